@@ -1,0 +1,31 @@
+// quorinax: the one program of the portal. Each command is a verb on the command line.
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "uAplicacao.h"
+
+namespace
+{
+
+int usage()
+{
+    std::cerr << "uso: quorinax <comando>\n"
+                 "  version            mostra a versão\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    std::string_view command = argv[1];
+    if (command == "version" || command == "--version")
+    {
+        std::cout << getApplicationVersion() << '\n';
+        return 0;
+    }
+    return usage();
+}
