@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "DateTime.h"
+#include "uExceptions.h"
+
+TEST(DateTime, SerialNumbersMatchTheDesktopSuite)
+{
+    struct Caso
+    {
+        int ano, mes, dia;
+        double serial;
+    } casos[] = {
+        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {2000, 1, 1, 36526}, {2024, 2, 29, 45351},
+        {2024, 12, 31, 45657}, {1899, 12, 29, -1}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(EncodeDate(c.ano, c.mes, c.dia).value(), c.serial) << c.dia << "/" << c.mes << "/" << c.ano;
+        const auto d = DecodeDate(TDateTime(c.serial));
+        EXPECT_EQ(d.ano, c.ano);
+        EXPECT_EQ(d.mes, c.mes);
+        EXPECT_EQ(d.dia, c.dia);
+    }
+}
+
+TEST(DateTime, InvalidDatesAreRefused)
+{
+    TDateTime r;
+    EXPECT_FALSE(TryEncodeDate(2023, 2, 29, r));
+    EXPECT_FALSE(TryEncodeDate(2024, 13, 1, r));
+    EXPECT_FALSE(TryEncodeDate(2024, 4, 31, r));
+    EXPECT_FALSE(TryEncodeDate(0, 1, 1, r));
+    EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, r));
+    EXPECT_THROW(EncodeDate(1900, 2, 29), EConvertError);
+    EXPECT_THROW(EncodeDate(2024, 0, 1), EBaseException);
+}
+
+TEST(DateTime, TimeOfDayRoundsToTheMillisecondAndCarriesMidnight)
+{
+    const TDateTime t = EncodeDateTime(2024, 12, 31, 14, 5, 30, 250);
+    const auto h = DecodeTime(t);
+    EXPECT_EQ(h.hora, 14);
+    EXPECT_EQ(h.minuto, 5);
+    EXPECT_EQ(h.segundo, 30);
+    EXPECT_EQ(h.milissegundo, 250);
+    // A fraction a hair below the next day belongs to the next day at 00:00.
+    const TDateTime quase(EncodeDate(2024, 12, 31).value() + 1 - 1e-10);
+    EXPECT_EQ(DateOf(quase), EncodeDate(2025, 1, 1));
+    EXPECT_EQ(HourOf(quase), 0);
+    // Before 1899 the time is still the absolute fraction.
+    EXPECT_EQ(DecodeTime(TDateTime(-1.25)).hora, 6);
+    EXPECT_EQ(DateOf(TDateTime(-1.25)).value(), -1);
+}
+
+TEST(DateTime, WeekdaysAndDayOfYear)
+{
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // Saturday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 12, 29)), 1); // Sunday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 12, 30)), 2);
+    EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 12, 30)), 1); // Monday
+    EXPECT_EQ(DayOfTheWeek(EncodeDate(2024, 12, 29)), 7);
+    EXPECT_EQ(DayOfWeek(TDateTime(-1)), 6); // 29/12/1899 was a Friday
+    EXPECT_EQ(DayOfTheYear(EncodeDate(2024, 12, 31)), 366);
+}
+
+TEST(DateTime, IncMonthClampsToTheMonthEndAndKeepsTheTime)
+{
+    struct Caso
+    {
+        TDateTime de;
+        int meses;
+        TDateTime para;
+    } casos[] = {
+        {EncodeDate(2024, 1, 31), 1, EncodeDate(2024, 2, 29)},
+        {EncodeDate(2023, 1, 31), 1, EncodeDate(2023, 2, 28)},
+        {EncodeDate(2024, 3, 31), -1, EncodeDate(2024, 2, 29)},
+        {EncodeDate(2024, 12, 15), 1, EncodeDate(2025, 1, 15)},
+        {EncodeDate(2024, 1, 15), -13, EncodeDate(2022, 12, 15)},
+        {EncodeDate(2024, 2, 29), 12, EncodeDate(2025, 2, 28)},
+        {EncodeDateTime(2024, 8, 31, 10, 30, 0), 1, EncodeDateTime(2024, 9, 30, 10, 30, 0)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(IncMonth(c.de, c.meses), c.para) << c.de.value() << " + " << c.meses;
+    EXPECT_THROW(IncMonth(EncodeDate(1, 1, 1), -1), EConvertError);
+}
+
+TEST(DateTime, DifferencesAndMonthBounds)
+{
+    EXPECT_EQ(DaysBetween(EncodeDate(2024, 3, 1), EncodeDate(2024, 2, 1)), 29);
+    EXPECT_EQ(DaysBetween(EncodeDateTime(2024, 1, 1, 23, 0, 0), EncodeDate(2024, 1, 2)), 0);
+    EXPECT_EQ(MinutesBetween(EncodeTime(8, 0, 0), EncodeTime(17, 48, 0)), 588);
+    EXPECT_EQ(StartOfTheMonth(EncodeDateTime(2024, 2, 17, 9, 0, 0)), EncodeDate(2024, 2, 1));
+    EXPECT_EQ(DateOf(EndOfTheMonth(EncodeDate(2024, 2, 17))), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(DaysInAMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInAMonth(2000, 2), 29);
+}
