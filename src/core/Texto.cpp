@@ -1,7 +1,6 @@
 #include "Texto.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace
@@ -417,30 +416,4 @@ std::string QuotedStr(std::string_view s)
     }
     r += '\'';
     return r;
-}
-
-int StrToIntDef(std::string_view s, int def)
-{
-    std::size_t i = 0;
-    while (i < s.size() && ehBranco(s[i]))
-        ++i;
-    bool negativo = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        negativo = s[i++] == '-';
-    if (i == s.size())
-        return def;
-    long long v = 0;
-    for (; i < s.size(); ++i)
-    {
-        if (s[i] < '0' || s[i] > '9')
-            return def;
-        v = v * 10 + (s[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return def;
-    }
-    if (negativo)
-        v = -v;
-    if (v > INT_MAX || v < INT_MIN)
-        return def;
-    return static_cast<int>(v);
 }

@@ -63,6 +63,3 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern, std::
 
 // The text between apostrophes, inner apostrophes doubled: O'Neil -> 'O''Neil'.
 std::string QuotedStr(std::string_view s);
-
-// A whole decimal integer (leading blanks and a sign allowed); `def` when the text is anything else or out of range.
-int StrToIntDef(std::string_view s, int def);

@@ -1,5 +1,6 @@
 #include "uEncrypt.h"
 
+#include "Formatacao.h"
 #include "Texto.h"
 #include "uExceptions.h"
 
@@ -37,7 +38,7 @@ std::uint16_t lerNumero16(const std::string& nome, const std::string& texto, std
     const std::string t = Trim(texto);
     if (t.empty())
         return padrao;
-    const int v = StrToIntDef(t, -1);
+    const int64_t v = StrToIntDef(t, -1);
     if (v < 0 || v > 0xFFFF)
         throw EArgumentoInvalido("Configuração de criptografia inválida: " + nome +
                                  " deve ser um número de 0 a 65535.");

@@ -98,28 +98,6 @@ TEST(Texto, QuotedStrDoublesApostrophes)
     EXPECT_EQ(QuotedStr("''"), "''''''");
 }
 
-TEST(Texto, StrToIntDef)
-{
-    struct Caso
-    {
-        const char* texto;
-        int esperado;
-    };
-    const Caso casos[] = {{"12", 12},
-                          {"  -7", -7},
-                          {"+3", 3},
-                          {"", -1},
-                          {"-", -1},
-                          {"12 ", -1},
-                          {"1a", -1},
-                          {"2147483647", 2147483647},
-                          {"-2147483648", -2147483647 - 1},
-                          {"2147483648", -1},
-                          {"99999999999999999999", -1}};
-    for (const auto& c : casos)
-        EXPECT_EQ(StrToIntDef(c.texto, -1), c.esperado) << c.texto;
-}
-
 TEST(Texto, AnsiCodePageRoundTrip)
 {
     EXPECT_EQ(Utf8ParaAnsi("ação €"), "a\xE7\xE3o \x80");
