@@ -1,0 +1,76 @@
+#pragma once
+// Small functions that pages, reports, calculations and e-mails of every part of the system share: names of months,
+// weekdays and person kinds, masked codes, validation of typed dates and e-mail addresses, person names, money.
+#include "Currency.h"
+#include "DateTime.h"
+#include "TStrings.h"
+#include "uFuncoesExtras.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One code/description pair of an option list.
+class TItem : public TItemBase
+{
+public:
+    TItem(std::string codigo, std::string nome) : codigo(std::move(codigo)), nome(std::move(nome)) {}
+    std::string getCodigo() const override { return codigo; }
+    std::string getNome() const override { return nome; }
+    void setCodigo(std::string valor) { codigo = std::move(valor); }
+    void setNome(std::string valor) { nome = std::move(valor); }
+
+private:
+    std::string codigo;
+    std::string nome;
+};
+
+// Lookups in a list whose entries carry items; entries without an item are skipped, a missing match answers an empty
+// text or -1. Lookups by code compare trimmed codes; the lookup by description compares exactly.
+std::string getCodigo(int indice, const TStrings* lista);
+std::string getDescricao(int indice, const TStrings* lista);
+std::string getCodigo(std::string_view descricao, const TStrings* lista);
+int getIndice(std::string_view codigo, const TStrings* lista);
+std::string getDescricao(std::string_view codigo, const TStrings* lista);
+
+// Names and labels.
+std::string nomeMes(int mes);            // "Março"; empty outside 1..12
+std::string DiaDaSemana(TDateTime data); // "Segunda-Feira" .. "Domingo"; empty for 0 or an invalid date
+std::string SabadoDomingo(TDateTime data);
+std::string getTipoContratoColaborador(std::string_view tipoPessoa);
+std::string getNomeTipoPessoa(std::string_view tipoPessoa);
+std::string getDescricaoFormaCalculoIndividual(std::string_view forma);
+
+// Codes shown through an edit mask "layout;save literals;blank": in the layout "0", "9", "#", "L", "l", "A", "a",
+// "C" and "c" are positions, "\" makes the next character literal, "<", ">" and "!" are ignored and anything else is
+// literal. With "0" as second section the code holds no literals and fills the positions from the left; positions
+// left over show the blank character. A mask without positions leaves the code as it is.
+std::string FormatMaskText(std::string_view mascara, std::string_view valor);
+// The trimmed code through the mask, cut before the first ". " so that unfilled trailing divisions disappear.
+std::string RetornaMascaraFormatada(std::string_view Mascara, std::string_view campo);
+std::string RetornaDepartamentoFormatado(std::string_view Departamento);
+std::string RetornaHierarquiaFormatada(std::string_view hierarquia);
+
+// Dates.
+bool ValidaData(TDateTime data);
+// A date typed into a masked "dd/mm/yyyy" field; with `empty` the blank field is accepted.
+bool ValidaData(std::string_view valor, bool empty);
+bool DataIsEmpty(TDateTime data);
+
+// Person names.
+std::vector<std::string> getNomesSeparados(std::string_view nome);
+std::string getPrimeiroNome(std::string_view nome);
+std::string getSegundoNome(std::string_view nome);
+std::string NomeArquivo(std::string_view caminho);
+
+bool validarEmail(std::string_view email);
+
+// Money. RoundValue rounds half away from zero to |decimais| places; beyond the four places a Currency holds there
+// is nothing to round.
+Currency RoundValue(Currency valor, int decimais);
+std::string formatMoeda(Currency valor); // "R$ 1.234,50"
+
+// "a;b" with ';' gives "'a','b'".
+std::string ListToQuotedList(std::string_view AList, char ADelimiter);
+// 1-based byte position of `substr` in `s` at or after `StartPos`; 0 when absent.
+int nextPos(std::string_view substr, std::string_view s, unsigned StartPos);

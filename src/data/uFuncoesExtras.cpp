@@ -1,0 +1,9 @@
+#include "uFuncoesExtras.h"
+
+#include "TStrings.h"
+
+void freeListItems(TStrings* lista)
+{
+    if (lista)
+        lista->Clear();
+}
