@@ -1,0 +1,531 @@
+#include "Evaluate.h"
+
+#include <cmath>
+
+#include "FormulaValores.h"
+#include "Texto.h"
+#include "uExceptions.h"
+
+namespace
+{
+std::string entreAspas(const std::string& s) { return "\"" + s + "\""; }
+
+// Relational operators travel as one character each: ">=" is "}", "<=" is "{", "<>" is "#".
+std::string recodificarRelacional(const std::string& op)
+{
+    if (op == ">=")
+        return "}";
+    if (op == "<=")
+        return "{";
+    if (op == "<>")
+        return "#";
+    return op;
+}
+
+// A number literal: digits, optionally "." and digits, whatever the system's decimal separator; four decimals, the
+// fifth rounding half away from zero.
+Variant valorNumero(const std::string& lexeme)
+{
+    constexpr int64_t limite = INT64_MAX / 10 - 10;
+    int64_t inteiro = 0;
+    size_t i = 0;
+    for (; i < lexeme.size() && lexeme[i] != '.'; ++i)
+    {
+        if (inteiro > limite / Currency::kEscala)
+            throw EConvertError("Número fora do intervalo permitido: " + lexeme);
+        inteiro = inteiro * 10 + (lexeme[i] - '0');
+    }
+    int64_t fracao = 0;
+    int casas = 0;
+    bool arredondaAcima = false;
+    if (i < lexeme.size())
+        for (size_t j = i + 1; j < lexeme.size(); ++j, ++casas)
+        {
+            if (casas < 4)
+                fracao = fracao * 10 + (lexeme[j] - '0');
+            else if (casas == 4)
+                arredondaAcima = lexeme[j] >= '5';
+        }
+    for (; casas < 4; ++casas)
+        fracao *= 10;
+    return Currency::fromRaw(inteiro * Currency::kEscala + fracao + (arredondaAcima ? 1 : 0));
+}
+
+bool ehTexto(std::uint16_t tipo) { return tipo == tfTextoOle || tipo == tfTexto || tipo == tfTextoUnicode; }
+} // namespace
+
+std::optional<TDateTime> convertDate(const std::string& lexeme)
+{
+    // «{d/m/yyyy}»: the scanner has already checked the shape.
+    auto barra1 = lexeme.find('/');
+    auto barra2 = lexeme.find('/', barra1 + 1);
+    if (lexeme.size() < 2 || barra1 == std::string::npos || barra2 == std::string::npos)
+        return std::nullopt;
+    int dia = std::stoi(lexeme.substr(1, barra1 - 1));
+    int mes = std::stoi(lexeme.substr(barra1 + 1, barra2 - barra1 - 1));
+    int ano = std::stoi(lexeme.substr(barra2 + 1, 4));
+    TDateTime data;
+    if (!TryEncodeDate(ano, mes, dia, data))
+        return std::nullopt;
+    return data;
+}
+
+Variant valueByFieldType(TTipoCampoFormula tipo)
+{
+    switch (tipo)
+    {
+    case TTipoCampoFormula::texto: return std::string();
+    case TTipoCampoFormula::inteiro: return int64_t{0};
+    case TTipoCampoFormula::data: return TDateTime(0);
+    case TTipoCampoFormula::blob: return Variant::Null();
+    case TTipoCampoFormula::decimal: return Currency();
+    case TTipoCampoFormula::outro: break;
+    }
+    return Variant();
+}
+
+TEvaluate::TEvaluate(std::uint16_t expectedResultType)
+{
+    fResultado = addVariable("resultado", expectedResultType, int64_t{0});
+    fResultado->daFormula = true;
+}
+
+TEvaluate::~TEvaluate() = default;
+
+void TEvaluate::carregar(TLexico& tokens) { loadTokens(tokens); }
+
+void TEvaluate::loadDefs() { registrarBiblioteca(); }
+
+void TEvaluate::loadTokens(TLexico& tokens)
+{
+    loadDefs();
+    fItems.clear();
+    tokens.setPosition(1);
+    std::vector<std::unique_ptr<TToken>> lidos;
+    while (auto token = tokens.nextToken())
+        lidos.push_back(std::move(token));
+
+    for (size_t i = 0; i < lidos.size(); ++i)
+    {
+        const TToken& token = *lidos[i];
+        TTokenItem item{token.getId(), token.getPosition(), token.getLexeme(), Variant()};
+        switch (item.id)
+        {
+        case tkIdentificador:
+            item.lexeme = LowerCase(item.lexeme);
+            if (i + 1 < lidos.size() && lidos[i + 1]->getId() == tkPonto)
+            {
+                // An object field: the object's name, then the field's name as the value.
+                item.id = tkPonto;
+                if (i + 2 < lidos.size())
+                    item.value = LowerCase(lidos[i + 2]->getLexeme());
+                i += 2;
+            }
+            break;
+        case tkNumero: item.value = valorNumero(item.lexeme); break;
+        case tkData:
+            // An impossible date is left without a value: the parser reports it as "Data inválida".
+            if (auto data = convertDate(item.lexeme))
+                item.value = *data;
+            break;
+        case tkTexto: item.value = item.lexeme.substr(1, item.lexeme.size() - 2); break;
+        case tkVerdadeiro: item.value = true; break;
+        case tkFalso: item.value = false; break;
+        case tkOperadorRelacional: item.lexeme = recodificarRelacional(item.lexeme); break;
+        case tkAbreParenteses:
+            if (!fItems.empty() && fItems.back().id == tkIdentificador)
+                if (PFunction f = getFunction(fItems.back().lexeme))
+                {
+                    fItems.back().id = -1;
+                    fItems.back().funcao = f;
+                }
+            break;
+        default: break;
+        }
+        fItems.push_back(std::move(item));
+    }
+
+    // Each block keyword learns where its block continues, so that skipping a branch or an empty loop is one jump.
+    std::vector<size_t> abertos;
+    for (size_t i = 0; i < fItems.size(); ++i)
+    {
+        int id = fItems[i].id;
+        if (id == tkSe || id == tkPercorra)
+            abertos.push_back(i);
+        else if (id == tkSenao && !abertos.empty() && fItems[abertos.back()].id == tkSe)
+            fItems[abertos.back()].senao = static_cast<int>(i);
+        else if ((id == tkFimSe || id == tkFimPercorra) && !abertos.empty() &&
+                 fItems[abertos.back()].id == (id == tkFimSe ? tkSe : tkPercorra))
+        {
+            TTokenItem& bloco = fItems[abertos.back()];
+            bloco.fim = static_cast<int>(i);
+            if (bloco.senao < 0)
+                bloco.senao = bloco.fim;
+            abertos.pop_back();
+        }
+    }
+}
+
+PVariable TEvaluate::getVariable(const std::string& name) const
+{
+    for (const auto& v : fVariables)
+        if (v->name == name)
+            return v.get();
+    return nullptr;
+}
+
+PFunction TEvaluate::getFunction(const std::string& name) const
+{
+    for (const auto& f : fFunctions)
+        if (f->name == name)
+            return f.get();
+    return nullptr;
+}
+
+bool TEvaluate::existsVariable(const std::string& name) const { return getVariable(LowerCase(name)) != nullptr; }
+bool TEvaluate::existsFunction(const std::string& name) const { return getFunction(LowerCase(name)) != nullptr; }
+bool TEvaluate::existsObject(const std::string& name) const { return fObjects.count(LowerCase(name)) > 0; }
+
+bool TEvaluate::supportRelation(const std::string& name) const
+{
+    auto it = fObjects.find(LowerCase(name));
+    return it != fObjects.end() && it->second->supportRelation;
+}
+
+PVariable TEvaluate::addVariable(const std::string& name, std::uint16_t varType, Variant value)
+{
+    fVariables.push_back(std::make_unique<TVariable>(TVariable{LowerCase(name), varType, std::move(value)}));
+    return fVariables.back().get();
+}
+
+PVariable TEvaluate::declararVariavelDaFormula(const std::string& name)
+{
+    PVariable v = addVariable(name, tfNaoTipado, int64_t{0});
+    v->daFormula = true;
+    return v;
+}
+
+TObjectSupport& TEvaluate::addObject(const std::string& name)
+{
+    std::string chave = LowerCase(name);
+    auto [it, novo] = fObjects.emplace(chave, nullptr);
+    if (!novo)
+        throw EBaseException("Item '" + chave + "' existente na lista");
+    it->second = std::make_unique<TObjectSupport>();
+    it->second->nome = chave;
+    return *it->second;
+}
+
+PFunction TEvaluate::addFunction(const std::string& name, std::uint16_t returnType, std::int16_t paramCount,
+                                 TParamTypes paramType, TExecute execute)
+{
+    fFunctions.push_back(std::make_unique<TFunction>(
+        TFunction{LowerCase(name), returnType, paramCount, std::move(paramType), std::move(execute)}));
+    return fFunctions.back().get();
+}
+
+TObjectSupport& TEvaluate::getObjectSupport(const std::string& name) const
+{
+    auto it = fObjects.find(LowerCase(name));
+    if (it == fObjects.end())
+        throw ESemanticError("Objeto " + entreAspas(name) + " não declarado.");
+    return *it->second;
+}
+
+void TEvaluate::setVariableValue(const std::string& name, const Variant& value)
+{
+    PVariable v = getVariable(name);
+    if (!v)
+        v = declararVariavelDaFormula(name);
+    v->value = value;
+    if (v->varType == tfNaoTipado)
+        v->varType = tipoDoValor(value);
+    else if (!varIsCompatibleType(v->varType, value))
+    {
+        int pos = fCurr > 0 && fCurr - 1 < fItems.size() ? fItems[fCurr - 1].pos : -1;
+        throw ESemanticError("Tipo de dado inválido", pos);
+    }
+}
+
+void TEvaluate::evaluate(Variant& result)
+{
+    for (auto& v : fVariables)
+        if (v->daFormula)
+        {
+            v->value = int64_t{0};
+            if (v.get() != fResultado)
+                v->varType = tfNaoTipado;
+        }
+    fCurr = 0;
+    while (fCurr < fItems.size())
+    {
+        interpret(teNone);
+        if (fCurr < fItems.size() && fItems[fCurr].id == tkFimLinha)
+            ++fCurr;
+    }
+    result = fResultado->value;
+}
+
+Variant TEvaluate::interpret(TEntrance mode)
+{
+    Variant result = int64_t{0};
+    const size_t n = fItems.size();
+    while (fCurr < n)
+    {
+        TTokenItem& item = fItems[fCurr];
+        switch (item.id)
+        {
+        case -1: interpretarChamada(result); break;
+        case tkAbreParenteses:
+            ++fCurr;
+            result = interpret(teMethod);
+            ++fCurr;
+            break;
+        case tkFechaParenteses:
+        case tkVirgula:
+            if (mode == teMethod)
+                return result;
+            ++fCurr;
+            break;
+        case tkAtribuicao:
+        {
+            const std::string alvo = fCurr > 0 ? fItems[fCurr - 1].lexeme : std::string();
+            ++fCurr;
+            Variant valor = interpret(mode);
+            setVariableValue(alvo, valor);
+            break;
+        }
+        case tkPonto:
+            if (!item.objeto)
+                item.objeto = &getObjectSupport(item.lexeme);
+            getObjectValue(item, *item.objeto, result);
+            ++fCurr;
+            break;
+        case tkIdentificador:
+            if (fCurr + 1 >= n || fItems[fCurr + 1].id != tkAtribuicao)
+            {
+                if (!item.variavel)
+                    item.variavel = getVariable(item.lexeme);
+                if (!item.variavel)
+                    throw ESemanticError("Variável inexistente " + entreAspas(item.lexeme), item.pos);
+                result = item.variavel->value;
+            }
+            ++fCurr;
+            break;
+        case tkNumero:
+        case tkData:
+        case tkTexto:
+        case tkVerdadeiro:
+        case tkFalso:
+            result = item.value;
+            ++fCurr;
+            break;
+        case tkOperadorAritmetico:
+        {
+            char op = item.lexeme[0];
+            ++fCurr;
+            if (op == '*')
+                result = multiplicar(result, interpret(teOperation));
+            else if (op == '+')
+                result = somar(result, interpret(mode));
+            else if (op == '-')
+                result = subtrair(result, interpret(mode));
+            else if (op == '/')
+            {
+                // A failing division is 0, not an error: stored formulas rely on «x / 0» being 0.
+                try
+                {
+                    Variant divisor = interpret(teOperation);
+                    double d = divisor.isEmpty() ? 0.0 : divisor.asDouble();
+                    result = d != 0 ? Variant(result.asDouble() / d) : Variant(int64_t{0});
+                }
+                catch (const std::exception&)
+                {
+                    result = int64_t{0};
+                }
+            }
+            else
+            {
+                // So is a failing power (a negative base with a broken exponent, zero to a negative power).
+                try
+                {
+                    double base = result.asDouble();
+                    double expoente = interpret(teOperation).asDouble();
+                    double r = std::pow(base, expoente);
+                    result = std::isfinite(r) ? Variant(r) : Variant(int64_t{0});
+                }
+                catch (const std::exception&)
+                {
+                    result = int64_t{0};
+                }
+            }
+            break;
+        }
+        case tkOperadorRelacional:
+        {
+            char op = item.lexeme[0];
+            ++fCurr;
+            result = comparar(op, result, interpret(teOperation));
+            break;
+        }
+        case tkFimLinha: break;
+        case tkE:
+        case tkOu:
+        {
+            bool e = item.id == tkE;
+            ++fCurr;
+            // Both sides are always evaluated.
+            Variant direita = interpret(mode);
+            result = e ? (result.asBool() && direita.asBool()) : (result.asBool() || direita.asBool());
+            break;
+        }
+        case tkSe: interpretarSe(); break;
+        case tkPercorra: interpretarPercorra(); break;
+        default: ++fCurr; break;
+        }
+        if (mode == teOperation || (fCurr < n && fItems[fCurr].id == tkFimLinha))
+            break;
+    }
+    return result;
+}
+
+void TEvaluate::interpretarChamada(Variant& result)
+{
+    const TTokenItem& nome = fItems[fCurr];
+    PFunction funcao = nome.funcao;
+    fCurr += 2; // the name and "("
+    TParamList params;
+    while (fCurr < fItems.size() && fItems[fCurr].id != tkFechaParenteses)
+    {
+        params.push_back(interpret(teMethod));
+        if (fCurr < fItems.size() && fItems[fCurr].id == tkVirgula)
+            ++fCurr;
+    }
+    ++fCurr;
+    if (fDebug)
+    {
+        testParams(*funcao, params);
+        result = valueByType(funcao->returnType);
+    }
+    else
+    {
+        // A call with fewer arguments than the function reads is refused instead of reading past the list.
+        try
+        {
+            result = funcao->execute(params);
+        }
+        catch (const std::out_of_range&)
+        {
+            throw ESemanticError("Número incorreto de parâmetros para a função " + entreAspas(funcao->name),
+                                 fCurr < fItems.size() ? fItems[fCurr].pos : -1);
+        }
+    }
+}
+
+void TEvaluate::testParams(const TFunction& function, const TParamList& params) const
+{
+    int pos = fCurr < fItems.size() ? fItems[fCurr].pos : -1;
+    bool contagemErrada = function.paramCount < 0 ? params.empty()
+                                                  : params.size() != static_cast<size_t>(function.paramCount);
+    if (contagemErrada)
+        throw ESemanticError("Número incorreto de parâmetros para a função " + entreAspas(function.name), pos);
+    for (size_t i = 0; i < params.size() && !function.paramType.empty(); ++i)
+    {
+        std::uint16_t tipo = function.paramType[std::min(i, function.paramType.size() - 1)];
+        if (!varIsCompatibleType(tipo, params[i]))
+            throw ESemanticError("Tipo incorreto de parâmetros para a função " + entreAspas(function.name), pos);
+    }
+}
+
+void TEvaluate::comandosAte(int fimA, int fimB)
+{
+    while (fCurr < fItems.size() && fItems[fCurr].id != fimA && fItems[fCurr].id != fimB)
+    {
+        if (fItems[fCurr].id == tkFimLinha)
+            ++fCurr;
+        else
+            interpret(teNone);
+    }
+}
+
+void TEvaluate::interpretarSe()
+{
+    const TTokenItem& se = fItems[fCurr];
+    const size_t fim = se.fim < 0 ? fItems.size() : static_cast<size_t>(se.fim);
+    const size_t senao = se.senao < 0 ? fim : static_cast<size_t>(se.senao);
+    ++fCurr;
+    Variant condicao = interpret(teNone);
+    if (condicao.tipo() != TVarType::varBoolean)
+        throw ESemanticError("Tipo de dado incorreto", fCurr < fItems.size() ? fItems[fCurr].pos : -1);
+    if (condicao.asBool() || fDebug)
+    {
+        comandosAte(tkSenao, tkFimSe);
+        if (!fDebug)
+            fCurr = fim;
+    }
+    if (!condicao.asBool() || fDebug)
+    {
+        if (!fDebug)
+            fCurr = senao;
+        if (fCurr < fItems.size() && fItems[fCurr].id == tkSenao)
+            ++fCurr;
+        comandosAte(tkFimSe, tkFimSe);
+    }
+    ++fCurr;
+}
+
+void TEvaluate::interpretarPercorra()
+{
+    const TTokenItem& percorra = fItems[fCurr];
+    const size_t fim = percorra.fim < 0 ? fItems.size() : static_cast<size_t>(percorra.fim);
+    ++fCurr;
+    TObjectSupport& objeto = getObjectSupport(fCurr < fItems.size() ? fItems[fCurr].lexeme : std::string());
+    fCurr += 2; // the name and the line end
+    const size_t corpo = fCurr;
+    if (primeiroObjeto(objeto))
+        do
+        {
+            fCurr = corpo;
+            comandosAte(tkFimPercorra, tkFimPercorra);
+        } while (proximoObjeto(objeto));
+    fCurr = fim + 1;
+}
+
+bool TEvaluate::primeiroObjeto(TObjectSupport& objeto) const
+{
+    if (fDebug)
+        return true;
+    if (!objeto.query)
+        return false;
+    Variant chave = objeto.foreignQuery ? objeto.foreignQuery->valor(objeto.foreignField) : Variant();
+    return objeto.query->localizar(objeto.keyField, chave);
+}
+
+bool TEvaluate::proximoObjeto(TObjectSupport& objeto) const
+{
+    if (fDebug || !objeto.query->proximo())
+        return false;
+    Variant chave = objeto.foreignQuery ? objeto.foreignQuery->valor(objeto.foreignField) : Variant();
+    return comparar('=', objeto.query->valor(objeto.keyField), chave);
+}
+
+Variant TEvaluate::fieldValue(const TTokenItem& item, const TObjectSupport& object) const
+{
+    const std::string campo = item.value.asString();
+    for (const auto& [nome, tipo] : object.table.colunas)
+        if (SameText(nome, campo))
+            return valueByFieldType(tipo);
+    throw ESemanticError("Propriedade inválida para o objeto " + entreAspas(item.lexeme + "." + campo), item.pos);
+}
+
+void TEvaluate::getObjectValue(const TTokenItem& item, TObjectSupport& object, Variant& value)
+{
+    if (fDebug || !object.query)
+    {
+        value = fieldValue(item, object);
+        return;
+    }
+    value = object.query->valor(item.value.asString());
+    if (value.isNull())
+        value = fieldValue(item, object);
+}

@@ -1,0 +1,164 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AnalysisError.h"
+#include "DateTime.h"
+#include "FormulaObjeto.h"
+#include "Lexico.h"
+#include "Variant.h"
+
+// Type codes by which variables and functions declare their values.
+enum TTipoFormula : std::uint16_t
+{
+    tfInteiro = 3,
+    tfReal = 5,
+    tfDecimal = 6, // every number literal
+    tfData = 7,
+    tfTextoOle = 8,
+    tfLogico = 11,
+    tfNaoTipado = 13, // declared by an assignment, not yet assigned
+    tfTexto = 256,
+    tfTextoUnicode = 258,
+};
+
+// The date of a date literal «{d/m/yyyy}», or nothing when it is no calendar date.
+std::optional<TDateTime> convertDate(const std::string& lexeme);
+
+enum TEntrance
+{
+    teMethod,    // inside parentheses or a call argument: stop before ")" or ","
+    teOperation, // exactly one operand
+    teNone,      // a whole statement or condition: stop at the line end
+};
+
+struct TVariable
+{
+    std::string name;
+    std::uint16_t varType;
+    Variant value;
+    // Declared by the formula's own assignments (or `resultado`): reset before each evaluation, so that nothing
+    // one person's evaluation computed is seen by the next.
+    bool daFormula = false;
+};
+using PVariable = TVariable*;
+
+using TParamList = std::vector<Variant>;
+using TParamTypes = std::vector<std::uint16_t>;
+using TExecute = std::function<Variant(const TParamList&)>;
+
+struct TFunction
+{
+    std::string name;
+    std::uint16_t returnType;
+    std::int16_t paramCount; // -1: any number, at least one
+    TParamTypes paramType;
+    TExecute execute;
+};
+using PFunction = TFunction*;
+
+struct TTokenItem
+{
+    int id;
+    int pos;
+    std::string lexeme;
+    Variant value;
+    // Resolved once and kept: the registries only grow, and a name always finds its first registration.
+    PVariable variavel = nullptr;
+    PFunction funcao = nullptr;
+    TObjectSupport* objeto = nullptr;
+    // For "SE": its "SENAO" (or its "FIMSE") and its "FIMSE"; for "PERCORRA": its "FIMPERCORRA".
+    int senao = -1;
+    int fim = -1;
+};
+
+// Runs one formula: interprets its own token list against registries of variables, functions and objects. "+",
+// "-", "E" and "OU" take the whole rest of the expression as their right operand, while "*", "/", "^" and the
+// comparisons take one operand: «a - b + c» is a - (b + c) and «2 ^ 3 ^ 2» is 64, as stored formulas expect.
+//
+// Create it with criarEvaluate (which runs the subclass's loadDefs before reading the tokens), parse the formula
+// with TSintatico and TSemantico, then evaluate as often as needed.
+class TEvaluate
+{
+  public:
+    explicit TEvaluate(std::uint16_t expectedResultType);
+    virtual ~TEvaluate();
+    TEvaluate(const TEvaluate&) = delete;
+    TEvaluate& operator=(const TEvaluate&) = delete;
+
+    // loadDefs, then the tokens of the scanner's text.
+    void carregar(TLexico& tokens);
+
+    virtual void evaluate(Variant& result);
+    Variant evaluate()
+    {
+        Variant v;
+        evaluate(v);
+        return v;
+    }
+
+    bool getDebug() const { return fDebug; }
+    void setDebug(bool debug) { fDebug = debug; }
+
+    bool existsVariable(const std::string& name) const;
+    bool existsFunction(const std::string& name) const;
+    bool existsObject(const std::string& name) const;
+    bool supportRelation(const std::string& name) const;
+    PVariable getVariable(const std::string& name) const;
+    PFunction getFunction(const std::string& name) const;
+    PVariable addVariable(const std::string& name, std::uint16_t varType, Variant value);
+    // The parser's declaration of an assignment's target.
+    PVariable declararVariavelDaFormula(const std::string& name);
+    TObjectSupport& addObject(const std::string& name);
+    PFunction addFunction(const std::string& name, std::uint16_t returnType, std::int16_t paramCount,
+                          TParamTypes paramType, TExecute execute);
+    TObjectSupport& getObjectSupport(const std::string& name) const;
+    void setVariableValue(const std::string& name, const Variant& value);
+
+    // What `alerta` handed over during the evaluator's life; a server never stops to show it to anyone.
+    const std::vector<std::string>& getAlertas() const { return fAlertas; }
+
+  protected:
+    virtual void getObjectValue(const TTokenItem& item, TObjectSupport& object, Variant& value);
+    virtual void loadDefs();
+
+    // The date that `dataatual` and `idade` take as today; the time of day that `horaatual` holds.
+    virtual TDateTime dataHoraServidor() const { return Now(); }
+
+    std::vector<std::string> fAlertas;
+
+  private:
+    void loadTokens(TLexico& tokens);
+    Variant interpret(TEntrance mode);
+    void interpretarChamada(Variant& result);
+    void interpretarSe();
+    void interpretarPercorra();
+    void comandosAte(int fimA, int fimB);
+    bool primeiroObjeto(TObjectSupport& objeto) const;
+    bool proximoObjeto(TObjectSupport& objeto) const;
+    void testParams(const TFunction& function, const TParamList& params) const;
+    Variant fieldValue(const TTokenItem& item, const TObjectSupport& object) const;
+    void registrarBiblioteca();
+
+    bool fDebug = false;
+    std::map<std::string, std::unique_ptr<TObjectSupport>> fObjects;
+    std::vector<std::unique_ptr<TVariable>> fVariables;
+    std::vector<std::unique_ptr<TFunction>> fFunctions;
+    std::vector<TTokenItem> fItems;
+    size_t fCurr = 0;
+    PVariable fResultado = nullptr;
+};
+
+// Creates an evaluator of kind T over the scanner's text, its registrations made before the tokens are read.
+template <class T, class... Args>
+std::unique_ptr<T> criarEvaluate(TLexico& tokens, std::uint16_t expectedResultType, Args&&... args)
+{
+    auto eval = std::make_unique<T>(expectedResultType, std::forward<Args>(args)...);
+    eval->carregar(tokens);
+    return eval;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "Token.h"
+
+class TEvaluate;
+
+// The six checks that the grammar runs while parsing, against the registries of the evaluator that will run the
+// formula: assignments declare their target; functions, variables and objects must exist; dates must be real.
+class TSemantico
+{
+  public:
+    explicit TSemantico(TEvaluate& eval) : fEval(eval) {}
+    void executeAction(int action, const TToken& token);
+
+  private:
+    TEvaluate& fEval;
+};
