@@ -1,14 +1,15 @@
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "uExceptions.h"
 
 // The error of every stage of the formula language. Callers tell the stage by the class and show the message with
 // the 1-based character position it refers to (-1 when it has none).
-class EAnalysisError : public std::runtime_error
+class EAnalysisError : public EBaseException
 {
   public:
     explicit EAnalysisError(const std::string& message, int position = -1)
-        : std::runtime_error(message), fPosition(position)
+        : EBaseException(message), fPosition(position)
     {
     }
     std::string getMessage() const { return what(); }

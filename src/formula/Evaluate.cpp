@@ -51,7 +51,6 @@ Variant valorNumero(const std::string& lexeme)
     return Currency::fromRaw(inteiro * Currency::kEscala + fracao + (arredondaAcima ? 1 : 0));
 }
 
-bool ehTexto(std::uint16_t tipo) { return tipo == tfTextoOle || tipo == tfTexto || tipo == tfTextoUnicode; }
 } // namespace
 
 std::optional<TDateTime> convertDate(const std::string& lexeme)
@@ -86,6 +85,7 @@ Variant valueByFieldType(TTipoCampoFormula tipo)
 
 TEvaluate::TEvaluate(std::uint16_t expectedResultType)
 {
+    fTipoEsperado = expectedResultType;
     fResultado = addVariable("resultado", expectedResultType, int64_t{0});
     fResultado->daFormula = true;
 }
@@ -253,8 +253,7 @@ void TEvaluate::evaluate(Variant& result)
         if (v->daFormula)
         {
             v->value = int64_t{0};
-            if (v.get() != fResultado)
-                v->varType = tfNaoTipado;
+            v->varType = v.get() == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
         }
     fCurr = 0;
     while (fCurr < fItems.size())

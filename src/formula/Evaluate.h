@@ -152,6 +152,7 @@ class TEvaluate
     std::vector<TTokenItem> fItems;
     size_t fCurr = 0;
     PVariable fResultado = nullptr;
+    std::uint16_t fTipoEsperado;
 };
 
 // Creates an evaluator of kind T over the scanner's text, its registrations made before the tokens are read.
@@ -162,3 +163,8 @@ std::unique_ptr<T> criarEvaluate(TLexico& tokens, std::uint16_t expectedResultTy
     eval->carregar(tokens);
     return eval;
 }
+
+// The callers' whole preparation of a formula text: the scanner over the text plus the line end that ends its last
+// statement, the evaluator, and the parse with its semantic checks. Any error of the language propagates.
+template <class T, class... Args>
+std::unique_ptr<T> compilarFormula(const std::string& texto, std::uint16_t expectedResultType, Args&&... args);

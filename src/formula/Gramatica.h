@@ -52,8 +52,7 @@ class TParserTable
         return fTabela[static_cast<size_t>(estado) * NUMERO_SIMBOLOS + static_cast<size_t>(simbolo - 1)];
     }
     int numeroEstados() const { return fNumeroEstados; }
-    // The shift/reduce conflicts settled as shifts and the reduce/reduce ones settled toward `condicao`, as
-    // "state symbol" pairs; tests read them to see that no other conflict exists.
+    // How many table cells each of the two rules settled (one per state and lookahead).
     int conflitosShiftReduce() const { return fConflitosShiftReduce; }
     int conflitosReduceReduce() const { return fConflitosReduceReduce; }
 

@@ -14,3 +14,16 @@ class TSemantico
   private:
     TEvaluate& fEval;
 };
+
+#include "Evaluate.h"
+#include "Sintatico.h"
+
+template <class T, class... Args>
+std::unique_ptr<T> compilarFormula(const std::string& texto, std::uint16_t expectedResultType, Args&&... args)
+{
+    TLexico scanner(texto + "\r");
+    auto eval = criarEvaluate<T>(scanner, expectedResultType, std::forward<Args>(args)...);
+    TSemantico semantico(*eval);
+    TSintatico().parse(scanner, semantico);
+    return eval;
+}
