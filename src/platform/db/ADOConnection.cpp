@@ -1,0 +1,315 @@
+#include "ADOConnection.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+// ---- TPgResult ------------------------------------------------------------------------------------------------------
+
+TPgResult::TPgResult(pg_result* r) : fRes(r) {}
+TPgResult::TPgResult(TPgResult&& o) noexcept : fRes(o.fRes)
+{
+    o.fRes = nullptr;
+}
+TPgResult& TPgResult::operator=(TPgResult&& o) noexcept
+{
+    if (this != &o)
+    {
+        PQclear(fRes);
+        fRes = o.fRes;
+        o.fRes = nullptr;
+    }
+    return *this;
+}
+TPgResult::~TPgResult()
+{
+    PQclear(fRes);
+}
+int TPgResult::linhas() const
+{
+    return fRes ? PQntuples(fRes) : 0;
+}
+int TPgResult::colunas() const
+{
+    return fRes ? PQnfields(fRes) : 0;
+}
+const char* TPgResult::nomeColuna(int c) const
+{
+    return PQfname(fRes, c);
+}
+TPgOid TPgResult::tipoColuna(int c) const
+{
+    return PQftype(fRes, c);
+}
+int TPgResult::modColuna(int c) const
+{
+    return PQfmod(fRes, c);
+}
+TPgOid TPgResult::tabelaColuna(int c) const
+{
+    return PQftable(fRes, c);
+}
+bool TPgResult::nulo(int l, int c) const
+{
+    return PQgetisnull(fRes, l, c);
+}
+const char* TPgResult::valor(int l, int c) const
+{
+    return PQgetvalue(fRes, l, c);
+}
+int TPgResult::tamanho(int l, int c) const
+{
+    return PQgetlength(fRes, l, c);
+}
+int64_t TPgResult::afetadas() const
+{
+    const char* t = fRes ? PQcmdTuples(fRes) : "";
+    return *t ? std::stoll(t) : 0;
+}
+
+// ---- TADOConnection -------------------------------------------------------------------------------------------------
+
+TADOConnection::TADOConnection() : fId(getNovoId()), fDataAltStatus(Now()) {}
+
+TADOConnection::~TADOConnection()
+{
+    Close();
+}
+
+bool TADOConnection::Connected() const
+{
+    return fConn && PQstatus(fConn) == CONNECTION_OK;
+}
+
+void TADOConnection::Open()
+{
+    Close();
+    const char* chaves[] = {"host",   "port",            "dbname",          "user", "password", "application_name",
+                            "client_encoding", "connect_timeout", nullptr};
+    auto ouNulo = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    const char* valores[] = {ouNulo(fParametros.servidor),
+                             ouNulo(fParametros.porta),
+                             ouNulo(fParametros.database),
+                             ouNulo(fParametros.usuario),
+                             ouNulo(fParametros.senha),
+                             "Quorinax",
+                             "UTF8",
+                             "10",
+                             nullptr};
+    fConn = PQconnectdbParams(chaves, valores, 0);
+    fNivel = 0;
+    if (PQstatus(fConn) != CONNECTION_OK)
+    {
+        std::string msg = fConn ? PQerrorMessage(fConn) : "sem memória";
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+            msg.pop_back();
+        Close();
+        throw EDatabaseError(msg, "08001");
+    }
+    aplicarSessao();
+}
+
+void TADOConnection::aplicarSessao()
+{
+    std::string caminho = "public, oracle";
+    if (!fParametros.esquema.empty())
+        caminho = QuotedIdent(fParametros.esquema) + ", " + caminho;
+    Execute("SET search_path TO " + caminho +
+            "; SET TimeZone TO 'America/Sao_Paulo'; SET application_name TO 'Quorinax'; SET DateStyle TO ISO");
+    if (!fParametros.esquema.empty())
+    {
+        // PostgreSQL accepts a search path naming a missing schema; the portal must not run on a schema that is not
+        // there, so the schema's existence is checked as making it current would.
+        const char* v[] = {fParametros.esquema.c_str()};
+        if (executar("select 1 from pg_namespace where nspname = $1", 1, v).linhas() == 0)
+            throw EEsquemaInvalido("schema \"" + fParametros.esquema + "\" does not exist", "3F000");
+    }
+}
+
+void TADOConnection::Close()
+{
+    if (fConn)
+    {
+        PQfinish(fConn);
+        fConn = nullptr;
+    }
+    fNivel = 0;
+}
+
+void TADOConnection::checarInatividade()
+{
+    if (!Connected() && fNivel == 0)
+        Open();
+}
+
+void TADOConnection::falha(pg_result* r, const std::string& sql)
+{
+    std::string estado, coluna, msg;
+    if (r)
+    {
+        if (const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE))
+            estado = s;
+        if (const char* c = PQresultErrorField(r, PG_DIAG_COLUMN_NAME))
+            coluna = c;
+        if (const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+            msg = m;
+    }
+    if (msg.empty())
+        msg = fConn ? PQerrorMessage(fConn) : "sem conexão com o banco de dados";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+        msg.pop_back();
+    PQclear(r);
+    if (estado.empty() && (!fConn || PQstatus(fConn) == CONNECTION_BAD))
+        estado = "08006";
+    (void)sql;
+    throw EDatabaseError(msg, estado, coluna);
+}
+
+TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos)
+{
+    checarInatividade();
+    pg_result* r = PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
+    const auto st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)
+        falha(r, sql);
+    return TPgResult(r);
+}
+
+int64_t TADOConnection::Execute(const std::string& sql)
+{
+    checarInatividade();
+    // The simple protocol lets a command text hold several statements; libpq keeps only the last result.
+    pg_result* r = PQexec(fConn, sql.c_str());
+    const auto st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)
+        falha(r, sql);
+    return TPgResult(r).afetadas();
+}
+
+int TADOConnection::BeginTrans()
+{
+    if (fNivel == 0)
+        Execute("BEGIN");
+    else
+        Execute("SAVEPOINT qx_nivel_" + std::to_string(fNivel));
+    return ++fNivel;
+}
+
+void TADOConnection::CommitTrans()
+{
+    if (fNivel == 0)
+        return;
+    --fNivel;
+    if (fNivel == 0)
+        Execute("COMMIT");
+    else
+        Execute("RELEASE SAVEPOINT qx_nivel_" + std::to_string(fNivel));
+}
+
+void TADOConnection::RollbackTrans()
+{
+    if (fNivel == 0)
+        return;
+    --fNivel;
+    if (!Connected())
+        return; // the server already ended the session and with it the transaction
+    if (fNivel == 0)
+        Execute("ROLLBACK");
+    else
+        Execute("ROLLBACK TO SAVEPOINT qx_nivel_" + std::to_string(fNivel) + "; RELEASE SAVEPOINT qx_nivel_" +
+                std::to_string(fNivel));
+}
+
+bool TADOConnection::InTransaction() const
+{
+    if (fNivel > 0)
+        return true;
+    if (!fConn)
+        return false;
+    const auto ts = PQtransactionStatus(fConn);
+    return ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR || ts == PQTRANS_ACTIVE;
+}
+
+int TADOConnection::backendPid() const
+{
+    return fConn ? PQbackendPID(fConn) : 0;
+}
+
+bool TADOConnection::linkPerdido(const EDatabaseError& e) const
+{
+    const std::string& s = e.sqlState();
+    return s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03" || !fConn ||
+           PQstatus(fConn) == CONNECTION_BAD;
+}
+
+std::string TADOConnection::getNovoId()
+{
+    // A random (version 4) UUID in upper case without braces: 8-4-4-4-12 hexadecimal digits.
+    thread_local std::mt19937_64 gerador = [] {
+        std::random_device rd;
+        std::seed_seq semente{rd(), rd(), rd(), rd()};
+        return std::mt19937_64(semente);
+    }();
+    std::array<unsigned char, 16> b;
+    for (size_t i = 0; i < b.size(); i += 8)
+    {
+        const uint64_t v = gerador();
+        for (size_t j = 0; j < 8; ++j)
+            b[i + j] = static_cast<unsigned char>(v >> (8 * j));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char s[37];
+    std::snprintf(s, sizeof s, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1], b[2],
+                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return s;
+}
+
+void TADOConnection::setId(const std::string& id)
+{
+    fId = id.find_first_not_of(' ') == std::string::npos ? getNovoId() : id;
+}
+
+bool TADOConnection::setStatus(TStatusObjeto status, const std::string& sessao)
+{
+    std::lock_guard trava(fMutexStatus);
+    if (status == TStatusObjeto::soOcupado && fStatus == TStatusObjeto::soOcupado)
+        return false;
+    fStatus = status;
+    fDataAltStatus = Now();
+    fSessao = status == TStatusObjeto::soOcupado ? sessao : std::string();
+    return true;
+}
+
+TStatusObjeto TADOConnection::getStatus() const
+{
+    std::lock_guard trava(fMutexStatus);
+    return fStatus;
+}
+
+TDateTime TADOConnection::getDataAltStatus() const
+{
+    std::lock_guard trava(fMutexStatus);
+    return fDataAltStatus;
+}
+
+std::string TADOConnection::getSessao() const
+{
+    std::lock_guard trava(fMutexStatus);
+    return fSessao;
+}
+
+std::string QuotedIdent(const std::string& nome)
+{
+    std::string r = "\"";
+    for (char c : nome)
+    {
+        if (c == '"')
+            r += '"';
+        r += c;
+    }
+    return r + "\"";
+}

@@ -1,0 +1,131 @@
+#pragma once
+// One connection to PostgreSQL through libpq, standing where the ADO connection stood. Besides running statements it
+// carries the bookkeeping every connection of the process has: a pool id fixed at birth, a busy/free status with the
+// time of its last change, and the session holding it.
+//
+// Every (re)connect applies the session settings again (search path with the configured schema first, then public and
+// oracle; the portal's time zone, application name and ISO dates), so a connection that the server dropped never
+// comes back on the wrong schema.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "DateTime.h"
+#include "DbTypes.h"
+#include "PgValores.h"
+
+struct pg_conn;
+struct pg_result;
+
+enum class TStatusObjeto
+{
+    soLivre,
+    soOcupado
+};
+
+struct TParametrosConexao
+{
+    std::string servidor; // host name, address or socket folder; empty uses libpq's default
+    std::string porta;
+    std::string database;
+    std::string usuario;
+    std::string senha;
+    std::string esquema; // made current (first on the search path); empty: public and oracle only
+};
+
+// A failed session setting: the schema could not be made current.
+class EEsquemaInvalido : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The answer of one statement. Owns the libpq result.
+class TPgResult
+{
+public:
+    TPgResult() = default;
+    explicit TPgResult(pg_result* r);
+    TPgResult(TPgResult&&) noexcept;
+    TPgResult& operator=(TPgResult&&) noexcept;
+    ~TPgResult();
+
+    int linhas() const;
+    int colunas() const;
+    const char* nomeColuna(int c) const;
+    TPgOid tipoColuna(int c) const;
+    int modColuna(int c) const;
+    TPgOid tabelaColuna(int c) const;
+    bool nulo(int l, int c) const;
+    const char* valor(int l, int c) const;
+    int tamanho(int l, int c) const;
+    int64_t afetadas() const;
+    pg_result* get() const { return fRes; }
+
+private:
+    pg_result* fRes = nullptr;
+};
+
+class TADOConnection
+{
+public:
+    TADOConnection();
+    virtual ~TADOConnection();
+    TADOConnection(const TADOConnection&) = delete;
+    TADOConnection& operator=(const TADOConnection&) = delete;
+
+    void setParametros(TParametrosConexao p) { fParametros = std::move(p); }
+    const TParametrosConexao& parametros() const { return fParametros; }
+
+    // Connects and applies the session settings. A refused login or unreachable server raises EDatabaseError with
+    // the client library's message; a schema that does not exist raises EEsquemaInvalido (the connection stays open).
+    void Open();
+    void Close();
+    bool Connected() const;
+    // Reopens the connection when it is closed or the server dropped it (never inside a transaction, whose work a
+    // new session would not have).
+    void checarInatividade();
+
+    // Runs one statement and answers its result. `valores` are bound to $1..$n; a NULL pointer is SQL NULL.
+    TPgResult executar(const std::string& sql, int n = 0, const char* const* valores = nullptr,
+                       const TPgOid* tipos = nullptr);
+    // Runs a command text (several statements allowed, no parameters) and answers the rows affected by the last.
+    int64_t Execute(const std::string& sql);
+
+    // Nested levels become savepoints, so an inner rollback undoes only its own work.
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+    int nivelTransacao() const { return fNivel; }
+
+    int backendPid() const;
+    // True for an error that says the link to the server was lost (SQLSTATE class 08, the server ending the backend,
+    // or a connection the client library marks bad).
+    bool linkPerdido(const EDatabaseError& e) const;
+
+    // Pool bookkeeping of every connection.
+    static std::string getNovoId();
+    void setId(const std::string& id);
+    const std::string& getId() const { return fId; }
+    bool setStatus(TStatusObjeto status, const std::string& sessao);
+    TStatusObjeto getStatus() const;
+    TDateTime getDataAltStatus() const;
+    std::string getSessao() const;
+
+private:
+    void aplicarSessao();
+    [[noreturn]] void falha(pg_result* r, const std::string& sql);
+
+    pg_conn* fConn = nullptr;
+    TParametrosConexao fParametros;
+    int fNivel = 0;
+    std::string fId;
+    mutable std::mutex fMutexStatus;
+    TStatusObjeto fStatus = TStatusObjeto::soLivre;
+    TDateTime fDataAltStatus;
+    std::string fSessao;
+};
+
+// Quotes an identifier for SQL text ("a""b"); for the few places that must name a schema or table.
+std::string QuotedIdent(const std::string& nome);

@@ -1,0 +1,423 @@
+#include "ADOQuery.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+#include <utility>
+
+namespace
+{
+
+// The text values and types of one call, kept alive while libpq reads them.
+struct TVinculo
+{
+    std::vector<std::string> textos;
+    std::vector<char> temValor;
+    std::vector<TPgOid> tipos;
+    std::vector<const char*> valores;
+
+    void reservar(size_t n)
+    {
+        textos.reserve(n);
+        temValor.reserve(n);
+        tipos.reserve(n);
+    }
+    // Answers the "$k" of the value.
+    std::string add(const Variant& v, bool bytea = false)
+    {
+        std::string t;
+        const bool tem = EscreverValorPg(v, t, bytea);
+        textos.push_back(std::move(t));
+        temValor.push_back(tem);
+        tipos.push_back(tem ? OidDoParametro(v) : 0);
+        return "$" + std::to_string(textos.size());
+    }
+    const char* const* ponteiros()
+    {
+        valores.resize(textos.size());
+        for (size_t i = 0; i < textos.size(); ++i)
+            valores[i] = temValor[i] ? textos[i].c_str() : nullptr;
+        return valores.data();
+    }
+    int n() const { return static_cast<int>(textos.size()); }
+};
+
+// The values of the statement's distinct parameters: a name written twice takes the first value given to it.
+void vincularParametros(const TSqlComParametros& pg, const TParams& params, TVinculo& v)
+{
+    std::vector<const Variant*> escolhidos(static_cast<size_t>(pg.quantidade), nullptr);
+    for (size_t i = 0; i < pg.posicoes.size() && i < static_cast<size_t>(params.Count()); ++i)
+    {
+        const auto pos = static_cast<size_t>(pg.posicoes[i]);
+        const Variant& valor = params[static_cast<int>(i)].Value();
+        if (!escolhidos[pos] || (escolhidos[pos]->isEmpty() && !valor.isEmpty()))
+            escolhidos[pos] = &valor;
+    }
+    static const Variant vazio;
+    v.reservar(escolhidos.size());
+    for (const Variant* e : escolhidos)
+        v.add(e ? *e : vazio);
+}
+
+size_t caracteres(const std::string& s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Why the column refuses the value, or empty when it takes it. The checks are those a column's declaration makes on
+// assignment: length of text, digits of numbers, range of integers.
+std::string recusa(const TFieldDef& d, const Variant& v)
+{
+    if (v.isNullOrEmpty())
+        return {};
+    switch (d.oid)
+    {
+    case PgOid::Varchar:
+    case PgOid::Bpchar:
+    {
+        const int limite = TamanhoDoCampo(d.oid, d.typmod);
+        if (limite > 0 && caracteres(v.asString()) > static_cast<size_t>(limite))
+            return "valor é muito longo para o tipo " +
+                   std::string(d.oid == PgOid::Varchar ? "character varying(" : "character(") +
+                   std::to_string(limite) + ")";
+        return {};
+    }
+    case PgOid::Numeric:
+    {
+        if (d.typmod < 4)
+            return {};
+        const int precisao = ((d.typmod - 4) >> 16) & 0xFFFF;
+        const int escala = (d.typmod - 4) & 0xFFFF;
+        double inteiro = 0;
+        if (v.tipo() == TVarType::varCurrency)
+            inteiro = static_cast<double>(std::llabs(v.asCurrency().raw() / Currency::kEscala));
+        else
+            inteiro = std::floor(std::fabs(v.asDouble()));
+        if (inteiro >= std::pow(10.0, precisao - escala))
+            return "estouro de campo numérico";
+        return {};
+    }
+    case PgOid::Int2:
+    case PgOid::Int4:
+    {
+        const int64_t i = v.asInteger();
+        const int64_t limite = d.oid == PgOid::Int2 ? 32767 : 2147483647;
+        if (i > limite || i < -limite - 1)
+            return std::string(d.oid == PgOid::Int2 ? "smallint" : "inteiro") + " fora do intervalo";
+        return {};
+    }
+    default: return {};
+    }
+}
+
+// "key = $k AND ..." over the values the keys had when the edit started.
+std::string condicaoChaves(TADOQuery& q, const TTabelaAtualizacao& alvo, TVinculo& v)
+{
+    std::vector<std::string> chaves = alvo.chaves;
+    if (chaves.empty() && !alvo.identidade.empty())
+        chaves.push_back(alvo.identidade);
+    if (chaves.empty())
+        throw EDatabaseError("A tabela " + alvo.tabela + " não tem chave para localizar o registro");
+    std::string onde;
+    for (const auto& nomeChave : chaves)
+    {
+        TField* f = q.FindField(nomeChave);
+        if (!f)
+            throw EDatabaseError("A consulta não traz o campo chave " + nomeChave + " da tabela " + alvo.tabela);
+        const Variant& original = q.valorOriginal(f->Index());
+        onde += onde.empty() ? "" : " AND ";
+        onde += QuotedIdent(f->FieldName()) + (original.isNullOrEmpty() ? " IS NULL" : " = " + v.add(original));
+    }
+    return onde;
+}
+
+} // namespace
+
+// ---- TConexaoLease --------------------------------------------------------------------------------------------------
+
+TConexaoLease::TConexaoLease(TConexaoLease&& o) noexcept
+    : fConexao(std::exchange(o.fConexao, nullptr)), fDevolver(std::move(o.fDevolver))
+{
+}
+
+TConexaoLease& TConexaoLease::operator=(TConexaoLease&& o) noexcept
+{
+    if (this != &o)
+    {
+        liberar();
+        fConexao = std::exchange(o.fConexao, nullptr);
+        fDevolver = std::move(o.fDevolver);
+    }
+    return *this;
+}
+
+void TConexaoLease::liberar()
+{
+    if (auto* c = std::exchange(fConexao, nullptr); c && fDevolver)
+        fDevolver(c);
+}
+
+// ---- TADOQuery ------------------------------------------------------------------------------------------------------
+
+void TADOQuery::setSQL(const std::string& sql)
+{
+    Close();
+    fSQL = sql;
+    fPg = ParseSQLParams(fSQL);
+    fParams.ParseSQL(fPg.nomes);
+}
+
+void TADOQuery::addSQL(const std::string& linha)
+{
+    setSQL(fSQL.empty() ? linha : fSQL + "\n" + linha);
+}
+
+TConexaoLease TADOQuery::obterConexao()
+{
+    if (fConexao)
+        return TConexaoLease(fConexao, nullptr);
+    if (fFornecedor)
+        return fFornecedor();
+    throw EDatabaseError("Conexão não informada para a consulta");
+}
+
+TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string& sql, int n,
+                                            const char* const* valores, const TPgOid* tipos)
+{
+    try
+    {
+        return c.executar(sql, n, valores, tipos);
+    }
+    catch (const EDatabaseError& e)
+    {
+        // A lost link is retried on a new session: twice quietly, then once more letting the failure through. Inside
+        // a transaction the work done so far is gone with the old session, so the failure goes to the caller.
+        if (!c.linkPerdido(e) || c.nivelTransacao() > 0)
+            throw;
+    }
+    auto pausa = [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
+    for (int tentativa = 0; tentativa < 2; ++tentativa)
+    {
+        pausa();
+        try
+        {
+            c.Close();
+            c.Open();
+            return c.executar(sql, n, valores, tipos);
+        }
+        catch (const std::exception&)
+        {
+            // swallowed: the last attempt below reports the failure
+        }
+    }
+    pausa();
+    c.Close();
+    c.Open();
+    return c.executar(sql, n, valores, tipos);
+}
+
+void TADOQuery::abrirDados()
+{
+    TConexaoLease lease = obterConexao();
+    TVinculo v;
+    vincularParametros(fPg, fParams, v);
+    const TPgResult r = executarComRetentativa(*lease, fPg.sql, v.n(), v.ponteiros(), v.tipos.data());
+    lease.liberar();
+    preencher(r);
+}
+
+void TADOQuery::preencher(const TPgResult& r)
+{
+    const int nc = r.colunas();
+    std::vector<TFieldDef> defs(static_cast<size_t>(nc));
+    for (int c = 0; c < nc; ++c)
+    {
+        TFieldDef& d = defs[static_cast<size_t>(c)];
+        d.nome = r.nomeColuna(c);
+        d.oid = r.tipoColuna(c);
+        d.typmod = r.modColuna(c);
+        d.tabelaOid = r.tabelaColuna(c);
+        d.tipo = TipoDoCampo(d.oid, fBCD);
+        d.tamanho = TamanhoDoCampo(d.oid, d.typmod);
+        if (d.oid == PgOid::Numeric && d.typmod >= 4)
+            d.tamanho = (d.typmod - 4) & 0xFFFF;
+    }
+    definirCampos(defs);
+    limparLinhas();
+    const int nl = r.linhas();
+    reservarLinhas(static_cast<size_t>(nl));
+    for (int l = 0; l < nl; ++l)
+    {
+        auto& linha = novaLinha();
+        for (int c = 0; c < nc; ++c)
+        {
+            const auto& d = defs[static_cast<size_t>(c)];
+            linha[static_cast<size_t>(c)] =
+                r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo);
+        }
+    }
+}
+
+int64_t TADOQuery::ExecSQL()
+{
+    TConexaoLease lease = obterConexao();
+    TVinculo v;
+    vincularParametros(fPg, fParams, v);
+    fAfetadas = lease->executar(fPg.sql, v.n(), v.ponteiros(), v.tipos.data()).afetadas();
+    return fAfetadas;
+}
+
+TPgOid TADOQuery::oidTabela(TADOConnection& c)
+{
+    if (!fOidTabela)
+    {
+        const char* v[] = {fAlvo->tabela.c_str()};
+        const TPgResult r = c.executar("select coalesce(to_regclass($1)::oid, 0)", 1, v);
+        fOidTabela = r.linhas() ? static_cast<TPgOid>(std::stoul(r.valor(0, 0))) : 0;
+    }
+    return *fOidTabela;
+}
+
+void TADOQuery::verificarValoresRecusados()
+{
+    for (int campo : camposModificados())
+    {
+        const TFieldDef& d = Fields(campo).definicao();
+        const std::string motivo = recusa(d, bufferEdicao()[static_cast<size_t>(campo)]);
+        if (motivo.empty())
+            continue;
+        // The save stops at the first refused field; the file keeps the one line of the last save that met one.
+        const std::string linha = "Campo " + d.nome + ". Erro: " + motivo;
+        std::ofstream(ARQUIVO_ERRO_CAMPO, std::ios::trunc) << linha << '\n';
+        throw EDatabaseError(motivo, "22001", d.nome);
+    }
+}
+
+void TADOQuery::copiarRetorno(const TPgResult& r)
+{
+    if (r.linhas() == 0)
+        return;
+    auto& buffer = bufferEdicao();
+    for (int c = 0; c < r.colunas(); ++c)
+        if (TField* f = FindField(r.nomeColuna(c)))
+            buffer[static_cast<size_t>(f->Index())] =
+                r.nulo(0, c) ? Variant::Null()
+                             : LerValorPg(r.valor(0, c), r.tamanho(0, c), r.tipoColuna(c), f->DataType());
+}
+
+void TADOQuery::gravarRegistro()
+{
+    if (!fAlvo)
+        resolverTabelaAtualizacao();
+    if (!fAlvo)
+        throw EDatabaseError("Não foi possível determinar a tabela de atualização da consulta");
+    verificarValoresRecusados();
+
+    TConexaoLease lease = obterConexao();
+    const TPgOid oid = oidTabela(*lease);
+    // Only the columns that came from the target table are written; expressions and joined columns are not.
+    auto daTabela = [&](const TField& f) { return oid == 0 || f.definicao().tabelaOid == oid; };
+
+    const bool insercao = State() == TDataSetState::dsInsert;
+    TVinculo v;
+    std::string colunas, marcas, sets;
+    for (int campo : camposModificados())
+    {
+        TField& f = Fields(campo);
+        if (!daTabela(f))
+            continue;
+        const Variant& valor = bufferEdicao()[static_cast<size_t>(campo)];
+        const bool bytea = f.definicao().oid == PgOid::Bytea;
+        if (insercao)
+        {
+            if (valor.isNullOrEmpty())
+                continue;
+            colunas += (colunas.empty() ? "" : ", ") + QuotedIdent(f.FieldName());
+            marcas += (marcas.empty() ? "" : ", ") + v.add(valor, bytea);
+        }
+        else
+            sets += (sets.empty() ? "" : ", ") + QuotedIdent(f.FieldName()) + " = " + v.add(valor, bytea);
+    }
+
+    std::string sql;
+    if (insercao)
+        sql = colunas.empty() ? "INSERT INTO " + fAlvo->tabela + " DEFAULT VALUES RETURNING *"
+                              : "INSERT INTO " + fAlvo->tabela + " (" + colunas + ") VALUES (" + marcas +
+                                    ") RETURNING *";
+    else
+    {
+        if (sets.empty())
+            return;
+        const std::string onde = condicaoChaves(*this, *fAlvo, v);
+        sql = "UPDATE " + fAlvo->tabela + " SET " + sets + " WHERE " + onde + " RETURNING *";
+    }
+    const TPgResult r = lease->executar(sql, v.n(), v.ponteiros(), v.tipos.data());
+    if (!insercao && r.linhas() == 0)
+        throw EDatabaseError("Registro não localizado para atualização. Ele pode ter sido alterado ou excluído desde "
+                             "a última leitura.");
+    copiarRetorno(r);
+}
+
+void TADOQuery::excluirRegistro()
+{
+    if (!fAlvo)
+        resolverTabelaAtualizacao();
+    if (!fAlvo)
+        throw EDatabaseError("Não foi possível determinar a tabela de atualização da consulta");
+    TConexaoLease lease = obterConexao();
+    TVinculo v;
+    const std::string onde = condicaoChaves(*this, *fAlvo, v);
+    if (lease->executar("DELETE FROM " + fAlvo->tabela + " WHERE " + onde, v.n(), v.ponteiros(), v.tipos.data())
+            .afetadas() == 0)
+        throw EDatabaseError("Registro não localizado para exclusão. Ele pode ter sido alterado ou excluído desde a "
+                             "última leitura.");
+}
+
+// ---- TADOStoredProc -------------------------------------------------------------------------------------------------
+
+void TADOStoredProc::ExecProc()
+{
+    if (!fConexao)
+        throw EDatabaseError("Conexão não informada para o procedimento " + fNome);
+    // The name is the program's own text (package and procedure), never outside input; still, only a qualified
+    // identifier may reach the statement.
+    for (char c : fNome)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$'))
+            throw EDatabaseError("Nome de procedimento inválido: " + fNome);
+    TVinculo v;
+    std::string args;
+    for (const TParam& p : fParams)
+    {
+        if (p.Direction() == TParamDirection::pdReturnValue)
+            continue;
+        args += args.empty() ? "" : ", ";
+        args += p.Direction() == TParamDirection::pdOutput ? std::string("NULL") : v.add(p.Value());
+    }
+    const TPgResult r = fConexao->executar("CALL " + fNome + "(" + args + ")", v.n(), v.ponteiros(), v.tipos.data());
+    if (r.linhas() == 0)
+        return;
+    // The call's row holds the output parameters in declaration order, named as the procedure names them.
+    int coluna = 0;
+    for (TParam& p : fParams)
+    {
+        if (p.Direction() == TParamDirection::pdInput || p.Direction() == TParamDirection::pdReturnValue)
+            continue;
+        int c = -1;
+        for (int k = 0; k < r.colunas(); ++k)
+            if (MesmoNome(r.nomeColuna(k), p.Name()))
+                c = k;
+        if (c < 0)
+            c = coluna;
+        ++coluna;
+        if (c >= r.colunas())
+            continue;
+        const TFieldType tipo = p.DataType() == TFieldType::ftUnknown ? TipoDoCampo(r.tipoColuna(c), true)
+                                                                        : p.DataType();
+        p.setValue(r.nulo(0, c) ? Variant::Null() : LerValorPg(r.valor(0, c), r.tamanho(0, c), r.tipoColuna(c), tipo));
+    }
+}

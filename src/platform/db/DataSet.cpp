@@ -1,0 +1,489 @@
+#include "DataSet.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+
+const Variant& nulo()
+{
+    static const Variant v = Variant::Null();
+    return v;
+}
+
+bool ehTexto(TFieldType t)
+{
+    return t == TFieldType::ftString || t == TFieldType::ftMemo || t == TFieldType::ftBlob ||
+           t == TFieldType::ftUnknown;
+}
+
+// Converts a value to what a field of type `t` holds.
+Variant converter(const Variant& v, TFieldType t)
+{
+    if (v.isNullOrEmpty())
+        return Variant::Null();
+    if (!ehTexto(t) && v.tipo() == TVarType::varString && v.asString().empty())
+        return Variant::Null();
+    switch (t)
+    {
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftAutoInc: return Variant(v.asInteger());
+    case TFieldType::ftBoolean: return Variant(v.asBool());
+    case TFieldType::ftFloat: return Variant(v.asDouble());
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD: return Variant(v.asCurrency());
+    case TFieldType::ftDate:
+    case TFieldType::ftTime:
+    case TFieldType::ftDateTime: return Variant(v.asDateTime());
+    default: return v.tipo() == TVarType::varString ? v : Variant(v.asString());
+    }
+}
+
+std::vector<std::string> separarCampos(const std::string& lista)
+{
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= lista.size())
+    {
+        size_t f = lista.find(';', i);
+        if (f == std::string::npos)
+            f = lista.size();
+        std::string nome = lista.substr(i, f - i);
+        nome.erase(0, nome.find_first_not_of(' '));
+        nome.erase(nome.find_last_not_of(' ') + 1);
+        if (!nome.empty())
+            r.push_back(nome);
+        i = f + 1;
+    }
+    return r;
+}
+
+bool valoresIguais(const Variant& campo, const Variant& procurado, TFieldType tipo, TLocateOptions opcoes)
+{
+    if (procurado.isNullOrEmpty() || campo.isNullOrEmpty())
+        return procurado.isNullOrEmpty() && campo.isNullOrEmpty();
+    if (ehTexto(tipo) || tipo == TFieldType::ftUnknown)
+    {
+        std::string a = campo.asString(), b = procurado.asString();
+        if (opcoes & static_cast<int>(TLocateOption::loCaseInsensitive))
+        {
+            a = NomeMinusculo(a);
+            b = NomeMinusculo(b);
+        }
+        if (opcoes & static_cast<int>(TLocateOption::loPartialKey))
+            return a.compare(0, b.size(), b) == 0;
+        return a == b;
+    }
+    try
+    {
+        return converter(procurado, tipo) == campo;
+    }
+    catch (const EConvertError&)
+    {
+        return false; // a value that the field's type cannot hold equals none of its values
+    }
+}
+
+} // namespace
+
+// ---- TField ---------------------------------------------------------------------------------------------------------
+
+const Variant& TField::Value() const
+{
+    return fDataSet->valorAtual(fIndice);
+}
+bool TField::IsNull() const
+{
+    return Value().isNullOrEmpty();
+}
+std::string TField::AsString() const
+{
+    return Value().asString();
+}
+int64_t TField::AsInteger() const
+{
+    return IsNull() ? 0 : Value().asInteger();
+}
+double TField::AsFloat() const
+{
+    return IsNull() ? 0.0 : Value().asDouble();
+}
+Currency TField::AsCurrency() const
+{
+    return IsNull() ? Currency() : Value().asCurrency();
+}
+TDateTime TField::AsDateTime() const
+{
+    return IsNull() ? TDateTime() : Value().asDateTime();
+}
+bool TField::AsBoolean() const
+{
+    return IsNull() ? false : Value().asBool();
+}
+void TField::setValue(const Variant& v)
+{
+    fDataSet->escreverCampo(fIndice, converter(v, fDef.tipo));
+}
+
+// ---- TDataSet -------------------------------------------------------------------------------------------------------
+
+TDataSet::TDataSet() = default;
+TDataSet::~TDataSet() = default;
+
+void TDataSet::addFieldDef(const std::string& nome, TFieldType tipo, int tamanho, bool obrigatorio)
+{
+    TFieldDef d;
+    d.nome = nome;
+    d.tipo = tipo;
+    d.tamanho = tamanho;
+    d.obrigatorio = obrigatorio;
+    fDefs.push_back(std::move(d));
+}
+
+void TDataSet::definirCampos(std::vector<TFieldDef> defs)
+{
+    bool mesmaForma = defs.size() == fCampos.size();
+    for (size_t i = 0; mesmaForma && i < defs.size(); ++i)
+        mesmaForma = MesmoNome(defs[i].nome, fCampos[i]->fDef.nome) && defs[i].tipo == fCampos[i]->fDef.tipo;
+    if (mesmaForma)
+    {
+        for (size_t i = 0; i < defs.size(); ++i)
+            fCampos[i]->fDef = defs[i];
+    }
+    else
+    {
+        fCampos.clear();
+        fPorNome.clear();
+        for (size_t i = 0; i < defs.size(); ++i)
+        {
+            fCampos.push_back(std::make_unique<TField>(*this, static_cast<int>(i), defs[i]));
+            // The first of two columns of the same name is the one found by name.
+            fPorNome.emplace(NomeMinusculo(defs[i].nome), static_cast<int>(i));
+        }
+    }
+    fDefs = std::move(defs);
+}
+
+void TDataSet::CreateDataSet()
+{
+    Close();
+    definirCampos(fDefs);
+    limparLinhas();
+    fEstado = TDataSetState::dsBrowse;
+    refazerVisiveis();
+    First();
+}
+
+TField* TDataSet::FindField(const std::string& nome)
+{
+    const auto it = fPorNome.find(NomeMinusculo(nome));
+    return it == fPorNome.end() ? nullptr : fCampos[static_cast<size_t>(it->second)].get();
+}
+
+TField& TDataSet::FieldByName(const std::string& nome)
+{
+    if (TField* f = FindField(nome))
+        return *f;
+    throw EDatabaseError("Campo '" + nome + "' não encontrado");
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    abrirDados();
+    if (fCampos.size() != fDefs.size())
+        definirCampos(fDefs);
+    fEstado = TDataSetState::dsBrowse;
+    refazerVisiveis();
+    First();
+}
+
+void TDataSet::Close()
+{
+    fEstado = TDataSetState::dsInactive;
+    fBuffer.clear();
+    fModificados.clear();
+}
+
+void TDataSet::limparLinhas()
+{
+    fLinhas.clear();
+    fVisiveis.clear();
+}
+
+std::vector<Variant>& TDataSet::novaLinha()
+{
+    fLinhas.emplace_back(fCampos.empty() ? fDefs.size() : fCampos.size());
+    return fLinhas.back();
+}
+
+void TDataSet::exigirAtivo() const
+{
+    if (!Active())
+        throw EDatabaseError("Operação não permitida em um conjunto de dados fechado");
+}
+
+void TDataSet::exigirEdicao() const
+{
+    if (fEstado != TDataSetState::dsEdit && fEstado != TDataSetState::dsInsert)
+        throw EDatabaseError("O conjunto de dados não está em modo de edição ou inserção");
+}
+
+void TDataSet::exigirModificavel() const
+{
+    exigirAtivo();
+    if (fSomenteLeitura)
+        throw EDatabaseError("Não é possível modificar um conjunto de dados somente leitura");
+}
+
+bool TDataSet::passaFiltro(size_t linha)
+{
+    if (!fFiltrado || !fFiltro)
+        return true;
+    fLinhaSobTeste = &fLinhas[linha];
+    bool ok = false;
+    try
+    {
+        ok = fFiltro(*this);
+    }
+    catch (...)
+    {
+        fLinhaSobTeste = nullptr;
+        throw;
+    }
+    fLinhaSobTeste = nullptr;
+    return ok;
+}
+
+void TDataSet::refazerVisiveis()
+{
+    fVisiveis.clear();
+    fVisiveis.reserve(fLinhas.size());
+    for (size_t i = 0; i < fLinhas.size(); ++i)
+        if (passaFiltro(i))
+            fVisiveis.push_back(i);
+}
+
+void TDataSet::setOnFilterRecord(std::function<bool(TDataSet&)> f)
+{
+    fFiltro = std::move(f);
+    if (Active() && fFiltrado)
+    {
+        refazerVisiveis();
+        First();
+    }
+}
+
+void TDataSet::setFiltered(bool filtrado)
+{
+    fFiltrado = filtrado;
+    if (Active())
+    {
+        refazerVisiveis();
+        First();
+    }
+}
+
+void TDataSet::posicionar(size_t pos)
+{
+    fPos = pos;
+}
+
+void TDataSet::First()
+{
+    fPos = 0;
+    fBof = true;
+    fEof = fVisiveis.empty();
+}
+
+void TDataSet::Last()
+{
+    fPos = fVisiveis.empty() ? 0 : fVisiveis.size() - 1;
+    fEof = true;
+    fBof = fVisiveis.empty();
+}
+
+void TDataSet::Next()
+{
+    if (fEstado == TDataSetState::dsEdit || fEstado == TDataSetState::dsInsert)
+        Post();
+    fBof = false;
+    if (fPos + 1 < fVisiveis.size())
+        ++fPos;
+    else
+        fEof = true;
+}
+
+void TDataSet::Prior()
+{
+    if (fEstado == TDataSetState::dsEdit || fEstado == TDataSetState::dsInsert)
+        Post();
+    fEof = false;
+    if (fPos > 0)
+        --fPos;
+    else
+        fBof = true;
+}
+
+int TDataSet::RecNo() const
+{
+    return fVisiveis.empty() ? 0 : static_cast<int>(fPos) + 1;
+}
+
+void TDataSet::setRecNo(int n)
+{
+    if (fVisiveis.empty())
+        return;
+    fPos = static_cast<size_t>(std::clamp(n, 1, static_cast<int>(fVisiveis.size())) - 1);
+    fBof = fEof = false;
+}
+
+bool TDataSet::Locate(const std::string& campos, const std::vector<Variant>& valores, TLocateOptions opcoes)
+{
+    exigirAtivo();
+    std::vector<TField*> lista;
+    for (const auto& nome : separarCampos(campos))
+        lista.push_back(&FieldByName(nome));
+    for (size_t p = 0; p < fVisiveis.size(); ++p)
+    {
+        const auto& linha = fLinhas[fVisiveis[p]];
+        bool igual = true;
+        for (size_t k = 0; igual && k < lista.size(); ++k)
+            igual = valoresIguais(linha[static_cast<size_t>(lista[k]->Index())],
+                                  k < valores.size() ? valores[k] : Variant::Null(), lista[k]->DataType(), opcoes);
+        if (igual)
+        {
+            if (fEstado != TDataSetState::dsBrowse)
+                Post();
+            fPos = p;
+            fBof = fEof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+const Variant& TDataSet::valorAtual(int campo) const
+{
+    const auto c = static_cast<size_t>(campo);
+    if (fLinhaSobTeste)
+        return (*fLinhaSobTeste)[c];
+    if (fEstado == TDataSetState::dsEdit || fEstado == TDataSetState::dsInsert)
+        return fBuffer[c];
+    if (!Active() || fVisiveis.empty())
+        return nulo();
+    return fLinhas[fVisiveis[fPos]][c];
+}
+
+const Variant& TDataSet::valorOriginal(int campo) const
+{
+    if (fEstado == TDataSetState::dsInsert || fVisiveis.empty())
+        return nulo();
+    return fLinhas[fVisiveis[fPos]][static_cast<size_t>(campo)];
+}
+
+void TDataSet::escreverCampo(int campo, Variant v)
+{
+    exigirEdicao();
+    fBuffer[static_cast<size_t>(campo)] = std::move(v);
+    if (std::find(fModificados.begin(), fModificados.end(), campo) == fModificados.end())
+        fModificados.push_back(campo);
+}
+
+void TDataSet::Append()
+{
+    exigirModificavel();
+    if (fEstado != TDataSetState::dsBrowse)
+        Post();
+    fBuffer.assign(fCampos.size(), Variant::Null());
+    fModificados.clear();
+    fEstado = TDataSetState::dsInsert;
+}
+
+void TDataSet::Edit()
+{
+    exigirModificavel();
+    if (fEstado == TDataSetState::dsEdit || fEstado == TDataSetState::dsInsert)
+        return;
+    if (fVisiveis.empty())
+    {
+        Append();
+        return;
+    }
+    fBuffer = fLinhas[fVisiveis[fPos]];
+    fModificados.clear();
+    fEstado = TDataSetState::dsEdit;
+}
+
+void TDataSet::Post()
+{
+    exigirEdicao();
+    BeforePost(*this);
+    gravarRegistro();
+    if (fEstado == TDataSetState::dsInsert)
+    {
+        fLinhas.push_back(std::move(fBuffer));
+        const size_t linha = fLinhas.size() - 1;
+        fEstado = TDataSetState::dsBrowse;
+        refazerVisiveis();
+        const auto it = std::find(fVisiveis.begin(), fVisiveis.end(), linha);
+        if (it != fVisiveis.end())
+            fPos = static_cast<size_t>(it - fVisiveis.begin());
+        else if (fPos >= fVisiveis.size())
+            fPos = fVisiveis.empty() ? 0 : fVisiveis.size() - 1;
+    }
+    else
+    {
+        const size_t linha = fVisiveis[fPos];
+        fLinhas[linha] = std::move(fBuffer);
+        fEstado = TDataSetState::dsBrowse;
+        if (!passaFiltro(linha))
+        {
+            fVisiveis.erase(fVisiveis.begin() + static_cast<long>(fPos));
+            if (fPos >= fVisiveis.size() && fPos > 0)
+                --fPos;
+        }
+    }
+    fBuffer.clear();
+    fModificados.clear();
+    fBof = fEof = fVisiveis.empty();
+    AfterPost(*this);
+}
+
+void TDataSet::Cancel()
+{
+    if (fEstado != TDataSetState::dsEdit && fEstado != TDataSetState::dsInsert)
+        return;
+    fBuffer.clear();
+    fModificados.clear();
+    fEstado = TDataSetState::dsBrowse;
+}
+
+void TDataSet::Delete()
+{
+    exigirModificavel();
+    if (fEstado == TDataSetState::dsInsert)
+    {
+        Cancel();
+        return;
+    }
+    Cancel();
+    if (fVisiveis.empty())
+        throw EDatabaseError("Não é possível executar esta operação em um conjunto de dados vazio");
+    BeforeDelete(*this);
+    excluirRegistro();
+    const size_t linha = fVisiveis[fPos];
+    fLinhas.erase(fLinhas.begin() + static_cast<long>(linha));
+    fVisiveis.erase(fVisiveis.begin() + static_cast<long>(fPos));
+    for (auto& v : fVisiveis)
+        if (v > linha)
+            --v;
+    if (fPos >= fVisiveis.size() && fPos > 0)
+        --fPos;
+    fEof = fVisiveis.empty();
+    fBof = fVisiveis.empty();
+    AfterDelete(*this);
+}

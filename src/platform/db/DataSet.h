@@ -1,0 +1,213 @@
+#pragma once
+// A client-side row set: every row is held in memory, fields are found by name without regard to case, and the
+// cursor, locate and filter work on those rows. Editing follows the usual states (browse, edit, insert): Edit/Append
+// start a change, Post keeps it (a query writes it to the database first), Cancel drops it. Before/after post and
+// delete events can be chained; handlers run in the order they were added.
+//
+// Used as it is, this is the in-memory data set (field definitions added by the caller, then CreateDataSet); a query
+// fills it from a statement and writes its changes back.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DbTypes.h"
+#include "PgValores.h"
+
+class TDataSet;
+
+enum class TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert
+};
+
+enum class TLocateOption
+{
+    loCaseInsensitive = 1,
+    loPartialKey = 2
+};
+using TLocateOptions = int;
+
+struct TFieldDef
+{
+    std::string nome;
+    TFieldType tipo = TFieldType::ftString;
+    int tamanho = 0;
+    bool obrigatorio = false;
+    // Where the column came from, when a query filled the data set (0 / -1 otherwise).
+    TPgOid oid = 0;
+    int typmod = -1;
+    TPgOid tabelaOid = 0;
+};
+
+class TField
+{
+public:
+    TField(TDataSet& dataSet, int indice, TFieldDef def) : fDataSet(&dataSet), fIndice(indice), fDef(std::move(def)) {}
+
+    const std::string& FieldName() const { return fDef.nome; }
+    TFieldType DataType() const { return fDef.tipo; }
+    int Size() const { return fDef.tamanho; }
+    bool Required() const { return fDef.obrigatorio; }
+    int Index() const { return fIndice; }
+    const TFieldDef& definicao() const { return fDef; }
+
+    // The value in the current record (in the edit buffer while editing). Reading a null field as text answers "",
+    // as a number 0, as a date 0 and as a flag false, as the desktop suite's fields do.
+    const Variant& Value() const;
+    bool IsNull() const;
+    std::string AsString() const;
+    int64_t AsInteger() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+
+    // Writing needs the data set in edit or insert state. The value is converted to the field's type at once, so a
+    // text that is not a number fails here, not at the post.
+    void setValue(const Variant& v);
+    void setAsString(const std::string& v) { setValue(Variant(v)); }
+    void setAsInteger(int64_t v) { setValue(Variant(v)); }
+    void setAsFloat(double v) { setValue(Variant(v)); }
+    void setAsCurrency(Currency v) { setValue(Variant(v)); }
+    void setAsDateTime(TDateTime v) { setValue(Variant(v)); }
+    void setAsBoolean(bool v) { setValue(Variant(v)); }
+    void Clear() { setValue(Variant::Null()); }
+
+private:
+    friend class TDataSet;
+    TDataSet* fDataSet;
+    int fIndice;
+    TFieldDef fDef;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+// A chain of handlers: each added handler runs after those added before it.
+class TEventoDataSet
+{
+public:
+    void add(TDataSetNotifyEvent f) { fHandlers.push_back(std::move(f)); }
+    void clear() { fHandlers.clear(); }
+    bool vazio() const { return fHandlers.empty(); }
+    void operator()(TDataSet& ds) const
+    {
+        for (const auto& h : fHandlers)
+            h(ds);
+    }
+
+private:
+    std::vector<TDataSetNotifyEvent> fHandlers;
+};
+
+class TDataSet
+{
+public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    // Structure.
+    std::vector<TFieldDef>& FieldDefs() { return fDefs; }
+    void addFieldDef(const std::string& nome, TFieldType tipo, int tamanho = 0, bool obrigatorio = false);
+    // Opens an empty in-memory data set with the field definitions.
+    void CreateDataSet();
+    int FieldCount() const { return static_cast<int>(fCampos.size()); }
+    TField& Fields(int i) { return *fCampos.at(static_cast<size_t>(i)); }
+    TField* FindField(const std::string& nome);
+    TField& FieldByName(const std::string& nome);
+
+    // Opening and closing. Open of the base class opens the in-memory rows it holds.
+    void Open();
+    void Close();
+    bool Active() const { return fEstado != TDataSetState::dsInactive; }
+    TDataSetState State() const { return fEstado; }
+
+    // Navigation over the rows that pass the filter.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const { return fEof; }
+    bool Bof() const { return fBof; }
+    bool IsEmpty() const { return fVisiveis.empty(); }
+    int RecordCount() const { return static_cast<int>(fVisiveis.size()); }
+    // 1-based, as the desktop suite counts; 0 on an empty data set.
+    int RecNo() const;
+    void setRecNo(int n);
+    // Moves to the first row whose fields (a list "a;b") equal the values; answers whether it found one and stays
+    // put when not.
+    bool Locate(const std::string& campos, const std::vector<Variant>& valores, TLocateOptions opcoes = 0);
+    bool Locate(const std::string& campos, const Variant& valor, TLocateOptions opcoes = 0)
+    {
+        return Locate(campos, std::vector<Variant>{valor}, opcoes);
+    }
+
+    // Filter: only rows for which the predicate answers true are visible. The predicate reads the row under test
+    // through the fields.
+    void setOnFilterRecord(std::function<bool(TDataSet&)> f);
+    void setFiltered(bool filtrado);
+    bool Filtered() const { return fFiltrado; }
+
+    // Editing.
+    void Append();
+    void Insert() { Append(); }
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void setReadOnly(bool r) { fSomenteLeitura = r; }
+    bool ReadOnly() const { return fSomenteLeitura; }
+    // The fields changed since Edit/Append, in the order they were first changed.
+    const std::vector<int>& camposModificados() const { return fModificados; }
+    // The value a field had when the edit started (null in insert state).
+    const Variant& valorOriginal(int campo) const;
+
+    TEventoDataSet BeforePost, AfterPost, BeforeDelete, AfterDelete;
+
+protected:
+    // Where a query fills and writes its rows. The base opens in memory and keeps changes in memory.
+    virtual void abrirDados() {}
+    virtual void gravarRegistro() {}
+    virtual void excluirRegistro() {}
+    // For subclasses filling the rows: defines the fields (kept when the shape is the same, so references taken by
+    // callers stay good across a reopen) and adds rows.
+    void definirCampos(std::vector<TFieldDef> defs);
+    std::vector<Variant>& novaLinha();
+    void reservarLinhas(size_t n) { fLinhas.reserve(n); }
+    // The row being edited, where a write-back stores what the database answered (identity, defaults).
+    std::vector<Variant>& bufferEdicao() { return fBuffer; }
+    void limparLinhas();
+
+private:
+    friend class TField;
+    const Variant& valorAtual(int campo) const;
+    void escreverCampo(int campo, Variant v);
+    void exigirAtivo() const;
+    void exigirEdicao() const;
+    void exigirModificavel() const;
+    void refazerVisiveis();
+    void posicionar(size_t pos);
+    bool passaFiltro(size_t linha);
+
+    std::vector<TFieldDef> fDefs;
+    std::vector<std::unique_ptr<TField>> fCampos;
+    std::unordered_map<std::string, int> fPorNome;
+    std::vector<std::vector<Variant>> fLinhas;
+    std::vector<size_t> fVisiveis; // indexes into fLinhas, in order
+    size_t fPos = 0;               // position in fVisiveis
+    bool fEof = true, fBof = true;
+    TDataSetState fEstado = TDataSetState::dsInactive;
+    std::vector<Variant> fBuffer;
+    std::vector<int> fModificados;
+    size_t fPosInsercao = 0;
+    bool fFiltrado = false;
+    std::function<bool(TDataSet&)> fFiltro;
+    const std::vector<Variant>* fLinhaSobTeste = nullptr;
+    bool fSomenteLeitura = false;
+};

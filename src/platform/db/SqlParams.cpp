@@ -1,0 +1,108 @@
+#include "SqlParams.h"
+
+#include <cctype>
+
+#include "DbTypes.h"
+
+namespace
+{
+
+bool inicioNome(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool parteNome(char c)
+{
+    return inicioNome(c) || c == '$';
+}
+
+// The end of a quoted run that starts at i (the opening quote); a doubled quote stays inside.
+size_t fimAspas(std::string_view s, size_t i, char aspa)
+{
+    for (size_t j = i + 1; j < s.size(); ++j)
+        if (s[j] == aspa)
+        {
+            if (j + 1 < s.size() && s[j + 1] == aspa)
+                ++j;
+            else
+                return j + 1;
+        }
+    return s.size();
+}
+
+// A dollar quote "$tag$" at i: answers the position after the closing tag, or npos when i starts no dollar quote.
+size_t fimDolar(std::string_view s, size_t i)
+{
+    size_t j = i + 1;
+    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_'))
+        ++j;
+    if (j >= s.size() || s[j] != '$')
+        return std::string_view::npos;
+    if (j > i + 1 && std::isdigit(static_cast<unsigned char>(s[i + 1])))
+        return std::string_view::npos; // "$1" is a positional parameter, not a tag
+    const std::string_view tag = s.substr(i, j - i + 1);
+    const size_t fim = s.find(tag, j + 1);
+    return fim == std::string_view::npos ? s.size() : fim + tag.size();
+}
+
+} // namespace
+
+TSqlComParametros ParseSQLParams(std::string_view s)
+{
+    TSqlComParametros r;
+    r.sql.reserve(s.size() + 8);
+    std::vector<std::string_view> distintos;
+    size_t i = 0;
+    while (i < s.size())
+    {
+        const char c = s[i];
+        size_t fim = i + 1;
+        if (c == '\'' || c == '"')
+            fim = fimAspas(s, i, c);
+        else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-')
+        {
+            fim = s.find('\n', i);
+            fim = fim == std::string_view::npos ? s.size() : fim;
+        }
+        else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*')
+        {
+            fim = s.find("*/", i + 2);
+            fim = fim == std::string_view::npos ? s.size() : fim + 2;
+        }
+        else if (c == '$' && (i == 0 || !parteNome(s[i - 1])))
+        {
+            const size_t f = fimDolar(s, i);
+            if (f != std::string_view::npos)
+                fim = f;
+        }
+        else if (c == ':' && i + 1 < s.size() && (s[i + 1] == ':' || s[i + 1] == '='))
+            fim = i + 2;
+        else if (c == ':' && i + 1 < s.size() && inicioNome(s[i + 1]) && (i == 0 || s[i - 1] != ':'))
+        {
+            size_t j = i + 1;
+            while (j < s.size() && inicioNome(s[j]))
+                ++j;
+            const std::string_view nome = s.substr(i + 1, j - i - 1);
+            int pos = -1;
+            for (size_t k = 0; k < distintos.size(); ++k)
+                if (MesmoNome(distintos[k], nome))
+                    pos = static_cast<int>(k);
+            if (pos < 0)
+            {
+                pos = static_cast<int>(distintos.size());
+                distintos.push_back(nome);
+            }
+            r.nomes.emplace_back(nome);
+            r.posicoes.push_back(pos);
+            r.sql += '$';
+            r.sql += std::to_string(pos + 1);
+            i = j;
+            continue;
+        }
+        r.sql.append(s.substr(i, fim - i));
+        i = fim;
+    }
+    r.quantidade = static_cast<int>(distintos.size());
+    return r;
+}

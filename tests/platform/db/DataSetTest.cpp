@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "DataSet.h"
+
+namespace
+{
+// An in-memory data set of people: id, nome, salario.
+struct Pessoas : ::testing::Test
+{
+    void SetUp() override
+    {
+        ds.addFieldDef("id", TFieldType::ftInteger);
+        ds.addFieldDef("Nome", TFieldType::ftString, 30);
+        ds.addFieldDef("salario", TFieldType::ftBCD);
+        ds.CreateDataSet();
+        const std::pair<int, const char*> linhas[] = {{1, "Ana"}, {2, "bruno"}, {3, "Carla"}, {4, "Bruna"}};
+        for (const auto& [id, nome] : linhas)
+        {
+            ds.Append();
+            ds.FieldByName("ID").setAsInteger(id);
+            ds.FieldByName("nome").setAsString(nome);
+            ds.FieldByName("salario").setAsCurrency(Currency(1000 * id));
+            ds.Post();
+        }
+        ds.First();
+    }
+    std::vector<int64_t> ids()
+    {
+        std::vector<int64_t> r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r.push_back(ds.FieldByName("id").AsInteger());
+        return r;
+    }
+    TDataSet ds;
+};
+} // namespace
+
+TEST_F(Pessoas, NavegacaoECamposPorNomeSemCaixa)
+{
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(ids(), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 4) << "Next no último registro fica nele";
+    ds.Last();
+    ds.Prior();
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(ds.FindField("NOME"), &ds.FieldByName("nome"));
+    EXPECT_EQ(ds.FindField("inexistente"), nullptr);
+    EXPECT_THROW(ds.FieldByName("inexistente"), EDatabaseError);
+    EXPECT_EQ(ds.FieldByName("salario").AsCurrency(), Currency(3000));
+}
+
+TEST_F(Pessoas, LocateComOpcoes)
+{
+    EXPECT_TRUE(ds.Locate("nome", Variant("Carla")));
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 3);
+    EXPECT_FALSE(ds.Locate("nome", Variant("carla")));
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 3) << "sem achar, o cursor fica onde estava";
+    EXPECT_TRUE(ds.Locate("nome", Variant("BRU"), int(TLocateOption::loCaseInsensitive) |
+                                                     int(TLocateOption::loPartialKey)));
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 2);
+    EXPECT_TRUE(ds.Locate("id;nome", {Variant("4"), Variant("Bruna")}));
+    EXPECT_EQ(ds.RecNo(), 4);
+}
+
+TEST_F(Pessoas, FiltroMostraSoOsQuePassam)
+{
+    ds.setOnFilterRecord([](TDataSet& d) { return d.FieldByName("salario").AsCurrency() >= Currency(2000); });
+    ds.setFiltered(true);
+    EXPECT_EQ(ids(), (std::vector<int64_t>{2, 3, 4}));
+    // A record edited out of the filter leaves the view.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("salario").setAsCurrency(Currency(10));
+    ds.Post();
+    EXPECT_EQ(ids(), (std::vector<int64_t>{3, 4}));
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(Pessoas, EdicaoCancelamentoEExclusaoComEventosEmOrdem)
+{
+    std::vector<std::string> eventos;
+    ds.BeforePost.add([&](TDataSet& d) { eventos.push_back("antes1:" + d.FieldByName("nome").AsString()); });
+    ds.BeforePost.add([&](TDataSet&) { eventos.push_back("antes2"); });
+    ds.AfterPost.add([&](TDataSet&) { eventos.push_back("depois"); });
+    ds.BeforeDelete.add([&](TDataSet& d) { eventos.push_back("antesExcluir:" + d.FieldByName("id").AsString()); });
+    ds.AfterDelete.add([&](TDataSet&) { eventos.push_back("depoisExcluir"); });
+
+    ds.Locate("id", Variant(2));
+    ds.Edit();
+    ds.FieldByName("nome").setAsString("Bruno");
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "Bruno");
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "bruno");
+
+    ds.Edit();
+    ds.FieldByName("nome").setAsString("Bruno");
+    ds.Post();
+    ds.Delete();
+    EXPECT_EQ(eventos, (std::vector<std::string>{"antes1:Bruno", "antes2", "depois", "antesExcluir:2",
+                                                 "depoisExcluir"}));
+    EXPECT_EQ(ids(), (std::vector<int64_t>{1, 3, 4}));
+}
+
+TEST_F(Pessoas, ValoresConvertidosNaAtribuicao)
+{
+    ds.Edit();
+    EXPECT_THROW(ds.FieldByName("id").setAsString("abc"), EConvertError);
+    ds.FieldByName("id").setAsString("");
+    EXPECT_TRUE(ds.FieldByName("id").IsNull()) << "texto vazio num campo numérico limpa o campo";
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 0);
+    ds.Cancel();
+    EXPECT_THROW(ds.FieldByName("nome").setAsString("x"), EDatabaseError) << "fora de edição";
+    ds.setReadOnly(true);
+    EXPECT_THROW(ds.Edit(), EDatabaseError);
+}
