@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (variavelAmbiente("PGPORT").empty())
-            GTEST_SKIP() << "PostgreSQL de teste não iniciado (scripts/pg start)";
+            GTEST_FAIL() << "PostgreSQL de teste não iniciado: eval \"$(scripts/pg start DIR)\" antes dos testes db";
         static std::atomic<int> contador{0};
         esquema = "t_" + std::to_string(getpid()) + "_" + std::to_string(contador++);
         admin = conectar("");

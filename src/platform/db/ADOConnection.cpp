@@ -109,6 +109,8 @@ void TADOConnection::Open()
         Close();
         throw EDatabaseError(msg, "08001");
     }
+    // Server notices ("table does not exist, skipping") are not errors and the portal never showed them.
+    PQsetNoticeProcessor(fConn, [](void*, const char*) {}, nullptr);
     aplicarSessao();
 }
 

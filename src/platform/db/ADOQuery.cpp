@@ -401,23 +401,18 @@ void TADOStoredProc::ExecProc()
     const TPgResult r = fConexao->executar("CALL " + fNome + "(" + args + ")", v.n(), v.ponteiros(), v.tipos.data());
     if (r.linhas() == 0)
         return;
-    // The call's row holds the output parameters in declaration order, named as the procedure names them.
-    int coluna = 0;
+    // The call's row holds the output parameters in the procedure's order; they are matched by position, as the
+    // parameters were always bound.
+    int c = 0;
     for (TParam& p : fParams)
     {
         if (p.Direction() == TParamDirection::pdInput || p.Direction() == TParamDirection::pdReturnValue)
             continue;
-        int c = -1;
-        for (int k = 0; k < r.colunas(); ++k)
-            if (MesmoNome(r.nomeColuna(k), p.Name()))
-                c = k;
-        if (c < 0)
-            c = coluna;
-        ++coluna;
         if (c >= r.colunas())
-            continue;
+            break;
         const TFieldType tipo = p.DataType() == TFieldType::ftUnknown ? TipoDoCampo(r.tipoColuna(c), true)
                                                                         : p.DataType();
         p.setValue(r.nulo(0, c) ? Variant::Null() : LerValorPg(r.valor(0, c), r.tamanho(0, c), r.tipoColuna(c), tipo));
+        ++c;
     }
 }

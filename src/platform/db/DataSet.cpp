@@ -69,8 +69,8 @@ bool valoresIguais(const Variant& campo, const Variant& procurado, TFieldType ti
         std::string a = campo.asString(), b = procurado.asString();
         if (opcoes & static_cast<int>(TLocateOption::loCaseInsensitive))
         {
-            a = NomeMinusculo(a);
-            b = NomeMinusculo(b);
+            a = AnsiLowerCase(a);
+            b = AnsiLowerCase(b);
         }
         if (opcoes & static_cast<int>(TLocateOption::loPartialKey))
             return a.compare(0, b.size(), b) == 0;
@@ -146,7 +146,7 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
 {
     bool mesmaForma = defs.size() == fCampos.size();
     for (size_t i = 0; mesmaForma && i < defs.size(); ++i)
-        mesmaForma = MesmoNome(defs[i].nome, fCampos[i]->fDef.nome) && defs[i].tipo == fCampos[i]->fDef.tipo;
+        mesmaForma = SameText(defs[i].nome, fCampos[i]->fDef.nome) && defs[i].tipo == fCampos[i]->fDef.tipo;
     if (mesmaForma)
     {
         for (size_t i = 0; i < defs.size(); ++i)
@@ -160,7 +160,7 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
         {
             fCampos.push_back(std::make_unique<TField>(*this, static_cast<int>(i), defs[i]));
             // The first of two columns of the same name is the one found by name.
-            fPorNome.emplace(NomeMinusculo(defs[i].nome), static_cast<int>(i));
+            fPorNome.emplace(LowerCase(defs[i].nome), static_cast<int>(i));
         }
     }
     fDefs = std::move(defs);
@@ -178,7 +178,7 @@ void TDataSet::CreateDataSet()
 
 TField* TDataSet::FindField(const std::string& nome)
 {
-    const auto it = fPorNome.find(NomeMinusculo(nome));
+    const auto it = fPorNome.find(LowerCase(nome));
     return it == fPorNome.end() ? nullptr : fCampos[static_cast<size_t>(it->second)].get();
 }
 

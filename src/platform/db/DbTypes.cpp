@@ -1,29 +1,9 @@
 #include "DbTypes.h"
 
-#include <cctype>
-
-std::string NomeMinusculo(std::string_view nome)
-{
-    std::string r(nome);
-    for (auto& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-bool MesmoNome(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 TParam* TParams::FindParam(const std::string& nome)
 {
     for (auto& p : fItens)
-        if (MesmoNome(p.Name(), nome))
+        if (SameText(p.Name(), nome))
             return &p;
     return nullptr;
 }

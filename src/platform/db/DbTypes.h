@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Texto.h"
 #include "Variant.h"
 #include "uExceptions.h"
 
@@ -100,7 +101,3 @@ public:
 private:
     std::vector<TParam> fItens;
 };
-
-// ASCII lower-casing for names of columns and parameters (the database's names are ASCII).
-std::string NomeMinusculo(std::string_view nome);
-bool MesmoNome(std::string_view a, std::string_view b);

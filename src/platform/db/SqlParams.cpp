@@ -86,7 +86,7 @@ TSqlComParametros ParseSQLParams(std::string_view s)
             const std::string_view nome = s.substr(i + 1, j - i - 1);
             int pos = -1;
             for (size_t k = 0; k < distintos.size(); ++k)
-                if (MesmoNome(distintos[k], nome))
+                if (SameText(distintos[k], nome))
                     pos = static_cast<int>(k);
             if (pos < 0)
             {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "ADOQuery.h"
+#include "PgTeste.h"
+
+namespace
+{
+std::string um(TADOConnection& c, const std::string& sql)
+{
+    const TPgResult r = c.executar(sql);
+    return r.linhas() ? r.valor(0, 0) : "";
+}
+} // namespace
+
+using ConexaoDb = PgTeste;
+
+TEST_F(ConexaoDb, ConfiguracoesDaSessaoAplicadasAoConectar)
+{
+    auto c = conectar();
+    EXPECT_EQ(um(*c, "show search_path"), esquema + ", public, oracle");
+    EXPECT_EQ(um(*c, "show timezone"), "America/Sao_Paulo");
+    EXPECT_EQ(um(*c, "show application_name"), "Quorinax");
+    EXPECT_EQ(um(*c, "show datestyle").rfind("ISO", 0), 0u);
+    EXPECT_EQ(um(*c, "select current_schema()"), esquema);
+    // orafce answers through the search path.
+    EXPECT_EQ(um(*c, "select nvl(null::text, 'x')"), "x");
+}
+
+TEST_F(ConexaoDb, EsquemaInexistenteRecusado)
+{
+    auto c = std::make_unique<TADOConnection>();
+    c->setParametros(parametros(esquema + "_nao_existe"));
+    EXPECT_THROW(c->Open(), EEsquemaInvalido);
+}
+
+TEST_F(ConexaoDb, ServidorEncerraOBackendEAConsultaReconectaComAsMesmasConfiguracoes)
+{
+    auto c = conectar();
+    const int pidAntes = c->backendPid();
+    admin->executar("select pg_terminate_backend(" + std::to_string(pidAntes) + ")");
+
+    TADOQuery q(c.get());
+    q.setSQL("select current_setting('search_path') as caminho, current_setting('TimeZone') as fuso, "
+             "pg_backend_pid() as pid");
+    q.Open();
+    EXPECT_NE(q.FieldByName("pid").AsInteger(), pidAntes);
+    EXPECT_EQ(q.FieldByName("caminho").AsString(), esquema + ", public, oracle");
+    EXPECT_EQ(q.FieldByName("fuso").AsString(), "America/Sao_Paulo");
+}
+
+TEST_F(ConexaoDb, LinkPerdidoDentroDeTransacaoNaoRepeteEmOutraSessao)
+{
+    auto c = conectar();
+    c->Execute("create table t (id int)");
+    c->BeginTrans();
+    c->Execute("insert into t values (1)");
+    admin->executar("select pg_terminate_backend(" + std::to_string(c->backendPid()) + ")");
+    TADOQuery q(c.get());
+    q.setSQL("select count(*) as n from t");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    c->RollbackTrans();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 0);
+}
+
+TEST_F(ConexaoDb, TransacoesAninhadasViramSavepoints)
+{
+    auto c = conectar();
+    c->Execute("create table t (id int)");
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(c->BeginTrans(), 1);
+    c->Execute("insert into t values (1)");
+    EXPECT_EQ(c->BeginTrans(), 2);
+    c->Execute("insert into t values (2)");
+    c->RollbackTrans();
+    EXPECT_TRUE(c->InTransaction());
+    c->BeginTrans();
+    c->Execute("insert into t values (3)");
+    c->CommitTrans();
+    c->CommitTrans();
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(um(*c, "select string_agg(id::text, ',' order by id) from t"), "1,3");
+}
+
+TEST_F(ConexaoDb, IdEStatusDeCadaConexao)
+{
+    TADOConnection c;
+    EXPECT_EQ(c.getStatus(), TStatusObjeto::soLivre);
+    EXPECT_EQ(c.getId().size(), 36u);
+    EXPECT_EQ(c.getId().find('{'), std::string::npos);
+    EXPECT_EQ(c.getSessao(), "");
+    EXPECT_TRUE(c.setStatus(TStatusObjeto::soOcupado, "s1"));
+    const TDateTime quando = c.getDataAltStatus();
+    EXPECT_FALSE(c.setStatus(TStatusObjeto::soOcupado, "s2"));
+    EXPECT_EQ(c.getSessao(), "s1");
+    EXPECT_EQ(c.getDataAltStatus(), quando);
+    EXPECT_TRUE(c.setStatus(TStatusObjeto::soLivre, "s1"));
+    EXPECT_EQ(c.getSessao(), "");
+    const std::string id = c.getId();
+    c.setId("   ");
+    EXPECT_NE(c.getId(), id);
+    EXPECT_EQ(c.getId().size(), 36u);
+}
