@@ -61,8 +61,8 @@ TQueryBuilder::TQueryBuilder(TQueryBuilder* builder, const std::string& alias, b
     table.alias = alias;
 }
 
-TQueryBuilder::TQueryBuilder(bool comRestricao, bool useUnionAll)
-    : fUnion(true), fUnionAll(useUnionAll), comRestricao(comRestricao)
+TQueryBuilder::TQueryBuilder(bool comRestricao, TTipoUnion tipoUnion)
+    : fUnion(true), fUnionAll(tipoUnion == tuUnionAll), comRestricao(comRestricao)
 {
 }
 

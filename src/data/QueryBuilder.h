@@ -17,6 +17,13 @@ class TExADOQuery;
 class TDataSource;
 class TQueryBuilder;
 
+// How union members are joined: "union" drops repeated rows, "union all" keeps them.
+enum TTipoUnion
+{
+    tuUnion,
+    tuUnionAll,
+};
+
 enum TInClause
 {
     icIn,
@@ -71,7 +78,7 @@ public:
     // A builder whose source is the nested builder's statement; the nested builder stays its creator's.
     TQueryBuilder(TQueryBuilder* builder, const std::string& alias = "", bool comRestricao = false);
     // A union builder.
-    TQueryBuilder(bool comRestricao, bool useUnionAll);
+    TQueryBuilder(bool comRestricao, TTipoUnion tipoUnion);
     ~TQueryBuilder() override;
     TQueryBuilder(const TQueryBuilder&) = delete;
     TQueryBuilder& operator=(const TQueryBuilder&) = delete;
