@@ -174,7 +174,11 @@ int compararDicionario(std::string_view a, std::string_view b, bool considerarCa
         return 0;
     if (int r = compararPor(ua, ub, [](char32_t c) { return c != AnsiLowerChar(c); }))
         return r;
-    return compararPor(ua, ub, [](char32_t c) { return c; });
+    if (int r = compararPor(ua, ub, [](char32_t c) { return c; }))
+        return r;
+    // A malformed byte reads as the Latin-1 character of its code; the bytes tell it from the real character.
+    const int r = a.compare(b);
+    return (r > 0) - (r < 0);
 }
 
 // Code points of the bytes 0x80..0x9F in code page 1252; the five unassigned bytes keep their own code.

@@ -77,6 +77,7 @@ TEST(Texto, Comparisons)
     EXPECT_LT(AnsiCompareStr("Zé", "zebra"), 0);
     EXPECT_GT(AnsiCompareStr("Zé", "ze"), 0);
     EXPECT_EQ(AnsiCompareText("AÇÃO", "ação"), 0);
+    EXPECT_NE(AnsiCompareStr("\xE3", "ã"), 0);
     EXPECT_LT(AnsiCompareText("acao", "AÇÃO"), 0);
 }
 
