@@ -1,0 +1,91 @@
+// The time-clock value lists: irregularities, justification actions, hour bank and punch kinds.
+#include "uFuncoesExtras.h"
+#include "uListas.h"
+#include "uListasOpcoes.h"
+
+#include <algorithm>
+
+namespace
+{
+// The time-clock irregularities, "all" first and "not processed" last.
+constexpr TOpcao opcoesIrregularidades[] = {
+    {"0", "Todas"},
+    {"1", "Sem marcação de entrada"},
+    {"2", "Sem marcação de saída"},
+    {"3", "Intervalo irregular"},
+    {"4", "Batimento irregular"},
+    {"5", "Entrada em atraso"},
+    {"6", "Saída antecipada"},
+    {"7", "Hora extra irregular"},
+    {"8", "Falta"},
+    {"9", "Hora extra"},
+    {"10", "Atraso"},
+    {"22", "Interjornada irregular"},
+    {"24", "Diferença dia pago"},
+    {"26", "Hora extra acima 2 horas"},
+    {"28", "Intrajornada irregular"},
+    {"30", "Descanso 24h irregular"},
+    {"11", "Não processado"},
+};
+} // namespace
+
+void putIrregularidades(TStrings& lista)
+{
+    putIrregularidades(lista, {});
+}
+
+// The irregularities other than those whose code `filtrar` names (compared exactly), after emptying the list.
+void putIrregularidades(TStrings& lista, const std::vector<std::string>& filtrar)
+{
+    freeListItems(&lista);
+    adicionarOpcoesSe(lista, opcoesIrregularidades, TTextoOpcao::Descricao, [&](const TOpcao& opcao) {
+        return std::find(filtrar.begin(), filtrar.end(), opcao.codigo) == filtrar.end();
+    });
+}
+
+void putAcoes(TStrings& lista)
+{
+    static constexpr TOpcao opcoes[] = {
+        {"A", "Abono"},
+        {"AF", "Abono compensação(flexível)"},
+        {"CBH", "Crédito (Banco de horas)"},
+        {"DBH", "Débito (Banco de horas)"},
+        {"D", "Desconto"},
+        {"NHE", "Não pagar hora extra"},
+        {"PHE", "Pagar hora extra"},
+    };
+
+    adicionarItem(lista, "Nenhum", "", "Nenhum");
+    adicionarOpcoes(lista, opcoes);
+}
+
+void putStatusBancoHoras(TStrings& lista)
+{
+    static constexpr TOpcao opcoes[] = {{"N", "Novo"}, {"A", "Ativo"}, {"F", "Fechado"}};
+
+    adicionarOpcoes(lista, opcoes);
+}
+
+void putTipoLimiteBH(TStrings& lista)
+{
+    static constexpr TOpcao opcoes[] = {{"D", "Dias"}, {"M", "Meses"}};
+
+    adicionarOpcoes(lista, opcoes);
+}
+
+void putGruposBatimento(TStrings& lista)
+{
+    static constexpr TOpcao opcoes[] = {{"N", "Normal (mensalistas/horistas)"}, {"F", "Flexível"}};
+
+    adicionarOpcoes(lista, opcoes);
+}
+
+void putTipoBatimento(TStrings& lista)
+{
+    static constexpr TOpcao opcoes[] = {
+        {"0", "Fixo (horário de batimento pré-definido)"},
+        {"1", "Variável (horário de entrada/saída flexível)"},
+    };
+
+    adicionarOpcoes(lista, opcoes);
+}
