@@ -181,7 +181,7 @@ TQueryBuilder* TQueryBuilder::GetUnion(int unionPos) const
     return fBuilders[unionPos].get();
 }
 
-void TQueryBuilder::setParameter(int index, const Variant& value, uint8_t datatype)
+void TQueryBuilder::setParameter(int index, const Variant& value, TFieldType datatype)
 {
     if (index < 0)
         throw EArgumentoInvalido("Posição de parâmetro inválida: " + std::to_string(index));

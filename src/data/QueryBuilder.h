@@ -3,11 +3,11 @@
 // builder) with an alias, the field list, conditions, left joins, grouping, ordering, unions, a row limit and typed
 // parameters. The builder checks only that tables and views are declared in the catalogue; every other part is the
 // caller's text, placed as written. Values that the builder itself writes into the text are quoted literals.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DbTypes.h"
 #include "Tabela.h"
 #include "Variant.h"
 #include "uCompetenciaHistorico.h"
@@ -44,10 +44,9 @@ struct TExJoin
 };
 using TExJoins = std::vector<TExJoin>;
 
-// `datatype` is the data layer's field data type (its ordinal); 0 is the unknown type.
 struct TExParam
 {
-    uint8_t datatype = 0;
+    TFieldType datatype = TFieldType::ftUnknown;
     Variant value;
 };
 using TExParameters = std::vector<TExParam>;
@@ -61,7 +60,7 @@ public:
     virtual void addExtraWhere(const std::string& where) = 0;
     virtual const std::string& getExtraWhere() const = 0;
     virtual void addExtraOrderBy(const std::string& order) = 0;
-    virtual void setParameter(int index, const Variant& value, uint8_t datatype) = 0;
+    virtual void setParameter(int index, const Variant& value, TFieldType datatype) = 0;
     virtual int getParametersCount() const = 0;
     virtual void setRestricao(bool restricao) = 0;
     virtual void setLimit(int limit) = 0;
@@ -116,7 +115,7 @@ public:
     TQueryBuilder* GetUnion(int unionPos) const;
     void freeUnionBuilder() { fBuilders.clear(); }
 
-    void setParameter(int index, const Variant& value, uint8_t datatype) override;
+    void setParameter(int index, const Variant& value, TFieldType datatype) override;
     const TExParameters& getParameters() const { return parameters; }
     int getParametersCount() const override { return static_cast<int>(parameters.size()); }
 
@@ -158,7 +157,7 @@ public:
     // one that the first query takes and keeps for the builder's later queries (guardarConexao). The query belongs
     // to the caller. The data layer defines these two, so the builder itself compiles and runs without a database.
     std::unique_ptr<TExADOQuery> CreateQuery(bool abrirDataSet);
-    std::unique_ptr<TExADOQuery> CreateQuery(TDataSource* datasource, const std::vector<uint8_t>& tipos,
+    std::unique_ptr<TExADOQuery> CreateQuery(TDataSource* datasource, const std::vector<TFieldType>& tipos,
                                              bool abrirDataSet);
 
 private:

@@ -261,12 +261,12 @@ TEST_F(QueryBuilderTest, AliasAndFieldLookups)
 TEST_F(QueryBuilderTest, ParametersGrowWithUnknownGaps)
 {
     TQueryBuilder builder("pessoas", "p");
-    builder.setParameter(2, Variant(7), 3);
+    builder.setParameter(2, Variant(7), TFieldType::ftInteger);
     ASSERT_EQ(builder.getParametersCount(), 3);
-    EXPECT_EQ(builder.getParameters()[0].datatype, 0);
+    EXPECT_EQ(builder.getParameters()[0].datatype, TFieldType::ftUnknown);
     EXPECT_TRUE(builder.getParameters()[0].value.isEmpty());
     EXPECT_EQ(builder.getParameters()[2].value.asInteger(), 7);
-    builder.setParameter(0, Variant("x"), 1);
+    builder.setParameter(0, Variant("x"), TFieldType::ftString);
     EXPECT_EQ(builder.getParametersCount(), 3);
     EXPECT_EQ(builder.getParameters()[0].value.asString(), "x");
 }
