@@ -1,0 +1,103 @@
+#pragma once
+// A page: a server-side object of one session holding its controls. The session's application owns its pages;
+// creating a page runs its create handlers (IWAppFormCreate, each subclass calling its parent's first), rendering
+// runs its render handlers (IWAppFormRender) and then writes the page into its master template.
+#include "IWComponent.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TIWApplication;
+class TIWTemplateProcessorHTML;
+
+struct TIWScriptLink
+{
+    std::string source;
+    std::string type;
+    std::string code;
+};
+
+class TIWAppForm : public TIWControl
+{
+public:
+    explicit TIWAppForm(TIWApplication& application);
+    ~TIWAppForm() override;
+
+    bool IsContainer() const override { return true; }
+    // The page's class name, as page classes are registered and looked up.
+    std::string ClassName() const;
+    TIWApplication& Application() const { return fApplication; }
+
+    std::string Title;
+    // Lines written into the page's head (meta tags, style sheets...), in order.
+    std::vector<std::string> ExtraHeader;
+    TIWTemplateProcessorHTML* TemplateProcessor = nullptr;
+    // Hidden controls are left out of the page unless this is set; then they are written with "display: none".
+    bool RenderInvisibleControls = false;
+
+    // Makes this page the one the session shows.
+    void Show();
+    // Frees the page once the current request is over.
+    void Release();
+    bool Released() const { return fReleased; }
+
+    // Script lines run when the browser's document is ready; emptied at the start of every render.
+    void AddReadyLine(std::string line) { fReadyLines.push_back(std::move(line)); }
+    const std::vector<std::string>& ReadyLines() const { return fReadyLines; }
+    // Script tags written where the template marks the end of its scripts.
+    void AddScriptLink(std::string source, std::string type = {}, std::string code = {});
+    const std::vector<TIWScriptLink>& ScriptLinks() const { return fScriptLinks; }
+    // A script line run once the page sent next has loaded.
+    void AddToInitProc(std::string line);
+
+    // Handlers of the life cycle; overrides call the parent's handler first.
+    virtual void IWAppFormCreate() {}
+    virtual void IWAppFormRender() {}
+    virtual void IWAppFormDestroy() {}
+
+    // The whole page as sent to the browser.
+    std::string RenderPage();
+    // The HTML names of the controls written by the last render: only those take values posted by the browser.
+    const std::vector<std::string>& RenderedControls() const { return fRendered; }
+
+protected:
+    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+
+private:
+    std::string renderBody(TIWRenderContext& context);
+    std::string eventMap() const;
+
+    TIWApplication& fApplication;
+    bool fReleased = false;
+    std::vector<std::string> fReadyLines;
+    std::vector<TIWScriptLink> fScriptLinks;
+    std::vector<std::string> fInitProc;
+    std::vector<std::string> fRendered;
+};
+
+// Inserts the ready lines and the script tags into a rendered page at the template's markers: the ready lines go into
+// the document-ready function that follows "/*fix-end-page*/" (a block holding that marker is put before the page's
+// form when the template has none), the script tags before "<!--fix-scripts-end-->" (none when the template lacks it).
+void InjetarLinhasEScripts(std::string& html, const std::vector<std::string>& readyLines,
+                           const std::vector<TIWScriptLink>& scripts);
+
+// Page classes by name: the session's main page, "Voltar" and the pages opened by name are created through these.
+struct TIWFormClass
+{
+    std::string name;
+    std::function<std::unique_ptr<TIWAppForm>(TIWApplication&)> factory;
+};
+
+class TIWFormRegistry
+{
+public:
+    static void Register(const std::string& name, std::function<std::unique_ptr<TIWAppForm>(TIWApplication&)> factory);
+    static const TIWFormClass* Find(const std::string& name);
+    template <class T> static const TIWFormClass* Register(const std::string& name)
+    {
+        Register(name, [](TIWApplication& app) { return std::make_unique<T>(app); });
+        return Find(name);
+    }
+};

@@ -1,0 +1,255 @@
+#include "IWApplication.h"
+
+#include "IWServer.h"
+#include "uExceptions.h"
+
+#include <algorithm>
+#include <sys/random.h>
+#include <utility>
+
+namespace
+{
+
+thread_local TIWApplication* tCurrent = nullptr;
+std::atomic<uint64_t> gAppCounter{0};
+
+} // namespace
+
+std::string RandomHex(size_t bytes)
+{
+    std::string raw(bytes, '\0');
+    size_t filled = 0;
+    while (filled < bytes)
+    {
+        ssize_t n = getrandom(raw.data() + filled, bytes - filled, 0);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            throw EBaseException("Não foi possível obter números aleatórios do sistema.");
+        }
+        filled += static_cast<size_t>(n);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes * 2);
+    for (unsigned char c : raw)
+    {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+TIWApplication::TIWApplication(TIWServer& server, std::string sessionId)
+    : fServer(server), fAppID(std::to_string(++gAppCounter)), fSessionID(std::move(sessionId)),
+      fCSRFToken(RandomHex(16))
+{
+    Touch();
+}
+
+TIWApplication::~TIWApplication()
+{
+    FreeAllForms();
+}
+
+void TIWApplication::RenewSessionID()
+{
+    std::string newId = RandomHex(16);
+    fServer.RenameSession(fSessionID, newId);
+    fSessionID = newId;
+    fCSRFToken = RandomHex(16);
+    if (fResponse)
+        SetCookie(fServer.SessionCookie(fSessionID));
+}
+
+void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data)
+{
+    fData = std::move(data);
+}
+
+void TIWApplication::SetActiveForm(TIWAppForm* form)
+{
+    fActiveForm = form;
+    ++fShowCount;
+}
+
+TIWAppForm* TIWApplication::FindForm(const std::string& className) const
+{
+    for (const auto& form : fForms)
+        if (!form->Released() && form->ClassName() == className)
+            return form.get();
+    return nullptr;
+}
+
+TIWAppForm* TIWApplication::adoptForm(std::unique_ptr<TIWAppForm> form)
+{
+    TIWAppForm* raw = form.get();
+    fForms.push_back(std::move(form));
+    try
+    {
+        raw->IWAppFormCreate();
+    }
+    catch (...)
+    {
+        // The half-made page goes at once; a page it released stays released.
+        if (fActiveForm == raw)
+            fActiveForm = nullptr;
+        std::erase_if(fForms, [&](const auto& f) { return f.get() == raw; });
+        throw;
+    }
+    return raw;
+}
+
+TIWAppForm* TIWApplication::CreateForm(const TIWFormClass& formClass)
+{
+    return adoptForm(formClass.factory(*this));
+}
+
+void TIWApplication::ReleaseForm(TIWAppForm* form)
+{
+    if (form)
+        form->Release();
+}
+
+void TIWApplication::FreeReleasedForms()
+{
+    // A page's destroy handler may release or create pages; those wait for the next pass.
+    std::vector<std::unique_ptr<TIWAppForm>> doomed;
+    for (auto it = fForms.begin(); it != fForms.end();)
+    {
+        if ((*it)->Released())
+        {
+            doomed.push_back(std::move(*it));
+            it = fForms.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto& form : doomed)
+    {
+        if (fActiveForm == form.get())
+            fActiveForm = nullptr;
+        form->IWAppFormDestroy();
+    }
+}
+
+void TIWApplication::FreeAllForms()
+{
+    fActiveForm = nullptr;
+    while (!fForms.empty())
+    {
+        auto form = std::move(fForms.back());
+        fForms.pop_back();
+        form->IWAppFormDestroy();
+    }
+}
+
+void TIWApplication::ShowMessage(const std::string& message)
+{
+    fInitProc.push_back("alert(" + JavaScriptString(message) + ");");
+}
+
+std::vector<std::string> TIWApplication::TakeInitProc()
+{
+    return std::exchange(fInitProc, {});
+}
+
+std::string TIWApplication::BaseURL() const
+{
+    return fRequest ? fRequest->BaseURL() : std::string();
+}
+
+bool TIWApplication::IsHTTPS() const
+{
+    return fRequest && fRequest->https;
+}
+
+std::string TIWApplication::PeerAddress() const
+{
+    return fRequest ? fRequest->peerAddress : std::string();
+}
+
+std::optional<std::string> TIWApplication::GetCookieValue(const std::string& name) const
+{
+    return fRequest ? fRequest->Cookie(name) : std::nullopt;
+}
+
+void TIWApplication::SetCookie(TIWCookie cookie)
+{
+    if (!fResponse)
+        return;
+    if (IsHTTPS())
+        cookie.secure = true;
+    std::erase_if(fResponse->cookies,
+                  [&](const TIWCookie& c) { return c.name == cookie.name && c.path == cookie.path; });
+    fResponse->cookies.push_back(std::move(cookie));
+}
+
+std::string TIWApplication::CacheFile(const std::string& path, const std::string& contentType,
+                                      const std::string& fileName, bool deleteAfter, bool attachment)
+{
+    return fServer.AddCachedFile(*this, path, contentType, fileName, deleteAfter, attachment);
+}
+
+void TIWApplication::SendFile(const std::string& path, const std::string& fileName, const std::string& contentType,
+                              bool deleteAfter)
+{
+    std::string url = CacheFile(path, contentType, fileName, deleteAfter, true);
+    AddToInitProc("qx.download(" + JavaScriptString(url) + ");");
+}
+
+const std::string& TIWApplication::ApplicationPath() const
+{
+    return fServer.Options().applicationPath;
+}
+
+const std::string& TIWApplication::CacheDir() const
+{
+    return fServer.CacheDir();
+}
+
+void TIWApplication::Bind(const TIWRequest* request, TIWResponse* response)
+{
+    fRequest = request;
+    fResponse = response;
+}
+
+std::chrono::steady_clock::time_point TIWApplication::LastAccess() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(fLastAccess.load()));
+}
+
+TIWApplication* WebApplication()
+{
+    return tCurrent;
+}
+
+TIWRequestScope::TIWRequestScope(TIWApplication& application, const TIWRequest* request, TIWResponse* response)
+    : fApplication(application), fPrevious(tCurrent)
+{
+    fApplication.Bind(request, response);
+    tCurrent = &fApplication;
+}
+
+TIWRequestScope::~TIWRequestScope()
+{
+    fApplication.Bind(nullptr, nullptr);
+    tCurrent = fPrevious;
+}
+
+TIWAppForm* CreateWebForm(const TIWFormClass& formClass)
+{
+    TIWApplication* app = WebApplication();
+    if (!app)
+        throw EBaseException("Nenhuma sessão ativa para criar a página " + formClass.name + ".");
+    return app->CreateForm(formClass);
+}
+
+TIWAppForm* CreateWebForm(const std::string& className)
+{
+    const TIWFormClass* formClass = TIWFormRegistry::Find(className);
+    if (!formClass)
+        throw EBaseException("Página não registrada: " + className + ".");
+    return CreateWebForm(*formClass);
+}

@@ -1,0 +1,144 @@
+#pragma once
+// One browser session: its pages, its data object, the request it is serving and what it leaves for the page it
+// sends next. The framework serialises the requests of a session and binds the session to the thread serving it, so
+// WebApplication() answers the session of the calling request (null on a thread that serves none).
+#include "IWAppForm.h"
+#include "IWRequest.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TIWServer;
+
+// The per-session data object that the server controller attaches to a session.
+class TIWUserSessionBase
+{
+public:
+    virtual ~TIWUserSessionBase() = default;
+};
+
+class TIWApplication
+{
+public:
+    TIWApplication(TIWServer& server, std::string sessionId);
+    ~TIWApplication();
+    TIWApplication(const TIWApplication&) = delete;
+    TIWApplication& operator=(const TIWApplication&) = delete;
+
+    // A short id of the session for log lines (never the session id itself).
+    const std::string& AppID() const { return fAppID; }
+    const std::string& SessionID() const { return fSessionID; }
+    const std::string& CSRFToken() const { return fCSRFToken; }
+    // Gives the session a new id and a new form token (at every login); the new cookie goes with this answer.
+    void RenewSessionID();
+    // Ends the session once the current request is over.
+    void Terminate() { fTerminated = true; }
+    bool Terminated() const { return fTerminated; }
+
+    TIWUserSessionBase* Data() const { return fData.get(); }
+    void SetData(std::unique_ptr<TIWUserSessionBase> data);
+
+    // Pages.
+    TIWAppForm* ActiveForm() const { return fActiveForm; }
+    void SetActiveForm(TIWAppForm* form);
+    // How many times a page was shown; the server compares it around an event to know whether the page changed.
+    uint64_t ShowCount() const { return fShowCount; }
+    TIWAppForm* FindForm(const std::string& className) const;
+    TIWAppForm* CreateForm(const TIWFormClass& formClass);
+    template <class T> T* CreateForm() { return static_cast<T*>(adoptForm(std::make_unique<T>(*this))); }
+    void ReleaseForm(TIWAppForm* form);
+    void FreeReleasedForms();
+    void FreeAllForms();
+    size_t FormCount() const { return fForms.size(); }
+
+    // Script lines and alerts for the page sent next.
+    void ShowMessage(const std::string& message);
+    void AddToInitProc(std::string line) { fInitProc.push_back(std::move(line)); }
+    std::vector<std::string> TakeInitProc();
+
+    // The request being served (valid only while one is).
+    const TIWRequest& Request() const { return *fRequest; }
+    TIWResponse& Response() const { return *fResponse; }
+    bool InRequest() const { return fRequest != nullptr; }
+    std::string BaseURL() const;
+    bool IsHTTPS() const;
+    std::string PeerAddress() const;
+
+    // Cookies of the browser and for it; over HTTPS every cookie is marked Secure.
+    std::optional<std::string> GetCookieValue(const std::string& name) const;
+    void SetCookie(TIWCookie cookie);
+
+    // Files served once by address to this session only; the address is returned. With deleteAfter the file is
+    // removed once served (or when the session ends).
+    std::string CacheFile(const std::string& path, const std::string& contentType, const std::string& fileName,
+                          bool deleteAfter = true, bool attachment = false);
+    // Sends a file to the browser as a download after this event.
+    void SendFile(const std::string& path, const std::string& fileName, const std::string& contentType,
+                  bool deleteAfter = true);
+
+    TIWServer& Server() const { return fServer; }
+    const std::string& ApplicationPath() const;
+    const std::string& CacheDir() const;
+
+    // Framework use: locking, binding to the request and the idle clock.
+    std::mutex& Mutex() { return fMutex; }
+    void Bind(const TIWRequest* request, TIWResponse* response);
+    void Touch() { fLastAccess.store(std::chrono::steady_clock::now().time_since_epoch().count()); }
+    std::chrono::steady_clock::time_point LastAccess() const;
+    bool Closed() const { return fClosed; }
+    void MarkClosed() { fClosed = true; }
+
+private:
+    TIWAppForm* adoptForm(std::unique_ptr<TIWAppForm> form);
+
+    TIWServer& fServer;
+    std::string fAppID;
+    std::string fSessionID;
+    std::string fCSRFToken;
+    bool fTerminated = false;
+    bool fClosed = false;
+    std::unique_ptr<TIWUserSessionBase> fData;
+    std::vector<std::unique_ptr<TIWAppForm>> fForms;
+    TIWAppForm* fActiveForm = nullptr;
+    uint64_t fShowCount = 0;
+    std::vector<std::string> fInitProc;
+    const TIWRequest* fRequest = nullptr;
+    TIWResponse* fResponse = nullptr;
+    std::mutex fMutex;
+    std::atomic<std::chrono::steady_clock::rep> fLastAccess;
+};
+
+// The session of the calling request's thread, or null.
+TIWApplication* WebApplication();
+
+// Binds a session to the calling thread for one request.
+class TIWRequestScope
+{
+public:
+    TIWRequestScope(TIWApplication& application, const TIWRequest* request, TIWResponse* response);
+    ~TIWRequestScope();
+    TIWRequestScope(const TIWRequestScope&) = delete;
+    TIWRequestScope& operator=(const TIWRequestScope&) = delete;
+
+private:
+    TIWApplication& fApplication;
+    TIWApplication* fPrevious;
+};
+
+// Creates a page of the class in the calling request's session; the page is handed back only once its create
+// handlers have run. An exception of the creation reaches the caller and the half-made page is freed.
+TIWAppForm* CreateWebForm(const TIWFormClass& formClass);
+TIWAppForm* CreateWebForm(const std::string& className);
+template <class T> void CreateWebForm(T*& reference)
+{
+    reference = WebApplication()->CreateForm<T>();
+}
+
+// A random value of the given number of bytes from the operating system's generator, as lower-case hexadecimal.
+std::string RandomHex(size_t bytes);

@@ -1,0 +1,265 @@
+#include "IWHTMLTag.h"
+
+#include "Texto.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+
+// Elements that never have content and are written without a closing tag.
+bool isVoidElement(std::string_view name)
+{
+    static constexpr std::array names{"area",  "base", "br",   "col",    "embed", "hr", "img",
+                                      "input", "link", "meta", "source", "track", "wbr"};
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return SameText(name, n); });
+}
+
+} // namespace
+
+std::string HTMLEncode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string JavaScriptString(std::string_view text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    auto escaped = [&](unsigned char c) {
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    };
+    for (unsigned char c : text)
+    {
+        switch (c)
+        {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        // Written as escapes so that the literal can never close the script element or open a comment in it.
+        case '<':
+        case '>':
+        case '&':
+        case '\'':
+            escaped(c);
+            break;
+        default:
+            if (c < 0x20)
+                escaped(c);
+            else
+                out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+TIWHTMLTag::TIWHTMLTag(std::string tagName) : fTagName(std::move(tagName)) {}
+
+TIWHTMLTag::~TIWHTMLTag() = default;
+
+TIWHTMLTag& TIWHTMLTag::AddStringParam(std::string_view name, std::string_view value)
+{
+    for (auto& a : fAttributes)
+    {
+        if (SameText(a.name, name))
+        {
+            a.value = std::string(value);
+            return *this;
+        }
+    }
+    fAttributes.push_back({std::string(name), std::string(value)});
+    return *this;
+}
+
+TIWHTMLTag& TIWHTMLTag::AddIntegerParam(std::string_view name, long long value)
+{
+    return AddStringParam(name, std::to_string(value));
+}
+
+TIWHTMLTag& TIWHTMLTag::AddBoolParam(std::string_view name)
+{
+    for (auto& a : fAttributes)
+    {
+        if (SameText(a.name, name))
+        {
+            a.value.reset();
+            return *this;
+        }
+    }
+    fAttributes.push_back({std::string(name), std::nullopt});
+    return *this;
+}
+
+bool TIWHTMLTag::HasParam(std::string_view name) const
+{
+    return std::any_of(fAttributes.begin(), fAttributes.end(),
+                       [&](const Attribute& a) { return SameText(a.name, name); });
+}
+
+std::optional<std::string> TIWHTMLTag::Param(std::string_view name) const
+{
+    for (const auto& a : fAttributes)
+        if (SameText(a.name, name))
+            return a.value ? *a.value : std::string();
+    return std::nullopt;
+}
+
+void TIWHTMLTag::RemoveParam(std::string_view name)
+{
+    std::erase_if(fAttributes, [&](const Attribute& a) { return SameText(a.name, name); });
+}
+
+void TIWHTMLTag::AddClass(std::string_view classes)
+{
+    std::string current = Param("class").value_or("");
+    size_t i = 0;
+    while (i < classes.size())
+    {
+        while (i < classes.size() && classes[i] == ' ')
+            ++i;
+        size_t j = i;
+        while (j < classes.size() && classes[j] != ' ')
+            ++j;
+        if (j > i)
+        {
+            if (!current.empty())
+                current += ' ';
+            current.append(classes.substr(i, j - i));
+        }
+        i = j;
+    }
+    if (!current.empty())
+        AddStringParam("class", current);
+}
+
+TIWHTMLTag& TIWHTMLTag::AddTag(std::string tagName)
+{
+    return AddTag(std::make_unique<TIWHTMLTag>(std::move(tagName)));
+}
+
+TIWHTMLTag& TIWHTMLTag::AddTag(std::unique_ptr<TIWHTMLTag> tag)
+{
+    TIWHTMLTag& ref = *tag;
+    fContents.emplace_back(std::move(tag));
+    return ref;
+}
+
+void TIWHTMLTag::AddText(std::string_view text)
+{
+    fContents.emplace_back(Text{std::string(text), false});
+}
+
+void TIWHTMLTag::AddRawHTML(std::string_view html)
+{
+    fContents.emplace_back(Text{std::string(html), true});
+}
+
+TIWHTMLTag* TIWHTMLTag::FindChild(std::string_view tagName)
+{
+    for (auto& node : fContents)
+        if (auto* child = std::get_if<std::unique_ptr<TIWHTMLTag>>(&node);
+            child && SameText((*child)->TagName(), tagName))
+            return child->get();
+    return nullptr;
+}
+
+std::unique_ptr<TIWHTMLTag> TIWHTMLTag::ExtractChild(const TIWHTMLTag* child)
+{
+    for (auto it = fContents.begin(); it != fContents.end(); ++it)
+    {
+        if (auto* tag = std::get_if<std::unique_ptr<TIWHTMLTag>>(&*it); tag && tag->get() == child)
+        {
+            auto result = std::move(*tag);
+            fContents.erase(it);
+            return result;
+        }
+    }
+    return nullptr;
+}
+
+std::string TIWHTMLTag::Render() const
+{
+    std::string out;
+    Render(out);
+    return out;
+}
+
+void TIWHTMLTag::Render(std::string& out) const
+{
+    if (!fTagName.empty())
+    {
+        out += '<';
+        out += fTagName;
+        for (const auto& a : fAttributes)
+        {
+            out += ' ';
+            out += a.name;
+            if (a.value)
+            {
+                out += "=\"";
+                out += HTMLEncode(*a.value);
+                out += '"';
+            }
+        }
+        out += '>';
+        if (isVoidElement(fTagName))
+            return;
+    }
+    for (const auto& node : fContents)
+    {
+        if (const auto* tag = std::get_if<std::unique_ptr<TIWHTMLTag>>(&node))
+            (*tag)->Render(out);
+        else
+        {
+            const auto& text = std::get<Text>(node);
+            out += text.raw ? text.text : HTMLEncode(text.text);
+        }
+    }
+    if (!fTagName.empty())
+    {
+        out += "</";
+        out += fTagName;
+        out += '>';
+    }
+}

@@ -1,0 +1,129 @@
+#include "IWHttpListener.h"
+
+#include "Texto.h"
+
+#include <atomic>
+#include <httplib.h>
+#include <mutex>
+
+namespace
+{
+
+std::mutex gListenerMutex;
+httplib::Server* gListener = nullptr;
+
+TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& options)
+{
+    TIWRequest request;
+    request.method = req.method;
+    request.path = req.path;
+    for (const auto& [name, value] : req.params)
+        if (req.method != "POST" || req.target.find('?') != std::string::npos)
+            request.query.emplace(name, value);
+    for (const auto& [name, value] : req.headers)
+        request.headers[LowerCase(name)] = value;
+    request.peerAddress = req.remote_addr;
+    request.configuredBaseURL = options.baseURL;
+    // Behind a TLS front end the configured address says how browsers reach the portal.
+    request.https = options.baseURL.starts_with("https://");
+    if (req.is_multipart_form_data())
+    {
+        for (const auto& [name, part] : req.files)
+        {
+            if (part.filename.empty() && part.content_type.empty())
+                request.values.fields.emplace(name, part.content);
+            else
+                request.values.files.emplace(name, TIWUploadedFile{part.filename, part.content_type, part.content});
+        }
+    }
+    else if (req.method == "POST")
+    {
+        for (const auto& [name, value] : req.params)
+            request.values.fields.emplace(name, value);
+    }
+    return request;
+}
+
+void fromResponse(const TIWResponse& response, httplib::Response& res)
+{
+    res.status = response.status;
+    for (const auto& [name, value] : response.headers)
+        res.set_header(name, value);
+    for (const auto& cookie : response.cookies)
+        res.headers.emplace("Set-Cookie", cookie.SetCookieHeader());
+    res.set_content(response.body, response.contentType);
+}
+
+} // namespace
+
+bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
+                   const std::function<void(int port)>& onListening)
+{
+    if (!GetExtensionVersion(options))
+        return false;
+    httplib::Server server;
+    const size_t workers = static_cast<size_t>(std::max(1, options.workers));
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    // Pages are answered whole and browsers open a connection per request, as the portal always worked.
+    server.set_keep_alive_max_count(1);
+    // Room for the largest upload and the rest of the form; a bigger body is refused before it is read.
+    server.set_payload_max_length(options.maxUpload + 1024 * 1024);
+    server.set_read_timeout(30);
+    server.set_write_timeout(30);
+
+    auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
+        TIWRequest request = toRequest(req, options);
+        TIWResponse response;
+        HttpExtensionProc(request, response);
+        fromResponse(response, res);
+    };
+    server.Get(".*", handle);
+    server.Post(".*", handle);
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        TIWResponse response;
+        response.status = res.status;
+        if (res.body.empty())
+        {
+            response.body = res.status == 413 ? "Requisição grande demais." : "Requisição inválida.";
+            response.contentType = "text/plain; charset=utf-8";
+        }
+        else
+        {
+            response.body = res.body;
+            response.contentType = res.get_header_value("Content-Type");
+        }
+        AddSecurityHeaders(response);
+        fromResponse(response, res);
+    });
+
+    int bound = port;
+    if (port == 0)
+        bound = server.bind_to_any_port(host);
+    else if (!server.bind_to_port(host, port))
+        bound = -1;
+    if (bound < 0)
+    {
+        TerminateExtension();
+        return false;
+    }
+    {
+        std::lock_guard lock(gListenerMutex);
+        gListener = &server;
+    }
+    if (onListening)
+        onListening(bound);
+    server.listen_after_bind();
+    {
+        std::lock_guard lock(gListenerMutex);
+        gListener = nullptr;
+    }
+    TerminateExtension();
+    return true;
+}
+
+void StopHTTPServer()
+{
+    std::lock_guard lock(gListenerMutex);
+    if (gListener)
+        gListener->stop();
+}

@@ -1,0 +1,144 @@
+#include "IWRequest.h"
+
+#include "Texto.h"
+
+#include <cctype>
+#include <ctime>
+
+std::optional<std::string> TIWRequestValues::Value(std::string_view name) const
+{
+    auto it = fields.find(std::string(name));
+    if (it == fields.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> TIWRequestValues::Values(std::string_view name) const
+{
+    std::vector<std::string> result;
+    auto [first, last] = fields.equal_range(std::string(name));
+    for (auto it = first; it != last; ++it)
+        result.push_back(it->second);
+    return result;
+}
+
+const TIWUploadedFile* TIWRequestValues::File(std::string_view name) const
+{
+    auto it = files.find(std::string(name));
+    return it == files.end() ? nullptr : &it->second;
+}
+
+std::string TIWRequest::Header(std::string_view lowerName) const
+{
+    auto it = headers.find(std::string(lowerName));
+    return it == headers.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> TIWRequest::Cookie(std::string_view name) const
+{
+    const std::string header = Header("cookie");
+    size_t i = 0;
+    while (i < header.size())
+    {
+        size_t end = header.find(';', i);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string_view pair(header.data() + i, end - i);
+        while (!pair.empty() && pair.front() == ' ')
+            pair.remove_prefix(1);
+        size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && pair.substr(0, eq) == name)
+            return URLDecode(pair.substr(eq + 1));
+        i = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::string TIWRequest::BaseURL() const
+{
+    if (!configuredBaseURL.empty())
+    {
+        std::string base = configuredBaseURL;
+        while (!base.empty() && base.back() == '/')
+            base.pop_back();
+        return base;
+    }
+    std::string host = Header("host");
+    // A Host header is only a host name with an optional port; anything else is not used to build addresses.
+    for (char c : host)
+        if (!(isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
+            return {};
+    if (host.empty())
+        return {};
+    return (https ? "https://" : "http://") + host;
+}
+
+std::string TIWCookie::SetCookieHeader() const
+{
+    std::string line = name + "=" + value;
+    if (!path.empty())
+        line += "; Path=" + path;
+    if (expires)
+    {
+        std::time_t t = std::chrono::system_clock::to_time_t(*expires);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char buf[64];
+        std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+        line += "; Expires=";
+        line += buf;
+    }
+    if (httpOnly)
+        line += "; HttpOnly";
+    if (secure)
+        line += "; Secure";
+    if (!sameSite.empty())
+        line += "; SameSite=" + sameSite;
+    return line;
+}
+
+void TIWResponse::SetHeader(std::string name, std::string value)
+{
+    for (auto& h : headers)
+    {
+        if (SameText(h.first, name))
+        {
+            h.second = std::move(value);
+            return;
+        }
+    }
+    headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::string TIWResponse::Header(std::string_view name) const
+{
+    for (const auto& h : headers)
+        if (SameText(h.first, name))
+            return h.second;
+    return {};
+}
+
+void TIWResponse::Redirect(const std::string& location, int code)
+{
+    status = code;
+    SetHeader("Location", location);
+    body.clear();
+}
+
+std::string URLDecode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size() && isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            isxdigit(static_cast<unsigned char>(text[i + 2])))
+        {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        }
+        else
+            out += text[i];
+    }
+    return out;
+}

@@ -1,0 +1,727 @@
+#include "IWServer.h"
+
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "uExceptions.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+
+const char* const kSessionCookie = "QXSID";
+const char* const kCachePrefix = "/qx/cache/";
+
+std::mutex gRegistryMutex;
+std::vector<std::pair<std::string, TIWContentHandler>> gContentHandlers;
+std::string gMainForm;
+std::function<std::unique_ptr<TIWServerControllerBase>()> gControllerFactory;
+std::mutex gLogMutex;
+std::function<void(const std::string&)> gLogger;
+
+std::unique_ptr<TIWServer> gServer;
+TIWServer* gInstance = nullptr;
+
+bool equalConstantTime(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string mimeType(const std::filesystem::path& path)
+{
+    static const std::map<std::string, std::string> types{
+        {".html", "text/html; charset=utf-8"},
+        {".htm", "text/html; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".mjs", "text/javascript; charset=utf-8"},
+        {".json", "application/json"},
+        {".map", "application/json"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+        {".woff", "font/woff"},
+        {".woff2", "font/woff2"},
+        {".ttf", "font/ttf"},
+        {".otf", "font/otf"},
+        {".eot", "application/vnd.ms-fontobject"},
+        {".pdf", "application/pdf"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".wasm", "application/wasm"},
+        {".ftl", "text/plain; charset=utf-8"},
+    };
+    auto it = types.find(LowerCase(path.extension().string()));
+    return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+// A file name fit for a Content-Disposition header: the plain form without quotes or line breaks, and the exact
+// name percent-encoded.
+std::string contentDisposition(bool attachment, const std::string& fileName)
+{
+    std::string plain;
+    std::string encoded;
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : fileName)
+    {
+        plain += (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) ? '_' : static_cast<char>(c);
+        if (isalnum(c) || c == '.' || c == '-' || c == '_')
+            encoded += static_cast<char>(c);
+        else
+        {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 15];
+        }
+    }
+    return std::string(attachment ? "attachment" : "inline") + "; filename=\"" + plain + "\"; filename*=UTF-8''" +
+           encoded;
+}
+
+std::string errorPage(const std::string& message)
+{
+    return "<!DOCTYPE html>\n<html lang=\"pt-br\">\n<head>\n<meta charset=\"utf-8\">\n<title>Erro</title>\n"
+           "<link rel=\"stylesheet\" href=\"/files/vendor/bootstrap/css/bootstrap.min.css\">\n</head>\n<body>\n"
+           "<div class=\"container\" style=\"margin-top: 40px\">\n<div class=\"alert alert-danger\" id=\"qx-erro\">" +
+           HTMLEncode(message) +
+           "</div>\n<a class=\"btn btn-primary\" href=\"/\">Voltar</a>\n</div>\n</body>\n</html>\n";
+}
+
+void redirectToPage(const TIWRequest& request, TIWResponse& response)
+{
+    if (request.IsHtmx())
+    {
+        response.status = 200;
+        response.SetHeader("HX-Redirect", "/");
+        response.body.clear();
+    }
+    else
+        response.Redirect("/");
+}
+
+TIWEventKind eventKind(const std::string& name, bool& known)
+{
+    known = true;
+    if (name == "click")
+        return TIWEventKind::Click;
+    if (name == "change")
+        return TIWEventKind::Change;
+    if (name == "timer")
+        return TIWEventKind::Timer;
+    known = false;
+    return TIWEventKind::Click;
+}
+
+} // namespace
+
+void TIWServerControllerBase::SetServerControllerClass(
+    std::function<std::unique_ptr<TIWServerControllerBase>()> factory)
+{
+    std::lock_guard lock(gRegistryMutex);
+    gControllerFactory = std::move(factory);
+}
+
+std::unique_ptr<TIWServerControllerBase> TIWServerControllerBase::CreateInstance()
+{
+    std::function<std::unique_ptr<TIWServerControllerBase>()> factory;
+    {
+        std::lock_guard lock(gRegistryMutex);
+        factory = gControllerFactory;
+    }
+    return factory ? factory() : std::make_unique<TIWServerControllerBase>();
+}
+
+void AddSecurityHeaders(TIWResponse& response)
+{
+    response.SetHeader("X-Content-Type-Options", "nosniff");
+    response.SetHeader("X-Frame-Options", "SAMEORIGIN");
+    response.SetHeader("Referrer-Policy", "same-origin");
+}
+
+TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControllerBase> controller)
+    : fOptions(std::move(options)), fController(std::move(controller))
+{
+    TIWTemplateStore::SetDirectory(fOptions.filesDir + "/templates");
+    // A relative cache directory (the controller's design-time "cache") lives under the system's temporary folder.
+    if (fController->CacheDir.empty() || std::filesystem::path(fController->CacheDir).is_relative())
+        fController->CacheDir =
+            (std::filesystem::temp_directory_path() /
+             ("quorinax-" + (fController->CacheDir.empty() ? std::string("cache") : fController->CacheDir)))
+                .string() +
+            "/";
+    std::error_code ignored;
+    std::filesystem::create_directories(fController->CacheDir, ignored);
+    gInstance = this;
+    fSweeper = std::thread([this] { sweep(); });
+}
+
+TIWServer::~TIWServer()
+{
+    Stop();
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+TIWServer* TIWServer::Instance()
+{
+    return gInstance;
+}
+
+std::chrono::milliseconds TIWServer::SessionTimeout() const
+{
+    if (fOptions.sessionTimeout.count() > 0)
+        return fOptions.sessionTimeout;
+    return std::chrono::minutes(std::max(1, fController->SessionTimeout));
+}
+
+size_t TIWServer::SessionCount() const
+{
+    std::lock_guard lock(fSessionsMutex);
+    return fSessions.size();
+}
+
+void TIWServer::RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler)
+{
+    std::lock_guard lock(gRegistryMutex);
+    gContentHandlers.emplace_back(pathPrefix, std::move(handler));
+    // The longest prefix wins.
+    std::stable_sort(gContentHandlers.begin(), gContentHandlers.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+void TIWServer::SetMainForm(const std::string& className)
+{
+    std::lock_guard lock(gRegistryMutex);
+    gMainForm = className;
+}
+
+void TIWServer::SetLogger(std::function<void(const std::string&)> logger)
+{
+    std::lock_guard lock(gLogMutex);
+    gLogger = std::move(logger);
+}
+
+void TIWServer::Log(const std::string& line)
+{
+    std::lock_guard lock(gLogMutex);
+    if (gLogger)
+    {
+        gLogger(line);
+        return;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d/%m/%Y %H:%M:%S", &tm);
+    std::cerr << stamp << " quorinax: " << line << std::endl;
+}
+
+TIWCookie TIWServer::SessionCookie(const std::string& sessionId) const
+{
+    TIWCookie cookie;
+    cookie.name = kSessionCookie;
+    cookie.value = sessionId;
+    cookie.path = "/";
+    cookie.httpOnly = true;
+    cookie.sameSite = "Lax";
+    return cookie;
+}
+
+void TIWServer::RenameSession(const std::string& oldId, const std::string& newId)
+{
+    std::lock_guard lock(fSessionsMutex);
+    auto it = fSessions.find(oldId);
+    if (it == fSessions.end())
+        return;
+    auto app = std::move(it->second);
+    fSessions.erase(it);
+    fSessions.emplace(newId, std::move(app));
+}
+
+std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
+                                     const std::string& fileName, bool deleteAfter, bool attachment)
+{
+    std::string token = RandomHex(16);
+    std::lock_guard lock(fCacheMutex);
+    fCachedFiles.emplace(token, CachedFile{&app, path, contentType, fileName, deleteAfter, attachment});
+    return kCachePrefix + token;
+}
+
+std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request)
+{
+    auto id = request.Cookie(kSessionCookie);
+    if (!id)
+        return nullptr;
+    std::lock_guard lock(fSessionsMutex);
+    auto it = fSessions.find(*id);
+    if (it == fSessions.end())
+        return nullptr;
+    it->second->Touch();
+    return it->second;
+}
+
+std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response, bool)
+{
+    auto app = std::make_shared<TIWApplication>(*this, RandomHex(16));
+    {
+        std::lock_guard lock(fSessionsMutex);
+        fSessions.emplace(app->SessionID(), app);
+    }
+    TIWCookie cookie = SessionCookie(app->SessionID());
+    cookie.secure = request.https;
+    response.cookies.push_back(cookie);
+    return app;
+}
+
+void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
+{
+    if (app->Closed())
+        return;
+    app->MarkClosed();
+    {
+        std::lock_guard lock(fSessionsMutex);
+        auto it = fSessions.find(app->SessionID());
+        if (it != fSessions.end() && it->second == app)
+            fSessions.erase(it);
+    }
+    {
+        TIWRequestScope scope(*app, nullptr, nullptr);
+        try
+        {
+            fController->OnCloseSession(*app);
+        }
+        catch (const std::exception& e)
+        {
+            Log("erro ao encerrar a sessão " + app->AppID() + ": " + e.what());
+        }
+        app->FreeAllForms();
+        app->SetData(nullptr);
+    }
+    std::vector<CachedFile> files;
+    {
+        std::lock_guard lock(fCacheMutex);
+        for (auto it = fCachedFiles.begin(); it != fCachedFiles.end();)
+        {
+            if (it->second.owner == app.get())
+            {
+                files.push_back(it->second);
+                it = fCachedFiles.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    for (const auto& file : files)
+    {
+        std::error_code ignored;
+        if (file.deleteAfter)
+            std::filesystem::remove(file.path, ignored);
+    }
+}
+
+void TIWServer::sweep()
+{
+    std::unique_lock lock(fSweepMutex);
+    while (!fStopping)
+    {
+        auto timeout = SessionTimeout();
+        auto interval = std::clamp(timeout / 6, std::chrono::milliseconds(100), std::chrono::milliseconds(10000));
+        fSweepWake.wait_for(lock, interval);
+        if (fStopping)
+            break;
+        auto now = std::chrono::steady_clock::now();
+        std::vector<std::shared_ptr<TIWApplication>> expired;
+        {
+            std::lock_guard sessions(fSessionsMutex);
+            for (const auto& [id, app] : fSessions)
+                if (now - app->LastAccess() > timeout)
+                    expired.push_back(app);
+        }
+        for (const auto& app : expired)
+        {
+            // A session busy with a request is not idle; the next sweep looks again.
+            std::unique_lock appLock(app->Mutex(), std::try_to_lock);
+            if (appLock.owns_lock() && now - app->LastAccess() > timeout)
+                closeSession(app);
+        }
+    }
+}
+
+void TIWServer::Stop()
+{
+    {
+        std::lock_guard lock(fSweepMutex);
+        if (fStopping)
+            return;
+        fStopping = true;
+    }
+    fSweepWake.notify_all();
+    if (fSweeper.joinable())
+        fSweeper.join();
+    std::vector<std::shared_ptr<TIWApplication>> all;
+    {
+        std::lock_guard lock(fSessionsMutex);
+        for (const auto& [id, app] : fSessions)
+            all.push_back(app);
+    }
+    for (const auto& app : all)
+    {
+        std::lock_guard appLock(app->Mutex());
+        closeSession(app);
+    }
+}
+
+void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
+{
+    const std::string& path = request.path;
+    try
+    {
+        if (path.starts_with("/files/"))
+            serveStatic(request, response);
+        else if (path.starts_with(kCachePrefix))
+            serveCachedFile(request, response);
+        else
+        {
+            TIWContentHandler handler;
+            {
+                std::lock_guard lock(gRegistryMutex);
+                for (const auto& [prefix, h] : gContentHandlers)
+                    if (path.starts_with(prefix))
+                    {
+                        handler = h;
+                        break;
+                    }
+            }
+            const bool isPage = path == "/" || path.empty();
+            const bool isPost = request.method == "POST";
+            if (!handler && !isPage)
+            {
+                answerError(nullptr, response, "Página não encontrada.", 404);
+            }
+            else if (isPage && isPost)
+            {
+                auto app = findSession(request);
+                std::unique_lock<std::mutex> lock;
+                if (app)
+                    lock = std::unique_lock(app->Mutex());
+                if (!app || app->Closed())
+                {
+                    // An event of a session that has ended: the browser starts again from the page.
+                    if (request.values.Value("qx_async") == "1")
+                    {
+                        response.contentType = "application/json";
+                        response.body = "{\"redirect\":\"/\"}";
+                    }
+                    else
+                        redirectToPage(request, response);
+                }
+                else
+                {
+                    TIWRequestScope scope(*app, &request, &response);
+                    serveEvent(*app, request, response);
+                    finishRequest(app);
+                }
+            }
+            else if (isPage && request.method != "GET" && request.method != "HEAD")
+            {
+                answerError(nullptr, response, "Método não permitido.", 405);
+            }
+            else
+            {
+                auto app = findSession(request);
+                std::unique_lock<std::mutex> lock;
+                if (app)
+                    lock = std::unique_lock(app->Mutex());
+                bool isNew = false;
+                if (!app || app->Closed())
+                {
+                    if (lock.owns_lock())
+                        lock.unlock();
+                    app = newSession(request, response, false);
+                    lock = std::unique_lock(app->Mutex());
+                    isNew = true;
+                }
+                TIWRequestScope scope(*app, &request, &response);
+                try
+                {
+                    if (isNew)
+                    {
+                        fController->OnNewSession(*app);
+                        if (request.Cookie(kSessionCookie))
+                            fController->OnSessionRestarted(*app);
+                    }
+                    bool handled = false;
+                    if (handler)
+                    {
+                        handled = handler(*app, request, response);
+                        if (!handled)
+                            answerError(app.get(), response, "Página não encontrada.", 404);
+                    }
+                    if (!handler || (handled && response.body.empty() && response.Header("Location").empty() &&
+                                     response.filePath.empty()))
+                    {
+                        if (handler)
+                            redirectToPage(request, response);
+                        else
+                            servePage(*app, request, response);
+                    }
+                }
+                catch (const std::exception& e)
+                {
+                    Log("erro na sessão " + app->AppID() + ": " + e.what());
+                    answerError(app.get(), response, e.what());
+                }
+                finishRequest(app);
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Log(std::string("erro: ") + e.what());
+        answerError(nullptr, response, e.what());
+    }
+    catch (...)
+    {
+        Log("erro desconhecido ao atender " + path);
+        answerError(nullptr, response, "Erro inesperado.");
+    }
+    AddSecurityHeaders(response);
+}
+
+void TIWServer::finishRequest(const std::shared_ptr<TIWApplication>& app)
+{
+    app->FreeReleasedForms();
+    app->Touch();
+    if (app->Terminated())
+    {
+        TIWCookie expired = SessionCookie("");
+        expired.expires = std::chrono::system_clock::time_point{};
+        app->SetCookie(expired);
+        closeSession(app);
+    }
+}
+
+void TIWServer::servePage(TIWApplication& app, const TIWRequest&, TIWResponse& response)
+{
+    TIWAppForm* form = app.ActiveForm();
+    if (!form || form->Released())
+    {
+        std::string mainForm;
+        {
+            std::lock_guard lock(gRegistryMutex);
+            mainForm = gMainForm;
+        }
+        const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
+        if (!formClass)
+            throw EBaseException("Nenhuma página inicial foi registrada.");
+        app.CreateForm(*formClass)->Show();
+    }
+    answerPage(app, response);
+}
+
+void TIWServer::answerPage(TIWApplication& app, TIWResponse& response)
+{
+    TIWAppForm* form = app.ActiveForm();
+    if (!form)
+        throw EBaseException("Nenhuma página ativa nesta sessão.");
+    response.status = 200;
+    response.contentType = "text/html; charset=utf-8";
+    response.SetHeader("Cache-Control", "no-store");
+    response.body = form->RenderPage();
+}
+
+void TIWServer::answerError(TIWApplication*, TIWResponse& response, const std::string& message, int status)
+{
+    response.status = status;
+    response.contentType = "text/html; charset=utf-8";
+    response.SetHeader("Cache-Control", "no-store");
+    response.body = errorPage(message);
+}
+
+void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
+{
+    const TIWRequestValues& values = request.values;
+    auto token = values.Value("qx_csrf");
+    if (!token || !equalConstantTime(*token, app.CSRFToken()))
+    {
+        Log("evento recusado na sessão " + app.AppID() + ": formulário sem o código da sessão (" + request.peerAddress +
+            ")");
+        answerError(&app, response, "Requisição recusada: o formulário não pertence a esta sessão.", 403);
+        return;
+    }
+    const bool async = values.Value("qx_async") == "1";
+    try
+    {
+        TIWAppForm* form = app.ActiveForm();
+        if (!form || form->Released())
+        {
+            redirectToPage(request, response);
+            return;
+        }
+        bool tooLarge = false;
+        for (const auto& [name, file] : values.files)
+            tooLarge = tooLarge || file.content.size() > fOptions.maxUpload;
+        const uint64_t shows = app.ShowCount();
+        if (tooLarge)
+        {
+            app.ShowMessage("O arquivo enviado excede o tamanho máximo permitido de " +
+                            std::to_string(fOptions.maxUpload / (1024 * 1024)) + " MB.");
+        }
+        else
+        {
+            for (const auto& name : form->RenderedControls())
+                if (TIWControl* control = form->FindControlByHTMLName(name))
+                    control->SetSubmitValue(values);
+            bool known = false;
+            TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
+            TIWControl* target = form->FindControlByHTMLName(values.Value("qx_control").value_or(""));
+            if (known && target && target->HandlesEvent(kind))
+                target->DoEvent(kind);
+        }
+        const bool changed = app.ShowCount() != shows || app.ActiveForm() != form || form->Released();
+        if (async)
+        {
+            response.contentType = "application/json";
+            response.SetHeader("Cache-Control", "no-store");
+            if (changed)
+                response.body = "{\"redirect\":\"/\"}";
+            else
+            {
+                std::string script;
+                for (const auto& line : app.TakeInitProc())
+                    script += line + "\n";
+                response.body = "{\"script\":" + JavaScriptString(script) + "}";
+            }
+        }
+        else if (changed)
+            redirectToPage(request, response);
+        else
+            answerPage(app, response);
+    }
+    catch (const std::exception& e)
+    {
+        Log("erro na sessão " + app.AppID() + ": " + e.what());
+        if (async)
+        {
+            response.contentType = "application/json";
+            response.body = "{\"script\":" + JavaScriptString("alert(" + JavaScriptString(e.what()) + ");") + "}";
+        }
+        else
+            answerError(&app, response, e.what());
+    }
+}
+
+void TIWServer::serveStatic(const TIWRequest& request, TIWResponse& response)
+{
+    std::string relative = request.path.substr(std::string("/files/").size());
+    bool safe = !relative.empty() && relative.find('\\') == std::string::npos &&
+                relative.find('\0') == std::string::npos && relative.front() != '/';
+    for (const auto& part : std::filesystem::path(relative))
+        safe = safe && part != ".." && part != ".";
+    std::filesystem::path file = std::filesystem::path(fOptions.filesDir) / relative;
+    std::error_code ec;
+    if (!safe || !std::filesystem::is_regular_file(file, ec) || (request.method != "GET" && request.method != "HEAD"))
+    {
+        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        return;
+    }
+    auto content = readFile(file);
+    if (!content)
+    {
+        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        return;
+    }
+    response.status = 200;
+    response.contentType = mimeType(file);
+    response.SetHeader("Cache-Control", "public, max-age=300");
+    response.body = std::move(*content);
+}
+
+void TIWServer::serveCachedFile(const TIWRequest& request, TIWResponse& response)
+{
+    std::string token = request.path.substr(std::string(kCachePrefix).size());
+    auto app = findSession(request);
+    std::optional<CachedFile> file;
+    {
+        std::lock_guard lock(fCacheMutex);
+        auto it = fCachedFiles.find(token);
+        // A file is served to the session that produced it, and only once.
+        if (it != fCachedFiles.end() && app && it->second.owner == app.get())
+        {
+            file = it->second;
+            fCachedFiles.erase(it);
+        }
+    }
+    std::optional<std::string> content;
+    if (file)
+        content = readFile(file->path);
+    if (!content)
+    {
+        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        return;
+    }
+    if (file->deleteAfter)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(file->path, ignored);
+    }
+    response.status = 200;
+    response.contentType = file->contentType.empty() ? mimeType(file->path) : file->contentType;
+    response.SetHeader("Cache-Control", "no-store");
+    response.SetHeader("Content-Disposition", contentDisposition(file->attachment, file->fileName));
+    response.body = std::move(*content);
+}
+
+bool GetExtensionVersion(const TIWServerOptions& options)
+{
+    if (gServer)
+        return true;
+    auto controller = TIWServerControllerBase::CreateInstance();
+    controller->OnConfig();
+    gServer = std::make_unique<TIWServer>(options, std::move(controller));
+    return true;
+}
+
+void HttpExtensionProc(const TIWRequest& request, TIWResponse& response)
+{
+    if (!gServer)
+    {
+        response.status = 503;
+        response.body = errorPage("O portal não está em execução.");
+        AddSecurityHeaders(response);
+        return;
+    }
+    gServer->Process(request, response);
+}
+
+void TerminateExtension()
+{
+    if (!gServer)
+        return;
+    gServer->Stop();
+    gServer->Controller().OnDestroy();
+    gServer.reset();
+}

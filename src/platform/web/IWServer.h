@@ -1,0 +1,119 @@
+#pragma once
+// The framework's server: it turns requests into page events on the sessions, serves static and one-time files and
+// the content handlers, and ends idle sessions. The three entry functions below are all the listener calls.
+#include "IWApplication.h"
+#include "IWRequest.h"
+#include "IWServerController.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct TIWServerOptions
+{
+    // Served under "/files/"; its "templates" folder holds the templates.
+    std::string filesDir;
+    // The portal's address as configured (scheme, host, port); empty to take each request's own host.
+    std::string baseURL;
+    // The folder of the configuration file; the controller's cache directory defaults under the system's temporary
+    // directory.
+    std::string applicationPath;
+    // When set, replaces the controller's session timeout (tests use a short one).
+    std::chrono::milliseconds sessionTimeout{0};
+    int workers = 32;
+    // The largest file a page accepts in one upload.
+    size_t maxUpload = 16 * 1024 * 1024;
+};
+
+// A handler of the requests under a path prefix ("/colab/"...). It runs inside the request's session (created when
+// the browser has none) and answers true when it handled the request; leaving the answer empty shows the session's
+// active page.
+using TIWContentHandler = std::function<bool(TIWApplication& app, const TIWRequest& request, TIWResponse& response)>;
+
+class TIWServer
+{
+public:
+    TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControllerBase> controller);
+    ~TIWServer();
+    TIWServer(const TIWServer&) = delete;
+    TIWServer& operator=(const TIWServer&) = delete;
+
+    static TIWServer* Instance();
+
+    void Process(const TIWRequest& request, TIWResponse& response);
+    // Ends every session and stops the idle sweep.
+    void Stop();
+
+    const TIWServerOptions& Options() const { return fOptions; }
+    TIWServerControllerBase& Controller() const { return *fController; }
+    const std::string& MasterTemplate() const { return fController->MasterTemplate; }
+    const std::string& CacheDir() const { return fController->CacheDir; }
+    std::chrono::milliseconds SessionTimeout() const;
+    size_t SessionCount() const;
+
+    // Registered before the server starts.
+    static void RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler);
+    static void SetMainForm(const std::string& className);
+    // Where log lines go (standard error unless set).
+    static void SetLogger(std::function<void(const std::string&)> logger);
+    static void Log(const std::string& line);
+
+    // Session use.
+    TIWCookie SessionCookie(const std::string& sessionId) const;
+    void RenameSession(const std::string& oldId, const std::string& newId);
+    std::string AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
+                              const std::string& fileName, bool deleteAfter, bool attachment);
+
+private:
+    struct CachedFile
+    {
+        const TIWApplication* owner;
+        std::string path;
+        std::string contentType;
+        std::string fileName;
+        bool deleteAfter;
+        bool attachment;
+    };
+
+    std::shared_ptr<TIWApplication> findSession(const TIWRequest& request);
+    std::shared_ptr<TIWApplication> newSession(const TIWRequest& request, TIWResponse& response, bool restarted);
+    void closeSession(const std::shared_ptr<TIWApplication>& app);
+    void sweep();
+
+    void servePage(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
+    void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
+    void serveStatic(const TIWRequest& request, TIWResponse& response);
+    void serveCachedFile(const TIWRequest& request, TIWResponse& response);
+    void answerPage(TIWApplication& app, TIWResponse& response);
+    void answerError(TIWApplication* app, TIWResponse& response, const std::string& message, int status = 200);
+    void finishRequest(const std::shared_ptr<TIWApplication>& app);
+
+    TIWServerOptions fOptions;
+    std::unique_ptr<TIWServerControllerBase> fController;
+
+    mutable std::mutex fSessionsMutex;
+    std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
+
+    std::mutex fCacheMutex;
+    std::map<std::string, CachedFile> fCachedFiles;
+
+    std::mutex fSweepMutex;
+    std::condition_variable fSweepWake;
+    bool fStopping = false;
+    std::thread fSweeper;
+};
+
+// The framework's entry functions: start (controller, sessions and the sweep), one request, stop (ends the sessions
+// and frees the controller).
+bool GetExtensionVersion(const TIWServerOptions& options);
+void HttpExtensionProc(const TIWRequest& request, TIWResponse& response);
+void TerminateExtension();
+
+// Adds the headers every answer carries.
+void AddSecurityHeaders(TIWResponse& response);

@@ -1,0 +1,43 @@
+#pragma once
+// The process's server controller: its settings and the hooks the framework calls at start, for each session and at
+// stop. The portal registers its own subclass; exactly one exists while the server runs.
+#include <functional>
+#include <memory>
+#include <string>
+
+class TIWApplication;
+
+class TIWServerControllerBase
+{
+public:
+    TIWServerControllerBase() = default;
+    virtual ~TIWServerControllerBase() = default;
+    TIWServerControllerBase(const TIWServerControllerBase&) = delete;
+    TIWServerControllerBase& operator=(const TIWServerControllerBase&) = delete;
+
+    std::string AppName;
+    std::string Description;
+    std::string DisplayName;
+    std::string CacheDir;
+    std::string MasterTemplate;
+    // Minutes without a request after which a session ends.
+    int SessionTimeout = 3;
+    // A browser coming back with an ended session gets a new one (and OnSessionRestarted) instead of an error.
+    bool RestartExpiredSession = true;
+    int Port = 80;
+
+    // Once, after the controller is created and before the first request.
+    virtual void OnConfig() {}
+    // On the worker thread of a new session's first request, with the session bound to the thread.
+    virtual void OnNewSession(TIWApplication&) {}
+    // After OnNewSession, when the browser came back with a session that had ended.
+    virtual void OnSessionRestarted(TIWApplication&) {}
+    // When the session ends (idle timeout, Terminate, server stop), with the session bound to the thread.
+    virtual void OnCloseSession(TIWApplication&) {}
+    // Before the controller is destroyed at stop.
+    virtual void OnDestroy() {}
+
+    // The class the framework creates as the process's controller (the base class when none is registered).
+    static void SetServerControllerClass(std::function<std::unique_ptr<TIWServerControllerBase>()> factory);
+    static std::unique_ptr<TIWServerControllerBase> CreateInstance();
+};

@@ -1,0 +1,442 @@
+#include "IWApplication.h"
+#include "IWControls.h"
+#include "IWServer.h"
+#include "uExceptions.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <thread>
+
+namespace
+{
+
+std::atomic<int> gPaginasDestruidas{0};
+
+class TPaginaUm : public TIWAppForm
+{
+public:
+    explicit TPaginaUm(TIWApplication& app) : TIWAppForm(app)
+    {
+        lblTexto = Create<TIWLabel>("lblTexto");
+        lblTexto->Caption = "inicial";
+        lnkMudar = Create<TIWLink>("lnkMudar");
+        lnkMudar->OnClick = [this](TIWControl*) { lblTexto->Caption = "clicado: " + txtNome->Text; };
+        txtNome = Create<TIWEdit>("txtNome");
+        cmbOpcao = Create<TIWComboBox>("cmbOpcao");
+        cmbOpcao->Items = {"Um", "Dois", "Três"};
+        cmbOpcao->OnChange = [this](TIWControl*) { lblTexto->Caption = "escolhido: " + cmbOpcao->Text(); };
+        lnkAviso = Create<TIWLink>("lnkAviso");
+        lnkAviso->OnClick = [](TIWControl*) { WebApplication()->ShowMessage("Olá </script> \"mundo\""); };
+        lnkAbrir = Create<TIWLink>("lnkAbrir");
+        lnkAbrir->OnClick = [](TIWControl*) {
+            auto* previous = WebApplication()->ActiveForm();
+            CreateWebForm("TPaginaDois")->Show();
+            previous->Release();
+        };
+        lnkErro = Create<TIWLink>("lnkErro");
+        lnkErro->OnClick = [](TIWControl*) { throw EBaseException("Falhou <aqui>"); };
+        lnkLogin = Create<TIWLink>("lnkLogin");
+        lnkLogin->OnClick = [](TIWControl*) { WebApplication()->RenewSessionID(); };
+        lnkSair = Create<TIWLink>("lnkSair");
+        lnkSair->OnClick = [](TIWControl*) { WebApplication()->Terminate(); };
+        arquivo = Create<TIWFileUpload>("arquivo");
+        lnkEnviar = Create<TIWLink>("lnkEnviar");
+        lnkEnviar->OnClick = [this](TIWControl*) {
+            lblTexto->Caption = "recebido: " + std::to_string(arquivo->Content().size());
+        };
+        timer = Create<TIWTimer>("timer");
+        timer->OnAsyncTimer = [this](TIWControl*) { ++ticks; };
+    }
+    ~TPaginaUm() override { ++gPaginasDestruidas; }
+
+    TIWLabel* lblTexto;
+    TIWLink* lnkMudar;
+    TIWEdit* txtNome;
+    TIWComboBox* cmbOpcao;
+    TIWLink* lnkAviso;
+    TIWLink* lnkAbrir;
+    TIWLink* lnkErro;
+    TIWLink* lnkLogin;
+    TIWLink* lnkSair;
+    TIWFileUpload* arquivo;
+    TIWLink* lnkEnviar;
+    TIWTimer* timer;
+    int ticks = 0;
+};
+
+class TPaginaDois : public TIWAppForm
+{
+public:
+    explicit TPaginaDois(TIWApplication& app) : TIWAppForm(app) { Create<TIWLabel>("lblDois")->Caption = "segunda"; }
+};
+
+class TControladorTeste : public TIWServerControllerBase
+{
+public:
+    void OnNewSession(TIWApplication&) override { ++novas; }
+    void OnSessionRestarted(TIWApplication&) override { ++reiniciadas; }
+    void OnCloseSession(TIWApplication&) override { ++encerradas; }
+    std::atomic<int> novas{0}, reiniciadas{0}, encerradas{0};
+};
+
+struct Answer
+{
+    TIWResponse response;
+    std::string cookie; // the session id the answer set, if any
+};
+
+class ServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TIWFormRegistry::Register<TPaginaUm>("TPaginaUm");
+        TIWFormRegistry::Register<TPaginaDois>("TPaginaDois");
+        TIWServer::SetMainForm("TPaginaUm");
+        TIWServer::RegisterContentHandler("/colab/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
+            if (request.path != "/colab/dois")
+                return false;
+            CreateWebForm("TPaginaDois")->Show();
+            (void)app;
+            return true;
+        });
+    }
+
+    void start(TIWServerOptions options = {})
+    {
+        dir = std::filesystem::temp_directory_path() / ("qx-server-test-" + RandomHex(4));
+        std::filesystem::create_directories(dir / "templates");
+        std::filesystem::create_directories(dir / "css");
+        std::ofstream(dir / "css" / "a.css") << "body{}";
+        options.filesDir = dir.string();
+        auto c = std::make_unique<TControladorTeste>();
+        controller = c.get();
+        server = std::make_unique<TIWServer>(options, std::move(c));
+        TIWServer::SetLogger([this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        TIWServer::SetLogger({});
+        std::filesystem::remove_all(dir);
+    }
+
+    Answer get(const std::string& path, const std::string& session = {}, const std::string& host = "portal.local")
+    {
+        TIWRequest request;
+        request.method = "GET";
+        request.path = path;
+        request.headers["host"] = host;
+        if (!session.empty())
+            request.headers["cookie"] = "outro=1; QXSID=" + session;
+        return send(request);
+    }
+
+    Answer post(const std::string& session, std::map<std::string, std::string> fields, bool htmx = false,
+                std::multimap<std::string, TIWUploadedFile> files = {})
+    {
+        TIWRequest request;
+        request.method = "POST";
+        request.path = "/";
+        request.headers["host"] = "portal.local";
+        request.headers["cookie"] = "QXSID=" + session;
+        if (htmx)
+            request.headers["hx-request"] = "true";
+        for (auto& [k, v] : fields)
+            request.values.fields.emplace(k, v);
+        request.values.files = std::move(files);
+        return send(request);
+    }
+
+    Answer event(const std::string& session, const std::string& control, const std::string& kind = "click",
+                 std::map<std::string, std::string> extra = {})
+    {
+        extra["qx_csrf"] = csrfOf(session);
+        extra["qx_control"] = control;
+        extra["qx_event"] = kind;
+        return post(session, extra);
+    }
+
+    Answer send(TIWRequest& request)
+    {
+        Answer answer;
+        server->Process(request, answer.response);
+        for (const auto& cookie : answer.response.cookies)
+            if (cookie.name == "QXSID")
+                answer.cookie = cookie.value;
+        lastBody[request.headers["cookie"]] = answer.response.body;
+        return answer;
+    }
+
+    std::string csrfOf(const std::string& session)
+    {
+        Answer page = get("/", session);
+        std::smatch m;
+        std::regex re("name=\"qx_csrf\" value=\"([0-9a-f]+)\"");
+        return std::regex_search(page.response.body, m, re) ? m[1].str() : std::string();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<TIWServer> server;
+    TControladorTeste* controller = nullptr;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    std::map<std::string, std::string> lastBody;
+};
+
+TEST_F(ServerTest, FirstVisitOpensASessionWithASafeCookie)
+{
+    start();
+    Answer a = get("/");
+    EXPECT_EQ(a.response.status, 200);
+    EXPECT_TRUE(std::regex_match(a.cookie, std::regex("[0-9a-f]{32}")));
+    ASSERT_EQ(a.response.cookies.size(), 1u);
+    EXPECT_EQ(a.response.cookies[0].SetCookieHeader(), "QXSID=" + a.cookie + "; Path=/; HttpOnly; SameSite=Lax");
+    EXPECT_EQ(a.response.Header("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(a.response.Header("X-Frame-Options"), "SAMEORIGIN");
+    EXPECT_EQ(a.response.Header("Referrer-Policy"), "same-origin");
+    EXPECT_NE(a.response.body.find("<span id=\"LBLTEXTO\">inicial</span>"), std::string::npos);
+    EXPECT_EQ(controller->novas, 1);
+
+    // The same browser keeps its session; another gets another id.
+    Answer again = get("/", a.cookie);
+    EXPECT_TRUE(again.cookie.empty());
+    EXPECT_EQ(controller->novas, 1);
+    EXPECT_NE(get("/").cookie, a.cookie);
+    EXPECT_EQ(server->SessionCount(), 2u);
+}
+
+TEST_F(ServerTest, EventsCarryTheFormValuesAndRunTheHandler)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer click = event(s, "LNKMUDAR", "click", {{"TXTNOME", "<Ana>"}});
+    EXPECT_EQ(click.response.status, 200);
+    EXPECT_NE(click.response.body.find("<span id=\"LBLTEXTO\">clicado: &lt;Ana&gt;</span>"), std::string::npos);
+    EXPECT_NE(click.response.body.find("value=\"&lt;Ana&gt;\""), std::string::npos);
+
+    Answer change = event(s, "CMBOPCAO", "change", {{"CMBOPCAO", "2"}});
+    EXPECT_NE(change.response.body.find("escolhido: Três"), std::string::npos);
+    EXPECT_NE(change.response.body.find("<option value=\"2\" selected>Três</option>"), std::string::npos);
+
+    // An event for a control that has no such handler runs nothing and shows the page again.
+    Answer odd = event(s, "TXTNOME", "click");
+    EXPECT_EQ(odd.response.status, 200);
+}
+
+TEST_F(ServerTest, APostWithoutTheSessionsTokenIsRefused)
+{
+    start();
+    std::string s = get("/").cookie;
+    std::string other = get("/").cookie;
+    Answer none = post(s, {{"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
+    EXPECT_EQ(none.response.status, 403);
+    EXPECT_EQ(none.response.Header("X-Frame-Options"), "SAMEORIGIN");
+    Answer foreign = post(s, {{"qx_csrf", csrfOf(other)}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
+    EXPECT_EQ(foreign.response.status, 403);
+    EXPECT_NE(get("/", s).response.body.find(">inicial<"), std::string::npos);
+}
+
+TEST_F(ServerTest, UserMessageGoesToTheNextPageAsAnEscapedAlert)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer a = event(s, "LNKAVISO");
+    EXPECT_NE(a.response.body.find("alert(\"Olá \\u003c/script\\u003e \\\"mundo\\\"\");"), std::string::npos);
+    // Shown once.
+    EXPECT_EQ(get("/", s).response.body.find("alert("), std::string::npos);
+}
+
+TEST_F(ServerTest, OpeningAnotherPageRedirectsAndFreesThePrevious)
+{
+    start();
+    std::string s = get("/").cookie;
+    int before = gPaginasDestruidas;
+    Answer a = event(s, "LNKABRIR");
+    EXPECT_EQ(a.response.status, 303);
+    EXPECT_EQ(a.response.Header("Location"), "/");
+    EXPECT_EQ(gPaginasDestruidas, before + 1);
+    EXPECT_NE(get("/", s).response.body.find(">segunda<"), std::string::npos);
+
+    // Through htmx the redirect is a header the page script follows.
+    std::string t = get("/").cookie;
+    auto fields =
+        std::map<std::string, std::string>{{"qx_csrf", csrfOf(t)}, {"qx_control", "LNKABRIR"}, {"qx_event", "click"}};
+    Answer h = post(t, fields, true);
+    EXPECT_EQ(h.response.status, 200);
+    EXPECT_EQ(h.response.Header("HX-Redirect"), "/");
+}
+
+TEST_F(ServerTest, AnErrorIsShownInTheSameWindowAndLogged)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer a = event(s, "LNKERRO");
+    EXPECT_EQ(a.response.status, 200);
+    EXPECT_NE(a.response.body.find("<div class=\"alert alert-danger\" id=\"qx-erro\">Falhou &lt;aqui&gt;</div>"),
+              std::string::npos);
+    std::lock_guard lock(logMutex);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("Falhou <aqui>"), std::string::npos);
+    // Log lines name the session by its short id, never by its cookie.
+    EXPECT_EQ(log.back().find(s), std::string::npos);
+}
+
+TEST_F(ServerTest, LoginGivesANewSessionIdAndTheOldOneStopsWorking)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer a = event(s, "LNKLOGIN");
+    ASSERT_FALSE(a.cookie.empty());
+    EXPECT_NE(a.cookie, s);
+    EXPECT_EQ(server->SessionCount(), 1u);
+    EXPECT_TRUE(get("/", a.cookie).cookie.empty());
+    // The old id now opens a fresh session, as an ended one would.
+    Answer old = get("/", s);
+    EXPECT_FALSE(old.cookie.empty());
+    EXPECT_EQ(controller->reiniciadas, 1);
+}
+
+TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
+{
+    TIWServerOptions options;
+    options.sessionTimeout = std::chrono::milliseconds(300);
+    start(options);
+    std::string s = get("/").cookie;
+    // Kept alive by its timer...
+    for (int i = 0; i < 5; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Answer tick =
+            post(s, {{"qx_csrf", csrfOf(s)}, {"qx_control", "TIMER"}, {"qx_event", "timer"}, {"qx_async", "1"}});
+        EXPECT_EQ(tick.response.contentType, "application/json");
+        EXPECT_EQ(tick.response.body, "{\"script\":\"\"}");
+    }
+    EXPECT_EQ(server->SessionCount(), 1u);
+    EXPECT_EQ(controller->encerradas, 0);
+    // ...and ended once idle.
+    for (int i = 0; i < 40 && server->SessionCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server->SessionCount(), 0u);
+    EXPECT_EQ(controller->encerradas, 1);
+    Answer back = get("/", s);
+    EXPECT_NE(back.cookie, s);
+    EXPECT_EQ(controller->reiniciadas, 1);
+    // An event of the ended session sends the browser back to the page.
+    Answer late = post(s, {{"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
+    EXPECT_EQ(late.response.status, 303);
+}
+
+TEST_F(ServerTest, TerminateEndsTheSessionAndExpiresTheCookie)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer a = event(s, "LNKSAIR");
+    ASSERT_EQ(a.response.cookies.size(), 1u);
+    EXPECT_EQ(a.response.cookies[0].SetCookieHeader(),
+              "QXSID=; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT; HttpOnly; SameSite=Lax");
+    EXPECT_EQ(server->SessionCount(), 0u);
+    EXPECT_EQ(controller->encerradas, 1);
+}
+
+TEST_F(ServerTest, UploadsUpToTheLimitAreAccepted)
+{
+    TIWServerOptions options;
+    options.maxUpload = 1000;
+    start(options);
+    std::string s = get("/").cookie;
+    auto upload = [&](size_t size) {
+        std::multimap<std::string, TIWUploadedFile> files{
+            {"ARQUIVO", TIWUploadedFile{"a.bin", "application/octet-stream", std::string(size, 'x')}}};
+        return post(s, {{"qx_csrf", csrfOf(s)}, {"qx_control", "LNKENVIAR"}, {"qx_event", "click"}}, false, files);
+    };
+    Answer ok = upload(1000);
+    EXPECT_NE(ok.response.body.find("recebido: 1000"), std::string::npos);
+    Answer big = upload(1001);
+    EXPECT_EQ(big.response.body.find("recebido: 1001"), std::string::npos);
+    EXPECT_NE(big.response.body.find("alert(\"O arquivo enviado excede o tamanho máximo permitido"), std::string::npos);
+}
+
+TEST_F(ServerTest, CachedFilesAreServedOnceToTheirOwnSession)
+{
+    start();
+    std::string s = get("/").cookie;
+    std::string other = get("/").cookie;
+    auto file = dir / "recibo.pdf";
+    std::ofstream(file) << "%PDF-1.4 conteúdo";
+    std::string url;
+    {
+        // Outside a request no session is bound to the thread.
+        EXPECT_EQ(WebApplication(), nullptr);
+        TIWServer::RegisterContentHandler("/teste-cache", [&](TIWApplication& a, const TIWRequest&, TIWResponse& r) {
+            url = a.CacheFile(file.string(), "application/pdf", "Recibo \"março\".pdf");
+            r.body = "ok";
+            return true;
+        });
+        get("/teste-cache", s);
+    }
+    ASSERT_TRUE(url.starts_with("/qx/cache/"));
+    EXPECT_EQ(get(url, other).response.status, 404);
+    Answer mine = get(url, s);
+    EXPECT_EQ(mine.response.status, 200);
+    EXPECT_EQ(mine.response.body, "%PDF-1.4 conteúdo");
+    EXPECT_EQ(mine.response.contentType, "application/pdf");
+    EXPECT_EQ(mine.response.Header("Content-Disposition"),
+              "inline; filename=\"Recibo _mar__o_.pdf\"; filename*=UTF-8''Recibo%20%22mar%C3%A7o%22.pdf");
+    EXPECT_EQ(get(url, s).response.status, 404);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(ServerTest, StaticFilesStayInsideTheirFolder)
+{
+    start();
+    Answer css = get("/files/css/a.css");
+    EXPECT_EQ(css.response.status, 200);
+    EXPECT_EQ(css.response.contentType, "text/css; charset=utf-8");
+    EXPECT_EQ(css.response.body, "body{}");
+    EXPECT_EQ(get("/files/../CMakeLists.txt").response.status, 404);
+    EXPECT_EQ(get("/files/css/../../x").response.status, 404);
+    EXPECT_EQ(get("/files/nada.css").response.status, 404);
+    EXPECT_EQ(get("/outra").response.status, 404);
+    EXPECT_EQ(get("/outra").response.Header("X-Content-Type-Options"), "nosniff");
+}
+
+TEST_F(ServerTest, ContentHandlersRunInTheSessionAndShowItsPage)
+{
+    start();
+    Answer a = get("/colab/dois");
+    EXPECT_EQ(a.response.status, 303);
+    EXPECT_NE(get("/", a.cookie).response.body.find(">segunda<"), std::string::npos);
+    EXPECT_EQ(get("/colab/outro").response.status, 404);
+}
+
+TEST(Request, BaseURLComesFromConfigurationOrTheRequestItself)
+{
+    TIWRequest request;
+    request.headers["host"] = "rh.empresa.com.br:8080";
+    EXPECT_EQ(request.BaseURL(), "http://rh.empresa.com.br:8080");
+    request.https = true;
+    EXPECT_EQ(request.BaseURL(), "https://rh.empresa.com.br:8080");
+    request.headers["host"] = "evil.com/\"><script>";
+    EXPECT_EQ(request.BaseURL(), "");
+    request.configuredBaseURL = "https://portal.empresa.com.br/";
+    EXPECT_EQ(request.BaseURL(), "https://portal.empresa.com.br");
+}
+
+TEST(Request, CookiesAreReadByExactName)
+{
+    TIWRequest request;
+    request.headers["cookie"] = "aQXSID=1; QXSID=abc; Quorinax_userInfoColab=a%23%40b";
+    EXPECT_EQ(request.Cookie("QXSID"), "abc");
+    EXPECT_EQ(request.Cookie("Quorinax_userInfoColab"), "a#@b");
+    EXPECT_FALSE(request.Cookie("nada"));
+}
+
+} // namespace
