@@ -1,4 +1,6 @@
 // The general value lists: people, organisation, evaluation, selection, salaries, accounting dates and layouts.
+#include "Tabela.h"
+#include "uEstruturaAbstract.h"
 #include "uListas.h"
 #include "uListasOpcoes.h"
 
@@ -1479,6 +1481,69 @@ void putDiasSemanaCompleto(TStrings& lista)
     };
 
     adicionarOpcoes(lista, opcoes);
+}
+
+// The tables whose changes the audit log can follow, as the catalogue describes them; a table the catalogue does not
+// declare (its module is not installed) is left out.
+void putTabelasControladas(TStrings& lista)
+{
+    static constexpr const char* tabelas[] = {
+        "pessoas",
+        "hierarquias",
+        "departamentos",
+        "cargos",
+        "funcoes",
+        "pessoas_dependentes",
+        "func_pensionistas",
+        "fp_eventos",
+        "fp_pag_convenios",
+        "sindicatos",
+        "sel_processos",
+        "candidatos",
+        "sel_requisicoes",
+        "pessoas_movimentacoes",
+        "pessoas_anotacoes",
+        "smt_profissionais",
+        "smt_laboratorios",
+        "epi_itens",
+        "epi_fabricantes",
+        "smt_tabela_medidores",
+        "pessoas_medicamentos",
+        "pessoas_anamnese",
+        "pessoas_atestados",
+        "beneficios",
+        "smt_exames_clinicos",
+        "smt_exames_audiometricos",
+        "smt_exames_laboratoriais",
+        "smt_aso",
+        "pcmso",
+        "ppra",
+        "smt_cat",
+        "ben_movimentacao_mensal",
+        "pessoas_beneficios",
+        "ben_fornecedores",
+        "ppra_cronograma",
+        "cs_tabela_salarios",
+        "cs_pesquisas",
+        "cs_tabela_empresas",
+        "tabela_estabelecimentos_ensino",
+        "pessoas_contratos_trabalho",
+        "tre_tabela_recursos",
+        "tre_tabela_entidades",
+        "tre_tabela_instrutores",
+        "tre_tabela_cursos",
+        "epc_itens",
+        "treinamentos",
+        "smt_agenda",
+        "fp_centrocustos",
+        "pessoas_cursos",
+    };
+
+    if (!dbStruct || !dbStruct->fEstrutura)
+        return;
+    for (const char* nome : tabelas)
+        if (const TTabela* tabela = dbStruct->fEstrutura->getTabela(nome))
+            adicionarItem(lista, tabela->getDescricao(), tabela->getNome(), tabela->getDescricao());
 }
 
 void putTipoCampo(TStrings& lista)

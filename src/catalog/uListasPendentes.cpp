@@ -4,5 +4,4 @@
 void putNacionalidades(TStrings&) {}
 void putTipoPessoa(TStrings&) {}
 void putTiposLogradouros(TStrings&, bool) {}
-void putTabelasControladas(TStrings&) {}
 void putTipoUnidade(TStrings&) {}
