@@ -6,6 +6,7 @@
 #include "Formatacao.h"
 #include "FormulaValores.h"
 #include "Texto.h"
+#include "Util.h"
 #include "uExceptions.h"
 
 namespace
@@ -140,6 +141,8 @@ void TEvaluate::registrarBiblioteca()
                 [](const TParamList& p) { return Variant(StrToDate(p.at(0).asString())); });
     addFunction("textoParaHora", tfData, 1, {tfTexto},
                 [](const TParamList& p) { return Variant(StrToTime(p.at(0).asString())); });
+    addFunction("retiraSimbolos", tfTexto, 1, {tfTexto},
+                [](const TParamList& p) { return Variant(RetiraSimbolos(p.at(0).asString(), "")); });
     addFunction("numeroParaTexto", tfTexto, 1, {tfReal},
                 [](const TParamList& p) { return Variant(FloatToStr(p.at(0).asDouble())); });
     addFunction("textoParanumero", tfReal, 1, {tfTexto}, [](const TParamList& p) {

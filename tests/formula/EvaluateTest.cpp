@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Valor{"mesesEntre({01/01/2024}, {01/04/2024})", int64_t{2}}, Valor{"caractere(65, 66)", "AB"},
         Valor{"caractere(227)", "ã"}, Valor{"semEspaco('  a b  ')", "a b"},
         Valor{"substituir('a-b-C', '-', '+')", "a+b+C"}, Valor{"substituir('abc', 'B', 'x')", "abc"},
-        Valor{"alerta('a', 1)", ""}));
+        Valor{"alerta('a', 1)", ""}, Valor{"retiraSimbolos('R$ 1.234,56')", "R 123456"}));
 
 struct Erro
 {

@@ -1,12 +1,13 @@
 #include "FormulaTeste.h"
 
 #include "FormulaValores.h"
+#include "Texto.h"
 
 Variant TDadosMemoria::valor(const std::string& campo) const
 {
     if (fAtual >= fLinhas.size())
         throw EBaseException("sem linha corrente");
-    auto it = fLinhas[fAtual].find(campo);
+    auto it = fLinhas[fAtual].find(LowerCase(campo));
     if (it == fLinhas[fAtual].end())
         throw EBaseException("Campo " + campo + " não encontrado");
     return it->second;
@@ -15,7 +16,7 @@ Variant TDadosMemoria::valor(const std::string& campo) const
 bool TDadosMemoria::localizar(const std::string& campo, const Variant& valor)
 {
     for (fAtual = 0; fAtual < fLinhas.size(); ++fAtual)
-        if (comparar('=', fLinhas[fAtual].at(campo), valor))
+        if (comparar('=', fLinhas[fAtual].at(LowerCase(campo)), valor))
             return true;
     return false;
 }

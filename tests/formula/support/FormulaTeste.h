@@ -8,7 +8,8 @@
 #include "Semantico.h"
 #include "Sintatico.h"
 
-// Rows in memory for formula objects: each row maps lower-case column names to values.
+// Rows in memory for formula objects: each row maps lower-case column names to values; lookups ignore case, as
+// the data layer's do.
 class TDadosMemoria : public IDadosFormula
 {
   public:
