@@ -348,6 +348,8 @@ std::string TQueryBuilder::getInstruction()
         cAliasTable = table.alias.empty() ? "" : table.alias + ".";
         if (!table.alias.empty())
             s += " " + table.alias;
+        else if (table.builder)
+            s += " sq"; // PostgreSQL refuses a subquery in FROM without a name
         for (const auto& j : joins)
         {
             s += " left join ";

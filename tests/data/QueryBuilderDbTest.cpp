@@ -112,4 +112,8 @@ TEST_F(QueryBuilderDb, UnionsAndNestedBuilders)
     externo.addLeftJoin("cargos", "c", "c.id = x.idCargo");
     externo.addWhere("x.qtd > 1");
     EXPECT_EQ(coluna(externo), (Linhas{"Analista"}));
+
+    TQueryBuilder semAlias(&interno);
+    semAlias.setFields("count(*)");
+    EXPECT_EQ(coluna(semAlias), (Linhas{"2"}));
 }

@@ -219,6 +219,11 @@ TEST_F(QueryBuilderTest, NestedBuildersAsSourceAndAsJoin)
               "pr.idcompetencia) x left join competencias c on c.id = x.idcompetencia");
     EXPECT_EQ(externo.getTable().table, interno.getTable().table);
 
+    TQueryBuilder semAlias(&interno);
+    EXPECT_EQ(semAlias.getInstruction(),
+              "select * from (select pr.idcompetencia, max(pr.datapagamento) ultimo from fp_processos pr group by "
+              "pr.idcompetencia) sq");
+
     TQueryBuilder comJoin("competencias", "c");
     comJoin.addLeftJoin(&interno, "u", "u.idCompetencia = c.id");
     EXPECT_EQ(comJoin.getInstruction(),
