@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "ComandoDb.h"
 #include "uAplicacao.h"
 
 namespace
@@ -11,7 +12,8 @@ namespace
 int usage()
 {
     std::cerr << "uso: quorinax <comando>\n"
-                 "  version            mostra a versão\n";
+                 "  version            mostra a versão\n"
+                 "  db init|upgrade    cria ou completa o schema do banco\n";
     return 2;
 }
 
@@ -27,5 +29,7 @@ int main(int argc, char** argv)
         std::cout << getApplicationVersion() << '\n';
         return 0;
     }
+    if (command == "db")
+        return comandoDb(argc, argv);
     return usage();
 }

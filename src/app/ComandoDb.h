@@ -1,0 +1,3 @@
+#pragma once
+// quorinax db init|upgrade [--schema NAME]
+int comandoDb(int argc, char** argv);

@@ -1,0 +1,119 @@
+#include "uSchemaBanco.h"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "Formatacao.h"
+#include "Texto.h"
+
+namespace
+{
+
+std::string literalTexto(const std::string& s)
+{
+    return "'" + StringReplace(s, "'", "''", true) + "'";
+}
+
+std::string texto(const TPgResult& r, int linha, int coluna)
+{
+    return r.nulo(linha, coluna) ? "" : r.valor(linha, coluna);
+}
+
+std::unique_ptr<TEstruturaRH> catalogoCompleto(const std::vector<TCampoCustom>& customizados)
+{
+    auto estrutura = std::make_unique<TEstruturaRH>();
+    estrutura->montarCamposExtras(customizados);
+    return estrutura;
+}
+
+} // namespace
+
+TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema)
+{
+    TEstadoSchema estado;
+    const std::string esquema = literalTexto(LowerCase(schema));
+    TPgResult r = conexao.executar("select table_name, column_name from information_schema.columns where "
+                                   "table_schema = " + esquema + " and table_name in (select table_name from "
+                                   "information_schema.tables where table_schema = " + esquema +
+                                   " and table_type = 'BASE TABLE')");
+    for (int i = 0; i < r.linhas(); ++i)
+        estado.colunas[texto(r, i, 0)].insert(texto(r, i, 1));
+    r = conexao.executar("select c.relname, c.relkind, obj_description(c.oid, 'pg_class') from pg_class c join "
+                         "pg_namespace n on n.oid = c.relnamespace where n.nspname = " + esquema);
+    for (int i = 0; i < r.linhas(); ++i)
+    {
+        estado.relacoes.insert(texto(r, i, 0));
+        if (texto(r, i, 1) == "v")
+            estado.assinaturasViews[texto(r, i, 0)] = texto(r, i, 2);
+        if (texto(r, i, 1) == "r" && !estado.colunas.count(texto(r, i, 0)))
+            estado.colunas[texto(r, i, 0)];
+    }
+    r = conexao.executar("select con.conname, con.contype, cl.relname from pg_constraint con join pg_namespace n on "
+                         "n.oid = con.connamespace join pg_class cl on cl.oid = con.conrelid where n.nspname = " +
+                         esquema);
+    for (int i = 0; i < r.linhas(); ++i)
+    {
+        estado.constraints.insert(texto(r, i, 0));
+        if (texto(r, i, 1) == "p")
+            estado.comChavePrimaria.insert(texto(r, i, 2));
+    }
+    r = conexao.executar("select nspname, obj_description(oid, 'pg_namespace') from pg_namespace");
+    for (int i = 0; i < r.linhas(); ++i)
+        estado.assinaturasPacotes[texto(r, i, 0)] = texto(r, i, 1);
+    return estado;
+}
+
+std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao)
+{
+    std::vector<TCampoCustom> linhas;
+    const TPgResult existe = conexao.executar("select to_regclass('custom_campos') is not null");
+    if (texto(existe, 0, 0) != "t")
+        return linhas;
+    const TPgResult r = conexao.executar(
+        "select nome, tipo, valordefault, descricao, tabela, coalesce(tamanho, 0), coalesce(precisao, 0) "
+        "from custom_campos order by id");
+    for (int i = 0; i < r.linhas(); ++i)
+        linhas.push_back({texto(r, i, 0), texto(r, i, 1), texto(r, i, 2), texto(r, i, 3), texto(r, i, 4),
+                          static_cast<int>(StrToIntDef(texto(r, i, 5), 0)),
+                          static_cast<int>(StrToIntDef(texto(r, i, 6), 0))});
+    return linhas;
+}
+
+int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool inicializar, std::ostream& saida)
+{
+    const std::string esquema = LowerCase(Trim(schema));
+    if (esquema.empty())
+        throw std::runtime_error("Schema não configurado.");
+    conexao.BeginTrans();
+    try
+    {
+        conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
+        conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
+        conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
+        TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
+        if (inicializar && !estado.colunas.empty())
+            throw std::runtime_error("O schema " + esquema +
+                                     " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
+        const auto estrutura = catalogoCompleto(lerCustomCampos(conexao));
+        const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
+        for (const TComandoSchema& c : comandos)
+        {
+            try
+            {
+                conexao.Execute(c.sql);
+            }
+            catch (const std::exception& e)
+            {
+                throw std::runtime_error("Falha ao criar " + c.descricao + ": " + e.what());
+            }
+            saida << "criado: " << c.descricao << '\n';
+        }
+        conexao.CommitTrans();
+        return static_cast<int>(comandos.size());
+    }
+    catch (...)
+    {
+        conexao.RollbackTrans();
+        throw;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// `quorinax db init` and `db upgrade`: the catalogue made real in a PostgreSQL schema over one connection.
+#include <iosfwd>
+#include <string>
+
+#include "ADOConnection.h"
+#include "uEstruturaRH.h"
+#include "uGeradorSchema.h"
+
+// What the schema holds now (schema: its name as configured).
+TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema);
+// The rows of custom_campos; none when the table does not exist yet.
+std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao);
+
+// Creates (inicializar: the schema must hold no table) or completes the schema from the catalogue, with the
+// user-defined columns that custom_campos lists, in one transaction; writes one line per change to `saida` and
+// answers how many changes were made. The connection's own schema setting is not used: `schema` is made current.
+int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool inicializar, std::ostream& saida);
