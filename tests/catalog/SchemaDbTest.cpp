@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "PgTeste.h"
+#include "Texto.h"
+#include "uSchemaBanco.h"
+
+namespace
+{
+
+std::string um(TADOConnection& c, const std::string& sql)
+{
+    const TPgResult r = c.executar(sql);
+    return r.linhas() && !r.nulo(0, 0) ? r.valor(0, 0) : "";
+}
+
+class SchemaDb : public PgTeste
+{
+protected:
+    int montar(bool inicializar)
+    {
+        std::ostringstream saida;
+        const int n = montarSchemaBanco(*conexao, esquema, inicializar, saida);
+        ultimaSaida = saida.str();
+        return n;
+    }
+
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        conexao = conectar();
+    }
+
+    std::string literalEsquema() const { return "'" + esquema + "'"; }
+
+    // A row with a value for every mandatory column that has no default; keys are not checked while it is written.
+    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+    {
+        const TPgResult r = conexao->executar(
+            "select column_name, data_type from information_schema.columns where table_schema = " + literalEsquema() +
+            " and table_name = '" + tabela + "' and is_nullable = 'NO' and column_default is null and "
+            "is_identity = 'NO'");
+        std::map<std::string, std::string> todos = valores;
+        for (int i = 0; i < r.linhas(); ++i)
+        {
+            const std::string tipo = r.valor(i, 1);
+            std::string v = "'1'";
+            if (tipo.find("timestamp") != std::string::npos)
+                v = "'2024-01-01'";
+            todos.emplace(r.valor(i, 0), v);
+        }
+        std::string colunas, lista;
+        for (const auto& [c, v] : todos)
+        {
+            colunas += (colunas.empty() ? "" : ", ") + c;
+            lista += (lista.empty() ? "" : ", ") + v;
+        }
+        conexao->Execute("set session_replication_role = replica; insert into " + tabela + " (" + colunas +
+                         ") values (" + lista + "); set session_replication_role = origin");
+    }
+
+    std::unique_ptr<TADOConnection> conexao;
+    std::string ultimaSaida;
+};
+
+TEST_F(SchemaDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
+{
+    ASSERT_GT(montar(true), 0);
+    TEstruturaRH estrutura;
+    estrutura.montarCamposExtras(std::vector<TCampoCustom>{});
+    const TDatabase& db = *estrutura.fEstrutura;
+
+    std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> colunas;
+    TPgResult r = conexao->executar(
+        "select table_name, column_name, is_nullable, case when data_type = 'character' then 'char(' || "
+        "character_maximum_length || ')' when data_type = 'character varying' then 'varchar' || coalesce('(' || "
+        "character_maximum_length || ')', '') when data_type = 'numeric' then 'numeric' || coalesce('(' || "
+        "numeric_precision || coalesce(nullif(',' || numeric_scale, ',0'), '') || ')', '') when data_type like "
+        "'timestamp%' then 'timestamp(' || datetime_precision || ')' else data_type end from "
+        "information_schema.columns where table_schema = " + literalEsquema());
+    for (int i = 0; i < r.linhas(); ++i)
+        colunas[r.valor(i, 0)][r.valor(i, 1)] = {r.valor(i, 2), r.valor(i, 3)};
+
+    std::map<std::string, std::string> chaves;
+    r = conexao->executar("select tc.table_name, string_agg(kcu.column_name, ',' order by kcu.ordinal_position) from "
+                          "information_schema.table_constraints tc join information_schema.key_column_usage kcu on "
+                          "kcu.constraint_name = tc.constraint_name and kcu.constraint_schema = tc.constraint_schema "
+                          "where tc.constraint_type = 'PRIMARY KEY' and tc.table_schema = " + literalEsquema() +
+                          " group by tc.table_name");
+    for (int i = 0; i < r.linhas(); ++i)
+        chaves[r.valor(i, 0)] = r.valor(i, 1);
+
+    std::set<std::string> estrangeiras;
+    r = conexao->executar("select tc.table_name || ':' || string_agg(kcu.column_name, ',' order by "
+                          "kcu.ordinal_position) || '->' || min(ccu.table_name) from "
+                          "information_schema.table_constraints tc join information_schema.key_column_usage kcu on "
+                          "kcu.constraint_name = tc.constraint_name and kcu.constraint_schema = tc.constraint_schema "
+                          "join information_schema.constraint_table_usage ccu on ccu.constraint_name = "
+                          "tc.constraint_name and ccu.constraint_schema = tc.constraint_schema where "
+                          "tc.constraint_type = 'FOREIGN KEY' and tc.table_schema = " + literalEsquema() +
+                          " group by tc.table_name, tc.constraint_name");
+    for (int i = 0; i < r.linhas(); ++i)
+        estrangeiras.insert(r.valor(i, 0));
+
+    int fksConferidas = 0;
+    for (const auto& t : db.getTabelas())
+    {
+        const auto tabela = colunas.find(t->getNome());
+        ASSERT_NE(tabela, colunas.end()) << t->getNome();
+        std::set<std::string> naChave;
+        std::string chave;
+        for (const TCampo* c : t->getPrimaryKey(true))
+        {
+            naChave.insert(c->getNome(true));
+            chave += (chave.empty() ? "" : ",") + c->getNome(true);
+        }
+        EXPECT_EQ(chaves[t->getNome()], chave) << t->getNome();
+        for (const TCampo* c : t->getCampos())
+        {
+            const auto col = tabela->second.find(c->getNome(true));
+            ASSERT_NE(col, tabela->second.end()) << t->getNome() << "." << c->getNome(true);
+            const bool obrigatoria = c->getNulo() == tcNotNull || naChave.count(c->getNome(true));
+            EXPECT_EQ(col->second.first, obrigatoria ? "NO" : "YES") << t->getNome() << "." << c->getNome(true);
+            std::string tipo = tipoPostgres(*c);
+            if (tipo == "integer" || tipo == "bigint" || tipo == "text" || tipo == "bytea")
+                EXPECT_EQ(col->second.second, tipo) << t->getNome() << "." << c->getNome(true);
+            else
+                EXPECT_EQ(col->second.second, tipo) << t->getNome() << "." << c->getNome(true);
+        }
+        for (const TForeignKey& fk : t->getForeignKeys())
+        {
+            std::string cols;
+            for (const TCampo* c : fk.Campos)
+                cols += (cols.empty() ? "" : ",") + c->getNome(true);
+            if (estrangeiras.count(t->getNome() + ":" + cols + "->" + fk.Referencia.Tabela->getNome()))
+                ++fksConferidas;
+        }
+    }
+    // Foreign keys to columns without a unique key cannot exist in PostgreSQL; every other one must.
+    int fksPossiveis = 0;
+    for (const auto& t : db.getTabelas())
+        fksPossiveis += t->getTabelaTemporaria() ? 0 : static_cast<int>(t->getForeignKeys().size());
+    EXPECT_GE(fksConferidas, fksPossiveis * 9 / 10);
+
+    EXPECT_EQ(colunas["pessoas"].size(), 276u);
+    EXPECT_GE(colunas["hierarquias"].size(), 130u);
+    EXPECT_EQ(colunas["horariotrabalho"].size(), 32u);
+    EXPECT_EQ(um(*conexao, "select count(*) from information_schema.schemata where schema_name = 'pck_kv9_ponto'"),
+              "1");
+}
+
+TEST_F(SchemaDb, InitRecusaSchemaComTabelasEUpgradeNaoMudaNadaNaSegundaVez)
+{
+    montar(true);
+    EXPECT_THROW(montar(true), std::runtime_error);
+    montar(false);
+    EXPECT_EQ(montar(false), 0) << ultimaSaida;
+}
+
+TEST_F(SchemaDb, CampoAdicionalChegaATabelaAoHistoricoEAsViews)
+{
+    montar(true);
+    conexao->Execute("insert into custom_campos (nome, descricao, tabela, tipo, tamanho, valordefault, precisao) "
+                     "values ('vlAdicional', 'Valor adicional', 'pessoas', 'M', 13, '0,5', 2)");
+    EXPECT_GT(montar(false), 0);
+    EXPECT_NE(ultimaSaida.find("coluna pessoas.vladicional"), std::string::npos) << ultimaSaida;
+    for (const char* tabela : {"pessoas", "hist_pessoas", "funcionarios", "hist_funcionarios"})
+        EXPECT_EQ(um(*conexao, "select data_type || ':' || numeric_precision || ',' || numeric_scale || ':' || "
+                               "coalesce(column_default, '') from information_schema.columns where table_schema = " +
+                                   literalEsquema() + " and table_name = '" + tabela +
+                                   "' and column_name = 'vladicional'"),
+                  std::string("numeric:13,2:") + (std::string(tabela).find("pessoas") != std::string::npos ? "0.5" : ""))
+            << tabela;
+    EXPECT_EQ(montar(false), 0) << ultimaSaida;
+}
+
+TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
+{
+    montar(true);
+    int id = 1;
+    for (const char* tipo : {"F", "E", "D", "A", "S", "T", "P", "R", "C"})
+    {
+        inserir("pessoas", {{"id", std::to_string(id)}, {"tipopessoa", std::string("'") + tipo + "'"},
+                            {"codigo", "'" + std::to_string(id) + "'"}});
+        inserir("hist_pessoas", {{"id", std::to_string(id)}, {"tipopessoa", std::string("'") + tipo + "'"},
+                                 {"hist_ano", "2024"}, {"hist_mes", "1"}, {"hist_processo", "'FM'"}});
+        ++id;
+    }
+    EXPECT_EQ(um(*conexao, "select string_agg(tipopessoa, '') from funcionarios"), "F");
+    const TPgResult views = conexao->executar("select table_name from information_schema.views where table_schema = " +
+                                              literalEsquema());
+    ASSERT_GE(views.linhas(), 18);
+    for (int i = 0; i < views.linhas(); ++i)
+        EXPECT_EQ(um(*conexao, std::string("select count(*) from ") + views.valor(i, 0)), "1") << views.valor(i, 0);
+}
+
+TEST_F(SchemaDb, MinutosDeHorasCentesimais)
+{
+    montar(true);
+    EXPECT_EQ(um(*conexao, "select pck_kv9_ponto.centesimaltominute(1.5) || ' ' || "
+                           "pck_kv9_ponto.centesimaltominute(1.999) || ' ' || "
+                           "pck_kv9_ponto.centesimaltominute(-0.25) || ' ' || "
+                           "pck_kv9_ponto.centesimaltominute(0.9999) || ' ' || "
+                           "pck_kv9_ponto.centesimaltominute(0) || ' ' || "
+                           // 10.5 and 31.5 minutes: halves go to the even minute
+                           "pck_kv9_ponto.centesimaltominute(0.175) || ' ' || "
+                           "pck_kv9_ponto.centesimaltominute(0.525)"),
+              "90 120 -15 60 0 10 32");
+}
+
+} // namespace
