@@ -37,7 +37,7 @@ function(qx_tests_dir path)
             target_include_directories(${target} PRIVATE ${dir})
             target_link_libraries(${target} PRIVATE ${QX_DEPS} qx_testsupport GTest::gtest GTest::gmock
                                   GTest::gtest_main)
-            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${kind}
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${kind}
                                  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         endif()
     endforeach()
