@@ -19,11 +19,24 @@ std::string texto(const TPgResult& r, int linha, int coluna)
     return r.nulo(linha, coluna) ? "" : r.valor(linha, coluna);
 }
 
-std::unique_ptr<TEstruturaRH> catalogoCompleto(const std::vector<TCampoCustom>& customizados)
+// The views' query builders find tables through the process-wide catalogue, so the new catalogue is made current
+// while it is completed, as the portal does at pool start; the one that was current comes back afterwards.
+std::unique_ptr<TEstruturaAbstract> catalogoCompleto(const std::vector<TCampoCustom>& customizados)
 {
-    auto estrutura = std::make_unique<TEstruturaRH>();
-    estrutura->montarCamposExtras(customizados);
-    return estrutura;
+    std::unique_ptr<TEstruturaAbstract> anterior = std::move(dbStruct);
+    try
+    {
+        dbStruct = std::make_unique<TEstruturaRH>();
+        static_cast<TEstruturaRH&>(*dbStruct).montarCamposExtras(customizados);
+    }
+    catch (...)
+    {
+        dbStruct = std::move(anterior);
+        throw;
+    }
+    std::unique_ptr<TEstruturaAbstract> pronto = std::move(dbStruct);
+    dbStruct = std::move(anterior);
+    return pronto;
 }
 
 } // namespace

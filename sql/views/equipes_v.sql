@@ -1,0 +1,30 @@
+-- The managers of each team member's team: a manager linked with gestorSubNiveis '1' also manages every team whose
+-- code starts with that team's code. One row per member, manager and team, with the lowest sub-level flag and order.
+-- Members who are inactive or candidates are left out.
+WITH gestores AS (
+    SELECT gg.idpessoa AS idgestor, gg.gestorsubniveis, gg.ordem, ge.id AS idequipe, ge.codigo AS codequipe
+      FROM gpe_equipes ge
+      LEFT JOIN gpe_equipes_gestores gg ON gg.idequipe = ge.id
+), equipes AS (
+    SELECT diretos.idgestor, min(diretos.gestorsubniveis) AS gestorsubniveis, min(diretos.ordem) AS ordemequipe,
+           coalesce(indiretos.idequipe, diretos.idequipe) AS idequipe,
+           coalesce(indiretos.codequipe, diretos.codequipe) AS codequipe
+      FROM gestores diretos
+      LEFT JOIN gestores indiretos
+        ON diretos.gestorsubniveis = '1'
+       AND indiretos.codequipe LIKE (coalesce(diretos.codequipe, '') || '%')
+       AND ((diretos.idgestor = indiretos.idgestor AND diretos.idequipe = indiretos.idequipe)
+            OR ((indiretos.idgestor IS NULL OR diretos.idgestor <> indiretos.idgestor)
+                AND diretos.idequipe <> indiretos.idequipe))
+     GROUP BY diretos.idgestor, coalesce(indiretos.idequipe, diretos.idequipe),
+              coalesce(indiretos.codequipe, diretos.codequipe)
+)
+SELECT equipes.idgestor AS idgestor, equipes.idequipe AS idequipe, equipes.ordemequipe AS ordemgestor,
+       equipes.gestorsubniveis AS gestorsubniveis, equipes.codequipe AS codequipe, eq.nome AS nomeequipe,
+       eq.coddepartamento AS coddepartamentoequipe, equipes.idequipe AS idequipepessoa,
+       equipes.codequipe AS codequipepessoa, p.id AS idpessoa, {{colunas:pessoas:p}}
+  FROM gpe_equipes_pessoas eqp
+  LEFT JOIN equipes ON equipes.idequipe = eqp.idequipe
+  LEFT JOIN gpe_equipes eq ON eq.id = equipes.idequipe
+  LEFT JOIN pessoas p ON p.id = eqp.idpessoa
+ WHERE p.inativo <> '1' AND p.tipopessoa <> 'C'
