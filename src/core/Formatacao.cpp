@@ -671,6 +671,15 @@ bool lerHora(std::string_view s, size_t& pos, TDateTime& valor)
     throw EConvertError("'" + std::string(texto) + "' não é " + oque);
 }
 
+// The plain form of a Try conversion: the value, or EConvertError naming what the text is not.
+template <class T> T convertido(std::string_view texto, bool (*tentar)(std::string_view, T&), const char* oque)
+{
+    T v;
+    if (!tentar(texto, v))
+        falha(texto, oque);
+    return v;
+}
+
 } // namespace
 
 std::string FormatDateTime(std::string_view formato, TDateTime dt)
@@ -783,10 +792,7 @@ bool TryStrToInt(std::string_view texto, int64_t& valor)
 
 int64_t StrToInt(std::string_view texto)
 {
-    int64_t v;
-    if (!TryStrToInt(texto, v))
-        falha(texto, "um valor inteiro válido");
-    return v;
+    return convertido<int64_t>(texto, TryStrToInt, "um valor inteiro válido");
 }
 
 int64_t StrToIntDef(std::string_view texto, int64_t padrao)
@@ -846,10 +852,7 @@ bool TryStrToFloat(std::string_view texto, double& valor)
 
 double StrToFloat(std::string_view texto)
 {
-    double v;
-    if (!TryStrToFloat(texto, v))
-        falha(texto, "um valor numérico válido");
-    return v;
+    return convertido<double>(texto, TryStrToFloat, "um valor numérico válido");
 }
 
 double StrToFloatDef(std::string_view texto, double padrao)
@@ -885,10 +888,7 @@ bool TryStrToCurr(std::string_view texto, Currency& valor)
 
 Currency StrToCurr(std::string_view texto)
 {
-    Currency v;
-    if (!TryStrToCurr(texto, v))
-        falha(texto, "um valor numérico válido");
-    return v;
+    return convertido<Currency>(texto, TryStrToCurr, "um valor numérico válido");
 }
 
 Currency StrToCurrDef(std::string_view texto, Currency padrao)
@@ -910,10 +910,7 @@ bool TryStrToDate(std::string_view texto, TDateTime& valor)
 
 TDateTime StrToDate(std::string_view texto)
 {
-    TDateTime v;
-    if (!TryStrToDate(texto, v))
-        falha(texto, "uma data válida");
-    return v;
+    return convertido<TDateTime>(texto, TryStrToDate, "uma data válida");
 }
 
 TDateTime StrToDateDef(std::string_view texto, TDateTime padrao)
@@ -935,10 +932,7 @@ bool TryStrToTime(std::string_view texto, TDateTime& valor)
 
 TDateTime StrToTime(std::string_view texto)
 {
-    TDateTime v;
-    if (!TryStrToTime(texto, v))
-        falha(texto, "uma hora válida");
-    return v;
+    return convertido<TDateTime>(texto, TryStrToTime, "uma hora válida");
 }
 
 bool TryStrToDateTime(std::string_view texto, TDateTime& valor)
@@ -964,8 +958,5 @@ bool TryStrToDateTime(std::string_view texto, TDateTime& valor)
 
 TDateTime StrToDateTime(std::string_view texto)
 {
-    TDateTime v;
-    if (!TryStrToDateTime(texto, v))
-        falha(texto, "uma data e hora válida");
-    return v;
+    return convertido<TDateTime>(texto, TryStrToDateTime, "uma data e hora válida");
 }
