@@ -112,3 +112,40 @@ TEST_F(EstruturaRHTest, EveryTableHasALogTriggerOrItsLogOff)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(CamposExtras, ColunasDoUsuarioNaTabelaENoHistorico)
+{
+    TEstruturaRH rh;
+    rh.montarCamposExtras(std::vector<TCampoCustom>{
+        {"vlExtra", "M", "0,5", "Valor extra", "pessoas", 13, 2},
+        {"txExtra", "B", "1,5", "Texto extra", "pessoas", 10, 0},
+        {"semTabela", "B", "", "Nada", "tabela_que_nao_existe", 10, 0},
+        {"outraCaixa", "D", "", "Caixa diferente", "PESSOAS", 0, 0},
+    });
+    TTabela* pessoas = rh.fEstrutura->getTabela("pessoas");
+    TTabela* hist = rh.fEstrutura->getTabela("hist_pessoas");
+    const TCampo* vl = pessoas->getCampo("vlExtra");
+    ASSERT_NE(vl, nullptr);
+    EXPECT_EQ(vl->getTipo(), tcDecimal);
+    EXPECT_EQ(vl->getTamanho(), 13);
+    EXPECT_EQ(vl->getPrecisao(), 2);
+    EXPECT_EQ(vl->getDefault(), "0.5");
+    EXPECT_EQ(pessoas->getCampo("txExtra")->getDefault(), "1,5");
+    EXPECT_NE(pessoas->getCampoAdicional("vlExtra"), nullptr);
+    EXPECT_NE(hist->getCampoAdicional("vlExtra"), nullptr);
+    // The history list names the table in lower case: another spelling reaches the table but not its twin.
+    EXPECT_NE(pessoas->getCampo("outraCaixa"), nullptr);
+    EXPECT_EQ(hist->getCampo("outraCaixa"), nullptr);
+    // The load and auxiliary copies were made before the user's columns.
+    EXPECT_EQ(rh.fEstrutura->getTabela("carga_pessoas")->getCampo("vlExtra"), nullptr);
+    // The person-kind views take every column of pessoas, the user's included.
+    ASSERT_NE(rh.funcionarios, nullptr);
+    EXPECT_NE(rh.funcionarios->getField("vlExtra"), nullptr);
+    EXPECT_EQ(rh.funcionarios->getWhere(), " tipoPessoa='F'");
+    EXPECT_TRUE(rh.fEstrutura->getTabela("comparativo_campos_tmp")->getTabelaTemporaria());
+}
+
+} // namespace
