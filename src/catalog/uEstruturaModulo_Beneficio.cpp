@@ -1,9 +1,6 @@
-// The benefits module's tables.
-#include "uDeclaracao.h"
+// The benefit module's step. It runs after the payroll step, whose payment groups it extends.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaBeneficio()
 {
@@ -11,4 +8,6 @@ void TEstruturaRH::montarEstruturaBeneficio()
         return;
     estruturasMontadas.estruturaBeneficio = true;
     fEstrutura->addModulo("BEN");
+    beneficioCatalogoPedidos(*this);
+    beneficioEmprestimosReembolsos(*this);
 }

@@ -1,9 +1,6 @@
-// The positions and salaries module's tables.
-#include "uDeclaracao.h"
+// The positions-and-salaries module's step.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaCargoSalario()
 {
@@ -11,4 +8,5 @@ void TEstruturaRH::montarEstruturaCargoSalario()
         return;
     estruturasMontadas.estruturaCargoSalarios = true;
     fEstrutura->addModulo("CS");
+    cargoSalarioTabelas(*this);
 }

@@ -1,9 +1,6 @@
-// The people management module's tables.
-#include "uDeclaracao.h"
+// The people-management module's step.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaGestaoPessoas()
 {
@@ -11,4 +8,5 @@ void TEstruturaRH::montarEstruturaGestaoPessoas()
         return;
     estruturasMontadas.estruturaGestaoPessoas = true;
     fEstrutura->addModulo("GPE");
+    gestaoPessoasTabelas(*this);
 }

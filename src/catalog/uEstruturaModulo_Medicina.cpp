@@ -1,9 +1,6 @@
-// The occupational health and safety module's tables.
-#include "uDeclaracao.h"
+// The occupational health and safety module's step.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaMedicina()
 {
@@ -11,4 +8,7 @@ void TEstruturaRH::montarEstruturaMedicina()
         return;
     estruturasMontadas.estruturaMedicina = true;
     fEstrutura->addModulo("SMT");
+    medicinaRiscosProgramas(*this);
+    medicinaAcidentesEpiExames(*this);
+    medicinaCipaVacinas(*this);
 }

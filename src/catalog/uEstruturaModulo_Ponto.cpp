@@ -1,9 +1,6 @@
-// The time clock module's tables.
-#include "uDeclaracao.h"
+// The time-clock module's step.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaPontoEletronico()
 {
@@ -11,4 +8,6 @@ void TEstruturaRH::montarEstruturaPontoEletronico()
         return;
     estruturasMontadas.estruturaPonto = true;
     fEstrutura->addModulo("PTE");
+    pontoRelogiosGrupos(*this);
+    pontoEspelhoBancoHoras(*this);
 }

@@ -1,8 +1,9 @@
-// The public-sector payroll export tables; filed under the section current when the step runs.
-#include "uDeclaracao.h"
+// The public-sector payroll export tables. The step opens no module section of its own: they are filed under the
+// section current when it runs.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
 
-using namespace decl;
-
-void TEstruturaRH::montarEstruturaSagres() {}
+void TEstruturaRH::montarEstruturaSagres()
+{
+    sagresTabelas(*this);
+}

@@ -1,9 +1,6 @@
-// The recruitment module's tables.
-#include "uDeclaracao.h"
+// The recruitment and selection module's step.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaSelecao()
 {
@@ -11,4 +8,5 @@ void TEstruturaRH::montarEstruturaSelecao()
         return;
     estruturasMontadas.estruturaSelecao = true;
     fEstrutura->addModulo("SEL");
+    selecaoTabelas(*this);
 }

@@ -1,9 +1,6 @@
-// The training module's tables.
-#include "uDeclaracao.h"
+// The training module's step, the last of the module steps.
+#include "uEstruturaModulosPassos.h"
 #include "uEstruturaRH.h"
-#include "uListas.h"
-
-using namespace decl;
 
 void TEstruturaRH::montarEstruturaTreinamento()
 {
@@ -11,4 +8,5 @@ void TEstruturaRH::montarEstruturaTreinamento()
         return;
     estruturasMontadas.estruturaTreinamento = true;
     fEstrutura->addModulo("TRE");
+    treinamentoTabelas(*this);
 }

@@ -47,9 +47,11 @@ TEST_F(EstruturaRHTest, PessoasKeysIndexesAndTitles)
     EXPECT_TRUE(p->getPrimaryKey()[0]->isAutoIncremento());
     EXPECT_GE(p->getForeignKeys().size(), 33u);
     EXPECT_EQ(p->getDeleteIndexes().size(), 1u);
-    ASSERT_EQ(p->getIndexes().size(), 3u);
+    // Three of the core's own, then the recruitment step's index on the candidate.
+    ASSERT_EQ(p->getIndexes().size(), 4u);
     EXPECT_TRUE(p->getIndexes()[0].Unico);
     EXPECT_FALSE(p->getIndexes()[1].Unico);
+    EXPECT_EQ(p->getIndexes()[3].nome, "IdCandidatopessoas");
     int comTitulo = 0;
     for (const TCampo* c : p->getCampos())
         comTitulo += c->getTitulo().empty() ? 0 : 1;

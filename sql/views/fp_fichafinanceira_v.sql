@@ -1,0 +1,3 @@
+SELECT {{colunas:fp_calculado:f}} FROM fp_calculado f
+UNION ALL
+SELECT {{colunas:fp_calculado:t}} FROM fp_calculado_transferido t
