@@ -203,6 +203,11 @@ TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
         inserir("pt_bh_movimentacoes", {{"id", "1"}, {"idpessoa", "1"}, {"databanco", "'2024-01-02'"},
                                         {"qtdhoras", "1.5"}, {"tipomovimentacao", "'C'"}, {"coeficiente", "1"},
                                         {"coeficientesaida", "1"}, {"datacompensacao", "null"}});
+    if (existe("smt_profissionais"))
+    {
+        inserir("smt_funcoes", {{"id", "1"}, {"nome", "'Médico'"}, {"marcacaoexame", "'1'"}});
+        inserir("smt_profissionais", {{"id", "1"}, {"idpessoa", "1"}, {"idfuncaosmt", "1"}, {"situacao", "'A'"}});
+    }
     if (existe("fp_calculado"))
         inserir("fp_calculado", {{"idprocesso", "1"}, {"idpessoa", "1"}, {"provisao", "'0'"}});
     const TPgResult views = conexao->executar("select table_name from information_schema.views where table_schema = " +
@@ -211,6 +216,23 @@ TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
     for (int i = 0; i < views.linhas(); ++i)
         EXPECT_GE(StrToIntDef(um(*conexao, std::string("select count(*) from ") + views.valor(i, 0)), 0), 1)
             << views.valor(i, 0);
+}
+
+TEST_F(SchemaDb, ViewsDosModulosLeemSuasTabelas)
+{
+    montar(true);
+    inserir("pessoas", {{"id", "1"}, {"tipopessoa", "'F'"}, {"codigo", "'1'"}, {"nome", "'Ana'"}});
+    inserir("smt_funcoes", {{"id", "1"}, {"nome", "'Médico'"}, {"marcacaoexame", "'1'"}});
+    inserir("smt_funcoes", {{"id", "2"}, {"nome", "'Técnico'"}, {"marcacaoexame", "'0'"}});
+    inserir("smt_profissionais", {{"id", "1"}, {"idpessoa", "1"}, {"idfuncaosmt", "1"}, {"situacao", "'A'"}});
+    inserir("smt_profissionais", {{"id", "2"}, {"idpessoa", "1"}, {"idfuncaosmt", "1"}, {"situacao", "'I'"}});
+    inserir("smt_profissionais", {{"id", "3"}, {"idpessoa", "1"}, {"idfuncaosmt", "2"}, {"situacao", "'A'"}});
+    // Only the active professional whose function performs exams, with the person's columns first.
+    EXPECT_EQ(um(*conexao, "select string_agg(nome || ':' || idfuncaosmt, ',') from smt_medicos_v"), "Ana:1");
+
+    inserir("fp_calculado", {{"idprocesso", "1"}, {"idpessoa", "1"}, {"evento", "'0001'"}, {"valor", "10"}});
+    inserir("fp_calculado_transferido", {{"idprocesso", "2"}, {"idpessoa", "1"}, {"evento", "'0001'"}, {"valor", "5"}});
+    EXPECT_EQ(um(*conexao, "select count(*) || ':' || sum(valor) from fp_fichafinanceira_v"), "2:15.00");
 }
 
 TEST_F(SchemaDb, MinutosDeHorasCentesimais)
