@@ -1,10 +1,17 @@
 #include "ComandoDb.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 #include "ADOConnection.h"
+#include "Formatacao.h"
+#include "Texto.h"
+#include "uDemo.h"
+#include "uEncrypt.h"
 #include "uSchemaBanco.h"
 
 namespace
@@ -18,12 +25,99 @@ std::string ambiente(const char* nome, const char* padrao = "")
 
 int uso()
 {
-    std::cerr << "uso: quorinax db init|upgrade [--schema NOME]\n"
+    std::cerr << "uso: quorinax db init|upgrade|demo|config [--schema NOME] [opções]\n"
                  "  init     cria todas as tabelas, chaves, índices e views num schema vazio\n"
                  "  upgrade  acrescenta o que falta (tabelas, colunas, índices, campos adicionais)\n"
+                 "  demo [--config ARQUIVO] [--producao]\n"
+                 "           carrega a empresa de demonstração num schema recém-criado e mostra os logins; todos\n"
+                 "           os logins vão para demo-logins.txt, na pasta do arquivo de configuração. O banco fica\n"
+                 "           classificado como de teste, ou de produção com --producao\n"
+                 "  config [--config ARQUIVO]\n"
+                 "           grava o arquivo de conexão do portal (WebConfig.ini) com esta conexão e este schema\n"
                  "A conexão vem de PGHOST, PGPORT, PGDATABASE, PGUSER e PGPASSWORD; o schema, de --schema ou "
-                 "PGSCHEMA.\n";
+                 "PGSCHEMA. O arquivo de configuração fica, se não indicado, ao lado do programa.\n";
     return 2;
+}
+
+std::filesystem::path pastaDoPrograma()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+TParametrosConexao conexaoDoAmbiente()
+{
+    TParametrosConexao p;
+    p.servidor = ambiente("PGHOST");
+    p.porta = ambiente("PGPORT");
+    p.database = ambiente("PGDATABASE", "quorinax");
+    p.usuario = ambiente("PGUSER", "postgres");
+    p.senha = ambiente("PGPASSWORD");
+    return p;
+}
+
+// A file only its owner reads: it holds a password (scrambled or plain).
+void gravarPrivado(const std::filesystem::path& arquivo, const std::string& conteudo)
+{
+    if (arquivo.has_parent_path())
+        std::filesystem::create_directories(arquivo.parent_path());
+    const mode_t anterior = umask(077);
+    std::ofstream saida(arquivo, std::ios::trunc);
+    umask(anterior);
+    saida << conteudo;
+    saida.close();
+    if (!saida)
+        throw std::runtime_error("Não foi possível gravar " + arquivo.string() + ".");
+    std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TDateTime hojeDoBanco(TADOConnection& conexao)
+{
+    const std::string data = conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0);
+    return EncodeDate(static_cast<int>(StrToInt(data.substr(0, 4))), static_cast<int>(StrToInt(data.substr(5, 2))),
+                      static_cast<int>(StrToInt(data.substr(8, 2))));
+}
+
+int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao, bool producao)
+{
+    TADOConnection conexao;
+    conexao.setParametros(p);
+    try
+    {
+        conexao.Open();
+    }
+    catch (const EEsquemaInvalido&)
+    {
+        throw EDemoRecusada("O schema " + p.esquema + " não existe; crie-o com \"quorinax db init\" antes de "
+                            "carregar a empresa de demonstração.");
+    }
+    TOpcoesDemo opcoes;
+    opcoes.hoje = hojeDoBanco(conexao);
+    opcoes.producao = producao;
+    const TResultadoDemo r = carregarDemo(conexao, opcoes);
+
+    const std::filesystem::path arquivo = configuracao.parent_path() / "demo-logins.txt";
+    gravarPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " + p.database +
+                               ").\nO login dos colaboradores e dos candidatos é o CPF, só os números.\n\n" +
+                               textoLoginsDemo(r.logins, false));
+    std::cout << "Empresa de demonstração carregada no schema " << p.esquema << ": " << r.pessoas
+              << " pessoas e 1 candidato.\n"
+              << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n\n"
+              << textoLoginsDemo(r.logins, true) << "\nTodos os " << r.logins.size() << " logins estão em "
+              << arquivo.string() << ".\n";
+    return 0;
+}
+
+int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
+{
+    // The connection reader unscrambles `senha` with the installation's key, as it does for every stored secret.
+    const std::string senha = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()));
+    gravarPrivado(arquivo, "[" + p.database + "]\nservidor=" + p.servidor + "\nporta=" + p.porta +
+                               "\nusuario=" + p.usuario + "\nsenha=" + senha + "\nschema=" + p.esquema +
+                               "\nbanco=ORACLE10\ndebug=\n");
+    std::cout << "Conexão gravada em " << arquivo.string() << ".\n";
+    return 0;
 }
 
 } // namespace
@@ -33,25 +127,37 @@ int comandoDb(int argc, char** argv)
     if (argc < 3)
         return uso();
     const std::string acao = argv[2];
-    if (acao != "init" && acao != "upgrade")
+    if (acao != "init" && acao != "upgrade" && acao != "demo" && acao != "config")
         return uso();
     std::string schema = ambiente("PGSCHEMA", "quorinax");
+    std::filesystem::path configuracao = pastaDoPrograma() / "WebConfig.ini";
+    bool producao = false;
     for (int i = 3; i < argc; ++i)
     {
-        if (std::string(argv[i]) == "--schema" && i + 1 < argc)
+        const std::string arg = argv[i];
+        if (arg == "--schema" && i + 1 < argc)
             schema = argv[++i];
+        else if (arg == "--config" && i + 1 < argc && (acao == "demo" || acao == "config"))
+            configuracao = std::filesystem::absolute(argv[++i]);
+        else if (arg == "--producao" && acao == "demo")
+            producao = true;
         else
             return uso();
     }
 
-    TParametrosConexao p;
-    p.servidor = ambiente("PGHOST");
-    p.porta = ambiente("PGPORT");
-    p.database = ambiente("PGDATABASE", "quorinax");
-    p.usuario = ambiente("PGUSER", "postgres");
-    p.senha = ambiente("PGPASSWORD");
+    TParametrosConexao p = conexaoDoAmbiente();
     try
     {
+        if (acao == "config")
+        {
+            p.esquema = LowerCase(Trim(schema));
+            return config(p, configuracao);
+        }
+        if (acao == "demo")
+        {
+            p.esquema = LowerCase(Trim(schema));
+            return demo(p, configuracao, producao);
+        }
         TADOConnection conexao;
         conexao.setParametros(p);
         conexao.Open();

@@ -1,3 +1,3 @@
 #pragma once
-// quorinax db init|upgrade [--schema NAME]
+// quorinax db init|upgrade|demo|config [--schema NAME] [options]
 int comandoDb(int argc, char** argv);

@@ -13,7 +13,9 @@ int usage()
 {
     std::cerr << "uso: quorinax <comando>\n"
                  "  version            mostra a versão\n"
-                 "  db init|upgrade    cria ou completa o schema do banco\n";
+                 "  db init|upgrade    cria ou completa o schema do banco\n"
+                 "  db demo            carrega a empresa de demonstração\n"
+                 "  db config          grava o WebConfig.ini da conexão\n";
     return 2;
 }
 

@@ -1,0 +1,460 @@
+// Writes the demo company into a schema made by `db init`. Every value travels as a bound parameter; only table and
+// column names, which are this file's own constants, are part of the statements' text.
+#include "uDemo.h"
+
+#include <map>
+#include <utility>
+
+#include "ADOConnection.h"
+#include "Formatacao.h"
+#include "PgValores.h"
+#include "Texto.h"
+#include "Util.h"
+#include "uEncrypt.h"
+#include "uGeradorSchema.h"
+
+namespace
+{
+
+using TValoresLinha = std::vector<std::pair<const char*, Variant>>;
+
+class TGravador
+{
+public:
+    explicit TGravador(TADOConnection& conexao) : fConexao(conexao) {}
+
+    // Inserts one row; answers the value of column `retorno` (an identity) when one is named.
+    int inserir(const char* tabela, const TValoresLinha& campos, const char* retorno = nullptr)
+    {
+        std::string colunas, marcadores;
+        std::vector<std::string> textos(campos.size());
+        std::vector<const char*> valores(campos.size());
+        std::vector<TPgOid> tipos(campos.size());
+        for (size_t i = 0; i < campos.size(); ++i)
+        {
+            colunas += (i ? ", " : "") + identificador(campos[i].first);
+            marcadores += (i ? ", $" : "$") + std::to_string(i + 1);
+            valores[i] = EscreverValorPg(campos[i].second, textos[i]) ? textos[i].c_str() : nullptr;
+            tipos[i] = OidDoParametro(campos[i].second);
+        }
+        std::string sql = "insert into " + identificador(tabela) + " (" + colunas + ") values (" + marcadores + ")";
+        if (retorno)
+            sql += " returning " + identificador(retorno);
+        const TPgResult r = fConexao.executar(sql, static_cast<int>(campos.size()), valores.data(), tipos.data());
+        return retorno ? static_cast<int>(StrToInt(r.valor(0, 0))) : 0;
+    }
+
+    int64_t contar(const char* tabela)
+    {
+        return StrToInt(fConexao.executar("select count(*) from " + identificador(tabela)).valor(0, 0));
+    }
+
+private:
+    TADOConnection& fConexao;
+};
+
+// The tables the demo writes; a schema that lacks any of them was made by an older program.
+constexpr const char* TABELAS[] = {
+    "modulos", "configuracoes", "portal_configuracao", "tabela_grauescolaridades", "niveis_alcadas", "sindicatos",
+    "fp_grupos_pagamento", "hierarquias", "departamentos", "estabelecimentos", "cargos", "pessoas", "gpe_equipes",
+    "gpe_equipes_gestores", "gpe_equipes_pessoas", "portal_visao_acessos", "competencias", "fp_processos",
+    "sel_processos", "sel_proc_etapas", "candidatos", "cand_processos"};
+
+struct TModulo
+{
+    const char* codigo;
+    const char* nome;
+};
+constexpr TModulo MODULOS[] = {{"GPE", "Gestão de pessoas"},
+                               {"FP", "Folha de pagamento"},
+                               {"SMT", "Segurança e medicina do trabalho"},
+                               {"CS", "Cargos e salários"},
+                               {"PTE", "Ponto eletrônico"},
+                               {"SEL", "Recrutamento e seleção"},
+                               {"BEN", "Gestão de benefício"},
+                               {"TRE", "Treinamento e Desenvolvimento"},
+                               {"GR", "Formatador de relatórios"},
+                               {"RH", "Cadastros básicos"}};
+
+struct TPontoAcesso
+{
+    const char* rotina;
+    const char* pai;
+};
+
+// The access points of the three views, as the portal declares them, so the first login finds every row in place.
+constexpr TPontoAcesso PONTOS_COLABORADOR[] = {
+    {"dados_pessoais", ""}, {"dados_profissionais", ""}, {"dados_documentos", ""}, {"dados_salariais", ""},
+    {"dados_treinamento", ""}, {"beneficios", ""}, {"rel_rendimentos", ""}, {"rel_recibo_pagamento", ""},
+    {"fol_movimentacoes", ""}, {"rel_recibo_ferias", ""}, {"espelho_ponto", ""}, {"batimento_ponto", ""},
+    {"alterar_senha", ""}, {"lista_contatos", ""}, {"quadro_avisos", ""}, {"quadro_aniversariantes", ""},
+    {"ferias_Planejamento", ""}, {"aval_desempenho", ""}, {"pesquisa_clima", ""}, {"historico_questionario", ""},
+    {"historico_avaliacao", "historico_questionario"}, {"cursos_interesse", ""}, {"qdm_solicitacao_fluxos", ""},
+    {"qdm_solicitacoes_ativas", "qdm_solicitacao_fluxos"}, {"qdm_minhas_solicitacoes", "qdm_solicitacao_fluxos"}};
+constexpr TPontoAcesso PONTOS_GESTOR[] = {
+    {"gestor_anotacoes", ""}, {"metas_individuais_coletivas", ""}, {"espelho_ponto_equipe", ""},
+    {"irregularidades_equipe", ""}, {"aval_desempenho", ""}, {"planejamento_escala", ""}, {"cursos_interesse", ""},
+    {"requisicao_epi", ""}, {"perfil_equipe_gestor", ""}, {"peg_pessoais", "perfil_equipe_gestor"},
+    {"peg_profissionais", "perfil_equipe_gestor"}, {"peg_jornada_ponto", "perfil_equipe_gestor"},
+    {"peg_contratos", "perfil_equipe_gestor"}, {"peg_movimentacoes", "perfil_equipe_gestor"},
+    {"peg_beneficios", "perfil_equipe_gestor"}, {"peg_cursos", "perfil_equipe_gestor"},
+    {"peg_formacaohistorico", "perfil_equipe_gestor"}, {"peg_experiencias_profissionais", "perfil_equipe_gestor"},
+    {"peg_habilidades", "perfil_equipe_gestor"}, {"peg_competencias", "perfil_equipe_gestor"},
+    {"peg_idiomas", "perfil_equipe_gestor"}, {"peg_caract_personalidade", "perfil_equipe_gestor"},
+    {"historico_questionario", ""}, {"hist_result_avaliacao", "historico_questionario"},
+    {"rel_recibo_pagamento_equipe", ""}, {"rel_recibo_ferias_equipe", ""}, {"ferias_Planejamento_equipe", ""},
+    {"ferias_a_vencer_equipe", ""}, {"relacao_salarios", ""}, {"planejamento_recesso", ""}};
+constexpr TPontoAcesso PONTOS_CANDIDATO[] = {
+    {"editar_curriculo", ""}, {"complementar_cadastro", ""}, {"processos_seletivos", ""},
+    {"processos_candidato", ""}, {"cadastro_Endereco_contato", "editar_curriculo"},
+    {"cadastro_cursos_formacao", "editar_curriculo"}, {"cadastro_experiencias_prof", "editar_curriculo"},
+    {"cadastro_pretencao_cargo", "editar_curriculo"}, {"cadastro_atributos", "editar_curriculo"},
+    {"cadastro_habilidades", "editar_curriculo"}, {"cadastro_competencias", "editar_curriculo"},
+    {"cadastro_idiomas", "editar_curriculo"}, {"cadastro_disponibilidade", "editar_curriculo"},
+    {"cadastro_perfil_apresentacao", "editar_curriculo"}, {"cadastro_curriculo", "editar_curriculo"},
+    {"complemento_endereco_contato", "complementar_cadastro"}, {"complemento_docs_filiacao", "complementar_cadastro"},
+    {"complemento_dependetes", "complementar_cadastro"}, {"complemento_pensionistas", "complementar_cadastro"}};
+
+template <size_t N>
+void gravarVisao(TGravador& g, const char* visao, const TPontoAcesso (&pontos)[N])
+{
+    for (const TPontoAcesso& p : pontos)
+    {
+        // The workflow-server entries stay off: the demo has no workflow server to reach.
+        const bool permitido = std::string_view(p.rotina).rfind("qdm_", 0) != 0;
+        g.inserir("portal_visao_acessos", {{"codVisao", visao},
+                                           {"rotina", p.rotina},
+                                           {"rotinaPai", p.pai},
+                                           {"operacao", "ACE"},
+                                           {"acesso", permitido ? "1" : "0"}});
+    }
+}
+
+// The portal keeps passwords in the suite's scrambled form, in code page 1252 like every stored secret.
+std::string senhaArmazenada(const std::string& senha)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+}
+
+void verificarBanco(TADOConnection& conexao)
+{
+    const auto falta = [&](const char* tabela) {
+        return conexao.executar("select to_regclass($1) is null", 1, &tabela).valor(0, 0) == std::string("t");
+    };
+    std::string faltam;
+    for (const char* t : TABELAS)
+        if (falta(t))
+            faltam += (faltam.empty() ? "" : ", ") + std::string(t);
+    if (falta("pessoas"))
+        throw EDemoRecusada("O schema não tem as tabelas do portal; crie-as com \"quorinax db init\" antes de "
+                            "carregar a empresa de demonstração.");
+    if (!faltam.empty())
+        throw EDemoRecusada("Faltam tabelas no schema (" + faltam +
+                            "); complete-o com \"quorinax db upgrade\" antes de carregar a empresa de demonstração.");
+}
+
+} // namespace
+
+TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
+{
+    verificarBanco(conexao);
+    const TDateTime hoje = DateOf(opcoes.hoje);
+    const TEmpresaDemo e = gerarEmpresaDemo(hoje);
+    TGravador g(conexao);
+    TResultadoDemo resultado;
+
+    conexao.BeginTrans();
+    try
+    {
+        // Two loads at once would both see an empty table; the lock makes the second wait and then refuse.
+        conexao.Execute("lock table pessoas in exclusive mode");
+        if (const int64_t n = g.contar("pessoas"); n > 0)
+            throw EDemoRecusada("O banco já possui " + std::to_string(n) +
+                                " pessoas cadastradas; a empresa de demonstração só é carregada num banco vazio, "
+                                "criado por \"quorinax db init\".");
+
+        // Configuration. Rows an administrator already wrote are kept.
+        for (const TModulo& m : MODULOS)
+        {
+            const char* codigo = m.codigo;
+            if (conexao.executar("select 1 from modulos where codigo = $1", 1, &codigo).linhas() == 0)
+                g.inserir("modulos", {{"codigo", m.codigo}, {"nome", m.nome}, {"ativo", "1"}});
+        }
+        if (g.contar("configuracoes") == 0)
+            g.inserir("configuracoes", {{"id", 1},
+                                        {"mascaraDepartamento", "99.999"},
+                                        {"regimeEmpresa", "E"},
+                                        // Any name but the schema's own makes it a test database: no e-mail leaves it.
+                                        {"SchemaProducao", opcoes.producao ? UpperCase(conexao.parametros().esquema)
+                                                                           : std::string("PRODUCAO")},
+                                        {"email_remetente", "portal@quorinax-demo.example"}});
+        if (g.contar("portal_configuracao") == 0)
+            g.inserir("portal_configuracao", {{"id", 1},
+                                              {"campologin", "cpf"},
+                                              {"diasexpiracaosenha", 0},
+                                              {"senha_tamanhoMin", 8},
+                                              {"senha_qtdMinNumero", 1},
+                                              {"senha_qtdMinCaracEsp", 0},
+                                              {"logarCandColab", "1"},
+                                              {"diasAcessoRescisao", 30},
+                                              {"verAniversarios", "1"},
+                                              {"permitirVisualizarSalario", "1"}});
+
+        // Reference tables.
+        std::vector<int> escolaridades;
+        const std::pair<const char*, const char*> graus[] = {{"Ensino fundamental completo", "05"},
+                                                             {"Ensino médio completo", "07"},
+                                                             {"Ensino superior incompleto", "08"},
+                                                             {"Ensino superior completo", "09"}};
+        int ordem = 0;
+        for (const auto& [nome, caged] : graus)
+            escolaridades.push_back(g.inserir(
+                "tabela_grauescolaridades", {{"nome", nome}, {"ordem", ++ordem}, {"codCaged", caged}}, "id"));
+        g.inserir("niveis_alcadas", {{"codigo", "01"}, {"nome", "Diretoria"}, {"status", "A"}});
+        g.inserir("niveis_alcadas", {{"codigo", "02"}, {"nome", "Gerência"}, {"status", "A"}});
+        const int sindicato = g.inserir("sindicatos",
+                                        {{"numInscricao", cnpjComDigitos(61234567, 1)},
+                                         {"nome", "Sindicato dos Trabalhadores da Demonstração"},
+                                         {"mesReajuste", 5}},
+                                        "id");
+        const int grupo = g.inserir("fp_grupos_pagamento", {{"nome", "Mensalistas"}, {"tipoFolha", "M"}}, "id");
+
+        // The company, its two establishments and its departments.
+        g.inserir("hierarquias", {{"codigo", "01"},
+                                  {"nome", "Aurora Demonstração Indústria e Comércio Ltda."},
+                                  {"nomeFantasia", "Aurora Demonstração"},
+                                  {"tipoInscricao", "1"},
+                                  {"numInscricao", e.cnpjMatriz},
+                                  {"end_logradouro", "Avenida das Indústrias Fictícias"},
+                                  {"end_numero", "1000"},
+                                  {"end_bairro", "Distrito Industrial Demo"},
+                                  {"end_cidade", "Campinas"},
+                                  {"end_uf", "SP"},
+                                  {"end_cep", "13069000"},
+                                  {"email", "contato@quorinax-demo.example"}});
+        for (const TDepartamentoDemo& d : e.departamentos)
+            g.inserir("departamentos", {{"codigo", d.codigo}, {"nome", d.nome}});
+        const int estabelecimentos[] = {
+            g.inserir("estabelecimentos",
+                      {{"codHierarquia", "01"}, {"nome", "Matriz Campinas"}, {"tipoInscricao", "1"},
+                       {"numInscricao", e.cnpjMatriz}, {"end_logradouro", "Avenida das Indústrias Fictícias"},
+                       {"end_numero", "1000"}, {"end_bairro", "Distrito Industrial Demo"}, {"end_cep", "13069000"}},
+                      "id"),
+            g.inserir("estabelecimentos",
+                      {{"codHierarquia", "01"}, {"nome", "Filial Sumaré"}, {"tipoInscricao", "1"},
+                       {"numInscricao", e.cnpjFilial}, {"end_logradouro", "Rua dos Armazéns Imaginários"},
+                       {"end_numero", "250"}, {"end_bairro", "Parque Logístico Demo"}, {"end_cep", "13170000"}},
+                      "id")};
+        for (const TCargoDemo& c : e.cargos)
+            g.inserir("cargos", {{"codigo", c.codigo},
+                                 {"nome", c.nome},
+                                 {"codNivelAlcadaPadrao", c.codigo == "0001" ? "01" : c.codigo == "0002" ? "02" : ""}});
+
+        // The people, each with a portal password of their own.
+        std::vector<int> ids;
+        for (const TPessoaDemo& p : e.pessoas)
+        {
+            const std::string senha = opcoes.gerarSenha();
+            TValoresLinha campos = {{"tipoPessoa", std::string(1, p.tipo)},
+                              {"codigo", p.codigo},
+                              {"nome", p.nome},
+                              {"apelido", p.apelido},
+                              {"sexo", p.sexo},
+                              {"estadoCivil", p.estadoCivil},
+                              {"cpf", p.cpf},
+                              {"dataNascimento", p.nascimento},
+                              {"email", p.email},
+                              {"emailEmpresa", p.emailEmpresa},
+                              {"celular_DDD", "19"},
+                              {"celular_Numero", p.celular},
+                              {"end_logradouro", p.logradouro},
+                              {"end_numero", p.numero},
+                              {"end_bairro", p.bairro},
+                              {"end_cidade", p.cidade},
+                              {"end_uf", p.uf},
+                              {"end_cep", p.cep},
+                              {"idEscolaridade", escolaridades[p.escolaridade]},
+                              {"codHierarquia", "01"},
+                              {"idEstabelecimento", estabelecimentos[p.estabelecimento]},
+                              {"codDepartamento", p.codDepartamento},
+                              {"codCargo", p.codCargo},
+                              {"codNivelAlcada", p.codCargo == "0001" ? "01" : p.gestor ? "02" : ""},
+                              {"remuneracao", p.remuneracao},
+                              {"tipoSalario", "0"},
+                              {"dataAdmissao", p.admissao},
+                              {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(sindicato) : Variant::Null()},
+                              {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(grupo)},
+                              {"inativo", p.rescisao ? "1" : "0"},
+                              {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
+                              {"portal_senha", senhaArmazenada(senha)},
+                              // A password the person has already set: nobody lands on the forced-change page.
+                              {"portal_dataAltSenha", hoje - 10},
+                              {"portal_exibirListaAniversario", "1"}};
+            if (p.tipo == 'T')
+            {
+                campos.emplace_back("aposentado", "1");
+                campos.emplace_back("pub_tipoAposentadoria", "2");
+                campos.emplace_back("pub_dataAposentadoria", IncMonth(hoje, -48));
+            }
+            if (p.tipo == 'P')
+            {
+                campos.emplace_back("pub_tipoPensionista", "2");
+                campos.emplace_back("pub_nomeServOrigem", "Servidor Instituidor da Demonstração");
+                campos.emplace_back("pub_cpfservOrigem", cpfComDigitos(123456780));
+            }
+            if (p.tipo == 'S')
+                campos.emplace_back("dataAdmissaoServPub", p.admissao);
+            if (p.tipo == 'E')
+                campos.emplace_back("data_termino_estagio", IncMonth(p.admissao, 24) - 1);
+            ids.push_back(g.inserir("pessoas", campos, "id"));
+            resultado.logins.push_back({p.papel, p.nome, p.cpf, senha, false});
+        }
+        resultado.pessoas = static_cast<int>(ids.size());
+
+        // Two teams led by the one manager.
+        std::vector<int> equipes;
+        for (const TEquipeDemo& eq : e.equipes)
+            equipes.push_back(g.inserir(
+                "gpe_equipes", {{"codigo", eq.codigo}, {"nome", eq.nome}, {"codDepartamento", eq.codDepartamento}},
+                "id"));
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+        {
+            const TPessoaDemo& p = e.pessoas[i];
+            if (p.gestor)
+                for (size_t k = 0; k < equipes.size(); ++k)
+                    g.inserir("gpe_equipes_gestores",
+                              {{"idPessoa", ids[i]}, {"idEquipe", equipes[k]}, {"ordem", static_cast<int>(k)}});
+            if (p.equipe >= 0)
+                g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
+        }
+
+        gravarVisao(g, "COL", PONTOS_COLABORADOR);
+        gravarVisao(g, "GES", PONTOS_GESTOR);
+        gravarVisao(g, "CAN", PONTOS_CANDIDATO);
+
+        // Payroll months: every month closed and released to the portal except the current one, which is open.
+        for (size_t i = 0; i < e.competencias.size(); ++i)
+        {
+            const auto [ano, mes] = e.competencias[i];
+            const bool atual = i + 1 == e.competencias.size();
+            const int competencia = g.inserir("competencias", {{"ano", ano}, {"mes", mes}}, "id");
+            const TDateTime inicio = EncodeDate(ano, mes, 1);
+            const TDateTime fim = EndOfTheMonth(inicio);
+            const auto processo = [&](const char* codigo, const char* complemento, TDateTime pagamento) {
+                g.inserir("fp_processos", {{"idCompetencia", competencia},
+                                           {"idGrupoPagamento", grupo},
+                                           {"processo", codigo},
+                                           {"complemento", complemento},
+                                           {"dataInicio", inicio},
+                                           {"dataFim", DateOf(fim)},
+                                           {"dataPagamento", pagamento},
+                                           {"fechado", atual ? "0" : "1"},
+                                           {"calculado", atual ? "0" : "1"},
+                                           {"dataCalculo", atual ? Variant::Null() : Variant(DateOf(fim) - 3)},
+                                           {"liberadoPortal", atual ? "0" : "1"}});
+            };
+            processo("fol", "Folha mensal", ProximoDiaUtil(DateOf(fim) + 5));
+            if (mes == 11)
+                processo("a13", "Adiantamento de 13º salário", EncodeDate(ano, 11, 30));
+            if (mes == 12)
+                processo("f13", "13º salário", EncodeDate(ano, 12, 20));
+        }
+
+        // Recruitment: two open processes on the portal and one candidate enrolled in the first.
+        int responsavel = ids.front();
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+            if (e.pessoas[i].codCargo == "0009")
+            {
+                responsavel = ids[i];
+                break;
+            }
+        const struct
+        {
+            const char* nome;
+            const char* tipo;
+            const char* status;
+            int diasAtras;
+        } processos[] = {{"Operador de Produção - turno da manhã", "G", "A", 20},
+                         {"Vendedor externo - região de Campinas", "E", "N", 5}};
+        std::vector<int> idsProcessos;
+        for (const auto& pr : processos)
+        {
+            const int id = g.inserir("sel_processos", {{"nome", pr.nome},
+                                                       {"tipo", pr.tipo},
+                                                       {"status", pr.status},
+                                                       {"dataInicio", hoje - pr.diasAtras},
+                                                       {"dataFim", hoje + 40},
+                                                       {"idPessoaResponsavel", responsavel},
+                                                       {"disponivelPortal", "1"},
+                                                       {"entradaCandPortal", "1"},
+                                                       {"obs", "Processo seletivo da empresa de demonstração."}},
+                                     "id");
+            g.inserir("sel_proc_etapas", {{"nome", "Triagem de currículos"},
+                                          {"obrigatoria", "S"},
+                                          {"dataInicio", hoje - pr.diasAtras},
+                                          {"dataFim", hoje + 20},
+                                          {"peso", 1},
+                                          {"idPessoaResponsavel", responsavel},
+                                          {"idProcesso", id},
+                                          {"status", "A"},
+                                          {"ordem", 1}});
+            idsProcessos.push_back(id);
+        }
+        const TCandidatoDemo& c = e.candidato;
+        const std::string senhaCandidato = opcoes.gerarSenha();
+        const int candidato = g.inserir("candidatos", {{"nome", c.nome},
+                                                      {"cpf", c.cpf},
+                                                      {"sexo", c.sexo},
+                                                      {"dataNascimento", c.nascimento},
+                                                      {"dataCadastro", hoje - 15},
+                                                      {"formaInscricao", "C"},
+                                                      {"emailPessoal", c.email},
+                                                      {"celular_DDD", "19"},
+                                                      {"celular_Numero", c.celular},
+                                                      {"end_logradouro", c.logradouro},
+                                                      {"end_numero", c.numero},
+                                                      {"end_bairro", c.bairro},
+                                                      {"end_cidade", c.cidade},
+                                                      {"end_uf", c.uf},
+                                                      {"end_cep", c.cep},
+                                                      {"idEscolaridade", escolaridades[1]},
+                                                      {"status", "P"},
+                                                      {"portal_senha", senhaArmazenada(senhaCandidato)},
+                                                      {"dataAlteracao", hoje - 15}},
+                                        "id");
+        g.inserir("cand_processos", {{"idCandidato", candidato},
+                                     {"idProcesso", idsProcessos.front()},
+                                     {"status", "P"},
+                                     {"formaInscricao", "C"},
+                                     {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
+        resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
+
+        conexao.CommitTrans();
+    }
+    catch (...)
+    {
+        conexao.RollbackTrans();
+        throw;
+    }
+
+    // The short list names one person of each kind a visitor wants to try.
+    std::map<std::string, bool> mostrado;
+    for (TLoginDemo& l : resultado.logins)
+        if (!mostrado[l.perfil])
+        {
+            mostrado[l.perfil] = true;
+            l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
+                         l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
+                         l.perfil == "Diretor(a)" || l.perfil == "Candidato";
+        }
+    return resultado;
+}
+
+std::string textoLoginsDemo(const std::vector<TLoginDemo>& logins, bool apenasDestaques)
+{
+    std::string texto = PadR("Perfil", 32, " ") + PadR("Nome", 34, " ") + PadR("Login", 14, " ") + "Senha\n";
+    for (const TLoginDemo& l : logins)
+        if (l.destaque || !apenasDestaques)
+            texto += PadR(l.perfil, 32, " ") + PadR(l.nome, 34, " ") + PadR(l.login, 14, " ") + l.senha + "\n";
+    return texto;
+}

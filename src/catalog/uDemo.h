@@ -1,0 +1,130 @@
+#pragma once
+// The demo company that `quorinax db demo` loads: a fictional firm whose rows let every page of the portal show real
+// work. The rows are generated in code from a fixed seed and the day of the load, so two loads on the same day give
+// the same company; only the portal passwords differ, because they are drawn at load time from the system's random
+// source and exist nowhere else.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Currency.h"
+#include "DateTime.h"
+#include "uExceptions.h"
+
+class TADOConnection;
+
+// The database cannot take the demo (it already holds people, or it has no schema yet).
+class EDemoRecusada : public EBaseException
+{
+public:
+    using EBaseException::EBaseException;
+};
+
+struct TDepartamentoDemo
+{
+    std::string codigo; // stored without the mask's dots
+    std::string nome;
+};
+
+struct TCargoDemo
+{
+    std::string codigo;
+    std::string nome;
+    Currency salario; // the position's base; each person varies around it
+};
+
+struct TEquipeDemo
+{
+    std::string codigo;
+    std::string nome;
+    std::string codDepartamento;
+};
+
+struct TPessoaDemo
+{
+    char tipo = 'F'; // pessoas.tipoPessoa
+    std::string codigo;
+    std::string nome;
+    std::string apelido;
+    std::string sexo;
+    std::string estadoCivil;
+    std::string cpf;
+    std::string email;
+    std::string emailEmpresa;
+    std::string celular;
+    TDateTime nascimento;
+    TDateTime admissao;
+    std::optional<TDateTime> rescisao;
+    std::string codCargo;
+    std::string codDepartamento;
+    int escolaridade = 0; // index into the schooling rows the loader writes
+    Currency remuneracao;
+    int estabelecimento = 0; // 0: head office, 1: branch
+    std::string logradouro, numero, bairro, cidade, uf, cep;
+    int equipe = -1;  // team the person belongs to, -1 for none
+    bool gestor = false; // manages both teams
+    std::string papel;   // how the login list introduces the person ("Gestor", "Estagiária"...)
+};
+
+struct TCandidatoDemo
+{
+    std::string nome, cpf, sexo, email, celular;
+    TDateTime nascimento;
+    std::string logradouro, numero, bairro, cidade, uf, cep;
+};
+
+struct TEmpresaDemo
+{
+    std::vector<TDepartamentoDemo> departamentos;
+    std::vector<TCargoDemo> cargos;
+    std::vector<TEquipeDemo> equipes;
+    std::vector<TPessoaDemo> pessoas;
+    TCandidatoDemo candidato;
+    std::string cnpjMatriz, cnpjFilial;
+    // The payroll months, oldest first: {year, month}.
+    std::vector<std::pair<int, int>> competencias;
+};
+
+// The company as of `hoje`: deterministic for a given day.
+TEmpresaDemo gerarEmpresaDemo(TDateTime hoje);
+
+// A CPF with correct check digits whose first nine digits come from `base` (taken modulo 10^9; a base whose nine
+// digits are all equal is moved on, since such numbers are no CPF).
+std::string cpfComDigitos(unsigned long long base);
+// The same for a CNPJ: eight digits of root, four of branch.
+std::string cnpjComDigitos(unsigned long root, unsigned branch);
+
+// A portal password drawn from the system's random source: ten letters and digits, at least two digits, no easily
+// confused characters.
+std::string senhaAleatoriaDemo();
+
+struct TLoginDemo
+{
+    std::string perfil; // "Colaborador", "Gestor", "Candidato"...
+    std::string nome;
+    std::string login;
+    std::string senha;
+    bool destaque = false; // shown when the command prints the short list
+};
+
+struct TOpcoesDemo
+{
+    TDateTime hoje;                                    // the load's day (the database's clock)
+    bool producao = false;                             // classify the database as production instead of test
+    std::function<std::string()> gerarSenha = senhaAleatoriaDemo;
+};
+
+struct TResultadoDemo
+{
+    int pessoas = 0;
+    std::vector<TLoginDemo> logins;
+};
+
+// Loads the company into the schema current on `conexao` (made by `db init`), in one transaction. Refuses with
+// EDemoRecusada when the schema has no portal tables or already holds people.
+TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes);
+
+// The text the command prints and writes to the logins file: a header, then one line per login (all of them, or only
+// the highlighted ones).
+std::string textoLoginsDemo(const std::vector<TLoginDemo>& logins, bool apenasDestaques);
