@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ComandoDb.h"
+#include "Serve.h"
 #include "uAplicacao.h"
 
 namespace
@@ -15,7 +16,9 @@ int usage()
                  "  version            mostra a versão\n"
                  "  db init|upgrade    cria ou completa o schema do banco\n"
                  "  db demo            carrega a empresa de demonstração\n"
-                 "  db config          grava o WebConfig.ini da conexão\n";
+                 "  db config          grava o WebConfig.ini da conexão\n"
+                 "  serve [--config ARQUIVO] [--port N]\n"
+                 "                     atende o portal por HTTP\n";
     return 2;
 }
 
@@ -33,5 +36,7 @@ int main(int argc, char** argv)
     }
     if (command == "db")
         return comandoDb(argc, argv);
+    if (command == "serve")
+        return runServe(argc, argv);
     return usage();
 }

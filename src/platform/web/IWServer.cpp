@@ -17,12 +17,23 @@ namespace
 const char* const kSessionCookie = "QXSID";
 const char* const kCachePrefix = "/qx/cache/";
 
-std::mutex gRegistryMutex;
-std::vector<std::pair<std::string, TIWContentHandler>> gContentHandlers;
-std::string gMainForm;
-std::function<std::unique_ptr<TIWServerControllerBase>()> gControllerFactory;
-std::mutex gLogMutex;
-std::function<void(const std::string&)> gLogger;
+// What the program registers before the server starts, often from static initialisers of other files: kept in a
+// function-local object so that it exists before any of them runs.
+struct Registrations
+{
+    std::mutex mutex;
+    std::vector<std::pair<std::string, TIWContentHandler>> contentHandlers;
+    std::string mainForm;
+    std::function<std::unique_ptr<TIWServerControllerBase>()> controllerFactory;
+    std::mutex logMutex;
+    std::function<void(const std::string&)> logger;
+};
+
+Registrations& registrations()
+{
+    static Registrations r;
+    return r;
+}
 
 std::unique_ptr<TIWServer> gServer;
 TIWServer* gInstance = nullptr;
@@ -139,16 +150,16 @@ TIWEventKind eventKind(const std::string& name, bool& known)
 void TIWServerControllerBase::SetServerControllerClass(
     std::function<std::unique_ptr<TIWServerControllerBase>()> factory)
 {
-    std::lock_guard lock(gRegistryMutex);
-    gControllerFactory = std::move(factory);
+    std::lock_guard lock(registrations().mutex);
+    registrations().controllerFactory = std::move(factory);
 }
 
 std::unique_ptr<TIWServerControllerBase> TIWServerControllerBase::CreateInstance()
 {
     std::function<std::unique_ptr<TIWServerControllerBase>()> factory;
     {
-        std::lock_guard lock(gRegistryMutex);
-        factory = gControllerFactory;
+        std::lock_guard lock(registrations().mutex);
+        factory = registrations().controllerFactory;
     }
     return factory ? factory() : std::make_unique<TIWServerControllerBase>();
 }
@@ -204,31 +215,31 @@ size_t TIWServer::SessionCount() const
 
 void TIWServer::RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler)
 {
-    std::lock_guard lock(gRegistryMutex);
-    gContentHandlers.emplace_back(pathPrefix, std::move(handler));
+    std::lock_guard lock(registrations().mutex);
+    registrations().contentHandlers.emplace_back(pathPrefix, std::move(handler));
     // The longest prefix wins.
-    std::stable_sort(gContentHandlers.begin(), gContentHandlers.end(),
+    std::stable_sort(registrations().contentHandlers.begin(), registrations().contentHandlers.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
 void TIWServer::SetMainForm(const std::string& className)
 {
-    std::lock_guard lock(gRegistryMutex);
-    gMainForm = className;
+    std::lock_guard lock(registrations().mutex);
+    registrations().mainForm = className;
 }
 
 void TIWServer::SetLogger(std::function<void(const std::string&)> logger)
 {
-    std::lock_guard lock(gLogMutex);
-    gLogger = std::move(logger);
+    std::lock_guard lock(registrations().logMutex);
+    registrations().logger = std::move(logger);
 }
 
 void TIWServer::Log(const std::string& line)
 {
-    std::lock_guard lock(gLogMutex);
-    if (gLogger)
+    std::lock_guard lock(registrations().logMutex);
+    if (registrations().logger)
     {
-        gLogger(line);
+        registrations().logger(line);
         return;
     }
     std::time_t now = std::time(nullptr);
@@ -407,8 +418,8 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
         {
             TIWContentHandler handler;
             {
-                std::lock_guard lock(gRegistryMutex);
-                for (const auto& [prefix, h] : gContentHandlers)
+                std::lock_guard lock(registrations().mutex);
+                for (const auto& [prefix, h] : registrations().contentHandlers)
                     if (path.starts_with(prefix))
                     {
                         handler = h;
@@ -531,8 +542,8 @@ void TIWServer::servePage(TIWApplication& app, const TIWRequest&, TIWResponse& r
     {
         std::string mainForm;
         {
-            std::lock_guard lock(gRegistryMutex);
-            mainForm = gMainForm;
+            std::lock_guard lock(registrations().mutex);
+            mainForm = registrations().mainForm;
         }
         const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
         if (!formClass)

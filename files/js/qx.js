@@ -1,0 +1,196 @@
+// The portal's page script. The server renders whole pages; this script sends the events of the page's controls
+// (a click on an element whose id is a control's HTML name, a change, a timer) with the page's form and its token,
+// puts the answer in place of the page, runs the page's start-up lines again and re-initialises the jQuery plugins,
+// showing a loading indicator while an event is on its way.
+(function () {
+    'use strict';
+
+    var qx = (window.qx = window.qx || {});
+    var events = {};
+    var timers = [];
+    var loaded = {};
+
+    if (window.htmx) htmx.config.historyEnabled = false;
+
+    function form() {
+        return document.forms.SubmitForm;
+    }
+
+    function indicator(on) {
+        var el = document.getElementById('qx-carregando');
+        if (!el) {
+            el = document.createElement('div');
+            el.id = 'qx-carregando';
+            el.innerHTML = '<i class="fa fa-spinner fa-spin fa-3x"></i>';
+            document.documentElement.appendChild(el);
+        }
+        document.documentElement.classList.toggle('qx-ocupado', on);
+    }
+
+    function runScripts(root) {
+        var scripts = Array.prototype.slice.call(root.querySelectorAll('script'));
+        var chain = Promise.resolve();
+        scripts.forEach(function (old) {
+            chain = chain.then(function () {
+                var src = old.getAttribute('src');
+                if (src && loaded[src]) return;
+                return new Promise(function (resolve) {
+                    var s = document.createElement('script');
+                    if (src) {
+                        s.src = src;
+                        s.async = false;
+                        s.onload = s.onerror = function () { resolve(); };
+                        loaded[src] = true;
+                    } else {
+                        s.text = old.text;
+                    }
+                    old.parentNode.replaceChild(s, old);
+                    if (!src) resolve();
+                });
+            });
+        });
+        return chain;
+    }
+
+    // Plugins of the theme that pages use through css classes.
+    qx.initPlugins = function (root) {
+        var $ = window.jQuery;
+        if (!$) return;
+        var $root = $(root || document.body);
+        if ($.fn.select2) $root.find('select.select2').select2({ width: '100%' });
+        if ($.fn.datepicker) $root.find('.datepicker').datepicker({ format: 'dd/mm/yyyy', language: 'pt-BR', autoclose: true });
+        if ($.fn.inputmask) {
+            $root.find('.mask-data').inputmask('99/99/9999');
+            $root.find('.mask-cpf').inputmask('999.999.999-99');
+            $root.find('.mask-cep').inputmask('99999-999');
+        }
+        if ($.fn.tooltip) $root.find('[rel=tooltip]').tooltip();
+    };
+
+    // Called by the script at the end of every page: the controls that have server events, and the start-up lines.
+    qx.page = function (eventMap, startup) {
+        events = eventMap || {};
+        timers.forEach(clearInterval);
+        timers = [];
+        Object.keys(events).forEach(function (id) {
+            if (events[id].click) window[id + '_onclick'] = function () { qx.click(id); return false; };
+        });
+        var run = function () {
+            qx.initPlugins(document.body);
+            try {
+                startup();
+            } catch (e) {
+                if (window.console) console.error(e);
+            }
+        };
+        if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
+        else run();
+    };
+
+    qx.send = function (control, kind) {
+        var f = form();
+        if (!f || !window.htmx) return;
+        f.elements.qx_control.value = control;
+        f.elements.qx_event.value = kind;
+        indicator(true);
+        htmx.ajax('POST', f.getAttribute('action') || '/', { source: f, target: 'body', swap: 'innerHTML' })
+            .catch(function () {})
+            .then(function () { indicator(false); });
+    };
+
+    qx.click = function (control) {
+        var e = events[control];
+        if (!e || !e.click) return;
+        if (e.confirm && !window.confirm(e.confirm)) return;
+        qx.send(control, 'click');
+    };
+
+    // A timer posts the page's values without re-rendering it; the answer may carry script lines or a new page.
+    qx.timer = function (control, interval) {
+        timers.push(setInterval(function () {
+            var f = form();
+            if (!f) return;
+            var data = new FormData(f);
+            Array.from(data.keys()).forEach(function (k) {
+                if (data.get(k) instanceof File) data.delete(k);
+            });
+            data.set('qx_control', control);
+            data.set('qx_event', 'timer');
+            data.set('qx_async', '1');
+            fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
+                .then(function (r) { return r.ok ? r.json() : {}; })
+                .then(function (answer) {
+                    if (answer.redirect) window.location.href = answer.redirect;
+                    else if (answer.script) new Function(answer.script)();
+                })
+                .catch(function () {});
+        }, interval));
+    };
+
+    qx.download = function (url) {
+        window.location.href = url;
+    };
+
+    document.addEventListener('click', function (e) {
+        for (var el = e.target; el && el !== document; el = el.parentNode) {
+            if (el.id && events[el.id] && events[el.id].click) {
+                var tag = e.target.tagName;
+                // Check boxes and radio buttons keep their own click; the event goes once the value has changed.
+                if (tag === 'INPUT' || tag === 'LABEL') {
+                    var id = el.id;
+                    setTimeout(function () { qx.click(id); }, 0);
+                } else {
+                    e.preventDefault();
+                    qx.click(el.id);
+                }
+                return;
+            }
+        }
+    });
+
+    function onChange(e) {
+        var el = e.target;
+        if (el && el.id && events[el.id] && events[el.id].change) qx.send(el.id, 'change');
+    }
+    // select2 reports changes through jQuery only; jQuery also sees the browser's own change events.
+    if (window.jQuery) window.jQuery(document).on('change', onChange);
+    else document.addEventListener('change', onChange);
+
+    // The answer to an event is the whole page: its body takes the place of the current one here, and its scripts
+    // run in order (a page's script files are not loaded twice).
+    document.addEventListener('htmx:beforeSwap', function (e) {
+        var d = e.detail;
+        if (!d || d.target !== document.body || !d.xhr || d.xhr.status >= 400) return;
+        d.shouldSwap = false;
+        var doc = new DOMParser().parseFromString(d.serverResponse, 'text/html');
+        if (doc.title) document.title = doc.title;
+        document.body.className = doc.body.className;
+        document.body.replaceChildren.apply(document.body, Array.prototype.map.call(
+            Array.prototype.slice.call(doc.body.childNodes), function (n) { return document.adoptNode(n); }));
+        runScripts(document.body);
+    });
+    document.addEventListener('htmx:responseError', function (e) {
+        indicator(false);
+        var status = e.detail && e.detail.xhr ? e.detail.xhr.status : 0;
+        window.alert(status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').');
+    });
+    document.addEventListener('DOMContentLoaded', function () {
+        Array.prototype.forEach.call(document.querySelectorAll('script[src]'), function (s) {
+            loaded[s.getAttribute('src')] = true;
+        });
+    });
+
+    // Functions that the pages' start-up lines call.
+    window.fieldsetControl = function (id) {
+        var el = document.getElementById(id);
+        if (el) el.style.display = '';
+    };
+    window.controlVisibleFalse = function (id) {
+        var el = document.getElementById(id);
+        if (el) el.style.display = 'none';
+    };
+    window.setEnabled = function (id, enabled) {
+        var el = document.getElementById(id);
+        if (el) el.disabled = !enabled;
+    };
+})();

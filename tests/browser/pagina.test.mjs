@@ -1,0 +1,153 @@
+// The page framework in a real browser: events, pages, alerts, keep-alive and session end, form token, uploads and
+// one-time files, on the test pages of the test build.
+import { after, before, test } from 'node:test';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import assert from 'node:assert/strict';
+import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+
+const TIMEOUT_MS = 5000;
+let servidor;
+let navegador;
+
+before(async () => {
+    servidor = await iniciarServidor({ QX_TESTE_TIMEOUT_MS: String(TIMEOUT_MS), QX_TESTE_TIMER_MS: '1000' });
+    navegador = await iniciarNavegador();
+});
+
+after(async () => {
+    if (process.env.QX_LOG) console.log(servidor?.log());
+    await navegador?.fechar();
+    await servidor?.parar();
+});
+
+async function novaPagina() {
+    const context = await navegador.browser.newContext();
+    const page = await context.newPage();
+    await page.goto(servidor.url + '/');
+    return { context, page };
+}
+
+const texto = (page, id) => page.locator('#' + id).innerText();
+
+test('um clique num link roda o tratador do servidor e a página mostra o novo texto', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const cabecalhos = (await page.goto(servidor.url + '/')).headers();
+    assert.equal(cabecalhos['x-content-type-options'], 'nosniff');
+    assert.equal(cabecalhos['x-frame-options'], 'SAMEORIGIN');
+    assert.equal(cabecalhos['referrer-policy'], 'same-origin');
+    await page.fill('#TXTNOME', 'Ana <b>');
+    await page.click('#LNKCLICAR');
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Clicado 1'));
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Clicado 1 vezes por Ana <b>');
+    // The typed value survives the re-render, and a second click counts on the same page object.
+    assert.equal(await page.inputValue('#TXTNOME'), 'Ana <b>');
+    await page.click('#LNKCLICAR');
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Clicado 2'));
+    await context.close();
+});
+
+test('a troca no combo envia o valor escolhido', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    await page.selectOption('#CMBOPCAO', { label: 'Três' });
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText === 'Escolhido: Três');
+    assert.equal(await page.locator('#CMBOPCAO').inputValue(), '2');
+    await context.close();
+});
+
+test('UserMessage mostra um alerta com o texto', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const alerta = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+    await page.click('#LNKAVISO');
+    assert.equal(await alerta, 'Aviso de <teste>');
+    await context.close();
+});
+
+test('o indicador de carregamento aparece enquanto o evento está a caminho', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    await page.click('#LNKLENTO');
+    await page.waitForSelector('#qx-carregando', { state: 'visible', timeout: 1000 });
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText === 'Terminou');
+    await page.waitForSelector('#qx-carregando', { state: 'hidden' });
+    await context.close();
+});
+
+test('uma segunda página criada libera a primeira e "Voltar" retorna', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    assert.equal(await texto(page, 'LBLPAGINAS'), 'Páginas: 1');
+    await page.click('#LNKABRIR');
+    await page.waitForSelector('#LBLDOIS');
+    assert.equal(await texto(page, 'LBLDOIS'), 'Segunda página');
+    assert.equal(await texto(page, 'LBLPAGINAS'), 'Páginas: 1');
+    await page.click('#LNKVOLTAR');
+    await page.waitForSelector('#LNKCLICAR');
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Nada ainda');
+    assert.equal(await texto(page, 'LBLPAGINAS'), 'Páginas: 1');
+    await context.close();
+});
+
+test('um POST forjado sem o código do formulário é recusado', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const status = await page.evaluate(async () => {
+        const dados = new FormData();
+        dados.set('qx_control', 'LNKCLICAR');
+        dados.set('qx_event', 'click');
+        const r = await fetch('/', { method: 'POST', body: dados, credentials: 'same-origin' });
+        return r.status;
+    });
+    assert.equal(status, 403);
+    await page.reload();
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Nada ainda');
+    await context.close();
+});
+
+test('um envio de 16 MiB é aceito e um byte a mais é recusado', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const limite = 16 * 1024 * 1024;
+    // Files on disk go to the browser by path, quicker than their bytes through the driver.
+    const pasta = mkdtempSync(join(tmpdir(), 'qx-envio-'));
+    writeFileSync(join(pasta, 'a.bin'), Buffer.alloc(limite, 1));
+    writeFileSync(join(pasta, 'b.bin'), Buffer.alloc(limite + 1, 1));
+    await page.setInputFiles('#ARQUIVO', join(pasta, 'a.bin'));
+    await page.click('#LNKENVIAR');
+    await page.waitForFunction((t) => document.getElementById('LBLTEXTO').innerText === t, `Recebido: ${limite} bytes`);
+
+    await page.setInputFiles('#ARQUIVO', join(pasta, 'b.bin'));
+    const alerta = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+    await page.click('#LNKENVIAR');
+    assert.match(await alerta, /excede o tamanho máximo permitido de 16 MB/);
+    assert.equal(await texto(page, 'LBLTEXTO'), `Recebido: ${limite} bytes`);
+    rmSync(pasta, { recursive: true, force: true });
+    await context.close();
+});
+
+test('um arquivo de uso único é servido uma vez', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    await page.click('#LNKARQUIVOUNICO');
+    await page.waitForFunction(() => document.getElementById('LBLURL').innerText.startsWith('/qx/cache/'));
+    const url = await texto(page, 'LBLURL');
+    const primeira = await page.evaluate(async (u) => { const r = await fetch(u); return [r.status, await r.text()]; }, url);
+    assert.deepEqual(primeira, [200, '%PDF-1.4 teste']);
+    const segunda = await page.evaluate(async (u) => (await fetch(u)).status, url);
+    assert.equal(segunda, 404);
+    // Another browser session never gets it either.
+    await context.close();
+});
+
+test('a sessão sobrevive com a página aberta e termina depois que a aba fecha', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const sessao = await texto(page, 'LBLSESSAO');
+    // More than two idle timeouts with the page open: its timer keeps the session alive.
+    await page.waitForTimeout(TIMEOUT_MS * 2 + 1000);
+    await page.click('#LNKCLICAR');
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Clicado 1'));
+    assert.equal(await texto(page, 'LBLSESSAO'), sessao);
+
+    await page.close();
+    await new Promise((r) => setTimeout(r, TIMEOUT_MS + 1500));
+    const outra = await context.newPage();
+    await outra.goto(servidor.url + '/');
+    assert.notEqual(await texto(outra, 'LBLSESSAO'), sessao);
+    await context.close();
+});

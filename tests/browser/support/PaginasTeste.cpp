@@ -1,0 +1,146 @@
+// Pages that exist only in the browser-test build of the program: they exercise the framework's controls, events,
+// pages, uploads, one-time files and the session keep-alive without the database.
+#include "IWApplication.h"
+#include "IWControls.h"
+#include "IWServer.h"
+#include "IWTemplateProcessor.h"
+#include "Serve.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+int envInt(const char* name, int def)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : def;
+}
+
+class TPaginaTesteBase : public TIWAppForm
+{
+public:
+    explicit TPaginaTesteBase(TIWApplication& app) : TIWAppForm(app)
+    {
+        Title = "Teste";
+        auto* processor = Create<TIWTemplateProcessorHTML>("processor");
+        processor->MasterTemplate = "default-no-menu.html";
+        TemplateProcessor = processor;
+        lblSessao = Create<TIWLabel>("lblSessao");
+        lblPaginas = Create<TIWLabel>("lblPaginas");
+        timerSession = Create<TIWTimer>("timerSession");
+        timerSession->Interval = envInt("QX_TESTE_TIMER_MS", 60000);
+        timerSession->OnAsyncTimer = [](TIWControl*) {};
+    }
+
+    void IWAppFormRender() override
+    {
+        TIWAppForm::IWAppFormRender();
+        lblSessao->Caption = "Sessão " + Application().AppID();
+        lblPaginas->Caption = "Páginas: " + std::to_string(Application().FormCount());
+    }
+
+    // Opens a page of the class and releases this one, as the portal's pages do.
+    void abrir(const std::string& classe)
+    {
+        CreateWebForm(classe)->Show();
+        Release();
+    }
+
+    TIWLabel* lblSessao;
+    TIWLabel* lblPaginas;
+    TIWTimer* timerSession;
+};
+
+class TPaginaTesteUm : public TPaginaTesteBase
+{
+public:
+    explicit TPaginaTesteUm(TIWApplication& app) : TPaginaTesteBase(app)
+    {
+        lblTexto = Create<TIWLabel>("lblTexto");
+        lblTexto->Caption = "Nada ainda";
+        lnkClicar = Create<TIWLink>("lnkClicar");
+        lnkClicar->Caption = "Clicar";
+        lnkClicar->Css = "btn btn-default";
+        lnkClicar->OnClick = [this](TIWControl*) {
+            ++cliques;
+            lblTexto->Caption = "Clicado " + std::to_string(cliques) + " vezes por " + txtNome->Text;
+        };
+        txtNome = Create<TIWEdit>("txtNome");
+        txtNome->Css = "form-control";
+        cmbOpcao = Create<TIWComboBox>("cmbOpcao");
+        cmbOpcao->Css = "form-control";
+        cmbOpcao->Items = {"Um", "Dois", "Três"};
+        cmbOpcao->OnChange = [this](TIWControl*) { lblTexto->Caption = "Escolhido: " + cmbOpcao->Text(); };
+        lnkAviso = Create<TIWLink>("lnkAviso");
+        lnkAviso->Caption = "Avisar";
+        lnkAviso->OnClick = [this](TIWControl*) { Application().ShowMessage("Aviso de <teste>"); };
+        lnkAbrir = Create<TIWLink>("lnkAbrir");
+        lnkAbrir->Caption = "Abrir segunda";
+        lnkAbrir->OnClick = [this](TIWControl*) { abrir("TPaginaTesteDois"); };
+        arquivo = Create<TIWFileUpload>("arquivo");
+        lnkEnviar = Create<TIWLink>("lnkEnviar");
+        lnkEnviar->Caption = "Enviar";
+        lnkEnviar->OnClick = [this](TIWControl*) {
+            lblTexto->Caption = arquivo->HasFile() ? "Recebido: " + std::to_string(arquivo->Content().size()) + " bytes"
+                                                   : "Nenhum arquivo";
+        };
+        lnkArquivoUnico = Create<TIWLink>("lnkArquivoUnico");
+        lnkArquivoUnico->Caption = "Gerar arquivo";
+        lnkArquivoUnico->OnClick = [this](TIWControl*) {
+            auto path = std::filesystem::path(Application().CacheDir()) / (RandomHex(8) + ".pdf");
+            std::ofstream(path) << "%PDF-1.4 teste";
+            lblUrl->Caption = Application().CacheFile(path.string(), "application/pdf", "teste.pdf");
+        };
+        lblUrl = Create<TIWLabel>("lblUrl");
+        lnkLento = Create<TIWLink>("lnkLento");
+        lnkLento->Caption = "Lento";
+        lnkLento->OnClick = [this](TIWControl*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            lblTexto->Caption = "Terminou";
+        };
+    }
+
+    int cliques = 0;
+    TIWLabel* lblTexto;
+    TIWLink* lnkClicar;
+    TIWEdit* txtNome;
+    TIWComboBox* cmbOpcao;
+    TIWLink* lnkAviso;
+    TIWLink* lnkAbrir;
+    TIWFileUpload* arquivo;
+    TIWLink* lnkEnviar;
+    TIWLink* lnkArquivoUnico;
+    TIWLabel* lblUrl;
+    TIWLink* lnkLento;
+};
+
+class TPaginaTesteDois : public TPaginaTesteBase
+{
+public:
+    explicit TPaginaTesteDois(TIWApplication& app) : TPaginaTesteBase(app)
+    {
+        Create<TIWLabel>("lblDois")->Caption = "Segunda página";
+        auto* voltar = Create<TIWLink>("lnkVoltar");
+        voltar->Caption = "Voltar";
+        voltar->OnClick = [this](TIWControl*) { abrir("TPaginaTesteUm"); };
+    }
+};
+
+void ajustarOpcoes(TIWServerOptions& options)
+{
+    if (int timeout = envInt("QX_TESTE_TIMEOUT_MS", 0); timeout > 0)
+        options.sessionTimeout = std::chrono::milliseconds(timeout);
+}
+
+const bool registrado = [] {
+    TIWFormRegistry::Register<TPaginaTesteUm>("TPaginaTesteUm");
+    TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
+    TIWServer::SetMainForm("TPaginaTesteUm");
+    gAjustarOpcoesServe = ajustarOpcoes;
+    return true;
+}();
+
+} // namespace

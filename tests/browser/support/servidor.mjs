@@ -1,0 +1,58 @@
+// Starts the test build of the program on a free loopback port and chromium headless, for the browser tests.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export async function iniciarServidor(env = {}) {
+    const exe = process.env.QX_SERVIDOR_TESTE;
+    if (!exe) throw new Error('QX_SERVIDOR_TESTE não definido');
+    const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));
+    const proc = spawn(exe, ['serve', '--config', join(pasta, 'WebConfig.ini'), '--port', '0'], {
+        env: { ...process.env, ...env },
+        stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let log = '';
+    proc.stderr.on('data', (d) => (log += d));
+    const porta = await new Promise((resolve, reject) => {
+        let saida = '';
+        const t = setTimeout(() => reject(new Error('o servidor não abriu a porta: ' + saida + log)), 10000);
+        proc.stdout.on('data', (d) => {
+            saida += d;
+            const m = /ouvindo na porta (\d+)/.exec(saida);
+            if (m) {
+                clearTimeout(t);
+                resolve(Number(m[1]));
+            }
+        });
+        proc.on('exit', (code) => reject(new Error('o servidor terminou (' + code + '): ' + log)));
+    });
+    return {
+        url: `http://127.0.0.1:${porta}`,
+        log: () => log,
+        async parar() {
+            proc.kill('SIGTERM');
+            await new Promise((r) => proc.on('exit', r));
+            rmSync(pasta, { recursive: true, force: true });
+        },
+    };
+}
+
+// Playwright gives every launch a new empty profile folder of its own (it refuses a --user-data-dir of ours).
+export async function iniciarNavegador() {
+    const browser = await chromium.launch({
+        executablePath: '/usr/bin/chromium',
+        headless: true,
+        args: [
+            '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        ],
+    });
+    return {
+        browser,
+        async fechar() {
+            await browser.close();
+        },
+    };
+}
