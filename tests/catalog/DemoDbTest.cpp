@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "PgTeste.h"
+#include "Texto.h"
+#include "Util.h"
+#include "uDemo.h"
+#include "uEncrypt.h"
+#include "uSchemaBanco.h"
+
+namespace
+{
+
+class DemoDb : public PgTeste
+{
+protected:
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        conexao = conectar();
+    }
+
+    void criarSchema()
+    {
+        std::ostringstream saida;
+        montarSchemaBanco(*conexao, esquema, true, saida);
+    }
+
+    TResultadoDemo carregar(bool producao = false)
+    {
+        TOpcoesDemo opcoes;
+        opcoes.hoje = EncodeDate(2024, 3, 15);
+        opcoes.producao = producao;
+        return carregarDemo(*conexao, opcoes);
+    }
+
+    std::string um(const std::string& sql)
+    {
+        const TPgResult r = conexao->executar(sql);
+        return r.linhas() && !r.nulo(0, 0) ? r.valor(0, 0) : "";
+    }
+
+    // Each foreign key of the schema with the number of rows whose key finds no row in the referenced table (a key
+    // the server does not hold as validated counts as broken).
+    std::vector<std::pair<std::string, std::string>> chavesEstrangeiras()
+    {
+        const TPgResult chaves = conexao->executar(
+            "select c.conname || ' de ' || c.conrelid::regclass::text, c.conrelid::regclass::text, "
+            "c.confrelid::regclass::text, c.convalidated, "
+            "(select string_agg('t.' || quote_ident(a.attname), ',' order by k.n) from unnest(c.conkey) "
+            " with ordinality k(col, n) join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.col), "
+            "(select string_agg('r.' || quote_ident(a.attname), ',' order by k.n) from unnest(c.confkey) "
+            " with ordinality k(col, n) join pg_attribute a on a.attrelid = c.confrelid and a.attnum = k.col) "
+            "from pg_constraint c join pg_namespace n on n.oid = c.connamespace where c.contype = 'f' and "
+            "n.nspname = '" + esquema + "'");
+        std::vector<std::pair<std::string, std::string>> lista;
+        for (int i = 0; i < chaves.linhas(); ++i)
+        {
+            const std::string colunas = chaves.valor(i, 4);
+            std::string orfaos = um("select count(*) from " + std::string(chaves.valor(i, 1)) + " t where (" +
+                                    colunas + ") is not null and not exists (select 1 from " + chaves.valor(i, 2) +
+                                    " r where (" + chaves.valor(i, 5) + ") = (" + colunas + "))");
+            if (std::string(chaves.valor(i, 3)) != "t")
+                orfaos = "não validada";
+            lista.emplace_back(chaves.valor(i, 0), orfaos);
+        }
+        return lista;
+    }
+
+    std::unique_ptr<TADOConnection> conexao;
+};
+
+TEST_F(DemoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
+{
+    criarSchema();
+    const TResultadoDemo r = carregar();
+    EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas"));
+    EXPECT_EQ(um("select string_agg(distinct tipoPessoa, '' order by tipoPessoa) from pessoas"), "ADEFPRST");
+
+    // Every foreign key of the schema, checked row by row rather than trusted to the constraint.
+    ASSERT_GT(chavesEstrangeiras().size(), 100u);
+    for (const auto& [nome, orfaos] : chavesEstrangeiras())
+        EXPECT_EQ(orfaos, "0") << nome;
+
+    // The rows the pages rely on.
+    EXPECT_EQ(um("select count(*) from pessoas p where p.cpf is null or length(p.cpf) <> 11"), "0");
+    const TPgResult cpfs = conexao->executar("select cpf from pessoas union all select cpf from candidatos");
+    for (int i = 0; i < cpfs.linhas(); ++i)
+        EXPECT_TRUE(validarCPF(cpfs.valor(i, 0))) << cpfs.valor(i, 0);
+    EXPECT_EQ(um("select count(distinct idEquipe) || '/' || count(distinct idGestor) from equipes_v"), "2/1");
+    EXPECT_EQ(um("select count(*) from estabelecimentos"), "2");
+    EXPECT_EQ(um("select count(*) from competencias"), "14");
+    EXPECT_EQ(um("select c.ano || '/' || c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
+                 "where p.fechado = '0' and p.processo = 'fol'"),
+              "2024/3");
+    EXPECT_EQ(um("select count(*) from sel_processos where disponivelPortal = '1' and status in ('N', 'A')"), "2");
+    EXPECT_EQ(um("select count(*) from cand_processos"), "1");
+    EXPECT_EQ(um("select count(*) from modulos where ativo = '1'"), "10");
+    EXPECT_EQ(um("select mascaraDepartamento from configuracoes"), "99.999");
+    EXPECT_EQ(um("select count(*) from portal_visao_acessos where acesso = '1'"), std::to_string(25 + 30 + 19 - 3));
+    // A test database unless asked: the production schema named is not this one.
+    EXPECT_NE(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
+
+    // The check itself sees a broken key: a team member who does not exist, written past the constraints.
+    conexao->Execute("set session_replication_role = replica; insert into gpe_equipes_pessoas (idPessoa, idEquipe) "
+                     "select 999999, min(id) from gpe_equipes; set session_replication_role = origin");
+    int quebradas = 0;
+    for (const auto& [nome, orfaos] : chavesEstrangeiras())
+        quebradas += orfaos != "0";
+    EXPECT_EQ(quebradas, 1);
+}
+
+TEST_F(DemoDb, SegundaCargaERecusadaSemMudarNada)
+{
+    criarSchema();
+    carregar();
+    const std::string antes = um("select count(*) || '/' || (select count(*) from candidatos) from pessoas");
+    try
+    {
+        carregar();
+        FAIL() << "a segunda carga deveria ser recusada";
+    }
+    catch (const EDemoRecusada& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("já possui 60 pessoas cadastradas"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(um("select count(*) || '/' || (select count(*) from candidatos) from pessoas"), antes);
+    EXPECT_FALSE(conexao->InTransaction());
+}
+
+TEST_F(DemoDb, SemAsTabelasDoPortalPedeODbInit)
+{
+    try
+    {
+        carregar();
+        FAIL() << "sem tabelas não há carga";
+    }
+    catch (const EDemoRecusada& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("quorinax db init"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
+{
+    criarSchema();
+    const TResultadoDemo r = carregar(true);
+    EXPECT_EQ(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
+    EXPECT_EQ(um("select campologin from portal_configuracao"), "cpf");
+    EXPECT_EQ(r.logins.size(), 61u);
+
+    // Read the printed table back: login and password are the last two columns of each line.
+    for (bool curta : {true, false})
+    {
+        std::istringstream texto(textoLoginsDemo(r.logins, curta));
+        std::string linha;
+        std::getline(texto, linha);
+        int lidas = 0;
+        while (std::getline(texto, linha))
+        {
+            const size_t fimSenha = linha.find_last_not_of(' ');
+            const size_t inicioSenha = linha.rfind(' ', fimSenha) + 1;
+            const size_t fimLogin = linha.find_last_not_of(' ', inicioSenha - 1);
+            const size_t inicioLogin = linha.rfind(' ', fimLogin) + 1;
+            const std::string senha = linha.substr(inicioSenha, fimSenha + 1 - inicioSenha);
+            const std::string login = linha.substr(inicioLogin, fimLogin + 1 - inicioLogin);
+            const bool candidato = linha.rfind("Candidato", 0) == 0;
+            const std::string guardada =
+                um("select portal_senha from " + std::string(candidato ? "candidatos" : "pessoas") + " where cpf = '" +
+                   login + "'");
+            EXPECT_EQ(guardada, AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()))) << linha;
+            EXPECT_EQ(AnsiParaUtf8(Descriptografar(Utf8ParaAnsi(guardada), getChaveCripto())), senha) << linha;
+            ++lidas;
+        }
+        EXPECT_EQ(lidas, curta ? 6 : 61);
+    }
+    // Nobody has to change the password at the first login, and no password expires.
+    EXPECT_EQ(um("select count(*) from pessoas where portal_senha is null or portal_dataAltSenha is null"), "0");
+    EXPECT_EQ(um("select diasexpiracaosenha from portal_configuracao"), "0");
+}
+
+} // namespace
