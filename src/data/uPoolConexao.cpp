@@ -1,0 +1,648 @@
+#include "uPoolConexao.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "CustomQuery.h"
+#include "Formatacao.h"
+#include "Texto.h"
+#include "uIniFile.h"
+#include "wDebugPortal.h"
+
+struct TPoolConexao::TEntrada
+{
+    std::unique_ptr<TConnection> definicao;
+    TADOConnection* conexao = nullptr;
+    // Leases held now, and the thread holding them: one thread at a time.
+    int usos = 0;
+    std::thread::id dono;
+    // The pool's time of the last status change, the start of an idle period.
+    TDateTime alteracao;
+};
+
+namespace
+{
+
+std::atomic<ISessaoPool*> gSessoes{nullptr};
+std::mutex gTravaInstancia;
+std::unique_ptr<TPoolConexao> gPool;
+
+constexpr double SEGUNDO = 1.0 / SecsPerDay;
+constexpr double INTERVALO_LIMPEZA = 5 * SEGUNDO;
+constexpr double OCIOSIDADE_MAXIMA = 180 * SEGUNDO;
+
+// The session key of debug lines: a short digest, never the key itself (the key is the session's cookie, a credential).
+std::string rotuloSessao(const std::string& chave)
+{
+    static const uint64_t sal = std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
+    uint64_t h = 1469598103934665603ull ^ sal;
+    for (unsigned char c : chave)
+        h = (h ^ c) * 1099511628211ull;
+    char b[9];
+    std::snprintf(b, sizeof b, "%08x", static_cast<unsigned>(h ^ (h >> 32)));
+    return b;
+}
+
+std::string fmt(const char* modelo, const std::string& a)
+{
+    std::string r = modelo;
+    const size_t p = r.find("%s");
+    if (p != std::string::npos)
+        r.replace(p, 2, a);
+    return r;
+}
+
+} // namespace
+
+void setSessaoPool(ISessaoPool* sessoes)
+{
+    gSessoes = sessoes;
+}
+
+ISessaoPool* getSessaoPool()
+{
+    return gSessoes;
+}
+
+std::recursive_mutex& wCriticalSection()
+{
+    static std::recursive_mutex trava;
+    return trava;
+}
+
+TPoolConexao& TPoolConexao::getInstancia(bool inicializacao)
+{
+    std::lock_guard travaPool(wCriticalSection());
+    std::lock_guard trava(gTravaInstancia);
+    if (inicializacao || !gPool)
+        gPool = std::make_unique<TPoolConexao>(inicializacao);
+    return *gPool;
+}
+
+TPoolConexao& wPoolConexao()
+{
+    return TPoolConexao::getInstancia(false);
+}
+
+TPoolConexao::TPoolConexao(bool inicializacao) : fRelogio([] { return Now(); })
+{
+    fTempoChecagem = fRelogio();
+    if (!inicializacao && std::filesystem::exists(CONNECTION_FILE()))
+        iniciarPool();
+}
+
+TPoolConexao::~TPoolConexao()
+{
+    std::lock_guard trava(fTravaListas);
+    for (const auto& e : fListaConexoes)
+    {
+        try
+        {
+            if (e->conexao->InTransaction())
+                e->conexao->RollbackTrans();
+            e->conexao->Close();
+        }
+        catch (const std::exception&)
+        {
+            // a connection the server already dropped has nothing to roll back
+        }
+    }
+}
+
+void TPoolConexao::setRelogio(std::function<TDateTime()> relogio)
+{
+    std::lock_guard trava(wCriticalSection());
+    fRelogio = std::move(relogio);
+    fTempoChecagem = fRelogio();
+}
+
+void TPoolConexao::setRotinasInicio(std::function<void()> checarTipoBanco, std::function<void()> montarEstrutura)
+{
+    std::lock_guard trava(wCriticalSection());
+    fChecarTipoBanco = std::move(checarTipoBanco);
+    fMontarEstrutura = std::move(montarEstrutura);
+}
+
+int TPoolConexao::quantidade() const
+{
+    std::lock_guard trava(fTravaListas);
+    return static_cast<int>(fListaConexoes.size());
+}
+
+int TPoolConexao::isoladas() const
+{
+    std::lock_guard trava(fTravaListas);
+    return static_cast<int>(fConexoesUsuario.size());
+}
+
+int TPoolConexao::livres() const
+{
+    std::lock_guard trava(fTravaListas);
+    return static_cast<int>(std::count_if(fListaConexoes.begin(), fListaConexoes.end(), [](const PEntrada& e) {
+        return e->conexao->getStatus() == TStatusObjeto::soLivre;
+    }));
+}
+
+bool TPoolConexao::conexaoPool(const std::string& id) const
+{
+    std::lock_guard trava(fTravaListas);
+    return std::any_of(fListaConexoes.begin(), fListaConexoes.end(),
+                       [&](const PEntrada& e) { return e->conexao->getId() == id; });
+}
+
+bool TPoolConexao::conexaoIsolada(const std::string& id) const
+{
+    std::lock_guard trava(fTravaListas);
+    return std::any_of(fConexoesUsuario.begin(), fConexoesUsuario.end(),
+                       [&](const auto& v) { return v.second->conexao->getId() == id; });
+}
+
+std::string TPoolConexao::getEsquema() const
+{
+    std::lock_guard trava(wCriticalSection());
+    return fEsquema;
+}
+
+std::pair<std::string, std::string> TPoolConexao::getServidor() const
+{
+    std::lock_guard trava(wCriticalSection());
+    return {fServidor, fPorta};
+}
+
+std::string TPoolConexao::getUserID() const
+{
+    ISessaoPool* s = gSessoes;
+    return s ? s->sessaoAtual() : std::string();
+}
+
+void TPoolConexao::log(const std::string& conteudo) const
+{
+    TDebugPortal& debug = getDebug();
+    if (!debug.auditando(dpConexao))
+        return;
+    const std::string chave = getUserID();
+    int qtde = 0, isol = 0;
+    {
+        std::lock_guard trava(fTravaListas);
+        qtde = static_cast<int>(fListaConexoes.size());
+        isol = static_cast<int>(fConexoesUsuario.size());
+    }
+    debug.log(dpConexao, "UserID: " + (chave.empty() ? std::string("Sem informação ainda") : rotuloSessao(chave)) +
+                             " | " + conteudo + " | Pool [qtde.: " + std::to_string(qtde) +
+                             "; isoladas: " + std::to_string(isol) + "; mínimo: " + std::to_string(fMinConexoes) +
+                             "; limite: " + std::to_string(fMaxConexoes) + "]");
+}
+
+std::string TPoolConexao::getDatabase()
+{
+    if (Trim(fDatabase).empty() && std::filesystem::exists(CONNECTION_FILE()))
+    {
+        const auto secoes = TIniFile(CONNECTION_FILE()).ReadSections();
+        if (secoes.empty())
+            throw EPoolConexao("O arquivo de conexão " + CONNECTION_FILE().string() + " não tem nenhuma seção");
+        fDatabase = Trim(secoes.front());
+    }
+    return fDatabase;
+}
+
+TPoolConexao::PEntrada TPoolConexao::criarNovaConexao()
+{
+    struct TTermino
+    {
+        const TPoolConexao* pool;
+        ~TTermino() { pool->log("criarNovaConexao (Término)"); }
+    } termino{this};
+    log("criarNovaConexao (Início)");
+    log("criarNovaConexao - Criando nova instância com TConnection.Create");
+    auto definicao = std::make_unique<TConnection>();
+    log("criarNovaConexao - Conectando a nova instância de TConnection");
+    if (!definicao->connect(getDatabase()))
+    {
+        log("criarNovaConexao - Nova instância de TConnection não pôde se conectar. Finalizando objeto criado");
+        return nullptr;
+    }
+    log("criarNovaConexao - Nova instância de TConnection conectada com sucesso");
+    auto copiar = [](std::string& destino, const std::string& origem) {
+        if (Trim(destino).empty())
+            destino = origem;
+    };
+    copiar(fProvider, definicao->provider());
+    copiar(fBaseDados, definicao->basedados());
+    copiar(fServidor, definicao->server());
+    copiar(fPorta, definicao->port());
+    copiar(fUsuario, definicao->getUser());
+    copiar(fEsquema, definicao->getSchema());
+    copiar(fSenha, definicao->password());
+    auto e = std::make_shared<TEntrada>();
+    e->conexao = definicao->ObjConexao();
+    e->definicao = std::move(definicao);
+    e->alteracao = fRelogio();
+    log("criarNovaConexao - Esquema da nova conexão = " + e->definicao->getSchema());
+    log("criarNovaConexao - ID da nova conexão = " + e->conexao->getId());
+    {
+        std::lock_guard trava(fTravaListas);
+        fListaConexoes.push_back(e);
+    }
+    log("criarNovaConexao - Conexão ID " + e->conexao->getId() + " criada com sucesso");
+    return e;
+}
+
+void TPoolConexao::iniciarPool()
+{
+    std::lock_guard travaPool(wCriticalSection());
+    if (!std::filesystem::exists(CONNECTION_FILE()))
+        return;
+    log("iniciarPool (Início)");
+    if (quantidade() >= fMinConexoes)
+        log("iniciarPool - Pool já foi inicializado");
+    else
+    {
+        try
+        {
+            log("iniciarPool - Inicializando o pool de conexões");
+            log("iniciarPool - Definindo padrão (carregando arquivo ini do Quorinax)");
+            for (int i = 0, n = fMinConexoes; i < n; ++i)
+                criarNovaConexao();
+            log("iniciarPool - Checando o tipo do banco de dados");
+            if (fChecarTipoBanco)
+                fChecarTipoBanco();
+            log("iniciarPool - Realizando a montagem de estrutura");
+            if (fMontarEstrutura)
+                fMontarEstrutura();
+        }
+        catch (const std::exception& e)
+        {
+            log(fmt("iniciarPool [! FALHA !] - %s", e.what()));
+            log("iniciarPool (Término)");
+            throw EPoolConexao(fmt("Impossível inicializar o pool de conexões do Portal. Detalhes: %s", e.what()), e);
+        }
+    }
+    log("iniciarPool (Término)");
+}
+
+void TPoolConexao::configurarPool(TDataSet* config)
+{
+    std::lock_guard travaPool(wCriticalSection());
+    if (!std::filesystem::exists(CONNECTION_FILE()) || !config || !config->Active() || config->IsEmpty())
+        return;
+    log("configurarPool (Início)");
+    const std::pair<const char*, std::atomic<int>*> ajustes[] = {{"numMinConexao", &fMinConexoes},
+                                                                  {"numMaxConexao", &fMaxConexoes},
+                                                                  {"tempoEsperaConexao", &fTempoEspera},
+                                                                  {"numTentativasConexao", &fNumTentativas}};
+    for (const auto& [coluna, ajuste] : ajustes)
+        if (TField* f = config->FindField(coluna))
+            *ajuste = std::max<int>(*ajuste, static_cast<int>(f->AsInteger()));
+    if (quantidade() < fMinConexoes)
+    {
+        try
+        {
+            log("configurarPool - Adicionando as conexões configuradas pelo usuário ao pool");
+            for (int i = 0, n = fMinConexoes - quantidade(); i < n; ++i)
+                criarNovaConexao();
+            log("configurarPool - Conexões adicionadas");
+            fConfigurado = true;
+            log("configurarPool - Pool foi configurado");
+        }
+        catch (const std::exception& e)
+        {
+            log(fmt("iniciarPool [! FALHA !] - %s", e.what()));
+            log("configurarPool (Término)");
+            throw EPoolConexao(fmt("Impossível inicializar o pool de conexões do Portal. Detalhes: %s", e.what()), e);
+        }
+    }
+    log("configurarPool (Término)");
+}
+
+bool TPoolConexao::reivindicar(const PEntrada& e)
+{
+    // Under fTravaListas: a connection is free when its status says so, nobody holds a lease on it and no
+    // transaction is open on it.
+    if (e->usos > 0 || e->conexao->getStatus() != TStatusObjeto::soLivre || e->conexao->InTransaction())
+        return false;
+    e->conexao->setStatus(TStatusObjeto::soOcupado, "");
+    e->alteracao = fRelogio();
+    e->usos = 1;
+    e->dono = std::this_thread::get_id();
+    return true;
+}
+
+TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
+{
+    log("getConexaoDisponivel (Início)");
+    int tentativa = 1;
+    const int tentativas = fNumTentativas;
+    PEntrada resposta;
+    do
+    {
+        {
+            std::lock_guard trava(fTravaListas);
+            for (const auto& e : fListaConexoes)
+                if (reivindicar(e))
+                {
+                    resposta = e;
+                    break;
+                }
+        }
+        if (resposta)
+        {
+            log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() +
+                " na tentativa nº " + std::to_string(tentativa));
+            break;
+        }
+        if (quantidade() < fMaxConexoes)
+            if (auto nova = criarNovaConexao())
+            {
+                std::lock_guard trava(fTravaListas);
+                if (reivindicar(nova))
+                {
+                    resposta = nova;
+                    break;
+                }
+            }
+        std::this_thread::sleep_for(std::chrono::seconds(fTempoEspera));
+        log("getConexaoDisponivel - Tentativa nº " + std::to_string(tentativa) + " sem sucesso");
+        ++tentativa;
+    } while (tentativa < tentativas);
+    if (!resposta)
+    {
+        log("getConexaoDisponivel - Nenhuma conexão disponível no momento = " +
+            FormatDateTime("yyyymmddhhnnsszzz", Now()));
+        throw EPoolConexao("Não existe conexão com o banco de dados disponível");
+    }
+    log("getConexaoDisponivel (Término)");
+    return resposta;
+}
+
+TConexaoLease TPoolConexao::obter(bool isolar)
+{
+    std::lock_guard travaPool(wCriticalSection());
+    const std::string modo = isolar ? "true" : "false";
+    log("obter( " + modo + " ) (Início)");
+    PEntrada e;
+    try
+    {
+        if (fRelogio() - fTempoChecagem > INTERVALO_LIMPEZA)
+            checarConexoesPool();
+        const std::string chave = getUserID();
+        if (chave.empty())
+            throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
+        {
+            std::unique_lock trava(fTravaListas);
+            if (const auto it = fConexoesUsuario.find(chave); it != fConexoesUsuario.end())
+            {
+                e = it->second;
+                // The session's connection is lent to one thread at a time too; the framework runs a session's
+                // requests one after another, so a wait here is short or a fault, and ends like an exhausted pool.
+                const auto limite = std::chrono::seconds(std::max(1, fTempoEspera * (fNumTentativas - 1)));
+                if (!fDevolvida.wait_for(trava, limite, [&] {
+                        return e->usos == 0 || e->dono == std::this_thread::get_id();
+                    }))
+                    throw EPoolConexao("Não existe conexão com o banco de dados disponível");
+                ++e->usos;
+                e->dono = std::this_thread::get_id();
+            }
+        }
+        if (!e)
+        {
+            log("obter - Usuário não possui conexão. Solicitando conexão disponível");
+            e = getConexaoDisponivel();
+            if (isolar)
+            {
+                log("obter - Conexão ID " + e->conexao->getId() + " isolada para usuário " + rotuloSessao(chave));
+                std::lock_guard trava(fTravaListas);
+                fConexoesUsuario[chave] = e;
+            }
+        }
+        log("obter - Conexão ID " + e->conexao->getId() + " disponibilizada");
+    }
+    catch (const std::exception& ex)
+    {
+        log(fmt("obter - [! FALHA !] - %s", ex.what()));
+        log("obter( " + modo + " ) (Término)");
+        throw EPoolConexao(fmt("Nenhuma conexão disponível neste momento. Detalhes: %s", ex.what()), ex);
+    }
+    log("obter( " + modo + " ) (Término)");
+    return TConexaoLease(e->conexao, [this, e](TADOConnection*) { devolver(e); });
+}
+
+bool TPoolConexao::vinculada(const TEntrada& e) const
+{
+    return std::any_of(fConexoesUsuario.begin(), fConexoesUsuario.end(),
+                       [&](const auto& v) { return v.second.get() == &e; });
+}
+
+void TPoolConexao::marcarLivre(TEntrada& e)
+{
+    e.conexao->setStatus(TStatusObjeto::soLivre, "");
+    e.alteracao = fRelogio();
+}
+
+TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
+{
+    for (const auto& e : fListaConexoes)
+        if (e->conexao == c)
+            return e;
+    return nullptr;
+}
+
+void TPoolConexao::devolver(const PEntrada& e)
+{
+    {
+        std::lock_guard trava(fTravaListas);
+        if (--e->usos > 0)
+            return;
+        e->dono = {};
+        if (vinculada(*e))
+        {
+            fDevolvida.notify_all();
+            return;
+        }
+    }
+    log("liberar (Início)");
+    log("liberar( connID = " + e->conexao->getId() + " ) - liberando conexão do uso");
+    // A lease that ends inside a transaction leaves no one who could finish it: it is rolled back, so the connection
+    // neither stays busy for ever nor carries the open work to its next user.
+    if (e->conexao->InTransaction())
+    {
+        log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
+        try
+        {
+            while (e->conexao->nivelTransacao() > 0)
+                e->conexao->RollbackTrans();
+            if (e->conexao->InTransaction())
+                e->conexao->Execute("ROLLBACK");
+        }
+        catch (const std::exception&)
+        {
+            e->conexao->Close(); // a session that cannot roll back is dropped; the next use reconnects
+        }
+    }
+    {
+        std::lock_guard trava(fTravaListas);
+        if (e->usos == 0 && !vinculada(*e))
+            marcarLivre(*e);
+        fDevolvida.notify_all();
+    }
+    log("liberar( connID = " + e->conexao->getId() + " ) - Conexão ficou disponível");
+    log("liberar (Término)");
+}
+
+void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
+{
+    if (!conexao)
+        return;
+    PEntrada e;
+    {
+        std::lock_guard trava(fTravaListas);
+        e = entradaDe(conexao);
+    }
+    if (!e)
+    {
+        if (!conexao->InTransaction())
+            conexao->setStatus(TStatusObjeto::soLivre, "");
+        return;
+    }
+    log("liberar (Início)");
+    log("liberar( connID = " + conexao->getId() + " ) - liberando conexão do uso");
+    bool livre = false, desfeito = false;
+    const std::string chave = isolada ? getUserID() : std::string();
+    {
+        std::lock_guard trava(fTravaListas);
+        if (isolada)
+        {
+            const auto it = fConexoesUsuario.find(chave);
+            if (it != fConexoesUsuario.end())
+            {
+                fConexoesUsuario.erase(it);
+                desfeito = true;
+            }
+        }
+        // While a lease is out, the connection goes back when the lease ends.
+        if (!vinculada(*e) && e->usos == 0 && !conexao->InTransaction())
+        {
+            marcarLivre(*e);
+            livre = true;
+        }
+        fDevolvida.notify_all();
+    }
+    if (desfeito)
+        log("liberar( connID = " + conexao->getId() + " ) - Isolamento desfeito");
+    if (livre)
+        log("liberar( connID = " + conexao->getId() + " ) - Conexão ficou disponível");
+    log("liberar (Término)");
+}
+
+void TPoolConexao::checarConexoesPool()
+{
+    fTempoChecagem = fRelogio();
+    log("checarConexoesPool (Início)");
+    log("checarConexoesPool - Validando conexões isoladas de usuário para liberação");
+    std::vector<std::pair<std::string, PEntrada>> vinculos;
+    {
+        std::lock_guard trava(fTravaListas);
+        vinculos.assign(fConexoesUsuario.begin(), fConexoesUsuario.end());
+    }
+    std::vector<std::string> abandonadas;
+    if (ISessaoPool* sessoes = gSessoes)
+        for (const auto& [chave, e] : vinculos)
+        {
+            if (Trim(chave).empty())
+                continue;
+            log("checarConexoesPool - Conexão ID " + e->conexao->getId() +
+                " pode ser finalizada. Varrendo sessões da aplicação em gSessions");
+            if (!sessoes->sessaoValida(chave))
+                abandonadas.push_back(chave);
+        }
+    int removidas = 0;
+    for (const auto& chave : abandonadas)
+    {
+        PEntrada e;
+        {
+            std::lock_guard trava(fTravaListas);
+            const auto it = fConexoesUsuario.find(chave);
+            if (it == fConexoesUsuario.end() || it->second->usos > 0)
+                continue;
+            e = it->second;
+            fConexoesUsuario.erase(it);
+        }
+        if (e->conexao->InTransaction())
+        {
+            log("checarConexoesPool - Revertendo transação pendente da conexão ID " + e->conexao->getId());
+            try
+            {
+                while (e->conexao->nivelTransacao() > 0)
+                    e->conexao->RollbackTrans();
+                if (e->conexao->InTransaction())
+                    e->conexao->Execute("ROLLBACK");
+            }
+            catch (const std::exception& ex)
+            {
+                log(fmt("checarConexoesPool - fConexoesUsuario - SQL pendente - não foi possível extrair a consulta "
+                        "SQL. Motivo: %s",
+                        ex.what()));
+                e->conexao->Close();
+            }
+        }
+        std::lock_guard trava(fTravaListas);
+        marcarLivre(*e);
+        ++removidas;
+    }
+    if (removidas == 0)
+        log("checarConexoesPool - Nenhuma conexão isolada liberada");
+
+    log("checarConexoesPool - Validando conexões atuais do pool aptas para finalização");
+    std::vector<PEntrada> fechar;
+    {
+        std::lock_guard trava(fTravaListas);
+        if (static_cast<int>(fListaConexoes.size()) > fMinConexoes)
+        {
+            const TDateTime agora = fRelogio();
+            for (auto it = fListaConexoes.begin(); it != fListaConexoes.end();)
+            {
+                const auto& e = *it;
+                if (e->usos == 0 && e->conexao->getStatus() == TStatusObjeto::soLivre && !vinculada(*e) &&
+                    !e->conexao->InTransaction() && agora - e->alteracao > OCIOSIDADE_MAXIMA)
+                {
+                    fechar.push_back(e);
+                    it = fListaConexoes.erase(it);
+                }
+                else
+                    ++it;
+            }
+        }
+    }
+    for (const auto& e : fechar)
+    {
+        log("checarConexoesPool - Removendo conexão ID " + e->conexao->getId() + " do pool");
+        e->conexao->Close();
+    }
+    log("checarConexoesPool (Término)");
+}
+
+void TPoolConexao::gerarConexao(TADOConnection& conexao)
+{
+    std::lock_guard travaPool(wCriticalSection());
+    PEntrada primeira;
+    {
+        std::lock_guard trava(fTravaListas);
+        if (!fListaConexoes.empty())
+            primeira = fListaConexoes.front();
+    }
+    if (primeira)
+        primeira->definicao->connect(conexao, fProvider, fBaseDados, fServidor, fPorta, fUsuario, fEsquema, fSenha);
+}
+
+TDateTime TPoolConexao::getDataHora(bool completo)
+{
+    TExADOQuery q;
+    {
+        auto lease = obter(false);
+        q.setConnection(lease.get());
+        q.setSQL(completo ? "select localtimestamp" : "select localtimestamp(0)");
+        q.Open();
+    }
+    return q.IsEmpty() ? Now() : q.Fields(0).AsDateTime();
+}

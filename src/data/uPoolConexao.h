@@ -1,0 +1,127 @@
+#pragma once
+// The process-wide pool of database connections through which every page, report and service reaches the database.
+//
+// A connection is used by one thread at a time: `obter` lends it as a lease, and it goes back to the pool when the
+// lease ends. A connection bound to a browser session (`obter(true)`) stays that session's across requests until the
+// session gives it back (`liberar(conexao, true)`) or disappears; every lease of that session gets the same
+// connection. The pool grows on demand up to its limit, waits and tries again when all connections are busy, and
+// cleans up at most every 5 seconds inside a hand-out: bindings of sessions that no longer exist are rolled back and
+// freed, and connections idle for three minutes are closed while the pool holds more than its minimum.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ADOQuery.h"
+#include "DateTime.h"
+#include "uConnection.h"
+
+// The pool's failures.
+class EPoolConexao : public EBaseException
+{
+public:
+    using EBaseException::EBaseException;
+};
+
+// The browser session of the calling request, as the page framework knows it; the framework fills this at start-up.
+class ISessaoPool
+{
+public:
+    virtual ~ISessaoPool() = default;
+    // The key of the calling request's browser session, empty outside any request.
+    virtual std::string sessaoAtual() = 0;
+    // Whether the session of that key still exists and is valid. Called under the pool lock.
+    virtual bool sessaoValida(const std::string& chave) = 0;
+};
+void setSessaoPool(ISessaoPool* sessoes);
+ISessaoPool* getSessaoPool();
+
+// The pool lock (the server controller's critical section), re-entrant for the thread that holds it.
+std::recursive_mutex& wCriticalSection();
+
+class TPoolConexao
+{
+public:
+    // With `inicializacao` a new pool becomes the process's (the server controller does this once); without, the
+    // current one is answered (created, and started when the connection file exists, on first use).
+    static TPoolConexao& getInstancia(bool inicializacao = false);
+
+    explicit TPoolConexao(bool inicializacao);
+    ~TPoolConexao();
+    TPoolConexao(const TPoolConexao&) = delete;
+    TPoolConexao& operator=(const TPoolConexao&) = delete;
+
+    void iniciarPool();
+    bool iniciado() const { return quantidade() >= fMinConexoes; }
+    bool conectado() const { return quantidade() >= 1; }
+    // Applies the settings of the portal_configuracao row on which `config` stands; they can only raise the limits.
+    void configurarPool(TDataSet* config);
+    bool configurado() const { return fConfigurado; }
+
+    TConexaoLease obter(bool isolar);
+    void liberar(TADOConnection* conexao, bool isolada);
+    // Opens a connection that is not the pool's with the settings of the pool's first connection.
+    void gerarConexao(TADOConnection& conexao);
+    // The database server's current time (whole seconds unless `completo`).
+    TDateTime getDataHora(bool completo);
+    std::string getEsquema() const;
+    // Host and port of the pool's connections.
+    std::pair<std::string, std::string> getServidor() const;
+
+    // The start-up steps of the higher layers: the classification of the database and the one-time rebuild of the
+    // run-time structures (which calls configurarPool).
+    void setRotinasInicio(std::function<void()> checarTipoBanco, std::function<void()> montarEstrutura);
+    // The clock of idle times and cleanups; tests move it.
+    void setRelogio(std::function<TDateTime()> relogio);
+
+    int quantidade() const;
+    int isoladas() const;
+    int livres() const;
+    int minimo() const { return fMinConexoes; }
+    int limite() const { return fMaxConexoes; }
+    int tentativas() const { return fNumTentativas; }
+    int espera() const { return fTempoEspera; }
+    bool conexaoPool(const std::string& id) const;
+    bool conexaoIsolada(const std::string& id) const;
+
+private:
+    struct TEntrada;
+    using PEntrada = std::shared_ptr<TEntrada>;
+
+    PEntrada criarNovaConexao();
+    PEntrada getConexaoDisponivel();
+    bool reivindicar(const PEntrada& e);
+    void devolver(const PEntrada& e);
+    void marcarLivre(TEntrada& e);
+    PEntrada entradaDe(const TADOConnection* c) const;
+    bool vinculada(const TEntrada& e) const;
+    std::string getDatabase();
+    std::string getUserID() const;
+    void checarConexoesPool();
+    void log(const std::string& conteudo) const;
+
+    std::atomic<int> fNumTentativas{5};
+    std::atomic<int> fMinConexoes{5};
+    std::atomic<int> fMaxConexoes{50};
+    std::atomic<int> fTempoEspera{1};
+    std::string fDatabase;
+    std::string fEsquema;
+    TDateTime fTempoChecagem;
+    std::string fProvider, fBaseDados, fServidor, fPorta, fUsuario, fSenha;
+    bool fConfigurado = false;
+    std::function<void()> fChecarTipoBanco, fMontarEstrutura;
+    std::function<TDateTime()> fRelogio;
+
+    // The pool list and the session bindings; `liberar` and the end of a lease reach them without the pool lock.
+    mutable std::mutex fTravaListas;
+    std::condition_variable fDevolvida;
+    std::vector<PEntrada> fListaConexoes;
+    std::map<std::string, PEntrada> fConexoesUsuario;
+};
+
+TPoolConexao& wPoolConexao();

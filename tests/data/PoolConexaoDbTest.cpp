@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "CustomQuery.h"
+#include "support/PoolTeste.h"
+
+namespace
+{
+using PoolDb = PoolTeste;
+
+int pid(TADOConnection& c)
+{
+    return std::stoi(c.executar("select pg_backend_pid()").valor(0, 0));
+}
+
+// A portal_configuracao row with the pool's settings.
+void configurar(TPoolConexao& pool, int minimo, int maximo, int espera, int tentativas)
+{
+    TDataSet config;
+    config.addFieldDef("numMinConexao", TFieldType::ftInteger);
+    config.addFieldDef("numMaxConexao", TFieldType::ftInteger);
+    config.addFieldDef("tempoEsperaConexao", TFieldType::ftInteger);
+    config.addFieldDef("numTentativasConexao", TFieldType::ftInteger);
+    config.CreateDataSet();
+    config.Append();
+    config.Fields(0).setAsInteger(minimo);
+    config.Fields(1).setAsInteger(maximo);
+    config.Fields(2).setAsInteger(espera);
+    config.Fields(3).setAsInteger(tentativas);
+    config.Post();
+    pool.configurarPool(&config);
+}
+} // namespace
+
+TEST_F(PoolDb, IniciaComOMinimoEEscreveLinhasDeDebugSemOCookie)
+{
+    pool->iniciarPool();
+    EXPECT_EQ(pool->quantidade(), 5);
+    EXPECT_TRUE(pool->iniciado());
+    EXPECT_EQ(pool->getEsquema(), esquema);
+    {
+        auto c = pool->obter(false);
+        EXPECT_EQ(pool->livres(), 4);
+    }
+    EXPECT_EQ(pool->livres(), 5);
+    const std::string log = debugLog();
+    EXPECT_NE(log.find("[Pool conexão] UserID: "), std::string::npos);
+    EXPECT_NE(log.find(" | iniciarPool (Início) | Pool [qtde.: 0; isoladas: 0; mínimo: 5; limite: 50]"),
+              std::string::npos);
+    EXPECT_NE(log.find("obter( false ) (Início)"), std::string::npos);
+    EXPECT_EQ(log.find("cookie-secreto"), std::string::npos) << "a chave da sessão nunca vai para o log";
+}
+
+TEST_F(PoolDb, ConfiguracaoSoAumentaOsLimites)
+{
+    pool->iniciarPool();
+    configurar(*pool, 3, 80, 0, 10);
+    EXPECT_EQ(pool->minimo(), 5);
+    EXPECT_EQ(pool->limite(), 80);
+    EXPECT_EQ(pool->espera(), 1);
+    EXPECT_EQ(pool->tentativas(), 10);
+    EXPECT_FALSE(pool->configurado()) << "nada a acrescentar";
+    configurar(*pool, 7, 0, 0, 0);
+    EXPECT_EQ(pool->quantidade(), 7) << "as que faltam até o novo mínimo abrem já";
+    EXPECT_TRUE(pool->configurado());
+}
+
+TEST_F(PoolDb, PoolEsgotadoFalhaDepoisDasEsperas)
+{
+    pool->iniciarPool();
+    std::vector<TConexaoLease> todas;
+    for (int i = 0; i < 50; ++i)
+        todas.push_back(pool->obter(false));
+    EXPECT_EQ(pool->quantidade(), 50);
+    const auto inicio = std::chrono::steady_clock::now();
+    try
+    {
+        pool->obter(false);
+        FAIL() << "o pool esgotado deveria falhar";
+    }
+    catch (const EPoolConexao& e)
+    {
+        EXPECT_STREQ(e.what(), "Nenhuma conexão disponível neste momento. Detalhes: Não existe conexão com o banco "
+                               "de dados disponível");
+    }
+    const auto segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_GE(segundos, 3.9) << "quatro tentativas de 1 s";
+    EXPECT_LT(segundos, 6.0);
+    const std::string log = debugLog();
+    EXPECT_NE(log.find("getConexaoDisponivel - Tentativa nº 4 sem sucesso"), std::string::npos);
+    EXPECT_EQ(log.find("getConexaoDisponivel - Tentativa nº 5 sem sucesso"), std::string::npos);
+    todas.pop_back();
+    auto de_novo = pool->obter(false);
+    EXPECT_TRUE(de_novo);
+}
+
+TEST_F(PoolDb, ConexaoIsoladaFicaComASessaoAteSerDevolvida)
+{
+    pool->iniciarPool();
+    TADOConnection* isolada = nullptr;
+    {
+        auto a = pool->obter(true);
+        auto b = pool->obter(true);
+        auto c = pool->obter(false);
+        EXPECT_EQ(a.get(), b.get());
+        EXPECT_EQ(a.get(), c.get());
+        isolada = a.get();
+        pool->liberar(isolada, false);
+        EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soOcupado);
+    }
+    EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soOcupado) << "continua da sessão entre requisições";
+    EXPECT_EQ(pool->isoladas(), 1);
+    EXPECT_TRUE(pool->conexaoIsolada(isolada->getId()));
+
+    // Another session never gets it.
+    std::thread outra([&] {
+        SessoesTeste::entrar("outra-sessao");
+        auto d = pool->obter(false);
+        EXPECT_NE(d.get(), isolada);
+    });
+    outra.join();
+
+    {
+        auto e = pool->obter(false);
+        EXPECT_EQ(e.get(), isolada);
+        pool->liberar(e.get(), true);
+        EXPECT_EQ(pool->isoladas(), 0);
+        EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soOcupado) << "o empréstimo ainda está em uso";
+    }
+    EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soLivre);
+    EXPECT_NE(debugLog().find("liberar( connID = " + isolada->getId() + " ) - Isolamento desfeito"),
+              std::string::npos);
+}
+
+TEST_F(PoolDb, EmprestimoQueTerminaEmTransacaoAbertaReverteALiberaAConexao)
+{
+    pool->iniciarPool();
+    admin->Execute("create table " + esquema + ".t (id int)");
+    TADOConnection* usada = nullptr;
+    {
+        auto c = pool->obter(false);
+        usada = c.get();
+        c->BeginTrans();
+        c->Execute("insert into t values (1)");
+    }
+    EXPECT_EQ(usada->getStatus(), TStatusObjeto::soLivre);
+    EXPECT_FALSE(usada->InTransaction());
+    EXPECT_STREQ(admin->executar("select count(*) from " + esquema + ".t").valor(0, 0), "0");
+}
+
+TEST_F(PoolDb, SemSessaoDoNavegadorNaoHaConexao)
+{
+    pool->iniciarPool();
+    SessoesTeste::entrar("");
+    try
+    {
+        pool->obter(false);
+        FAIL();
+    }
+    catch (const EPoolConexao& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Nenhuma conexão disponível neste momento. Detalhes: ", 0), 0u);
+    }
+    EXPECT_NE(debugLog().find("UserID: Sem informação ainda | obter( false ) (Início)"), std::string::npos);
+}
+
+TEST_F(PoolDb, LimpezaFechaOciosasAcimaDoMinimoELiberaSessoesEncerradas)
+{
+    pool->iniciarPool();
+    admin->Execute("create table " + esquema + ".t (id int)");
+    // A gone session left a bound connection in the middle of a transaction.
+    std::string daSessaoEncerrada;
+    std::thread([&] {
+        SessoesTeste::entrar("sessao-encerrada");
+        auto c = pool->obter(true);
+        daSessaoEncerrada = c->getId();
+        c->BeginTrans();
+        c->Execute("insert into t values (1)");
+    }).join();
+    EXPECT_EQ(pool->isoladas(), 1);
+    sessoes.encerrar("sessao-encerrada");
+
+    // Eight connections, four of them free and idle.
+    std::vector<TConexaoLease> emUso;
+    for (int i = 0; i < 7; ++i)
+        emUso.push_back(pool->obter(false));
+    EXPECT_EQ(pool->quantidade(), 8);
+    std::vector<std::string> ociosas;
+    for (int i = 0; i < 4; ++i)
+    {
+        ociosas.push_back(emUso.back()->getId());
+        emUso.pop_back();
+    }
+
+    avancar(181);
+    auto nova = pool->obter(false);
+    EXPECT_EQ(pool->isoladas(), 0);
+    EXPECT_STREQ(admin->executar("select count(*) from " + esquema + ".t").valor(0, 0), "0")
+        << "a transação da sessão encerrada foi revertida";
+    for (const auto& id : ociosas)
+        EXPECT_FALSE(pool->conexaoPool(id)) << "ociosa há mais de 180 s";
+    EXPECT_TRUE(pool->conexaoPool(daSessaoEncerrada)) << "acabou de ficar livre";
+    EXPECT_EQ(nova.get()->getId(), daSessaoEncerrada) << "e é a que o pedido seguinte recebe";
+    EXPECT_EQ(pool->quantidade(), 4) << "uma limpeza tira todas as ociosas, mesmo abaixo do mínimo";
+    const std::string log = debugLog();
+    EXPECT_NE(log.find("checarConexoesPool - Revertendo transação pendente da conexão ID " + daSessaoEncerrada),
+              std::string::npos);
+
+    // With exactly the minimum, nothing is removed.
+    auto quinta = pool->obter(false);
+    EXPECT_EQ(pool->quantidade(), 5);
+    quinta.liberar();
+    emUso.clear();
+    nova.liberar();
+    avancar(200);
+    auto outra = pool->obter(false);
+    EXPECT_EQ(pool->quantidade(), 5);
+}
+
+TEST_F(PoolDb, SQLDevolveAConexaoMesmoQuandoFalha)
+{
+    pool->iniciarPool();
+    admin->Execute("create table " + esquema + ".t (id int, nome varchar(10))");
+    const int livres = pool->livres();
+    SQL("insert into t values (1, 'a')");
+    SQL("insert into t values (:id, :nome)", std::vector<Variant>{Variant(5), Variant("cinco"), Variant("ignorado")});
+    SQL("update t set nome = :n", Variant("todos"));
+    EXPECT_EQ(pool->livres(), livres);
+    EXPECT_THROW(SQL("insert into tabela_inexistente values (1)"), EDatabaseError);
+    EXPECT_EQ(pool->livres(), livres);
+    EXPECT_STREQ(admin->executar("select string_agg(id || nome, ',' order by id) from " + esquema + ".t").valor(0, 0),
+                 "1todos,5todos");
+    EXPECT_EQ(varTypeToDataType(TVarType::varInt64), TFieldType::ftInteger);
+    EXPECT_EQ(varTypeToDataType(TVarType::varDouble), TFieldType::ftCurrency);
+    EXPECT_EQ(varTypeToDataType(TVarType::varString), TFieldType::ftString);
+    EXPECT_EQ(varTypeToDataType(TVarType::varBoolean), TFieldType::ftUnknown);
+}
+
+TEST_F(PoolDb, DataHoraDoServidor)
+{
+    pool->iniciarPool();
+    const TDateTime servidor = pool->getDataHora(false);
+    TADOQuery q(admin.get());
+    q.setSQL("select localtimestamp(0) as agora");
+    q.Open();
+    EXPECT_LT(std::abs(servidor - q.FieldByName("agora").AsDateTime()), 5.0 / SecsPerDay)
+        << "o relógio do banco, no fuso do portal";
+    EXPECT_EQ(pool->livres(), pool->quantidade());
+}
+
+// 16 threads take 500 leases each and ask the server who they are: a backend never serves two threads at once.
+TEST_F(PoolDb, UmaConexaoPorThreadDeCadaVez)
+{
+    pool->iniciarPool();
+    std::mutex trava;
+    std::map<int, int> emUso; // backend pid -> thread
+    std::atomic<int> conflitos{0}, falhas{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&, t] {
+            SessoesTeste::entrar("sessao-" + std::to_string(t));
+            for (int i = 0; i < 500; ++i)
+            {
+                try
+                {
+                    auto c = pool->obter(false);
+                    const int p = pid(*c);
+                    {
+                        std::lock_guard g(trava);
+                        if (!emUso.emplace(p, t).second)
+                            ++conflitos;
+                    }
+                    if (pid(*c) != p)
+                        ++conflitos;
+                    std::lock_guard g(trava);
+                    emUso.erase(p);
+                }
+                catch (const std::exception&)
+                {
+                    ++falhas;
+                }
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(conflitos, 0);
+    EXPECT_EQ(falhas, 0);
+    EXPECT_LE(pool->quantidade(), 16);
+}
