@@ -8,7 +8,7 @@ std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(bool abrirDataSet)
     return CreateQuery(nullptr, {}, abrirDataSet);
 }
 
-std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasource*/, const std::vector<uint8_t>& tipos,
+std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasource*/, const std::vector<TFieldType>& tipos,
                                                         bool abrirDataSet)
 {
     // The builder takes one pooled connection for its first query and keeps it for its later ones. A query holds it
@@ -31,10 +31,10 @@ std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasourc
     {
         const auto pos = static_cast<size_t>(i);
         if (pos < tipos.size())
-            params[i].setDataType(static_cast<TFieldType>(tipos[pos]));
+            params[i].setDataType(tipos[pos]);
         if (pos < parameters.size())
         {
-            params[i].setDataType(static_cast<TFieldType>(parameters[pos].datatype));
+            params[i].setDataType(parameters[pos].datatype);
             params[i].setValue(parameters[pos].value);
         }
     }
