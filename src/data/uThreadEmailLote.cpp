@@ -4,6 +4,7 @@
 #include "Texto.h"
 #include "funcoes.h"
 #include "uExceptions.h"
+#include "uSafeConnection.h"
 
 #include <thread>
 
@@ -87,12 +88,19 @@ TThreadEmailLote::~TThreadEmailLote()
 {
     Terminate();
     encerrarThread();
+    if (fConexaoCompartilhada)
+        TSafeConnection::ReleaseInstance(this);
 }
 
 TConexaoLease TThreadEmailLote::conexao()
 {
     if (!fFornecedor)
-        throw EConnectionException("Conexão compartilhada indisponível para o envio de e-mails.");
+    {
+        // The process's shared connection, held from the first statement until the sender is destroyed.
+        if (!fConexaoCompartilhada)
+            fConexaoCompartilhada = TSafeConnection::GetInstance(this);
+        return fConexaoCompartilhada->usar();
+    }
     TConexaoLease lease = fFornecedor();
     if (!lease)
         throw EConnectionException("Conexão compartilhada indisponível para o envio de e-mails.");

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class TSafeConnection;
+
 struct TModeloEmail
 {
     std::string cc;
@@ -32,7 +34,8 @@ struct TModeloEmail
     std::string texto;
 };
 
-// The connection every sender uses: the process's shared connection, lent to one thread at a time.
+// Where the senders created without a supplier of their own run their statements; when none is set, the process's
+// shared connection (TSafeConnection), lent to one thread at a time.
 void setFornecedorConexaoEmailLote(TFornecedorConexao fornecedor);
 // Writes the audit occurrence of a new batch (operation "INC", table "email_lote", detail "Envio de e-mails em lote"
 // with "Inicio de envio do lote " and the routine name).
@@ -44,8 +47,7 @@ inline constexpr const char* MSG_MAXIMO_TENTATIVAS = "Máximo de tentativas exce
 class TThreadEmailLote : public TThreadEmail
 {
 public:
-    // Reads the SMTP settings of `configuracoes` at once; a failure leaves the sender without them. Without a
-    // supplier the process-wide one is used.
+    // Reads the SMTP settings of `configuracoes` at once; a failure leaves the sender without them.
     explicit TThreadEmailLote(TFornecedorConexao fornecedor = {});
     ~TThreadEmailLote() override;
 
@@ -97,6 +99,7 @@ private:
     bool inThread = true;
     TTipoBanco tipoBanco;
     TFornecedorConexao fFornecedor;
+    TSafeConnection* fConexaoCompartilhada = nullptr;
     int fMaximoTentativas = 1;
     std::chrono::milliseconds fEsperaPorLinha{2000};
     std::chrono::seconds fJanela{300};
