@@ -129,7 +129,7 @@ void TSafeConnectionMorvanta::ConnectInstance()
         Close();
         TParametrosConexao p;
         std::string banco = fDatabase;
-        if (const size_t barra = fDatabase.find('/'); barra != std::string::npos)
+        if (const size_t barra = fDatabase.rfind('/'); barra != std::string::npos)
         {
             std::string servidor = fDatabase.substr(0, barra);
             banco = fDatabase.substr(barra + 1);
