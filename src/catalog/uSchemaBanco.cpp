@@ -100,6 +100,9 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
     conexao.BeginTrans();
     try
     {
+        // The extension and the package schemas belong to the whole database: two schema commands running at once
+        // (two installations of one database, or parallel tests) would both try to create them.
+        conexao.Execute("SELECT pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
         conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
         conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
         conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
