@@ -1,8 +1,12 @@
 // The general value lists: people, organisation, evaluation, selection, salaries, accounting dates and layouts.
+#include "CustomQuery.h"
+#include "QueryBuilder.h"
 #include "Tabela.h"
+#include "Texto.h"
 #include "uEstruturaAbstract.h"
 #include "uListas.h"
 #include "uListasOpcoes.h"
+#include "uRegimeEmpresa.h"
 
 void putAtributos(TStrings& lista)
 {
@@ -279,6 +283,20 @@ void putEscolaridadesSagres(TStrings& lista)
     adicionarOpcoes(lista, opcoes, TTextoOpcao::CodigoDescricao);
 }
 
+// The countries of the eSocial table, in the order of their eSocial code.
+void putNacionalidades(TStrings& lista)
+{
+    TQueryBuilder builder("tabela_paises");
+    builder.setOrderBy("cod_esocial");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const std::string nome = Trim(q->FieldByName("nome").AsString());
+        adicionarItem(lista, Trim(q->FieldByName("cod_esocial").AsString()) + " - " + nome,
+                      Trim(q->FieldByName("id").AsString()), nome);
+    }
+}
+
 void putFatorRh(TStrings& lista)
 {
     static constexpr TOpcao opcoes[] = {{"+", "+"}, {"-", "-"}};
@@ -361,6 +379,24 @@ void putRacasCores(TStrings& lista)
     };
 
     adicionarOpcoes(lista, opcoes);
+}
+
+// The person kinds of the company's regime. The public form holds "T" twice, for "Todos" and for "Aposentados", as
+// stored data does; a lookup by code finds "Todos".
+void putTipoPessoa(TStrings& lista)
+{
+    static constexpr TOpcao privada[] = {
+        {"T", "Todos"}, {"F", "Funcionários"}, {"E", "Estagiários"}, {"D", "Diretores"}, {"A", "Autônomos"},
+    };
+    static constexpr TOpcao publica[] = {
+        {"T", "Todos"},       {"F", "Funcionários"}, {"S", "Servidores"},
+        {"E", "Estagiários"}, {"T", "Aposentados"},  {"P", "Pensionistas"},
+    };
+
+    if (getRegimeEmpresa().isPublica())
+        adicionarOpcoes(lista, publica);
+    else
+        adicionarOpcoes(lista, privada);
 }
 
 void putTipo_PessoaGPE(TStrings& lista)
@@ -890,6 +926,21 @@ void putPaises(TStrings& lista)
 
     for (std::size_t i = 0; i < std::size(paises); ++i)
         adicionarItem(lista, std::string(paises[i]), std::to_string(i), std::string(paises[i]));
+}
+
+// The street kinds of the registry, by description; with `exibeCodigo` the description carries the code too.
+void putTiposLogradouros(TStrings& lista, bool exibeCodigo)
+{
+    TQueryBuilder builder("tipo_logradouro");
+    builder.setOrderBy("descricao");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const std::string codigo = q->FieldByName("codigo").AsString();
+        const std::string descricao = q->FieldByName("descricao").AsString();
+        const std::string nome = exibeCodigo ? codigo + " - " + descricao : descricao;
+        adicionarItem(lista, nome, codigo, nome);
+    }
 }
 
 void PutAcumulacaoCargo(TStrings& lista)

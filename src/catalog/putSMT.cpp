@@ -1,5 +1,7 @@
 // The occupational health and safety value lists: examinations, health certificates, accident communications, risk
 // factors, the accident-prevention committee, protective equipment and vaccination.
+#include "CustomQuery.h"
+#include "QueryBuilder.h"
 #include "uListas.h"
 #include "uListasOpcoes.h"
 
@@ -65,6 +67,20 @@ void putFiliacaoPrevidencia(TStrings& lista)
     };
 
     adicionarOpcoes(lista, opcoes);
+}
+
+// The units the protective-equipment items are measured in, each once.
+void putTipoUnidade(TStrings& lista)
+{
+    TQueryBuilder builder("epi_itens");
+    builder.setFields("distinct unidade");
+    builder.setOrderBy("unidade");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const std::string unidade = q->FieldByName("unidade").AsString();
+        adicionarItem(lista, unidade, unidade, unidade);
+    }
 }
 
 void putTipoInscricaoFabricante(TStrings& lista)

@@ -1,9 +1,11 @@
 #include "uHorarioTrabalho.h"
 
+#include "CustomQuery.h"
 #include "DataSet.h"
-#include "uExceptions.h"
+#include "QueryBuilder.h"
 
 #include <cmath>
+#include <memory>
 
 TDateTime HHMM(TDateTime horas, bool incluirData)
 {
@@ -67,8 +69,14 @@ void putPares(TDataSet& horarios, TDateTime data, THorarioTrabalho& horario)
 
 void putHorarioTrabalho(int idHorarioDia, TDateTime data, THorarioTrabalho& horario, TDataSet* horarios)
 {
+    // The caller normally passes its open query over the schedules; without one they are read for this call alone.
+    std::unique_ptr<TExADOQuery> lidos;
     if (!horarios)
-        throw EArgumentoInvalido("Horários de trabalho não informados");
+    {
+        TQueryBuilder builder("horariotrabalho");
+        lidos = builder.CreateQuery(true);
+        horarios = lidos.get();
+    }
     if (!horarios->Locate("id", Variant(static_cast<int64_t>(idHorarioDia))))
         return;
 

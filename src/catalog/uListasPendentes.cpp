@@ -1,7 +1,2 @@
 // Value lists declared for the catalogue but not filled yet: each adds nothing until its options are written.
 #include "uListas.h"
-
-void putNacionalidades(TStrings&) {}
-void putTipoPessoa(TStrings&) {}
-void putTiposLogradouros(TStrings&, bool) {}
-void putTipoUnidade(TStrings&) {}
