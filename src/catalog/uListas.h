@@ -52,6 +52,7 @@ void putStatusCronograma(TStrings& lista);
 void putMesesCompetencia13(TStrings& lista);
 void putEscolaridadesCaged(TStrings& lista);
 void putEscolaridadesSagres(TStrings& lista);
+// Read from table tabela_paises: a failing query raises its error, leaving the rows not yet read out.
 void putNacionalidades(TStrings& lista);
 void putFatorRh(TStrings& lista);
 void putTipoSanguineo(TStrings& lista);
@@ -62,6 +63,7 @@ void putEstados(TStrings& lista);
 void putEstados(TStrings& lista, bool branco);
 void putSexos(TStrings& lista);
 void putRacasCores(TStrings& lista);
+// By the company regime (getRegimeEmpresa).
 void putTipoPessoa(TStrings& lista);
 void putTipo_PessoaGPE(TStrings& lista);
 void PutPublicoAlvoRPPS(TStrings& lista);
@@ -96,6 +98,7 @@ void putTiposIntervalo(TStrings& lista);
 void putSistemaPontoEletronico(TStrings& lista, bool exibeCodigo);
 void putSistemaPontoEletronicoCheck(TStrings& lista);
 void putPaises(TStrings& lista);
+// Read from table tipo_logradouro.
 void putTiposLogradouros(TStrings& lista, bool exibeCodigo);
 void PutAcumulacaoCargo(TStrings& lista);
 void PutContagemTempoEspecialCargo(TStrings& lista);
@@ -171,6 +174,7 @@ void putReceberRemuderacao(TStrings& lista);
 void putTipoClassificacaoSalarial(TStrings& lista);
 void putRestricaoRBA(TStrings& lista);
 void putDiasSemanaCompleto(TStrings& lista);
+// From the process's catalogue.
 void putTabelasControladas(TStrings& lista);
 void putTipoCampo(TStrings& lista);
 void putTipoConceito(TStrings& lista);
@@ -193,6 +197,7 @@ void putDataRPA(TStrings& lista);
 void putDataGPS(TStrings& lista);
 void putDataGRRF(TStrings& lista);
 void putCampoReferencia(TStrings& lista);
+// Empties the list first.
 void putCodigosTipoMovimento(TStrings& lista);
 void putTipoContrib(TStrings& lista);
 void putCategoriaVersaoMovFinanceiro(TStrings& lista);
@@ -204,6 +209,7 @@ void putAmbienteControlador(TStrings& lista);
 void putCalculosFixos(TStrings& lista);
 void putCalculosValeEmprestimo(TStrings& lista);
 void putCalculosEspecificos(TStrings& lista);
+// Empties the list first when `lLimparOpcoes`.
 void putCalculosEspecificos(TStrings& lista, const std::string& tipoFolha, bool lLimparOpcoes);
 void putCalculosPensionista(TStrings& lista);
 void putTiposDARF(TStrings& lista);
@@ -299,6 +305,7 @@ void putBRPDH_PPP(TStrings& lista);
 void putEmitentesCAT(TStrings& lista);
 void putTipoCAT(TStrings& lista);
 void putFiliacaoPrevidencia(TStrings& lista);
+// Read from table epi_itens.
 void putTipoUnidade(TStrings& lista);
 void putTipoInscricaoFabricante(TStrings& lista);
 void putStatusASO(TStrings& lista);
@@ -316,6 +323,7 @@ void putResultadoOrigem(TStrings& lista);
 void putGrauRisco(TStrings& lista);
 void putAmbienteTrabalhoPPRA(TStrings& lista);
 void putUtilizacaoEPC(TStrings& lista);
+// These two fill only an empty list.
 void putTipoMembro(TStrings& lista);
 void putPosicao(TStrings& lista);
 void putTiposAcidentes(TStrings& lista);
@@ -334,6 +342,7 @@ void putAmbienteTipos(TStrings& lista);
 void putAmbienteTiposInscricoes(TStrings& lista);
 
 // Time clock.
+// Both forms empty the list first.
 void putIrregularidades(TStrings& lista);
 void putIrregularidades(TStrings& lista, const std::vector<std::string>& filtrar);
 void putAcoes(TStrings& lista);
