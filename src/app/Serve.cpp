@@ -3,6 +3,7 @@
 #include "Formatacao.h"
 #include "IWHttpListener.h"
 #include "Texto.h"
+#include "wServerController.h"
 
 #include <csignal>
 #include <filesystem>
@@ -93,6 +94,7 @@ int runServe(int argc, char** argv)
     options.baseURL = iniValue(config, "web", "urlBase");
     if (gAjustarOpcoesServe)
         gAjustarOpcoesServe(options);
+    registrarServidorPortal();
 
     // SIGINT and SIGTERM are taken by one thread, which stops the listener; the workers never see them.
     sigset_t signals;

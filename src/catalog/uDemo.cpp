@@ -7,6 +7,7 @@
 
 #include "ADOConnection.h"
 #include "Formatacao.h"
+#include "InterfaceProgramas.h"
 #include "PgValores.h"
 #include "Texto.h"
 #include "Util.h"
@@ -60,21 +61,6 @@ constexpr const char* TABELAS[] = {
     "gpe_equipes_gestores", "gpe_equipes_pessoas", "portal_visao_acessos", "competencias", "fp_processos",
     "sel_processos", "sel_proc_etapas", "candidatos", "cand_processos"};
 
-struct TModulo
-{
-    const char* codigo;
-    const char* nome;
-};
-constexpr TModulo MODULOS[] = {{"GPE", "Gestão de pessoas"},
-                               {"FP", "Folha de pagamento"},
-                               {"SMT", "Segurança e medicina do trabalho"},
-                               {"CS", "Cargos e salários"},
-                               {"PTE", "Ponto eletrônico"},
-                               {"SEL", "Recrutamento e seleção"},
-                               {"BEN", "Gestão de benefício"},
-                               {"TRE", "Treinamento e Desenvolvimento"},
-                               {"GR", "Formatador de relatórios"},
-                               {"RH", "Cadastros básicos"}};
 
 struct TPontoAcesso
 {

@@ -1,0 +1,3 @@
+#include "InterfaceProgramas.h"
+
+IProgramas* programasI = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+#include "InterfaceProgramas.h"
+
+#include <functional>
+
+// One row of table modulos as the registry reads it: the module code and its "ativo" flag ("1" when on).
+struct TLinhaModulo
+{
+    std::string codigo;
+    std::string ativo;
+};
+// Reads every row of modulos; the data layer registers it (none registered: no rows).
+using TLeitorModulos = std::function<std::vector<TLinhaModulo>()>;
+void registrarLeitorModulos(TLeitorModulos leitor);
+
+class TProgramas : public IProgramas
+{
+public:
+    TProgramas() = default;
+
+    const std::vector<std::string>& getModulosAtivos() const override { return fModulosAtivos; }
+    std::string getNomeModuloAtual() const override { return getNomeModulo(fSiglaModuloAtual); }
+    std::string getSiglaModuloAtual() const override { return fSiglaModuloAtual; }
+    void setModuloAtual(const std::string& siglaModulo) override { fSiglaModuloAtual = siglaModulo; }
+    // Exact comparison: a code in lower case names no module.
+    std::string getNomeModulo(const std::string& siglaModulo) const override;
+    // Case is ignored.
+    bool temModuloAtivo(const std::string& siglaModulo) const override;
+
+    // Adds a code once (codes compared ignoring case), keeping the list sorted.
+    void addModuloAtivo(const std::string& siglaModulo);
+    // The core module "RH" is always active; then every row whose ativo is "1".
+    void carregarModulosAtivos();
+    void carregarModulosAtivos(const std::vector<TLinhaModulo>& linhas);
+    virtual void checarModulosAtivos();
+
+private:
+    std::vector<std::string> fModulosAtivos;
+    std::string fSiglaModuloAtual;
+};

@@ -1,0 +1,250 @@
+#include "wUserSession.h"
+
+#include "IWApplication.h"
+#include "IWServer.h"
+#include "wServerController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+
+std::function<std::unique_ptr<ICompetencia>()> gFabricaFolha;
+std::function<std::unique_ptr<ICompetencia>()> gFabricaPonto;
+
+// The remember-me cookie is overwritten with "none" for the rest of the browser session.
+void sobrescreverCookieInfoColab()
+{
+    if (TIWApplication* app = WebApplication(); app && app->InRequest())
+    {
+        TIWCookie cookie;
+        cookie.name = COOKIE_INFO_COLAB;
+        cookie.value = "none";
+        cookie.path = "/";
+        app->SetCookie(cookie);
+    }
+}
+
+} // namespace
+
+TUserSession::TUserSession()
+{
+    auto anonimo = std::make_unique<TWebUser>();
+    anonimo->setLogin("Anônimo");
+    anonimo->setNome("Anônimo");
+    setUserAccess(aAnonimo, std::move(anonimo));
+}
+
+TUserSession::~TUserSession()
+{
+    fCompetenciaFolha = nullptr;
+    fCompetenciaFolhaPropria.reset();
+    fCompetenciaPonto = nullptr;
+    fCompetenciaPontoPropria.reset();
+    User = nullptr;
+    // The active page belongs to the framework, which frees it with the session.
+    fActiveForm = nullptr;
+}
+
+void TUserSession::setUserAccess(TNivelAcesso nivel, std::unique_ptr<TWebUser> user)
+{
+    TWebUser* novo = user.get();
+    // A current user that was the replaced login follows to the new one rather than point at a freed object.
+    if (User && User == logins[nivel].get())
+        User = novo;
+    logins[nivel] = std::move(user);
+    opcaoAniversariantes = novo && novo->getNivel() == "aGestor" ? "E" : "T";
+}
+
+int TUserSession::getMaxLevelUser() const
+{
+    int maximo = 0;
+    for (int nivel = aAnonimo; nivel <= aAdmin; ++nivel)
+        if (logins[nivel])
+            maximo = nivel;
+    return maximo;
+}
+
+void TUserSession::efetuarLogout(TNivelAcesso nivel)
+{
+    // The current user never points at a login that is gone.
+    if (User == logins[nivel].get())
+        User = nullptr;
+    logins[nivel].reset();
+    limparAcessos(nivel);
+}
+
+void TUserSession::logout()
+{
+    addParametro("redirPortalShortcuts", "userLogging", false);
+    addParametro("redirPortalShortcuts", "userLogged", false);
+    addParametro("redirPortalShortcuts", "symbolicPathURL", std::string());
+
+    int encontrado = -1;
+    for (int nivel = aAnonimo + 1; nivel <= aAdmin && encontrado < 0; ++nivel)
+        if (User && logins[nivel].get() == User)
+            encontrado = nivel;
+    if (encontrado < 0)
+        return;
+
+    switch (encontrado)
+    {
+    case aColaborador:
+        sobrescreverCookieInfoColab();
+        if (isAcessivel(aGestor))
+            efetuarLogout(aGestor);
+        if (isAcessivel(aCandidato) && logins[aCandidato]->isCandidatoInterno())
+            efetuarLogout(aCandidato);
+        break;
+    case aGestor:
+        if (isAcessivel(aColaborador))
+        {
+            efetuarLogout(aColaborador);
+            sobrescreverCookieInfoColab();
+        }
+        if (isAcessivel(aCandidato) && logins[aCandidato]->isCandidatoInterno())
+            efetuarLogout(aCandidato);
+        break;
+    case aCandidato:
+        if (isAcessivel(aColaborador) && User->isCandidatoInterno())
+        {
+            efetuarLogout(aColaborador);
+            sobrescreverCookieInfoColab();
+            if (isAcessivel(aGestor))
+                efetuarLogout(aGestor);
+        }
+        break;
+    default:
+        break;
+    }
+
+    const auto nivel = static_cast<TNivelAcesso>(encontrado);
+    limparAcessos(nivel);
+    User = nullptr;
+    logins[nivel].reset();
+    User = logins[getMaxLevelUser()].get();
+}
+
+void TUserSession::limparAcessos(TNivelAcesso nivel)
+{
+    switch (nivel)
+    {
+    case aCandidato:
+        wAcessoCandidato.reset();
+        break;
+    case aColaborador:
+        wAcessoColaborador.reset();
+        break;
+    case aGestor:
+        wAcessoGestor.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+void TUserSession::limparTodosAcessos()
+{
+    limparAcessos(aColaborador);
+    limparAcessos(aGestor);
+    limparAcessos(aCandidato);
+}
+
+void TUserSession::addParametro(const std::string& nomeClasse, const std::string& campo, const Variant& valor)
+{
+    parametrosForm[nomeClasse][campo] = valor;
+}
+
+bool TUserSession::tryGetValorParametro(const std::string& nomeClasse, const std::string& campo, Variant& valor) const
+{
+    valor = Variant();
+    auto pagina = parametrosForm.find(nomeClasse);
+    if (pagina == parametrosForm.end())
+        return false;
+    auto it = pagina->second.find(campo);
+    if (it == pagina->second.end())
+        return false;
+    valor = it->second;
+    return true;
+}
+
+bool TUserSession::ContainsParametro(const std::string& nomeClasse, const std::string& campo) const
+{
+    auto pagina = parametrosForm.find(nomeClasse);
+    return pagina != parametrosForm.end() && pagina->second.count(campo) > 0;
+}
+
+bool TUserSession::ParametroIsEmpty(const std::string& nomeClasse, const std::string& campo) const
+{
+    Variant valor;
+    return !tryGetValorParametro(nomeClasse, campo, valor) || valor.isNullOrEmpty();
+}
+
+void TUserSession::removeParametro(const std::string& nomeClasse, const std::string& campo)
+{
+    if (auto pagina = parametrosForm.find(nomeClasse); pagina != parametrosForm.end())
+        pagina->second.erase(campo);
+}
+
+void TUserSession::addMenuLevel(const std::string& classForm, const TIWFormClass* parent)
+{
+    menuLevel[classForm] = parent;
+}
+
+const TIWFormClass* TUserSession::getParentLevel(const std::string& classForm) const
+{
+    auto it = menuLevel.find(classForm);
+    return it == menuLevel.end() ? nullptr : it->second;
+}
+
+void TUserSession::addItemWizard(const std::string& classForm)
+{
+    if (!isCheckedWizard(classForm))
+        menuWizardControl.push_back(classForm);
+}
+
+bool TUserSession::isCheckedWizard(const std::string& classForm) const
+{
+    return std::find(menuWizardControl.begin(), menuWizardControl.end(), classForm) != menuWizardControl.end();
+}
+
+void TUserSession::setActiveForm(TIWAppForm* form)
+{
+    fActiveForm = form;
+    fCountSessionTime = 0;
+}
+
+void TUserSession::registrarFabricasCompetencia(std::function<std::unique_ptr<ICompetencia>()> folha,
+                                                std::function<std::unique_ptr<ICompetencia>()> ponto)
+{
+    gFabricaFolha = std::move(folha);
+    gFabricaPonto = std::move(ponto);
+}
+
+ICompetencia* TUserSession::getCompetenciaFolha(bool instanciarSeNula)
+{
+    if (!fCompetenciaFolha && instanciarSeNula && gFabricaFolha)
+    {
+        fCompetenciaFolhaPropria = gFabricaFolha();
+        fCompetenciaFolha = fCompetenciaFolhaPropria.get();
+    }
+    return fCompetenciaFolha;
+}
+
+ICompetencia* TUserSession::getCompetenciaPonto(bool instanciarSeNula)
+{
+    if (!fCompetenciaPonto && instanciarSeNula && gFabricaPonto)
+    {
+        fCompetenciaPontoPropria = gFabricaPonto();
+        fCompetenciaPonto = fCompetenciaPontoPropria.get();
+    }
+    return fCompetenciaPonto;
+}
+
+bool TUserSession::isDBConnected() const
+{
+    std::error_code ec;
+    IPoolPortal* pool = wPoolConexao();
+    return std::filesystem::exists(CONNECTION_FILE(), ec) && pool && pool->conectado();
+}

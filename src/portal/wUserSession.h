@@ -1,0 +1,99 @@
+#pragma once
+// The portal's state of one browser session: one login per access level and which is current, the access views,
+// the parameters pages hand to the page they open, the "Voltar" links, the wizard progress and the session's
+// payroll and time-clock competences. The framework serialises a session's requests, so nothing here is locked.
+#include "IWApplication.h"
+#include "Variant.h"
+#include "uCompetenciaHistorico.h"
+#include "wAcessoWeb.h"
+#include "wUserDefinition.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TIWFormClass;
+
+class TUserSession : public TIWUserSessionBase
+{
+public:
+    TUserSession();
+    ~TUserSession() override;
+
+    // Logins and the current user.
+    void setUserAccess(TNivelAcesso nivel, std::unique_ptr<TWebUser> user);
+    TWebUser* getWebUser(TNivelAcesso nivel) const { return logins[nivel].get(); }
+    bool isAcessivel(TNivelAcesso nivel) const { return logins[nivel] != nullptr; }
+    void setAtualUser(TNivelAcesso nivel) { User = logins[nivel].get(); }
+    TWebUser* getAtualUser() const { return User; }
+    int getMaxLevelUser() const;
+    void efetuarLogout(TNivelAcesso nivel);
+    void logout();
+
+    // Access views.
+    void setAcessoColaborador(std::unique_ptr<TAcessoWeb> acesso) { wAcessoColaborador = std::move(acesso); }
+    void setAcessoGestor(std::unique_ptr<TAcessoWeb> acesso) { wAcessoGestor = std::move(acesso); }
+    void setAcessoCandidato(std::unique_ptr<TAcessoWeb> acesso) { wAcessoCandidato = std::move(acesso); }
+    TAcessoWeb* getAcessosColaborador() const { return wAcessoColaborador.get(); }
+    TAcessoWeb* getAcessosGestor() const { return wAcessoGestor.get(); }
+    TAcessoWeb* getAcessosCandidato() const { return wAcessoCandidato.get(); }
+    void limparAcessos(TNivelAcesso nivel);
+    void limparTodosAcessos();
+
+    // The parameter store: page class name, field name, value (keys compared with case).
+    void addParametro(const std::string& nomeClasse, const std::string& campo, const Variant& valor);
+    bool tryGetValorParametro(const std::string& nomeClasse, const std::string& campo, Variant& valor) const;
+    bool ContainsParametro(const std::string& nomeClasse, const std::string& campo) const;
+    bool ParametroIsEmpty(const std::string& nomeClasse, const std::string& campo) const;
+    void removeParametro(const std::string& nomeClasse, const std::string& campo);
+
+    // "Voltar" links and the wizard's visited steps.
+    void addMenuLevel(const std::string& classForm, const TIWFormClass* parent);
+    const TIWFormClass* getParentLevel(const std::string& classForm) const;
+    void beginWizardControl() { menuWizardControl.clear(); }
+    void addItemWizard(const std::string& classForm);
+    bool isCheckedWizard(const std::string& classForm) const;
+
+    // The page shown last; the keep-alive counter starts again with each page.
+    void setActiveForm(TIWAppForm* form);
+    TIWAppForm* getActiveForm() const { return fActiveForm; }
+    int32_t fCountSessionTime = 0;
+
+    const std::string& getOpcaoAniversariantes() const { return opcaoAniversariantes; }
+    void setOpcaoAniversariantes(const std::string& opcao) { opcaoAniversariantes = opcao; }
+
+    // The session's competences. A competence created here belongs to the session; one created elsewhere and set
+    // here stays its creator's (the session keeps a reference only).
+    ICompetencia* getCompetenciaFolha(bool instanciarSeNula);
+    ICompetencia* getCompetenciaPonto(bool instanciarSeNula);
+    void setCompetenciaFolha(ICompetencia* competencia) { fCompetenciaFolha = competencia; }
+    void setCompetenciaPonto(ICompetencia* competencia) { fCompetenciaPonto = competencia; }
+    // How new competences are made (the data layer registers them).
+    static void registrarFabricasCompetencia(std::function<std::unique_ptr<ICompetencia>()> folha,
+                                             std::function<std::unique_ptr<ICompetencia>()> ponto);
+
+    // Whether the connection file exists and the pool reports a live connection.
+    bool isDBConnected() const;
+
+private:
+    std::array<std::unique_ptr<TWebUser>, 5> logins;
+    TWebUser* User = nullptr;
+    TIWAppForm* fActiveForm = nullptr;
+    std::unique_ptr<TAcessoWeb> wAcessoColaborador;
+    std::unique_ptr<TAcessoWeb> wAcessoCandidato;
+    std::unique_ptr<TAcessoWeb> wAcessoGestor;
+    std::string opcaoAniversariantes;
+    std::map<std::string, std::map<std::string, Variant>> parametrosForm;
+    std::map<std::string, const TIWFormClass*> menuLevel;
+    std::vector<std::string> menuWizardControl;
+    ICompetencia* fCompetenciaPonto = nullptr;
+    ICompetencia* fCompetenciaFolha = nullptr;
+    std::unique_ptr<ICompetencia> fCompetenciaPontoPropria;
+    std::unique_ptr<ICompetencia> fCompetenciaFolhaPropria;
+};
+
+// The remember-me cookie of the employee login.
+inline const char* const COOKIE_INFO_COLAB = "Quorinax_userInfoColab";
