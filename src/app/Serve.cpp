@@ -3,6 +3,7 @@
 #include "Formatacao.h"
 #include "IWHttpListener.h"
 #include "Texto.h"
+#include "uConnection.h"
 #include "wServerController.h"
 
 #include <csignal>
@@ -87,6 +88,7 @@ int runServe(int argc, char** argv)
         }
     }
     config = std::filesystem::absolute(config);
+    setConnectionFile(config);
 
     TIWServerOptions options;
     options.applicationPath = config.parent_path().string();

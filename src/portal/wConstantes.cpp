@@ -3,8 +3,6 @@
 #include "IWApplication.h"
 #include "IWServer.h"
 
-#include <filesystem>
-
 std::string URL_BASE()
 {
     TIWApplication* app = WebApplication();
@@ -30,9 +28,4 @@ std::string CAMINHO_APLICACAO()
 {
     TIWServer* server = TIWServer::Instance();
     return server ? server->Options().applicationPath : std::string();
-}
-
-std::string CONNECTION_FILE()
-{
-    return (std::filesystem::path(CAMINHO_APLICACAO()) / "WebConfig.ini").string();
 }

@@ -10,5 +10,3 @@ std::string CAMINHO_IMAGENS();     // URL_BASE() + "/files/img/"
 std::string CAMINHO_IMAGENS_CSS(); // URL_BASE() + "/files/css/img/"
 // The application's folder on disk (the folder of the connection file).
 std::string CAMINHO_APLICACAO();
-// The connection file: the application's folder + "WebConfig.ini".
-std::string CONNECTION_FILE();

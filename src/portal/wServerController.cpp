@@ -1,27 +1,24 @@
 #include "wServerController.h"
 
+#include "CustomQuery.h"
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "QueryBuilder.h"
 #include "uEstruturaAbstract.h"
 #include "uEstruturaRH.h"
+#include "uPoolConexao.h"
+#include "uRegimeEmpresa.h"
 #include "wProgramas.h"
 #include "wUserSession.h"
 
 #include <filesystem>
+#include <mutex>
 
-TPortalCriticalSection wCriticalSection;
-TPortalCriticalSection wDebugCriticalSection;
 std::atomic<bool> loadStructures{false};
 std::unique_ptr<TWProgramas> programas;
 
 namespace
 {
-
-std::function<std::unique_ptr<IPoolPortal>()>& fabricaPool()
-{
-    static std::function<std::unique_ptr<IPoolPortal>()> fabrica;
-    return fabrica;
-}
 
 TIWServerController* gController = nullptr;
 
@@ -42,14 +39,26 @@ public:
     }
 };
 
+// The pool binds connections to browser sessions by the session's short id, which stays the same across logins.
+class TSessaoPoolPortal : public ISessaoPool
+{
+public:
+    std::string sessaoAtual() override
+    {
+        TIWApplication* app = WebApplication();
+        return app ? app->AppID() : std::string();
+    }
+    bool sessaoValida(const std::string& chave) override
+    {
+        TIWServer* server = TIWServer::Instance();
+        return server && server->HasSession(chave);
+    }
+};
+
 TContextoCompetenciasPortal gContextoCompetencias;
+TSessaoPoolPortal gSessaoPool;
 
 } // namespace
-
-void registrarFabricaPool(std::function<std::unique_ptr<IPoolPortal>()> fabrica)
-{
-    fabricaPool() = std::move(fabrica);
-}
 
 TIWServerController::TIWServerController()
 {
@@ -62,10 +71,10 @@ TIWServerController::TIWServerController()
     SessionTimeout = 3;
     RestartExpiredSession = true;
     Port = 81;
-    if (fabricaPool())
-        fPoolConexoes = fabricaPool()();
+    fPoolConexoes = &TPoolConexao::getInstancia(true);
+    fPoolConexoes->setRotinasInicio({}, montarEstrutura);
     {
-        std::lock_guard lock(wCriticalSection.fLock);
+        std::lock_guard lock(wCriticalSection());
         programas = std::make_unique<TWProgramas>();
         programas->setModuloAtual("RH");
         programasI = programas.get();
@@ -74,6 +83,7 @@ TIWServerController::TIWServerController()
     }
     setVariaveisAmbiente();
     registrarContextoCompetencias(&gContextoCompetencias);
+    setSessaoPool(&gSessaoPool);
     gController = this;
 }
 
@@ -93,8 +103,10 @@ void TIWServerController::OnNewSession(TIWApplication& app)
     app.SetData(std::make_unique<TUserSession>());
     if (fPoolConexoes && !fPoolConexoes->iniciado())
     {
-        std::lock_guard lock(wCriticalSection.fLock);
-        fPoolConexoes->iniciarPool(montarEstrutura);
+        // The pool checks its count again under the lock: a session that started it meanwhile leaves nothing to do,
+        // and without the connection file it stays unstarted.
+        std::lock_guard lock(wCriticalSection());
+        fPoolConexoes->iniciarPool();
     }
 }
 
@@ -124,10 +136,12 @@ void TIWServerController::OnCloseSession(TIWApplication& app)
 void TIWServerController::OnDestroy()
 {
     dbStruct.reset();
+    regimeEmpresa.reset();
     programasI = nullptr;
     programas.reset();
     finalizePool();
     registrarContextoCompetencias(nullptr);
+    setSessaoPool(nullptr);
 }
 
 TIWApplication* TIWServerController::getWebApplication() const
@@ -138,8 +152,8 @@ TIWApplication* TIWServerController::getWebApplication() const
 void TIWServerController::finalizePool()
 {
     if (fPoolConexoes)
-        fPoolConexoes->finalizePool();
-    fPoolConexoes.reset();
+        fPoolConexoes->setRotinasInicio({}, {});
+    fPoolConexoes = nullptr;
 }
 
 void registrarServidorPortal()
@@ -150,11 +164,6 @@ void registrarServidorPortal()
 TIWServerController* IWServerController()
 {
     return gController;
-}
-
-IPoolPortal* wPoolConexao()
-{
-    return gController ? gController->fPoolConexoes.get() : nullptr;
 }
 
 TUserSession* UserSession()
@@ -178,18 +187,17 @@ void montarEstrutura()
     dbStruct = std::make_unique<TEstruturaRH>();
     dbStruct->montarCamposExtras();
 
-    IPoolPortal* pool = wPoolConexao();
-    if (pool)
-    {
-        pool->carregarMascaraDepartamento();
-        pool->carregarRegimeEmpresa();
-    }
+    regimeEmpresa = std::make_unique<TRegimeEmpresa>(getRegimeEmpresa());
 
     // The cache folder (also the root of the users' folders): configured, or one under the system's temporary
-    // folder; created one level deep when missing, a failure left for later use to report.
-    std::optional<std::string> diretorio = pool ? pool->lerDiretorioCache() : std::nullopt;
-    std::string cache =
-        diretorio && !diretorio->empty() ? *diretorio : (std::filesystem::temp_directory_path() / "cache").string();
+    // folder; created one level deep when missing, a failure left for its first use to report.
+    TQueryBuilder builder("portal_configuracao");
+    std::unique_ptr<TExADOQuery> configuracao = builder.CreateQuery(true);
+    std::string cache;
+    if (!configuracao->IsEmpty() && !configuracao->FieldByName("diretorioCache").IsNull())
+        cache = configuracao->FieldByName("diretorioCache").AsString();
+    if (cache.empty())
+        cache = (std::filesystem::temp_directory_path() / "cache").string();
     if (cache.back() != '/' && cache.back() != '\\')
         cache += '/';
     std::error_code ignorado;
@@ -198,7 +206,7 @@ void montarEstrutura()
     if (gController)
         gController->CacheDir = cache;
 
-    if (pool && !pool->configurado())
-        pool->configurarPool();
+    if (gController && gController->fPoolConexoes && !gController->fPoolConexoes->configurado())
+        gController->fPoolConexoes->configurarPool(configuracao.get());
     loadStructures = false;
 }

@@ -2,6 +2,8 @@
 
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "uConnection.h"
+#include "uPoolConexao.h"
 #include "wServerController.h"
 
 #include <algorithm>
@@ -245,6 +247,7 @@ ICompetencia* TUserSession::getCompetenciaPonto(bool instanciarSeNula)
 bool TUserSession::isDBConnected() const
 {
     std::error_code ec;
-    IPoolPortal* pool = wPoolConexao();
-    return std::filesystem::exists(CONNECTION_FILE(), ec) && pool && pool->conectado();
+    TIWServerController* controller = IWServerController();
+    return std::filesystem::exists(CONNECTION_FILE(), ec) && controller && controller->fPoolConexoes &&
+           controller->fPoolConexoes->conectado();
 }

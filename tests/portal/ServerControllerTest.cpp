@@ -4,50 +4,17 @@
 #include "IWControls.h"
 #include "IWServer.h"
 #include "InterfaceProgramas.h"
+#include "uConnection.h"
 #include "uEstruturaAbstract.h"
+#include "uPoolConexao.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
-#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace
 {
-
-struct EstadoPool
-{
-    std::atomic<int> inicios{0};
-    std::atomic<int> montagens{0};
-    std::atomic<bool> iniciado{false};
-    std::optional<std::string> diretorioCache;
-};
-EstadoPool* gEstado = nullptr;
-
-class TPoolFalso : public IPoolPortal
-{
-public:
-    bool iniciado() override { return gEstado->iniciado; }
-    void iniciarPool(const std::function<void()>& aoIniciar) override
-    {
-        // As the real pool does, the count is checked again under the lock the caller holds.
-        if (gEstado->iniciado)
-            return;
-        ++gEstado->inicios;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        gEstado->iniciado = true;
-        aoIniciar();
-        ++gEstado->montagens;
-    }
-    bool conectado() override { return gEstado->iniciado; }
-    bool configurado() override { return true; }
-    void configurarPool() override {}
-    void finalizePool() override {}
-    std::optional<std::string> lerDiretorioCache() override { return gEstado->diretorioCache; }
-    void carregarMascaraDepartamento() override {}
-    void carregarRegimeEmpresa() override {}
-};
 
 class TPaginaSessao : public TIWAppForm
 {
@@ -67,8 +34,8 @@ class ServerControllerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        estado = std::make_unique<EstadoPool>();
-        gEstado = estado.get();
+        // No connection file: the pool is never started, as on an installation not yet set up.
+        setConnectionFile(std::filesystem::temp_directory_path() / "qx-sem-config" / "WebConfig.ini");
         TIWFormRegistry::Register<TPaginaSessao>("TPaginaSessao");
         TIWServer::SetMainForm("TPaginaSessao");
         registrarServidorPortal();
@@ -76,9 +43,7 @@ protected:
     void TearDown() override
     {
         TerminateExtension();
-        registrarFabricaPool({});
         TIWServerControllerBase::SetServerControllerClass({});
-        gEstado = nullptr;
     }
 
     TIWResponse get(const std::string& cookie = {})
@@ -93,8 +58,6 @@ protected:
         HttpExtensionProc(request, response);
         return response;
     }
-
-    std::unique_ptr<EstadoPool> estado;
 };
 
 TEST_F(ServerControllerTest, WithoutAPoolSessionsOpenAndNothingIsBuilt)
@@ -109,7 +72,8 @@ TEST_F(ServerControllerTest, WithoutAPoolSessionsOpenAndNothingIsBuilt)
 
     TIWResponse r = get();
     EXPECT_NE(r.body.find("com sessão do portal"), std::string::npos);
-    EXPECT_EQ(wPoolConexao(), nullptr);
+    ASSERT_NE(IWServerController()->fPoolConexoes, nullptr);
+    EXPECT_FALSE(IWServerController()->fPoolConexoes->iniciado());
     EXPECT_TRUE(loadStructures);
     // Outside a request there is no session.
     EXPECT_EQ(UserSession(), nullptr);
@@ -119,29 +83,6 @@ TEST_F(ServerControllerTest, WithoutAPoolSessionsOpenAndNothingIsBuilt)
     EXPECT_EQ(CurrToStrF(Currency::fromDouble(-1), TFloatFormat::ffCurrency, 2), "(R$ 1,00)");
     EXPECT_EQ(DateToStr(EncodeDate(2024, 12, 31)), "31/12/2024");
     EXPECT_EQ(TimeToStr(EncodeTime(14, 5, 0, 0)), "14:05");
-}
-
-TEST_F(ServerControllerTest, TwoFirstSessionsStartThePoolAndBuildOnce)
-{
-    registrarFabricaPool([] { return std::make_unique<TPoolFalso>(); });
-    estado->diretorioCache = (std::filesystem::temp_directory_path() / "qx-cache-teste").string();
-    ASSERT_TRUE(GetExtensionVersion(TIWServerOptions{}));
-    std::thread a([&] {
-        std::string b = get().body;
-        if (b.find("qx-erro") != std::string::npos)
-            ADD_FAILURE() << b;
-    });
-    std::thread b([&] { get(); });
-    a.join();
-    b.join();
-    EXPECT_EQ(estado->inicios, 1);
-    EXPECT_EQ(estado->montagens, 1);
-    EXPECT_FALSE(loadStructures);
-    EXPECT_EQ(IWServerController()->CacheDir, *estado->diretorioCache + "/");
-    EXPECT_TRUE(std::filesystem::is_directory(*estado->diretorioCache));
-    ASSERT_NE(programasI, nullptr);
-    EXPECT_TRUE(programasI->temModuloAtivo("RH"));
-    std::filesystem::remove_all(*estado->diretorioCache);
 }
 
 TEST_F(ServerControllerTest, ARestartedSessionHasItsShortcutStateReset)

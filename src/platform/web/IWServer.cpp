@@ -213,6 +213,15 @@ size_t TIWServer::SessionCount() const
     return fSessions.size();
 }
 
+bool TIWServer::HasSession(const std::string& appId) const
+{
+    std::lock_guard lock(fSessionsMutex);
+    for (const auto& [id, app] : fSessions)
+        if (app->AppID() == appId)
+            return true;
+    return false;
+}
+
 void TIWServer::RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler)
 {
     std::lock_guard lock(registrations().mutex);

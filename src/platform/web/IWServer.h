@@ -56,6 +56,8 @@ public:
     const std::string& CacheDir() const { return fController->CacheDir; }
     std::chrono::milliseconds SessionTimeout() const;
     size_t SessionCount() const;
+    // Whether a session with that short id (AppID) is open.
+    bool HasSession(const std::string& appId) const;
 
     // Registered before the server starts.
     static void RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler);
