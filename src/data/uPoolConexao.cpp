@@ -177,7 +177,12 @@ std::string TPoolConexao::getUserID() const
     return s ? s->sessaoAtual() : std::string();
 }
 
-void TPoolConexao::log(const std::string& conteudo) const
+bool TPoolConexao::depurando() const
+{
+    return getDebug().auditando(dpConexao);
+}
+
+void TPoolConexao::log(std::string_view conteudo) const
 {
     TDebugPortal& debug = getDebug();
     if (!debug.auditando(dpConexao))
@@ -190,7 +195,7 @@ void TPoolConexao::log(const std::string& conteudo) const
         isol = static_cast<int>(fConexoesUsuario.size());
     }
     debug.log(dpConexao, "UserID: " + (chave.empty() ? std::string("Sem informação ainda") : rotuloSessao(chave)) +
-                             " | " + conteudo + " | Pool [qtde.: " + std::to_string(qtde) +
+                             " | " + std::string(conteudo) + " | Pool [qtde.: " + std::to_string(qtde) +
                              "; isoladas: " + std::to_string(isol) + "; mínimo: " + std::to_string(fMinConexoes) +
                              "; limite: " + std::to_string(fMaxConexoes) + "]");
 }
@@ -331,6 +336,7 @@ bool TPoolConexao::reivindicar(const PEntrada& e)
 
 TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 {
+    const bool dbg = depurando();
     log("getConexaoDisponivel (Início)");
     int tentativa = 1;
     const int tentativas = fNumTentativas;
@@ -348,8 +354,9 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
         }
         if (resposta)
         {
-            log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() +
-                " na tentativa nº " + std::to_string(tentativa));
+            if (dbg)
+                log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() +
+                    " na tentativa nº " + std::to_string(tentativa));
             break;
         }
         if (quantidade() < fMaxConexoes)
@@ -363,7 +370,8 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
                 }
             }
         std::this_thread::sleep_for(std::chrono::seconds(fTempoEspera));
-        log("getConexaoDisponivel - Tentativa nº " + std::to_string(tentativa) + " sem sucesso");
+        if (dbg)
+            log("getConexaoDisponivel - Tentativa nº " + std::to_string(tentativa) + " sem sucesso");
         ++tentativa;
     } while (tentativa < tentativas);
     if (!resposta)
@@ -378,9 +386,11 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 
 TConexaoLease TPoolConexao::obter(bool isolar)
 {
+    const bool dbg = depurando();
     std::lock_guard travaPool(wCriticalSection());
     const std::string modo = isolar ? "true" : "false";
-    log("obter( " + modo + " ) (Início)");
+    if (dbg)
+        log("obter( " + modo + " ) (Início)");
     PEntrada e;
     try
     {
@@ -411,20 +421,24 @@ TConexaoLease TPoolConexao::obter(bool isolar)
             e = getConexaoDisponivel();
             if (isolar)
             {
-                log("obter - Conexão ID " + e->conexao->getId() + " isolada para usuário " + rotuloSessao(chave));
+                if (dbg)
+                    log("obter - Conexão ID " + e->conexao->getId() + " isolada para usuário " + rotuloSessao(chave));
                 std::lock_guard trava(fTravaListas);
                 fConexoesUsuario[chave] = e;
             }
         }
-        log("obter - Conexão ID " + e->conexao->getId() + " disponibilizada");
+        if (dbg)
+            log("obter - Conexão ID " + e->conexao->getId() + " disponibilizada");
     }
     catch (const std::exception& ex)
     {
         log(fmt("obter - [! FALHA !] - %s", ex.what()));
-        log("obter( " + modo + " ) (Término)");
+        if (dbg)
+            log("obter( " + modo + " ) (Término)");
         throw EPoolConexao(fmt("Nenhuma conexão disponível neste momento. Detalhes: %s", ex.what()), ex);
     }
-    log("obter( " + modo + " ) (Término)");
+    if (dbg)
+        log("obter( " + modo + " ) (Término)");
     return TConexaoLease(e->conexao, [this, e](TADOConnection*) { devolver(e); });
 }
 
@@ -450,6 +464,7 @@ TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
 
 void TPoolConexao::devolver(const PEntrada& e)
 {
+    const bool dbg = depurando();
     {
         std::lock_guard trava(fTravaListas);
         if (--e->usos > 0)
@@ -462,12 +477,14 @@ void TPoolConexao::devolver(const PEntrada& e)
         }
     }
     log("liberar (Início)");
-    log("liberar( connID = " + e->conexao->getId() + " ) - liberando conexão do uso");
+    if (dbg)
+        log("liberar( connID = " + e->conexao->getId() + " ) - liberando conexão do uso");
     // A lease that ends inside a transaction leaves no one who could finish it: it is rolled back, so the connection
     // neither stays busy for ever nor carries the open work to its next user.
     if (e->conexao->InTransaction())
     {
-        log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
+        if (dbg)
+            log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
         try
         {
             while (e->conexao->nivelTransacao() > 0)
@@ -486,7 +503,8 @@ void TPoolConexao::devolver(const PEntrada& e)
             marcarLivre(*e);
         fDevolvida.notify_all();
     }
-    log("liberar( connID = " + e->conexao->getId() + " ) - Conexão ficou disponível");
+    if (dbg)
+        log("liberar( connID = " + e->conexao->getId() + " ) - Conexão ficou disponível");
     log("liberar (Término)");
 }
 

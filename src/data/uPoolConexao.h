@@ -103,7 +103,9 @@ private:
     std::string getDatabase();
     std::string getUserID() const;
     void checarConexoesPool();
-    void log(const std::string& conteudo) const;
+    void log(std::string_view conteudo) const;
+    // Lines are built only when the connection category is on.
+    bool depurando() const;
 
     std::atomic<int> fNumTentativas{5};
     std::atomic<int> fMinConexoes{5};

@@ -253,13 +253,12 @@ void TADOQuery::preencher(const TPgResult& r)
     reservarLinhas(static_cast<size_t>(nl));
     for (int l = 0; l < nl; ++l)
     {
-        auto& linha = novaLinha();
         for (int c = 0; c < nc; ++c)
         {
             const auto& d = defs[static_cast<size_t>(c)];
-            linha[static_cast<size_t>(c)] =
-                r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo);
+            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo));
         }
+        fecharLinha();
     }
 }
 

@@ -210,14 +210,9 @@ void TDataSet::Close()
 
 void TDataSet::limparLinhas()
 {
-    fLinhas.clear();
+    fValores.clear();
+    fExcluida.clear();
     fVisiveis.clear();
-}
-
-std::vector<Variant>& TDataSet::novaLinha()
-{
-    fLinhas.emplace_back(fCampos.empty() ? fDefs.size() : fCampos.size());
-    return fLinhas.back();
 }
 
 void TDataSet::exigirAtivo() const
@@ -243,7 +238,7 @@ bool TDataSet::passaFiltro(size_t linha)
 {
     if (!fFiltrado || !fFiltro)
         return true;
-    fLinhaSobTeste = &fLinhas[linha];
+    fLinhaSobTeste = this->linha(linha);
     bool ok = false;
     try
     {
@@ -261,9 +256,9 @@ bool TDataSet::passaFiltro(size_t linha)
 void TDataSet::refazerVisiveis()
 {
     fVisiveis.clear();
-    fVisiveis.reserve(fLinhas.size());
-    for (size_t i = 0; i < fLinhas.size(); ++i)
-        if (passaFiltro(i))
+    fVisiveis.reserve(fExcluida.size());
+    for (size_t i = 0; i < fExcluida.size(); ++i)
+        if (!fExcluida[i] && passaFiltro(i))
             fVisiveis.push_back(i);
 }
 
@@ -349,10 +344,10 @@ bool TDataSet::Locate(const std::string& campos, const std::vector<Variant>& val
         lista.push_back(&FieldByName(nome));
     for (size_t p = 0; p < fVisiveis.size(); ++p)
     {
-        const auto& linha = fLinhas[fVisiveis[p]];
+        const Variant* celulas = linha(fVisiveis[p]);
         bool igual = true;
         for (size_t k = 0; igual && k < lista.size(); ++k)
-            igual = valoresIguais(linha[static_cast<size_t>(lista[k]->Index())],
+            igual = valoresIguais(celulas[lista[k]->Index()],
                                   k < valores.size() ? valores[k] : Variant::Null(), lista[k]->DataType(), opcoes);
         if (igual)
         {
@@ -370,19 +365,19 @@ const Variant& TDataSet::valorAtual(int campo) const
 {
     const auto c = static_cast<size_t>(campo);
     if (fLinhaSobTeste)
-        return (*fLinhaSobTeste)[c];
+        return fLinhaSobTeste[c];
     if (fEstado == TDataSetState::dsEdit || fEstado == TDataSetState::dsInsert)
         return fBuffer[c];
     if (!Active() || fVisiveis.empty())
         return nulo();
-    return fLinhas[fVisiveis[fPos]][c];
+    return linha(fVisiveis[fPos])[c];
 }
 
 const Variant& TDataSet::valorOriginal(int campo) const
 {
     if (fEstado == TDataSetState::dsInsert || fVisiveis.empty())
         return nulo();
-    return fLinhas[fVisiveis[fPos]][static_cast<size_t>(campo)];
+    return linha(fVisiveis[fPos])[campo];
 }
 
 void TDataSet::escreverCampo(int campo, Variant v)
@@ -413,7 +408,8 @@ void TDataSet::Edit()
         Append();
         return;
     }
-    fBuffer = fLinhas[fVisiveis[fPos]];
+    const Variant* atual = linha(fVisiveis[fPos]);
+    fBuffer.assign(atual, atual + largura());
     fModificados.clear();
     fEstado = TDataSetState::dsEdit;
 }
@@ -425,8 +421,10 @@ void TDataSet::Post()
     gravarRegistro();
     if (fEstado == TDataSetState::dsInsert)
     {
-        fLinhas.push_back(std::move(fBuffer));
-        const size_t linha = fLinhas.size() - 1;
+        for (auto& v : fBuffer)
+            fValores.push_back(std::move(v));
+        fExcluida.push_back(false);
+        const size_t linha = fExcluida.size() - 1;
         fEstado = TDataSetState::dsBrowse;
         refazerVisiveis();
         const auto it = std::find(fVisiveis.begin(), fVisiveis.end(), linha);
@@ -438,7 +436,7 @@ void TDataSet::Post()
     else
     {
         const size_t linha = fVisiveis[fPos];
-        fLinhas[linha] = std::move(fBuffer);
+        std::move(fBuffer.begin(), fBuffer.end(), this->linha(linha));
         fEstado = TDataSetState::dsBrowse;
         if (!passaFiltro(linha))
         {
@@ -476,11 +474,9 @@ void TDataSet::Delete()
     BeforeDelete(*this);
     excluirRegistro();
     const size_t linha = fVisiveis[fPos];
-    fLinhas.erase(fLinhas.begin() + static_cast<long>(linha));
+    fExcluida[linha] = true;
+    std::fill(this->linha(linha), this->linha(linha) + largura(), Variant()); // the values go, the place stays
     fVisiveis.erase(fVisiveis.begin() + static_cast<long>(fPos));
-    for (auto& v : fVisiveis)
-        if (v > linha)
-            --v;
     if (fPos >= fVisiveis.size() && fPos > 0)
         --fPos;
     fEof = fVisiveis.empty();

@@ -178,8 +178,10 @@ protected:
     // For subclasses filling the rows: defines the fields (kept when the shape is the same, so references taken by
     // callers stay good across a reopen) and adds rows.
     void definirCampos(std::vector<TFieldDef> defs);
-    std::vector<Variant>& novaLinha();
-    void reservarLinhas(size_t n) { fLinhas.reserve(n); }
+    void reservarLinhas(size_t n) { fValores.reserve(n * largura()); }
+    // Rows are added one value at a time, left to right; fecharLinha ends the row.
+    void adicionarValor(Variant v) { fValores.push_back(std::move(v)); }
+    void fecharLinha() { fExcluida.push_back(false); }
     // The row being edited, where a write-back stores what the database answered (identity, defaults).
     std::vector<Variant>& bufferEdicao() { return fBuffer; }
     void limparLinhas();
@@ -198,8 +200,15 @@ private:
     std::vector<TFieldDef> fDefs;
     std::vector<std::unique_ptr<TField>> fCampos;
     std::unordered_map<std::string, int> fPorNome;
-    std::vector<std::vector<Variant>> fLinhas;
-    std::vector<size_t> fVisiveis; // indexes into fLinhas, in order
+    size_t largura() const { return fCampos.empty() ? fDefs.size() : fCampos.size(); }
+    const Variant* linha(size_t i) const { return fValores.data() + i * largura(); }
+    Variant* linha(size_t i) { return fValores.data() + i * largura(); }
+
+    // All rows in one block, row after row; a deleted row keeps its place and is only marked, so row numbers in
+    // fVisiveis stay valid.
+    std::vector<Variant> fValores;
+    std::vector<char> fExcluida;
+    std::vector<size_t> fVisiveis; // row numbers, in order
     size_t fPos = 0;               // position in fVisiveis
     bool fEof = true, fBof = true;
     TDataSetState fEstado = TDataSetState::dsInactive;
@@ -208,6 +217,6 @@ private:
     size_t fPosInsercao = 0;
     bool fFiltrado = false;
     std::function<bool(TDataSet&)> fFiltro;
-    const std::vector<Variant>* fLinhaSobTeste = nullptr;
+    const Variant* fLinhaSobTeste = nullptr;
     bool fSomenteLeitura = false;
 };

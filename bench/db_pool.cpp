@@ -1,0 +1,171 @@
+// What a request pays for the data layer: a lease from the pool plus a one-row query, and fetching 10,000 rows into a
+// data set. Each runs beside raw libpq doing the same work on the same server, and the ratio ours/raw is printed.
+// Needs the PG* variables of scripts/pg.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "CustomQuery.h"
+#include "uPoolConexao.h"
+
+namespace
+{
+std::string env(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+const std::string ESQUEMA = "bench_" + std::to_string(getpid());
+
+struct SessaoBench : ISessaoPool
+{
+    std::string sessaoAtual() override { return "bench"; }
+    bool sessaoValida(const std::string&) override { return true; }
+} gSessao;
+
+PGconn* gRaw = nullptr;
+
+void preparar()
+{
+    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") + " user=" + env("PGUSER") +
+                                 " dbname=" + env("PGDATABASE", "quorinax_test");
+    gRaw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(gRaw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::exit(1);
+    }
+    PQclear(PQexec(gRaw, ("create schema " + ESQUEMA + "; set search_path to " + ESQUEMA +
+                          "; create table t (id int primary key, nome varchar(40), valor numeric(12,2), "
+                          "data timestamp(0)); insert into t select i, 'Pessoa ' || i, i * 1.25, "
+                          "timestamp '2024-01-01' + i * interval '1 minute' from generate_series(1, 10000) i")
+                             .c_str()));
+    const auto pasta = std::filesystem::temp_directory_path() / ESQUEMA;
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "WebConfig.ini") << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor="
+                                           << env("PGHOST") << "\nporta=" << env("PGPORT")
+                                           << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
+    setConnectionFile(pasta / "WebConfig.ini");
+    setSessaoPool(&gSessao);
+    TPoolConexao::getInstancia(true).iniciarPool();
+}
+
+void limpar()
+{
+    TPoolConexao::getInstancia(true);
+    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
+    PQfinish(gRaw);
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ESQUEMA);
+}
+
+void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
+{
+    int id = 1;
+    for (auto _ : state)
+    {
+        auto lease = wPoolConexao().obter(false);
+        TADOQuery q(lease.get());
+        q.setSQL("select id, nome, valor, data from t where id = :id");
+        q.ParamByName("id").setValue(Variant(id));
+        q.Open();
+        benchmark::DoNotOptimize(q.FieldByName("nome").AsString());
+        id = id % 10000 + 1;
+    }
+}
+
+void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
+{
+    int id = 1;
+    for (auto _ : state)
+    {
+        const std::string v = std::to_string(id);
+        const char* valores[] = {v.c_str()};
+        PGresult* r = PQexecParams(gRaw, "select id, nome, valor, data from t where id = $1", 1, nullptr, valores,
+                                   nullptr, nullptr, 0);
+        std::string nome = PQgetvalue(r, 0, 1);
+        benchmark::DoNotOptimize(nome);
+        PQclear(r);
+        id = id % 10000 + 1;
+    }
+}
+
+void BM_DezMilLinhas_Nosso(benchmark::State& state)
+{
+    auto lease = wPoolConexao().obter(false);
+    for (auto _ : state)
+    {
+        TADOQuery q(lease.get());
+        q.setSQL("select id, nome, valor, data from t");
+        q.Open();
+        benchmark::DoNotOptimize(q.RecordCount());
+    }
+}
+
+// The raw side keeps every value as the row set does: numbers parsed, text copied.
+void BM_DezMilLinhas_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        PGresult* r = PQexecParams(gRaw, "select id, nome, valor, data from t", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        struct Linha
+        {
+            long id;
+            std::string nome;
+            double valor;
+            std::string data;
+        };
+        std::vector<Linha> linhas;
+        const int n = PQntuples(r);
+        linhas.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            linhas.push_back({std::strtol(PQgetvalue(r, i, 0), nullptr, 10), PQgetvalue(r, i, 1),
+                              std::strtod(PQgetvalue(r, i, 2), nullptr), PQgetvalue(r, i, 3)});
+        benchmark::DoNotOptimize(linhas.data());
+        PQclear(r);
+    }
+}
+
+// The server's answer dominates both sides and the machine is shared: the medians of five runs are compared.
+BENCHMARK(BM_LeaseConsultaUmaLinha_Nosso)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DezMilLinhas_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DezMilLinhas_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class Relator : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> tempos;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    Relator relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    auto razao = [&](const std::string& nome) {
+        const auto nosso = relator.tempos.find("BM_" + nome + "_Nosso");
+        const auto raw = relator.tempos.find("BM_" + nome + "_Raw");
+        if (nosso != relator.tempos.end() && raw != relator.tempos.end())
+            std::cout << "razão nosso/raw " << nome << ": " << nosso->second / raw->second << "\n";
+    };
+    razao("LeaseConsultaUmaLinha");
+    razao("DezMilLinhas");
+    limpar();
+    return 0;
+}
