@@ -52,7 +52,7 @@ void preparar()
     std::ofstream(pasta / "WebConfig.ini") << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor="
                                            << env("PGHOST") << "\nporta=" << env("PGPORT")
                                            << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
-    setConnectionFile(pasta / "WebConfig.ini");
+    setArquivoConexao(pasta / "WebConfig.ini");
     setSessaoPool(&gSessao);
     TPoolConexao::getInstancia(true).iniciarPool();
 }
@@ -70,7 +70,7 @@ void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
     int id = 1;
     for (auto _ : state)
     {
-        auto lease = wPoolConexao().obter(false);
+        auto lease = TPoolConexao::getInstancia().obter(false);
         TADOQuery q(lease.get());
         q.setSQL("select id, nome, valor, data from t where id = :id");
         q.ParamByName("id").setValue(Variant(id));
@@ -98,7 +98,7 @@ void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
 
 void BM_DezMilLinhas_Nosso(benchmark::State& state)
 {
-    auto lease = wPoolConexao().obter(false);
+    auto lease = TPoolConexao::getInstancia().obter(false);
     for (auto _ : state)
     {
         TADOQuery q(lease.get());

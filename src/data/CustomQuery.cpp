@@ -10,7 +10,7 @@ namespace
 {
 TConexaoLease doPool()
 {
-    return wPoolConexao().obter(false);
+    return TPoolConexao::getInstancia().obter(false);
 }
 } // namespace
 

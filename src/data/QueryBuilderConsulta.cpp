@@ -16,7 +16,7 @@ std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasourc
     // never used by whoever the pool lends it to next.
     if (!fConexaoInterna)
     {
-        auto lease = std::make_shared<TConexaoLease>(wPoolConexao().obter(false));
+        auto lease = std::make_shared<TConexaoLease>(TPoolConexao::getInstancia().obter(false));
         TADOConnection* conexao = lease->get();
         guardarConexao(conexao, std::move(lease));
     }

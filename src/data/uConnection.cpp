@@ -36,7 +36,7 @@ bool temConteudo(const std::string& s)
 
 } // namespace
 
-std::filesystem::path CONNECTION_FILE()
+std::filesystem::path getArquivoConexao()
 {
     std::lock_guard trava(gTravaArquivo);
     if (gArquivo.empty())
@@ -44,7 +44,7 @@ std::filesystem::path CONNECTION_FILE()
     return gArquivo;
 }
 
-void setConnectionFile(const std::filesystem::path& arquivo)
+void setArquivoConexao(const std::filesystem::path& arquivo)
 {
     std::lock_guard trava(gTravaArquivo);
     gArquivo = arquivo;
@@ -69,7 +69,7 @@ TConnection::~TConnection()
 
 bool TConnection::loadConfig(const std::string& db)
 {
-    const auto arquivo = CONNECTION_FILE();
+    const auto arquivo = getArquivoConexao();
     if (!std::filesystem::exists(arquivo))
         return false;
     const TIniFile ini(arquivo);

@@ -66,7 +66,7 @@ ISessaoPool* getSessaoPool()
     return gSessoes;
 }
 
-std::recursive_mutex& wCriticalSection()
+std::recursive_mutex& travaPool()
 {
     static std::recursive_mutex trava;
     return trava;
@@ -74,22 +74,17 @@ std::recursive_mutex& wCriticalSection()
 
 TPoolConexao& TPoolConexao::getInstancia(bool inicializacao)
 {
-    std::lock_guard travaPool(wCriticalSection());
+    std::lock_guard guardaPool(travaPool());
     std::lock_guard trava(gTravaInstancia);
     if (inicializacao || !gPool)
         gPool = std::make_unique<TPoolConexao>(inicializacao);
     return *gPool;
 }
 
-TPoolConexao& wPoolConexao()
-{
-    return TPoolConexao::getInstancia(false);
-}
-
 TPoolConexao::TPoolConexao(bool inicializacao) : fRelogio([] { return Now(); })
 {
     fTempoChecagem = fRelogio();
-    if (!inicializacao && std::filesystem::exists(CONNECTION_FILE()))
+    if (!inicializacao && std::filesystem::exists(getArquivoConexao()))
         iniciarPool();
 }
 
@@ -113,14 +108,14 @@ TPoolConexao::~TPoolConexao()
 
 void TPoolConexao::setRelogio(std::function<TDateTime()> relogio)
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(travaPool());
     fRelogio = std::move(relogio);
     fTempoChecagem = fRelogio();
 }
 
 void TPoolConexao::setRotinasInicio(std::function<void()> checarTipoBanco, std::function<void()> montarEstrutura)
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(travaPool());
     fChecarTipoBanco = std::move(checarTipoBanco);
     fMontarEstrutura = std::move(montarEstrutura);
 }
@@ -161,13 +156,13 @@ bool TPoolConexao::conexaoIsolada(const std::string& id) const
 
 std::string TPoolConexao::getEsquema() const
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(travaPool());
     return fEsquema;
 }
 
 std::pair<std::string, std::string> TPoolConexao::getServidor() const
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(travaPool());
     return {fServidor, fPorta};
 }
 
@@ -202,11 +197,11 @@ void TPoolConexao::log(std::string_view conteudo) const
 
 std::string TPoolConexao::getDatabase()
 {
-    if (Trim(fDatabase).empty() && std::filesystem::exists(CONNECTION_FILE()))
+    if (Trim(fDatabase).empty() && std::filesystem::exists(getArquivoConexao()))
     {
-        const auto secoes = TIniFile(CONNECTION_FILE()).ReadSections();
+        const auto secoes = TIniFile(getArquivoConexao()).ReadSections();
         if (secoes.empty())
-            throw EPoolConexao("O arquivo de conexão " + CONNECTION_FILE().string() + " não tem nenhuma seção");
+            throw EPoolConexao("O arquivo de conexão " + getArquivoConexao().string() + " não tem nenhuma seção");
         fDatabase = Trim(secoes.front());
     }
     return fDatabase;
@@ -256,8 +251,8 @@ TPoolConexao::PEntrada TPoolConexao::criarNovaConexao()
 
 void TPoolConexao::iniciarPool()
 {
-    std::lock_guard travaPool(wCriticalSection());
-    if (!std::filesystem::exists(CONNECTION_FILE()))
+    std::lock_guard guardaPool(travaPool());
+    if (!std::filesystem::exists(getArquivoConexao()))
         return;
     log("iniciarPool (Início)");
     if (quantidade() >= fMinConexoes)
@@ -289,8 +284,8 @@ void TPoolConexao::iniciarPool()
 
 void TPoolConexao::configurarPool(TDataSet* config)
 {
-    std::lock_guard travaPool(wCriticalSection());
-    if (!std::filesystem::exists(CONNECTION_FILE()) || !config || !config->Active() || config->IsEmpty())
+    std::lock_guard guardaPool(travaPool());
+    if (!std::filesystem::exists(getArquivoConexao()) || !config || !config->Active() || config->IsEmpty())
         return;
     log("configurarPool (Início)");
     const std::pair<const char*, std::atomic<int>*> ajustes[] = {{"numMinConexao", &fMinConexoes},
@@ -387,7 +382,7 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 TConexaoLease TPoolConexao::obter(bool isolar)
 {
     const bool dbg = depurando();
-    std::lock_guard travaPool(wCriticalSection());
+    std::lock_guard guardaPool(travaPool());
     const std::string modo = isolar ? "true" : "false";
     if (dbg)
         log("obter( " + modo + " ) (Início)");
@@ -642,7 +637,7 @@ void TPoolConexao::checarConexoesPool()
 
 void TPoolConexao::gerarConexao(TADOConnection& conexao)
 {
-    std::lock_guard travaPool(wCriticalSection());
+    std::lock_guard guardaPool(travaPool());
     PEntrada primeira;
     {
         std::lock_guard trava(fTravaListas);

@@ -41,8 +41,9 @@ public:
 void setSessaoPool(ISessaoPool* sessoes);
 ISessaoPool* getSessaoPool();
 
-// The pool lock (the server controller's critical section), re-entrant for the thread that holds it.
-std::recursive_mutex& wCriticalSection();
+// The pool lock: held for a whole hand-out (waits included), for the start and the configuration; re-entrant for the
+// thread that holds it, so the start-up steps run under it may ask for connections.
+std::recursive_mutex& travaPool();
 
 class TPoolConexao
 {
@@ -125,5 +126,3 @@ private:
     std::vector<PEntrada> fListaConexoes;
     std::map<std::string, PEntrada> fConexoesUsuario;
 };
-
-TPoolConexao& wPoolConexao();

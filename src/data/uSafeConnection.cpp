@@ -64,7 +64,7 @@ void TSafeConnection::ReleaseInstance(const void* requester)
 
 void TSafeConnection::ConnectInstance()
 {
-    wPoolConexao().gerarConexao(*this);
+    TPoolConexao::getInstancia().gerarConexao(*this);
 }
 
 TConexaoLease TSafeConnection::usar()
@@ -146,7 +146,7 @@ void TSafeConnectionMorvanta::ConnectInstance()
         if (p.servidor.empty())
         {
             // Just a database name: on the portal's own server.
-            const auto proprio = wPoolConexao().getServidor();
+            const auto proprio = TPoolConexao::getInstancia().getServidor();
             p.servidor = proprio.first;
             if (p.porta.empty())
                 p.porta = proprio.second;
