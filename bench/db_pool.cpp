@@ -52,7 +52,7 @@ void preparar()
     std::ofstream(pasta / "WebConfig.ini") << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor="
                                            << env("PGHOST") << "\nporta=" << env("PGPORT")
                                            << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
-    setArquivoConexao(pasta / "WebConfig.ini");
+    setConnectionFile(pasta / "WebConfig.ini");
     setSessaoPool(&gSessao);
     TPoolConexao::getInstancia(true).iniciarPool();
 }

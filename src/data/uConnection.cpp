@@ -36,7 +36,7 @@ bool temConteudo(const std::string& s)
 
 } // namespace
 
-std::filesystem::path getArquivoConexao()
+std::filesystem::path CONNECTION_FILE()
 {
     std::lock_guard trava(gTravaArquivo);
     if (gArquivo.empty())
@@ -44,7 +44,7 @@ std::filesystem::path getArquivoConexao()
     return gArquivo;
 }
 
-void setArquivoConexao(const std::filesystem::path& arquivo)
+void setConnectionFile(const std::filesystem::path& arquivo)
 {
     std::lock_guard trava(gTravaArquivo);
     gArquivo = arquivo;
@@ -69,7 +69,7 @@ TConnection::~TConnection()
 
 bool TConnection::loadConfig(const std::string& db)
 {
-    const auto arquivo = getArquivoConexao();
+    const auto arquivo = CONNECTION_FILE();
     if (!std::filesystem::exists(arquivo))
         return false;
     const TIniFile ini(arquivo);

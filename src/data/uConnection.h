@@ -13,10 +13,9 @@
 
 class TExADOQuery;
 
-// The connection file the data layer reads: WebConfig.ini beside the executable, unless the start-up names the
-// application's (the server controller's CONNECTION_FILE) or a test names its own.
-std::filesystem::path getArquivoConexao();
-void setArquivoConexao(const std::filesystem::path& arquivo);
+// WebConfig.ini beside the executable, unless the start-up (quorinax serve --config) or a test names another file.
+std::filesystem::path CONNECTION_FILE();
+void setConnectionFile(const std::filesystem::path& arquivo);
 
 struct TServidor
 {

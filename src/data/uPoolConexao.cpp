@@ -66,7 +66,7 @@ ISessaoPool* getSessaoPool()
     return gSessoes;
 }
 
-std::recursive_mutex& travaPool()
+std::recursive_mutex& wCriticalSection()
 {
     static std::recursive_mutex trava;
     return trava;
@@ -74,17 +74,22 @@ std::recursive_mutex& travaPool()
 
 TPoolConexao& TPoolConexao::getInstancia(bool inicializacao)
 {
-    std::lock_guard guardaPool(travaPool());
+    std::lock_guard guardaPool(wCriticalSection());
     std::lock_guard trava(gTravaInstancia);
     if (inicializacao || !gPool)
         gPool = std::make_unique<TPoolConexao>(inicializacao);
     return *gPool;
 }
 
+TPoolConexao& wPoolConexao()
+{
+    return TPoolConexao::getInstancia(false);
+}
+
 TPoolConexao::TPoolConexao(bool inicializacao) : fRelogio([] { return Now(); })
 {
     fTempoChecagem = fRelogio();
-    if (!inicializacao && std::filesystem::exists(getArquivoConexao()))
+    if (!inicializacao && std::filesystem::exists(CONNECTION_FILE()))
         iniciarPool();
 }
 
@@ -108,14 +113,14 @@ TPoolConexao::~TPoolConexao()
 
 void TPoolConexao::setRelogio(std::function<TDateTime()> relogio)
 {
-    std::lock_guard trava(travaPool());
+    std::lock_guard trava(wCriticalSection());
     fRelogio = std::move(relogio);
     fTempoChecagem = fRelogio();
 }
 
 void TPoolConexao::setRotinasInicio(std::function<void()> checarTipoBanco, std::function<void()> montarEstrutura)
 {
-    std::lock_guard trava(travaPool());
+    std::lock_guard trava(wCriticalSection());
     fChecarTipoBanco = std::move(checarTipoBanco);
     fMontarEstrutura = std::move(montarEstrutura);
 }
@@ -156,13 +161,13 @@ bool TPoolConexao::conexaoIsolada(const std::string& id) const
 
 std::string TPoolConexao::getEsquema() const
 {
-    std::lock_guard trava(travaPool());
+    std::lock_guard trava(wCriticalSection());
     return fEsquema;
 }
 
 std::pair<std::string, std::string> TPoolConexao::getServidor() const
 {
-    std::lock_guard trava(travaPool());
+    std::lock_guard trava(wCriticalSection());
     return {fServidor, fPorta};
 }
 
@@ -197,11 +202,11 @@ void TPoolConexao::log(std::string_view conteudo) const
 
 std::string TPoolConexao::getDatabase()
 {
-    if (Trim(fDatabase).empty() && std::filesystem::exists(getArquivoConexao()))
+    if (Trim(fDatabase).empty() && std::filesystem::exists(CONNECTION_FILE()))
     {
-        const auto secoes = TIniFile(getArquivoConexao()).ReadSections();
+        const auto secoes = TIniFile(CONNECTION_FILE()).ReadSections();
         if (secoes.empty())
-            throw EPoolConexao("O arquivo de conexão " + getArquivoConexao().string() + " não tem nenhuma seção");
+            throw EPoolConexao("O arquivo de conexão " + CONNECTION_FILE().string() + " não tem nenhuma seção");
         fDatabase = Trim(secoes.front());
     }
     return fDatabase;
@@ -251,8 +256,8 @@ TPoolConexao::PEntrada TPoolConexao::criarNovaConexao()
 
 void TPoolConexao::iniciarPool()
 {
-    std::lock_guard guardaPool(travaPool());
-    if (!std::filesystem::exists(getArquivoConexao()))
+    std::lock_guard guardaPool(wCriticalSection());
+    if (!std::filesystem::exists(CONNECTION_FILE()))
         return;
     log("iniciarPool (Início)");
     if (quantidade() >= fMinConexoes)
@@ -284,8 +289,8 @@ void TPoolConexao::iniciarPool()
 
 void TPoolConexao::configurarPool(TDataSet* config)
 {
-    std::lock_guard guardaPool(travaPool());
-    if (!std::filesystem::exists(getArquivoConexao()) || !config || !config->Active() || config->IsEmpty())
+    std::lock_guard guardaPool(wCriticalSection());
+    if (!std::filesystem::exists(CONNECTION_FILE()) || !config || !config->Active() || config->IsEmpty())
         return;
     log("configurarPool (Início)");
     const std::pair<const char*, std::atomic<int>*> ajustes[] = {{"numMinConexao", &fMinConexoes},
@@ -382,7 +387,7 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 TConexaoLease TPoolConexao::obter(bool isolar)
 {
     const bool dbg = depurando();
-    std::lock_guard guardaPool(travaPool());
+    std::lock_guard guardaPool(wCriticalSection());
     const std::string modo = isolar ? "true" : "false";
     if (dbg)
         log("obter( " + modo + " ) (Início)");
@@ -637,7 +642,7 @@ void TPoolConexao::checarConexoesPool()
 
 void TPoolConexao::gerarConexao(TADOConnection& conexao)
 {
-    std::lock_guard guardaPool(travaPool());
+    std::lock_guard guardaPool(wCriticalSection());
     PEntrada primeira;
     {
         std::lock_guard trava(fTravaListas);

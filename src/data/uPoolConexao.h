@@ -43,7 +43,11 @@ ISessaoPool* getSessaoPool();
 
 // The pool lock: held for a whole hand-out (waits included), for the start and the configuration; re-entrant for the
 // thread that holds it, so the start-up steps run under it may ask for connections.
-std::recursive_mutex& travaPool();
+std::recursive_mutex& wCriticalSection();
+
+class TPoolConexao;
+// The process's pool.
+TPoolConexao& wPoolConexao();
 
 class TPoolConexao
 {

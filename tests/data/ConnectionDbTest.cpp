@@ -92,13 +92,13 @@ TEST_F(ConnectionDb, MensagensDeSenhaErradaProvedorDesconhecidoEEsquemaInexisten
 
 TEST_F(ConnectionDb, ArquivoAusenteEValoresPadrao)
 {
-    setArquivoConexao(pasta / "nao-existe.ini");
+    setConnectionFile(pasta / "nao-existe.ini");
     TConnection def;
     EXPECT_FALSE(def.loadConfig("x"));
     EXPECT_FALSE(def.connect("x"));
 
     std::ofstream(pasta / "rh.ini") << "[ RH ]\nusuario=RH\nschema=   \n";
-    setArquivoConexao(pasta / "rh.ini");
+    setConnectionFile(pasta / "rh.ini");
     ASSERT_TRUE(def.loadConfig("RH"));
     EXPECT_EQ(def.getSchema(), "RH") << "esquema em branco é o do usuário";
     EXPECT_EQ(def.provider(), "ORACLE10");

@@ -76,7 +76,7 @@ protected:
             << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto())) << "\n"
             << (banco.empty() ? "" : "banco=" + banco + "\n") << extra << "debug=C\n";
         ini.close();
-        setArquivoConexao(arquivoIni);
+        setConnectionFile(arquivoIni);
     }
 
     std::string debugLog() const
