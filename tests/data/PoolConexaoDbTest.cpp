@@ -151,6 +151,17 @@ TEST_F(PoolDb, EmprestimoQueTerminaEmTransacaoAbertaReverteALiberaAConexao)
     EXPECT_STREQ(admin->executar("select count(*) from " + esquema + ".t").valor(0, 0), "0");
 }
 
+TEST_F(PoolDb, LiberarUmaConexaoQueNaoEDoPoolSoAMarcaLivre)
+{
+    pool->iniciarPool();
+    TADOConnection temporaria;
+    temporaria.setStatus(TStatusObjeto::soOcupado, "");
+    const std::string antes = debugLog();
+    pool->liberar(&temporaria, false);
+    EXPECT_EQ(temporaria.getStatus(), TStatusObjeto::soLivre);
+    EXPECT_EQ(debugLog(), antes) << "nada vai para o log";
+}
+
 TEST_F(PoolDb, SemSessaoDoNavegadorNaoHaConexao)
 {
     pool->iniciarPool();

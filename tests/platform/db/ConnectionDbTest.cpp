@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ADOQuery.h"
 #include "PgTeste.h"
 
@@ -46,6 +48,26 @@ TEST_F(ConexaoDb, ServidorEncerraOBackendEAConsultaReconectaComAsMesmasConfigura
     EXPECT_NE(q.FieldByName("pid").AsInteger(), pidAntes);
     EXPECT_EQ(q.FieldByName("caminho").AsString(), esquema + ", public, oracle");
     EXPECT_EQ(q.FieldByName("fuso").AsString(), "America/Sao_Paulo");
+}
+
+TEST_F(ConexaoDb, ErroQueNaoEDePerdaDeLigacaoNaoETentadoDeNovo)
+{
+    auto c = conectar();
+    const int pidAntes = c->backendPid();
+    TADOQuery q(c.get());
+    q.setSQL("select * from tabela_que_nao_existe");
+    const auto inicio = std::chrono::steady_clock::now();
+    try
+    {
+        q.Open();
+        FAIL();
+    }
+    catch (const EDatabaseError& e)
+    {
+        EXPECT_EQ(e.sqlState(), "42P01");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(400)) << "sem as pausas da retentativa";
+    EXPECT_EQ(c->backendPid(), pidAntes);
 }
 
 TEST_F(ConexaoDb, LinkPerdidoDentroDeTransacaoNaoRepeteEmOutraSessao)
