@@ -5,9 +5,18 @@
 #include <atomic>
 #include <httplib.h>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace
 {
+
+// The library listens with a queue of 5 pending connections, so a burst of browsers opening pages (every request is
+// a connection of its own) waits for retransmissions; the queue is widened once the socket is bound.
+class TListener : public httplib::Server
+{
+public:
+    void ampliarFilaDeConexoes() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 std::mutex gListenerMutex;
 httplib::Server* gListener = nullptr;
@@ -61,7 +70,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
 {
     if (!GetExtensionVersion(options))
         return false;
-    httplib::Server server;
+    TListener server;
     const size_t workers = static_cast<size_t>(std::max(1, options.workers));
     server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     // Pages are answered whole and browsers open a connection per request, as the portal always worked.
@@ -72,6 +81,9 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     server.set_write_timeout(30);
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
+        // Answers go uncompressed, as the portal always served them: the library would otherwise spend more time
+        // compressing a page than rendering it. It decides from the request's Accept-Encoding, which it owns.
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         TIWRequest request = toRequest(req, options);
         TIWResponse response;
         HttpExtensionProc(request, response);
@@ -106,6 +118,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         TerminateExtension();
         return false;
     }
+    server.ampliarFilaDeConexoes();
     {
         std::lock_guard lock(gListenerMutex);
         gListener = &server;

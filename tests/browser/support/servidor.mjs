@@ -30,6 +30,7 @@ export async function iniciarServidor(env = {}) {
     });
     return {
         url: `http://127.0.0.1:${porta}`,
+        pid: proc.pid,
         log: () => log,
         async parar() {
             proc.kill('SIGTERM');
