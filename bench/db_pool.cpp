@@ -1,18 +1,17 @@
 // What a request pays for the data layer: a lease from the pool plus a one-row query, and fetching 10,000 rows into a
 // data set. Each runs beside raw libpq doing the same work on the same server, and the ratio ours/raw is printed.
 // Needs the PG* variables of scripts/pg.
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <unistd.h>
+#include "CustomQuery.h"
+#include "uPoolConexao.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <libpq-fe.h>
 #include <map>
-
-#include "CustomQuery.h"
-#include "uPoolConexao.h"
+#include <unistd.h>
 
 namespace
 {
@@ -49,9 +48,9 @@ void preparar()
                              .c_str()));
     const auto pasta = std::filesystem::temp_directory_path() / ESQUEMA;
     std::filesystem::create_directories(pasta);
-    std::ofstream(pasta / "WebConfig.ini") << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor="
-                                           << env("PGHOST") << "\nporta=" << env("PGPORT")
-                                           << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
+    std::ofstream(pasta / "WebConfig.ini")
+        << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor=" << env("PGHOST") << "\nporta=" << env("PGPORT")
+        << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
     setConnectionFile(pasta / "WebConfig.ini");
     setSessaoPool(&gSessao);
     TPoolConexao::getInstancia(true).iniciarPool();
@@ -113,7 +112,8 @@ void BM_DezMilLinhas_Raw(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        PGresult* r = PQexecParams(gRaw, "select id, nome, valor, data from t", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PGresult* r =
+            PQexecParams(gRaw, "select id, nome, valor, data from t", 0, nullptr, nullptr, nullptr, nullptr, 0);
         struct Linha
         {
             long id;

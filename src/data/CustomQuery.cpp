@@ -1,10 +1,10 @@
 #include "CustomQuery.h"
 
-#include <set>
-
 #include "Database.h"
 #include "uEstruturaAbstract.h"
 #include "uPoolConexao.h"
+
+#include <set>
 
 namespace
 {
@@ -75,12 +75,17 @@ TFieldType varTypeToDataType(TVarType tipo)
 {
     switch (tipo)
     {
-    case TVarType::varInt64: return TFieldType::ftInteger;
+    case TVarType::varInt64:
+        return TFieldType::ftInteger;
     case TVarType::varDouble:
-    case TVarType::varCurrency: return TFieldType::ftCurrency;
-    case TVarType::varDate: return TFieldType::ftDateTime;
-    case TVarType::varString: return TFieldType::ftString;
-    default: return TFieldType::ftUnknown;
+    case TVarType::varCurrency:
+        return TFieldType::ftCurrency;
+    case TVarType::varDate:
+        return TFieldType::ftDateTime;
+    case TVarType::varString:
+        return TFieldType::ftString;
+    default:
+        return TFieldType::ftUnknown;
     }
 }
 

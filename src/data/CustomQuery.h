@@ -5,11 +5,11 @@
 // Without a connection of its own, a query borrows one from the pool for each open, write or command and hands it
 // back when the step ends. Written-back changes go to the table the columns came from, found in the catalogue (its
 // primary key and identity column), unless the caller names the target.
+#include "ADOQuery.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ADOQuery.h"
 
 class TExADOQuery : public TADOQuery
 {

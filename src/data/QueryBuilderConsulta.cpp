@@ -8,8 +8,8 @@ std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(bool abrirDataSet)
     return CreateQuery(nullptr, {}, abrirDataSet);
 }
 
-std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasource*/, const std::vector<TFieldType>& tipos,
-                                                        bool abrirDataSet)
+std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasource*/,
+                                                        const std::vector<TFieldType>& tipos, bool abrirDataSet)
 {
     // The builder takes one pooled connection for its first query and keeps it for its later ones. A query holds it
     // too until it is opened; after that the query borrows from the pool for each later step, so the connection is

@@ -1,8 +1,8 @@
 #pragma once
 // Copying a data set's structure, and unless asked not to its rows, into an in-memory data set.
-#include <functional>
-
 #include "DataSet.h"
+
+#include <functional>
 
 using TOnAddFieldEvent = std::function<void(TDataSet& target)>;
 using TOnBeforeInsertDataEvent = std::function<bool(TDataSet& source, TDataSet& target)>;

@@ -1,14 +1,13 @@
 #include "uConnection.h"
 
-#include <unistd.h>
-
-#include <mutex>
-
 #include "CustomQuery.h"
 #include "Texto.h"
 #include "uEncrypt.h"
 #include "uIniFile.h"
 #include "uPoolConexao.h"
+
+#include <mutex>
+#include <unistd.h>
 
 namespace
 {

@@ -3,13 +3,13 @@
 // opens a PostgreSQL connection with them. The section's name is the database; `servidor` and `porta` are the host and
 // port; `senha` is kept scrambled; `schema` becomes the first entry of the search path; `banco` is the provider code,
 // of which only the code that always connected ("ORACLE10") connects, now to PostgreSQL.
+#include "ADOQuery.h"
+#include "DateTime.h"
+
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "ADOQuery.h"
-#include "DateTime.h"
 
 class TExADOQuery;
 
@@ -101,9 +101,8 @@ public:
     std::unique_ptr<TExADOQuery> query(const std::string& sql, bool abrir);
     bool tableExists(const std::string&) override { return false; }
     // Nothing to do for the connectable provider, whose identity columns fill themselves.
-    void updateidentity(const std::string& ptabela, const std::string& CampoCodigo,
-                        const std::string& CampoCodigoValor, const std::string& OutrosCampos,
-                        const std::string& OutrosCamposValores) override;
+    void updateidentity(const std::string& ptabela, const std::string& CampoCodigo, const std::string& CampoCodigoValor,
+                        const std::string& OutrosCampos, const std::string& OutrosCamposValores) override;
 
 private:
     std::string servidor, porta, usuario, schema, senha, database, banco;

@@ -1,8 +1,8 @@
 #include "uIniFile.h"
 
-#include <fstream>
-
 #include "Texto.h"
+
+#include <fstream>
 
 TIniFile::TIniFile(const std::filesystem::path& arquivo)
 {

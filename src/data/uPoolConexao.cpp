@@ -1,15 +1,15 @@
 #include "uPoolConexao.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <random>
-
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "Texto.h"
 #include "uIniFile.h"
 #include "wDebugPortal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
 
 struct TPoolConexao::TEntrada
 {
@@ -294,9 +294,9 @@ void TPoolConexao::configurarPool(TDataSet* config)
         return;
     log("configurarPool (Início)");
     const std::pair<const char*, std::atomic<int>*> ajustes[] = {{"numMinConexao", &fMinConexoes},
-                                                                  {"numMaxConexao", &fMaxConexoes},
-                                                                  {"tempoEsperaConexao", &fTempoEspera},
-                                                                  {"numTentativasConexao", &fNumTentativas}};
+                                                                 {"numMaxConexao", &fMaxConexoes},
+                                                                 {"tempoEsperaConexao", &fTempoEspera},
+                                                                 {"numTentativasConexao", &fNumTentativas}};
     for (const auto& [coluna, ajuste] : ajustes)
         if (TField* f = config->FindField(coluna))
             *ajuste = std::max<int>(*ajuste, static_cast<int>(f->AsInteger()));
@@ -407,9 +407,8 @@ TConexaoLease TPoolConexao::obter(bool isolar)
                 // The session's connection is lent to one thread at a time too; the framework runs a session's
                 // requests one after another, so a wait here is short or a fault, and ends like an exhausted pool.
                 const auto limite = std::chrono::seconds(std::max(1, fTempoEspera * (fNumTentativas - 1)));
-                if (!fDevolvida.wait_for(trava, limite, [&] {
-                        return e->usos == 0 || e->dono == std::this_thread::get_id();
-                    }))
+                if (!fDevolvida.wait_for(trava, limite,
+                                         [&] { return e->usos == 0 || e->dono == std::this_thread::get_id(); }))
                     throw EPoolConexao("Não existe conexão com o banco de dados disponível");
                 ++e->usos;
                 e->dono = std::this_thread::get_id();

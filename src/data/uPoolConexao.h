@@ -7,6 +7,10 @@
 // connection. The pool grows on demand up to its limit, waits and tries again when all connections are busy, and
 // cleans up at most every 5 seconds inside a hand-out: bindings of sessions that no longer exist are rolled back and
 // freed, and connections idle for three minutes are closed while the pool holds more than its minimum.
+#include "ADOQuery.h"
+#include "DateTime.h"
+#include "uConnection.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -16,10 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "ADOQuery.h"
-#include "DateTime.h"
-#include "uConnection.h"
 
 // The pool's failures.
 class EPoolConexao : public EBaseException

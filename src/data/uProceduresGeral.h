@@ -2,10 +2,10 @@
 // The base of the classes that call the database's stored procedures: one stored-procedure object on a given
 // connection, the qualified procedure name (optional schema prefix, package, procedure), and the error and warning
 // lines gathered for the caller to show. A subclass names its package and has one method per procedure.
+#include "ADOQuery.h"
+
 #include <string>
 #include <vector>
-
-#include "ADOQuery.h"
 
 class TProceduresGeral
 {

@@ -1,12 +1,12 @@
 #include "uSafeConnection.h"
 
-#include <algorithm>
-
 #include "CustomQuery.h"
 #include "Texto.h"
 #include "uEncrypt.h"
 #include "uPoolConexao.h"
 #include "wDebugPortal.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -168,9 +168,10 @@ bool TSafeConnectionMorvanta::EsquemaExiste()
     auto lease = usar();
     const std::string dono = UpperCase(fEsquema.empty() ? fUsuario : fEsquema);
     const char* v[] = {dono.c_str()};
-    return lease->executar("select 1 from information_schema.tables "
-                           "where upper(table_name) = 'MRV_APLICATIVO' and upper(table_schema) = $1",
-                           1, v)
+    return lease
+               ->executar("select 1 from information_schema.tables "
+                          "where upper(table_name) = 'MRV_APLICATIVO' and upper(table_schema) = $1",
+                          1, v)
                .linhas() > 0;
 }
 

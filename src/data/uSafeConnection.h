@@ -5,12 +5,12 @@
 //
 // Requesters run statements through `usar`, which lends the connection to one thread at a time: several requests use
 // the one instance, and a libpq connection must never run two statements at once.
+#include "ADOQuery.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "ADOQuery.h"
 
 class TSafeConnection : public TADOConnection
 {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "uApiCommonsDataSet.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "support/PoolTeste.h"
 #include "uConnection.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "CustomQuery.h"
 #include "QueryBuilder.h"
 #include "support/CatalogoTeste.h"
 #include "support/PoolTeste.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

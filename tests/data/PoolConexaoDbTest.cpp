@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <map>
-#include <thread>
-
 #include "CustomQuery.h"
 #include "support/PoolTeste.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
 
 namespace
 {
@@ -131,8 +130,7 @@ TEST_F(PoolDb, ConexaoIsoladaFicaComASessaoAteSerDevolvida)
         EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soOcupado) << "o empréstimo ainda está em uso";
     }
     EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soLivre);
-    EXPECT_NE(debugLog().find("liberar( connID = " + isolada->getId() + " ) - Isolamento desfeito"),
-              std::string::npos);
+    EXPECT_NE(debugLog().find("liberar( connID = " + isolada->getId() + " ) - Isolamento desfeito"), std::string::npos);
 }
 
 TEST_F(PoolDb, EmprestimoQueTerminaEmTransacaoAbertaReverteALiberaAConexao)

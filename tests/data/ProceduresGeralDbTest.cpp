@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "PgTeste.h"
 #include "uProceduresGeral.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "CustomQuery.h"
 #include "support/PoolTeste.h"
 #include "uSafeConnection.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -44,7 +44,8 @@ protected:
     void parametrosGerais(const std::string& host, const std::string& esquemaErp)
     {
         SQL("insert into fp_parametros_gerais values (:s, :u, :h, :e, '0')",
-            std::vector<Variant>{Variant("qualquer"), Variant(parametros().usuario), Variant(host), Variant(esquemaErp)});
+            std::vector<Variant>{Variant("qualquer"), Variant(parametros().usuario), Variant(host),
+                                 Variant(esquemaErp)});
     }
     std::string erp;
 };

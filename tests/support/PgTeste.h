@@ -1,15 +1,14 @@
 #pragma once
 // Database tests run against the throwaway cluster that scripts/pg starts (the PG* variables). Each test works in a
 // schema of its own, created before and dropped after, so tests run in parallel under ctest -j.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "ADOConnection.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
-#include "ADOConnection.h"
+#include <unistd.h>
 
 inline std::string variavelAmbiente(const char* nome, const char* padrao = "")
 {

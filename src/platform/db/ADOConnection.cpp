@@ -1,10 +1,9 @@
 #include "ADOConnection.h"
 
-#include <libpq-fe.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <libpq-fe.h>
 #include <random>
 
 // ---- TPgResult ------------------------------------------------------------------------------------------------------
@@ -87,8 +86,9 @@ bool TADOConnection::Connected() const
 void TADOConnection::Open()
 {
     Close();
-    const char* chaves[] = {"host",   "port",            "dbname",          "user", "password", "application_name",
-                            "client_encoding", "connect_timeout", nullptr};
+    const char* chaves[] = {
+        "host", "port", "dbname", "user", "password", "application_name", "client_encoding", "connect_timeout",
+        nullptr};
     auto ouNulo = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     const char* valores[] = {ouNulo(fParametros.servidor),
                              ouNulo(fParametros.porta),
@@ -110,7 +110,8 @@ void TADOConnection::Open()
         throw EDatabaseError(msg, "08001");
     }
     // Server notices ("table does not exist, skipping") are not errors and the portal never showed them.
-    PQsetNoticeProcessor(fConn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        fConn, [](void*, const char*) {}, nullptr);
     aplicarSessao();
 }
 

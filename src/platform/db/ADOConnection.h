@@ -6,13 +6,13 @@
 // Every (re)connect applies the session settings again (search path with the configured schema first, then public and
 // oracle; the portal's time zone, application name and ISO dates), so a connection that the server dropped never
 // comes back on the wrong schema.
-#include <memory>
-#include <mutex>
-#include <string>
-
 #include "DateTime.h"
 #include "DbTypes.h"
 #include "PgValores.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
 
 struct pg_conn;
 struct pg_result;

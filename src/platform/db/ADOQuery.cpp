@@ -78,17 +78,15 @@ std::string recusa(const TFieldDef& d, const Variant& v)
     switch (d.oid)
     {
     case PgOid::Varchar:
-    case PgOid::Bpchar:
-    {
+    case PgOid::Bpchar: {
         const int limite = TamanhoDoCampo(d.oid, d.typmod);
         if (limite > 0 && caracteres(v.asString()) > static_cast<size_t>(limite))
             return "valor é muito longo para o tipo " +
-                   std::string(d.oid == PgOid::Varchar ? "character varying(" : "character(") +
-                   std::to_string(limite) + ")";
+                   std::string(d.oid == PgOid::Varchar ? "character varying(" : "character(") + std::to_string(limite) +
+                   ")";
         return {};
     }
-    case PgOid::Numeric:
-    {
+    case PgOid::Numeric: {
         if (d.typmod < 4)
             return {};
         const int precisao = ((d.typmod - 4) >> 16) & 0xFFFF;
@@ -103,15 +101,15 @@ std::string recusa(const TFieldDef& d, const Variant& v)
         return {};
     }
     case PgOid::Int2:
-    case PgOid::Int4:
-    {
+    case PgOid::Int4: {
         const int64_t i = v.asInteger();
         const int64_t limite = d.oid == PgOid::Int2 ? 32767 : 2147483647;
         if (i > limite || i < -limite - 1)
             return std::string(d.oid == PgOid::Int2 ? "smallint" : "inteiro") + " fora do intervalo";
         return {};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -345,9 +343,9 @@ void TADOQuery::gravarRegistro()
 
     std::string sql;
     if (insercao)
-        sql = colunas.empty() ? "INSERT INTO " + fAlvo->tabela + " DEFAULT VALUES RETURNING *"
-                              : "INSERT INTO " + fAlvo->tabela + " (" + colunas + ") VALUES (" + marcas +
-                                    ") RETURNING *";
+        sql = colunas.empty()
+                  ? "INSERT INTO " + fAlvo->tabela + " DEFAULT VALUES RETURNING *"
+                  : "INSERT INTO " + fAlvo->tabela + " (" + colunas + ") VALUES (" + marcas + ") RETURNING *";
     else
     {
         if (sets.empty())
@@ -409,8 +407,8 @@ void TADOStoredProc::ExecProc()
             continue;
         if (c >= r.colunas())
             break;
-        const TFieldType tipo = p.DataType() == TFieldType::ftUnknown ? TipoDoCampo(r.tipoColuna(c), true)
-                                                                        : p.DataType();
+        const TFieldType tipo =
+            p.DataType() == TFieldType::ftUnknown ? TipoDoCampo(r.tipoColuna(c), true) : p.DataType();
         p.setValue(r.nulo(0, c) ? Variant::Null() : LerValorPg(r.valor(0, c), r.tamanho(0, c), r.tipoColuna(c), tipo));
         ++c;
     }

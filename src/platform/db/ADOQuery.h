@@ -5,14 +5,14 @@
 // A query reaches its connection in one of two ways: a connection it was given (the caller holds it for as long as the
 // query uses it), or a supplier that lends one for the length of each open, write or command (the pool's lease). The
 // query never keeps a lent connection between those steps, so no two threads end up on one connection.
+#include "ADOConnection.h"
+#include "DataSet.h"
+#include "SqlParams.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ADOConnection.h"
-#include "DataSet.h"
-#include "SqlParams.h"
 
 // A connection lent for a while; handing it back happens when the lease ends (destroyed or `liberar`).
 class TConexaoLease

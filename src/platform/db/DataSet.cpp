@@ -29,15 +29,21 @@ Variant converter(const Variant& v, TFieldType t)
     {
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: return Variant(v.asInteger());
-    case TFieldType::ftBoolean: return Variant(v.asBool());
-    case TFieldType::ftFloat: return Variant(v.asDouble());
+    case TFieldType::ftAutoInc:
+        return Variant(v.asInteger());
+    case TFieldType::ftBoolean:
+        return Variant(v.asBool());
+    case TFieldType::ftFloat:
+        return Variant(v.asDouble());
     case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: return Variant(v.asCurrency());
+    case TFieldType::ftBCD:
+        return Variant(v.asCurrency());
     case TFieldType::ftDate:
     case TFieldType::ftTime:
-    case TFieldType::ftDateTime: return Variant(v.asDateTime());
-    default: return v.tipo() == TVarType::varString ? v : Variant(v.asString());
+    case TFieldType::ftDateTime:
+        return Variant(v.asDateTime());
+    default:
+        return v.tipo() == TVarType::varString ? v : Variant(v.asString());
     }
 }
 
@@ -347,8 +353,8 @@ bool TDataSet::Locate(const std::string& campos, const std::vector<Variant>& val
         const Variant* celulas = linha(fVisiveis[p]);
         bool igual = true;
         for (size_t k = 0; igual && k < lista.size(); ++k)
-            igual = valoresIguais(celulas[lista[k]->Index()],
-                                  k < valores.size() ? valores[k] : Variant::Null(), lista[k]->DataType(), opcoes);
+            igual = valoresIguais(celulas[lista[k]->Index()], k < valores.size() ? valores[k] : Variant::Null(),
+                                  lista[k]->DataType(), opcoes);
         if (igual)
         {
             if (fEstado != TDataSetState::dsBrowse)

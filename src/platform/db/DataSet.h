@@ -6,14 +6,14 @@
 //
 // Used as it is, this is the in-memory data set (field definitions added by the caller, then CreateDataSet); a query
 // fills it from a statement and writes its changes back.
+#include "DbTypes.h"
+#include "PgValores.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "DbTypes.h"
-#include "PgValores.h"
 
 class TDataSet;
 

@@ -1,11 +1,11 @@
 #pragma once
 // The vocabulary shared by connections, statements and data sets: field types, parameters, and the database error.
-#include <string>
-#include <vector>
-
 #include "Texto.h"
 #include "Variant.h"
 #include "uExceptions.h"
+
+#include <string>
+#include <vector>
 
 enum class TFieldType
 {

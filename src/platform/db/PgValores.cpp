@@ -130,20 +130,31 @@ TFieldType TipoDoCampo(TPgOid oid, bool bcd)
     {
     case PgOid::Int2:
     case PgOid::Int4:
-    case PgOid::Oid: return TFieldType::ftInteger;
-    case PgOid::Int8: return TFieldType::ftLargeint;
-    case PgOid::Bool: return TFieldType::ftBoolean;
+    case PgOid::Oid:
+        return TFieldType::ftInteger;
+    case PgOid::Int8:
+        return TFieldType::ftLargeint;
+    case PgOid::Bool:
+        return TFieldType::ftBoolean;
     case PgOid::Float4:
-    case PgOid::Float8: return TFieldType::ftFloat;
-    case PgOid::Numeric: return bcd ? TFieldType::ftBCD : TFieldType::ftFloat;
-    case PgOid::Date: return TFieldType::ftDate;
+    case PgOid::Float8:
+        return TFieldType::ftFloat;
+    case PgOid::Numeric:
+        return bcd ? TFieldType::ftBCD : TFieldType::ftFloat;
+    case PgOid::Date:
+        return TFieldType::ftDate;
     case PgOid::Time:
-    case PgOid::TimeTz: return TFieldType::ftTime;
+    case PgOid::TimeTz:
+        return TFieldType::ftTime;
     case PgOid::Timestamp:
-    case PgOid::TimestampTz: return TFieldType::ftDateTime;
-    case PgOid::Bytea: return TFieldType::ftBlob;
-    case PgOid::Text: return TFieldType::ftMemo;
-    default: return TFieldType::ftString;
+    case PgOid::TimestampTz:
+        return TFieldType::ftDateTime;
+    case PgOid::Bytea:
+        return TFieldType::ftBlob;
+    case PgOid::Text:
+        return TFieldType::ftMemo;
+    default:
+        return TFieldType::ftString;
     }
 }
 
@@ -160,19 +171,26 @@ Variant LerValorPg(const char* t, int n, TPgOid oid, TFieldType tipo)
     {
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-    case TFieldType::ftAutoInc: return Variant(lerInteiro(t, n));
-    case TFieldType::ftBoolean: return Variant(n > 0 && (t[0] == 't' || t[0] == '1'));
-    case TFieldType::ftFloat: return Variant(lerDouble(t, n));
+    case TFieldType::ftAutoInc:
+        return Variant(lerInteiro(t, n));
+    case TFieldType::ftBoolean:
+        return Variant(n > 0 && (t[0] == 't' || t[0] == '1'));
+    case TFieldType::ftFloat:
+        return Variant(lerDouble(t, n));
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
         if (oid == PgOid::Numeric)
             return Variant(Currency::fromDecimalText(std::string(t, static_cast<size_t>(n))));
         return Variant(Currency::fromDouble(lerDouble(t, n)));
     case TFieldType::ftDate:
-    case TFieldType::ftDateTime: return Variant(lerTimestamp(t, n, false));
-    case TFieldType::ftTime: return Variant(lerTimestamp(t, n, true));
-    case TFieldType::ftBlob: return Variant(oid == PgOid::Bytea ? lerBytea(t, n) : std::string(t, size_t(n)));
-    default: return Variant(std::string(t, static_cast<size_t>(n)));
+    case TFieldType::ftDateTime:
+        return Variant(lerTimestamp(t, n, false));
+    case TFieldType::ftTime:
+        return Variant(lerTimestamp(t, n, true));
+    case TFieldType::ftBlob:
+        return Variant(oid == PgOid::Bytea ? lerBytea(t, n) : std::string(t, size_t(n)));
+    default:
+        return Variant(std::string(t, static_cast<size_t>(n)));
     }
 }
 
@@ -191,20 +209,27 @@ bool EscreverValorPg(const Variant& v, std::string& saida, bool bytea)
     switch (v.tipo())
     {
     case TVarType::varEmpty:
-    case TVarType::varNull: return false;
-    case TVarType::varBoolean: saida = v.asBool() ? "1" : "0"; return true;
-    case TVarType::varInt64: saida = std::to_string(v.asInteger()); return true;
-    case TVarType::varDouble:
-    {
+    case TVarType::varNull:
+        return false;
+    case TVarType::varBoolean:
+        saida = v.asBool() ? "1" : "0";
+        return true;
+    case TVarType::varInt64:
+        saida = std::to_string(v.asInteger());
+        return true;
+    case TVarType::varDouble: {
         char b[32];
         const auto r = std::to_chars(b, b + sizeof b, v.asDouble());
         saida.assign(b, r.ptr);
         return true;
     }
-    case TVarType::varCurrency: saida = v.asCurrency().toDecimalText(); return true;
-    case TVarType::varDate: saida = TimestampPg(v.asDateTime()); return true;
-    case TVarType::varString:
-    {
+    case TVarType::varCurrency:
+        saida = v.asCurrency().toDecimalText();
+        return true;
+    case TVarType::varDate:
+        saida = TimestampPg(v.asDateTime());
+        return true;
+    case TVarType::varString: {
         std::string s = v.asString();
         if (s.empty())
             return false;
@@ -231,12 +256,13 @@ TPgOid OidDoParametro(const Variant& v)
 {
     switch (v.tipo())
     {
-    case TVarType::varInt64:
-    {
+    case TVarType::varInt64: {
         const int64_t i = v.asInteger();
         return i >= INT32_MIN && i <= INT32_MAX ? PgOid::Int4 : PgOid::Int8;
     }
-    case TVarType::varDate: return PgOid::Timestamp;
-    default: return 0;
+    case TVarType::varDate:
+        return PgOid::Timestamp;
+    default:
+        return 0;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Values between PostgreSQL's text format and the system's types. Dates, timestamps and time columns all read as
 // TDateTime (time columns are stored as timestamps counted from 30/12/1899, so durations over 24 hours survive).
-#include <string>
-
 #include "DbTypes.h"
+
+#include <string>
 
 using TPgOid = unsigned int;
 

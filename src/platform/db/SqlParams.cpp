@@ -1,8 +1,8 @@
 #include "SqlParams.h"
 
-#include <cctype>
-
 #include "DbTypes.h"
+
+#include <cctype>
 
 namespace
 {

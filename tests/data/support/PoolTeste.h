@@ -1,15 +1,15 @@
 #pragma once
 // Database tests of the data layer: a WebConfig.ini for the test's schema (password scrambled as the setup page writes
 // it), a fresh process pool on it, and browser sessions played by the test threads.
-#include <fstream>
-#include <mutex>
-#include <set>
-
 #include "PgTeste.h"
 #include "Texto.h"
 #include "uEncrypt.h"
 #include "uPoolConexao.h"
 #include "wDebugPortal.h"
+
+#include <fstream>
+#include <mutex>
+#include <set>
 
 // The calling thread's browser session is whatever the test set for it; sessions listed as gone are invalid.
 class SessoesTeste : public ISessaoPool
@@ -72,8 +72,8 @@ protected:
         std::ofstream ini(arquivoIni);
         ini << "[" << p.database << "]\n"
             << "servidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
-            << "\nschema=" << p.esquema << "\nsenha="
-            << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto())) << "\n"
+            << "\nschema=" << p.esquema
+            << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto())) << "\n"
             << (banco.empty() ? "" : "banco=" + banco + "\n") << extra << "debug=C\n";
         ini.close();
         setConnectionFile(arquivoIni);

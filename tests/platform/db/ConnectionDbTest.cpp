@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-
 #include "ADOQuery.h"
 #include "PgTeste.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -66,7 +65,8 @@ TEST_F(ConexaoDb, ErroQueNaoEDePerdaDeLigacaoNaoETentadoDeNovo)
     {
         EXPECT_EQ(e.sqlState(), "42P01");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(400)) << "sem as pausas da retentativa";
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(400))
+        << "sem as pausas da retentativa";
     EXPECT_EQ(c->backendPid(), pidAntes);
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "DataSet.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -56,8 +56,8 @@ TEST_F(Pessoas, LocateComOpcoes)
     EXPECT_EQ(ds.FieldByName("id").AsInteger(), 3);
     EXPECT_FALSE(ds.Locate("nome", Variant("carla")));
     EXPECT_EQ(ds.FieldByName("id").AsInteger(), 3) << "sem achar, o cursor fica onde estava";
-    EXPECT_TRUE(ds.Locate("nome", Variant("BRU"), int(TLocateOption::loCaseInsensitive) |
-                                                     int(TLocateOption::loPartialKey)));
+    EXPECT_TRUE(
+        ds.Locate("nome", Variant("BRU"), int(TLocateOption::loCaseInsensitive) | int(TLocateOption::loPartialKey)));
     EXPECT_EQ(ds.FieldByName("id").AsInteger(), 2);
     EXPECT_TRUE(ds.Locate("id;nome", {Variant("4"), Variant("Bruna")}));
     EXPECT_EQ(ds.RecNo(), 4);
@@ -98,8 +98,8 @@ TEST_F(Pessoas, EdicaoCancelamentoEExclusaoComEventosEmOrdem)
     ds.FieldByName("nome").setAsString("Bruno");
     ds.Post();
     ds.Delete();
-    EXPECT_EQ(eventos, (std::vector<std::string>{"antes1:Bruno", "antes2", "depois", "antesExcluir:2",
-                                                 "depoisExcluir"}));
+    EXPECT_EQ(eventos,
+              (std::vector<std::string>{"antes1:Bruno", "antes2", "depois", "antesExcluir:2", "depoisExcluir"}));
     EXPECT_EQ(ids(), (std::vector<int64_t>{1, 3, 4}));
 }
 

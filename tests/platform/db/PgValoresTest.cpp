@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "PgValores.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -34,7 +34,9 @@ TEST(PgValores, LeituraDeValores)
     EXPECT_NEAR(ler("2024-03-01 08:30:00-03", PgOid::TimestampTz).asDateTime().value(),
                 EncodeDateTime(2024, 3, 1, 8, 30, 0).value(), 1e-9);
     EXPECT_NEAR(ler("18:45:00", PgOid::Time).asDateTime().value(), 18.75 / 24, 1e-9);
-    EXPECT_EQ(ler("\\x00ff41", PgOid::Bytea).asString(), std::string("\0\xff" "A", 3));
+    EXPECT_EQ(ler("\\x00ff41", PgOid::Bytea).asString(), std::string("\0\xff"
+                                                                     "A",
+                                                                     3));
     EXPECT_TRUE(ler("t", PgOid::Bool).asBool());
     EXPECT_THROW(ler("12x", PgOid::Int4), EConvertError);
 }

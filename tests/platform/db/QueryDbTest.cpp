@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "ADOQuery.h"
+#include "PgTeste.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "ADOQuery.h"
-#include "PgTeste.h"
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "SqlParams.h"
+
+#include <gtest/gtest.h>
 
 struct CasoParametros
 {
@@ -21,7 +21,8 @@ TEST(SqlParams, MarcadoresViramPosicoesForaDeTextoComentarioECast)
         {"do $$ begin x := :y; end $$", "do $$ begin x := :y; end $$", {}},
         {"select $tag$ :z $tag$, :w", "select $tag$ :z $tag$, $1", {"w"}},
         {"where (:x is null or c = :X) and d = :d", "where ($1 is null or c = $1) and d = $2", {"x", "X", "d"}},
-        {"select to_char(d, 'HH24:MI') from t where id=:id_Pessoa", "select to_char(d, 'HH24:MI') from t where id=$1",
+        {"select to_char(d, 'HH24:MI') from t where id=:id_Pessoa",
+         "select to_char(d, 'HH24:MI') from t where id=$1",
          {"id_Pessoa"}},
     };
     for (const auto& c : casos)
