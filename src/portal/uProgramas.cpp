@@ -1,5 +1,7 @@
 #include "uProgramas.h"
 
+#include "CustomQuery.h"
+#include "QueryBuilder.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -7,23 +9,12 @@
 namespace
 {
 
-TLeitorModulos& leitorModulos()
-{
-    static TLeitorModulos leitor;
-    return leitor;
-}
-
 bool menor(const std::string& a, const std::string& b)
 {
     return CompareText(a, b) < 0;
 }
 
 } // namespace
-
-void registrarLeitorModulos(TLeitorModulos leitor)
-{
-    leitorModulos() = std::move(leitor);
-}
 
 std::string TProgramas::getNomeModulo(const std::string& siglaModulo) const
 {
@@ -47,7 +38,12 @@ void TProgramas::addModuloAtivo(const std::string& siglaModulo)
 
 void TProgramas::carregarModulosAtivos()
 {
-    carregarModulosAtivos(leitorModulos() ? leitorModulos()() : std::vector<TLinhaModulo>{});
+    TQueryBuilder builder("modulos");
+    std::unique_ptr<TExADOQuery> modulos = builder.CreateQuery(true);
+    std::vector<TLinhaModulo> linhas;
+    for (modulos->First(); !modulos->Eof(); modulos->Next())
+        linhas.push_back({modulos->FieldByName("codigo").AsString(), modulos->FieldByName("ativo").AsString()});
+    carregarModulosAtivos(linhas);
 }
 
 void TProgramas::carregarModulosAtivos(const std::vector<TLinhaModulo>& linhas)

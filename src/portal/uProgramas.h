@@ -29,7 +29,8 @@ public:
 
     // Adds a code once (codes compared ignoring case), keeping the list sorted.
     void addModuloAtivo(const std::string& siglaModulo);
-    // The core module "RH" is always active; then every row whose ativo is "1".
+    // The core module "RH" is always active; then every row of modulos whose ativo is "1". A database error
+    // reaches the caller.
     void carregarModulosAtivos();
     void carregarModulosAtivos(const std::vector<TLinhaModulo>& linhas);
     virtual void checarModulosAtivos();

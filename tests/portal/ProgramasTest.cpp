@@ -31,13 +31,4 @@ TEST(Programas, ModuleNamesAreFoundByTheExactCode)
     EXPECT_EQ(p.getNomeModuloAtual(), "Cadastros básicos");
 }
 
-TEST(Programas, TheReaderRegisteredByTheDataLayerIsUsed)
-{
-    registrarLeitorModulos([] { return std::vector<TLinhaModulo>{{"SEL", "1"}}; });
-    TWProgramas p;
-    p.checarModulosAtivos();
-    EXPECT_EQ(p.getModulosAtivos(), (std::vector<std::string>{"RH", "SEL"}));
-    registrarLeitorModulos({});
-}
-
 } // namespace

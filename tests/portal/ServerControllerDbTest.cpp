@@ -1,0 +1,94 @@
+#include "../data/support/PoolTeste.h"
+#include "IWControls.h"
+#include "IWServer.h"
+#include "InterfaceProgramas.h"
+#include "uSchemaBanco.h"
+#include "wServerController.h"
+#include "wUserSession.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+
+class TPaginaInicioDb : public TIWAppForm
+{
+public:
+    explicit TPaginaInicioDb(TIWApplication& app) : TIWAppForm(app)
+    {
+        TUserSession* sessao = UserSession();
+        Create<TIWLabel>("lblConectado")->Caption = sessao && sessao->isDBConnected() ? "conectado" : "sem banco";
+    }
+};
+
+class ServerControllerDb : public PoolTeste
+{
+protected:
+    void SetUp() override
+    {
+        PoolTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto conexao = conectar();
+        std::ostringstream saida;
+        montarSchemaBanco(*conexao, esquema, true, saida);
+        cache = pasta / "cache-portal";
+        conexao->Execute("insert into modulos (codigo, nome, ativo) values ('PTE', 'Ponto eletrônico', '1'), "
+                         "('BEN', 'Gestão de benefício', '0')");
+        conexao->Execute("insert into portal_configuracao (id, diretorioCache, numMinConexao) values (1, '" +
+                         cache.string() + "', 6)");
+        TIWFormRegistry::Register<TPaginaInicioDb>("TPaginaInicioDb");
+        TIWServer::SetMainForm("TPaginaInicioDb");
+        registrarServidorPortal();
+    }
+
+    void TearDown() override
+    {
+        TerminateExtension();
+        TIWServerControllerBase::SetServerControllerClass({});
+        PoolTeste::TearDown();
+    }
+
+    std::string paginaNova()
+    {
+        TIWRequest request;
+        request.method = "GET";
+        request.path = "/";
+        request.headers["host"] = "localhost";
+        TIWResponse response;
+        HttpExtensionProc(request, response);
+        return response.body;
+    }
+
+    std::filesystem::path cache;
+};
+
+TEST_F(ServerControllerDb, TwoFirstSessionsStartThePoolOnceAndBuildTheStructures)
+{
+    ASSERT_TRUE(GetExtensionVersion(TIWServerOptions{}));
+    EXPECT_TRUE(loadStructures);
+    std::string a, b;
+    std::thread t1([&] { a = paginaNova(); });
+    std::thread t2([&] { b = paginaNova(); });
+    t1.join();
+    t2.join();
+    EXPECT_NE(a.find(">conectado<"), std::string::npos) << a;
+    EXPECT_NE(b.find(">conectado<"), std::string::npos) << b;
+
+    EXPECT_FALSE(loadStructures);
+    TIWServerController* controller = IWServerController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->fPoolConexoes, nullptr);
+    // The minimum opened once; the configuration row then raises it.
+    EXPECT_EQ(controller->fPoolConexoes->quantidade(), 6);
+    EXPECT_TRUE(controller->fPoolConexoes->configurado());
+    ASSERT_NE(programasI, nullptr);
+    EXPECT_EQ(programasI->getModulosAtivos(), (std::vector<std::string>{"PTE", "RH"}));
+    EXPECT_EQ(controller->CacheDir, cache.string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
+    EXPECT_EQ(TIWServer::Instance()->SessionCount(), 2u);
+}
+
+} // namespace
