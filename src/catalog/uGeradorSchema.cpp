@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ADOConnection.h"
 #include "Texto.h"
 #include "uScriptsSql.h"
 
@@ -417,9 +418,19 @@ std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db)
     std::vector<std::string> r;
     for (const auto& t : db.getTabelas())
         if (t->getTabelaTemporaria())
-            r.push_back("CREATE TEMPORARY TABLE IF NOT EXISTS " + identificador(t->getNome()) + " (LIKE " +
-                        identificador(t->getNome()) + " INCLUDING DEFAULTS INCLUDING IDENTITY)");
+        {
+            // A schema not yet upgraded may lack the table the copy is made from; the connection must still work.
+            const std::string nome = identificador(t->getNome());
+            r.push_back("DO $$BEGIN IF to_regclass(" + literal(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
+                        "NOT EXISTS " + nome + " (LIKE " + nome + " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
+                        "END$$");
+        }
     return r;
+}
+
+void registrarTabelasTemporarias(const TDatabase& db)
+{
+    setComandosSessao(comandosTabelasTemporarias(db));
 }
 
 std::string scriptSql(const std::string& arquivo)

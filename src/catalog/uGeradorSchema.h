@@ -44,3 +44,5 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
 // The statements that give a connection its own rows of the catalogue's temporary tables: a temporary table of the
 // same name, shaped like the schema's, which the connection sees in its place.
 std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db);
+// Makes every connection of the process create its temporary tables of this catalogue.
+void registrarTabelasTemporarias(const TDatabase& db);

@@ -164,8 +164,9 @@ TEST(TabelasTemporarias, CadaConexaoGanhaASuaCopia)
     Tab(db, "fixa", "F").campos(c).semLog().add();
     const auto comandos = comandosTabelasTemporarias(db);
     ASSERT_EQ(comandos.size(), 1u);
-    EXPECT_EQ(comandos[0], "CREATE TEMPORARY TABLE IF NOT EXISTS \"criticas_tmp\" (LIKE \"criticas_tmp\" INCLUDING "
-                           "DEFAULTS INCLUDING IDENTITY)");
+    EXPECT_EQ(comandos[0], "DO $$BEGIN IF to_regclass('\"criticas_tmp\"') IS NOT NULL THEN CREATE TEMPORARY TABLE "
+                           "IF NOT EXISTS \"criticas_tmp\" (LIKE \"criticas_tmp\" INCLUDING DEFAULTS INCLUDING "
+                           "IDENTITY); END IF; END$$");
 }
 
 } // namespace

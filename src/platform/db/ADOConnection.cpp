@@ -1,6 +1,7 @@
 #include "ADOConnection.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <libpq-fe.h>
@@ -69,6 +70,32 @@ int64_t TPgResult::afetadas() const
     return *t ? std::stoll(t) : 0;
 }
 
+namespace
+{
+
+struct TComandosSessao
+{
+    std::mutex mutex;
+    std::atomic<uint64_t> versao{0};
+    std::vector<std::string> comandos;
+};
+
+TComandosSessao& comandosSessao()
+{
+    static TComandosSessao c;
+    return c;
+}
+
+} // namespace
+
+void setComandosSessao(std::vector<std::string> comandos)
+{
+    auto& c = comandosSessao();
+    std::lock_guard trava(c.mutex);
+    c.comandos = std::move(comandos);
+    c.versao.fetch_add(1);
+}
+
 // ---- TADOConnection -------------------------------------------------------------------------------------------------
 
 TADOConnection::TADOConnection() : fId(getNovoId()), fDataAltStatus(Now()) {}
@@ -101,6 +128,7 @@ void TADOConnection::Open()
                              nullptr};
     fConn = PQconnectdbParams(chaves, valores, 0);
     fNivel = 0;
+    fVersaoComandos = comandosSessao().versao.load(); // held back until the session settings are in place
     if (PQstatus(fConn) != CONNECTION_OK)
     {
         std::string msg = fConn ? PQerrorMessage(fConn) : "sem memória";
@@ -130,6 +158,25 @@ void TADOConnection::aplicarSessao()
         if (executar("select 1 from pg_namespace where nspname = $1", 1, v).linhas() == 0)
             throw EEsquemaInvalido("schema \"" + fParametros.esquema + "\" does not exist", "3F000");
     }
+    // A new backend has none of the session statements' effects (temporary tables die with their session).
+    fVersaoComandos = 0;
+    aplicarComandosSessao();
+}
+
+void TADOConnection::aplicarComandosSessao()
+{
+    auto& c = comandosSessao();
+    const uint64_t versao = c.versao.load();
+    if (versao == fVersaoComandos || fNivel > 0)
+        return;
+    std::vector<std::string> comandos;
+    {
+        std::lock_guard trava(c.mutex);
+        comandos = c.comandos;
+    }
+    fVersaoComandos = versao;
+    for (const std::string& sql : comandos)
+        Execute(sql);
 }
 
 void TADOConnection::Close()
@@ -174,6 +221,7 @@ void TADOConnection::falha(pg_result* r, const std::string& sql)
 TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos)
 {
     checarInatividade();
+    aplicarComandosSessao();
     pg_result* r = PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
     const auto st = PQresultStatus(r);
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)
@@ -184,6 +232,7 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
 int64_t TADOConnection::Execute(const std::string& sql)
 {
     checarInatividade();
+    aplicarComandosSessao();
     // The simple protocol lets a command text hold several statements; libpq keeps only the last result.
     pg_result* r = PQexec(fConn, sql.c_str());
     const auto st = PQresultStatus(r);

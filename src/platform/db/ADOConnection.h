@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -115,17 +116,24 @@ public:
 
 private:
     void aplicarSessao();
+    void aplicarComandosSessao();
     [[noreturn]] void falha(pg_result* r, const std::string& sql);
 
     pg_conn* fConn = nullptr;
     TParametrosConexao fParametros;
     int fNivel = 0;
+    uint64_t fVersaoComandos = 0; // the list of session statements this connection has run (0: none yet)
     std::string fId;
     mutable std::mutex fMutexStatus;
     TStatusObjeto fStatus = TStatusObjeto::soLivre;
     TDateTime fDataAltStatus;
     std::string fSessao;
 };
+
+// Statements every connection runs after its session settings, at every (re)connect: the catalogue's
+// per-connection temporary tables. Setting a new list makes connections already open run it before their next
+// statement outside a transaction.
+void setComandosSessao(std::vector<std::string> comandos);
 
 // Quotes an identifier for SQL text ("a""b"); for the few places that must name a schema or table.
 std::string QuotedIdent(const std::string& nome);

@@ -123,3 +123,22 @@ TEST_F(ConexaoDb, IdEStatusDeCadaConexao)
     EXPECT_NE(c.getId(), id);
     EXPECT_EQ(c.getId().size(), 36u);
 }
+
+TEST_F(ConexaoDb, ComandosDeSessaoValemParaCadaConexaoEVoltamAoReconectar)
+{
+    auto a = conectar();
+    a->Execute("create table rascunho (x int)");
+    setComandosSessao({"DO $$BEGIN IF to_regclass('rascunho') IS NOT NULL THEN CREATE TEMPORARY TABLE IF NOT EXISTS "
+                       "rascunho (LIKE rascunho); END IF; END$$"});
+    auto b = conectar();
+    // `a` was open before the list was set: it runs it before its next statement.
+    a->Execute("insert into rascunho values (1)");
+    EXPECT_EQ(um(*a, "select count(*) from rascunho"), "1");
+    EXPECT_EQ(um(*b, "select count(*) from rascunho"), "0");
+    EXPECT_EQ(um(*a, "select count(*) from " + esquema + ".rascunho"), "0");
+
+    a->Close();
+    a->Open();
+    EXPECT_EQ(um(*a, "select count(*) from pg_temp.rascunho"), "0");
+    setComandosSessao({});
+}
