@@ -14,6 +14,8 @@ namespace
 {
 
 std::atomic<int> gPaginasDestruidas{0};
+std::atomic<int> gDentro{0};
+std::atomic<int> gMaximoDentro{0};
 
 class TPaginaUm : public TIWAppForm
 {
@@ -47,6 +49,14 @@ public:
         lnkEnviar->OnClick = [this](TIWControl*) {
             lblTexto->Caption = "recebido: " + std::to_string(arquivo->Content().size());
         };
+        lnkLento = Create<TIWLink>("lnkLento");
+        lnkLento->OnClick = [](TIWControl*) {
+            int agora = ++gDentro;
+            for (int m = gMaximoDentro; agora > m && !gMaximoDentro.compare_exchange_weak(m, agora);)
+                ;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            --gDentro;
+        };
         timer = Create<TIWTimer>("timer");
         timer->OnAsyncTimer = [this](TIWControl*) { ++ticks; };
     }
@@ -63,6 +73,7 @@ public:
     TIWLink* lnkSair;
     TIWFileUpload* arquivo;
     TIWLink* lnkEnviar;
+    TIWLink* lnkLento;
     TIWTimer* timer;
     int ticks = 0;
 };
@@ -171,7 +182,6 @@ protected:
         for (const auto& cookie : answer.response.cookies)
             if (cookie.name == "QXSID")
                 answer.cookie = cookie.value;
-        lastBody[request.headers["cookie"]] = answer.response.body;
         return answer;
     }
 
@@ -188,7 +198,6 @@ protected:
     TControladorTeste* controller = nullptr;
     std::mutex logMutex;
     std::vector<std::string> log;
-    std::map<std::string, std::string> lastBody;
 };
 
 TEST_F(ServerTest, FirstVisitOpensASessionWithASafeCookie)
@@ -332,6 +341,27 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
     // An event of the ended session sends the browser back to the page.
     Answer late = post(s, {{"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
     EXPECT_EQ(late.response.status, 303);
+}
+
+TEST_F(ServerTest, RequestsOfOneSessionRunOneAtATimeAndSessionsInParallel)
+{
+    start();
+    auto maximo = [&](const std::string& s1, const std::string& s2) {
+        gMaximoDentro = 0;
+        std::string t1 = csrfOf(s1), t2 = csrfOf(s2);
+        auto clicar = [&](const std::string& s, const std::string& t) {
+            post(s, {{"qx_csrf", t}, {"qx_control", "LNKLENTO"}, {"qx_event", "click"}});
+        };
+        std::thread a([&] { clicar(s1, t1); });
+        std::thread b([&] { clicar(s2, t2); });
+        a.join();
+        b.join();
+        return gMaximoDentro.load();
+    };
+    std::string s = get("/").cookie;
+    std::string outra = get("/").cookie;
+    EXPECT_EQ(maximo(s, s), 1);
+    EXPECT_EQ(maximo(s, outra), 2);
 }
 
 TEST_F(ServerTest, TerminateEndsTheSessionAndExpiresTheCookie)
