@@ -145,7 +145,8 @@ test('a sessão sobrevive com a página aberta e termina depois que a aba fecha'
     assert.equal(await texto(page, 'LBLSESSAO'), sessao);
 
     await page.close();
-    await new Promise((r) => setTimeout(r, TIMEOUT_MS + 1500));
+    // The idle sweep runs several times per timeout; twice the timeout leaves room for a loaded machine.
+    await new Promise((r) => setTimeout(r, TIMEOUT_MS * 2));
     const outra = await context.newPage();
     await outra.goto(servidor.url + '/');
     assert.notEqual(await texto(outra, 'LBLSESSAO'), sessao);
