@@ -6,6 +6,7 @@
 #include "QueryBuilder.h"
 #include "uEstruturaAbstract.h"
 #include "uEstruturaRH.h"
+#include "uGeradorSchema.h"
 #include "uPoolConexao.h"
 #include "uRegimeEmpresa.h"
 #include "wProgramas.h"
@@ -186,6 +187,7 @@ void montarEstrutura()
     dbStruct.reset();
     dbStruct = std::make_unique<TEstruturaRH>();
     dbStruct->montarCamposExtras();
+    registrarTabelasTemporarias(*dbStruct->fEstrutura);
 
     regimeEmpresa = std::make_unique<TRegimeEmpresa>(getRegimeEmpresa());
 

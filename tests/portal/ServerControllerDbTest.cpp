@@ -89,6 +89,11 @@ TEST_F(ServerControllerDb, TwoFirstSessionsStartThePoolOnceAndBuildTheStructures
     EXPECT_EQ(controller->CacheDir, cache.string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(cache));
     EXPECT_EQ(TIWServer::Instance()->SessionCount(), 2u);
+
+    // The one-time build has every connection make its own copy of the catalogue's temporary tables.
+    auto outra = conectar();
+    EXPECT_EQ(outra->executar("select count(*) from pg_temp.criticas_esocial_tmp").valor(0, 0), std::string("0"));
+    setComandosSessao({});
 }
 
 } // namespace
