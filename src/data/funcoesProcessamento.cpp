@@ -1,0 +1,172 @@
+// The processing lock. A claim is a PostgreSQL advisory lock held by a connection of the claim's own, opened for it
+// and kept until the claim ends: the server frees the lock when that connection's session ends (the process dies, the
+// link drops, an administrator ends the backend), and no pooled connection ever carries a claim to whoever borrows it
+// next. The row of controle_processamento tells the refused claimer who holds the routine and since when.
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "ADOQuery.h"
+#include "ApiUtil.h"
+#include "funcoesBanco.h"
+#include "uExceptionProcessoPonto.h"
+#include "uPoolConexao.h"
+
+namespace
+{
+struct TTravaProcessamento
+{
+    std::unique_ptr<TADOConnection> conexao;
+    std::string dono;
+};
+
+// The claims of this process by routine. Its lock also serialises every claim and release of the process, so each
+// claim connection is used by one thread at a time.
+std::mutex travaRegistro;
+std::map<std::string, TTravaProcessamento> claims;
+
+const char* const SQL_CHAVE = "hashtextextended('controle_processamento:' || $1, 0)";
+
+// Runs of one browser session follow one another, and a session may take again what it already holds; outside a
+// request the thread is the holder.
+std::string donoAtual()
+{
+    if (ISessaoPool* sessoes = getSessaoPool())
+        if (std::string chave = sessoes->sessaoAtual(); !chave.empty())
+            return "sessao:" + chave;
+    std::ostringstream id;
+    id << "thread:" << std::this_thread::get_id();
+    return id.str();
+}
+
+bool donoEncerrado(const std::string& dono)
+{
+    ISessaoPool* sessoes = getSessaoPool();
+    return dono.rfind("sessao:", 0) == 0 && sessoes && !sessoes->sessaoValida(dono.substr(7));
+}
+
+std::unique_ptr<TADOConnection> novaConexao()
+{
+    auto conexao = std::make_unique<TADOConnection>();
+    wPoolConexao().gerarConexao(*conexao);
+    if (!conexao->Connected())
+    {
+        // The pool opens its connections on first use; the claim's connection copies their settings.
+        wPoolConexao().obter(false).liberar();
+        wPoolConexao().gerarConexao(*conexao);
+    }
+    if (!conexao->Connected())
+        throw EPoolConexao("Não há conexão com o banco de dados para controlar o processamento");
+    return conexao;
+}
+
+bool tentarTravar(TADOConnection& conexao, const std::string& rotina)
+{
+    const char* valores[] = {rotina.c_str()};
+    const TPgResult r = conexao.executar(std::string("select pg_try_advisory_lock(") + SQL_CHAVE + ")", 1, valores);
+    return std::string(r.valor(0, 0)) == "t";
+}
+
+void gravarLinha(TADOConnection& conexao, const std::string& rotina)
+{
+    const std::string maquina = getNomeComputador();
+    const std::string processo = std::to_string(conexao.backendPid());
+    const std::string usuario = getUsuarioConectado();
+    const char* valores[] = {rotina.c_str(), maquina.c_str(), processo.c_str(), usuario.empty() ? nullptr : usuario.c_str()};
+    conexao.executar("insert into controle_processamento (rotina, dataHoraProcesso, nomeComputador, processo, usuario) "
+                     "values ($1, localtimestamp(0), $2, $3::int, $4) on conflict (rotina) do update set "
+                     "dataHoraProcesso = excluded.dataHoraProcesso, nomeComputador = excluded.nomeComputador, "
+                     "processo = excluded.processo, usuario = excluded.usuario",
+                     4, valores);
+}
+
+void lerDetentor(TADOConnection& conexao, const std::string& rotina, std::string& usuario, std::string& maquina,
+                 TDateTime& dataHora)
+{
+    TADOQuery q(&conexao);
+    q.setSQL("select usuario, nomeComputador, dataHoraProcesso from controle_processamento where rotina = :rotina");
+    q.ParamByName("rotina").setValue(Variant(rotina));
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    usuario = q.FieldByName("usuario").AsString();
+    maquina = q.FieldByName("nomeComputador").AsString();
+    dataHora = q.FieldByName("dataHoraProcesso").AsDateTime();
+}
+} // namespace
+
+bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcesso, std::string& maquina,
+                          TDateTime& dataHora, bool& apresentouMensagem, bool /*apresentarMensagem*/,
+                          const std::string& /*mensagem*/, bool grava)
+{
+    // A holder that computes for long without touching the database is still at work, so an idle holder is never
+    // overridden.
+    apresentouMensagem = false;
+    const std::string dono = donoAtual();
+    std::lock_guard trava(travaRegistro);
+
+    if (auto it = claims.find(rotina); it != claims.end())
+    {
+        TTravaProcessamento& claim = it->second;
+        if (donoEncerrado(claim.dono) || !claim.conexao->Connected())
+            claims.erase(it); // closing the connection frees the advisory lock
+        else if (claim.dono == dono)
+        {
+            if (grava)
+                gravarLinha(*claim.conexao, rotina);
+            return true;
+        }
+        else
+        {
+            lerDetentor(*claim.conexao, rotina, usuarioProcesso, maquina, dataHora);
+            return false;
+        }
+    }
+
+    std::unique_ptr<TADOConnection> conexao = novaConexao();
+    if (!tentarTravar(*conexao, rotina))
+    {
+        lerDetentor(*conexao, rotina, usuarioProcesso, maquina, dataHora);
+        return false;
+    }
+    if (!grava)
+        return true; // the check's connection closes here and frees the lock at once
+    gravarLinha(*conexao, rotina);
+    claims[rotina] = TTravaProcessamento{std::move(conexao), dono};
+    return true;
+}
+
+void finalizarProcessamento(const std::string& rotina)
+{
+    const char* valores[] = {rotina.c_str()};
+    std::lock_guard trava(travaRegistro);
+    if (auto it = claims.find(rotina); it != claims.end())
+    {
+        // Another session's claim is not this caller's to end.
+        if (it->second.dono != donoAtual() && !donoEncerrado(it->second.dono) && it->second.conexao->Connected())
+            return;
+        std::unique_ptr<TADOConnection> conexao = std::move(it->second.conexao);
+        claims.erase(it);
+        // The row goes before the lock, so that it never removes the row of whoever claims next.
+        conexao->executar("delete from controle_processamento where rotina = $1", 1, valores);
+        return;
+    }
+    // Not claimed here: a row left by a holder whose session ended goes; a live holder's stays.
+    std::unique_ptr<TADOConnection> conexao = novaConexao();
+    if (tentarTravar(*conexao, rotina))
+        conexao->executar("delete from controle_processamento where rotina = $1", 1, valores);
+}
+
+void iniciarProcessamentoPonto(bool individual, int idPeriodo, int idpessoa)
+{
+    const std::string coletiva = "processamento_ponto_" + std::to_string(idPeriodo);
+    std::string usuario, maquina;
+    TDateTime dataHora;
+    bool apresentouMensagem = false;
+    if (individual && !iniciarProcessamento(coletiva, usuario, maquina, dataHora, apresentouMensagem, false, "", false))
+        throw TExceptionProcessoPonto(usuario, maquina, dataHora);
+    const std::string rotina = individual ? coletiva + "_" + std::to_string(idpessoa) : coletiva;
+    if (!iniciarProcessamento(rotina, usuario, maquina, dataHora, apresentouMensagem, false, "", true))
+        throw TExceptionProcessoPonto(usuario, maquina, dataHora);
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "Constantes.h"
+#include "QueryBuilder.h"
+#include "support/ServicosTeste.h"
+
+namespace
+{
+class CompetenciaDb : public ServicosDb
+{
+protected:
+    void SetUp() override
+    {
+        ServicosDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql("insert into competencias (id, ano, mes) overriding system value values (1, 2023, 12), (2, 2024, 1),"
+            " (3, 2024, 2), (4, 2024, 3), (5, 2024, 4);"
+            "insert into fp_processos (idCompetencia, fechado, idGrupoPagamento) values (2, '1', 1), (4, '0', 1),"
+            " (3, '0', 3), (5, '0', 1);"
+            "insert into pt_periodos (idCompetencia, fechado) values (1, '1'), (4, '0');");
+    }
+};
+} // namespace
+
+TEST_F(CompetenciaDb, FolhaCarregaAMaisAntigaComProcessoAberto)
+{
+    TCompetenciaFolha folha(false);
+    EXPECT_EQ(folha.getId(), 3);
+    EXPECT_EQ(folha.getAnoMes(), "202402");
+    EXPECT_EQ(folha.getDescricao(), "Fevereiro/2024");
+    EXPECT_TRUE(folha.isCompetenciaAtual(nullptr));
+
+    // The payment group decides only while the competence is undefined.
+    folha.setGrupoPagamento(1);
+    EXPECT_EQ(folha.getId(), 3);
+    folha.setCompetencia(0);
+    EXPECT_EQ(folha.getId(), 4);
+
+    folha.setCompetencia(2);
+    EXPECT_EQ(folha.getAnoMes(), "202401");
+    EXPECT_FALSE(folha.isCompetenciaAtual(nullptr));
+}
+
+TEST_F(CompetenciaDb, SemProcessoAbertoOMesDeHojeOuOUltimo)
+{
+    sql("update fp_processos set fechado = '1'");
+    TCompetenciaFolha folha(false);
+    EXPECT_EQ(folha.getAnoMes(), "202403"); // today, 15/03/2024 on the server's clock
+
+    hoje = EncodeDate(2025, 7, 1);
+    folha.setCompetencia(0);
+    EXPECT_EQ(folha.getAnoMes(), "202404");
+
+    sql("delete from fp_processos; delete from competencias");
+    folha.setCompetencia(0);
+    EXPECT_FALSE(folha.isDefined());
+    EXPECT_EQ(folha.getDescricao(), "indefinida");
+    EXPECT_TRUE(folha.isCompetenciaAtual(nullptr));
+}
+
+TEST_F(CompetenciaDb, ConsultaDeHistoricoFeitaUmaVezPorMes)
+{
+    sql("insert into hist_cargos values (1, 'fol', 2024, 1), (1, 'adi', 2024, 2)");
+    TCompetenciaFolha folha(false);
+    folha.setCompetencia(2);
+    EXPECT_TRUE(folha.hasDadosHistoricos(nullptr, nullptr));
+    sql("delete from hist_cargos");
+    EXPECT_TRUE(folha.hasDadosHistoricos(nullptr, nullptr)); // the answer is kept...
+    folha.setMes(1);
+    EXPECT_TRUE(folha.hasDadosHistoricos(nullptr, nullptr)); // ...while the month stays
+    folha.setMes(2);
+    EXPECT_FALSE(folha.hasDadosHistoricos(nullptr, nullptr));
+
+    sql("insert into hist_cargos values (1, 'adi', 2024, 3)");
+    folha.setCompetencia(4);
+    const std::vector<std::string> adiantamento{"adi"};
+    EXPECT_TRUE(folha.hasDadosHistoricos(&adiantamento, c.get()));
+}
+
+TEST_F(CompetenciaDb, PontoRecarregaAMascaraEConsultaOHistorico)
+{
+    sessao.modulo = "PTE";
+    sql("insert into configuracoes (mascaraDepartamento) values ('99.999');"
+        "insert into hist_configuracoes (mascaraDepartamento, mes, ano) values ('9.9', 12, 2023);"
+        "insert into hist_cargos values (1, 'fol', 2023, 12)");
+    TCompetenciaPonto* ponto = getCompetenciaPonto();
+    ASSERT_NE(ponto, nullptr);
+    EXPECT_EQ(ponto->getId(), 4);
+    EXPECT_EQ(MASK_DEPARTAMENTO(), "99\\.999;0; ");
+
+    // A past month: its own copy of the settings, and the history check made at once.
+    ponto->setCompetencia(1);
+    EXPECT_EQ(MASK_DEPARTAMENTO(), "9\\.9;0; ");
+    sql("delete from hist_cargos");
+    EXPECT_TRUE(ponto->hasDadosHistoricos(nullptr, nullptr));
+}
+
+TEST_F(CompetenciaDb, ASessaoGuardaAsSuasCompetencias)
+{
+    TCompetenciaFolha* daSessao = getCompetenciaFolha();
+    ASSERT_NE(daSessao, nullptr);
+    EXPECT_EQ(getCompetenciaFolha(), daSessao);
+    {
+        // A page's object does not take the place of the session's.
+        TCompetenciaFolha daPagina(false);
+        EXPECT_EQ(getCompetenciaFolha(), daSessao);
+    }
+    sessao.encerrarCompetencias();
+    EXPECT_EQ(sessao.folha, nullptr);
+    {
+        TCompetenciaFolha daPagina(true);
+        EXPECT_EQ(sessao.folha, &daPagina);
+    }
+    EXPECT_EQ(sessao.folha, nullptr);
+
+    sessao.requisicao = false;
+    EXPECT_EQ(getCompetenciaFolha(), nullptr);
+    EXPECT_EQ(getCompetenciaPonto(), nullptr);
+}
+
+TEST_F(CompetenciaDb, OModoHistoricoDoConstrutorDeConsultasVeACompetenciaDaSessao)
+{
+    sessao.modulo = "FP";
+    TCompetenciaFolha* folha = getCompetenciaFolha();
+    folha->setCompetencia(1);
+    ASSERT_NE(getContextoCompetencias(), nullptr);
+    EXPECT_EQ(getContextoCompetencias()->getCompetenciaFolha(), folha);
+    EXPECT_EQ(getContextoCompetencias()->getSiglaModuloAtual(), "FP");
+}

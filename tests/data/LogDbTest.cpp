@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "CustomQuery.h"
+#include "Log.h"
+#include "support/ServicosTeste.h"
+
+namespace
+{
+class LogDb : public ServicosDb
+{
+protected:
+    void SetUp() override
+    {
+        ServicosDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        sessao.maxNivel = {"ana", "Ana Lima", 7};
+    }
+
+    std::unique_ptr<TExADOQuery> consulta(const std::string& texto)
+    {
+        auto q = std::make_unique<TExADOQuery>();
+        q->setSQL(texto);
+        q->Open();
+        return q;
+    }
+
+    // "operacao tabela chave usuario" of each occurrence, in order.
+    std::vector<std::string> ocorrencias()
+    {
+        const TPgResult r = c->executar("select operacao || ' ' || coalesce(tabela, '') || ' ' || coalesce(chave, '') "
+                                        "|| ' ' || coalesce(usuario, '') from log_ocorrencias order by id");
+        std::vector<std::string> linhas;
+        for (int i = 0; i < r.linhas(); ++i)
+            linhas.push_back(r.valor(i, 0));
+        return linhas;
+    }
+
+    // "campo: antigo -> novo" of the last occurrence's details, NULL shown as "-".
+    std::vector<std::string> detalhes()
+    {
+        const TPgResult r = c->executar(
+            "select campo || ': ' || coalesce(valorAntigo, '-') || ' -> ' || coalesce(valorNovo, '-') from log_detalhes "
+            "where idLog = (select max(id) from log_ocorrencias) order by id");
+        std::vector<std::string> linhas;
+        for (int i = 0; i < r.linhas(); ++i)
+            linhas.push_back(r.valor(i, 0));
+        return linhas;
+    }
+};
+
+using Linhas = std::vector<std::string>;
+} // namespace
+
+TEST_F(LogDb, InclusaoAlteracaoEExclusaoDeUmaConsultaLigada)
+{
+    auto q = consulta("select * from pessoas");
+    int antesDoLog = 0;
+    q->BeforePost.add([&](TDataSet&) { ++antesDoLog; });
+    TLog log(q.get(), "", "TWebCadastroPessoa");
+
+    const std::string longo(300, 'x');
+    q->Append();
+    q->FieldByName("nome").setAsString("Joana d'Arc");
+    q->FieldByName("apelido").setAsString("   ");
+    q->FieldByName("observacao").setAsString(longo);
+    q->FieldByName("foto").setAsString("binário");
+    q->Post();
+    const std::string id = q->FieldByName("id").AsString();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(ocorrencias(), Linhas{"INC pessoas " + id + " Ana Lima"});
+    // Blank and blob fields are left out; apostrophes stay; long values are cut to 252 characters and "...".
+    EXPECT_EQ(detalhes(), (Linhas{"nome: - -> Joana d'Arc", "observacao: - -> " + std::string(252, 'x') + "..."}));
+    EXPECT_EQ(valor("select sistema || ' ' || versao || ' ' || formulario from log_ocorrencias"),
+              "Quorinax 19.2.1 TWebCadastroPessoa");
+
+    // An edit that changes nothing writes nothing.
+    q->Edit();
+    q->FieldByName("nome").setAsString("Joana d'Arc");
+    q->Post();
+    EXPECT_EQ(ocorrencias().size(), 1u);
+
+    q->Edit();
+    q->FieldByName("nome").setAsString("Joana Darc");
+    q->FieldByName("foto").setAsString("outra");
+    q->Post();
+    EXPECT_EQ(ocorrencias().back(), "ALT pessoas " + id + " Ana Lima");
+    EXPECT_EQ(detalhes(), Linhas{"nome: Joana d'Arc -> Joana Darc"});
+
+    q->Delete();
+    EXPECT_EQ(ocorrencias().back(), "EXC pessoas " + id + " Ana Lima");
+    EXPECT_EQ(detalhes(), (Linhas{"id: " + id + " -> -", "nome: Joana Darc -> -", "apelido:     -> -",
+                                  "observacao: " + std::string(252, 'x') + "... -> -", "foto: outra -> -"}));
+
+    // The handler the query had still runs first.
+    EXPECT_EQ(antesDoLog, 3);
+}
+
+TEST_F(LogDb, EventosDaConsultaVoltamQuandoOLogSai)
+{
+    auto q = consulta("select * from pessoas");
+    int depois = 0;
+    q->AfterPost.add([&](TDataSet&) { ++depois; });
+    {
+        TLog log(q.get(), "", "Tela");
+        q->Append();
+        q->FieldByName("nome").setAsString("Ana");
+        q->Post();
+        EXPECT_EQ(depois, 1);
+    }
+    q->Append();
+    q->FieldByName("nome").setAsString("Bia");
+    q->Post();
+    EXPECT_EQ(depois, 2);
+    EXPECT_EQ(ocorrencias().size(), 1u);
+}
+
+TEST_F(LogDb, MatriculaEEventoSempreVaoParaOLog)
+{
+    sql("insert into fp_lancamentos (matricula, Evento, valor) values ('00123', 45, 10)");
+    auto q = consulta("select * from fp_lancamentos");
+    TLog log(q.get(), " ", "Lancamentos");
+    q->Edit();
+    q->FieldByName("valor").setAsCurrency(Currency::fromDouble(10));
+    q->Post();
+    EXPECT_EQ(ocorrencias(), Linhas{"ALT fp_lancamentos 1 Ana Lima"});
+    EXPECT_EQ(detalhes(), (Linhas{"matricula: 00123 -> 00123", "evento: 45 -> 45"}));
+}
+
+TEST_F(LogDb, TabelaVemDoCatalogoENaoDoPrimeiroFrom)
+{
+    auto q = consulta("select p.* from (select 1 as um) from_primeiro, pessoas p");
+    TLog log(q.get(), "", "Tela");
+    q->Append();
+    q->FieldByName("nome").setAsString("Ana");
+    q->Post();
+    EXPECT_EQ(ocorrencias().front().substr(0, 12), "INC pessoas ");
+}
+
+TEST_F(LogDb, OperacaoDadaNaCriacao)
+{
+    auto q = consulta("select * from pessoas");
+    TLog log(q.get(), "Importação", "Tela");
+    for (const char* nome : {"Ana", "Bia"})
+    {
+        q->Append();
+        q->FieldByName("nome").setAsString(nome);
+        q->Post();
+    }
+    // Neither "INC", "ALT" nor "EXC": the occurrence alone, at every post.
+    EXPECT_EQ(ocorrencias().size(), 2u);
+    EXPECT_EQ(ocorrencias().back().rfind("Importação pessoas ", 0), 0u);
+    EXPECT_TRUE(detalhes().empty());
+}
+
+TEST_F(LogDb, OcorrenciaExplicita)
+{
+    TLog log("EXC", "TLancamentoJustificativa", "pt_justificativas", "15");
+    log.addDetalhe("", "", "");
+    log.addDetalhe(std::string(70, 'c'), "Ana d'Ávila", "Justif.: Atestado");
+    EXPECT_EQ(log.getQtdOcorrencias(), 1);
+    ASSERT_TRUE(log.gravarOcorrencias());
+    EXPECT_EQ(log.getQtdOcorrencias(), 0);
+    EXPECT_EQ(ocorrencias(), Linhas{"EXC pt_justificativas 15 7"});
+    EXPECT_EQ(detalhes(), Linhas{std::string(64, 'c') + ": Ana d'Ávila -> Justif.: Atestado"});
+
+    // Nobody logged in, on the caller's connection.
+    sessao.maxNivel = {};
+    TLog login("Login", "Acesso ao Portal KV9", "", "");
+    ASSERT_TRUE(login.gravarOcorrencias(c.get()));
+    EXPECT_EQ(ocorrencias().back(), "Login   ");
+}
+
+TEST_F(LogDb, FalhaNaOcorrenciaExplicitaChegaAoChamador)
+{
+    TLog log("ALT", "Tela", "pessoas", "1");
+    log.addDetalhe("nome", "a", "b");
+    log.addDetalhe("observacao", "", std::string(300, 'y'));
+    EXPECT_FALSE(log.gravarOcorrencias());
+    EXPECT_NE(log.getMensagemErro().find("255"), std::string::npos) << log.getMensagemErro();
+    // What was written stays.
+    EXPECT_EQ(ocorrencias().size(), 1u);
+    EXPECT_EQ(detalhes(), Linhas{"nome: a -> b"});
+}
