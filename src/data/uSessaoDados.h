@@ -26,8 +26,10 @@ public:
     // The session's current user, and the user of its highest access level.
     virtual TUsuarioSessao getAtualUser() = 0;
     virtual TUsuarioSessao getMaxLevelUser() = 0;
-    // The session's competences. With `criar`, one is created on first use (its constructor registers it through the
-    // setter); the session owns what it created. The setters only record which object stands as the session's.
+    // The session's competences. With `criar`, one is created on first use; the session owns what it created. The
+    // setters only record which object stands as the session's. A new competence registers itself before it loads,
+    // and loading the time-clock one asks for the session's again (for the department mask): that nested call must
+    // answer the registered object, not create another.
     virtual TCompetenciaFolha* getCompetenciaFolha(bool criar) = 0;
     virtual void setCompetenciaFolha(TCompetenciaFolha* competencia) = 0;
     virtual TCompetenciaPonto* getCompetenciaPonto(bool criar) = 0;
