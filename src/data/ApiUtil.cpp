@@ -1,16 +1,15 @@
 #include "ApiUtil.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <mutex>
-
 #include "CustomQuery.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uAplicacao.h"
 #include "uPoolConexao.h"
 #include "uSessaoDados.h"
+
+#include <filesystem>
+#include <mutex>
+#include <unistd.h>
 
 namespace
 {
@@ -42,7 +41,7 @@ std::string getApplicationInfo(const std::string& tag, const std::string& fileNa
 std::string getNomeModulo(const std::string& sigla)
 {
     static const std::pair<const char*, const char*> nomes[] = {
-        {"FP", "Folha"},   {"BEN", "Beneficio"},   {"SMT", "Medicina"}, {"PTE", "Ponto"},
+        {"FP", "Folha"},    {"BEN", "Beneficio"},   {"SMT", "Medicina"}, {"PTE", "Ponto"},
         {"GPE", "Pessoas"}, {"CS", "CargoSalario"}, {"SEL", "Selecao"},  {"TRE", "Treinamento"},
     };
     for (const auto& [s, nome] : nomes)

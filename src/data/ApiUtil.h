@@ -1,10 +1,10 @@
 #pragma once
 // Facts about the running application and its host: version and name, current module, machine name, temporary
 // folder, the database server's clock, the eSocial environment, the connected user and the workflow integration.
+#include "DateTime.h"
+
 #include <functional>
 #include <string>
-
-#include "DateTime.h"
 
 enum TTuvexSpedType
 {

@@ -1,15 +1,15 @@
 #include "Log.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <unistd.h>
-
 #include "ApiUtil.h"
 #include "Texto.h"
 #include "uAplicacao.h"
 #include "uPoolConexao.h"
 #include "uSessaoDados.h"
 #include "wDebugPortal.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <unistd.h>
 
 namespace
 {
@@ -128,8 +128,8 @@ std::string TLog::getIP() const
         return "0.0.0.0";
     const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(enderecos->ai_addr);
     const auto* b = reinterpret_cast<const unsigned char*>(&ipv4->sin_addr.s_addr);
-    const std::string ip = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-                           std::to_string(b[3]);
+    const std::string ip =
+        std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
     freeaddrinfo(enderecos);
     return ip;
 }
@@ -257,8 +257,8 @@ void TLog::gerarLog()
     {
         bool mudou = false;
         for (size_t i = 0; i < campos.size() && !mudou; ++i)
-            mudou = !Trim(campos[i]).empty() &&
-                    (valoresAntigos.at(i) != valoresNovos.at(i) || sempreRegistrado(campos[i]));
+            mudou =
+                !Trim(campos[i]).empty() && (valoresAntigos.at(i) != valoresNovos.at(i) || sempreRegistrado(campos[i]));
         if (!mudou)
         {
             FOperacao.clear();

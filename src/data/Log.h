@@ -5,10 +5,10 @@
 // ("INC"), an edit ("ALT") or a delete ("EXC") touches and writes the occurrence once the database has the change;
 // a failure to write it reaches the code that posted. Explicit, a caller names the event, adds detail lines and
 // writes it with gravarOcorrencias, which answers false (with the reason in getMensagemErro) instead of raising.
+#include "ADOQuery.h"
+
 #include <string>
 #include <vector>
-
-#include "ADOQuery.h"
 
 struct TRegistroDetalhe
 {

@@ -1,13 +1,12 @@
 #include "funcoesBanco.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-
 #include "CustomQuery.h"
 #include "Texto.h"
 #include "Util.h"
 #include "uEstruturaAbstract.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
 
 void fecharDataSet(std::unique_ptr<TDataSet>& dataSet)
 {
@@ -206,13 +205,11 @@ std::string DataSetToJsonString(TDataSet* pDataSet)
 {
     if (!pDataSet || !pDataSet->Active())
         return "";
-    const bool editando =
-        pDataSet->State() == TDataSetState::dsEdit || pDataSet->State() == TDataSetState::dsInsert;
+    const bool editando = pDataSet->State() == TDataSetState::dsEdit || pDataSet->State() == TDataSetState::dsInsert;
     if (!editando && pDataSet->IsEmpty())
         return "";
     nlohmann::ordered_json registros = nlohmann::ordered_json::array();
-    auto registroAtual = [&]
-    {
+    auto registroAtual = [&] {
         nlohmann::ordered_json registro = nlohmann::ordered_json::object();
         for (int i = 0; i < pDataSet->FieldCount(); ++i)
         {

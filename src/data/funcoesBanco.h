@@ -2,14 +2,14 @@
 // The shared functions that read or write the database: one-value lookups, mandatory fields of a screen, column lists,
 // "in" conditions, the SMTP-settings test, the goals of evaluations, data sets as JSON, the portal's password rules
 // and the processing lock that keeps long calculations from running twice at once.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "DataSet.h"
 #include "DateTime.h"
 #include "QueryBuilder.h"
 #include "Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // Closes and frees a data set; none does nothing.
 void fecharDataSet(std::unique_ptr<TDataSet>& dataSet);

@@ -2,16 +2,16 @@
 // and kept until the claim ends: the server frees the lock when that connection's session ends (the process dies, the
 // link drops, an administrator ends the backend), and no pooled connection ever carries a claim to whoever borrows it
 // next. The row of controle_processamento tells the refused claimer who holds the routine and since when.
-#include <map>
-#include <mutex>
-#include <sstream>
-#include <thread>
-
 #include "ADOQuery.h"
 #include "ApiUtil.h"
 #include "funcoesBanco.h"
 #include "uExceptionProcessoPonto.h"
 #include "uPoolConexao.h"
+
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 namespace
 {
@@ -26,7 +26,9 @@ struct TTravaProcessamento
 std::mutex travaRegistro;
 std::map<std::string, TTravaProcessamento> claims;
 
-const char* const SQL_CHAVE = "hashtextextended('controle_processamento:' || $1, 0)";
+// Advisory locks belong to the whole database, where several installations may live in schemas of their own: the key
+// names the schema as well as the routine.
+const char* const SQL_CHAVE = "hashtextextended('controle_processamento:' || current_schema() || ':' || $1, 0)";
 
 // Runs of one browser session follow one another, and a session may take again what it already holds; outside a
 // request the thread is the holder.
@@ -73,7 +75,8 @@ void gravarLinha(TADOConnection& conexao, const std::string& rotina)
     const std::string maquina = getNomeComputador();
     const std::string processo = std::to_string(conexao.backendPid());
     const std::string usuario = getUsuarioConectado();
-    const char* valores[] = {rotina.c_str(), maquina.c_str(), processo.c_str(), usuario.empty() ? nullptr : usuario.c_str()};
+    const char* valores[] = {rotina.c_str(), maquina.c_str(), processo.c_str(),
+                             usuario.empty() ? nullptr : usuario.c_str()};
     conexao.executar("insert into controle_processamento (rotina, dataHoraProcesso, nomeComputador, processo, usuario) "
                      "values ($1, localtimestamp(0), $2, $3::int, $4) on conflict (rotina) do update set "
                      "dataHoraProcesso = excluded.dataHoraProcesso, nomeComputador = excluded.nomeComputador, "

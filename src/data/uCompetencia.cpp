@@ -1,13 +1,13 @@
 #include "uCompetencia.h"
 
-#include <cstdio>
-
 #include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "QueryBuilder.h"
 #include "funcoes.h"
 #include "funcoesBanco.h"
 #include "uTabelasHistoricas.h"
+
+#include <cstdio>
 
 void TCompetencia::setId(int32_t valor)
 {

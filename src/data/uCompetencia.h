@@ -1,12 +1,12 @@
 #pragma once
 // A competence: a month of the HR calendar, one row of `competencias`. Payroll processes and time-clock periods belong
 // to one; it stays current while it has an open process or period.
+#include "DateTime.h"
+#include "uCompetenciaHistorico.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "DateTime.h"
-#include "uCompetenciaHistorico.h"
 
 class TCompetencia : public ICompetencia
 {

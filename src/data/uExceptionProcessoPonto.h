@@ -1,10 +1,10 @@
 #pragma once
 // The time clock's refusal of a run because another holder has its processing lock. Declared here, below the time
 // clock, because the lock service raises it too.
-#include <string>
-
 #include "DateTime.h"
 #include "uExceptions.h"
+
+#include <string>
 
 class TExceptionProcessoPonto : public EBaseException
 {

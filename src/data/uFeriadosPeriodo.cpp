@@ -1,12 +1,12 @@
 #include "uFeriadosPeriodo.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "QueryBuilder.h"
 #include "Util.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -53,8 +53,7 @@ TFeriadosPeriodo::TFeriadosPeriodo(TDateTime dataInicio, TDateTime dataFim)
     {
         const int dia = static_cast<int>(fldDia.AsInteger());
         const int mes = static_cast<int>(fldMes.AsInteger());
-        auto novo = [&](TDateTime data)
-        {
+        auto novo = [&](TDateTime data) {
             auto f = std::make_unique<TFeriado>();
             f->idFeriado = static_cast<int32_t>(fldId.AsInteger());
             f->data = data;

@@ -3,11 +3,11 @@
 // calendars can ask about many dates without touching the database again. A holiday row is national when it names
 // no state, of a state (uf), of a municipality (codMunicipio) or of a union (idSindicato); a row without a year recurs
 // every year.
+#include "DateTime.h"
+
 #include <map>
 #include <memory>
 #include <string>
-
-#include "DateTime.h"
 
 class TFeriado
 {

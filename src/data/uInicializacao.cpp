@@ -1,7 +1,5 @@
 #include "uInicializacao.h"
 
-#include <atomic>
-
 #include "ApiUtil.h"
 #include "Constantes.h"
 #include "CustomQuery.h"
@@ -11,6 +9,8 @@
 #include "uCompetenciaPonto.h"
 #include "uPoolConexao.h"
 #include "uSessaoDados.h"
+
+#include <atomic>
 
 namespace
 {
@@ -115,8 +115,9 @@ void carregarMascaraDepartamento()
             builder.setFields("mascaraDepartamento");
             q = builder.CreateQuery(true);
         }
-        setMascaraDepartamento(q->IsEmpty() ? std::string(MASCARA_DEPARTAMENTO_PADRAO)
-                                            : montarMascaraDepartamento(q->FieldByName("mascaraDepartamento").AsString()));
+        setMascaraDepartamento(q->IsEmpty()
+                                   ? std::string(MASCARA_DEPARTAMENTO_PADRAO)
+                                   : montarMascaraDepartamento(q->FieldByName("mascaraDepartamento").AsString()));
     }
     catch (const std::exception&)
     {

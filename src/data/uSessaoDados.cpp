@@ -1,10 +1,10 @@
 #include "uSessaoDados.h"
 
-#include <atomic>
-
 #include "uCompetenciaFolha.h"
 #include "uCompetenciaHistorico.h"
 #include "uCompetenciaPonto.h"
+
+#include <atomic>
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "support/ServicosTeste.h"
 #include "uFeriadosPeriodo.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

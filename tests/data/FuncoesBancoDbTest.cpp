@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "ApiUtil.h"
 #include "Util.h"
 #include "funcoesBanco.h"
 #include "support/ServicosTeste.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "Constantes.h"
 #include "support/ServicosTeste.h"
 #include "uInicializacao.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

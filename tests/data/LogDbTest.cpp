@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "CustomQuery.h"
 #include "Log.h"
 #include "support/ServicosTeste.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -39,9 +39,9 @@ protected:
     // "campo: antigo -> novo" of the last occurrence's details, NULL shown as "-".
     std::vector<std::string> detalhes()
     {
-        const TPgResult r = c->executar(
-            "select campo || ': ' || coalesce(valorAntigo, '-') || ' -> ' || coalesce(valorNovo, '-') from log_detalhes "
-            "where idLog = (select max(id) from log_ocorrencias) order by id");
+        const TPgResult r = c->executar("select campo || ': ' || coalesce(valorAntigo, '-') || ' -> ' || "
+                                        "coalesce(valorNovo, '-') from log_detalhes "
+                                        "where idLog = (select max(id) from log_ocorrencias) order by id");
         std::vector<std::string> linhas;
         for (int i = 0; i < r.linhas(); ++i)
             linhas.push_back(r.valor(i, 0));

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-
 #include "ApiUtil.h"
 #include "funcoesBanco.h"
 #include "support/ServicosTeste.h"
 #include "uExceptionProcessoPonto.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -44,16 +43,20 @@ protected:
     std::unique_ptr<TADOConnection> outroPrograma(const std::string& rotina)
     {
         auto outro = conectar();
-        outro->Execute("select pg_advisory_lock(hashtextextended('controle_processamento:' || '" + rotina + "', 0));"
-                       "insert into controle_processamento values ('" + rotina +
-                       "', 'DESKTOP-RH', pg_backend_pid(), 'Bruno Dias', '2024-03-15 09:05:00')");
+        outro->Execute(
+            "select pg_advisory_lock(hashtextextended('controle_processamento:' || current_schema() || ':' || '" +
+            rotina +
+            "', 0));"
+            "insert into controle_processamento values ('" +
+            rotina + "', 'DESKTOP-RH', pg_backend_pid(), 'Bruno Dias', '2024-03-15 09:05:00')");
         return outro;
     }
 
     std::string linha(const std::string& rotina)
     {
         return valor("select nomeComputador || ' ' || (processo > 0) || ' ' || coalesce(usuario, '') from "
-                     "controle_processamento where rotina = '" + rotina + "'");
+                     "controle_processamento where rotina = '" +
+                     rotina + "'");
     }
 
     std::string usuario, maquina;
@@ -167,8 +170,7 @@ TEST_F(ProcessamentoDb, DuasExecucoesAoMesmoTempoNuncaSeSobrepoem)
 {
     constexpr int rodadas = 20;
     std::atomic<int> dentro{0}, sobreposicoes{0}, concluidas{0};
-    auto executar = [&](const std::string& chave)
-    {
+    auto executar = [&](const std::string& chave) {
         SessoesTeste::entrar(chave);
         for (int i = 0; i < rodadas; ++i)
         {

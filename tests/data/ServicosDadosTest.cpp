@@ -1,12 +1,12 @@
 // The shared services' rules that need no database: password rules, "in" conditions, JSON of a data set, competence
 // texts, the lock's refusal text, module names and the database classification before any pool start.
-#include <gtest/gtest.h>
-
 #include "ApiUtil.h"
 #include "funcoesBanco.h"
 #include "uCompetencia.h"
 #include "uExceptionProcessoPonto.h"
 #include "uInicializacao.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "A senha deve conter um mínimo de 2 número(s) e 1 caracter(es) do tipo ()!@#$%^&*"},
                       CasoSenha{0, 2, 1, "abc12", false,
                                 "A senha deve conter um mínimo de 2 número(s) e 1 caracter(es) do tipo ()!@#$%^&*"},
-                      CasoSenha{0, 2, 1, "a1(2", true, ""},
-                      CasoSenha{0, 2, 0, "ab12", true, ""},
+                      CasoSenha{0, 2, 1, "a1(2", true, ""}, CasoSenha{0, 2, 0, "ab12", true, ""},
                       CasoSenha{0, 2, 0, "ab1", false, "A senha deve conter um mínimo de 2 número(s)"},
                       CasoSenha{0, 0, 2, "a-b.c!", false,
                                 "A senha deve conter um mínimo de 2 caracter(es) do tipo ()!@#$%^&*"},

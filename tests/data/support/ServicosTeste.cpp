@@ -55,7 +55,10 @@ std::unique_ptr<TEstruturaAbstract> catalogoServicos()
     hist->addCampo(std::make_unique<TCampo>("mes", "mes", tcInt, tcNotNull));
     hist->addCampo(std::make_unique<TCampo>("ano", "ano", tcInt, tcNotNull));
     tabela(db, "portal_configuracao",
-           {{"id", tcAutoInt}, {"senha_tamanhoMin", tcInt}, {"senha_qtdMinNumero", tcInt}, {"senha_qtdMinCaracEsp", tcInt}});
+           {{"id", tcAutoInt},
+            {"senha_tamanhoMin", tcInt},
+            {"senha_qtdMinNumero", tcInt},
+            {"senha_qtdMinCaracEsp", tcInt}});
     tabela(db, "competencias", {{"id", tcAutoInt}, {"ano", tcInt, 0, tcNotNull}, {"mes", tcInt, 0, tcNotNull}});
     tabela(db, "fp_processos",
            {{"id", tcAutoInt}, {"idCompetencia", tcInt}, {"fechado", tcChar, 1}, {"idGrupoPagamento", tcInt}});
@@ -71,7 +74,8 @@ std::unique_ptr<TEstruturaAbstract> catalogoServicos()
             {"codMunicipio", tcVarchar, 6},
             {"uf", tcChar, 2},
             {"idSindicato", tcInt}});
-    tabela(db, "hierarquias", {{"codigo", tcVarchar, 10, tcNotNull}, {"codNaturezaJuridica", tcVarchar, 4}}, {"codigo"});
+    tabela(db, "hierarquias", {{"codigo", tcVarchar, 10, tcNotNull}, {"codNaturezaJuridica", tcVarchar, 4}},
+           {"codigo"});
     tabela(db, "log_ocorrencias",
            {{"ID", tcAutoInt},
             {"usuario", tcVarchar, 70},
@@ -123,8 +127,11 @@ void ServicosDb::SetUp()
         return;
     dbStruct = catalogoServicos();
     c = conectar();
+    // The database packages are schemas of the whole database, which parallel tests would race to create; these
+    // services call none.
     for (const TComandoSchema& comando : gerarComandosSchema(*dbStruct->fEstrutura, TEstadoSchema{}))
-        c->Execute(comando.sql);
+        if (comando.descricao.rfind("pacote ", 0) != 0)
+            c->Execute(comando.sql);
     registrarSessaoDados(&sessao);
     setRelogioServidor([this] { return hoje; });
 }

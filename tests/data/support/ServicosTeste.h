@@ -2,13 +2,13 @@
 // Database tests of the shared services: a catalogue of the tables they read and write (declared as the suite
 // declares them), made real in the test's schema by the schema generator, a fresh pool on that schema, a session
 // played by the test and the server's clock stopped at a day the test chooses.
-#include <memory>
-#include <string>
-
 #include "PoolTeste.h"
 #include "uCompetenciaFolha.h"
 #include "uCompetenciaPonto.h"
 #include "uSessaoDados.h"
+
+#include <memory>
+#include <string>
 
 class SessaoDadosTeste : public ISessaoDados
 {
