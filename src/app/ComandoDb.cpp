@@ -98,8 +98,10 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     const TResultadoDemo r = carregarDemo(conexao, opcoes);
 
     const std::filesystem::path arquivo = configuracao.parent_path() / "demo-logins.txt";
+    // The short list first: scripts/demo prints the file up to the full list.
     gravarPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " + p.database +
                                ").\nO login dos colaboradores e dos candidatos é o CPF, só os números.\n\n" +
+                               textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
                                textoLoginsDemo(r.logins, false));
     std::cout << "Empresa de demonstração carregada no schema " << p.esquema << ": " << r.pessoas
               << " pessoas e 1 candidato.\n"
