@@ -1,18 +1,17 @@
 #include "ComandoDb.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <string>
-#include <sys/stat.h>
-
 #include "ADOConnection.h"
 #include "Formatacao.h"
 #include "Texto.h"
+#include "uArquivoConexao.h"
+#include "uConnection.h"
 #include "uDemo.h"
-#include "uEncrypt.h"
 #include "uSchemaBanco.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 namespace
 {
@@ -39,13 +38,6 @@ int uso()
     return 2;
 }
 
-std::filesystem::path pastaDoPrograma()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
 TParametrosConexao conexaoDoAmbiente()
 {
     TParametrosConexao p;
@@ -55,21 +47,6 @@ TParametrosConexao conexaoDoAmbiente()
     p.usuario = ambiente("PGUSER", "postgres");
     p.senha = ambiente("PGPASSWORD");
     return p;
-}
-
-// A file only its owner reads: it holds a password (scrambled or plain).
-void gravarPrivado(const std::filesystem::path& arquivo, const std::string& conteudo)
-{
-    if (arquivo.has_parent_path())
-        std::filesystem::create_directories(arquivo.parent_path());
-    const mode_t anterior = umask(077);
-    std::ofstream saida(arquivo, std::ios::trunc);
-    umask(anterior);
-    saida << conteudo;
-    saida.close();
-    if (!saida)
-        throw std::runtime_error("Não foi possível gravar " + arquivo.string() + ".");
-    std::filesystem::permissions(arquivo, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TDateTime hojeDoBanco(TADOConnection& conexao)
@@ -89,7 +66,8 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     }
     catch (const EEsquemaInvalido&)
     {
-        throw EDemoRecusada("O schema " + p.esquema + " não existe; crie-o com \"quorinax db init\" antes de "
+        throw EDemoRecusada("O schema " + p.esquema +
+                            " não existe; crie-o com \"quorinax db init\" antes de "
                             "carregar a empresa de demonstração.");
     }
     TOpcoesDemo opcoes;
@@ -99,10 +77,10 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
 
     const std::filesystem::path arquivo = configuracao.parent_path() / "demo-logins.txt";
     // The short list first: scripts/demo prints the file up to the full list.
-    gravarPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " + p.database +
-                               ").\nO login dos colaboradores e dos candidatos é o CPF, só os números.\n\n" +
-                               textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
-                               textoLoginsDemo(r.logins, false));
+    gravarArquivoPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " + p.database +
+                                      ").\nO login dos colaboradores e dos candidatos é o CPF, só os números.\n\n" +
+                                      textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
+                                      textoLoginsDemo(r.logins, false));
     std::cout << "Empresa de demonstração carregada no schema " << p.esquema << ": " << r.pessoas
               << " pessoas e 1 candidato.\n"
               << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n\n"
@@ -113,11 +91,7 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
 
 int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
 {
-    // The connection reader unscrambles `senha` with the installation's key, as it does for every stored secret.
-    const std::string senha = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()));
-    gravarPrivado(arquivo, "[" + p.database + "]\nservidor=" + p.servidor + "\nporta=" + p.porta +
-                               "\nusuario=" + p.usuario + "\nsenha=" + senha + "\nschema=" + p.esquema +
-                               "\nbanco=ORACLE10\ndebug=\n");
+    gravarArquivoConexao(arquivo, p);
     std::cout << "Conexão gravada em " << arquivo.string() << ".\n";
     return 0;
 }
@@ -132,7 +106,7 @@ int comandoDb(int argc, char** argv)
     if (acao != "init" && acao != "upgrade" && acao != "demo" && acao != "config")
         return uso();
     std::string schema = ambiente("PGSCHEMA", "quorinax");
-    std::filesystem::path configuracao = pastaDoPrograma() / "WebConfig.ini";
+    std::filesystem::path configuracao = CONNECTION_FILE();
     bool producao = false;
     for (int i = 3; i < argc; ++i)
     {
@@ -164,8 +138,8 @@ int comandoDb(int argc, char** argv)
         conexao.setParametros(p);
         conexao.Open();
         const int n = montarSchemaBanco(conexao, schema, acao == "init", std::cout);
-        std::cout << (n ? std::to_string(n) + " alterações no schema " + schema : "O schema " + schema +
-                                                                                      " já está atualizado")
+        std::cout << (n ? std::to_string(n) + " alterações no schema " + schema
+                        : "O schema " + schema + " já está atualizado")
                   << ".\n";
         return 0;
     }

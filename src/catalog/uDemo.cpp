@@ -2,9 +2,6 @@
 // column names, which are this file's own constants, are part of the statements' text.
 #include "uDemo.h"
 
-#include <map>
-#include <utility>
-
 #include "ADOConnection.h"
 #include "Formatacao.h"
 #include "InterfaceProgramas.h"
@@ -13,6 +10,9 @@
 #include "Util.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
+
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -55,12 +55,28 @@ private:
 };
 
 // The tables the demo writes; a schema that lacks any of them was made by an older program.
-constexpr const char* TABELAS[] = {
-    "modulos", "configuracoes", "portal_configuracao", "tabela_grauescolaridades", "niveis_alcadas", "sindicatos",
-    "fp_grupos_pagamento", "hierarquias", "departamentos", "estabelecimentos", "cargos", "pessoas", "gpe_equipes",
-    "gpe_equipes_gestores", "gpe_equipes_pessoas", "portal_visao_acessos", "competencias", "fp_processos",
-    "sel_processos", "sel_proc_etapas", "candidatos", "cand_processos"};
-
+constexpr const char* TABELAS[] = {"modulos",
+                                   "configuracoes",
+                                   "portal_configuracao",
+                                   "tabela_grauescolaridades",
+                                   "niveis_alcadas",
+                                   "sindicatos",
+                                   "fp_grupos_pagamento",
+                                   "hierarquias",
+                                   "departamentos",
+                                   "estabelecimentos",
+                                   "cargos",
+                                   "pessoas",
+                                   "gpe_equipes",
+                                   "gpe_equipes_gestores",
+                                   "gpe_equipes_pessoas",
+                                   "portal_visao_acessos",
+                                   "competencias",
+                                   "fp_processos",
+                                   "sel_processos",
+                                   "sel_proc_etapas",
+                                   "candidatos",
+                                   "cand_processos"};
 
 struct TPontoAcesso
 {
@@ -69,40 +85,82 @@ struct TPontoAcesso
 };
 
 // The access points of the three views, as the portal declares them, so the first login finds every row in place.
-constexpr TPontoAcesso PONTOS_COLABORADOR[] = {
-    {"dados_pessoais", ""}, {"dados_profissionais", ""}, {"dados_documentos", ""}, {"dados_salariais", ""},
-    {"dados_treinamento", ""}, {"beneficios", ""}, {"rel_rendimentos", ""}, {"rel_recibo_pagamento", ""},
-    {"fol_movimentacoes", ""}, {"rel_recibo_ferias", ""}, {"espelho_ponto", ""}, {"batimento_ponto", ""},
-    {"alterar_senha", ""}, {"lista_contatos", ""}, {"quadro_avisos", ""}, {"quadro_aniversariantes", ""},
-    {"ferias_Planejamento", ""}, {"aval_desempenho", ""}, {"pesquisa_clima", ""}, {"historico_questionario", ""},
-    {"historico_avaliacao", "historico_questionario"}, {"cursos_interesse", ""}, {"qdm_solicitacao_fluxos", ""},
-    {"qdm_solicitacoes_ativas", "qdm_solicitacao_fluxos"}, {"qdm_minhas_solicitacoes", "qdm_solicitacao_fluxos"}};
-constexpr TPontoAcesso PONTOS_GESTOR[] = {
-    {"gestor_anotacoes", ""}, {"metas_individuais_coletivas", ""}, {"espelho_ponto_equipe", ""},
-    {"irregularidades_equipe", ""}, {"aval_desempenho", ""}, {"planejamento_escala", ""}, {"cursos_interesse", ""},
-    {"requisicao_epi", ""}, {"perfil_equipe_gestor", ""}, {"peg_pessoais", "perfil_equipe_gestor"},
-    {"peg_profissionais", "perfil_equipe_gestor"}, {"peg_jornada_ponto", "perfil_equipe_gestor"},
-    {"peg_contratos", "perfil_equipe_gestor"}, {"peg_movimentacoes", "perfil_equipe_gestor"},
-    {"peg_beneficios", "perfil_equipe_gestor"}, {"peg_cursos", "perfil_equipe_gestor"},
-    {"peg_formacaohistorico", "perfil_equipe_gestor"}, {"peg_experiencias_profissionais", "perfil_equipe_gestor"},
-    {"peg_habilidades", "perfil_equipe_gestor"}, {"peg_competencias", "perfil_equipe_gestor"},
-    {"peg_idiomas", "perfil_equipe_gestor"}, {"peg_caract_personalidade", "perfil_equipe_gestor"},
-    {"historico_questionario", ""}, {"hist_result_avaliacao", "historico_questionario"},
-    {"rel_recibo_pagamento_equipe", ""}, {"rel_recibo_ferias_equipe", ""}, {"ferias_Planejamento_equipe", ""},
-    {"ferias_a_vencer_equipe", ""}, {"relacao_salarios", ""}, {"planejamento_recesso", ""}};
-constexpr TPontoAcesso PONTOS_CANDIDATO[] = {
-    {"editar_curriculo", ""}, {"complementar_cadastro", ""}, {"processos_seletivos", ""},
-    {"processos_candidato", ""}, {"cadastro_Endereco_contato", "editar_curriculo"},
-    {"cadastro_cursos_formacao", "editar_curriculo"}, {"cadastro_experiencias_prof", "editar_curriculo"},
-    {"cadastro_pretencao_cargo", "editar_curriculo"}, {"cadastro_atributos", "editar_curriculo"},
-    {"cadastro_habilidades", "editar_curriculo"}, {"cadastro_competencias", "editar_curriculo"},
-    {"cadastro_idiomas", "editar_curriculo"}, {"cadastro_disponibilidade", "editar_curriculo"},
-    {"cadastro_perfil_apresentacao", "editar_curriculo"}, {"cadastro_curriculo", "editar_curriculo"},
-    {"complemento_endereco_contato", "complementar_cadastro"}, {"complemento_docs_filiacao", "complementar_cadastro"},
-    {"complemento_dependetes", "complementar_cadastro"}, {"complemento_pensionistas", "complementar_cadastro"}};
+constexpr TPontoAcesso PONTOS_COLABORADOR[] = {{"dados_pessoais", ""},
+                                               {"dados_profissionais", ""},
+                                               {"dados_documentos", ""},
+                                               {"dados_salariais", ""},
+                                               {"dados_treinamento", ""},
+                                               {"beneficios", ""},
+                                               {"rel_rendimentos", ""},
+                                               {"rel_recibo_pagamento", ""},
+                                               {"fol_movimentacoes", ""},
+                                               {"rel_recibo_ferias", ""},
+                                               {"espelho_ponto", ""},
+                                               {"batimento_ponto", ""},
+                                               {"alterar_senha", ""},
+                                               {"lista_contatos", ""},
+                                               {"quadro_avisos", ""},
+                                               {"quadro_aniversariantes", ""},
+                                               {"ferias_Planejamento", ""},
+                                               {"aval_desempenho", ""},
+                                               {"pesquisa_clima", ""},
+                                               {"historico_questionario", ""},
+                                               {"historico_avaliacao", "historico_questionario"},
+                                               {"cursos_interesse", ""},
+                                               {"qdm_solicitacao_fluxos", ""},
+                                               {"qdm_solicitacoes_ativas", "qdm_solicitacao_fluxos"},
+                                               {"qdm_minhas_solicitacoes", "qdm_solicitacao_fluxos"}};
+constexpr TPontoAcesso PONTOS_GESTOR[] = {{"gestor_anotacoes", ""},
+                                          {"metas_individuais_coletivas", ""},
+                                          {"espelho_ponto_equipe", ""},
+                                          {"irregularidades_equipe", ""},
+                                          {"aval_desempenho", ""},
+                                          {"planejamento_escala", ""},
+                                          {"cursos_interesse", ""},
+                                          {"requisicao_epi", ""},
+                                          {"perfil_equipe_gestor", ""},
+                                          {"peg_pessoais", "perfil_equipe_gestor"},
+                                          {"peg_profissionais", "perfil_equipe_gestor"},
+                                          {"peg_jornada_ponto", "perfil_equipe_gestor"},
+                                          {"peg_contratos", "perfil_equipe_gestor"},
+                                          {"peg_movimentacoes", "perfil_equipe_gestor"},
+                                          {"peg_beneficios", "perfil_equipe_gestor"},
+                                          {"peg_cursos", "perfil_equipe_gestor"},
+                                          {"peg_formacaohistorico", "perfil_equipe_gestor"},
+                                          {"peg_experiencias_profissionais", "perfil_equipe_gestor"},
+                                          {"peg_habilidades", "perfil_equipe_gestor"},
+                                          {"peg_competencias", "perfil_equipe_gestor"},
+                                          {"peg_idiomas", "perfil_equipe_gestor"},
+                                          {"peg_caract_personalidade", "perfil_equipe_gestor"},
+                                          {"historico_questionario", ""},
+                                          {"hist_result_avaliacao", "historico_questionario"},
+                                          {"rel_recibo_pagamento_equipe", ""},
+                                          {"rel_recibo_ferias_equipe", ""},
+                                          {"ferias_Planejamento_equipe", ""},
+                                          {"ferias_a_vencer_equipe", ""},
+                                          {"relacao_salarios", ""},
+                                          {"planejamento_recesso", ""}};
+constexpr TPontoAcesso PONTOS_CANDIDATO[] = {{"editar_curriculo", ""},
+                                             {"complementar_cadastro", ""},
+                                             {"processos_seletivos", ""},
+                                             {"processos_candidato", ""},
+                                             {"cadastro_Endereco_contato", "editar_curriculo"},
+                                             {"cadastro_cursos_formacao", "editar_curriculo"},
+                                             {"cadastro_experiencias_prof", "editar_curriculo"},
+                                             {"cadastro_pretencao_cargo", "editar_curriculo"},
+                                             {"cadastro_atributos", "editar_curriculo"},
+                                             {"cadastro_habilidades", "editar_curriculo"},
+                                             {"cadastro_competencias", "editar_curriculo"},
+                                             {"cadastro_idiomas", "editar_curriculo"},
+                                             {"cadastro_disponibilidade", "editar_curriculo"},
+                                             {"cadastro_perfil_apresentacao", "editar_curriculo"},
+                                             {"cadastro_curriculo", "editar_curriculo"},
+                                             {"complemento_endereco_contato", "complementar_cadastro"},
+                                             {"complemento_docs_filiacao", "complementar_cadastro"},
+                                             {"complemento_dependetes", "complementar_cadastro"},
+                                             {"complemento_pensionistas", "complementar_cadastro"}};
 
-template <size_t N>
-void gravarVisao(TGravador& g, const char* visao, const TPontoAcesso (&pontos)[N])
+template <size_t N> void gravarVisao(TGravador& g, const char* visao, const TPontoAcesso (&pontos)[N])
 {
     for (const TPontoAcesso& p : pontos)
     {
@@ -194,8 +252,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                                              {"Ensino superior completo", "09"}};
         int ordem = 0;
         for (const auto& [nome, caged] : graus)
-            escolaridades.push_back(g.inserir(
-                "tabela_grauescolaridades", {{"nome", nome}, {"ordem", ++ordem}, {"codCaged", caged}}, "id"));
+            escolaridades.push_back(
+                g.inserir("tabela_grauescolaridades", {{"nome", nome}, {"ordem", ++ordem}, {"codCaged", caged}}, "id"));
         g.inserir("niveis_alcadas", {{"codigo", "01"}, {"nome", "Diretoria"}, {"status", "A"}});
         g.inserir("niveis_alcadas", {{"codigo", "02"}, {"nome", "Gerência"}, {"status", "A"}});
         const int sindicato = g.inserir("sindicatos",
@@ -220,62 +278,76 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                   {"email", "contato@quorinax-demo.example"}});
         for (const TDepartamentoDemo& d : e.departamentos)
             g.inserir("departamentos", {{"codigo", d.codigo}, {"nome", d.nome}});
-        const int estabelecimentos[] = {
-            g.inserir("estabelecimentos",
-                      {{"codHierarquia", "01"}, {"nome", "Matriz Campinas"}, {"tipoInscricao", "1"},
-                       {"numInscricao", e.cnpjMatriz}, {"end_logradouro", "Avenida das Indústrias Fictícias"},
-                       {"end_numero", "1000"}, {"end_bairro", "Distrito Industrial Demo"}, {"end_cep", "13069000"}},
-                      "id"),
-            g.inserir("estabelecimentos",
-                      {{"codHierarquia", "01"}, {"nome", "Filial Sumaré"}, {"tipoInscricao", "1"},
-                       {"numInscricao", e.cnpjFilial}, {"end_logradouro", "Rua dos Armazéns Imaginários"},
-                       {"end_numero", "250"}, {"end_bairro", "Parque Logístico Demo"}, {"end_cep", "13170000"}},
-                      "id")};
+        const int estabelecimentos[] = {g.inserir("estabelecimentos",
+                                                  {{"codHierarquia", "01"},
+                                                   {"nome", "Matriz Campinas"},
+                                                   {"tipoInscricao", "1"},
+                                                   {"numInscricao", e.cnpjMatriz},
+                                                   {"end_logradouro", "Avenida das Indústrias Fictícias"},
+                                                   {"end_numero", "1000"},
+                                                   {"end_bairro", "Distrito Industrial Demo"},
+                                                   {"end_cep", "13069000"}},
+                                                  "id"),
+                                        g.inserir("estabelecimentos",
+                                                  {{"codHierarquia", "01"},
+                                                   {"nome", "Filial Sumaré"},
+                                                   {"tipoInscricao", "1"},
+                                                   {"numInscricao", e.cnpjFilial},
+                                                   {"end_logradouro", "Rua dos Armazéns Imaginários"},
+                                                   {"end_numero", "250"},
+                                                   {"end_bairro", "Parque Logístico Demo"},
+                                                   {"end_cep", "13170000"}},
+                                                  "id")};
         for (const TCargoDemo& c : e.cargos)
             g.inserir("cargos", {{"codigo", c.codigo},
                                  {"nome", c.nome},
-                                 {"codNivelAlcadaPadrao", c.codigo == "0001" ? "01" : c.codigo == "0002" ? "02" : ""}});
+                                 {"codNivelAlcadaPadrao", c.codigo == "0001"   ? "01"
+                                                          : c.codigo == "0002" ? "02"
+                                                                               : ""}});
 
         // The people, each with a portal password of their own.
         std::vector<int> ids;
         for (const TPessoaDemo& p : e.pessoas)
         {
             const std::string senha = opcoes.gerarSenha();
-            TValoresLinha campos = {{"tipoPessoa", std::string(1, p.tipo)},
-                              {"codigo", p.codigo},
-                              {"nome", p.nome},
-                              {"apelido", p.apelido},
-                              {"sexo", p.sexo},
-                              {"estadoCivil", p.estadoCivil},
-                              {"cpf", p.cpf},
-                              {"dataNascimento", p.nascimento},
-                              {"email", p.email},
-                              {"emailEmpresa", p.emailEmpresa},
-                              {"celular_DDD", "19"},
-                              {"celular_Numero", p.celular},
-                              {"end_logradouro", p.logradouro},
-                              {"end_numero", p.numero},
-                              {"end_bairro", p.bairro},
-                              {"end_cidade", p.cidade},
-                              {"end_uf", p.uf},
-                              {"end_cep", p.cep},
-                              {"idEscolaridade", escolaridades[p.escolaridade]},
-                              {"codHierarquia", "01"},
-                              {"idEstabelecimento", estabelecimentos[p.estabelecimento]},
-                              {"codDepartamento", p.codDepartamento},
-                              {"codCargo", p.codCargo},
-                              {"codNivelAlcada", p.codCargo == "0001" ? "01" : p.gestor ? "02" : ""},
-                              {"remuneracao", p.remuneracao},
-                              {"tipoSalario", "0"},
-                              {"dataAdmissao", p.admissao},
-                              {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(sindicato) : Variant::Null()},
-                              {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(grupo)},
-                              {"inativo", p.rescisao ? "1" : "0"},
-                              {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
-                              {"portal_senha", senhaArmazenada(senha)},
-                              // A password the person has already set: nobody lands on the forced-change page.
-                              {"portal_dataAltSenha", hoje - 10},
-                              {"portal_exibirListaAniversario", "1"}};
+            TValoresLinha campos = {
+                {"tipoPessoa", std::string(1, p.tipo)},
+                {"codigo", p.codigo},
+                {"nome", p.nome},
+                {"apelido", p.apelido},
+                {"sexo", p.sexo},
+                {"estadoCivil", p.estadoCivil},
+                {"cpf", p.cpf},
+                {"dataNascimento", p.nascimento},
+                {"email", p.email},
+                {"emailEmpresa", p.emailEmpresa},
+                {"celular_DDD", "19"},
+                {"celular_Numero", p.celular},
+                {"end_logradouro", p.logradouro},
+                {"end_numero", p.numero},
+                {"end_bairro", p.bairro},
+                {"end_cidade", p.cidade},
+                {"end_uf", p.uf},
+                {"end_cep", p.cep},
+                {"idEscolaridade", escolaridades[p.escolaridade]},
+                {"codHierarquia", "01"},
+                {"idEstabelecimento", estabelecimentos[p.estabelecimento]},
+                {"codDepartamento", p.codDepartamento},
+                {"codCargo", p.codCargo},
+                {"codNivelAlcada", p.codCargo == "0001" ? "01"
+                                   : p.gestor           ? "02"
+                                                        : ""},
+                {"remuneracao", p.remuneracao},
+                {"tipoSalario", "0"},
+                {"dataAdmissao", p.admissao},
+                {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(sindicato) : Variant::Null()},
+                {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(grupo)},
+                {"inativo", p.rescisao ? "1" : "0"},
+                {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
+                {"portal_senha", senhaArmazenada(senha)},
+                // A password the person has already set: nobody lands on the forced-change page.
+                {"portal_dataAltSenha", hoje - 10},
+                {"portal_exibirListaAniversario", "1"}};
             if (p.tipo == 'T')
             {
                 campos.emplace_back("aposentado", "1");
@@ -300,9 +372,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         // Two teams led by the one manager.
         std::vector<int> equipes;
         for (const TEquipeDemo& eq : e.equipes)
-            equipes.push_back(g.inserir(
-                "gpe_equipes", {{"codigo", eq.codigo}, {"nome", eq.nome}, {"codDepartamento", eq.codDepartamento}},
-                "id"));
+            equipes.push_back(
+                g.inserir("gpe_equipes",
+                          {{"codigo", eq.codigo}, {"nome", eq.nome}, {"codDepartamento", eq.codDepartamento}}, "id"));
         for (size_t i = 0; i < e.pessoas.size(); ++i)
         {
             const TPessoaDemo& p = e.pessoas[i];
@@ -365,15 +437,16 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         std::vector<int> idsProcessos;
         for (const auto& pr : processos)
         {
-            const int id = g.inserir("sel_processos", {{"nome", pr.nome},
-                                                       {"tipo", pr.tipo},
-                                                       {"status", pr.status},
-                                                       {"dataInicio", hoje - pr.diasAtras},
-                                                       {"dataFim", hoje + 40},
-                                                       {"idPessoaResponsavel", responsavel},
-                                                       {"disponivelPortal", "1"},
-                                                       {"entradaCandPortal", "1"},
-                                                       {"obs", "Processo seletivo da empresa de demonstração."}},
+            const int id = g.inserir("sel_processos",
+                                     {{"nome", pr.nome},
+                                      {"tipo", pr.tipo},
+                                      {"status", pr.status},
+                                      {"dataInicio", hoje - pr.diasAtras},
+                                      {"dataFim", hoje + 40},
+                                      {"idPessoaResponsavel", responsavel},
+                                      {"disponivelPortal", "1"},
+                                      {"entradaCandPortal", "1"},
+                                      {"obs", "Processo seletivo da empresa de demonstração."}},
                                      "id");
             g.inserir("sel_proc_etapas", {{"nome", "Triagem de currículos"},
                                           {"obrigatoria", "S"},
@@ -388,25 +461,26 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         }
         const TCandidatoDemo& c = e.candidato;
         const std::string senhaCandidato = opcoes.gerarSenha();
-        const int candidato = g.inserir("candidatos", {{"nome", c.nome},
-                                                      {"cpf", c.cpf},
-                                                      {"sexo", c.sexo},
-                                                      {"dataNascimento", c.nascimento},
-                                                      {"dataCadastro", hoje - 15},
-                                                      {"formaInscricao", "C"},
-                                                      {"emailPessoal", c.email},
-                                                      {"celular_DDD", "19"},
-                                                      {"celular_Numero", c.celular},
-                                                      {"end_logradouro", c.logradouro},
-                                                      {"end_numero", c.numero},
-                                                      {"end_bairro", c.bairro},
-                                                      {"end_cidade", c.cidade},
-                                                      {"end_uf", c.uf},
-                                                      {"end_cep", c.cep},
-                                                      {"idEscolaridade", escolaridades[1]},
-                                                      {"status", "P"},
-                                                      {"portal_senha", senhaArmazenada(senhaCandidato)},
-                                                      {"dataAlteracao", hoje - 15}},
+        const int candidato = g.inserir("candidatos",
+                                        {{"nome", c.nome},
+                                         {"cpf", c.cpf},
+                                         {"sexo", c.sexo},
+                                         {"dataNascimento", c.nascimento},
+                                         {"dataCadastro", hoje - 15},
+                                         {"formaInscricao", "C"},
+                                         {"emailPessoal", c.email},
+                                         {"celular_DDD", "19"},
+                                         {"celular_Numero", c.celular},
+                                         {"end_logradouro", c.logradouro},
+                                         {"end_numero", c.numero},
+                                         {"end_bairro", c.bairro},
+                                         {"end_cidade", c.cidade},
+                                         {"end_uf", c.uf},
+                                         {"end_cep", c.cep},
+                                         {"idEscolaridade", escolaridades[1]},
+                                         {"status", "P"},
+                                         {"portal_senha", senhaArmazenada(senhaCandidato)},
+                                         {"dataAlteracao", hoje - 15}},
                                         "id");
         g.inserir("cand_processos", {{"idCandidato", candidato},
                                      {"idProcesso", idsProcessos.front()},

@@ -3,14 +3,14 @@
 // work. The rows are generated in code from a fixed seed and the day of the load, so two loads on the same day give
 // the same company; only the portal passwords differ, because they are drawn at load time from the system's random
 // source and exist nowhere else.
+#include "Currency.h"
+#include "DateTime.h"
+#include "uExceptions.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Currency.h"
-#include "DateTime.h"
-#include "uExceptions.h"
 
 class TADOConnection;
 
@@ -62,7 +62,7 @@ struct TPessoaDemo
     Currency remuneracao;
     int estabelecimento = 0; // 0: head office, 1: branch
     std::string logradouro, numero, bairro, cidade, uf, cep;
-    int equipe = -1;  // team the person belongs to, -1 for none
+    int equipe = -1;     // team the person belongs to, -1 for none
     bool gestor = false; // manages both teams
     std::string papel;   // how the login list introduces the person ("Gestor", "Estagiária"...)
 };
@@ -110,8 +110,8 @@ struct TLoginDemo
 
 struct TOpcoesDemo
 {
-    TDateTime hoje;                                    // the load's day (the database's clock)
-    bool producao = false;                             // classify the database as production instead of test
+    TDateTime hoje;        // the load's day (the database's clock)
+    bool producao = false; // classify the database as production instead of test
     std::function<std::string()> gerarSenha = senhaAleatoriaDemo;
 };
 

@@ -1,6 +1,10 @@
 // The demo company's people and structure, generated from a fixed seed. Every name, document number and address is
 // made up: names are drawn from common given names and surnames, streets from a list of invented ones, and document
 // numbers are random digits closed with correct check digits.
+#include "Texto.h"
+#include "Util.h"
+#include "uDemo.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -8,10 +12,6 @@
 #include <random>
 #include <set>
 #include <sys/random.h>
-
-#include "Texto.h"
-#include "Util.h"
-#include "uDemo.h"
 
 namespace
 {
@@ -32,27 +32,38 @@ private:
 constexpr uint32_t SEMENTE = 20240611;
 
 constexpr std::array<const char*, 30> NOMES_FEMININOS = {
-    "Ana", "Beatriz", "Camila", "Daniela", "Eduarda", "Fernanda", "Gabriela", "Helena", "Isabela", "Juliana",
-    "Larissa", "Mariana", "Natália", "Patrícia", "Renata", "Sabrina", "Tatiane", "Vanessa", "Yasmin", "Letícia",
-    "Priscila", "Aline", "Bruna", "Cláudia", "Débora", "Elaine", "Flávia", "Giovana", "Lívia", "Rafaela"};
+    "Ana",      "Beatriz", "Camila",  "Daniela",  "Eduarda", "Fernanda", "Gabriela", "Helena",  "Isabela", "Juliana",
+    "Larissa",  "Mariana", "Natália", "Patrícia", "Renata",  "Sabrina",  "Tatiane",  "Vanessa", "Yasmin",  "Letícia",
+    "Priscila", "Aline",   "Bruna",   "Cláudia",  "Débora",  "Elaine",   "Flávia",   "Giovana", "Lívia",   "Rafaela"};
 constexpr std::array<const char*, 30> NOMES_MASCULINOS = {
-    "André", "Bruno", "Carlos", "Diego", "Eduardo", "Fábio", "Gustavo", "Henrique", "Igor", "João",
-    "Leonardo", "Marcelo", "Nelson", "Otávio", "Paulo", "Rafael", "Sérgio", "Thiago", "Vinícius", "Wagner",
-    "Alexandre", "Caio", "Danilo", "Felipe", "Gilberto", "Hugo", "Lucas", "Mateus", "Renato", "Rodrigo"};
+    "André",     "Bruno",   "Carlos", "Diego",  "Eduardo",  "Fábio",  "Gustavo", "Henrique", "Igor",     "João",
+    "Leonardo",  "Marcelo", "Nelson", "Otávio", "Paulo",    "Rafael", "Sérgio",  "Thiago",   "Vinícius", "Wagner",
+    "Alexandre", "Caio",    "Danilo", "Felipe", "Gilberto", "Hugo",   "Lucas",   "Mateus",   "Renato",   "Rodrigo"};
 constexpr std::array<const char*, 36> SOBRENOMES = {
-    "Almeida", "Barbosa", "Cardoso", "Carvalho", "Castro", "Correia", "Costa", "Dias", "Fernandes", "Ferreira",
-    "Gomes", "Lima", "Lopes", "Machado", "Martins", "Melo", "Mendes", "Monteiro", "Moreira", "Nascimento",
-    "Nogueira", "Oliveira", "Pereira", "Pinto", "Ramos", "Ribeiro", "Rocha", "Santos", "Silva", "Soares",
-    "Souza", "Teixeira", "Vieira", "Freitas", "Moura", "Campos"};
-constexpr std::array<const char*, 16> LOGRADOUROS = {
-    "Rua das Acácias Azuis", "Rua Pedra do Orvalho", "Avenida dos Ipês Dourados", "Rua Vale dos Colibris",
-    "Rua Alameda do Sabiá Laranjeira", "Rua dos Girassóis Altos", "Avenida Campo das Macieiras", "Rua Serra Clara",
-    "Rua Riacho Manso", "Rua Jardim das Hortênsias", "Avenida Horizonte Sereno", "Rua Travessa das Cerejeiras",
-    "Rua Bosque dos Jequitibás", "Rua Lagoa das Garças", "Avenida Ponte Velha do Moinho", "Rua Chácara dos Pinhais"};
+    "Almeida",  "Barbosa",    "Cardoso",  "Carvalho", "Castro",   "Correia", "Costa",   "Dias",    "Fernandes",
+    "Ferreira", "Gomes",      "Lima",     "Lopes",    "Machado",  "Martins", "Melo",    "Mendes",  "Monteiro",
+    "Moreira",  "Nascimento", "Nogueira", "Oliveira", "Pereira",  "Pinto",   "Ramos",   "Ribeiro", "Rocha",
+    "Santos",   "Silva",      "Soares",   "Souza",    "Teixeira", "Vieira",  "Freitas", "Moura",   "Campos"};
+constexpr std::array<const char*, 16> LOGRADOUROS = {"Rua das Acácias Azuis",
+                                                     "Rua Pedra do Orvalho",
+                                                     "Avenida dos Ipês Dourados",
+                                                     "Rua Vale dos Colibris",
+                                                     "Rua Alameda do Sabiá Laranjeira",
+                                                     "Rua dos Girassóis Altos",
+                                                     "Avenida Campo das Macieiras",
+                                                     "Rua Serra Clara",
+                                                     "Rua Riacho Manso",
+                                                     "Rua Jardim das Hortênsias",
+                                                     "Avenida Horizonte Sereno",
+                                                     "Rua Travessa das Cerejeiras",
+                                                     "Rua Bosque dos Jequitibás",
+                                                     "Rua Lagoa das Garças",
+                                                     "Avenida Ponte Velha do Moinho",
+                                                     "Rua Chácara dos Pinhais"};
 constexpr std::array<const char*, 10> BAIRROS = {
-    "Jardim Primavera Demo", "Vila Aurora", "Parque das Águas Claras", "Jardim Santa Demonstração",
-    "Vila Esperança Nova", "Recanto dos Pássaros", "Jardim Bela Vista Alta", "Vila Sol Nascente",
-    "Parque Monte Verde", "Jardim Recreio Azul"};
+    "Jardim Primavera Demo", "Vila Aurora",          "Parque das Águas Claras", "Jardim Santa Demonstração",
+    "Vila Esperança Nova",   "Recanto dos Pássaros", "Jardim Bela Vista Alta",  "Vila Sol Nascente",
+    "Parque Monte Verde",    "Jardim Recreio Azul"};
 // Real towns of the company's region; the streets and districts above are not theirs.
 constexpr std::array<const char*, 4> CIDADES = {"Campinas", "Valinhos", "Sumaré", "Hortolândia"};
 
@@ -176,7 +187,7 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
     DecodeDate(hoje, anoHoje, mesHoje, diaHoje);
 
     TEmpresaDemo e;
-    e.departamentos = {{"01", "Diretoria"},          {"01001", "Administrativo e Financeiro"},
+    e.departamentos = {{"01", "Diretoria"},           {"01001", "Administrativo e Financeiro"},
                        {"01002", "Recursos Humanos"}, {"02", "Operações"},
                        {"02001", "Produção"},         {"02002", "Logística"},
                        {"03", "Comercial"},           {"03001", "Vendas"}};
@@ -205,7 +216,8 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
     const auto novoCpf = [&] {
         for (;;)
         {
-            const std::string c = cpfComDigitos((static_cast<unsigned long long>(s.ate(100000)) << 15) ^ s.ate(1u << 30));
+            const std::string c =
+                cpfComDigitos((static_cast<unsigned long long>(s.ate(100000)) << 15) ^ s.ate(1u << 30));
             if (cpfs.insert(c).second)
                 return c;
         }

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "PgTeste.h"
 #include "Texto.h"
 #include "Util.h"
 #include "uDemo.h"
 #include "uEncrypt.h"
 #include "uSchemaBanco.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -53,14 +52,15 @@ protected:
             "(select string_agg('r.' || quote_ident(a.attname), ',' order by k.n) from unnest(c.confkey) "
             " with ordinality k(col, n) join pg_attribute a on a.attrelid = c.confrelid and a.attnum = k.col) "
             "from pg_constraint c join pg_namespace n on n.oid = c.connamespace where c.contype = 'f' and "
-            "n.nspname = '" + esquema + "'");
+            "n.nspname = '" +
+            esquema + "'");
         std::vector<std::pair<std::string, std::string>> lista;
         for (int i = 0; i < chaves.linhas(); ++i)
         {
             const std::string colunas = chaves.valor(i, 4);
-            std::string orfaos = um("select count(*) from " + std::string(chaves.valor(i, 1)) + " t where (" +
-                                    colunas + ") is not null and not exists (select 1 from " + chaves.valor(i, 2) +
-                                    " r where (" + chaves.valor(i, 5) + ") = (" + colunas + "))");
+            std::string orfaos = um("select count(*) from " + std::string(chaves.valor(i, 1)) + " t where (" + colunas +
+                                    ") is not null and not exists (select 1 from " + chaves.valor(i, 2) + " r where (" +
+                                    chaves.valor(i, 5) + ") = (" + colunas + "))");
             if (std::string(chaves.valor(i, 3)) != "t")
                 orfaos = "não validada";
             lista.emplace_back(chaves.valor(i, 0), orfaos);

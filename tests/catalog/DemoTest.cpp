@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-
 #include "Util.h"
 #include "uDemo.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace
 {
