@@ -36,5 +36,5 @@ bool TCompetenciaFolha::isCompetenciaAtual(TADOConnection* conexao)
 TCompetenciaFolha* getCompetenciaFolha()
 {
     ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? sessao->getCompetenciaFolha(true) : nullptr;
+    return sessao ? dynamic_cast<TCompetenciaFolha*>(sessao->getCompetenciaFolha(true)) : nullptr;
 }

@@ -34,5 +34,5 @@ bool TCompetenciaPonto::isCompetenciaAtual(TADOConnection* conexao)
 TCompetenciaPonto* getCompetenciaPonto()
 {
     ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? sessao->getCompetenciaPonto(true) : nullptr;
+    return sessao ? dynamic_cast<TCompetenciaPonto*>(sessao->getCompetenciaPonto(true)) : nullptr;
 }

@@ -2,10 +2,9 @@
 // What the data layer's shared services ask of the portal: the current module and, for the calling request, its
 // session's users and competences. The portal implements this and registers it at start-up; until then (and in
 // programs without a portal) there is no request, so no user and no session competence.
-#include <string>
+#include "uCompetenciaHistorico.h"
 
-class TCompetenciaFolha;
-class TCompetenciaPonto;
+#include <string>
 
 // A login of the session as the audit log and the lock rows record it.
 struct TUsuarioSessao
@@ -30,13 +29,13 @@ public:
     // setters only record which object stands as the session's. A new competence registers itself before it loads,
     // and loading the time-clock one asks for the session's again (for the department mask): that nested call must
     // answer the registered object, not create another.
-    virtual TCompetenciaFolha* getCompetenciaFolha(bool criar) = 0;
-    virtual void setCompetenciaFolha(TCompetenciaFolha* competencia) = 0;
-    virtual TCompetenciaPonto* getCompetenciaPonto(bool criar) = 0;
-    virtual void setCompetenciaPonto(TCompetenciaPonto* competencia) = 0;
+    virtual ICompetencia* getCompetenciaFolha(bool criar) = 0;
+    virtual void setCompetenciaFolha(ICompetencia* competencia) = 0;
+    virtual ICompetencia* getCompetenciaPonto(bool criar) = 0;
+    virtual void setCompetenciaPonto(ICompetencia* competencia) = 0;
 };
 
-// Also registers the query builder's view of the session competences. None unregisters.
+// None unregisters.
 void registrarSessaoDados(ISessaoDados* sessao);
 ISessaoDados* getSessaoDados();
 // The calling request's session, or none outside a request.

@@ -4,11 +4,15 @@
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
+#include "uCompetenciaFolha.h"
+#include "uCompetenciaPonto.h"
 #include "uEstruturaAbstract.h"
 #include "uEstruturaRH.h"
 #include "uGeradorSchema.h"
+#include "uInicializacao.h"
 #include "uPoolConexao.h"
 #include "uRegimeEmpresa.h"
+#include "uSessaoDados.h"
 #include "wProgramas.h"
 #include "wUserSession.h"
 
@@ -56,8 +60,36 @@ public:
     }
 };
 
+// The data layer's shared services (audit log, processing lock, competences, department mask) ask the calling
+// request's session for its users and competences through this.
+class TSessaoDadosPortal : public ISessaoDados
+{
+public:
+    std::string getSiglaModuloAtual() override { return programasI ? programasI->getSiglaModuloAtual() : "RH"; }
+    bool emRequisicao() override { return UserSession() != nullptr; }
+    TUsuarioSessao getAtualUser() override { return usuario(sessao().getAtualUser()); }
+    TUsuarioSessao getMaxLevelUser() override
+    {
+        TUserSession& s = sessao();
+        return usuario(s.getWebUser(static_cast<TNivelAcesso>(s.getMaxLevelUser())));
+    }
+    ICompetencia* getCompetenciaFolha(bool criar) override { return sessao().getCompetenciaFolha(criar); }
+    void setCompetenciaFolha(ICompetencia* competencia) override { sessao().setCompetenciaFolha(competencia); }
+    ICompetencia* getCompetenciaPonto(bool criar) override { return sessao().getCompetenciaPonto(criar); }
+    void setCompetenciaPonto(ICompetencia* competencia) override { sessao().setCompetenciaPonto(competencia); }
+
+private:
+    // Called only inside a request (the data layer asks emRequisicao first).
+    static TUserSession& sessao() { return *UserSession(); }
+    static TUsuarioSessao usuario(const TWebUser* u)
+    {
+        return u ? TUsuarioSessao{u->getLogin(), u->getNome(), u->getId()} : TUsuarioSessao{};
+    }
+};
+
 TContextoCompetenciasPortal gContextoCompetencias;
 TSessaoPoolPortal gSessaoPool;
+TSessaoDadosPortal gSessaoDados;
 
 } // namespace
 
@@ -73,7 +105,7 @@ TIWServerController::TIWServerController()
     RestartExpiredSession = true;
     Port = 81;
     fPoolConexoes = &TPoolConexao::getInstancia(true);
-    fPoolConexoes->setRotinasInicio({}, montarEstrutura);
+    fPoolConexoes->setRotinasInicio([] { checarTipoBanco(); }, montarEstrutura);
     {
         std::lock_guard lock(wCriticalSection());
         programas = std::make_unique<TWProgramas>();
@@ -84,6 +116,9 @@ TIWServerController::TIWServerController()
     }
     setVariaveisAmbiente();
     registrarContextoCompetencias(&gContextoCompetencias);
+    registrarSessaoDados(&gSessaoDados);
+    TUserSession::registrarFabricasCompetencia([] { return std::make_unique<TCompetenciaFolha>(false); },
+                                               [] { return std::make_unique<TCompetenciaPonto>(false); });
     setSessaoPool(&gSessaoPool);
     gController = this;
 }
@@ -142,6 +177,8 @@ void TIWServerController::OnDestroy()
     programas.reset();
     finalizePool();
     registrarContextoCompetencias(nullptr);
+    registrarSessaoDados(nullptr);
+    TUserSession::registrarFabricasCompetencia({}, {});
     setSessaoPool(nullptr);
 }
 
@@ -188,6 +225,7 @@ void montarEstrutura()
     dbStruct = std::make_unique<TEstruturaRH>();
     dbStruct->montarCamposExtras();
     registrarTabelasTemporarias(*dbStruct->fEstrutura);
+    carregarMascaraDepartamento();
 
     regimeEmpresa = std::make_unique<TRegimeEmpresa>(getRegimeEmpresa());
 

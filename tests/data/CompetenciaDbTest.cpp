@@ -118,13 +118,3 @@ TEST_F(CompetenciaDb, ASessaoGuardaAsSuasCompetencias)
     EXPECT_EQ(getCompetenciaFolha(), nullptr);
     EXPECT_EQ(getCompetenciaPonto(), nullptr);
 }
-
-TEST_F(CompetenciaDb, OModoHistoricoDoConstrutorDeConsultasVeACompetenciaDaSessao)
-{
-    sessao.modulo = "FP";
-    TCompetenciaFolha* folha = getCompetenciaFolha();
-    folha->setCompetencia(1);
-    ASSERT_NE(getContextoCompetencias(), nullptr);
-    EXPECT_EQ(getContextoCompetencias()->getCompetenciaFolha(), folha);
-    EXPECT_EQ(getContextoCompetencias()->getSiglaModuloAtual(), "FP");
-}

@@ -21,20 +21,20 @@ public:
     bool emRequisicao() override { return requisicao; }
     TUsuarioSessao getAtualUser() override { return atual; }
     TUsuarioSessao getMaxLevelUser() override { return maxNivel; }
-    TCompetenciaFolha* getCompetenciaFolha(bool criar) override
+    ICompetencia* getCompetenciaFolha(bool criar) override
     {
         if (!folha && criar)
             folhaPropria = std::make_unique<TCompetenciaFolha>(false);
         return folha;
     }
-    void setCompetenciaFolha(TCompetenciaFolha* c) override { folha = c; }
-    TCompetenciaPonto* getCompetenciaPonto(bool criar) override
+    void setCompetenciaFolha(ICompetencia* c) override { folha = c; }
+    ICompetencia* getCompetenciaPonto(bool criar) override
     {
         if (!ponto && criar)
             pontoProprio = std::make_unique<TCompetenciaPonto>(false);
         return ponto;
     }
-    void setCompetenciaPonto(TCompetenciaPonto* c) override { ponto = c; }
+    void setCompetenciaPonto(ICompetencia* c) override { ponto = c; }
     // The session ends: what it created goes (and clears its own registration).
     void encerrarCompetencias()
     {
@@ -42,8 +42,8 @@ public:
         pontoProprio.reset();
     }
 
-    TCompetenciaFolha* folha = nullptr;
-    TCompetenciaPonto* ponto = nullptr;
+    ICompetencia* folha = nullptr;
+    ICompetencia* ponto = nullptr;
     std::unique_ptr<TCompetenciaFolha> folhaPropria;
     std::unique_ptr<TCompetenciaPonto> pontoProprio;
 };
