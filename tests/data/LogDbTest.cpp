@@ -1,3 +1,4 @@
+#include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "Log.h"
 #include "support/ServicosTeste.h"
@@ -92,8 +93,20 @@ TEST_F(LogDb, InclusaoAlteracaoEExclusaoDeUmaConsultaLigada)
     EXPECT_EQ(detalhes(), (Linhas{"id: " + id + " -> -", "nome: Joana Darc -> -", "apelido:     -> -",
                                   "observacao: " + std::string(252, 'x') + "... -> -", "foto: outra -> -"}));
 
+    // The same query goes on being classified: a delete, then an insert.
+    q->Append();
+    q->FieldByName("nome").setAsString("Bia");
+    q->Post();
+    EXPECT_EQ(ocorrencias().back().rfind("INC pessoas ", 0), 0u);
+    EXPECT_EQ(detalhes(), Linhas{"nome: - -> Bia"});
+
     // The handler the query had still runs first.
-    EXPECT_EQ(antesDoLog, 3);
+    EXPECT_EQ(antesDoLog, 4);
+
+    // The server's own name and address, never the browser's.
+    EXPECT_EQ(valor("select count(*) from log_ocorrencias where maquina = '" + getNomeComputador() +
+                    "' and ip ~ '^[0-9]{1,3}(\\.[0-9]{1,3}){3}$'"),
+              "4");
 }
 
 TEST_F(LogDb, EventosDaConsultaVoltamQuandoOLogSai)
