@@ -3,6 +3,7 @@
 #include "CustomQuery.h"
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "Log.h"
 #include "QueryBuilder.h"
 #include "uCompetenciaFolha.h"
 #include "uCompetenciaPonto.h"
@@ -13,6 +14,8 @@
 #include "uPoolConexao.h"
 #include "uRegimeEmpresa.h"
 #include "uSessaoDados.h"
+#include "uTagsModeloEmail.h"
+#include "uThreadEmailLote.h"
 #include "wProgramas.h"
 #include "wUserSession.h"
 
@@ -62,6 +65,22 @@ public:
 
 // The data layer's shared services (audit log, processing lock, competences, department mask) ask the calling
 // request's session for its users and competences through this.
+// A new e-mail batch leaves an audit occurrence; a failure to write it reaches the debug log through TLog.
+void auditarEnvioLote(const std::string& rotina)
+{
+    TLog log("INC", rotina, "email_lote", "");
+    log.addDetalhe("Envio de e-mails em lote", "", "Inicio de envio do lote " + rotina);
+    log.gravarOcorrencias();
+}
+
+// The competence tags of e-mails show the requesting session's payroll competence (none outside a request).
+TCompetenciaEmail competenciaFolhaEmail()
+{
+    TUserSession* sessao = UserSession();
+    ICompetencia* competencia = sessao ? sessao->getCompetenciaFolha(true) : nullptr;
+    return competencia ? TCompetenciaEmail{competencia->getAno(), competencia->getMes()} : TCompetenciaEmail{};
+}
+
 class TSessaoDadosPortal : public ISessaoDados
 {
 public:
@@ -120,6 +139,8 @@ TIWServerController::TIWServerController()
     TUserSession::registrarFabricasCompetencia([] { return std::make_unique<TCompetenciaFolha>(false); },
                                                [] { return std::make_unique<TCompetenciaPonto>(false); });
     setSessaoPool(&gSessaoPool);
+    setAuditoriaEmailLote(auditarEnvioLote);
+    setFonteCompetenciaEmail(competenciaFolhaEmail);
     gController = this;
 }
 
@@ -180,6 +201,8 @@ void TIWServerController::OnDestroy()
     registrarSessaoDados(nullptr);
     TUserSession::registrarFabricasCompetencia({}, {});
     setSessaoPool(nullptr);
+    setAuditoriaEmailLote({});
+    setFonteCompetenciaEmail({});
 }
 
 TIWApplication* TIWServerController::getWebApplication() const
