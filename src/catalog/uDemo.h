@@ -95,6 +95,12 @@ std::string cpfComDigitos(unsigned long long base);
 // The same for a CNPJ: eight digits of root, four of branch.
 std::string cnpjComDigitos(unsigned long root, unsigned branch);
 
+// The password rules the demo configures (portal_configuracao): every generated password meets them, and a visitor who
+// changes one meets them too.
+inline constexpr int DEMO_SENHA_TAMANHO_MIN = 8;
+inline constexpr int DEMO_SENHA_MIN_NUMEROS = 1;
+inline constexpr int DEMO_SENHA_MIN_ESPECIAIS = 0;
+
 // A portal password drawn from the system's random source: ten letters and digits, at least two digits, no easily
 // confused characters.
 std::string senhaAleatoriaDemo();

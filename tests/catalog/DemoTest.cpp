@@ -1,4 +1,5 @@
 #include "Util.h"
+#include "funcoesBanco.h"
 #include "uDemo.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,10 @@ TEST(Demo, SenhasAleatoriasSeguemARegraDoPortal)
             numeros += ch >= '0' && ch <= '9';
         }
         EXPECT_GE(numeros, 2) << s;
+        std::string mensagem;
+        EXPECT_TRUE(
+            validarSenhaPortal(s, DEMO_SENHA_TAMANHO_MIN, DEMO_SENHA_MIN_NUMEROS, DEMO_SENHA_MIN_ESPECIAIS, mensagem))
+            << s << ": " << mensagem;
         vistas.insert(s);
     }
     EXPECT_EQ(vistas.size(), 200u);
