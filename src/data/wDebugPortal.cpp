@@ -1,7 +1,10 @@
 #include "wDebugPortal.h"
 
 #include "Formatacao.h"
+#include "Texto.h"
+#include "uConnection.h"
 #include "uExceptions.h"
+#include "uIniFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,17 +26,12 @@ constexpr TCategoria categorias[] = {
     {'J', "[Justificativa] "}, {'E', "[Espelho] "},
 };
 
-// Until configured, the log would go beside the executable, as it went beside the library.
-std::filesystem::path pastaDoExecutavel()
-{
-    std::error_code erro;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-    return erro ? std::filesystem::current_path(erro) : exe.parent_path();
-}
-
 } // namespace
 
-TDebugPortal::TDebugPortal() : fArquivo(pastaDoExecutavel() / "DEBUG.log") {}
+TDebugPortal::TDebugPortal()
+{
+    configurarPeloArquivo(CONNECTION_FILE());
+}
 
 TDebugPortal& TDebugPortal::getInstancia()
 {
@@ -55,6 +53,20 @@ void TDebugPortal::configurar(std::string_view tipoDebug, const std::filesystem:
     std::lock_guard trava(fTrava);
     fArquivo = pasta / "DEBUG.log";
     fCategorias = bits;
+}
+
+void TDebugPortal::configurarPeloArquivo(const std::filesystem::path& arquivoConexao)
+{
+    std::string tipoDebug;
+    std::error_code erro;
+    if (std::filesystem::exists(arquivoConexao, erro))
+    {
+        const TIniFile ini(arquivoConexao);
+        const auto secoes = ini.ReadSections();
+        if (!secoes.empty())
+            tipoDebug = ini.ReadString(Trim(secoes.front()), "debug", "");
+    }
+    configurar(tipoDebug, arquivoConexao.parent_path());
 }
 
 bool TDebugPortal::auditando(TDebugPortalTipo ADebugType) const

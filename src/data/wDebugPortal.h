@@ -25,9 +25,12 @@ public:
     // The one instance of the process.
     static TDebugPortal& getInstancia();
 
-    // The letters of the `debug` key and the folder that gets DEBUG.log (the folder of the connection file). Called
-    // once at start-up by whoever reads the connection file, and by tests.
+    // The letters of the `debug` key and the folder that gets DEBUG.log (the folder of the connection file).
     void configurar(std::string_view tipoDebug, const std::filesystem::path& pasta);
+    // Configures from a connection file: the `debug` key of its first section, DEBUG.log beside it. A missing file,
+    // one without sections or a first section without the key switches every category off. The instance does this
+    // with CONNECTION_FILE when it is created, so a later change of the file counts only after a restart.
+    void configurarPeloArquivo(const std::filesystem::path& arquivoConexao);
 
     // Writes `AMsg` when its category is on. `AWriteExtraFile` is accepted and not used.
     void log(TDebugPortalTipo ADebugType, std::string_view AMsg, bool AWriteExtraFile = false);

@@ -121,3 +121,29 @@ TEST_F(DebugPortal, UnwritableFileRaises)
     getDebug().configurar("P", pasta);
     EXPECT_NO_THROW(getDebug().log(dpPortal, "x"));
 }
+
+TEST_F(DebugPortal, ReadsTheDebugKeyOfTheConnectionFilesFirstSection)
+{
+    const auto arquivo = pasta / "WebConfig.ini";
+    {
+        std::ofstream ini(arquivo);
+        ini << "[ QUORINAX ]\r\nservidor=db\r\ndebug=CW\r\n[outra]\r\ndebug=PJE\r\n";
+    }
+    getDebug().configurarPeloArquivo(arquivo);
+    EXPECT_EQ(getDebug().getArquivo(), pasta / "DEBUG.log");
+    EXPECT_TRUE(getDebug().auditando(dpConexao));
+    EXPECT_TRUE(getDebug().auditando(dpQDM));
+    EXPECT_FALSE(getDebug().auditando(dpPortal));
+    EXPECT_FALSE(getDebug().auditando(dpJustificativa));
+
+    {
+        std::ofstream ini(arquivo);
+        ini << "[quorinax]\nservidor=db\n[outra]\ndebug=P\n";
+    }
+    getDebug().configurarPeloArquivo(arquivo);
+    EXPECT_FALSE(getDebug().auditando(dpPortal));
+
+    getDebug().configurar("P", pasta);
+    getDebug().configurarPeloArquivo(pasta / "nao-existe.ini");
+    EXPECT_FALSE(getDebug().auditando(dpPortal));
+}
