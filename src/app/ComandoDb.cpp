@@ -6,6 +6,7 @@
 #include "uArquivoConexao.h"
 #include "uConnection.h"
 #include "uDemo.h"
+#include "uIniFile.h"
 #include "uSchemaBanco.h"
 
 #include <cstdlib>
@@ -25,8 +26,11 @@ std::string ambiente(const char* nome, const char* padrao = "")
 int uso()
 {
     std::cerr << "uso: quorinax db init|upgrade|demo|config [--schema NOME] [opções]\n"
-                 "  init     cria todas as tabelas, chaves, índices e views num schema vazio\n"
-                 "  upgrade  acrescenta o que falta (tabelas, colunas, índices, campos adicionais)\n"
+                 "  init [--config ARQUIVO]\n"
+                 "           cria todas as tabelas, chaves, índices e views num schema vazio\n"
+                 "  upgrade [--config ARQUIVO]\n"
+                 "           acrescenta o que falta (tabelas, colunas, índices, campos adicionais)\n"
+                 "           Com --config, a conexão e o schema vêm do arquivo de conexão do portal.\n"
                  "  demo [--config ARQUIVO] [--producao]\n"
                  "           carrega a empresa de demonstração num schema recém-criado e mostra os logins; todos\n"
                  "           os logins vão para demo-logins.txt, na pasta do arquivo de configuração. O banco fica\n"
@@ -96,6 +100,31 @@ int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
     return 0;
 }
 
+// The installation's connection file (its first section), for the schema commands. The schema is not made current
+// here: `db init` creates it.
+TParametrosConexao conexaoDoArquivo(const std::filesystem::path& arquivo, std::string& schema, bool schemaDado)
+{
+    if (!std::filesystem::exists(arquivo))
+        throw std::runtime_error("Arquivo de conexão " + arquivo.string() + " não encontrado.");
+    setConnectionFile(arquivo);
+    const auto secoes = TIniFile(arquivo).ReadSections();
+    if (secoes.empty())
+        throw std::runtime_error("O arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.");
+    TConnection definicao;
+    definicao.loadConfig(Trim(secoes.front()));
+    if (definicao.provider() != PROVEDOR_CONECTAVEL)
+        throw std::runtime_error("Provedor de banco de dados \"" + definicao.provider() + "\" não suportado.");
+    TParametrosConexao p;
+    p.servidor = definicao.server();
+    p.porta = definicao.port();
+    p.database = definicao.basedados();
+    p.usuario = definicao.getUser();
+    p.senha = definicao.password();
+    if (!schemaDado)
+        schema = definicao.getSchema();
+    return p;
+}
+
 } // namespace
 
 int comandoDb(int argc, char** argv)
@@ -107,14 +136,20 @@ int comandoDb(int argc, char** argv)
         return uso();
     std::string schema = ambiente("PGSCHEMA", "quorinax");
     std::filesystem::path configuracao = CONNECTION_FILE();
-    bool producao = false;
+    bool producao = false, configDada = false, schemaDado = false;
     for (int i = 3; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--schema" && i + 1 < argc)
+        {
             schema = argv[++i];
-        else if (arg == "--config" && i + 1 < argc && (acao == "demo" || acao == "config"))
+            schemaDado = true;
+        }
+        else if (arg == "--config" && i + 1 < argc)
+        {
             configuracao = std::filesystem::absolute(argv[++i]);
+            configDada = true;
+        }
         else if (arg == "--producao" && acao == "demo")
             producao = true;
         else
@@ -134,6 +169,8 @@ int comandoDb(int argc, char** argv)
             p.esquema = LowerCase(Trim(schema));
             return demo(p, configuracao, producao);
         }
+        if (configDada)
+            p = conexaoDoArquivo(configuracao, schema, schemaDado);
         TADOConnection conexao;
         conexao.setParametros(p);
         conexao.Open();
