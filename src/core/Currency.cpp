@@ -78,8 +78,11 @@ Currency Currency::fromDecimalText(const std::string& texto)
         throw EConvertError("'" + texto + "' não é um valor numérico válido");
     for (int c = std::min(casas, 4); c < 4; ++c)
         fracao *= 10;
-    int64_t bruto = static_cast<int64_t>(inteiro) * kEscala + fracao + (arredondaCima ? 1 : 0);
-    return fromRaw(negativo ? -bruto : bruto);
+    // Just under the top of the range the decimals and their rounding still carry the amount past it.
+    const __int128 bruto = inteiro * kEscala + fracao + (arredondaCima ? 1 : 0);
+    if (bruto > std::numeric_limits<int64_t>::max())
+        throw EConvertError("Valor monetário fora do limite: " + texto);
+    return fromRaw(negativo ? -static_cast<int64_t>(bruto) : static_cast<int64_t>(bruto));
 }
 
 std::string Currency::toDecimalText() const

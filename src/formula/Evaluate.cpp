@@ -24,32 +24,7 @@ std::string recodificarRelacional(const std::string& op)
 
 // A number literal: digits, optionally "." and digits, whatever the system's decimal separator; four decimals, the
 // fifth rounding half away from zero.
-Variant valorNumero(const std::string& lexeme)
-{
-    constexpr int64_t limite = INT64_MAX / 10 - 10;
-    int64_t inteiro = 0;
-    size_t i = 0;
-    for (; i < lexeme.size() && lexeme[i] != '.'; ++i)
-    {
-        if (inteiro > limite / Currency::kEscala)
-            throw EConvertError("Número fora do intervalo permitido: " + lexeme);
-        inteiro = inteiro * 10 + (lexeme[i] - '0');
-    }
-    int64_t fracao = 0;
-    int casas = 0;
-    bool arredondaAcima = false;
-    if (i < lexeme.size())
-        for (size_t j = i + 1; j < lexeme.size(); ++j, ++casas)
-        {
-            if (casas < 4)
-                fracao = fracao * 10 + (lexeme[j] - '0');
-            else if (casas == 4)
-                arredondaAcima = lexeme[j] >= '5';
-        }
-    for (; casas < 4; ++casas)
-        fracao *= 10;
-    return Currency::fromRaw(inteiro * Currency::kEscala + fracao + (arredondaAcima ? 1 : 0));
-}
+Variant valorNumero(const std::string& lexeme) { return Currency::fromDecimalText(lexeme); }
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "Currency.h"
@@ -25,6 +26,12 @@ TEST(Currency, ConversionsFromDoubleAndFromText)
     EXPECT_THROW(Currency::fromDecimalText("12,5"), EConvertError);
     EXPECT_THROW(Currency::fromDecimalText(""), EConvertError);
     EXPECT_THROW(Currency::fromDecimalText("99999999999999999999"), EConvertError);
+    // The top of the range: 922337203685477.5807 is the largest amount.
+    EXPECT_EQ(Currency::fromDecimalText("922337203685477.5807").raw(), INT64_MAX);
+    EXPECT_EQ(Currency::fromDecimalText("-922337203685477.5807").raw(), -INT64_MAX);
+    EXPECT_THROW(Currency::fromDecimalText("922337203685477.5808"), EConvertError);
+    EXPECT_THROW(Currency::fromDecimalText("922337203685477.58075"), EConvertError);
+    EXPECT_THROW(Currency::fromDecimalText("922337203685477.9999"), EConvertError);
     EXPECT_THROW(Currency::fromDouble(1e300), EConvertError);
     EXPECT_EQ(Currency::fromDecimalText("-1234.05").toDecimalText(), "-1234.05");
     EXPECT_EQ(Currency().toDecimalText(), "0");

@@ -122,6 +122,13 @@ TEST(Evaluate, typedResultsAndTheirFirstAssignment)
     EXPECT_EQ(eval->getVariable("x")->varType, tfDecimal);
 }
 
+TEST(Evaluate, numberLiteralsUpToTheTopOfTheDecimalRange)
+{
+    EXPECT_EQ(avaliarTeste("resultado := 922337203685477.5807").asCurrency().raw(), INT64_MAX);
+    EXPECT_THROW(prepararTeste("resultado := 922337203685479"), EConvertError);
+    EXPECT_THROW(prepararTeste("resultado := 922337203685477.99999"), EConvertError);
+}
+
 TEST(Evaluate, runsOnlyTheTakenBranch)
 {
     const std::string formula = "SE a > b\r"
