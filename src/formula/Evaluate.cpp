@@ -320,12 +320,13 @@ Variant TEvaluate::interpret(TEntrance mode)
             }
             else
             {
-                // So is a failing power (a negative base with a broken exponent, zero to a negative power).
+                // So is a failing power (a negative base with a broken exponent, zero to a negative power, a base
+                // that is no number). The exponent is read in every case, so the statement goes on after it.
                 try
                 {
-                    double base = result.asDouble();
+                    const Variant base = result;
                     double expoente = interpret(teOperation).asDouble();
-                    double r = std::pow(base, expoente);
+                    double r = std::pow(base.asDouble(), expoente);
                     result = std::isfinite(r) ? Variant(r) : Variant(int64_t{0});
                 }
                 catch (const std::exception&)
