@@ -26,6 +26,13 @@ std::string recodificarRelacional(const std::string& op)
 // fifth rounding half away from zero.
 Variant valorNumero(const std::string& lexeme) { return Currency::fromDecimalText(lexeme); }
 
+// The value of the parent's column that selects an iterable object's rows; empty without a bound parent.
+Variant valorDoPai(const TObjectSupport& objeto)
+{
+    const TObjectSupport* pai = objeto.foreignObject;
+    return pai && pai->query ? pai->query->valor(objeto.foreignField) : Variant();
+}
+
 } // namespace
 
 std::optional<TDateTime> convertDate(const std::string& lexeme)
@@ -472,16 +479,14 @@ bool TEvaluate::primeiroObjeto(TObjectSupport& objeto) const
         return true;
     if (!objeto.query)
         return false;
-    Variant chave = objeto.foreignQuery ? objeto.foreignQuery->valor(objeto.foreignField) : Variant();
-    return objeto.query->localizar(objeto.keyField, chave);
+    return objeto.query->localizar(objeto.keyField, valorDoPai(objeto));
 }
 
 bool TEvaluate::proximoObjeto(TObjectSupport& objeto) const
 {
     if (fDebug || !objeto.query->proximo())
         return false;
-    Variant chave = objeto.foreignQuery ? objeto.foreignQuery->valor(objeto.foreignField) : Variant();
-    return comparar('=', objeto.query->valor(objeto.keyField), chave);
+    return comparar('=', objeto.query->valor(objeto.keyField), valorDoPai(objeto));
 }
 
 Variant TEvaluate::fieldValue(const TTokenItem& item, const TObjectSupport& object) const

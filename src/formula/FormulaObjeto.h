@@ -46,7 +46,8 @@ struct TObjectSupport
     TTabelaFormula table;
     bool supportRelation = false; // can be walked with "PERCORRA"
     std::string keyField;
-    // For an iterable object: the parent's rows and column whose current value selects this object's rows.
-    IDadosFormula* foreignQuery = nullptr;
+    // For an iterable object: the parent object and its column whose current value selects this object's rows. The
+    // parent's rows are read when the loop runs, so binding the parent to other rows later is seen.
+    const TObjectSupport* foreignObject = nullptr;
     std::string foreignField;
 };

@@ -124,10 +124,11 @@ void TGeralEvaluate::setPeriodoPagamento(int mes, int ano)
     fPagamentoAno->value = int64_t{ano};
 }
 
-IDadosFormula* TGeralEvaluate::adaptar(TDataSet& dados)
+IDadosFormula* TGeralEvaluate::adaptar(const TObjectSupport& objeto, TDataSet& dados)
 {
-    fAdaptadores.push_back(std::make_unique<TDadosDataSet>(dados));
-    return fAdaptadores.back().get();
+    auto& adaptador = fAdaptadores[&objeto];
+    adaptador = std::make_unique<TDadosDataSet>(dados);
+    return adaptador.get();
 }
 
 void TGeralEvaluate::setColaborador(IDadosFormula* dados)
@@ -137,7 +138,7 @@ void TGeralEvaluate::setColaborador(IDadosFormula* dados)
     fColaboradores->keyField = "id";
 }
 
-void TGeralEvaluate::setColaborador(TDataSet& dados) { setColaborador(adaptar(dados)); }
+void TGeralEvaluate::setColaborador(TDataSet& dados) { setColaborador(adaptar(*fColaboradores, dados)); }
 
 void TGeralEvaluate::setDependentes(IDadosFormula* dados)
 {
@@ -146,7 +147,7 @@ void TGeralEvaluate::setDependentes(IDadosFormula* dados)
     TObjectSupport& dependente = getObjectSupport("dependente");
     dependente.query = dados;
     dependente.keyField = "idPessoa";
-    dependente.foreignQuery = fColaboradores->query;
+    dependente.foreignObject = fColaboradores;
     dependente.foreignField = fColaboradores->keyField;
 }
 
@@ -154,7 +155,7 @@ void TGeralEvaluate::setDependentes(TDataSet& dados)
 {
     if (!fColaboradores->query)
         throw EBaseException("Objeto colaboradores não definido para avaliação");
-    setDependentes(adaptar(dados));
+    setDependentes(adaptar(getObjectSupport("dependente"), dados));
 }
 
 Variant TGeralEvaluate::dadoTabela(const TParamList& p)
@@ -251,7 +252,7 @@ void TFolhaIntegracaoEvaluate::loadDefs()
 }
 
 void TFolhaIntegracaoEvaluate::setEvento(IDadosFormula* dados) { getObjectSupport("evento").query = dados; }
-void TFolhaIntegracaoEvaluate::setEvento(TDataSet& dados) { setEvento(adaptar(dados)); }
+void TFolhaIntegracaoEvaluate::setEvento(TDataSet& dados) { setEvento(adaptar(getObjectSupport("evento"), dados)); }
 void TFolhaIntegracaoEvaluate::setCodCentroCusto(const std::string& codigo) { fCodCentroCusto->value = codigo; }
 void TFolhaIntegracaoEvaluate::setCodHieraquia(const std::string& codigo) { fCodHierarquia->value = codigo; }
 void TFolhaIntegracaoEvaluate::setIdPrestacaoServico(int64_t id) { fIdPrestacaoServico->value = id; }

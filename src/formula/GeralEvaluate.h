@@ -53,8 +53,9 @@ class TGeralEvaluate : public TEvaluate
     TDateTime dataHoraServidor() const override;
     virtual void loadVariaveisAutomaticamente() {}
     virtual void loadCompetencia();
-    // Keeps an adapter over a data layer's data set for as long as the evaluator lives.
-    IDadosFormula* adaptar(TDataSet& dados);
+    // An adapter over a data layer's data set for the object; it replaces the one of the object's previous binding,
+    // so that binding once per person does not pile adapters up.
+    IDadosFormula* adaptar(const TObjectSupport& objeto, TDataSet& dados);
 
     IFormulaContexto* fContexto;
     PVariable fCompetenciaMes = nullptr;
@@ -69,7 +70,7 @@ class TGeralEvaluate : public TEvaluate
 
     bool fRecarregarVariaveisAutomatico = false;
     std::map<std::string, std::unique_ptr<IConsultaFormula>> fConsultasTabelas;
-    std::vector<std::unique_ptr<TDadosDataSet>> fAdaptadores;
+    std::map<const TObjectSupport*, std::unique_ptr<TDadosDataSet>> fAdaptadores;
 };
 
 // The time clock's evaluator: the weekday and the work scale of the day being computed.

@@ -198,7 +198,7 @@ class Objetos : public testing::Test
         TObjectSupport& i = eval.getObjectSupport("itens");
         i.query = &itens;
         i.keyField = "idobj";
-        i.foreignQuery = &pessoas;
+        i.foreignObject = &eval.getObjectSupport("obj");
         i.foreignField = "id";
     }
 };

@@ -155,6 +155,10 @@ TEST(GeralEvaluate, dependentsNeedTheEmployeeFirstAndWalkTheirRows)
     eval->setColaborador(&pessoas);
     eval->setDependentes(&dependentes);
     EXPECT_EQ(eval->evaluate().asString(), "2");
+    // The next person is bound to other rows: the loop follows the person bound now.
+    TDadosMemoria outraPessoa{{{{"id", int64_t{8}}}}};
+    eval->setColaborador(&outraPessoa);
+    EXPECT_EQ(eval->evaluate().asString(), "1");
     EXPECT_THROW(preparar<TGeralEvaluate>("PERCORRA colaborador\rFIMPERCORRA", &banco), ESemanticError);
 }
 
