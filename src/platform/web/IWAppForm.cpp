@@ -108,13 +108,15 @@ std::string TIWAppForm::renderBody(TIWRenderContext& context)
     return body;
 }
 
-std::string TIWAppForm::eventMap() const
+std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
 {
     std::string map = "{";
     std::function<void(const TIWComponent&)> walk = [&](const TIWComponent& owner) {
         for (const auto& component : owner.Components())
         {
-            if (auto* control = dynamic_cast<const TIWControl*>(component.get()))
+            // Only the controls written in this page: a hidden one names no event to the browser.
+            if (auto* control = dynamic_cast<const TIWControl*>(component.get());
+                control && context.Rendered().count(control->HTMLName()) > 0)
             {
                 std::string events;
                 if (control->HandlesEvent(TIWEventKind::Click))
@@ -184,7 +186,7 @@ std::string TIWAppForm::RenderPage()
     fInitProc.clear();
     for (auto& line : fApplication.TakeInitProc())
         startup.push_back(std::move(line));
-    std::string formClose = "<script type=\"text/javascript\">qx.page(" + eventMap() + ", function () {\n";
+    std::string formClose = "<script type=\"text/javascript\">qx.page(" + eventMap(context) + ", function () {\n";
     for (const auto& line : startup)
         formClose += line + "\n";
     formClose += "});</script>\n</form>\n";

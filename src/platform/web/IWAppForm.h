@@ -59,7 +59,8 @@ public:
 
     // The whole page as sent to the browser.
     std::string RenderPage();
-    // The HTML names of the controls written by the last render: only those take values posted by the browser.
+    // The HTML names of the controls written by the last render: only those take values posted by the browser and
+    // only their events run.
     const std::vector<std::string>& RenderedControls() const { return fRendered; }
 
 protected:
@@ -67,7 +68,7 @@ protected:
 
 private:
     std::string renderBody(TIWRenderContext& context);
-    std::string eventMap() const;
+    std::string eventMap(const TIWRenderContext& context) const;
 
     TIWApplication& fApplication;
     bool fReleased = false;

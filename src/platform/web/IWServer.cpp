@@ -612,12 +612,17 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         else
         {
-            for (const auto& name : form->RenderedControls())
+            const std::vector<std::string>& rendered = form->RenderedControls();
+            for (const auto& name : rendered)
                 if (TIWControl* control = form->FindControlByHTMLName(name))
                     control->SetSubmitValue(values);
             bool known = false;
             TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
-            TIWControl* target = form->FindControlByHTMLName(values.Value("qx_control").value_or(""));
+            // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
+            const std::string targetName = values.Value("qx_control").value_or("");
+            TIWControl* target = std::find(rendered.begin(), rendered.end(), targetName) != rendered.end()
+                                     ? form->FindControlByHTMLName(targetName)
+                                     : nullptr;
             if (known && target && target->HandlesEvent(kind))
                 target->DoEvent(kind);
         }

@@ -59,6 +59,9 @@ public:
         };
         timer = Create<TIWTimer>("timer");
         timer->OnAsyncTimer = [this](TIWControl*) { ++ticks; };
+        lnkOculto = Create<TIWLink>("lnkOculto");
+        lnkOculto->Visible = false;
+        lnkOculto->OnClick = [this](TIWControl*) { lblTexto->Caption = "oculto executado"; };
     }
     ~TPaginaUm() override { ++gPaginasDestruidas; }
 
@@ -75,6 +78,7 @@ public:
     TIWLink* lnkEnviar;
     TIWLink* lnkLento;
     TIWTimer* timer;
+    TIWLink* lnkOculto;
     int ticks = 0;
 };
 
@@ -238,6 +242,19 @@ TEST_F(ServerTest, EventsCarryTheFormValuesAndRunTheHandler)
     // An event for a control that has no such handler runs nothing and shows the page again.
     Answer odd = event(s, "TXTNOME", "click");
     EXPECT_EQ(odd.response.status, 200);
+}
+
+TEST_F(ServerTest, AControlThePageDidNotShowTakesNoEvent)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer page = get("/", s);
+    EXPECT_EQ(page.response.body.find("LNKOCULTO"), std::string::npos);
+    EXPECT_NE(page.response.body.find("\"LNKMUDAR\":{\"click\":true}"), std::string::npos);
+    Answer forged = event(s, "LNKOCULTO");
+    EXPECT_EQ(forged.response.status, 200);
+    EXPECT_EQ(forged.response.body.find("oculto executado"), std::string::npos);
+    EXPECT_NE(forged.response.body.find(">inicial<"), std::string::npos);
 }
 
 TEST_F(ServerTest, APostWithoutTheSessionsTokenIsRefused)
