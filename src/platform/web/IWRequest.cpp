@@ -75,7 +75,21 @@ std::string TIWRequest::BaseURL() const
 
 std::string TIWCookie::SetCookieHeader() const
 {
-    std::string line = name + "=" + value;
+    // The value is percent-encoded outside the characters a cookie value may hold, so that no value can end the
+    // attribute or the header line; Cookie() decodes it back.
+    static const char* hex = "0123456789ABCDEF";
+    std::string line = name + "=";
+    for (unsigned char c : value)
+    {
+        if (c > 0x20 && c < 0x7f && c != '"' && c != ',' && c != ';' && c != '\\' && c != '%')
+            line += static_cast<char>(c);
+        else
+        {
+            line += '%';
+            line += hex[c >> 4];
+            line += hex[c & 15];
+        }
+    }
     if (!path.empty())
         line += "; Path=" + path;
     if (expires)

@@ -477,6 +477,22 @@ TEST(Request, BaseURLComesFromConfigurationOrTheRequestItself)
     EXPECT_EQ(request.BaseURL(), "https://portal.empresa.com.br");
 }
 
+TEST(Request, ACookieValueCannotBreakItsHeaderAndReadsBackTheSame)
+{
+    TIWCookie cookie;
+    cookie.name = "Quorinax_userInfoColab";
+    cookie.value = "a b;c,\"d\\%41\r\nSet-Cookie: x=1 ç";
+    std::string header = cookie.SetCookieHeader();
+    EXPECT_EQ(header, "Quorinax_userInfoColab=a%20b%3Bc%2C%22d%5C%2541%0D%0ASet-Cookie:%20x=1%20%C3%A7; Path=/; "
+                      "HttpOnly; SameSite=Lax");
+    TIWRequest request;
+    request.headers["cookie"] = header.substr(0, header.find(';'));
+    EXPECT_EQ(request.Cookie("Quorinax_userInfoColab"), cookie.value);
+    // Plain tokens go as they are.
+    cookie.value = "none";
+    EXPECT_EQ(cookie.SetCookieHeader(), "Quorinax_userInfoColab=none; Path=/; HttpOnly; SameSite=Lax");
+}
+
 TEST(Request, CookiesAreReadByExactName)
 {
     TIWRequest request;
