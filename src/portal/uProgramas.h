@@ -1,7 +1,8 @@
 #pragma once
 #include "InterfaceProgramas.h"
 
-#include <functional>
+#include <string>
+#include <vector>
 
 // One row of table modulos as the registry reads it: the module code and its "ativo" flag ("1" when on).
 struct TLinhaModulo
@@ -9,9 +10,6 @@ struct TLinhaModulo
     std::string codigo;
     std::string ativo;
 };
-// Reads every row of modulos; the data layer registers it (none registered: no rows).
-using TLeitorModulos = std::function<std::vector<TLinhaModulo>()>;
-void registrarLeitorModulos(TLeitorModulos leitor);
 
 class TProgramas : public IProgramas
 {
