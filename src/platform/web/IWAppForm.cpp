@@ -53,9 +53,15 @@ size_t afterBodyTag(const std::string& html)
     return std::string::npos;
 }
 
+// The last occurrence, ignoring case; compares in place rather than folding a copy of the whole page.
 size_t findIgnoringCase(const std::string& html, std::string_view what)
 {
-    return UpperCase(html).rfind(UpperCase(what));
+    if (what.size() > html.size())
+        return std::string::npos;
+    for (size_t pos = html.size() - what.size() + 1; pos-- > 0;)
+        if (SameText(std::string_view(html).substr(pos, what.size()), what))
+            return pos;
+    return std::string::npos;
 }
 
 } // namespace
