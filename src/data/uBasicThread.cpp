@@ -7,6 +7,7 @@ TBasicThread::~TBasicThread()
 
 void TBasicThread::Start()
 {
+    std::lock_guard trava(fTravaThread);
     if (fStarted.exchange(true))
         return;
     fThread = std::thread([this] {
@@ -24,6 +25,7 @@ void TBasicThread::Start()
 
 void TBasicThread::WaitFor()
 {
+    std::lock_guard trava(fTravaThread);
     if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id())
         fThread.join();
 }

@@ -2,6 +2,7 @@
 // The base of the program's own threads: created suspended, started once, asked to terminate and waited for. The
 // thread body checks Terminated() at the points where it may stop.
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 class TBasicThread
@@ -18,7 +19,8 @@ public:
     bool Terminated() const { return fTerminated; }
     bool Started() const { return fStarted; }
     bool Finished() const { return fFinished; }
-    // Waits for a started thread to end; returns at once for one that never started.
+    // Waits for a started thread to end; returns at once for one that never started. Any thread may call it, also
+    // while another is starting or waiting for the same thread.
     void WaitFor();
 
 protected:
@@ -27,6 +29,8 @@ protected:
     void encerrarThread();
 
 private:
+    // A request that stops the sender may run while the owner starts it or waits for it elsewhere.
+    std::mutex fTravaThread;
     std::thread fThread;
     std::atomic<bool> fTerminated{false};
     std::atomic<bool> fStarted{false};
