@@ -484,17 +484,7 @@ void TPoolConexao::devolver(const PEntrada& e)
     {
         if (dbg)
             log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
-        try
-        {
-            while (e->conexao->nivelTransacao() > 0)
-                e->conexao->RollbackTrans();
-            if (e->conexao->InTransaction())
-                e->conexao->Execute("ROLLBACK");
-        }
-        catch (const std::exception&)
-        {
-            e->conexao->Close(); // a session that cannot roll back is dropped; the next use reconnects
-        }
+        reverterTransacao(*e);
     }
     {
         std::lock_guard trava(fTravaListas);
@@ -505,6 +495,44 @@ void TPoolConexao::devolver(const PEntrada& e)
     if (dbg)
         log("liberar( connID = " + e->conexao->getId() + " ) - Conexão ficou disponível");
     log("liberar (Término)");
+}
+
+std::string TPoolConexao::reverterTransacao(TEntrada& e)
+{
+    try
+    {
+        while (e.conexao->nivelTransacao() > 0)
+            e.conexao->RollbackTrans();
+        if (e.conexao->InTransaction())
+            e.conexao->Execute("ROLLBACK");
+        return "";
+    }
+    catch (const std::exception& ex)
+    {
+        e.conexao->Close(); // a session that cannot roll back is dropped; the next use reconnects
+        return ex.what();
+    }
+}
+
+bool TPoolConexao::soltarSemDono(const PEntrada& e)
+{
+    // Busy, unbound and without a lease, nobody can reach the connection meanwhile: no other thread claims it.
+    {
+        std::lock_guard trava(fTravaListas);
+        if (e->usos > 0 || vinculada(*e) || e->conexao->getStatus() == TStatusObjeto::soLivre)
+            return false;
+    }
+    if (e->conexao->InTransaction())
+    {
+        log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
+        reverterTransacao(*e);
+    }
+    std::lock_guard trava(fTravaListas);
+    if (e->usos > 0 || vinculada(*e))
+        return false;
+    marcarLivre(*e);
+    fDevolvida.notify_all();
+    return true;
 }
 
 void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
@@ -524,7 +552,8 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
     }
     log("liberar (Início)");
     log("liberar( connID = " + conexao->getId() + " ) - liberando conexão do uso");
-    bool livre = false, desfeito = false;
+    bool livre = false;
+    PEntrada desvinculada;
     const std::string chave = isolada ? getUserID() : std::string();
     {
         std::lock_guard trava(fTravaListas);
@@ -533,8 +562,8 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
             const auto it = fConexoesUsuario.find(chave);
             if (it != fConexoesUsuario.end())
             {
+                desvinculada = it->second;
                 fConexoesUsuario.erase(it);
-                desfeito = true;
             }
         }
         // While a lease is out, the connection goes back when the lease ends.
@@ -545,8 +574,14 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
         }
         fDevolvida.notify_all();
     }
-    if (desfeito)
+    if (desvinculada)
+    {
         log("liberar( connID = " + conexao->getId() + " ) - Isolamento desfeito");
+        // The session's connection left between requests: a transaction it kept open has no one left to end it, and
+        // without this it would stay busy, holding its locks, for the life of the process.
+        if (soltarSemDono(desvinculada) && desvinculada == e)
+            livre = true;
+    }
     if (livre)
         log("liberar( connID = " + conexao->getId() + " ) - Conexão ficou disponível");
     log("liberar (Término)");
@@ -588,20 +623,10 @@ void TPoolConexao::checarConexoesPool()
         if (e->conexao->InTransaction())
         {
             log("checarConexoesPool - Revertendo transação pendente da conexão ID " + e->conexao->getId());
-            try
-            {
-                while (e->conexao->nivelTransacao() > 0)
-                    e->conexao->RollbackTrans();
-                if (e->conexao->InTransaction())
-                    e->conexao->Execute("ROLLBACK");
-            }
-            catch (const std::exception& ex)
-            {
+            if (const std::string falha = reverterTransacao(*e); !falha.empty())
                 log(fmt("checarConexoesPool - fConexoesUsuario - SQL pendente - não foi possível extrair a consulta "
                         "SQL. Motivo: %s",
-                        ex.what()));
-                e->conexao->Close();
-            }
+                        falha));
         }
         std::lock_guard trava(fTravaListas);
         marcarLivre(*e);

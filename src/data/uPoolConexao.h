@@ -103,6 +103,10 @@ private:
     bool reivindicar(const PEntrada& e);
     void devolver(const PEntrada& e);
     void marcarLivre(TEntrada& e);
+    // Rolls back what is open on the connection; answers the failure (the session is then dropped), empty when none.
+    std::string reverterTransacao(TEntrada& e);
+    // Frees a connection that is neither bound to a session nor lent, rolling back what it left open.
+    bool soltarSemDono(const PEntrada& e);
     PEntrada entradaDe(const TADOConnection* c) const;
     bool vinculada(const TEntrada& e) const;
     std::string getDatabase();

@@ -149,6 +149,41 @@ TEST_F(PoolDb, EmprestimoQueTerminaEmTransacaoAbertaReverteALiberaAConexao)
     EXPECT_STREQ(admin->executar("select count(*) from " + esquema + ".t").valor(0, 0), "0");
 }
 
+TEST_F(PoolDb, IsolamentoDesfeitoComTransacaoAbertaReverteELiberaAConexao)
+{
+    pool->iniciarPool();
+    admin->Execute("create table " + esquema + ".t (id int)");
+    // The session gives its connection back by naming it, or by naming any other connection: the binding ends either
+    // way, and the bound connection must not stay busy with its transaction open.
+    for (const bool pelaPropria : {true, false})
+    {
+        TADOConnection* isolada = nullptr;
+        {
+            auto c = pool->obter(true);
+            isolada = c.get();
+            c->BeginTrans();
+            c->Execute("insert into t values (1)");
+        }
+        EXPECT_TRUE(isolada->InTransaction()) << "a transação da sessão atravessa requisições";
+        if (pelaPropria)
+            pool->liberar(isolada, true);
+        else
+        {
+            std::thread outra([&] {
+                SessoesTeste::entrar("outra-sessao");
+                auto d = pool->obter(false);
+                SessoesTeste::entrar("cookie-secreto-de-teste-0001");
+                pool->liberar(d.get(), true);
+            });
+            outra.join();
+        }
+        EXPECT_EQ(pool->isoladas(), 0);
+        EXPECT_EQ(isolada->getStatus(), TStatusObjeto::soLivre) << pelaPropria;
+        EXPECT_FALSE(isolada->InTransaction());
+        EXPECT_STREQ(admin->executar("select count(*) from " + esquema + ".t").valor(0, 0), "0");
+    }
+}
+
 TEST_F(PoolDb, LiberarUmaConexaoQueNaoEDoPoolSoAMarcaLivre)
 {
     pool->iniciarPool();
