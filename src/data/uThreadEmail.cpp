@@ -29,6 +29,12 @@ bool TThreadEmail::enviarEmail(const std::string& email, const std::string& msg,
     return enviarEmail(inThread);
 }
 
+std::string TThreadEmail::GetErroEnvio() const
+{
+    std::lock_guard trava(fTravaErro);
+    return fErroEnvio;
+}
+
 void TThreadEmail::Execute()
 {
     enviarMensagem();
@@ -59,12 +65,16 @@ void TThreadEmail::enviarMensagem()
         const bool enviar = !fInternalInstance || fIgnoreInstance;
         if (enviar)
             enviarEmailSmtp(c, m);
-        fEmailEnviado = enviar;
         if (!enviar)
+        {
+            std::lock_guard trava(fTravaErro);
             fErroEnvio = MSG_BASE_NAO_PRODUCAO;
+        }
+        fEmailEnviado = enviar;
     }
     catch (const std::exception& e)
     {
+        std::lock_guard trava(fTravaErro);
         fErroEnvio = e.what();
     }
 }

@@ -7,6 +7,7 @@
 #include "uBasicThread.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     bool enviarEmail(const std::string& email, const std::string& msg, const std::string& assunto, bool inThread);
 
     bool getStatusEnviado() const { return fEmailEnviado; }
-    // The reason of the last failure; meaningful only while getStatusEnviado() is false.
-    std::string GetErroEnvio() const { return fErroEnvio; }
+    // The reason of the last failure; meaningful only while getStatusEnviado() is false. The owner of a started
+    // sender may ask while the send is still running.
+    std::string GetErroEnvio() const;
 
     // Set directly by the owner: the server wants a user name and password; the connection is TLS from the start.
     bool fRequerAut = false;
@@ -56,6 +58,7 @@ private:
     int fPorta = 0;
     std::vector<std::string> fAnexos;
     std::atomic<bool> fEmailEnviado{false};
+    mutable std::mutex fTravaErro;
     std::string fErroEnvio;
     bool fInternalInstance;
     bool fIgnoreInstance = false;

@@ -98,3 +98,17 @@ TEST_F(ThreadEmail, FalhaDoServidorFicaNoErroDeEnvio)
     EXPECT_EQ(e->GetErroEnvio().rfind("Falha no envio do e-mail: ", 0), 0u) << e->GetErroEnvio();
     EXPECT_EQ(e->GetErroEnvio().find("corpo"), std::string::npos);
 }
+
+TEST_F(ThreadEmail, ErroDeEnvioLidoEnquantoOEnvioCorreEmThread)
+{
+    sink.recusarDestinatario("ninguem");
+    auto e = remetente(tbProducao);
+    EXPECT_FALSE(e->enviarEmail("ninguem@x.com", "corpo", "assunto", true));
+    // The owner may look while the thread writes the reason (run under ThreadSanitizer to see the two meet).
+    std::string erro;
+    while (!e->Finished())
+        erro = e->GetErroEnvio();
+    e->WaitFor();
+    EXPECT_FALSE(e->getStatusEnviado());
+    EXPECT_EQ(e->GetErroEnvio().rfind("Falha no envio do e-mail: ", 0), 0u) << e->GetErroEnvio();
+}
