@@ -237,6 +237,7 @@ void TEvaluate::evaluate(Variant& result)
             v->value = int64_t{0};
             v->varType = v.get() == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
         }
+    fAlertas.clear();
     fCurr = 0;
     while (fCurr < fItems.size())
     {

@@ -120,7 +120,8 @@ class TEvaluate
     TObjectSupport& getObjectSupport(const std::string& name) const;
     void setVariableValue(const std::string& name, const Variant& value);
 
-    // What `alerta` handed over during the evaluator's life; a server never stops to show it to anyone.
+    // What `alerta` handed over during the last evaluation; a server never stops to show it to anyone. Each
+    // evaluation starts without alerts, like its variables, so one person's alerts never reach the next.
     const std::vector<std::string>& getAlertas() const { return fAlertas; }
 
   protected:

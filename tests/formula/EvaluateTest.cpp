@@ -170,6 +170,8 @@ TEST(Evaluate, alertsGoToTheCallerNotToAPerson)
     eval->evaluate();
     ASSERT_EQ(eval->getAlertas().size(), 1u);
     EXPECT_EQ(eval->getAlertas()[0], "Atenção\r2\r");
+    eval->evaluate();
+    EXPECT_EQ(eval->getAlertas().size(), 1u);
 }
 
 TEST(Evaluate, ageCountsWholeYearsToToday)
