@@ -128,7 +128,8 @@ class TEvaluate
     virtual void getObjectValue(const TTokenItem& item, TObjectSupport& object, Variant& value);
     virtual void loadDefs();
 
-    // The date that `dataatual` and `idade` take as today; the time of day that `horaatual` holds.
+    // The database server's clock, read once at creation for `horaatual`; `dataatual` and `idade` take the web
+    // server's date instead.
     virtual TDateTime dataHoraServidor() const { return Now(); }
 
     std::vector<std::string> fAlertas;
