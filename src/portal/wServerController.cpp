@@ -192,6 +192,9 @@ void TIWServerController::OnCloseSession(TIWApplication& app)
 
 void TIWServerController::OnDestroy()
 {
+    // The batch e-mail thread reads the catalogue and the shared connection: it stops before they go, not at the
+    // process's exit, when they may already be gone.
+    finalizar();
     dbStruct.reset();
     regimeEmpresa.reset();
     programasI = nullptr;

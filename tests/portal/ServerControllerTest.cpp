@@ -7,6 +7,7 @@
 #include "uConnection.h"
 #include "uEstruturaAbstract.h"
 #include "uPoolConexao.h"
+#include "uThreadEmailLote.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
@@ -94,6 +95,18 @@ TEST_F(ServerControllerTest, ARestartedSessionHasItsShortcutStateReset)
     ASSERT_EQ(r.cookies.size(), 1u);
     EXPECT_NE(r.body.find("com sessão do portal, reiniciada</span>"), std::string::npos);
     EXPECT_EQ(TIWServer::Instance()->SessionCount(), 2u);
+}
+
+TEST_F(ServerControllerTest, StoppingThePortalStopsTheBatchEmailSender)
+{
+    // A sender without a database: its settings fail to load, which the sender survives.
+    setFornecedorConexaoEmailLote([] { return TConexaoLease(); });
+    ASSERT_TRUE(GetExtensionVersion(TIWServerOptions{}));
+    const std::shared_ptr<TThreadEmailLote> remetente = getThreadEmailLote();
+    EXPECT_FALSE(remetente->Terminated());
+    TerminateExtension();
+    EXPECT_TRUE(remetente->Terminated());
+    setFornecedorConexaoEmailLote({});
 }
 
 } // namespace
