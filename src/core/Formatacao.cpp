@@ -544,7 +544,8 @@ std::string formatarF(Decimal d, TFloatFormat formato, int precisao, int digitos
     {
         if (d.zero())
             return "0";
-        precisao = std::clamp(precisao, 1, 15);
+        // A Currency holds up to 19 significant digits and writes them all; a double has 15 (FloatToStrF caps it).
+        precisao = std::clamp(precisao, 1, 19);
         Decimal r = d;
         r.arredondar(precisao - r.expoente);
         if (r.zero())
@@ -724,7 +725,7 @@ std::string FloatToStrF(double valor, TFloatFormat formato, int precisao, int di
         return "NAN";
     if (std::isinf(valor))
         return valor > 0 ? "INF" : "-INF";
-    return formatarF(decimalDe(valor), formato, precisao, digitos);
+    return formatarF(decimalDe(valor), formato, std::min(precisao, 15), digitos);
 }
 
 std::string CurrToStrF(Currency valor, TFloatFormat formato, int digitos)

@@ -95,6 +95,10 @@ TEST(Formatacao, GeneralNumbers)
     EXPECT_EQ(FloatToStr(0.00001), "1E-5");
     EXPECT_EQ(FloatToStr(1.0 / 3), "0,333333333333333");
     EXPECT_EQ(CurrToStr(Currency::fromDecimalText("1234.5")), "1234,5");
+    // Money keeps every digit it has, however large.
+    EXPECT_EQ(CurrToStr(Currency::fromDecimalText("123456789012.3456")), "123456789012,3456");
+    EXPECT_EQ(CurrToStr(Currency::fromDecimalText("-922337203685477.5807")), "-922337203685477,5807");
+    EXPECT_EQ(FloatToStrF(1e16, TFloatFormat::ffGeneral, 18, 0), "1E16");
     EXPECT_EQ(IntToStr(-42), "-42");
 }
 
