@@ -109,11 +109,6 @@ bool ehNumero(const std::string& s)
     return digito;
 }
 
-std::string literal(const std::string& s)
-{
-    return "'" + StringReplace(s, "'", "''", true) + "'";
-}
-
 // The columns of a table as the DDL creates them: the first of two names that differ only in case wins.
 TCampos colunasUnicas(const TTabela& t)
 {
@@ -184,7 +179,7 @@ std::string expandirColunas(const TDatabase& db, std::string texto)
 
 std::string identificador(const std::string& nome)
 {
-    return "\"" + StringReplace(LowerCase(nome), "\"", "\"\"", true) + "\"";
+    return QuotedIdent(LowerCase(nome));
 }
 
 std::string tipoPostgres(const TCampo& c)
@@ -247,7 +242,7 @@ std::string defaultPostgres(const TCampo& c)
     case tcLongBlob:
         return "";
     default:
-        return literal(c.getDefault());
+        return QuotedStr(c.getDefault());
     }
 }
 
@@ -281,7 +276,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         const auto atual = estado.assinaturasPacotes.find(pacote);
         if (atual != estado.assinaturasPacotes.end() && atual->second == assinatura)
             continue;
-        add(std::string(s.texto) + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + literal(assinatura),
+        add(std::string(s.texto) + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(assinatura),
             "pacote " + pacote);
     }
 
@@ -407,7 +402,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         if (estado.relacoes.count(nome) && atual != estado.assinaturasViews.end() && atual->second == assinatura)
             continue;
         add("DROP VIEW IF EXISTS " + identificador(nome) + ";\nCREATE VIEW " + identificador(nome) + " AS\n" + texto +
-                ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + literal(assinatura),
+                ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + QuotedStr(assinatura),
             "view " + nome);
     }
     return r;
@@ -421,7 +416,7 @@ std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db)
         {
             // A schema not yet upgraded may lack the table the copy is made from; the connection must still work.
             const std::string nome = identificador(t->getNome());
-            r.push_back("DO $$BEGIN IF to_regclass(" + literal(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
+            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
                         "NOT EXISTS " + nome + " (LIKE " + nome + " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
                         "END$$");
         }

@@ -9,11 +9,6 @@
 namespace
 {
 
-std::string literalTexto(const std::string& s)
-{
-    return "'" + StringReplace(s, "'", "''", true) + "'";
-}
-
 std::string texto(const TPgResult& r, int linha, int coluna)
 {
     return r.nulo(linha, coluna) ? "" : r.valor(linha, coluna);
@@ -44,15 +39,17 @@ std::unique_ptr<TEstruturaAbstract> catalogoCompleto(const std::vector<TCampoCus
 TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema)
 {
     TEstadoSchema estado;
-    const std::string esquema = literalTexto(LowerCase(schema));
+    const std::string esquema = LowerCase(schema);
+    const char* parametros[] = {esquema.c_str()};
     TPgResult r = conexao.executar("select table_name, column_name from information_schema.columns where "
-                                   "table_schema = " + esquema + " and table_name in (select table_name from "
-                                   "information_schema.tables where table_schema = " + esquema +
-                                   " and table_type = 'BASE TABLE')");
+                                   "table_schema = $1 and table_name in (select table_name from "
+                                   "information_schema.tables where table_schema = $1 and table_type = 'BASE TABLE')",
+                                   1, parametros);
     for (int i = 0; i < r.linhas(); ++i)
         estado.colunas[texto(r, i, 0)].insert(texto(r, i, 1));
     r = conexao.executar("select c.relname, c.relkind, obj_description(c.oid, 'pg_class') from pg_class c join "
-                         "pg_namespace n on n.oid = c.relnamespace where n.nspname = " + esquema);
+                         "pg_namespace n on n.oid = c.relnamespace where n.nspname = $1",
+                         1, parametros);
     for (int i = 0; i < r.linhas(); ++i)
     {
         estado.relacoes.insert(texto(r, i, 0));
@@ -62,8 +59,8 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
             estado.colunas[texto(r, i, 0)];
     }
     r = conexao.executar("select con.conname, con.contype, cl.relname from pg_constraint con join pg_namespace n on "
-                         "n.oid = con.connamespace join pg_class cl on cl.oid = con.conrelid where n.nspname = " +
-                         esquema);
+                         "n.oid = con.connamespace join pg_class cl on cl.oid = con.conrelid where n.nspname = $1",
+                         1, parametros);
     for (int i = 0; i < r.linhas(); ++i)
     {
         estado.constraints.insert(texto(r, i, 0));
