@@ -144,14 +144,16 @@ bool chaveUnica(const TTabela& t, const TCampos& campos)
     return false;
 }
 
+// A view over one table's columns (the people views): the alias its columns carry is the one the table is read as.
 std::string textoViewPessoas(const TView& v)
 {
+    const TFieldExp& grupo = v.getFields().front();
     std::string colunas;
-    for (const TFieldExp& grupo : v.getFields())
-        for (const IField* f : grupo.fields)
-            colunas += (colunas.empty() ? "" : ", ") + grupo.table.alias + "." + identificador(f->getNome(false));
-    std::string where = Trim(v.getWhere());
-    return "SELECT " + colunas + " FROM " + v.getTable()->getNome() + " " + "f" + (where.empty() ? "" : " WHERE " + where);
+    for (const IField* f : grupo.fields)
+        colunas += (colunas.empty() ? "" : ", ") + grupo.table.alias + "." + identificador(f->getNome(false));
+    const std::string where = Trim(v.getWhere());
+    return "SELECT " + colunas + " FROM " + identificador(v.getTable()->getNome()) + " " + grupo.table.alias +
+           (where.empty() ? "" : " WHERE " + where);
 }
 
 // Expands {{colunas:TABELA:ALIAS}} into the table's column list, qualified by the alias.

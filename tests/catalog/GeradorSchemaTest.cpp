@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "View.h"
 #include "uDeclaracao.h"
 #include "uGeradorSchema.h"
 
@@ -128,6 +129,17 @@ TEST_F(CatalogoPequeno, UpgradeSoAcrescentaOQueFalta)
     ASSERT_EQ(comandos.size(), 2u) << tudo(comandos);
     EXPECT_EQ(comandos[0].sql, "ALTER TABLE \"hierarquias\" ADD COLUMN \"ativo\" char(1) DEFAULT '1' NOT NULL");
     EXPECT_TRUE(contem(comandos[1].sql, "fk_processos_codhierarquia"));
+}
+
+TEST_F(CatalogoPequeno, ViewDeUmaTabelaLeATabelaPeloAliasDasSuasColunas)
+{
+    TTabela* hierarquias = db.getTabela("hierarquias");
+    auto view = std::make_unique<TView>("ativas", "Ativas", hierarquias, "h");
+    view->addFields(hierarquias, {});
+    view->addWhere("ativo='1'");
+    db.addView(std::move(view));
+    EXPECT_EQ(textosViews(db).at("ativas"),
+              "SELECT h.\"codigo\", h.\"idprocesso\", h.\"ativo\" FROM \"hierarquias\" h WHERE ativo='1'");
 }
 
 TEST(NomesGerados, UnicosNoSchemaELimitadosA63)
