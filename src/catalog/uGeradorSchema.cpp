@@ -334,18 +334,25 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
     for (const auto& t : db.getTabelas())
     {
         const std::string tabela = identificador(t->getNome());
-        std::vector<TCampos> cobertos = {t->getPrimaryKey(true)};
-        auto jaCoberto = [&cobertos](const TCampos& campos, bool prefixo) {
-            for (const TCampos& c : cobertos)
-                if (prefixo ? comecaCom(c, campos) : mesmasColunas(c, campos))
+        // An index already there serves another on the same columns only if it is unique or the other is not: a
+        // plain index must never stand in for a unique one.
+        struct TCoberto
+        {
+            TCampos campos;
+            bool unico;
+        };
+        std::vector<TCoberto> cobertos = {{t->getPrimaryKey(true), true}};
+        auto jaCoberto = [&cobertos](const TCampos& campos, bool prefixo, bool unico) {
+            for (const TCoberto& c : cobertos)
+                if ((prefixo ? comecaCom(c.campos, campos) : mesmasColunas(c.campos, campos)) && (c.unico || !unico))
                     return true;
             return false;
         };
         for (const TIndex& i : t->getIndexes())
         {
-            if (i.Campos.empty() || jaCoberto(i.Campos, false))
+            if (i.Campos.empty() || jaCoberto(i.Campos, false, i.Unico))
                 continue;
-            cobertos.push_back(i.Campos);
+            cobertos.push_back({i.Campos, i.Unico});
             const std::string base = i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos)
                                                     : i.nome;
             const std::string nome = nomes.unico(base);
@@ -363,9 +370,9 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         }
         for (const TForeignKey& fk : t->getForeignKeys())
         {
-            if (!fk.MakeIndex || jaCoberto(fk.Campos, true))
+            if (!fk.MakeIndex || jaCoberto(fk.Campos, true, false))
                 continue;
-            cobertos.push_back(fk.Campos);
+            cobertos.push_back({fk.Campos, false});
             const std::string nome = nomes.unico("ix_" + t->getNome() + "_" + juntarNomes(fk.Campos));
             if (!estado.relacoes.count(nome))
                 add("CREATE INDEX " + identificador(nome) + " ON " + tabela + " (" + listaColunas(fk.Campos) + ")",

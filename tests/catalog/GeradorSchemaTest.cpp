@@ -131,6 +131,16 @@ TEST_F(CatalogoPequeno, UpgradeSoAcrescentaOQueFalta)
     EXPECT_TRUE(contem(comandos[1].sql, "fk_processos_codhierarquia"));
 }
 
+TEST_F(CatalogoPequeno, IndiceUnicoNaoSomeAtrasDeUmComumNasMesmasColunas)
+{
+    Tab(db, db.getTabela("hierarquias")).idx("idProcesso, ativo").unq("idProcesso, ativo");
+    const std::string sql = tudo(gerarComandosSchema(db, {}));
+    EXPECT_TRUE(contem(sql, "CREATE INDEX \"ix_hierarquias_idprocesso_ativo\""));
+    EXPECT_TRUE(contem(sql, "CREATE UNIQUE INDEX \"uq_hierarquias_idprocesso_ativo\" ON \"hierarquias\" "
+                            "(\"idprocesso\", \"ativo\")"))
+        << sql;
+}
+
 TEST_F(CatalogoPequeno, ViewDeUmaTabelaLeATabelaPeloAliasDasSuasColunas)
 {
     TTabela* hierarquias = db.getTabela("hierarquias");
