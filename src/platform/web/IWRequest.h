@@ -68,8 +68,6 @@ public:
     int status = 200;
     std::string contentType = "text/html; charset=utf-8";
     std::string body;
-    // When set the body is this file's content (sent by the listener without reading it into memory first).
-    std::string filePath;
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<TIWCookie> cookies;
 

@@ -500,8 +500,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                         if (!handled)
                             answerError(app.get(), response, "Página não encontrada.", 404);
                     }
-                    if (!handler || (handled && response.body.empty() && response.Header("Location").empty() &&
-                                     response.filePath.empty()))
+                    if (!handler || (handled && response.body.empty() && response.Header("Location").empty()))
                     {
                         if (handler)
                             redirectToPage(request, response);
