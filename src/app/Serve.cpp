@@ -2,13 +2,12 @@
 
 #include "Formatacao.h"
 #include "IWHttpListener.h"
-#include "Texto.h"
 #include "uConnection.h"
+#include "uIniFile.h"
 #include "wServerController.h"
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <pthread.h>
 #include <string>
@@ -25,29 +24,6 @@ std::filesystem::path executableFolder()
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-// The value of one key of one section of an INI file (section and key compared ignoring case); empty when absent.
-std::string iniValue(const std::filesystem::path& file, std::string_view section, std::string_view key)
-{
-    std::ifstream in(file);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line))
-    {
-        std::string text = Trim(line);
-        if (text.empty() || text[0] == ';')
-            continue;
-        if (text.front() == '[' && text.back() == ']')
-        {
-            inSection = SameText(Trim(text.substr(1, text.size() - 2)), section);
-            continue;
-        }
-        size_t eq = text.find('=');
-        if (inSection && eq != std::string::npos && SameText(Trim(text.substr(0, eq)), key))
-            return Trim(text.substr(eq + 1));
-    }
-    return {};
 }
 
 // The browser-side files: beside the configuration, beside the program, or in the source tree of a build.
@@ -93,7 +69,7 @@ int runServe(int argc, char** argv)
     TIWServerOptions options;
     options.applicationPath = config.parent_path().string();
     options.filesDir = findFilesFolder(config.parent_path()).string();
-    options.baseURL = iniValue(config, "web", "urlBase");
+    options.baseURL = TIniFile(config).ReadString("web", "urlBase", "");
     if (gAjustarOpcoesServe)
         gAjustarOpcoesServe(options);
     registrarServidorPortal();
