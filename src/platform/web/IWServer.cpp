@@ -303,7 +303,7 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
     return it->second;
 }
 
-std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response, bool)
+std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response)
 {
     auto app = std::make_shared<TIWApplication>(*this, RandomHex(16));
     {
@@ -439,7 +439,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
             const bool isPost = request.method == "POST";
             if (!handler && !isPage)
             {
-                answerError(nullptr, response, "Página não encontrada.", 404);
+                answerError(response, "Página não encontrada.", 404);
             }
             else if (isPage && isPost)
             {
@@ -467,7 +467,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
             }
             else if (isPage && request.method != "GET" && request.method != "HEAD")
             {
-                answerError(nullptr, response, "Método não permitido.", 405);
+                answerError(response, "Método não permitido.", 405);
             }
             else
             {
@@ -480,7 +480,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                 {
                     if (lock.owns_lock())
                         lock.unlock();
-                    app = newSession(request, response, false);
+                    app = newSession(request, response);
                     lock = std::unique_lock(app->Mutex());
                     isNew = true;
                 }
@@ -498,7 +498,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     {
                         handled = handler(*app, request, response);
                         if (!handled)
-                            answerError(app.get(), response, "Página não encontrada.", 404);
+                            answerError(response, "Página não encontrada.", 404);
                     }
                     if (!handler || (handled && response.body.empty() && response.Header("Location").empty()))
                     {
@@ -511,7 +511,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                 catch (const std::exception& e)
                 {
                     Log("erro na sessão " + app->AppID() + ": " + e.what());
-                    answerError(app.get(), response, e.what());
+                    answerError(response, e.what());
                 }
                 finishRequest(app);
             }
@@ -520,12 +520,12 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
     catch (const std::exception& e)
     {
         Log(std::string("erro: ") + e.what());
-        answerError(nullptr, response, e.what());
+        answerError(response, e.what());
     }
     catch (...)
     {
         Log("erro desconhecido ao atender " + path);
-        answerError(nullptr, response, "Erro inesperado.");
+        answerError(response, "Erro inesperado.");
     }
     AddSecurityHeaders(response);
 }
@@ -572,7 +572,7 @@ void TIWServer::answerPage(TIWApplication& app, TIWResponse& response)
     response.body = form->RenderPage();
 }
 
-void TIWServer::answerError(TIWApplication*, TIWResponse& response, const std::string& message, int status)
+void TIWServer::answerError(TIWResponse& response, const std::string& message, int status)
 {
     response.status = status;
     response.contentType = "text/html; charset=utf-8";
@@ -588,7 +588,7 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
     {
         Log("evento recusado na sessão " + app.AppID() + ": formulário sem o código da sessão (" + request.peerAddress +
             ")");
-        answerError(&app, response, "Requisição recusada: o formulário não pertence a esta sessão.", 403);
+        answerError(response, "Requisição recusada: o formulário não pertence a esta sessão.", 403);
         return;
     }
     const bool async = values.Value("qx_async") == "1";
@@ -654,7 +654,7 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             response.body = "{\"script\":" + JavaScriptString("alert(" + JavaScriptString(e.what()) + ");") + "}";
         }
         else
-            answerError(&app, response, e.what());
+            answerError(response, e.what());
     }
 }
 
@@ -669,13 +669,13 @@ void TIWServer::serveStatic(const TIWRequest& request, TIWResponse& response)
     std::error_code ec;
     if (!safe || !std::filesystem::is_regular_file(file, ec) || (request.method != "GET" && request.method != "HEAD"))
     {
-        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        answerError(response, "Arquivo não encontrado.", 404);
         return;
     }
     auto content = readFile(file);
     if (!content)
     {
-        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        answerError(response, "Arquivo não encontrado.", 404);
         return;
     }
     response.status = 200;
@@ -704,7 +704,7 @@ void TIWServer::serveCachedFile(const TIWRequest& request, TIWResponse& response
         content = readFile(file->path);
     if (!content)
     {
-        answerError(nullptr, response, "Arquivo não encontrado.", 404);
+        answerError(response, "Arquivo não encontrado.", 404);
         return;
     }
     if (file->deleteAfter)

@@ -84,7 +84,7 @@ private:
     };
 
     std::shared_ptr<TIWApplication> findSession(const TIWRequest& request);
-    std::shared_ptr<TIWApplication> newSession(const TIWRequest& request, TIWResponse& response, bool restarted);
+    std::shared_ptr<TIWApplication> newSession(const TIWRequest& request, TIWResponse& response);
     void closeSession(const std::shared_ptr<TIWApplication>& app);
     void sweep();
 
@@ -93,7 +93,7 @@ private:
     void serveStatic(const TIWRequest& request, TIWResponse& response);
     void serveCachedFile(const TIWRequest& request, TIWResponse& response);
     void answerPage(TIWApplication& app, TIWResponse& response);
-    void answerError(TIWApplication* app, TIWResponse& response, const std::string& message, int status = 200);
+    void answerError(TIWResponse& response, const std::string& message, int status = 200);
     void finishRequest(const std::shared_ptr<TIWApplication>& app);
 
     TIWServerOptions fOptions;
