@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "uExceptions.h"
@@ -35,6 +36,17 @@ constexpr TDataDecodificada civilFromDays(int64_t z)
 }
 
 constexpr int64_t kEpochOffset = daysFromCivil(1899, 12, 30); // day 0 of TDateTime, counted from 1970
+
+// The portal keeps its users' time, as its database sessions do: on a server left on UTC the evening hours would
+// already be the next day. Set while the program loads, before any thread runs; a TZ of the environment still wins.
+[[maybe_unused]] const bool fusoDoPortal = [] {
+    if (!std::getenv("TZ"))
+    {
+        setenv("TZ", "America/Sao_Paulo", 0);
+        tzset();
+    }
+    return true;
+}();
 
 struct Partes
 {

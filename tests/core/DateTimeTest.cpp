@@ -1,4 +1,7 @@
+#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "DateTime.h"
 #include "uExceptions.h"
@@ -93,4 +96,15 @@ TEST(DateTime, DifferencesAndMonthBounds)
     EXPECT_EQ(DateOf(EndOfTheMonth(EncodeDate(2024, 2, 17))), EncodeDate(2024, 2, 29));
     EXPECT_EQ(DaysInAMonth(2100, 2), 28);
     EXPECT_EQ(DaysInAMonth(2000, 2), 29);
+}
+
+TEST(DateTime, NowIsSaoPauloTimeUnlessTheEnvironmentSaysOtherwise)
+{
+    const char* tz = std::getenv("TZ");
+    ASSERT_NE(tz, nullptr);
+    if (std::string(tz) != "America/Sao_Paulo")
+        GTEST_SKIP() << "TZ=" << tz << " set by the environment";
+    const double utc =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / SecsPerDay + 25569;
+    EXPECT_NEAR((Now().value() - utc) * HoursPerDay, -3, 0.01); // no daylight saving time since 2019
 }
