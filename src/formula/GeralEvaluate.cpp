@@ -168,7 +168,9 @@ Variant TGeralEvaluate::dadoTabela(const TParamList& p)
     const std::string valor = p[3].asString();
     if (tabela.empty() || campoChave.empty() || campoRetorno.empty() || valor.empty())
         return std::string();
-    // A lookup that cannot be made reads as the empty text: the formula decides what an absent value means.
+    // A lookup that cannot be made reads as the empty text: the formula decides what an absent value means. A table
+    // that was read stays in the cache even when a lookup in it fails (a column it lacks); one that could not be
+    // read is tried again on the next call.
     try
     {
         auto& consulta = fConsultasTabelas[tabela];
@@ -182,7 +184,6 @@ Variant TGeralEvaluate::dadoTabela(const TParamList& p)
     }
     catch (const std::exception&)
     {
-        fConsultasTabelas.erase(tabela);
         return std::string();
     }
 }

@@ -76,6 +76,12 @@ TEST(GeralEvaluate, dadoTabelaReadsACatalogueTableOnceAndSearchesItInMemory)
                                           "dadotabela('nao_existe', 'id', 'nome', '1')",
                                           &banco);
     EXPECT_EQ(vazio->evaluate().asString(), "");
+    // A column the table lacks reads as the empty text, and the table is not read again for it.
+    auto semColuna = preparar<TGeralEvaluate>("resultado := dadotabela('pessoas', 'cpf', 'nome', '1')", &banco);
+    banco.tabelasAbertas.clear();
+    EXPECT_EQ(semColuna->evaluate().asString(), "");
+    EXPECT_EQ(semColuna->evaluate().asString(), "");
+    EXPECT_EQ(banco.tabelasAbertas, std::vector<std::string>{"PESSOAS"});
     auto contagem = preparar<TGeralEvaluate>("resultado := dadotabela('pessoas', 'id', 'nome')", &banco);
     EXPECT_THROW(
         {
