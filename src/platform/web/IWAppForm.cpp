@@ -116,33 +116,24 @@ std::string TIWAppForm::renderBody(TIWRenderContext& context)
 
 std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
 {
+    // Only the controls written in this page: a hidden one names no event to the browser.
     std::string map = "{";
-    std::function<void(const TIWComponent&)> walk = [&](const TIWComponent& owner) {
-        for (const auto& component : owner.Components())
-        {
-            // Only the controls written in this page: a hidden one names no event to the browser.
-            if (auto* control = dynamic_cast<const TIWControl*>(component.get());
-                control && context.Rendered().count(control->HTMLName()) > 0)
-            {
-                std::string events;
-                if (control->HandlesEvent(TIWEventKind::Click))
-                    events += "\"click\":true,";
-                if (control->HandlesEvent(TIWEventKind::Change))
-                    events += "\"change\":true,";
-                if (!events.empty())
-                {
-                    if (std::string confirm = control->Confirmation(); !confirm.empty())
-                        events += "\"confirm\":" + JavaScriptString(confirm) + ",";
-                    events.pop_back();
-                    if (map.size() > 1)
-                        map += ',';
-                    map += JavaScriptString(control->HTMLName()) + ":{" + events + "}";
-                }
-            }
-            walk(*component);
-        }
-    };
-    walk(*this);
+    for (const auto& [name, control] : FindControlsByHTMLName(context.Rendered()))
+    {
+        std::string events;
+        if (control->HandlesEvent(TIWEventKind::Click))
+            events += "\"click\":true,";
+        if (control->HandlesEvent(TIWEventKind::Change))
+            events += "\"change\":true,";
+        if (events.empty())
+            continue;
+        if (std::string confirm = control->Confirmation(); !confirm.empty())
+            events += "\"confirm\":" + JavaScriptString(confirm) + ",";
+        events.pop_back();
+        if (map.size() > 1)
+            map += ',';
+        map += JavaScriptString(name) + ":{" + events + "}";
+    }
     return map + "}";
 }
 

@@ -58,6 +58,20 @@ TIWControl* TIWComponent::FindControlByHTMLName(std::string_view htmlName) const
     return nullptr;
 }
 
+std::map<std::string, TIWControl*> TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames) const
+{
+    std::map<std::string, TIWControl*> found;
+    for (const auto& c : fComponents)
+    {
+        if (auto* control = dynamic_cast<TIWControl*>(c.get()))
+            if (std::string name = control->HTMLName(); htmlNames.count(name) > 0)
+                found.emplace(std::move(name), control);
+        // Those found below come after this component's own, so an earlier one of the same name is kept.
+        found.merge(c->FindControlsByHTMLName(htmlNames));
+    }
+    return found;
+}
+
 TIWComponent* TIWComponent::Adopt(std::unique_ptr<TIWComponent> component)
 {
     fComponents.push_back(std::move(component));

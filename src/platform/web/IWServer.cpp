@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace
@@ -611,17 +612,15 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         else
         {
-            const std::vector<std::string>& rendered = form->RenderedControls();
-            for (const auto& name : rendered)
-                if (TIWControl* control = form->FindControlByHTMLName(name))
-                    control->SetSubmitValue(values);
+            const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
+            const auto controls = form->FindControlsByHTMLName(rendered);
+            for (const auto& [name, control] : controls)
+                control->SetSubmitValue(values);
             bool known = false;
             TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
             // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
-            const std::string targetName = values.Value("qx_control").value_or("");
-            TIWControl* target = std::find(rendered.begin(), rendered.end(), targetName) != rendered.end()
-                                     ? form->FindControlByHTMLName(targetName)
-                                     : nullptr;
+            auto it = controls.find(values.Value("qx_control").value_or(""));
+            TIWControl* target = it == controls.end() ? nullptr : it->second;
             if (known && target && target->HandlesEvent(kind))
                 target->DoEvent(kind);
         }
