@@ -197,6 +197,9 @@ std::string tipoPostgres(const TCampo& c)
     case tcLongText:
         return "text";
     case tcInt:
+        // A declared size of ten digits or more holds numbers past the 32-bit range (company codes and amounts of
+        // fifteen digits are declared so).
+        return tam >= 10 ? "bigint" : "integer";
     case tcAutoInt:
         return "integer";
     case tcLongInt:

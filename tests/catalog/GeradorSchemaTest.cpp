@@ -35,6 +35,8 @@ TEST(TipoPostgres, MapeamentoDecidido)
         {TCampo("a", "", tcText), "text"},
         {TCampo("a", "", tcLongText), "text"},
         {TCampo("a", "", tcInt, 3), "integer"},
+        {TCampo("a", "", tcInt, 9), "integer"},
+        {TCampo("a", "", tcInt, 15), "bigint"},
         {TCampo("a", "", tcLongInt), "bigint"},
         {TCampo("a", "", tcAutoInt), "integer"},
         {TCampo("a", "", tcDecimal, 13, 2), "numeric(13,2)"},
