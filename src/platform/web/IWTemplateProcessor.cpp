@@ -35,12 +35,6 @@ void TIWTemplateStore::SetDirectory(std::string directory)
     gCache.clear();
 }
 
-const std::string& TIWTemplateStore::Directory()
-{
-    std::lock_guard lock(gStoreMutex);
-    return gDirectory;
-}
-
 std::optional<std::string> TIWTemplateStore::Load(std::string_view name)
 {
     if (!isPlainFileName(name))

@@ -15,7 +15,6 @@ class TIWTemplateStore
 public:
     // The folder the template names are relative to; templates are read once and kept.
     static void SetDirectory(std::string directory);
-    static const std::string& Directory();
     // The template's text, or nothing when the name is not a plain file name under the folder or cannot be read.
     static std::optional<std::string> Load(std::string_view name);
     static void ClearCache();
