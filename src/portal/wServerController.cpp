@@ -256,7 +256,8 @@ void montarEstrutura()
     regimeEmpresa = std::make_unique<TRegimeEmpresa>(getRegimeEmpresa());
 
     // The cache folder (also the root of the users' folders): configured, or one under the system's temporary
-    // folder; created one level deep when missing, a failure left for its first use to report.
+    // folder; created one level deep when missing, a failure left for its first use to report. It holds people's
+    // payslips, so a folder the portal creates is its own alone.
     TQueryBuilder builder("portal_configuracao");
     std::unique_ptr<TExADOQuery> configuracao = builder.CreateQuery(true);
     std::string cache;
@@ -267,8 +268,8 @@ void montarEstrutura()
     if (cache.back() != '/' && cache.back() != '\\')
         cache += '/';
     std::error_code ignorado;
-    if (!std::filesystem::exists(cache, ignorado))
-        std::filesystem::create_directory(cache, ignorado);
+    if (!std::filesystem::exists(cache, ignorado) && std::filesystem::create_directory(cache, ignorado))
+        std::filesystem::permissions(cache, std::filesystem::perms::owner_all, ignorado);
     if (gController)
         gController->CacheDir = cache;
 

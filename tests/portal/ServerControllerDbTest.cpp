@@ -88,6 +88,7 @@ TEST_F(ServerControllerDb, TwoFirstSessionsStartThePoolOnceAndBuildTheStructures
     EXPECT_EQ(programasI->getModulosAtivos(), (std::vector<std::string>{"PTE", "RH"}));
     EXPECT_EQ(controller->CacheDir, cache.string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(cache));
+    EXPECT_EQ(std::filesystem::status(cache).permissions(), std::filesystem::perms::owner_all);
     EXPECT_EQ(TIWServer::Instance()->SessionCount(), 2u);
 
     // The one-time build has every connection make its own copy of the catalogue's temporary tables.
