@@ -196,6 +196,11 @@ bool ehBranco(char c)
 
 } // namespace
 
+std::size_t LerCaractereUtf8(std::string_view s, std::size_t i, char32_t& c)
+{
+    return lerCaractere(s, i, c);
+}
+
 std::u32string Utf8ParaU32(std::string_view s)
 {
     std::u32string r;

@@ -12,6 +12,10 @@
 std::u32string Utf8ParaU32(std::string_view s);
 std::string U32ParaUtf8(std::u32string_view s);
 std::string CharParaUtf8(char32_t c);
+// The character that starts at byte `i` (i < s.size()) and its length in bytes. A byte that does not start a
+// well-formed sequence is a character of length 1 with its own (Latin-1) code, which tells it from a real character:
+// a length of 1 with a code of 0x80 or more.
+std::size_t LerCaractereUtf8(std::string_view s, std::size_t i, char32_t& c);
 
 // The Windows ANSI code page (1252) that the suite uses for its 8-bit texts; a character it lacks becomes "?".
 std::string Utf8ParaAnsi(std::string_view s);

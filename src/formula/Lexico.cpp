@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FormulaConstants.h"
+#include "Texto.h"
 
 namespace
 {
@@ -14,35 +15,13 @@ void decodificar(const std::string& s, std::vector<char32_t>& cps, std::vector<s
 {
     cps.clear();
     inicios.clear();
-    size_t i = 0;
-    while (i < s.size())
+    for (size_t i = 0; i < s.size();)
     {
         inicios.push_back(i);
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k)
-        {
-            auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
-        }
-        constexpr char32_t minimo[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < minimo[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok)
-        {
-            cps.push_back(cp);
-            i += static_cast<size_t>(extra) + 1;
-        }
-        else
-        {
-            cps.push_back(CARACTERE_INVALIDO);
-            ++i;
-        }
+        char32_t cp;
+        const size_t n = LerCaractereUtf8(s, i, cp);
+        cps.push_back(n == 1 && cp >= 0x80 ? CARACTERE_INVALIDO : cp);
+        i += n;
     }
     inicios.push_back(s.size());
 }

@@ -107,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoErro{"x // a\x7F b", "Caractere não esperado", 7},
                     CasoErro{"x // \xC2\x90", "Caractere não esperado", 6},
                     CasoErro{"'quebrado \xC3'", "Erro identificando string", 1},
+                    // Bytes that are no UTF-8 never pass for the Latin-1 letters of their codes.
+                    CasoErro{"'solto \xA9'", "Erro identificando string", 1},
+                    CasoErro{"'longo \xC0\xA9'", "Erro identificando string", 1},
+                    CasoErro{"'metade \xED\xA0\x80'", "Erro identificando string", 1},
                     CasoErro{"€", "Caractere não esperado", 1}));
 
 TEST(Lexico, rescansFromAnyPositionAndStopsAtTheEnd)
