@@ -1,10 +1,10 @@
 #include "uSchemaBanco.h"
 
 #include <ostream>
-#include <stdexcept>
 
 #include "Formatacao.h"
 #include "Texto.h"
+#include "uExceptions.h"
 
 namespace
 {
@@ -93,7 +93,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
 {
     const std::string esquema = LowerCase(Trim(schema));
     if (esquema.empty())
-        throw std::runtime_error("Schema não configurado.");
+        throw EBaseException("Schema não configurado.");
     conexao.BeginTrans();
     try
     {
@@ -105,7 +105,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
         TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
         if (inicializar && !estado.colunas.empty())
-            throw std::runtime_error("O schema " + esquema +
+            throw EBaseException("O schema " + esquema +
                                      " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
         const auto estrutura = catalogoCompleto(lerCustomCampos(conexao));
         const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
@@ -117,7 +117,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
             }
             catch (const std::exception& e)
             {
-                throw std::runtime_error("Falha ao criar " + c.descricao + ": " + e.what());
+                throw EBaseException("Falha ao criar " + c.descricao + ": " + e.what(), e);
             }
             saida << "criado: " << c.descricao << '\n';
         }

@@ -1,8 +1,7 @@
 #include "uJob.h"
 
-#include <stdexcept>
-
 #include "Texto.h"
+#include "uExceptions.h"
 
 TJob::TJob(const std::string& name, std::string jobType, std::string start_date, bool status)
     : fJobType(std::move(jobType)), fStartDate(std::move(start_date)), fStatus(status)
@@ -14,7 +13,7 @@ void TJob::setName(const std::string& name)
 {
     fName = UpperCase(name);
     if (Length(fName) > 15)
-        throw std::runtime_error("O nome do job não pode ter mais de 15 caracteres.");
+        throw EBaseException("O nome do job não pode ter mais de 15 caracteres.");
 }
 
 std::string TJob::getJobCode() const

@@ -1,9 +1,9 @@
 #include "uPackage.h"
 
-#include <stdexcept>
 #include <typeinfo>
 
 #include "Texto.h"
+#include "uExceptions.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ void TPackage::AddType(const std::string& name, const std::string& typeIs, const
 {
     for (const auto& tipo : fTypeList)
         if (SameText(tipo->GetName(), name))
-            throw std::runtime_error("O tipo " + QuotedStr(name) + " informado já foi adicionado ao package " +
+            throw EBaseException("O tipo " + QuotedStr(name) + " informado já foi adicionado ao package " +
                                      GetName());
     fTypeList.push_back(std::make_unique<TPackageType>(name, typeIs, typeOf, visibility));
 }

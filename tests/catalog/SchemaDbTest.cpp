@@ -7,6 +7,7 @@
 #include "Formatacao.h"
 #include "PgTeste.h"
 #include "Texto.h"
+#include "uExceptions.h"
 #include "uSchemaBanco.h"
 
 namespace
@@ -156,7 +157,7 @@ TEST_F(SchemaDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
 TEST_F(SchemaDb, InitRecusaSchemaComTabelasEUpgradeNaoMudaNadaNaSegundaVez)
 {
     montar(true);
-    EXPECT_THROW(montar(true), std::runtime_error);
+    EXPECT_THROW(montar(true), EBaseException);
     montar(false);
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }

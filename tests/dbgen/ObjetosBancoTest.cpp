@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Mensagem.h"
+#include "uExceptions.h"
 #include "uJob.h"
 #include "uPackage.h"
 #include "uPackageCollection.h"
@@ -125,6 +126,7 @@ TEST(Package, RepeatedTypeNameIsRefused)
     pacote.AddType("TConstante", "table", "", vPrivate);
     EXPECT_EQ(mensagemDe([&] { pacote.AddType("tconstante", "record", "", vPublic); }),
               "O tipo 'tconstante' informado já foi adicionado ao package pck_kv9_esocial");
+    EXPECT_THROW(pacote.AddType("TCONSTANTE", "record", "", vPublic), EBaseException);
     EXPECT_EQ(pacote.GetSpecSQL(), "create or replace package pck_kv9_esocial is\r\nend;\r\n");
 }
 
@@ -143,6 +145,7 @@ TEST(Job, NameOfAtMostFifteenCharactersUpperCased)
     EXPECT_EQ(TJob(std::string(15, 'j'), "PLSQL_BLOCK", "sysdate", true).getName(), std::string(15, 'J'));
     EXPECT_EQ(mensagemDe([] { TJob(std::string(16, 'j'), "PLSQL_BLOCK", "sysdate", true); }),
               "O nome do job não pode ter mais de 15 caracteres.");
+    EXPECT_THROW(TJob(std::string(16, 'j'), "PLSQL_BLOCK", "sysdate", true), EBaseException);
 }
 
 TEST(Job, JobText)
