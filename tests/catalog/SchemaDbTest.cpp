@@ -126,26 +126,22 @@ TEST_F(SchemaDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
             ASSERT_NE(col, tabela->second.end()) << t->getNome() << "." << c->getNome(true);
             const bool obrigatoria = c->getNulo() == tcNotNull || naChave.count(c->getNome(true));
             EXPECT_EQ(col->second.first, obrigatoria ? "NO" : "YES") << t->getNome() << "." << c->getNome(true);
-            std::string tipo = tipoPostgres(*c);
-            if (tipo == "integer" || tipo == "bigint" || tipo == "text" || tipo == "bytea")
-                EXPECT_EQ(col->second.second, tipo) << t->getNome() << "." << c->getNome(true);
-            else
-                EXPECT_EQ(col->second.second, tipo) << t->getNome() << "." << c->getNome(true);
+            EXPECT_EQ(col->second.second, tipoPostgres(*c)) << t->getNome() << "." << c->getNome(true);
         }
+        // Temporary tables take no foreign key, either side; every other one of the catalogue is in the schema.
         for (const TForeignKey& fk : t->getForeignKeys())
         {
+            if (t->getTabelaTemporaria() || fk.Referencia.Tabela->getTabelaTemporaria())
+                continue;
             std::string cols;
             for (const TCampo* c : fk.Campos)
                 cols += (cols.empty() ? "" : ",") + c->getNome(true);
-            if (estrangeiras.count(t->getNome() + ":" + cols + "->" + fk.Referencia.Tabela->getNome()))
-                ++fksConferidas;
+            const std::string chave = t->getNome() + ":" + cols + "->" + fk.Referencia.Tabela->getNome();
+            EXPECT_TRUE(estrangeiras.count(chave)) << chave;
+            ++fksConferidas;
         }
     }
-    // Foreign keys to columns without a unique key cannot exist in PostgreSQL; every other one must.
-    int fksPossiveis = 0;
-    for (const auto& t : db.getTabelas())
-        fksPossiveis += t->getTabelaTemporaria() ? 0 : static_cast<int>(t->getForeignKeys().size());
-    EXPECT_GE(fksConferidas, fksPossiveis * 9 / 10);
+    EXPECT_GT(fksConferidas, 1000);
 
     EXPECT_EQ(colunas["pessoas"].size(), 276u);
     EXPECT_GE(colunas["hierarquias"].size(), 130u);
