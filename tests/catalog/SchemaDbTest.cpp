@@ -158,6 +158,27 @@ TEST_F(SchemaDb, InitRecusaSchemaComTabelasEUpgradeNaoMudaNadaNaSegundaVez)
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }
 
+// A schema behind the catalogue, with rows: the upgrade brings back what is missing around the rows and keeps them.
+TEST_F(SchemaDb, UpgradeCompletaTabelaComLinhasSemPerdeLas)
+{
+    montar(true);
+    inserir("tabela_feriados", {{"id", "7"}, {"nome", "'Natal'"}, {"dia", "25"}, {"mes", "12"}});
+    conexao->Execute("alter table tabela_feriados drop column mes; alter table tabela_feriados drop column cidade; "
+                     "drop index ix_tabela_feriados_idsindicato; drop view funcionarios");
+    EXPECT_EQ(montar(false), 4) << ultimaSaida;
+    for (const char* mudanca : {"coluna tabela_feriados.mes", "coluna tabela_feriados.cidade",
+                                "índice ix_tabela_feriados_idsindicato", "view funcionarios"})
+        EXPECT_NE(ultimaSaida.find(mudanca), std::string::npos) << mudanca << "\n" << ultimaSaida;
+    EXPECT_EQ(um(*conexao, "select id || ':' || nome || ':' || dia || ':' || coalesce(mes::text, 'nulo') from "
+                           "tabela_feriados"),
+              "7:Natal:25:nulo");
+    // The mandatory column came back nullable, since the row has no value for it; the next upgrade leaves it so.
+    EXPECT_EQ(um(*conexao, "select is_nullable from information_schema.columns where table_schema = " +
+                               literalEsquema() + " and table_name = 'tabela_feriados' and column_name = 'mes'"),
+              "YES");
+    EXPECT_EQ(montar(false), 0) << ultimaSaida;
+}
+
 TEST_F(SchemaDb, CampoAdicionalChegaATabelaAoHistoricoEAsViews)
 {
     montar(true);
