@@ -283,14 +283,25 @@ bool isFPASAtividadeRural(std::string_view codigo)
     return Contido(codigo, getCodigosAtividadeRural(false));
 }
 
+// Worker threads live as long as the server: notices nobody collected keep only the latest few, so a thread whose
+// requests never show them cannot grow without end.
+constexpr size_t kMaxAvisos = 32;
+
+void guardarAviso(TAviso aviso)
+{
+    if (avisos.size() >= kMaxAvisos)
+        avisos.erase(avisos.begin());
+    avisos.push_back(std::move(aviso));
+}
+
 void msgAlerta(std::string_view texto, std::string_view titulo)
 {
-    avisos.push_back({TAviso::avAlerta, titulo.empty() ? "Atenção" : std::string(titulo), std::string(texto)});
+    guardarAviso({TAviso::avAlerta, titulo.empty() ? "Atenção" : std::string(titulo), std::string(texto)});
 }
 
 bool msgErro(std::string_view texto, std::string_view titulo)
 {
-    avisos.push_back({TAviso::avErro, titulo.empty() ? "Erro" : std::string(titulo), std::string(texto)});
+    guardarAviso({TAviso::avErro, titulo.empty() ? "Erro" : std::string(titulo), std::string(texto)});
     return false;
 }
 

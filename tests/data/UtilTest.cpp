@@ -159,6 +159,14 @@ TEST(Util, NoticesAreRecordedForTheCaller)
     EXPECT_EQ(avisos[1].tipo, TAviso::avErro);
     EXPECT_EQ(avisos[1].titulo, "Gravação");
     EXPECT_TRUE(retirarAvisos().empty());
+
+    // Uncollected notices keep only the latest ones.
+    for (int i = 0; i < 1000; ++i)
+        msgAlerta("aviso " + std::to_string(i));
+    const auto ultimos = retirarAvisos();
+    ASSERT_EQ(ultimos.size(), 32u);
+    EXPECT_EQ(ultimos.back().texto, "aviso 999");
+    EXPECT_EQ(ultimos.front().texto, "aviso 968");
 }
 
 TEST(Util, MonthBoundariesAndWorkingDays)
