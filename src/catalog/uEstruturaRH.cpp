@@ -3,22 +3,12 @@
 // the tables derived from all of those.
 #include "uEstruturaRH.h"
 
-#include <mutex>
+#include <memory>
 
+#include "CustomQuery.h"
+#include "QueryBuilder.h"
 #include "Texto.h"
 #include "uTabelasHistoricas.h"
-
-namespace
-{
-std::mutex gLeitorMutex;
-TLeitorCustomCampos gLeitor;
-} // namespace
-
-void registrarLeitorCustomCampos(TLeitorCustomCampos leitor)
-{
-    std::lock_guard lock(gLeitorMutex);
-    gLeitor = std::move(leitor);
-}
 
 TEstruturaRH::TEstruturaRH()
 {
@@ -57,14 +47,19 @@ void TEstruturaRH::montarEstrutura()
 // configures, so the check always answers no and the sync triggers are not declared.
 void TEstruturaRH::montarIntegracaoQDM() {}
 
+// The query builder finds custom_campos in the process's catalogue, which this one already is when the portal calls
+// this; the rows come in the order the database gives them.
 void TEstruturaRH::montarCamposExtras()
 {
-    TLeitorCustomCampos leitor;
-    {
-        std::lock_guard lock(gLeitorMutex);
-        leitor = gLeitor;
-    }
-    montarCamposExtras(leitor ? leitor() : std::vector<TCampoCustom>{});
+    TQueryBuilder builder("custom_campos", "cc", true);
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    std::vector<TCampoCustom> linhas;
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.push_back({q->FieldByName("nome").AsString(), q->FieldByName("tipo").AsString(),
+                          q->FieldByName("valorDefault").AsString(), q->FieldByName("descricao").AsString(),
+                          q->FieldByName("tabela").AsString(), static_cast<int>(q->FieldByName("tamanho").AsInteger()),
+                          static_cast<int>(q->FieldByName("precisao").AsInteger())});
+    montarCamposExtras(linhas);
 }
 
 void TEstruturaRH::aplicarCampoCustom(const TCampoCustom& linha, TTabela*& anterior)

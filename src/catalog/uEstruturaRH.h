@@ -2,7 +2,6 @@
 // The schema catalogue of the HR suite: every table, key, index and view that the portal may name, declared in one
 // fixed order. The core steps live in the files uEstruturaRH_*.cpp of this folder; each module step has a file of its
 // own (uEstruturaModulo_*.cpp) with the members it fills in uEstruturaRHModulos.h.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,17 +38,13 @@ struct TCampoCustom
     int precisao = 0;
 };
 
-// Where montarCamposExtras reads custom_campos from; the data layer registers the reader once connections exist.
-using TLeitorCustomCampos = std::function<std::vector<TCampoCustom>()>;
-void registrarLeitorCustomCampos(TLeitorCustomCampos leitor);
-
 class TEstruturaRH : public TEstrutura_eSocial, public TMembrosRH, public TMembrosModulos
 {
 public:
     TEstruturaRH();
 
-    // User-defined columns, views, people-column copies and temporary tables; reads custom_campos through the
-    // registered reader (none registered: no user-defined columns). The catalogue must already be in dbStruct.
+    // User-defined columns, views, people-column copies and temporary tables, the columns read from custom_campos
+    // through the query builder. The catalogue must already be in dbStruct.
     void montarCamposExtras() override;
     // The same with the rows given.
     void montarCamposExtras(const std::vector<TCampoCustom>& linhas);
