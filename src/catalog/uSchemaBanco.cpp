@@ -73,15 +73,18 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
     return estado;
 }
 
-std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao)
+std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::string& schema)
 {
+    // Named with its schema: public, also on the search path, may hold another installation's table of the same name.
+    const std::string tabela = identificador(schema) + ".custom_campos";
     std::vector<TCampoCustom> linhas;
-    const TPgResult existe = conexao.executar("select to_regclass('custom_campos') is not null");
+    const char* parametros[] = {tabela.c_str()};
+    const TPgResult existe = conexao.executar("select to_regclass($1) is not null", 1, parametros);
     if (texto(existe, 0, 0) != "t")
         return linhas;
     const TPgResult r = conexao.executar(
-        "select nome, tipo, valordefault, descricao, tabela, coalesce(tamanho, 0), coalesce(precisao, 0) "
-        "from custom_campos order by id");
+        "select nome, tipo, valordefault, descricao, tabela, coalesce(tamanho, 0), coalesce(precisao, 0) from " +
+        tabela + " order by id");
     for (int i = 0; i < r.linhas(); ++i)
         linhas.push_back({texto(r, i, 0), texto(r, i, 1), texto(r, i, 2), texto(r, i, 3), texto(r, i, 4),
                           static_cast<int>(StrToIntDef(texto(r, i, 5), 0)),
@@ -107,7 +110,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         if (inicializar && !estado.colunas.empty())
             throw EBaseException("O schema " + esquema +
                                      " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
-        const auto estrutura = catalogoCompleto(lerCustomCampos(conexao));
+        const auto estrutura = catalogoCompleto(lerCustomCampos(conexao, esquema));
         const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
         for (const TComandoSchema& c : comandos)
         {

@@ -9,8 +9,8 @@
 
 // What the schema holds now (schema: its name as configured).
 TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema);
-// The rows of custom_campos; none when the table does not exist yet.
-std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao);
+// The rows of the schema's custom_campos; none when the table does not exist yet.
+std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::string& schema);
 
 // Creates (inicializar: the schema must hold no table) or completes the schema from the catalogue, with the
 // user-defined columns that custom_campos lists, in one transaction; writes one line per change to `saida` and

@@ -196,6 +196,22 @@ TEST_F(SchemaDb, CampoAdicionalChegaATabelaAoHistoricoEAsViews)
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }
 
+// A database whose public schema holds an older installation: its user-defined columns are not this schema's.
+TEST_F(SchemaDb, InitNaoLeOsCamposAdicionaisDeOutraInstalacaoNoPublic)
+{
+    // Left uncommitted, so that no other test ever sees the table in public.
+    conexao->BeginTrans();
+    conexao->Execute("create table public.custom_campos (id int, nome varchar(30), descricao varchar(60), tabela "
+                     "varchar(30), tipo char(1), tamanho int, precisao int, valordefault varchar(30)); insert into "
+                     "public.custom_campos values (1, 'vlAlheio', 'Campo alheio', 'pessoas', 'B', 10, 0, null)");
+    montar(true);
+    EXPECT_EQ(ultimaSaida.find("alheio"), std::string::npos);
+    EXPECT_EQ(um(*conexao, "select count(*) from information_schema.columns where table_schema = " + literalEsquema() +
+                               " and column_name = 'vlalheio'"),
+              "0");
+    conexao->RollbackTrans();
+}
+
 TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
 {
     montar(true);
