@@ -672,6 +672,25 @@ bool lerHora(std::string_view s, size_t& pos, TDateTime& valor)
     throw EConvertError("'" + std::string(texto) + "' não é " + oque);
 }
 
+// A whole text read by one reader (surrounding blanks allowed): false when the reader fails or leaves text over.
+bool lerTudo(std::string_view texto, TDateTime& valor, bool (*ler)(std::string_view, size_t&, TDateTime&))
+{
+    const std::string_view s = aparar(texto);
+    size_t pos = 0;
+    TDateTime lido;
+    if (!ler(s, pos, lido) || pos != s.size())
+        return false;
+    valor = lido;
+    return true;
+}
+
+// The Def form of a Try conversion: the value, or the default when the text is not one.
+template <class T> T convertidoOu(std::string_view texto, bool (*tentar)(std::string_view, T&), T padrao)
+{
+    T v;
+    return tentar(texto, v) ? v : padrao;
+}
+
 // The plain form of a Try conversion: the value, or EConvertError naming what the text is not.
 template <class T> T convertido(std::string_view texto, bool (*tentar)(std::string_view, T&), const char* oque)
 {
@@ -798,8 +817,7 @@ int64_t StrToInt(std::string_view texto)
 
 int64_t StrToIntDef(std::string_view texto, int64_t padrao)
 {
-    int64_t v;
-    return TryStrToInt(texto, v) ? v : padrao;
+    return convertidoOu<int64_t>(texto, TryStrToInt, padrao);
 }
 
 bool TryStrToFloat(std::string_view texto, double& valor)
@@ -858,8 +876,7 @@ double StrToFloat(std::string_view texto)
 
 double StrToFloatDef(std::string_view texto, double padrao)
 {
-    double v;
-    return TryStrToFloat(texto, v) ? v : padrao;
+    return convertidoOu<double>(texto, TryStrToFloat, padrao);
 }
 
 bool TryStrToCurr(std::string_view texto, Currency& valor)
@@ -894,19 +911,12 @@ Currency StrToCurr(std::string_view texto)
 
 Currency StrToCurrDef(std::string_view texto, Currency padrao)
 {
-    Currency v;
-    return TryStrToCurr(texto, v) ? v : padrao;
+    return convertidoOu<Currency>(texto, TryStrToCurr, padrao);
 }
 
 bool TryStrToDate(std::string_view texto, TDateTime& valor)
 {
-    const std::string_view s = aparar(texto);
-    size_t pos = 0;
-    TDateTime d;
-    if (!lerData(s, pos, d) || pos != s.size())
-        return false;
-    valor = d;
-    return true;
+    return lerTudo(texto, valor, lerData);
 }
 
 TDateTime StrToDate(std::string_view texto)
@@ -916,19 +926,12 @@ TDateTime StrToDate(std::string_view texto)
 
 TDateTime StrToDateDef(std::string_view texto, TDateTime padrao)
 {
-    TDateTime v;
-    return TryStrToDate(texto, v) ? v : padrao;
+    return convertidoOu<TDateTime>(texto, TryStrToDate, padrao);
 }
 
 bool TryStrToTime(std::string_view texto, TDateTime& valor)
 {
-    const std::string_view s = aparar(texto);
-    size_t pos = 0;
-    TDateTime t;
-    if (!lerHora(s, pos, t) || pos != s.size())
-        return false;
-    valor = t;
-    return true;
+    return lerTudo(texto, valor, lerHora);
 }
 
 TDateTime StrToTime(std::string_view texto)
