@@ -1,6 +1,6 @@
 #pragma once
 // A PL/SQL package held as data: types, plain declarations and routines, each public or private, in the order they
-// were added; it writes the package specification and body texts from them.
+// were added; it writes the package header (its declarations) and body texts from them.
 #include <functional>
 #include <memory>
 #include <string>
