@@ -35,6 +35,8 @@ function(qx_tests_dir path)
             set(target ${kind}_${folder})
             add_executable(${target} ${${kind}} ${support})
             target_include_directories(${target} PRIVATE ${dir})
+            # Test data is found from here, not from __FILE__, which a compiler cache may make relative.
+            target_compile_definitions(${target} PRIVATE QX_TESTS_DIR="${dir}")
             target_link_libraries(${target} PRIVATE ${QX_DEPS} qx_testsupport GTest::gtest GTest::gmock
                                   GTest::gtest_main)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${kind}

@@ -9,7 +9,7 @@
 // Every input the fuzzer kept runs again in the ordinary build, so a fault it once reached stays covered.
 TEST(FormulaCorpus, everyKeptInputEndsInAValueOrAnErrorOfTheLanguage)
 {
-    const auto pasta = std::filesystem::path(__FILE__).parent_path() / "corpus";
+    const auto pasta = std::filesystem::path(QX_TESTS_DIR) / "corpus";
     int lidos = 0;
     for (const auto& arquivo : std::filesystem::directory_iterator(pasta))
     {
