@@ -2,6 +2,7 @@
 #include "IWControls.h"
 #include "IWServer.h"
 #include "InterfaceProgramas.h"
+#include "support/PedidoTeste.h"
 #include "uSchemaBanco.h"
 #include "wServerController.h"
 #include "wUserSession.h"
@@ -51,16 +52,7 @@ protected:
         PoolTeste::TearDown();
     }
 
-    std::string paginaNova()
-    {
-        TIWRequest request;
-        request.method = "GET";
-        request.path = "/";
-        request.headers["host"] = "localhost";
-        TIWResponse response;
-        HttpExtensionProc(request, response);
-        return response.body;
-    }
+    std::string paginaNova() { return pedirPagina().body; }
 
     std::filesystem::path cache;
 };

@@ -4,6 +4,7 @@
 #include "IWControls.h"
 #include "IWServer.h"
 #include "InterfaceProgramas.h"
+#include "support/PedidoTeste.h"
 #include "uConnection.h"
 #include "uEstruturaAbstract.h"
 #include "uPoolConexao.h"
@@ -47,18 +48,7 @@ protected:
         TIWServerControllerBase::SetServerControllerClass({});
     }
 
-    TIWResponse get(const std::string& cookie = {})
-    {
-        TIWRequest request;
-        request.method = "GET";
-        request.path = "/";
-        request.headers["host"] = "localhost";
-        if (!cookie.empty())
-            request.headers["cookie"] = "QXSID=" + cookie;
-        TIWResponse response;
-        HttpExtensionProc(request, response);
-        return response;
-    }
+    TIWResponse get(const std::string& cookie = {}) { return pedirPagina(cookie); }
 };
 
 TEST_F(ServerControllerTest, WithoutAPoolSessionsOpenAndNothingIsBuilt)
