@@ -2,6 +2,7 @@
 
 #include "Formatacao.h"
 #include "IWHttpListener.h"
+#include "Paginas.h"
 #include "uConnection.h"
 #include "uIniFile.h"
 #include "wServerController.h"
@@ -62,6 +63,15 @@ int runServe(int argc, char** argv)
             std::cerr << "uso: quorinax serve [--config ARQUIVO] [--port N]\n";
             return 2;
         }
+    }
+    try
+    {
+        registrarPaginas();
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "serve: " << e.what() << "\n";
+        return 1;
     }
     config = std::filesystem::absolute(config);
     setConnectionFile(config);

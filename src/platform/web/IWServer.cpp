@@ -238,6 +238,12 @@ void TIWServer::SetMainForm(const std::string& className)
     registrations().mainForm = className;
 }
 
+std::string TIWServer::MainForm()
+{
+    std::lock_guard lock(registrations().mutex);
+    return registrations().mainForm;
+}
+
 void TIWServer::SetLogger(std::function<void(const std::string&)> logger)
 {
     std::lock_guard lock(registrations().logMutex);
@@ -549,11 +555,7 @@ void TIWServer::servePage(TIWApplication& app, const TIWRequest&, TIWResponse& r
     TIWAppForm* form = app.ActiveForm();
     if (!form || form->Released())
     {
-        std::string mainForm;
-        {
-            std::lock_guard lock(registrations().mutex);
-            mainForm = registrations().mainForm;
-        }
+        const std::string mainForm = MainForm();
         const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
         if (!formClass)
             throw EBaseException("Nenhuma página inicial foi registrada.");

@@ -62,6 +62,8 @@ public:
     // Registered before the server starts.
     static void RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler);
     static void SetMainForm(const std::string& className);
+    // The class name of the page every new session opens first; empty when none was set.
+    static std::string MainForm();
     // Where log lines go (standard error unless set).
     static void SetLogger(std::function<void(const std::string&)> logger);
     static void Log(const std::string& line);

@@ -1,15 +1,40 @@
 // Starts the test build of the program on a free loopback port and chromium headless, for the browser tests.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-export async function iniciarServidor(env = {}) {
+function programa() {
     const exe = process.env.QX_SERVIDOR_TESTE;
     if (!exe) throw new Error('QX_SERVIDOR_TESTE não definido');
+    return exe;
+}
+
+// The demo company in a schema of its own on the test cluster (the PG* variables that scripts/pg prints), loaded by
+// the test build's own `db` commands as scripts/demo does, with the WebConfig.ini that names it.
+export function criarEmpresaDemo() {
+    if (!process.env.PGPORT) throw new Error('PostgreSQL de teste não iniciado: eval "$(scripts/pg start DIR)"');
+    const pasta = mkdtempSync(join(tmpdir(), 'qx-demo-'));
+    const schema = 'b_' + process.pid + '_' + Date.now();
+    const config = join(pasta, 'WebConfig.ini');
+    for (const args of [['init'], ['demo', '--config', config], ['config', '--config', config]])
+        execFileSync(programa(), ['db', ...args, '--schema', schema], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return {
+        config,
+        schema,
+        apagar() {
+            execFileSync('psql', ['-qAt', '-c', `drop schema if exists ${schema} cascade`], { stdio: 'ignore' });
+            rmSync(pasta, { recursive: true, force: true });
+        },
+    };
+}
+
+// Without a configuration file the program runs without a database, as the framework's test pages need.
+export async function iniciarServidor(env = {}, config = null) {
+    const exe = programa();
     const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));
-    const proc = spawn(exe, ['serve', '--config', join(pasta, 'WebConfig.ini'), '--port', '0'], {
+    const proc = spawn(exe, ['serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', '0'], {
         env: { ...process.env, ...env },
         stdio: ['ignore', 'pipe', 'pipe'],
     });

@@ -1,0 +1,3 @@
+#include "wPaginasDocumentos.h"
+
+void registrarPaginasDocumentos() {}

@@ -1,0 +1,3 @@
+#include "wPaginasAvaliacao.h"
+
+void registrarPaginasAvaliacao() {}

@@ -1,0 +1,3 @@
+#include "wPaginasPlanejamento.h"
+
+void registrarPaginasPlanejamento() {}

@@ -1,0 +1,10 @@
+#include "wPaginasPortal.h"
+
+#include "IWServer.h"
+#include "wPrincipal.h"
+
+void registrarPaginasPortal()
+{
+    TIWFormRegistry::Register<TWebPrincipal>("TWebPrincipal");
+    TIWServer::SetMainForm("TWebPrincipal");
+}

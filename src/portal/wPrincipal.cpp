@@ -1,0 +1,62 @@
+#include "wPrincipal.h"
+
+#include "CustomQuery.h"
+#include "IWApplication.h"
+#include "IWControls.h"
+#include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+
+#include <set>
+
+namespace
+{
+
+// The access views that allow at least one access point.
+std::set<std::string> visoesComAcesso()
+{
+    TQueryBuilder builder("portal_visao_acessos");
+    builder.setFields("distinct codvisao");
+    builder.addWhere("acesso <> '0'");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    std::set<std::string> visoes;
+    for (q->First(); !q->Eof(); q->Next())
+        visoes.insert(UpperCase(Trim(q->FieldByName("codvisao").AsString())));
+    return visoes;
+}
+
+} // namespace
+
+TWebPrincipal::TWebPrincipal(TIWApplication& app) : TWebModeloNaoLogado(app)
+{
+    Title = "Quorinax";
+    processor->Template = "webPrincipal.html";
+    lnkPortalColaborador = criarEntrada("lnkPortalColaborador", "Portal do Colaborador", "TWebPortalColaborador");
+    lnkPortalCandidato = criarEntrada("lnkPortalCandidato", "Portal do Candidato", "TWebPortalCandidato");
+}
+
+// An entry leads to its login page; until that page is registered the entry is shown as plain text.
+TIWLink* TWebPrincipal::criarEntrada(const std::string& nome, const std::string& texto, const std::string& classeLogin)
+{
+    TIWLink* link = Create<TIWLink>(nome);
+    link->Caption = texto;
+    const TIWFormClass* login = TIWFormRegistry::Find(classeLogin);
+    link->Enabled = login != nullptr;
+    if (login)
+        link->OnClick = [this, login](TIWControl*) {
+            CreateWebForm(*login)->Show();
+            Release();
+        };
+    return link;
+}
+
+void TWebPrincipal::IWAppFormRender()
+{
+    // The template keeps both boxes hidden; the page script shows the ones named here.
+    const std::set<std::string> visoes = visoesComAcesso();
+    if (visoes.count("COL") || visoes.count("GES"))
+        AddToInitProc("fieldsetControl('box-colab');");
+    if (visoes.count("CAN"))
+        AddToInitProc("fieldsetControl('box-cand');");
+    TWebModeloNaoLogado::IWAppFormRender();
+}

@@ -1,0 +1,3 @@
+#include "wPaginasRecrutamento.h"
+
+void registrarPaginasRecrutamento() {}

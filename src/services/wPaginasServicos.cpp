@@ -1,0 +1,3 @@
+#include "wPaginasServicos.h"
+
+void registrarPaginasServicos() {}

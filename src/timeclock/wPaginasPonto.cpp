@@ -1,0 +1,3 @@
+#include "wPaginasPonto.h"
+
+void registrarPaginasPonto() {}
