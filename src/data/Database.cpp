@@ -7,14 +7,6 @@
 
 namespace
 {
-// One list for the whole process: only one catalogue exists at a time, and a rebuild frees the old one before the
-// new one registers anything. Never destroyed, because the process-wide catalogue, freed at exit, still clears it.
-std::vector<TTabelasModulos>& modulos()
-{
-    static auto* lista = new std::vector<TTabelasModulos>();
-    return *lista;
-}
-
 TIntegrarQDM funcaoIntegrarQDM = nullptr;
 } // namespace
 
@@ -28,25 +20,17 @@ TDatabase::TDatabase()
     LoadPackages();
 }
 
-TDatabase::~TDatabase()
-{
-    modulos().clear();
-}
-
-const std::vector<TTabelasModulos>& TDatabase::getModulos()
-{
-    return modulos();
-}
+TDatabase::~TDatabase() = default;
 
 void TDatabase::addModulo(const std::string& modulo)
 {
-    modulos().push_back({modulo, {}, {}, {}, {}});
-    posicaoModulo = static_cast<int>(modulos().size()) - 1;
+    fModulos.push_back({modulo, {}, {}, {}, {}});
+    posicaoModulo = static_cast<int>(fModulos.size()) - 1;
 }
 
 void TDatabase::setPosicaoModulo(const std::string& sigla)
 {
-    const auto& lista = modulos();
+    const auto& lista = fModulos;
     for (size_t i = 0; i < lista.size(); ++i)
         if (lista[i].NomeModulo == sigla)
         {
@@ -57,7 +41,7 @@ void TDatabase::setPosicaoModulo(const std::string& sigla)
 
 TTabelasModulos& TDatabase::moduloAtual(const std::string& objeto)
 {
-    auto& lista = modulos();
+    auto& lista = fModulos;
     if (posicaoModulo < 0 || posicaoModulo >= static_cast<int>(lista.size()))
         throw std::runtime_error("Nenhum módulo aberto no catálogo para registrar \"" + objeto + "\".");
     return lista[posicaoModulo];

@@ -48,7 +48,6 @@ class TDatabase
 {
 public:
     TDatabase();
-    // Empties the process-wide module sections.
     ~TDatabase();
     TDatabase(const TDatabase&) = delete;
     TDatabase& operator=(const TDatabase&) = delete;
@@ -81,8 +80,8 @@ public:
     void LoadPackages();
     const std::map<std::string, TGetPackage>& Packages() const { return fPackages; }
 
-    // The process-wide module sections, in the order they were opened.
-    static const std::vector<TTabelasModulos>& getModulos();
+    // This container's module sections, in the order they were opened.
+    const std::vector<TTabelasModulos>& getModulos() const { return fModulos; }
 
 private:
     TTabelasModulos& moduloAtual(const std::string& objeto);
@@ -93,6 +92,7 @@ private:
     std::vector<std::unique_ptr<TTrigger>> fTriggers;
     std::vector<std::unique_ptr<ITriggerESocial>> fTriggersESocial;
     std::vector<std::unique_ptr<TStoredProcedure>> fStoredProcedures;
+    std::vector<TTabelasModulos> fModulos;
     int posicaoModulo = 0;
     std::map<std::string, TGetPackage> fPackages;
     std::vector<TType> fTypes;

@@ -26,7 +26,7 @@ protected:
     static TTabela* tab(const char* nome) { return estrutura->fEstrutura->getTabela(nome); }
     static const TTabelasModulos* secao(const std::string& codigo)
     {
-        for (const auto& m : TDatabase::getModulos())
+        for (const auto& m : estrutura->fEstrutura->getModulos())
             if (m.NomeModulo == codigo)
                 return &m;
         return nullptr;
@@ -244,7 +244,7 @@ TEST_F(EstruturaModulosTest, DeclarationsKeepTheNameLimitsOfTheDatabase)
 TEST_F(EstruturaModulosTest, AModuleStepRunsOncePerCatalogue)
 {
     const size_t tabelas = estrutura->fEstrutura->getTabelas().size();
-    const size_t secoes = TDatabase::getModulos().size();
+    const size_t secoes = estrutura->fEstrutura->getModulos().size();
     const size_t grupos = tab("fp_grupos_pagamento")->getCampos().size();
     estrutura->montarEstruturaFolha();
     estrutura->montarEstruturaMedicina();
@@ -255,7 +255,7 @@ TEST_F(EstruturaModulosTest, AModuleStepRunsOncePerCatalogue)
     estrutura->montarEstruturaSelecao();
     estrutura->montarEstruturaTreinamento();
     EXPECT_EQ(estrutura->fEstrutura->getTabelas().size(), tabelas);
-    EXPECT_EQ(TDatabase::getModulos().size(), secoes);
+    EXPECT_EQ(estrutura->fEstrutura->getModulos().size(), secoes);
     EXPECT_EQ(tab("fp_grupos_pagamento")->getCampos().size(), grupos);
 }
 

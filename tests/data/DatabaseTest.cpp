@@ -83,7 +83,7 @@ TEST(Database, ModuleSectionsRecordWhatEachModuleRegistered)
     db.addJob(std::make_unique<TJob>("job_teste", "PLSQL_BLOCK", "sysdate", true));
     db.addType("t_lista", "table of number");
 
-    const auto& modulos = TDatabase::getModulos();
+    const auto& modulos = db.getModulos();
     ASSERT_EQ(modulos.size(), 2u);
     EXPECT_EQ(modulos[0].NomeModulo, "FP");
     EXPECT_EQ(modulos[0].tabelas, (std::vector<std::string>{"fp_eventos", "fp_processos"}));
@@ -94,13 +94,23 @@ TEST(Database, ModuleSectionsRecordWhatEachModuleRegistered)
     EXPECT_EQ(db.getTypes().at(0).definition, "table of number");
 }
 
-TEST(Database, FreeingAContainerEmptiesTheModuleSections)
+TEST(Database, EachContainerKeepsItsOwnModuleSections)
 {
+    // A catalogue built beside the one in use (db init builds one while the portal's lives) must neither see nor
+    // disturb the other's sections.
+    TDatabase emUso;
+    emUso.addModulo("RH");
+    emUso.addTabela(tabelaComLog("pessoas"));
     {
-        TDatabase db;
-        db.addModulo("RH");
+        TDatabase outro;
+        outro.addModulo("FP");
+        outro.addTabela(tabelaComLog("fp_eventos"));
+        ASSERT_EQ(outro.getModulos().size(), 1u);
+        EXPECT_EQ(outro.getModulos()[0].tabelas, std::vector<std::string>{"fp_eventos"});
     }
-    EXPECT_TRUE(TDatabase::getModulos().empty());
+    ASSERT_EQ(emUso.getModulos().size(), 1u);
+    EXPECT_EQ(emUso.getModulos()[0].NomeModulo, "RH");
+    EXPECT_EQ(emUso.getModulos()[0].tabelas, std::vector<std::string>{"pessoas"});
 }
 
 TEST(Database, PackageGettersWithoutAndWithTheWorkflowIntegration)
