@@ -2,6 +2,7 @@
 // data set. Each runs beside raw libpq doing the same work on the same server, and the ratio ours/raw is printed.
 // Needs the PG* variables of scripts/pg.
 #include "CustomQuery.h"
+#include "uContextoPortal.h"
 #include "uPoolConexao.h"
 
 #include <benchmark/benchmark.h>
@@ -23,10 +24,9 @@ std::string env(const char* n, const char* padrao = "")
 
 const std::string ESQUEMA = "bench_" + std::to_string(getpid());
 
-struct SessaoBench : ISessaoPool
+struct SessaoBench : IContextoPortal
 {
-    std::string sessaoAtual() override { return "bench"; }
-    bool sessaoValida(const std::string&) override { return true; }
+    std::string getChaveSessao() override { return "bench"; }
 } gSessao;
 
 PGconn* gRaw = nullptr;
@@ -52,7 +52,7 @@ void preparar()
         << "[" << env("PGDATABASE", "quorinax_test") << "]\nservidor=" << env("PGHOST") << "\nporta=" << env("PGPORT")
         << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
     setConnectionFile(pasta / "WebConfig.ini");
-    setSessaoPool(&gSessao);
+    static TInstalacaoContextoPortal instalacao(gSessao);
     TPoolConexao::getInstancia(true).iniciarPool();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The suite's modules and the registry that says which are switched on in this installation and which is current.
-// Callers use the registry through IProgramas (programasI), never through the concrete class, which the portal
-// creates at start-up; layers below the portal read it here.
+// The suite's modules and the registry that says which are switched on in this installation. The portal owns the
+// registry from its start-up to its shut-down; which module a person works in belongs to their session.
 #include <string>
 #include <vector>
 
@@ -30,12 +29,6 @@ public:
     virtual ~IProgramas() = default;
     // The registry's own list of active codes, sorted.
     virtual const std::vector<std::string>& getModulosAtivos() const = 0;
-    virtual std::string getNomeModuloAtual() const = 0;
-    virtual std::string getSiglaModuloAtual() const = 0;
-    virtual void setModuloAtual(const std::string& siglaModulo) = 0;
     virtual std::string getNomeModulo(const std::string& siglaModulo) const = 0;
     virtual bool temModuloAtivo(const std::string& siglaModulo) const = 0;
 };
-
-// The process's registry; null before the server controller creates it.
-extern IProgramas* programasI;

@@ -4,18 +4,10 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uAplicacao.h"
-#include "uPoolConexao.h"
-#include "uSessaoDados.h"
+#include "uContextoPortal.h"
 
 #include <filesystem>
-#include <mutex>
 #include <unistd.h>
-
-namespace
-{
-std::mutex travaRelogio;
-std::function<TDateTime()> relogioServidor;
-} // namespace
 
 std::string getApplicationVersion(const std::string& /*fileName*/, bool /*onlyNumber*/)
 {
@@ -52,8 +44,7 @@ std::string getNomeModulo(const std::string& sigla)
 
 std::string getModuleName()
 {
-    ISessaoDados* sessao = getSessaoDados();
-    return getNomeModulo(sessao ? sessao->getSiglaModuloAtual() : "");
+    return getNomeModulo(contextoPortal().getSiglaModuloAtual());
 }
 
 std::string getNomeComputador()
@@ -75,18 +66,7 @@ std::string getTempDir()
 
 TDateTime getDataHoraServidor()
 {
-    {
-        std::lock_guard trava(travaRelogio);
-        if (relogioServidor)
-            return relogioServidor();
-    }
-    return wPoolConexao().getDataHora(true);
-}
-
-void setRelogioServidor(std::function<TDateTime()> relogio)
-{
-    std::lock_guard trava(travaRelogio);
-    relogioServidor = std::move(relogio);
+    return contextoPortal().getDataHoraServidor();
 }
 
 std::string GetTipoAmbienteSped(TTuvexSpedType /*ASpedType*/)
@@ -109,8 +89,7 @@ std::string GetTipoAmbienteSped(TTuvexSpedType /*ASpedType*/)
 
 std::string getUsuarioConectado()
 {
-    ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? sessao->getAtualUser().nome : "";
+    return contextoPortal().getAtualUser().nome;
 }
 
 bool integrarQDM()

@@ -26,10 +26,9 @@ std::string getNomeComputador();
 // The temporary folder with its final separator.
 std::string getTempDir();
 
-// "Now" for every business rule: the database server's clock, through the pool. Tests put a clock of their own in
-// its place; an empty function restores the server's.
+// "Now" for every business rule: the database server's clock, through the pool, unless the portal context (a test's)
+// answers another.
 TDateTime getDataHoraServidor();
-void setRelogioServidor(std::function<TDateTime()> relogio);
 
 // "1", "2" or "3" as the government's environment codes go, from the company's eSocial setting (both kinds read it).
 std::string GetTipoAmbienteSped(TTuvexSpedType ASpedType);

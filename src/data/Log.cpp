@@ -3,8 +3,8 @@
 #include "ApiUtil.h"
 #include "Texto.h"
 #include "uAplicacao.h"
+#include "uContextoPortal.h"
 #include "uPoolConexao.h"
-#include "uSessaoDados.h"
 #include "wDebugPortal.h"
 
 #include <arpa/inet.h>
@@ -32,8 +32,7 @@ std::string cortarValor(const std::string& valor)
 
 TUsuarioSessao usuarioMaxNivel()
 {
-    ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? sessao->getMaxLevelUser() : TUsuarioSessao{};
+    return contextoPortal().getMaxLevelUser();
 }
 } // namespace
 

@@ -6,14 +6,13 @@
 
 #include "StringTokenizer.h"
 #include "Texto.h"
+#include "uContextoPortal.h"
 #include "uEstruturaAbstract.h"
 #include "uExceptions.h"
 #include "uTabelasHistoricas.h"
 
 namespace
 {
-IContextoCompetencias* contextoCompetencias = nullptr;
-
 // A table first, then a view; the message names the object as the caller wrote it.
 TAbstractTable* buscarTabela(const std::string& nome)
 {
@@ -33,16 +32,6 @@ std::string minusculoSe(bool condicao, const std::string& texto)
     return condicao ? LowerCase(texto) : texto;
 }
 } // namespace
-
-void registrarContextoCompetencias(IContextoCompetencias* contexto)
-{
-    contextoCompetencias = contexto;
-}
-
-IContextoCompetencias* getContextoCompetencias()
-{
-    return contextoCompetencias;
-}
 
 TQueryBuilder::TQueryBuilder(const std::string& tabela, const std::string& alias, bool comRestricao)
     : ProcessosHistoricos{"fol"}, comRestricao(comRestricao)
@@ -261,17 +250,11 @@ void TQueryBuilder::calcularEstadoHistorico()
         anoHistorico = owner->anoHistorico;
         mesHistorico = owner->mesHistorico;
     }
-    else if (contextoCompetencias)
+    else if (ICompetencia* sessao = contextoPortal().getCompetenciaModulo(false))
     {
-        ICompetencia* sessao = contextoCompetencias->getSiglaModuloAtual() == "PTE"
-                                   ? contextoCompetencias->getCompetenciaPonto()
-                                   : contextoCompetencias->getCompetenciaFolha();
-        if (sessao)
-        {
-            lCompetenciaAtual = sessao->isCompetenciaAtual(fConexaoInterna);
-            anoHistorico = sessao->getAno();
-            mesHistorico = sessao->getMes();
-        }
+        lCompetenciaAtual = sessao->isCompetenciaAtual(fConexaoInterna);
+        anoHistorico = sessao->getAno();
+        mesHistorico = sessao->getMes();
     }
 
     if (competenciaHistorica)

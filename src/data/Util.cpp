@@ -2,6 +2,7 @@
 
 #include "Formatacao.h"
 #include "Texto.h"
+#include "uContextoPortal.h"
 #include "uExceptions.h"
 
 #include <algorithm>
@@ -62,8 +63,6 @@ std::string grupoPorExtenso(int n)
     }
     return t;
 }
-
-thread_local std::vector<TAviso> avisos;
 
 constexpr int64_t msPorDia = 86400000;
 
@@ -283,31 +282,15 @@ bool isFPASAtividadeRural(std::string_view codigo)
     return Contido(codigo, getCodigosAtividadeRural(false));
 }
 
-// Worker threads live as long as the server: notices nobody collected keep only the latest few, so a thread whose
-// requests never show them cannot grow without end.
-constexpr size_t kMaxAvisos = 32;
-
-void guardarAviso(TAviso aviso)
-{
-    if (avisos.size() >= kMaxAvisos)
-        avisos.erase(avisos.begin());
-    avisos.push_back(std::move(aviso));
-}
-
 void msgAlerta(std::string_view texto, std::string_view titulo)
 {
-    guardarAviso({TAviso::avAlerta, titulo.empty() ? "Atenção" : std::string(titulo), std::string(texto)});
+    contextoPortal().avisar({TAviso::avAlerta, titulo.empty() ? "Atenção" : std::string(titulo), std::string(texto)});
 }
 
 bool msgErro(std::string_view texto, std::string_view titulo)
 {
-    guardarAviso({TAviso::avErro, titulo.empty() ? "Erro" : std::string(titulo), std::string(texto)});
+    contextoPortal().avisar({TAviso::avErro, titulo.empty() ? "Erro" : std::string(titulo), std::string(texto)});
     return false;
-}
-
-std::vector<TAviso> retirarAvisos()
-{
-    return std::exchange(avisos, {});
 }
 
 TDateTime PrimeiroDiaDoMes(TDateTime dData)

@@ -45,22 +45,10 @@ std::string ValorExtenso(double Valor, bool valorMonetario);
 std::string getCodigosAtividadeRural(bool quoted);
 bool isFPASAtividadeRural(std::string_view codigo);
 
-// Notices for a person. The server never shows a dialog: the notice is recorded on the calling thread and the page
-// that handles the request takes it with retirarAvisos and shows it.
-struct TAviso
-{
-    enum TTipo
-    {
-        avAlerta,
-        avErro,
-    };
-    TTipo tipo;
-    std::string titulo;
-    std::string texto;
-};
+// Notices for a person. The server never shows a dialog: the portal context shows the notice to the browser of the
+// request being served (outside a request it is written to the error output).
 void msgAlerta(std::string_view texto, std::string_view titulo = {}); // titled "Atenção" by default
 bool msgErro(std::string_view texto, std::string_view titulo = {});   // titled "Erro" by default; answers false
-std::vector<TAviso> retirarAvisos();
 
 // Dates (weekdays 1 = Sunday .. 7 = Saturday).
 TDateTime PrimeiroDiaDoMes(TDateTime dData); // the time of day stays

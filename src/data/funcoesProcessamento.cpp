@@ -5,6 +5,7 @@
 #include "ADOQuery.h"
 #include "ApiUtil.h"
 #include "funcoesBanco.h"
+#include "uContextoPortal.h"
 #include "uExceptionProcessoPonto.h"
 #include "uPoolConexao.h"
 
@@ -34,9 +35,8 @@ const char* const SQL_CHAVE = "hashtextextended('controle_processamento:' || cur
 // request the thread is the holder.
 std::string donoAtual()
 {
-    if (ISessaoPool* sessoes = getSessaoPool())
-        if (std::string chave = sessoes->sessaoAtual(); !chave.empty())
-            return "sessao:" + chave;
+    if (std::string chave = contextoPortal().getChaveSessao(); !chave.empty())
+        return "sessao:" + chave;
     std::ostringstream id;
     id << "thread:" << std::this_thread::get_id();
     return id.str();
@@ -44,8 +44,7 @@ std::string donoAtual()
 
 bool donoEncerrado(const std::string& dono)
 {
-    ISessaoPool* sessoes = getSessaoPool();
-    return dono.rfind("sessao:", 0) == 0 && sessoes && !sessoes->sessaoValida(dono.substr(7));
+    return dono.rfind("sessao:", 0) == 0 && !contextoPortal().sessaoValida(dono.substr(7));
 }
 
 std::unique_ptr<TADOConnection> novaConexao()

@@ -1,19 +1,19 @@
 #include "uCompetenciaFolha.h"
 
-#include "uSessaoDados.h"
+#include "uContextoPortal.h"
 
 TCompetenciaFolha::TCompetenciaFolha(bool atualizaCompetencia, bool /*enviaMessage*/)
     : fAtualizaCompetencia(atualizaCompetencia)
 {
-    if (ISessaoDados* sessao = sessaoDaRequisicao(); sessao && !sessao->getCompetenciaFolha(false))
-        sessao->setCompetenciaFolha(this);
+    if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
+        sessao.setCompetenciaFolha(this);
     setCompetencia(0);
 }
 
 TCompetenciaFolha::~TCompetenciaFolha()
 {
-    if (ISessaoDados* sessao = sessaoDaRequisicao(); sessao && sessao->getCompetenciaFolha(false) == this)
-        sessao->setCompetenciaFolha(nullptr);
+    if (IContextoPortal& sessao = contextoPortal(); sessao.getCompetenciaFolha(false) == this)
+        sessao.setCompetenciaFolha(nullptr);
 }
 
 void TCompetenciaFolha::setCompetencia(int32_t idCompetencia)
@@ -35,6 +35,5 @@ bool TCompetenciaFolha::isCompetenciaAtual(TADOConnection* conexao)
 
 TCompetenciaFolha* getCompetenciaFolha()
 {
-    ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? dynamic_cast<TCompetenciaFolha*>(sessao->getCompetenciaFolha(true)) : nullptr;
+    return dynamic_cast<TCompetenciaFolha*>(contextoPortal().getCompetenciaFolha(true));
 }

@@ -1,7 +1,6 @@
 #pragma once
-// What the query builder's history mode asks of a competence and of the current session. The competences code
-// implements these and registers the session's side at start-up; the builder itself needs neither a database nor a
-// session.
+// What the query builder's history mode asks of a competence (the session's comes from the portal context). The
+// competences code implements it; the builder itself needs neither a database nor a session.
 #include <string>
 #include <vector>
 
@@ -18,18 +17,3 @@ public:
     // Whether history rows exist for this competence and these process codes (none: the payroll process "fol").
     virtual bool hasDadosHistoricos(const std::vector<std::string>* processos, TADOConnection* conexao) = 0;
 };
-
-// The calling request's session: its module and its two current competences. Outside a request the competences
-// are none.
-class IContextoCompetencias
-{
-public:
-    virtual ~IContextoCompetencias() = default;
-    virtual std::string getSiglaModuloAtual() = 0;
-    virtual ICompetencia* getCompetenciaFolha() = 0;
-    virtual ICompetencia* getCompetenciaPonto() = 0;
-};
-
-// Registered once at start-up; none means there is never a session competence.
-void registrarContextoCompetencias(IContextoCompetencias* contexto);
-IContextoCompetencias* getContextoCompetencias();

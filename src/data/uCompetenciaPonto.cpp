@@ -1,19 +1,19 @@
 #include "uCompetenciaPonto.h"
 
+#include "uContextoPortal.h"
 #include "uInicializacao.h"
-#include "uSessaoDados.h"
 
 TCompetenciaPonto::TCompetenciaPonto(bool atualizaCompetencia) : fAtualizaCompetencia(atualizaCompetencia)
 {
-    if (ISessaoDados* sessao = sessaoDaRequisicao(); sessao && !sessao->getCompetenciaPonto(false))
-        sessao->setCompetenciaPonto(this);
+    if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaPonto(false))
+        sessao.setCompetenciaPonto(this);
     setCompetencia(0);
 }
 
 TCompetenciaPonto::~TCompetenciaPonto()
 {
-    if (ISessaoDados* sessao = sessaoDaRequisicao(); sessao && sessao->getCompetenciaPonto(false) == this)
-        sessao->setCompetenciaPonto(nullptr);
+    if (IContextoPortal& sessao = contextoPortal(); sessao.getCompetenciaPonto(false) == this)
+        sessao.setCompetenciaPonto(nullptr);
 }
 
 void TCompetenciaPonto::setCompetencia(int32_t idCompetencia)
@@ -33,6 +33,5 @@ bool TCompetenciaPonto::isCompetenciaAtual(TADOConnection* conexao)
 
 TCompetenciaPonto* getCompetenciaPonto()
 {
-    ISessaoDados* sessao = sessaoDaRequisicao();
-    return sessao ? dynamic_cast<TCompetenciaPonto*>(sessao->getCompetenciaPonto(true)) : nullptr;
+    return dynamic_cast<TCompetenciaPonto*>(contextoPortal().getCompetenciaPonto(true));
 }

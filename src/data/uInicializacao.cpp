@@ -7,8 +7,8 @@
 #include "Texto.h"
 #include "uCompetenciaFolha.h"
 #include "uCompetenciaPonto.h"
+#include "uContextoPortal.h"
 #include "uPoolConexao.h"
-#include "uSessaoDados.h"
 
 #include <atomic>
 
@@ -29,8 +29,7 @@ TCompetenciaEmUso competenciaEmUso()
     TCompetenciaEmUso uso;
     try
     {
-        ISessaoDados* sessao = getSessaoDados();
-        const std::string modulo = sessao ? sessao->getSiglaModuloAtual() : "RH";
+        const std::string modulo = contextoPortal().getSiglaModuloAtual();
         TCompetencia* competencia = nullptr;
         if (modulo == "PTE")
             competencia = getCompetenciaPonto();

@@ -3,6 +3,7 @@
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "Texto.h"
+#include "uContextoPortal.h"
 #include "uIniFile.h"
 #include "wDebugPortal.h"
 
@@ -25,7 +26,6 @@ struct TPoolConexao::TEntrada
 namespace
 {
 
-std::atomic<ISessaoPool*> gSessoes{nullptr};
 std::mutex gTravaInstancia;
 std::unique_ptr<TPoolConexao> gPool;
 
@@ -55,16 +55,6 @@ std::string fmt(const char* modelo, const std::string& a)
 }
 
 } // namespace
-
-void setSessaoPool(ISessaoPool* sessoes)
-{
-    gSessoes = sessoes;
-}
-
-ISessaoPool* getSessaoPool()
-{
-    return gSessoes;
-}
 
 std::recursive_mutex& wCriticalSection()
 {
@@ -173,8 +163,7 @@ std::pair<std::string, std::string> TPoolConexao::getServidor() const
 
 std::string TPoolConexao::getUserID() const
 {
-    ISessaoPool* s = gSessoes;
-    return s ? s->sessaoAtual() : std::string();
+    return contextoPortal().getChaveSessao();
 }
 
 bool TPoolConexao::depurando() const
@@ -598,16 +587,16 @@ void TPoolConexao::checarConexoesPool()
         vinculos.assign(fConexoesUsuario.begin(), fConexoesUsuario.end());
     }
     std::vector<std::string> abandonadas;
-    if (ISessaoPool* sessoes = gSessoes)
-        for (const auto& [chave, e] : vinculos)
-        {
-            if (Trim(chave).empty())
-                continue;
-            log("checarConexoesPool - Conexão ID " + e->conexao->getId() +
-                " pode ser finalizada. Varrendo sessões da aplicação em gSessions");
-            if (!sessoes->sessaoValida(chave))
-                abandonadas.push_back(chave);
-        }
+    IContextoPortal& contexto = contextoPortal();
+    for (const auto& [chave, e] : vinculos)
+    {
+        if (Trim(chave).empty())
+            continue;
+        log("checarConexoesPool - Conexão ID " + e->conexao->getId() +
+            " pode ser finalizada. Varrendo sessões da aplicação em gSessions");
+        if (!contexto.sessaoValida(chave))
+            abandonadas.push_back(chave);
+    }
     int removidas = 0;
     for (const auto& chave : abandonadas)
     {

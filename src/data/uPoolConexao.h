@@ -28,19 +28,6 @@ public:
     using EBaseException::EBaseException;
 };
 
-// The browser session of the calling request, as the page framework knows it; the framework fills this at start-up.
-class ISessaoPool
-{
-public:
-    virtual ~ISessaoPool() = default;
-    // The key of the calling request's browser session, empty outside any request.
-    virtual std::string sessaoAtual() = 0;
-    // Whether the session of that key still exists and is valid. Called under the pool lock.
-    virtual bool sessaoValida(const std::string& chave) = 0;
-};
-void setSessaoPool(ISessaoPool* sessoes);
-ISessaoPool* getSessaoPool();
-
 // The pool lock: held for a whole hand-out (waits included), for the start and the configuration; re-entrant for the
 // thread that holds it, so the start-up steps run under it may ask for connections.
 std::recursive_mutex& wCriticalSection();

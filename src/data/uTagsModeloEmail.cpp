@@ -3,25 +3,25 @@
 #include "Formatacao.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uContextoPortal.h"
 #include "uEncrypt.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 namespace
 {
-std::mutex mutexCompetencia;
-TFonteCompetenciaEmail fonteCompetencia;
+// The competence tags show the requesting session's payroll competence; a month of 0 means there is none.
+struct TCompetenciaEmail
+{
+    int ano = 0;
+    int mes = 0;
+};
 
 TCompetenciaEmail competenciaAtual()
 {
-    TFonteCompetenciaEmail f;
-    {
-        std::lock_guard<std::mutex> g(mutexCompetencia);
-        f = fonteCompetencia;
-    }
-    return f ? f() : TCompetenciaEmail{};
+    const ICompetencia* competencia = contextoPortal().getCompetenciaFolha(true);
+    return competencia ? TCompetenciaEmail{competencia->getAno(), competencia->getMes()} : TCompetenciaEmail{};
 }
 
 // Columns that hold a text scrambled by the system's scrambler; the password reminder shows them in clear.
@@ -35,12 +35,6 @@ bool tipoHora(TFieldType t)
     return t == TFieldType::ftTime || t == TFieldType::ftDateTime;
 }
 } // namespace
-
-void setFonteCompetenciaEmail(TFonteCompetenciaEmail fonte)
-{
-    std::lock_guard<std::mutex> g(mutexCompetencia);
-    fonteCompetencia = std::move(fonte);
-}
 
 TTagsModeloEmail::TTagsModeloEmail(std::function<TDateTime()> relogio) : fRelogio(std::move(relogio)) {}
 

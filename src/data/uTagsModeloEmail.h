@@ -20,16 +20,6 @@ struct TTagsValores
     const TStrings* valores = nullptr;
 };
 
-// The current payroll competence; a month of 0 means it has none.
-struct TCompetenciaEmail
-{
-    int ano = 0;
-    int mes = 0;
-};
-using TFonteCompetenciaEmail = std::function<TCompetenciaEmail()>;
-// The process-wide source of the current payroll competence that the tags show; whoever knows it sets it at start-up.
-void setFonteCompetenciaEmail(TFonteCompetenciaEmail fonte);
-
 class TTagsModeloEmail
 {
 public:

@@ -3,6 +3,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uContextoPortal.h"
 #include "uExceptions.h"
 #include "uSafeConnection.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 std::mutex mutexGlobais;
 TFornecedorConexao fornecedorPadrao;
-TAuditoriaEmailLote auditoriaPadrao;
 
 std::mutex mutexInstancia;
 std::shared_ptr<TThreadEmailLote> InstanciaEmailLote;
@@ -63,12 +63,6 @@ void setFornecedorConexaoEmailLote(TFornecedorConexao fornecedor)
 {
     std::lock_guard<std::mutex> g(mutexGlobais);
     fornecedorPadrao = std::move(fornecedor);
-}
-
-void setAuditoriaEmailLote(TAuditoriaEmailLote auditoria)
-{
-    std::lock_guard<std::mutex> g(mutexGlobais);
-    auditoriaPadrao = std::move(auditoria);
 }
 
 TThreadEmailLote::TThreadEmailLote(TFornecedorConexao fornecedor)
@@ -219,13 +213,7 @@ void TThreadEmailLote::enviar(const std::string& campoEmail, bool emThread, cons
 
     if (dataSet.Active() && !dataSet.IsEmpty())
     {
-        TAuditoriaEmailLote auditoria;
-        {
-            std::lock_guard<std::mutex> g(mutexGlobais);
-            auditoria = auditoriaPadrao;
-        }
-        if (auditoria)
-            auditoria(fRotina);
+        contextoPortal().auditarEnvioLote(fRotina);
 
         TTagsModeloEmail tags([this] { return agoraBanco(); });
         tags.setListaAlias(&listaAlias);

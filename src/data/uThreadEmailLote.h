@@ -37,10 +37,6 @@ struct TModeloEmail
 // Where the senders created without a supplier of their own run their statements; when none is set, the process's
 // shared connection (TSafeConnection), lent to one thread at a time.
 void setFornecedorConexaoEmailLote(TFornecedorConexao fornecedor);
-// Writes the audit occurrence of a new batch (operation "INC", table "email_lote", detail "Envio de e-mails em lote"
-// with "Inicio de envio do lote " and the routine name).
-using TAuditoriaEmailLote = std::function<void(const std::string& rotina)>;
-void setAuditoriaEmailLote(TAuditoriaEmailLote auditoria);
 
 inline constexpr const char* MSG_MAXIMO_TENTATIVAS = "Máximo de tentativas excedido";
 

@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "Texto.h"
-#include "uCompetenciaHistorico.h"
+#include "uContextoPortal.h"
 #include "uEstruturaAbstract.h"
 
 Variant TDadosDataSet::valor(const std::string& campo) const
@@ -103,12 +103,7 @@ void TGeralEvaluate::loadCompetencia()
     int64_t mes = fCompetenciaMes->value.isNullOrEmpty() ? 0 : fCompetenciaMes->value.asInteger();
     if (mes >= 1 && mes <= 12)
         return;
-    IContextoCompetencias* contexto = getContextoCompetencias();
-    if (!contexto)
-        return;
-    ICompetencia* competencia =
-        contexto->getSiglaModuloAtual() == "PTE" ? contexto->getCompetenciaPonto() : contexto->getCompetenciaFolha();
-    if (competencia)
+    if (ICompetencia* competencia = contextoPortal().getCompetenciaModulo(false))
         setCompetencia(competencia->getMes(), competencia->getAno());
 }
 

@@ -58,5 +58,4 @@ void TProgramas::carregarModulosAtivos(const std::vector<TLinhaModulo>& linhas)
 void TProgramas::checarModulosAtivos()
 {
     carregarModulosAtivos();
-    setModuloAtual(getSiglaModuloAtual());
 }

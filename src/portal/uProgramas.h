@@ -17,9 +17,6 @@ public:
     TProgramas() = default;
 
     const std::vector<std::string>& getModulosAtivos() const override { return fModulosAtivos; }
-    std::string getNomeModuloAtual() const override { return getNomeModulo(fSiglaModuloAtual); }
-    std::string getSiglaModuloAtual() const override { return fSiglaModuloAtual; }
-    void setModuloAtual(const std::string& siglaModulo) override { fSiglaModuloAtual = siglaModulo; }
     // Exact comparison: a code in lower case names no module.
     std::string getNomeModulo(const std::string& siglaModulo) const override;
     // Case is ignored.
@@ -35,5 +32,4 @@ public:
 
 private:
     std::vector<std::string> fModulosAtivos;
-    std::string fSiglaModuloAtual;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The portal's server controller: the process-wide start-up (module registry, catalogue, formats), a session data
-// object per browser session, the connection pool started by the first session and the one-time build of the run-time
-// structures that follows it, and the shut-down.
+// The portal's server controller: the process-wide start-up (the portal context with the module registry and the
+// catalogue, formats), a session data object per browser session, the connection pool started by the first session and
+// the one-time build of the run-time structures that follows it, and the shut-down.
 #include "IWServerController.h"
 #include "wConstantes.h"
 
@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
+class TWProgramas;
+class TContextoPortal;
 class TIWApplication;
 class TPoolConexao;
 class TUserSession;
-class TWProgramas;
-
-// True from the controller's creation until the one-time build has run.
-extern std::atomic<bool> loadStructures;
-// The process's module registry (seen by callers through programasI).
-extern std::unique_ptr<TWProgramas> programas;
 
 class TIWServerController : public TIWServerControllerBase
 {
@@ -33,9 +29,17 @@ public:
 
     TIWApplication* getWebApplication() const;
     void finalizePool();
+    // The modules switched on in this installation (read again by the one-time build).
+    TWProgramas& getProgramas();
 
     // The process's pool (the pool object lives for the process; the controller only uses it).
     TPoolConexao* fPoolConexoes = nullptr;
+    // True from the controller's creation until the one-time build has run.
+    std::atomic<bool> loadStructures{true};
+
+private:
+    // From the controller's creation to OnDestroy; a second controller in the process is refused.
+    std::unique_ptr<TContextoPortal> fContexto;
 };
 
 // Registers the portal's controller as the framework's; the program calls it before serving.

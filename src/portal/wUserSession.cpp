@@ -2,6 +2,8 @@
 
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "uCompetenciaFolha.h"
+#include "uCompetenciaPonto.h"
 #include "uConnection.h"
 #include "uPoolConexao.h"
 #include "wServerController.h"
@@ -11,9 +13,6 @@
 
 namespace
 {
-
-std::function<std::unique_ptr<ICompetencia>()> gFabricaFolha;
-std::function<std::unique_ptr<ICompetencia>()> gFabricaPonto;
 
 // The remember-me cookie is overwritten with "none" for the rest of the browser session.
 void sobrescreverCookieInfoColab()
@@ -217,18 +216,11 @@ void TUserSession::setActiveForm(TIWAppForm* form)
     fCountSessionTime = 0;
 }
 
-void TUserSession::registrarFabricasCompetencia(std::function<std::unique_ptr<ICompetencia>()> folha,
-                                                std::function<std::unique_ptr<ICompetencia>()> ponto)
-{
-    gFabricaFolha = std::move(folha);
-    gFabricaPonto = std::move(ponto);
-}
-
 ICompetencia* TUserSession::getCompetenciaFolha(bool instanciarSeNula)
 {
-    if (!fCompetenciaFolha && instanciarSeNula && gFabricaFolha)
+    if (!fCompetenciaFolha && instanciarSeNula)
     {
-        fCompetenciaFolhaPropria = gFabricaFolha();
+        fCompetenciaFolhaPropria = std::make_unique<TCompetenciaFolha>(false);
         fCompetenciaFolha = fCompetenciaFolhaPropria.get();
     }
     return fCompetenciaFolha;
@@ -236,9 +228,9 @@ ICompetencia* TUserSession::getCompetenciaFolha(bool instanciarSeNula)
 
 ICompetencia* TUserSession::getCompetenciaPonto(bool instanciarSeNula)
 {
-    if (!fCompetenciaPonto && instanciarSeNula && gFabricaPonto)
+    if (!fCompetenciaPonto && instanciarSeNula)
     {
-        fCompetenciaPontoPropria = gFabricaPonto();
+        fCompetenciaPontoPropria = std::make_unique<TCompetenciaPonto>(false);
         fCompetenciaPonto = fCompetenciaPontoPropria.get();
     }
     return fCompetenciaPonto;

@@ -1,7 +1,8 @@
 #pragma once
 // The portal's state of one browser session: one login per access level and which is current, the access views,
-// the parameters pages hand to the page they open, the "Voltar" links, the wizard progress and the session's
-// payroll and time-clock competences. The framework serialises a session's requests, so nothing here is locked.
+// the parameters pages hand to the page they open, the "Voltar" links, the wizard progress, the module the session
+// works in and its payroll and time-clock competences. The framework serialises a session's requests, so nothing here
+// is locked.
 #include "IWApplication.h"
 #include "Variant.h"
 #include "uCompetenciaHistorico.h"
@@ -9,7 +10,6 @@
 #include "wUserDefinition.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,15 +65,17 @@ public:
     const std::string& getOpcaoAniversariantes() const { return opcaoAniversariantes; }
     void setOpcaoAniversariantes(const std::string& opcao) { opcaoAniversariantes = opcao; }
 
+    // The module the session works in ("RH" until a page chooses another); the query builder's history mode and
+    // the formulas read the competence of this module.
+    const std::string& getSiglaModuloAtual() const { return fSiglaModuloAtual; }
+    void setModuloAtual(const std::string& siglaModulo) { fSiglaModuloAtual = siglaModulo; }
+
     // The session's competences. A competence created here belongs to the session; one created elsewhere and set
     // here stays its creator's (the session keeps a reference only).
     ICompetencia* getCompetenciaFolha(bool instanciarSeNula);
     ICompetencia* getCompetenciaPonto(bool instanciarSeNula);
     void setCompetenciaFolha(ICompetencia* competencia) { fCompetenciaFolha = competencia; }
     void setCompetenciaPonto(ICompetencia* competencia) { fCompetenciaPonto = competencia; }
-    // How new competences are made (the data layer registers them).
-    static void registrarFabricasCompetencia(std::function<std::unique_ptr<ICompetencia>()> folha,
-                                             std::function<std::unique_ptr<ICompetencia>()> ponto);
 
     // Whether the connection file exists and the pool reports a live connection.
     bool isDBConnected() const;
@@ -89,6 +91,7 @@ private:
     std::map<std::string, std::map<std::string, Variant>> parametrosForm;
     std::map<std::string, const TIWFormClass*> menuLevel;
     std::vector<std::string> menuWizardControl;
+    std::string fSiglaModuloAtual = "RH";
     ICompetencia* fCompetenciaPonto = nullptr;
     ICompetencia* fCompetenciaFolha = nullptr;
     std::unique_ptr<ICompetencia> fCompetenciaPontoPropria;

@@ -80,7 +80,7 @@ TEST_F(CompetenciaDb, ConsultaDeHistoricoFeitaUmaVezPorMes)
 
 TEST_F(CompetenciaDb, PontoRecarregaAMascaraEConsultaOHistorico)
 {
-    sessao.modulo = "PTE";
+    contexto.modulo = "PTE";
     sql("insert into configuracoes (mascaraDepartamento) values ('99.999');"
         "insert into hist_configuracoes (mascaraDepartamento, mes, ano) values ('9.9', 12, 2023);"
         "insert into hist_cargos values (1, 'fol', 2023, 12)");
@@ -106,15 +106,15 @@ TEST_F(CompetenciaDb, ASessaoGuardaAsSuasCompetencias)
         TCompetenciaFolha daPagina(false);
         EXPECT_EQ(getCompetenciaFolha(), daSessao);
     }
-    sessao.encerrarCompetencias();
-    EXPECT_EQ(sessao.folha, nullptr);
+    contexto.encerrarCompetencias();
+    EXPECT_EQ(contexto.folha, nullptr);
     {
         TCompetenciaFolha daPagina(true);
-        EXPECT_EQ(sessao.folha, &daPagina);
+        EXPECT_EQ(contexto.folha, &daPagina);
     }
-    EXPECT_EQ(sessao.folha, nullptr);
+    EXPECT_EQ(contexto.folha, nullptr);
 
-    sessao.requisicao = false;
+    contexto.requisicao = false;
     EXPECT_EQ(getCompetenciaFolha(), nullptr);
     EXPECT_EQ(getCompetenciaPonto(), nullptr);
 }

@@ -59,9 +59,8 @@ TEST_F(FuncoesBancoDb, ColunasDoCatalogo)
     EXPECT_EQ(AdicionaTodosOsCamposTag("competencias", "competencia_da_folha_de_pagto"),
               "competencia_da_folha_de_pagto.id competencia_da_folha_de_pagtoi, competencia_da_folha_de_pagto.ano "
               "competencia_da_folha_de_pagtoa, competencia_da_folha_de_pagto.mes competencia_da_folha_de_pagtom");
-    retirarAvisos();
     EXPECT_EQ(AdicionaTodosOsCampos("nao_existe", "x", true), "");
-    const std::vector<TAviso> avisos = retirarAvisos();
+    const std::vector<TAviso> avisos = contexto.retirarAvisos();
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_EQ(avisos[0].titulo, "Banco de dados");
     EXPECT_EQ(avisos[0].texto, "Tabela ou View não existe na estrutura do banco de dados");
@@ -98,7 +97,7 @@ TEST_F(FuncoesBancoDb, AmbienteDoESocialERelogioDoServidor)
     EXPECT_EQ(GetTipoAmbienteSped(steSocial), "2");
 
     EXPECT_EQ(getDataHoraServidor(), hoje);
-    setRelogioServidor(nullptr);
+    contexto.relogio = nullptr;
     const TDateTime servidor = getDataHoraServidor();
     EXPECT_LT(std::abs(servidor - TDateTime(std::stod(valor("select extract(epoch from localtimestamp - "
                                                             "'1899-12-30'::timestamp) / 86400")))),

@@ -54,13 +54,13 @@ TEST_F(InicializacaoDb, MascaraDoDepartamentoDaCompetenciaEmUso)
         "insert into fp_processos (idCompetencia, fechado) values (1, '1'), (2, '0')");
 
     // RH: always the current settings, whatever the session's competences.
-    sessao.modulo = "RH";
+    contexto.modulo = "RH";
     getCompetenciaFolha()->setCompetencia(1);
     carregarMascaraDepartamento();
     EXPECT_EQ(MASK_DEPARTAMENTO(), "99\\.999;0; ");
 
     // Payroll on a closed month: that month's copy.
-    sessao.modulo = "FP";
+    contexto.modulo = "FP";
     carregarMascaraDepartamento();
     EXPECT_EQ(MASK_DEPARTAMENTO(), "9\\.99\\.9;0; ");
 

@@ -15,7 +15,7 @@ protected:
         ServicosDb::SetUp();
         if (HasFatalFailure())
             return;
-        sessao.maxNivel = {"ana", "Ana Lima", 7};
+        contexto.maxNivel = {"ana", "Ana Lima", 7};
     }
 
     std::unique_ptr<TExADOQuery> consulta(const std::string& texto)
@@ -178,7 +178,7 @@ TEST_F(LogDb, OcorrenciaExplicita)
     EXPECT_EQ(detalhes(), Linhas{std::string(64, 'c') + ": Ana d'Ávila -> Justif.: Atestado"});
 
     // Nobody logged in, on the caller's connection.
-    sessao.maxNivel = {};
+    contexto.maxNivel = {};
     TLog login("Login", "Acesso ao Portal KV9", "", "");
     ASSERT_TRUE(login.gravarOcorrencias(c.get()));
     EXPECT_EQ(ocorrencias().back(), "Login   ");

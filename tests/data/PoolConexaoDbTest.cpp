@@ -116,7 +116,7 @@ TEST_F(PoolDb, ConexaoIsoladaFicaComASessaoAteSerDevolvida)
 
     // Another session never gets it.
     std::thread outra([&] {
-        SessoesTeste::entrar("outra-sessao");
+        ContextoTeste::entrar("outra-sessao");
         auto d = pool->obter(false);
         EXPECT_NE(d.get(), isolada);
     });
@@ -170,9 +170,9 @@ TEST_F(PoolDb, IsolamentoDesfeitoComTransacaoAbertaReverteELiberaAConexao)
         else
         {
             std::thread outra([&] {
-                SessoesTeste::entrar("outra-sessao");
+                ContextoTeste::entrar("outra-sessao");
                 auto d = pool->obter(false);
-                SessoesTeste::entrar("cookie-secreto-de-teste-0001");
+                ContextoTeste::entrar("cookie-secreto-de-teste-0001");
                 pool->liberar(d.get(), true);
             });
             outra.join();
@@ -198,7 +198,7 @@ TEST_F(PoolDb, LiberarUmaConexaoQueNaoEDoPoolSoAMarcaLivre)
 TEST_F(PoolDb, SemSessaoDoNavegadorNaoHaConexao)
 {
     pool->iniciarPool();
-    SessoesTeste::entrar("");
+    ContextoTeste::entrar("");
     try
     {
         pool->obter(false);
@@ -218,14 +218,14 @@ TEST_F(PoolDb, LimpezaFechaOciosasAcimaDoMinimoELiberaSessoesEncerradas)
     // A gone session left a bound connection in the middle of a transaction.
     std::string daSessaoEncerrada;
     std::thread([&] {
-        SessoesTeste::entrar("sessao-encerrada");
+        ContextoTeste::entrar("sessao-encerrada");
         auto c = pool->obter(true);
         daSessaoEncerrada = c->getId();
         c->BeginTrans();
         c->Execute("insert into t values (1)");
     }).join();
     EXPECT_EQ(pool->isoladas(), 1);
-    sessoes.encerrar("sessao-encerrada");
+    contexto.encerrar("sessao-encerrada");
 
     // Eight connections, four of them free and idle.
     std::vector<TConexaoLease> emUso;
@@ -305,7 +305,7 @@ TEST_F(PoolDb, UmaConexaoPorThreadDeCadaVez)
     std::vector<std::thread> threads;
     for (int t = 0; t < 16; ++t)
         threads.emplace_back([&, t] {
-            SessoesTeste::entrar("sessao-" + std::to_string(t));
+            ContextoTeste::entrar("sessao-" + std::to_string(t));
             for (int i = 0; i < 500; ++i)
             {
                 try

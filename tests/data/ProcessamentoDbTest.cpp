@@ -17,15 +17,15 @@ protected:
         ServicosDb::SetUp();
         if (HasFatalFailure())
             return;
-        sessao.atual = {"ana", "Ana Lima", 7};
+        contexto.atual = {"ana", "Ana Lima", 7};
     }
     void TearDown() override
     {
         for (const char* rotina : {"processamento_ponto_7", "processamento_ponto_7_15", "rotina"})
         {
-            SessoesTeste::entrar("sessao-a");
+            ContextoTeste::entrar("sessao-a");
             finalizarProcessamento(rotina);
-            SessoesTeste::entrar("sessao-b");
+            ContextoTeste::entrar("sessao-b");
             finalizarProcessamento(rotina);
         }
         ServicosDb::TearDown();
@@ -74,22 +74,22 @@ TEST_F(ProcessamentoDb, LivreSemGravarNaoEscreveNada)
     EXPECT_FALSE(apresentou);
     EXPECT_EQ(contar("select * from controle_processamento"), 0);
     // Checking does not keep the routine.
-    SessoesTeste::entrar("sessao-b");
+    ContextoTeste::entrar("sessao-b");
     EXPECT_TRUE(iniciar("rotina", true));
 }
 
 TEST_F(ProcessamentoDb, ASessaoQueDetemPodeRetomarEAsOutrasEsperam)
 {
-    SessoesTeste::entrar("sessao-a");
+    ContextoTeste::entrar("sessao-a");
     ASSERT_TRUE(iniciar("rotina", true));
     EXPECT_EQ(linha("rotina"), getNomeComputador() + " true Ana Lima");
     const std::string inicio = valor("select dataHoraProcesso from controle_processamento");
 
-    sessao.atual.nome = "Ana L.";
+    contexto.atual.nome = "Ana L.";
     EXPECT_TRUE(iniciar("rotina", true));
     EXPECT_EQ(linha("rotina"), getNomeComputador() + " true Ana L.");
 
-    SessoesTeste::entrar("sessao-b");
+    ContextoTeste::entrar("sessao-b");
     EXPECT_FALSE(iniciar("rotina", false));
     EXPECT_FALSE(iniciar("rotina", true));
     EXPECT_EQ(usuario, "Ana L.");
@@ -100,17 +100,17 @@ TEST_F(ProcessamentoDb, ASessaoQueDetemPodeRetomarEAsOutrasEsperam)
     // Only the holder ends it.
     finalizarProcessamento("rotina");
     EXPECT_EQ(contar("select * from controle_processamento"), 1);
-    SessoesTeste::entrar("sessao-a");
+    ContextoTeste::entrar("sessao-a");
     finalizarProcessamento("rotina");
     EXPECT_EQ(contar("select * from controle_processamento"), 0);
-    SessoesTeste::entrar("sessao-b");
+    ContextoTeste::entrar("sessao-b");
     EXPECT_TRUE(iniciar("rotina", true));
 }
 
 TEST_F(ProcessamentoDb, OutroProgramaDetemAteASuaSessaoAcabar)
 {
     auto outro = outroPrograma("processamento_ponto_7");
-    SessoesTeste::entrar("sessao-a");
+    ContextoTeste::entrar("sessao-a");
     EXPECT_FALSE(iniciar("processamento_ponto_7", true));
     EXPECT_EQ(usuario, "Bruno Dias");
     EXPECT_EQ(maquina, "DESKTOP-RH");
@@ -141,7 +141,7 @@ TEST_F(ProcessamentoDb, OutroProgramaDetemAteASuaSessaoAcabar)
 TEST_F(ProcessamentoDb, IndividualEsperaOColetivoDoPeriodo)
 {
     auto outro = outroPrograma("processamento_ponto_7");
-    SessoesTeste::entrar("sessao-a");
+    ContextoTeste::entrar("sessao-a");
     EXPECT_THROW(iniciarProcessamentoPonto(true, 7, 15), TExceptionProcessoPonto);
     EXPECT_EQ(contar("select * from controle_processamento where rotina = 'processamento_ponto_7_15'"), 0);
     outro.reset();
@@ -151,17 +151,17 @@ TEST_F(ProcessamentoDb, IndividualEsperaOColetivoDoPeriodo)
     // The session's own collective run does not stop its individual ones; another session's does.
     iniciarProcessamentoPonto(false, 7, 0);
     EXPECT_NO_THROW(iniciarProcessamentoPonto(true, 7, 15));
-    SessoesTeste::entrar("sessao-b");
+    ContextoTeste::entrar("sessao-b");
     EXPECT_THROW(iniciarProcessamentoPonto(true, 7, 16), TExceptionProcessoPonto);
 }
 
 TEST_F(ProcessamentoDb, SessaoEncerradaLiberaOQueDetinha)
 {
-    SessoesTeste::entrar("sessao-a");
+    ContextoTeste::entrar("sessao-a");
     ASSERT_TRUE(iniciar("rotina", true));
-    sessoes.encerrar("sessao-a");
-    SessoesTeste::entrar("sessao-b");
-    sessao.atual.nome = "Bia";
+    contexto.encerrar("sessao-a");
+    ContextoTeste::entrar("sessao-b");
+    contexto.atual.nome = "Bia";
     EXPECT_TRUE(iniciar("rotina", true));
     EXPECT_EQ(linha("rotina"), getNomeComputador() + " true Bia");
 }
@@ -171,7 +171,7 @@ TEST_F(ProcessamentoDb, DuasExecucoesAoMesmoTempoNuncaSeSobrepoem)
     constexpr int rodadas = 20;
     std::atomic<int> dentro{0}, sobreposicoes{0}, concluidas{0};
     auto executar = [&](const std::string& chave) {
-        SessoesTeste::entrar(chave);
+        ContextoTeste::entrar(chave);
         for (int i = 0; i < rodadas; ++i)
         {
             std::string u, m;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ContextoTeste.h"
 #include "QueryBuilder.h"
 #include "support/CatalogoTeste.h"
 
@@ -28,31 +29,19 @@ public:
     std::vector<std::string> processosPedidos;
 };
 
-class ContextoTeste : public IContextoCompetencias
-{
-public:
-    std::string getSiglaModuloAtual() override { return sigla; }
-    ICompetencia* getCompetenciaFolha() override { return folha; }
-    ICompetencia* getCompetenciaPonto() override { return ponto; }
-
-    std::string sigla = "FP";
-    ICompetencia* folha = nullptr;
-    ICompetencia* ponto = nullptr;
-};
-
 class HistoricoTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         instalarCatalogoTeste();
+        contexto.modulo = "FP";
         contexto.folha = &folhaAtual;
-        registrarContextoCompetencias(&contexto);
     }
-    void TearDown() override { registrarContextoCompetencias(nullptr); }
 
     CompetenciaTeste folhaAtual{2023, 11, true, true};
     ContextoTeste contexto;
+    TInstalacaoContextoPortal instalacao{contexto};
 };
 } // namespace
 
@@ -86,7 +75,7 @@ TEST_F(HistoricoTest, SessionCompetenceDecidesWithoutAnExplicitOne)
 
     // The time-clock module reads the time-clock competence.
     CompetenciaTeste pontoAtual(2023, 12, true, true);
-    contexto.sigla = "PTE";
+    contexto.modulo = "PTE";
     contexto.ponto = &pontoAtual;
     EXPECT_EQ(builder.getInstruction(), "select * from pessoas");
 }
@@ -115,7 +104,7 @@ TEST_F(HistoricoTest, PastCompetenceWithoutHistoryRowsSwitchesHistoryModeOff)
 
 TEST_F(HistoricoTest, OutsideASessionTheLiveTablesAreRead)
 {
-    registrarContextoCompetencias(nullptr);
+    contexto.requisicao = false;
     CompetenciaTeste marco(2022, 3, false, true);
     TQueryBuilder builder("pessoas", "p");
     builder.setModoHistorico(true);

@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DataSet.h"
 #include "Texto.h"
 #include "funcoes.h"
@@ -53,7 +54,17 @@ protected:
 
 TEST_F(TagsModeloEmail, ResolveCamposValoresDoSistemaEMapas)
 {
-    setFonteCompetenciaEmail([] { return TCompetenciaEmail{2026, 2}; });
+    // The competence tags show the requesting session's payroll competence.
+    struct Fevereiro : ICompetencia
+    {
+        int getAno() const override { return 2026; }
+        int getMes() const override { return 2; }
+        bool isCompetenciaAtual(TADOConnection*) override { return true; }
+        bool hasDadosHistoricos(const std::vector<std::string>*, TADOConnection*) override { return false; }
+    } fevereiro;
+    ContextoTeste contexto;
+    contexto.folha = &fevereiro;
+    TInstalacaoContextoPortal instalacao(contexto);
     struct Caso
     {
         std::string texto, esperado;
@@ -76,7 +87,6 @@ TEST_F(TagsModeloEmail, ResolveCamposValoresDoSistemaEMapas)
     };
     for (const auto& c : casos)
         EXPECT_EQ(tags.getTexto(c.texto, ds), c.esperado) << c.texto;
-    setFonteCompetenciaEmail({});
 }
 
 TEST_F(TagsModeloEmail, ValorEmBrancoOuForaDoMapaViraOPadraoDaTabela)

@@ -1,5 +1,6 @@
 #include "Util.h"
 
+#include "ContextoTeste.h"
 #include "Formatacao.h"
 #include "uExceptions.h"
 
@@ -146,27 +147,28 @@ TEST(Util, RuralActivityCodes)
     EXPECT_FALSE(isFPASAtividadeRural(""));
 }
 
-TEST(Util, NoticesAreRecordedForTheCaller)
+TEST(Util, NoticesGoToThePortalContext)
 {
-    retirarAvisos();
-    msgAlerta("Cuidado");
-    EXPECT_FALSE(msgErro("Falhou", "Gravação"));
-    const auto avisos = retirarAvisos();
-    ASSERT_EQ(avisos.size(), 2u);
-    EXPECT_EQ(avisos[0].tipo, TAviso::avAlerta);
-    EXPECT_EQ(avisos[0].titulo, "Atenção");
-    EXPECT_EQ(avisos[0].texto, "Cuidado");
-    EXPECT_EQ(avisos[1].tipo, TAviso::avErro);
-    EXPECT_EQ(avisos[1].titulo, "Gravação");
-    EXPECT_TRUE(retirarAvisos().empty());
+    {
+        ContextoTeste contexto;
+        TInstalacaoContextoPortal instalacao(contexto);
+        msgAlerta("Cuidado");
+        EXPECT_FALSE(msgErro("Falhou", "Gravação"));
+        const auto avisos = contexto.retirarAvisos();
+        ASSERT_EQ(avisos.size(), 2u);
+        EXPECT_EQ(avisos[0].tipo, TAviso::avAlerta);
+        EXPECT_EQ(avisos[0].titulo, "Atenção");
+        EXPECT_EQ(avisos[0].texto, "Cuidado");
+        EXPECT_EQ(avisos[1].tipo, TAviso::avErro);
+        EXPECT_EQ(avisos[1].titulo, "Gravação");
+        EXPECT_EQ(avisos[1].texto, "Falhou");
+    }
 
-    // Uncollected notices keep only the latest ones.
-    for (int i = 0; i < 1000; ++i)
-        msgAlerta("aviso " + std::to_string(i));
-    const auto ultimos = retirarAvisos();
-    ASSERT_EQ(ultimos.size(), 32u);
-    EXPECT_EQ(ultimos.back().texto, "aviso 999");
-    EXPECT_EQ(ultimos.front().texto, "aviso 968");
+    // Without a portal (a command) the notice is written to the error output, not kept for anyone.
+    testing::internal::CaptureStderr();
+    msgAlerta("Cuidado");
+    EXPECT_FALSE(msgErro("Falhou"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Atenção: Cuidado\nErro: Falhou\n");
 }
 
 TEST(Util, MonthBoundariesAndWorkingDays)

@@ -27,8 +27,7 @@ TEST(Programas, ModuleNamesAreFoundByTheExactCode)
     EXPECT_EQ(p.getNomeModulo("SMT"), "Segurança e medicina do trabalho");
     EXPECT_EQ(p.getNomeModulo("smt"), "");
     EXPECT_EQ(p.getNomeModulo("XYZ"), "");
-    p.setModuloAtual("RH");
-    EXPECT_EQ(p.getNomeModuloAtual(), "Cadastros básicos");
+    EXPECT_EQ(p.getNomeModulo("RH"), "Cadastros básicos");
 }
 
 } // namespace

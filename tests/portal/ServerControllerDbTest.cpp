@@ -1,9 +1,9 @@
 #include "../data/support/PoolTeste.h"
 #include "IWControls.h"
 #include "IWServer.h"
-#include "InterfaceProgramas.h"
 #include "support/PedidoTeste.h"
 #include "uSchemaBanco.h"
+#include "wProgramas.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
@@ -32,6 +32,8 @@ protected:
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
+        // The portal installs its own context.
+        instalacao.reset();
         auto conexao = conectar();
         std::ostringstream saida;
         montarSchemaBanco(*conexao, esquema, true, saida);
@@ -60,7 +62,7 @@ protected:
 TEST_F(ServerControllerDb, TwoFirstSessionsStartThePoolOnceAndBuildTheStructures)
 {
     ASSERT_TRUE(GetExtensionVersion(TIWServerOptions{}));
-    EXPECT_TRUE(loadStructures);
+    EXPECT_TRUE(IWServerController()->loadStructures);
     std::string a, b;
     std::thread t1([&] { a = paginaNova(); });
     std::thread t2([&] { b = paginaNova(); });
@@ -69,15 +71,14 @@ TEST_F(ServerControllerDb, TwoFirstSessionsStartThePoolOnceAndBuildTheStructures
     EXPECT_NE(a.find(">conectado<"), std::string::npos) << a;
     EXPECT_NE(b.find(">conectado<"), std::string::npos) << b;
 
-    EXPECT_FALSE(loadStructures);
     TIWServerController* controller = IWServerController();
     ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->loadStructures);
     ASSERT_NE(controller->fPoolConexoes, nullptr);
     // The minimum opened once; the configuration row then raises it.
     EXPECT_EQ(controller->fPoolConexoes->quantidade(), 6);
     EXPECT_TRUE(controller->fPoolConexoes->configurado());
-    ASSERT_NE(programasI, nullptr);
-    EXPECT_EQ(programasI->getModulosAtivos(), (std::vector<std::string>{"PTE", "RH"}));
+    EXPECT_EQ(controller->getProgramas().getModulosAtivos(), (std::vector<std::string>{"PTE", "RH"}));
     EXPECT_EQ(controller->CacheDir, cache.string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(cache));
     EXPECT_EQ(std::filesystem::status(cache).permissions(), std::filesystem::perms::owner_all);

@@ -1,6 +1,7 @@
 #pragma once
 // Database tests of the data layer: a WebConfig.ini for the test's schema (password scrambled as the setup page writes
-// it), a fresh process pool on it, and browser sessions played by the test threads.
+// it), a fresh process pool on it, and a portal context whose browser sessions the test threads play.
+#include "ContextoTeste.h"
 #include "PgTeste.h"
 #include "Texto.h"
 #include "uEncrypt.h"
@@ -8,35 +9,7 @@
 #include "wDebugPortal.h"
 
 #include <fstream>
-#include <mutex>
-#include <set>
-
-// The calling thread's browser session is whatever the test set for it; sessions listed as gone are invalid.
-class SessoesTeste : public ISessaoPool
-{
-public:
-    static void entrar(const std::string& chave) { atual() = chave; }
-    std::string sessaoAtual() override { return atual(); }
-    bool sessaoValida(const std::string& chave) override
-    {
-        std::lock_guard trava(fTrava);
-        return !fEncerradas.count(chave);
-    }
-    void encerrar(const std::string& chave)
-    {
-        std::lock_guard trava(fTrava);
-        fEncerradas.insert(chave);
-    }
-
-private:
-    static std::string& atual()
-    {
-        thread_local std::string chave;
-        return chave;
-    }
-    std::mutex fTrava;
-    std::set<std::string> fEncerradas;
-};
+#include <optional>
 
 class PoolTeste : public PgTeste
 {
@@ -50,8 +23,8 @@ protected:
         std::filesystem::create_directories(pasta);
         escreverIni(parametros());
         getDebug().configurar("C", pasta);
-        setSessaoPool(&sessoes);
-        SessoesTeste::entrar("cookie-secreto-de-teste-0001");
+        instalacao.emplace(contexto);
+        ContextoTeste::entrar("cookie-secreto-de-teste-0001");
         pool = &TPoolConexao::getInstancia(true);
         pool->setRelogio([this] { return agora; });
     }
@@ -60,7 +33,7 @@ protected:
     {
         if (pool)
             TPoolConexao::getInstancia(true); // closes the test's connections before the schema goes
-        setSessaoPool(nullptr);
+        instalacao.reset();
         PgTeste::TearDown();
         if (!pasta.empty())
             std::filesystem::remove_all(pasta);
@@ -88,7 +61,8 @@ protected:
     void avancar(int segundos) { agora = agora + segundos / SecsPerDay; }
 
     std::filesystem::path pasta, arquivoIni;
-    SessoesTeste sessoes;
+    ContextoTeste contexto;
+    std::optional<TInstalacaoContextoPortal> instalacao;
     TPoolConexao* pool = nullptr;
     TDateTime agora = EncodeDateTime(2026, 1, 5, 9, 0, 0);
 };

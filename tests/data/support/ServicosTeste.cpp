@@ -1,6 +1,5 @@
 #include "ServicosTeste.h"
 
-#include "ApiUtil.h"
 #include "uEstruturaAbstract.h"
 #include "uGeradorSchema.h"
 
@@ -132,15 +131,14 @@ void ServicosDb::SetUp()
     for (const TComandoSchema& comando : gerarComandosSchema(*dbStruct->fEstrutura, TEstadoSchema{}))
         if (comando.descricao.rfind("pacote ", 0) != 0)
             c->Execute(comando.sql);
-    registrarSessaoDados(&sessao);
-    setRelogioServidor([this] { return hoje; });
+    contexto.criarFolha = [] { return std::make_unique<TCompetenciaFolha>(false); };
+    contexto.criarPonto = [] { return std::make_unique<TCompetenciaPonto>(false); };
+    contexto.relogio = [this] { return hoje; };
 }
 
 void ServicosDb::TearDown()
 {
-    sessao.encerrarCompetencias();
-    registrarSessaoDados(nullptr);
-    setRelogioServidor(nullptr);
+    contexto.encerrarCompetencias();
     c.reset();
     PoolTeste::TearDown();
 }

@@ -1,3 +1,0 @@
-#include "InterfaceProgramas.h"
-
-IProgramas* programasI = nullptr;

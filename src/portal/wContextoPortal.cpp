@@ -1,0 +1,111 @@
+#include "wContextoPortal.h"
+
+#include "IWApplication.h"
+#include "IWServer.h"
+#include "Log.h"
+#include "uEstruturaAbstract.h"
+#include "uEstruturaRH.h"
+#include "uRegimeEmpresa.h"
+#include "wServerController.h"
+#include "wUserSession.h"
+
+namespace
+{
+TUsuarioSessao usuario(const TWebUser* u)
+{
+    return u ? TUsuarioSessao{u->getLogin(), u->getNome(), u->getId()} : TUsuarioSessao{};
+}
+} // namespace
+
+TContextoPortal::TContextoPortal()
+{
+    // The run-time build at the first pool start replaces this one with the database's user-defined columns added.
+    dbStruct.reset();
+    dbStruct = std::make_unique<TEstruturaRH>();
+}
+
+TContextoPortal::~TContextoPortal()
+{
+    dbStruct.reset();
+    regimeEmpresa.reset();
+}
+
+bool TContextoPortal::emRequisicao()
+{
+    return UserSession() != nullptr;
+}
+
+// The pool binds connections to browser sessions by the session's short id, which stays the same across logins.
+std::string TContextoPortal::getChaveSessao()
+{
+    TIWApplication* app = WebApplication();
+    return app ? app->AppID() : std::string();
+}
+
+bool TContextoPortal::sessaoValida(const std::string& chave)
+{
+    TIWServer* server = TIWServer::Instance();
+    return server && server->HasSession(chave);
+}
+
+TUsuarioSessao TContextoPortal::getAtualUser()
+{
+    TUserSession* sessao = UserSession();
+    return sessao ? usuario(sessao->getAtualUser()) : IContextoPortal::getAtualUser();
+}
+
+TUsuarioSessao TContextoPortal::getMaxLevelUser()
+{
+    TUserSession* sessao = UserSession();
+    return sessao ? usuario(sessao->getWebUser(static_cast<TNivelAcesso>(sessao->getMaxLevelUser())))
+                  : IContextoPortal::getMaxLevelUser();
+}
+
+std::string TContextoPortal::getSiglaModuloAtual()
+{
+    TUserSession* sessao = UserSession();
+    return sessao ? sessao->getSiglaModuloAtual() : IContextoPortal::getSiglaModuloAtual();
+}
+
+ICompetencia* TContextoPortal::getCompetenciaFolha(bool criar)
+{
+    TUserSession* sessao = UserSession();
+    return sessao ? sessao->getCompetenciaFolha(criar) : nullptr;
+}
+
+void TContextoPortal::setCompetenciaFolha(ICompetencia* competencia)
+{
+    if (TUserSession* sessao = UserSession())
+        sessao->setCompetenciaFolha(competencia);
+}
+
+ICompetencia* TContextoPortal::getCompetenciaPonto(bool criar)
+{
+    TUserSession* sessao = UserSession();
+    return sessao ? sessao->getCompetenciaPonto(criar) : nullptr;
+}
+
+void TContextoPortal::setCompetenciaPonto(ICompetencia* competencia)
+{
+    if (TUserSession* sessao = UserSession())
+        sessao->setCompetenciaPonto(competencia);
+}
+
+// The alert joins the session's next page, which is the answer to this request unless the request fails first; it
+// never waits on the thread for whichever session that thread serves next.
+void TContextoPortal::avisar(const TAviso& aviso)
+{
+    TIWApplication* app = WebApplication();
+    if (app && app->InRequest())
+        app->ShowMessage(aviso.texto);
+    else
+        IContextoPortal::avisar(aviso);
+}
+
+// A failure to write the occurrence reaches the debug log through TLog.
+void TContextoPortal::auditarEnvioLote(const std::string& rotina)
+{
+    TLog log("INC", rotina, "email_lote", "");
+    log.addDetalhe("Envio de e-mails em lote", "", "Inicio de envio do lote " + rotina);
+    log.gravarOcorrencias();
+}

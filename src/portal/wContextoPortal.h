@@ -1,0 +1,44 @@
+#pragma once
+// The portal's answers to what the lower layers ask (uContextoPortal.h), and the start-up object that owns what the
+// process keeps while the portal serves: the module registry, the catalogue and the company's regime. The server
+// controller creates one at its start; its end uninstalls the context and frees the rest.
+//
+// Every per-request answer comes from the session bound to the calling thread (UserSession()); a thread that serves
+// no request gets the defaults.
+#include "uContextoPortal.h"
+#include "wProgramas.h"
+
+class TUserSession;
+
+class TContextoPortal : public IContextoPortal
+{
+public:
+    // Installs itself (refused when another context is installed) and puts a fresh catalogue in place.
+    TContextoPortal();
+    ~TContextoPortal() override;
+    TContextoPortal(const TContextoPortal&) = delete;
+    TContextoPortal& operator=(const TContextoPortal&) = delete;
+
+    bool emRequisicao() override;
+    std::string getChaveSessao() override;
+    bool sessaoValida(const std::string& chave) override;
+    TUsuarioSessao getAtualUser() override;
+    TUsuarioSessao getMaxLevelUser() override;
+    std::string getSiglaModuloAtual() override;
+    ICompetencia* getCompetenciaFolha(bool criar) override;
+    void setCompetenciaFolha(ICompetencia* competencia) override;
+    ICompetencia* getCompetenciaPonto(bool criar) override;
+    void setCompetenciaPonto(ICompetencia* competencia) override;
+    // Shown as an alert on the page the request's browser gets next.
+    void avisar(const TAviso& aviso) override;
+    // Writes the audit occurrence of a new batch (operation "INC", table "email_lote", detail "Envio de e-mails em
+    // lote" with "Inicio de envio do lote " and the routine name).
+    void auditarEnvioLote(const std::string& rotina) override;
+
+    TWProgramas& getProgramas() { return fProgramas; }
+
+private:
+    TWProgramas fProgramas;
+    // Last: installed once the registry exists, uninstalled before it goes.
+    TInstalacaoContextoPortal fInstalacao{*this};
+};
