@@ -28,6 +28,8 @@ protected:
         montarSchemaBanco(*conexao, esquema, true, saida);
         conexao->Execute("insert into portal_configuracao (id, diretorioCache) values (1, '" +
                          (pasta / "cache").string() + "')");
+        // The portal installs its own context at start-up.
+        instalacao.reset();
         registrarPaginasPortal();
         registrarServidorPortal();
         TIWServerOptions opcoes;
