@@ -3,11 +3,16 @@
 #include "Formatacao.h"
 #include "IWHttpListener.h"
 #include "Paginas.h"
+#include "Texto.h"
 #include "uConnection.h"
+#include "uExceptions.h"
 #include "uIniFile.h"
+#include "wDebugPortal.h"
 #include "wServerController.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
@@ -36,6 +41,68 @@ std::filesystem::path findFilesFolder(const std::filesystem::path& configFolder)
         if (std::filesystem::is_directory(candidate / "templates"))
             return candidate;
     return configFolder / "files";
+}
+
+// Says at start what the first visitor would otherwise meet unexplained: no connection file, or a database that
+// refuses. The portal starts either way; its pages answer as they do without a database.
+void verificarConexao(const std::filesystem::path& arquivo)
+{
+    if (!std::filesystem::exists(arquivo))
+    {
+        std::cerr << "quorinax: arquivo de conexão " << arquivo.string()
+                  << " não encontrado; o portal atende sem banco de dados até que a conexão seja configurada.\n";
+        return;
+    }
+    const auto secoes = TIniFile(arquivo).ReadSections();
+    std::string motivo;
+    if (secoes.empty())
+        motivo = "o arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.";
+    else
+    {
+        TConnection definicao;
+        try
+        {
+            // The pool's own way in: the same section, the same settings.
+            if (definicao.connect(Trim(secoes.front())))
+                return;
+            motivo = "Falha tentando conectar-se ao banco de dados.";
+        }
+        catch (const EBaseException& e)
+        {
+            motivo =
+                e.originalMessage().empty() ? std::string(e.what()) : e.what() + std::string(" ") + e.originalMessage();
+        }
+        catch (const std::exception& e)
+        {
+            motivo = e.what();
+        }
+    }
+    std::cerr << "quorinax: " << motivo << '\n';
+    try
+    {
+        getDebug().gravarConteudo(dpConexao, "serve: " + motivo);
+    }
+    catch (const std::exception& e)
+    {
+        // The console line above already carries the reason; a log folder that cannot be written is said too.
+        std::cerr << "quorinax: " << e.what() << '\n';
+    }
+}
+
+// Why the port could not be opened, from errno as the listener left it.
+std::string motivoPorta(int erro)
+{
+    switch (erro)
+    {
+    case EADDRINUSE:
+        return "a porta já está em uso por outro programa";
+    case EACCES:
+        return "sem permissão para abrir esta porta";
+    case EADDRNOTAVAIL:
+        return "o endereço não pertence a esta máquina";
+    default:
+        return erro ? std::strerror(erro) : "erro desconhecido";
+    }
 }
 
 } // namespace
@@ -79,10 +146,14 @@ int runServe(int argc, char** argv)
     TIWServerOptions options;
     options.applicationPath = config.parent_path().string();
     options.filesDir = findFilesFolder(config.parent_path()).string();
-    options.baseURL = TIniFile(config).ReadString("web", "urlBase", "");
+    const TIniFile ini(config);
+    options.baseURL = ini.ReadString("web", "urlBase", "");
+    // Loopback unless the installation says otherwise: a portal is opened to the network on purpose.
+    const std::string endereco = ini.ReadString("web", "endereco", "127.0.0.1");
     if (gAjustarOpcoesServe)
         gAjustarOpcoesServe(options);
     registrarServidorPortal();
+    verificarConexao(config);
 
     // SIGINT and SIGTERM are taken by one thread, which stops the listener; the workers never see them.
     sigset_t signals;
@@ -97,11 +168,13 @@ int runServe(int argc, char** argv)
     });
     waiter.detach();
 
-    bool ok = RunHTTPServer(options, "0.0.0.0", port,
-                            [](int bound) { std::cout << "quorinax: ouvindo na porta " << bound << std::endl; });
+    bool ok = RunHTTPServer(options, endereco, port, [&endereco](int bound) {
+        std::cout << "quorinax: ouvindo na porta " << bound << " de " << endereco << std::endl;
+    });
     if (!ok)
     {
-        std::cerr << "serve: não foi possível abrir a porta " << port << "\n";
+        std::cerr << "serve: não foi possível abrir a porta " << port << " de " << endereco << ": "
+                  << motivoPorta(errno) << ".\n";
         return 1;
     }
     return 0;

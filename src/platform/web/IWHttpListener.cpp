@@ -3,6 +3,7 @@
 #include "Texto.h"
 
 #include <atomic>
+#include <cerrno>
 #include <httplib.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -79,6 +80,13 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     server.set_payload_max_length(options.maxUpload + 1024 * 1024);
     server.set_read_timeout(30);
     server.set_write_timeout(30);
+    // The library's default asks for SO_REUSEPORT, with which a second server on the same port binds too and the
+    // kernel splits the requests between them. SO_REUSEADDR alone still lets a restarted server take the port back
+    // from connections left in TIME_WAIT, and a second one is refused.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
         // Answers go uncompressed, as the portal always served them: the library would otherwise spend more time
@@ -115,7 +123,9 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         bound = -1;
     if (bound < 0)
     {
+        const int bindError = errno;
         TerminateExtension();
+        errno = bindError;
         return false;
     }
     server.ampliarFilaDeConexoes();

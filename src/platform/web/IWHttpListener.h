@@ -8,7 +8,7 @@
 #include <string>
 
 // Listens until StopHTTPServer is called; onListening gets the port actually bound (useful with port 0). Returns
-// false when the address cannot be bound.
+// false when the address cannot be bound, errno telling why (EADDRINUSE: another program holds the port).
 bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
                    const std::function<void(int port)>& onListening = {});
 void StopHTTPServer();
