@@ -427,7 +427,9 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
     try
     {
         if (path.starts_with("/files/"))
-            serveStatic(request, response);
+            serveStatic(request, path.substr(std::string("/files/").size()), response);
+        else if (path == "/favicon.ico")
+            serveStatic(request, "img/favicon.ico", response);
         else if (path.starts_with(kCachePrefix))
             serveCachedFile(request, response);
         else
@@ -557,8 +559,13 @@ void TIWServer::servePage(TIWApplication& app, const TIWRequest&, TIWResponse& r
     {
         const std::string mainForm = MainForm();
         const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
+        // A portal without pages yet is a state of the installation, not a failure of this visit: it is said to the
+        // browser and not logged.
         if (!formClass)
-            throw EBaseException("Nenhuma página inicial foi registrada.");
+        {
+            answerError(response, "Nenhuma página inicial foi registrada.");
+            return;
+        }
         app.CreateForm(*formClass)->Show();
     }
     answerPage(app, response);
@@ -659,13 +666,14 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
     }
 }
 
-void TIWServer::serveStatic(const TIWRequest& request, TIWResponse& response)
+void TIWServer::serveStatic(const TIWRequest& request, const std::string& relative, TIWResponse& response)
 {
-    std::string relative = request.path.substr(std::string("/files/").size());
     bool safe = !relative.empty() && relative.find('\\') == std::string::npos &&
                 relative.find('\0') == std::string::npos && relative.front() != '/';
     for (const auto& part : std::filesystem::path(relative))
         safe = safe && part != ".." && part != ".";
+    // The page templates are the server's source, with the names of its controls and markers: never the browser's.
+    safe = safe && *std::filesystem::path(relative).begin() != "templates";
     std::filesystem::path file = std::filesystem::path(fOptions.filesDir) / relative;
     std::error_code ec;
     if (!safe || !std::filesystem::is_regular_file(file, ec) || (request.method != "GET" && request.method != "HEAD"))

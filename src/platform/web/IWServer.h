@@ -92,7 +92,7 @@ private:
 
     void servePage(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
     void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
-    void serveStatic(const TIWRequest& request, TIWResponse& response);
+    void serveStatic(const TIWRequest& request, const std::string& relative, TIWResponse& response);
     void serveCachedFile(const TIWRequest& request, TIWResponse& response);
     void answerPage(TIWApplication& app, TIWResponse& response);
     void answerError(TIWResponse& response, const std::string& message, int status = 200);

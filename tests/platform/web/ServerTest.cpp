@@ -455,6 +455,34 @@ TEST_F(ServerTest, StaticFilesStayInsideTheirFolder)
     EXPECT_EQ(get("/outra").response.Header("X-Content-Type-Options"), "nosniff");
 }
 
+// The templates are the server's own source; the browser's icon is asked at the root, where browsers look for it.
+TEST_F(ServerTest, TemplatesStayOnTheServerAndTheIconIsAtTheRoot)
+{
+    start();
+    std::ofstream(dir / "templates" / "pagina.html") << "<div>{%lblNome%}</div>";
+    std::filesystem::create_directories(dir / "img");
+    std::ofstream(dir / "img" / "favicon.ico") << "ICONE";
+    for (const char* path : {"/files/templates/pagina.html", "/files/templates/", "/files/templates"})
+        EXPECT_EQ(get(path).response.status, 404) << path;
+    Answer icon = get("/favicon.ico");
+    EXPECT_EQ(icon.response.status, 200);
+    EXPECT_EQ(icon.response.contentType, "image/x-icon");
+    EXPECT_EQ(icon.response.body, "ICONE");
+    EXPECT_EQ(get("/files/img/favicon.ico").response.body, "ICONE");
+}
+
+// A portal whose start page is not registered yet says so to every visitor; that is no error of the visit.
+TEST_F(ServerTest, AVisitWithoutAStartPageIsAnsweredAndNotLogged)
+{
+    start();
+    TIWServer::SetMainForm("");
+    Answer a = get("/");
+    TIWServer::SetMainForm("TPaginaUm");
+    EXPECT_NE(a.response.body.find("Nenhuma página inicial foi registrada."), std::string::npos);
+    std::lock_guard lock(logMutex);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(ServerTest, ContentHandlersRunInTheSessionAndShowItsPage)
 {
     start();
