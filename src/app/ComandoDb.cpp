@@ -9,10 +9,13 @@
 #include "uIniFile.h"
 #include "uSchemaBanco.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -23,23 +26,35 @@ std::string ambiente(const char* nome, const char* padrao = "")
     return v && *v ? v : padrao;
 }
 
-int uso()
+int uso(std::ostream& saida = std::cerr, int codigo = 2)
 {
-    std::cerr << "uso: quorinax db init|upgrade|demo|config [--schema NOME] [opções]\n"
-                 "  init [--config ARQUIVO]\n"
-                 "           cria todas as tabelas, chaves, índices e views num schema vazio\n"
-                 "  upgrade [--config ARQUIVO]\n"
-                 "           acrescenta o que falta (tabelas, colunas, índices, campos adicionais)\n"
-                 "           Com --config, a conexão e o schema vêm do arquivo de conexão do portal.\n"
-                 "  demo [--config ARQUIVO] [--producao]\n"
-                 "           carrega a empresa de demonstração num schema recém-criado e mostra os logins; todos\n"
-                 "           os logins vão para demo-logins.txt, na pasta do arquivo de configuração. O banco fica\n"
-                 "           classificado como de teste, ou de produção com --producao\n"
-                 "  config [--config ARQUIVO]\n"
-                 "           grava o arquivo de conexão do portal (WebConfig.ini) com esta conexão e este schema\n"
-                 "A conexão vem de PGHOST, PGPORT, PGDATABASE, PGUSER e PGPASSWORD; o schema, de --schema ou "
-                 "PGSCHEMA. O arquivo de configuração fica, se não indicado, ao lado do programa.\n";
-    return 2;
+    saida << "uso: quorinax db init|upgrade|demo|config [--schema NOME] [opções]\n"
+             "  init [--config ARQUIVO]\n"
+             "           cria todas as tabelas, chaves, índices e views num schema vazio\n"
+             "  upgrade [--config ARQUIVO]\n"
+             "           acrescenta o que falta (tabelas, colunas, índices, campos adicionais)\n"
+             "           Com --config, a conexão e o schema vêm do arquivo de conexão do portal.\n"
+             "  demo [--config ARQUIVO] [--producao]\n"
+             "           carrega a empresa de demonstração num schema recém-criado e mostra os logins; todos\n"
+             "           os logins vão para demo-logins-SCHEMA.txt, na pasta do arquivo de configuração, antes\n"
+             "           de a carga ser confirmada. O banco fica classificado como de teste, ou de produção com\n"
+             "           --producao\n"
+             "  config [--config ARQUIVO]\n"
+             "           grava no arquivo de conexão do portal (WebConfig.ini) esta conexão e este schema; as\n"
+             "           demais seções e chaves de um arquivo existente ficam como estão\n"
+             "A conexão vem de PGHOST, PGPORT, PGDATABASE, PGUSER e PGPASSWORD; o schema, de --schema ou "
+             "PGSCHEMA. O arquivo de configuração fica, se não indicado, ao lado do programa.\n";
+    return codigo;
+}
+
+// The schema commands print a line per object as they go, all in one transaction that an interruption leaves
+// uncommitted (the server rolls it back when the connection drops): the last line says so, lest the ones before it
+// read as work done.
+void avisarInterrupcao(int)
+{
+    static const char aviso[] = "\nInterrompido: nenhuma alteração foi gravada no banco.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, aviso, sizeof aviso - 1);
+    _exit(130);
 }
 
 TParametrosConexao conexaoDoAmbiente()
@@ -60,6 +75,26 @@ TDateTime hojeDoBanco(TADOConnection& conexao)
                       static_cast<int>(StrToInt(data.substr(8, 2))));
 }
 
+// One file per schema, so that loading a second schema beside the first never takes its passwords away. The schema
+// name is spelled out byte by byte where it holds anything but lower-case letters, digits and "_": no name reaches
+// another folder, and two names never share a file.
+std::filesystem::path arquivoLoginsDemo(const std::filesystem::path& pasta, const std::string& esquema)
+{
+    std::string nome;
+    for (const unsigned char c : esquema)
+    {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
+            nome += static_cast<char>(c);
+        else
+        {
+            char codigo[4];
+            std::snprintf(codigo, sizeof codigo, "%%%02X", c);
+            nome += codigo;
+        }
+    }
+    return pasta / ("demo-logins-" + nome + ".txt");
+}
+
 int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao, bool producao)
 {
     TADOConnection conexao;
@@ -77,14 +112,41 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     TOpcoesDemo opcoes;
     opcoes.hoje = hojeDoBanco(conexao);
     opcoes.producao = producao;
-    const TResultadoDemo r = carregarDemo(conexao, opcoes);
-
-    const std::filesystem::path arquivo = configuracao.parent_path() / "demo-logins.txt";
-    // The short list first: scripts/demo prints the file up to the full list.
-    gravarArquivoPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " + p.database +
-                                      ").\nO login dos colaboradores e dos candidatos é o CPF, só os números.\n\n" +
-                                      textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
-                                      textoLoginsDemo(r.logins, false));
+    const std::filesystem::path arquivo = arquivoLoginsDemo(configuracao.parent_path(), p.esquema);
+    bool gravado = false;
+    // The passwords exist nowhere else: they are kept before the load commits, or the load does not happen.
+    opcoes.antesDeConfirmar = [&](const TResultadoDemo& r) {
+        try
+        {
+            // The short list first: scripts/demo prints the file up to the full list.
+            gravarArquivoPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " +
+                                              p.database +
+                                              ").\nO login dos colaboradores e dos candidatos é o CPF, só os "
+                                              "números.\n\n" +
+                                              textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
+                                              textoLoginsDemo(r.logins, false));
+        }
+        catch (const EBaseException& e)
+        {
+            throw EDemoRecusada(std::string(e.what()) + " Nada foi carregado: os logins não teriam onde ficar.");
+        }
+        gravado = true;
+    };
+    TResultadoDemo r;
+    try
+    {
+        r = carregarDemo(conexao, opcoes);
+    }
+    catch (...)
+    {
+        // The commit itself failed after the file was written: its passwords open nothing.
+        if (gravado)
+        {
+            std::error_code ignorado;
+            std::filesystem::remove(arquivo, ignorado);
+        }
+        throw;
+    }
     std::cout << "Empresa de demonstração carregada no schema " << p.esquema << ": " << r.pessoas
               << " pessoas e 1 candidato.\n"
               << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n\n"
@@ -95,6 +157,13 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
 
 int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
 {
+    // Without them the file would name no server and no port, and the portal would try this machine's default.
+    if (p.servidor.empty() || p.porta.empty())
+    {
+        std::cerr << "Erro: defina PGHOST e PGPORT (e PGDATABASE, PGUSER, PGPASSWORD) com a conexão a gravar; "
+                  << arquivo.string() << " não foi alterado.\n";
+        return 2;
+    }
     gravarArquivoConexao(arquivo, p);
     std::cout << "Conexão gravada em " << arquivo.string() << ".\n";
     return 0;
@@ -132,8 +201,13 @@ int comandoDb(int argc, char** argv)
     if (argc < 3)
         return uso();
     const std::string acao = argv[2];
+    if (acao == "--help" || acao == "-h" || acao == "help")
+        return uso(std::cout, 0);
     if (acao != "init" && acao != "upgrade" && acao != "demo" && acao != "config")
+    {
+        std::cerr << "db: ação desconhecida: " << acao << '\n';
         return uso();
+    }
     std::string schema = ambiente("PGSCHEMA", "quorinax");
     std::filesystem::path configuracao = CONNECTION_FILE();
     bool producao = false, configDada = false, schemaDado = false;
@@ -153,7 +227,10 @@ int comandoDb(int argc, char** argv)
         else if (arg == "--producao" && acao == "demo")
             producao = true;
         else
+        {
+            std::cerr << "db " << acao << ": opção desconhecida: " << arg << '\n';
             return uso();
+        }
     }
 
     TParametrosConexao p = conexaoDoAmbiente();
@@ -169,12 +246,25 @@ int comandoDb(int argc, char** argv)
             p.esquema = LowerCase(Trim(schema));
             return demo(p, configuracao, producao);
         }
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "Erro: " << e.what() << '\n';
+        return 1;
+    }
+
+    try
+    {
         if (configDada)
             p = conexaoDoArquivo(configuracao, schema, schemaDado);
         TADOConnection conexao;
         conexao.setParametros(p);
         conexao.Open();
+        std::signal(SIGINT, avisarInterrupcao);
+        std::signal(SIGTERM, avisarInterrupcao);
         const int n = montarSchemaBanco(conexao, schema, acao == "init", std::cout);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
         std::cout << (n ? std::to_string(n) + " alterações no schema " + schema
                         : "O schema " + schema + " já está atualizado")
                   << ".\n";
@@ -182,7 +272,8 @@ int comandoDb(int argc, char** argv)
     }
     catch (const std::exception& e)
     {
-        std::cerr << "Erro: " << e.what() << '\n';
+        std::cout.flush();
+        std::cerr << "Erro: " << e.what() << "\nNenhuma alteração foi gravada no banco.\n";
         return 1;
     }
 }

@@ -1,5 +1,4 @@
 // quorinax: the one program of the portal. Each command is a verb on the command line.
-#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -10,25 +9,29 @@
 namespace
 {
 
-int usage()
-{
-    std::cerr << "uso: quorinax <comando>\n"
-                 "  version            mostra a versão\n"
-                 "  db init|upgrade    cria ou completa o schema do banco\n"
-                 "  db demo            carrega a empresa de demonstração\n"
-                 "  db config          grava o WebConfig.ini da conexão\n"
-                 "  serve [--config ARQUIVO] [--port N]\n"
-                 "                     atende o portal por HTTP\n";
-    return 2;
-}
+constexpr const char* kUso = "uso: quorinax <comando>\n"
+                             "  version            mostra a versão\n"
+                             "  db init|upgrade    cria ou completa o schema do banco\n"
+                             "  db demo            carrega a empresa de demonstração\n"
+                             "  db config          grava o WebConfig.ini da conexão\n"
+                             "  serve [--config ARQUIVO] [--port N]\n"
+                             "                     atende o portal por HTTP\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return usage();
+    {
+        std::cerr << kUso;
+        return 2;
+    }
     std::string_view command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help")
+    {
+        std::cout << kUso;
+        return 0;
+    }
     if (command == "version" || command == "--version")
     {
         std::cout << getApplicationVersion() << '\n';
@@ -38,5 +41,6 @@ int main(int argc, char** argv)
         return comandoDb(argc, argv);
     if (command == "serve")
         return runServe(argc, argv);
-    return usage();
+    std::cerr << "quorinax: comando desconhecido: " << command << "\n" << kUso;
+    return 2;
 }

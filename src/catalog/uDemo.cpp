@@ -197,6 +197,20 @@ void verificarBanco(TADOConnection& conexao)
                             "); complete-o com \"quorinax db upgrade\" antes de carregar a empresa de demonstração.");
 }
 
+// The short list names one person of each kind a visitor wants to try.
+void marcarDestaques(std::vector<TLoginDemo>& logins)
+{
+    std::map<std::string, bool> mostrado;
+    for (TLoginDemo& l : logins)
+        if (!mostrado[l.perfil])
+        {
+            mostrado[l.perfil] = true;
+            l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
+                         l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
+                         l.perfil == "Diretor(a)" || l.perfil == "Candidato";
+        }
+}
+
 } // namespace
 
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
@@ -489,6 +503,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                      {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
 
+        marcarDestaques(resultado.logins);
+        if (opcoes.antesDeConfirmar)
+            opcoes.antesDeConfirmar(resultado);
         conexao.CommitTrans();
     }
     catch (...)
@@ -496,17 +513,6 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         conexao.RollbackTrans();
         throw;
     }
-
-    // The short list names one person of each kind a visitor wants to try.
-    std::map<std::string, bool> mostrado;
-    for (TLoginDemo& l : resultado.logins)
-        if (!mostrado[l.perfil])
-        {
-            mostrado[l.perfil] = true;
-            l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
-                         l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
-                         l.perfil == "Diretor(a)" || l.perfil == "Candidato";
-        }
     return resultado;
 }
 

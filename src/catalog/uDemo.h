@@ -114,11 +114,16 @@ struct TLoginDemo
     bool destaque = false; // shown when the command prints the short list
 };
 
+struct TResultadoDemo;
+
 struct TOpcoesDemo
 {
     TDateTime hoje;        // the load's day (the database's clock)
     bool producao = false; // classify the database as production instead of test
     std::function<std::string()> gerarSenha = senhaAleatoriaDemo;
+    // Called with the whole result just before the load commits; what it raises undoes the load. The command keeps
+    // the passwords here, so a load whose passwords could not be kept never happens.
+    std::function<void(const TResultadoDemo&)> antesDeConfirmar;
 };
 
 struct TResultadoDemo

@@ -97,6 +97,10 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
     const std::string esquema = LowerCase(Trim(schema));
     if (esquema.empty())
         throw EBaseException("Schema não configurado.");
+    // An upgrade completes a schema; a mistyped name must not build a new one.
+    const char* nome = esquema.c_str();
+    if (!inicializar && conexao.executar("select 1 from pg_namespace where nspname = $1", 1, &nome).linhas() == 0)
+        throw EBaseException("O schema " + esquema + " não existe; use db init");
     conexao.BeginTrans();
     try
     {
@@ -109,7 +113,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
         if (inicializar && !estado.colunas.empty())
             throw EBaseException("O schema " + esquema +
-                                     " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
+                                 " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
         const auto estrutura = catalogoCompleto(lerCustomCampos(conexao, esquema));
         const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
         for (const TComandoSchema& c : comandos)

@@ -12,7 +12,7 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
 // The rows of the schema's custom_campos; none when the table does not exist yet.
 std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::string& schema);
 
-// Creates (inicializar: the schema must hold no table) or completes the schema from the catalogue, with the
-// user-defined columns that custom_campos lists, in one transaction; writes one line per change to `saida` and
-// answers how many changes were made. The connection's own schema setting is not used: `schema` is made current.
+// Creates (inicializar: the schema must hold no table) or completes (the schema must exist) the schema from the
+// catalogue, with the user-defined columns that custom_campos lists, in one transaction; writes one line per change to
+// `saida` and answers how many changes were made. The connection's own schema setting is not used: `schema` is made current.
 int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool inicializar, std::ostream& saida);

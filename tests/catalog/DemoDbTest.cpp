@@ -129,6 +129,27 @@ TEST_F(DemoDb, SegundaCargaERecusadaSemMudarNada)
     EXPECT_FALSE(conexao->InTransaction());
 }
 
+// The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
+TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
+{
+    criarSchema();
+    TOpcoesDemo opcoes;
+    opcoes.hoje = EncodeDate(2024, 3, 15);
+    size_t destaques = 0, logins = 0;
+    opcoes.antesDeConfirmar = [&](const TResultadoDemo& r) {
+        logins = r.logins.size();
+        for (const TLoginDemo& l : r.logins)
+            destaques += l.destaque;
+        throw EBaseException("sem onde gravar");
+    };
+    EXPECT_THROW(carregarDemo(*conexao, opcoes), EBaseException);
+    EXPECT_GT(logins, 50u);
+    EXPECT_EQ(destaques, 6u) << "a lista curta já está marcada quando os logins são entregues";
+    for (const char* tabela : {"pessoas", "departamentos", "modulos", "candidatos"})
+        EXPECT_EQ(um(std::string("select count(*) from ") + tabela), "0") << tabela;
+    EXPECT_GT(carregar().pessoas, 0) << "uma carga recusada não impede a seguinte";
+}
+
 TEST_F(DemoDb, SemAsTabelasDoPortalPedeODbInit)
 {
     try

@@ -158,6 +158,22 @@ TEST_F(SchemaDb, InitRecusaSchemaComTabelasEUpgradeNaoMudaNadaNaSegundaVez)
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }
 
+// A mistyped name in an upgrade is refused, not built into a new schema.
+TEST_F(SchemaDb, UpgradeDeSchemaInexistenteRecusaSemCriarNada)
+{
+    admin->Execute("drop schema " + esquema + " cascade");
+    try
+    {
+        montar(false);
+        FAIL() << "o upgrade aceitou um schema que não existe";
+    }
+    catch (const EBaseException& e)
+    {
+        EXPECT_STREQ(e.what(), ("O schema " + esquema + " não existe; use db init").c_str());
+    }
+    EXPECT_EQ(um(*admin, "select count(*) from pg_namespace where nspname = " + literalEsquema()), "0");
+}
+
 // A schema behind the catalogue, with rows: the upgrade brings back what is missing around the rows and keeps them.
 TEST_F(SchemaDb, UpgradeCompletaTabelaComLinhasSemPerdeLas)
 {

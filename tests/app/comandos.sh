@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The commands as a newcomer meets them, with no database: help, refusals, what db config keeps, and what serve says
+# and refuses at start.   Usage: comandos.sh QUORINAX
+set -uo pipefail
+qx=$1
+tmp=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
+# The cluster of a test run must not leak into the commands' own defaults.
+unset PGHOST PGPORT PGDATABASE PGUSER PGPASSWORD PGSCHEMA
+falhas=0
+falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
+contem() { grep -qF -- "$2" "$1" || falha "$3: esperado \"$2\" em $(cat "$1")"; }
+
+# --- help and unknown commands
+"$qx" --help >"$tmp/out" 2>"$tmp/err" || falha "--help terminou com $?"
+contem "$tmp/out" "uso: quorinax" "--help escreve na saída padrão"
+[ -s "$tmp/err" ] && falha "--help escreveu no erro: $(cat "$tmp/err")"
+"$qx" servir >"$tmp/out" 2>"$tmp/err" && falha "um comando desconhecido terminou com 0"
+contem "$tmp/err" "comando desconhecido: servir" "o comando desconhecido é nomeado"
+
+# --- db config keeps what it does not own, and refuses to write an empty connection
+cfg="$tmp/cfg/WebConfig.ini"
+mkdir -p "$tmp/cfg"
+printf '[antigo]\nservidor=velho\nporta=1\ndebug=PC\n\n[web]\nurlBase=https://rh.example/\nendereco=127.0.0.1\n' >"$cfg"
+cp "$cfg" "$tmp/original"
+"$qx" db config --config "$cfg" >"$tmp/out" 2>"$tmp/err" && falha "db config sem PGHOST terminou com 0"
+contem "$tmp/err" "PGHOST" "db config sem conexão diz o que falta"
+cmp -s "$cfg" "$tmp/original" || falha "db config recusado alterou o arquivo"
+PGHOST=127.0.0.1 PGPORT=1 PGDATABASE=rh PGUSER=portal PGPASSWORD=x "$qx" db config --config "$cfg" >/dev/null 2>"$tmp/err" ||
+    falha "db config terminou com $?: $(cat "$tmp/err")"
+contem "$cfg" "[rh]" "a seção da conexão leva o nome do banco"
+contem "$cfg" "servidor=127.0.0.1" "o servidor é atualizado"
+contem "$cfg" "debug=PC" "as outras chaves da seção ficam"
+contem "$cfg" "[web]" "a seção [web] fica"
+contem "$cfg" "urlBase=https://rh.example/" "as chaves de [web] ficam"
+[ "$(stat -c %a "$cfg")" = 600 ] || falha "o arquivo de conexão não é só do dono: $(stat -c %a "$cfg")"
+
+# --- serve: starts and says what it listens on
+esperar_porta() { # file with the server's output -> the port it listens on
+    for _ in $(seq 100); do
+        p=$(sed -n 's/.*ouvindo na porta \([0-9]*\).*/\1/p' "$1")
+        [ -n "$p" ] && { echo "$p"; return; }
+        sleep 0.1
+    done
+}
+"$qx" serve --config "$cfg" --port 0 >"$tmp/serve1.out" 2>"$tmp/serve1.err" &
+pids+=($!)
+porta=$(esperar_porta "$tmp/serve1.out")
+if [ -z "$porta" ]; then
+    falha "serve não abriu a porta: $(cat "$tmp/serve1.err")"
+else
+    # The database of the file is unreachable: the console and DEBUG.log say so, with the database's reason.
+    contem "$tmp/serve1.err" "Falha tentando conectar-se ao banco de dados" "o console diz que o banco falhou"
+    contem "$tmp/cfg/DEBUG.log" "Falha tentando conectar-se ao banco de dados" "o log diz que o banco falhou"
+    [ "$(grep -c "conectar-se" "$tmp/serve1.err")" = 1 ] || falha "mais de uma linha no console sobre o banco"
+    # Only on loopback: the kernel's table holds 127.0.0.1 (0100007F) listening (state 0A) on the port.
+    grep -qiE "^ *[0-9]+: 0100007F:$(printf '%04X' "$porta") [0-9A-F:]+ 0A" /proc/net/tcp ||
+        falha "serve não ouve só em 127.0.0.1: $(grep -i ":$(printf '%04X' "$porta") " /proc/net/tcp)"
+
+    # A second server on the same port fails at once, and says why.
+    timeout 10 "$qx" serve --config "$cfg" --port "$porta" >"$tmp/serve2.out" 2>"$tmp/serve2.err"
+    rc=$?
+    [ "$rc" != 0 ] && [ "$rc" != 124 ] || falha "o segundo serve na porta $porta terminou com $rc"
+    contem "$tmp/serve2.err" "a porta já está em uso" "o segundo serve diz por que não abriu a porta"
+fi
+
+# --- serve without a connection file says so
+"$qx" serve --config "$tmp/vazio/WebConfig.ini" --port 0 >"$tmp/serve3.out" 2>"$tmp/serve3.err" &
+pids+=($!)
+[ -n "$(esperar_porta "$tmp/serve3.out")" ] || falha "serve sem arquivo de conexão não abriu a porta"
+contem "$tmp/serve3.err" "arquivo de conexão $tmp/vazio/WebConfig.ini não encontrado" "serve diz que falta o arquivo"
+
+[ "$falhas" = 0 ] && echo "ok" || exit 1

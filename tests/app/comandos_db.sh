@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The schema and demo commands against the test cluster (the PG* variables of scripts/pg): what they refuse leaves
+# the database as it was, and the demo's passwords are kept before the load counts.   Usage: comandos_db.sh QUORINAX
+set -uo pipefail
+qx=$1
+tmp=$(mktemp -d)
+s1="t_cmd_$$_a" s2="t_cmd_$$_b" ausente="t_cmd_$$_nao_existe"
+sql() { psql -qAt -v ON_ERROR_STOP=1 -c "$1"; }
+trap 'sql "drop schema if exists $s1 cascade; drop schema if exists $s2 cascade" >/dev/null 2>&1; rm -rf "$tmp"' EXIT
+falhas=0
+falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
+contem() { grep -qF -- "$2" "$1" || falha "$3: esperado \"$2\" em $(cat "$1")"; }
+
+# --- an upgrade of a schema that does not exist is refused and creates nothing
+"$qx" db upgrade --schema "$ausente" >"$tmp/out" 2>"$tmp/err" && falha "db upgrade de schema inexistente terminou com 0"
+contem "$tmp/err" "O schema $ausente não existe; use db init" "db upgrade diz que o schema não existe"
+[ "$(sql "select count(*) from pg_namespace where nspname = '$ausente'")" = 0 ] || falha "db upgrade criou o schema"
+
+# --- a demo whose logins cannot be written loads nothing
+"$qx" db init --schema "$s1" >/dev/null 2>"$tmp/err" || falha "db init $s1: $(cat "$tmp/err")"
+touch "$tmp/arquivo" # a file where the config folder should be: unwritable even for root
+"$qx" db demo --schema "$s1" --config "$tmp/arquivo/WebConfig.ini" >"$tmp/out" 2>"$tmp/err" &&
+    falha "db demo sem onde gravar os logins terminou com 0"
+contem "$tmp/err" "Não foi possível gravar $tmp/arquivo/demo-logins-$s1.txt" "db demo diz onde não gravou"
+contem "$tmp/err" "Nada foi carregado" "db demo diz que nada foi carregado"
+[ "$(sql "select count(*) from $s1.pessoas")" = 0 ] || falha "db demo carregou pessoas sem gravar os logins"
+
+# --- two schemas loaded with one config folder keep one logins file each
+cfg="$tmp/cfg/WebConfig.ini"
+"$qx" db demo --schema "$s1" --config "$cfg" >"$tmp/out1" 2>"$tmp/err" || falha "db demo $s1: $(cat "$tmp/err")"
+logins1="$tmp/cfg/demo-logins-$s1.txt"
+[ "$(stat -c %a "$logins1" 2>/dev/null)" = 600 ] || falha "os logins de $s1 não estão só para o dono"
+cp "$logins1" "$tmp/logins1.antes"
+"$qx" db init --schema "$s2" >/dev/null 2>"$tmp/err" || falha "db init $s2: $(cat "$tmp/err")"
+"$qx" db demo --schema "$s2" --config "$cfg" >/dev/null 2>"$tmp/err" || falha "db demo $s2: $(cat "$tmp/err")"
+cmp -s "$logins1" "$tmp/logins1.antes" || falha "a carga de $s2 alterou os logins de $s1"
+contem "$tmp/cfg/demo-logins-$s2.txt" "schema $s2" "os logins de $s2 ficam no arquivo dele"
+contem "$logins1" "(schema $s1," "o arquivo de $s1 é do schema $s1"
+
+[ "$falhas" = 0 ] && echo "ok" || exit 1
