@@ -1,95 +1,194 @@
-// Load on the page framework: opens 500 browser sessions on the test page of the browser-test build, measures the
-// memory each idle session costs (growth of the server's resident memory / sessions), then drives click and change
-// events from all of them and prints requests per second and the p50/p95/p99 latency.
+// Load on the page framework: runs the browser-test build of the program on two cores, opens 500 browser sessions on
+// its test page from several client processes, measures the memory each idle session costs (growth of the server's
+// resident memory / sessions), then drives click and change events from all of them and prints page events per
+// second, the p50/p95/p99 latency and the server's CPU use beside them, so that a busy client is never taken for a
+// busy server.
 //
-//   node bench/web_load.mjs [path of quorinax_teste_browser] [sessions] [events]
+//   node bench/web_load.mjs [path of quorinax_teste_browser] [sessions] [events] [client processes]
 //
-// Everything goes to the loopback address; the run is bounded by the number of events and by a time limit.
+// QX_CARGA_CONCORRENCIA (default 64) sets how many requests are in flight over all clients.
+//
+// On a machine with more than two cores the server is pinned to the first two (taskset) and the clients to the rest;
+// with two or fewer, server and clients share them, and the output says so. Everything goes to the loopback address;
+// the run is bounded by the number of events and by a time limit.
+import { fork } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { iniciarServidor } from '../tests/browser/support/servidor.mjs';
+import http from 'node:http';
+import os from 'node:os';
+import { fileURLToPath } from 'node:url';
 
-const exe = process.argv[2] ?? 'build/tests/browser/quorinax_teste_browser';
-const SESSOES = Number(process.argv[3] ?? 500);
-const EVENTOS = Number(process.argv[4] ?? 20000);
-const CONCORRENCIA = 64;
+const CONCORRENCIA = Number(process.env.QX_CARGA_CONCORRENCIA ?? 64); // requests in flight, over all clients
 const LIMITE_MS = 120000;
+const NUCLEOS_SERVIDOR = 2;
 
-process.env.QX_SERVIDOR_TESTE = exe;
-const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000' });
-const pid = servidor.pid;
+// ---- a client process: its share of the sessions and of the events
+function cliente() {
+    const url = new URL(process.env.QX_CARGA_URL);
+    let sessoes = [];
 
-function rssKiB() {
-    const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-    return Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
-}
-
-// CPU seconds the server has used (user + system), to tell a busy server from a busy client.
-function cpuServidor() {
-    const campos = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-    return (Number(campos[11]) + Number(campos[12])) / 100;
-}
-
-async function abrirSessao() {
-    const r = await fetch(servidor.url + '/');
-    const cookie = /QXSID=([0-9a-f]+)/.exec(r.headers.get('set-cookie'))[1];
-    const html = await r.text();
-    const csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(html)[1];
-    return { cookie, csrf };
-}
-
-async function evento(sessao, i) {
-    const dados = new FormData();
-    dados.set('qx_csrf', sessao.csrf);
-    if (i % 2 === 0) {
-        dados.set('qx_control', 'LNKCLICAR');
-        dados.set('qx_event', 'click');
-        dados.set('TXTNOME', 'carga ' + i);
-    } else {
-        dados.set('qx_control', 'CMBOPCAO');
-        dados.set('qx_event', 'change');
-        dados.set('CMBOPCAO', String(i % 3));
+    function pedir(metodo, corpo, cookie) {
+        return new Promise((resolve, reject) => {
+            const headers = {};
+            if (corpo) {
+                headers['content-type'] = 'application/x-www-form-urlencoded';
+                headers['content-length'] = Buffer.byteLength(corpo);
+            }
+            if (cookie) headers.cookie = 'QXSID=' + cookie;
+            // No agent: the portal answers one request per connection, as browsers meet it.
+            const req = http.request({ host: url.hostname, port: url.port, path: '/', method: metodo, headers, agent: false },
+                (res) => {
+                    const partes = [];
+                    res.on('data', (d) => partes.push(d));
+                    res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, corpo: Buffer.concat(partes).toString() }));
+                });
+            req.on('error', reject);
+            req.end(corpo);
+        });
     }
-    const inicio = performance.now();
-    const r = await fetch(servidor.url + '/', { method: 'POST', body: dados, headers: { cookie: 'QXSID=' + sessao.cookie } });
-    await r.arrayBuffer();
-    if (r.status !== 200) throw new Error('resposta ' + r.status);
-    return performance.now() - inicio;
-}
 
-try {
-    // Warm the page code and the template cache before measuring memory.
-    await abrirSessao();
-    await new Promise((r) => setTimeout(r, 200));
-    const antes = rssKiB();
-    const sessoes = [];
-    for (let i = 0; i < SESSOES; i += CONCORRENCIA) {
-        const lote = Math.min(CONCORRENCIA, SESSOES - i);
-        sessoes.push(...(await Promise.all(Array.from({ length: lote }, abrirSessao))));
+    async function abrirSessao() {
+        const r = await pedir('GET');
+        const cookie = /QXSID=([0-9a-f]+)/.exec(String(r.headers['set-cookie']))[1];
+        const csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(r.corpo)[1];
+        return { cookie, csrf };
     }
-    await new Promise((r) => setTimeout(r, 200));
-    const depois = rssKiB();
 
-    const latencias = [];
-    let proximo = 0;
-    const inicio = performance.now();
-    const cpuAntes = cpuServidor();
-    const trabalhador = async () => {
-        while (proximo < EVENTOS && performance.now() - inicio < LIMITE_MS) {
-            const i = proximo++;
-            latencias.push(await evento(sessoes[i % sessoes.length], i));
+    async function evento(sessao, i) {
+        const dados = new URLSearchParams({ qx_csrf: sessao.csrf });
+        if (i % 2 === 0) {
+            dados.set('qx_control', 'LNKCLICAR');
+            dados.set('qx_event', 'click');
+            dados.set('TXTNOME', 'carga ' + i);
+        } else {
+            dados.set('qx_control', 'CMBOPCAO');
+            dados.set('qx_event', 'change');
+            dados.set('CMBOPCAO', String(i % 3));
         }
-    };
-    await Promise.all(Array.from({ length: CONCORRENCIA }, trabalhador));
-    const segundos = (performance.now() - inicio) / 1000;
-    const cpu = cpuServidor() - cpuAntes;
+        const inicio = performance.now();
+        const r = await pedir('POST', dados.toString(), sessao.cookie);
+        if (r.status !== 200) throw new Error('resposta ' + r.status);
+        return performance.now() - inicio;
+    }
 
-    latencias.sort((a, b) => a - b);
-    const p = (q) => latencias[Math.min(latencias.length - 1, Math.floor(q * latencias.length))].toFixed(2);
-    console.log(`sessões: ${sessoes.length}`);
-    console.log(`memória por sessão ociosa: ${((depois - antes) / sessoes.length).toFixed(1)} KiB (RSS ${antes} -> ${depois} KiB)`);
-    console.log(`eventos: ${latencias.length} em ${segundos.toFixed(1)} s, ${(latencias.length / segundos).toFixed(0)} requisições/s`);
-    console.log(`CPU do servidor: ${cpu.toFixed(1)} s (${((cpu / segundos) * 100).toFixed(0)}% de um núcleo)`);
-    console.log(`latência p50 ${p(0.5)} ms, p95 ${p(0.95)} ms, p99 ${p(0.99)} ms (concorrência ${CONCORRENCIA})`);
-} finally {
-    await servidor.parar();
+    process.on('message', async (m) => {
+        try {
+            if (m.tipo === 'abrir') {
+                for (let i = 0; i < m.sessoes; i += m.concorrencia) {
+                    const lote = Math.min(m.concorrencia, m.sessoes - i);
+                    sessoes.push(...(await Promise.all(Array.from({ length: lote }, abrirSessao))));
+                }
+                process.send({ tipo: 'aberto', sessoes: sessoes.length });
+            } else if (m.tipo === 'carga') {
+                const latencias = [];
+                let proximo = 0;
+                const inicio = performance.now();
+                const cpuAntes = process.cpuUsage();
+                const trabalhador = async () => {
+                    while (proximo < m.eventos && performance.now() - inicio < m.limiteMs) {
+                        const i = proximo++;
+                        latencias.push(await evento(sessoes[i % sessoes.length], i * m.clientes + m.indice));
+                    }
+                };
+                await Promise.all(Array.from({ length: m.concorrencia }, trabalhador));
+                const cpu = process.cpuUsage(cpuAntes);
+                process.send({ tipo: 'feito', latencias, cpu: (cpu.user + cpu.system) / 1e6 });
+            }
+        } catch (e) {
+            process.send({ tipo: 'erro', mensagem: String(e?.stack ?? e) });
+        }
+    });
 }
+
+// ---- the coordinator: the server, the clients, the figures
+async function coordenar() {
+    const { iniciarServidor } = await import('../tests/browser/support/servidor.mjs');
+    const exe = process.argv[2] ?? 'build/tests/browser/quorinax_teste_browser';
+    const SESSOES = Number(process.argv[3] ?? 500);
+    const EVENTOS = Number(process.argv[4] ?? 20000);
+    const nucleos = os.availableParallelism();
+    const separado = nucleos > NUCLEOS_SERVIDOR;
+    const CLIENTES = Number(process.argv[5] ?? Math.max(2, Math.min(8, separado ? nucleos - NUCLEOS_SERVIDOR : 2)));
+    const nucleosServidor = separado ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`;
+    const nucleosClientes = separado ? `${NUCLEOS_SERVIDOR}-${nucleos - 1}` : nucleosServidor;
+
+    process.env.QX_SERVIDOR_TESTE = exe;
+    const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000' }, null, ['taskset', '-c', nucleosServidor]);
+    const pid = servidor.pid;
+    const clientes = [];
+
+    function rssKiB() {
+        return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+    }
+    // CPU seconds the server has used (user + system, in clock ticks of 1/100 s).
+    function cpuServidor() {
+        const campos = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        return (Number(campos[11]) + Number(campos[12])) / 100;
+    }
+    // The cores the kernel lets the server run on, as it states them.
+    function afinidade(alvo) {
+        return /Cpus_allowed_list:\s*(\S+)/.exec(readFileSync(`/proc/${alvo}/status`, 'utf8'))[1];
+    }
+    // Sends one message to every client and waits for each one's answer.
+    function todos(mensagem, resposta) {
+        return Promise.all(clientes.map((c, indice) => new Promise((resolve, reject) => {
+            const ouvir = (m) => {
+                if (m.tipo === 'erro') reject(new Error(m.mensagem));
+                else if (m.tipo === resposta) resolve(m);
+                else return;
+                c.off('message', ouvir);
+            };
+            c.on('message', ouvir);
+            c.send({ ...mensagem(indice), indice });
+        })));
+    }
+    const parte = (total, i) => Math.floor(total / CLIENTES) + (i < total % CLIENTES ? 1 : 0);
+
+    try {
+        for (let i = 0; i < CLIENTES; i++)
+            clientes.push(fork(fileURLToPath(import.meta.url), ['cliente'], {
+                env: { ...process.env, QX_CARGA_URL: servidor.url },
+                execPath: 'taskset',
+                execArgv: ['-c', nucleosClientes, process.execPath],
+            }));
+
+        // Warm the page code and the template cache before measuring memory.
+        await todos(() => ({ tipo: 'abrir', sessoes: 1, concorrencia: 1 }), 'aberto');
+        await new Promise((r) => setTimeout(r, 200));
+        const antes = rssKiB();
+        const abertas = await todos((i) => ({ tipo: 'abrir', sessoes: parte(SESSOES, i), concorrencia: 8 }), 'aberto');
+        const sessoes = abertas.reduce((n, m) => n + m.sessoes, 0) - CLIENTES;
+        await new Promise((r) => setTimeout(r, 200));
+        const depois = rssKiB();
+
+        const inicio = performance.now();
+        const cpuAntes = cpuServidor();
+        const feitos = await todos((i) => ({
+            tipo: 'carga', eventos: parte(EVENTOS, i), concorrencia: parte(CONCORRENCIA, i), limiteMs: LIMITE_MS,
+            clientes: CLIENTES,
+        }), 'feito');
+        const segundos = (performance.now() - inicio) / 1000;
+        const cpu = cpuServidor() - cpuAntes;
+        const cpuClientes = feitos.reduce((n, m) => n + m.cpu, 0);
+
+        const latencias = feitos.flatMap((m) => m.latencias).sort((a, b) => a - b);
+        const p = (q) => latencias[Math.min(latencias.length - 1, Math.floor(q * latencias.length))].toFixed(2);
+        console.log(`servidor: núcleos ${afinidade(pid)} (${separado ? 'só dele' : 'divididos com os clientes'}); ` +
+            `${CLIENTES} processos clientes nos núcleos ${nucleosClientes}; carga da máquina ao fim: ` +
+            os.loadavg().map((c) => c.toFixed(1)).join(' '));
+        console.log(`sessões: ${sessoes}`);
+        console.log(`memória por sessão ociosa: ${((depois - antes) / sessoes).toFixed(1)} KiB (RSS ${antes} -> ${depois} KiB)`);
+        console.log(`eventos de página: ${latencias.length} em ${segundos.toFixed(1)} s, ` +
+            `${(latencias.length / segundos).toFixed(0)} eventos/s`);
+        const nucleosDoServidor = separado ? NUCLEOS_SERVIDOR : nucleos;
+        console.log(`CPU do servidor: ${cpu.toFixed(1)} s, ${(cpu / segundos).toFixed(2)} de ${nucleosDoServidor} ` +
+            `núcleos ocupados (${((cpu / segundos / nucleosDoServidor) * 100).toFixed(0)}%); ` +
+            `CPU dos clientes: ${(cpuClientes / segundos).toFixed(2)} núcleos`);
+        console.log(`latência p50 ${p(0.5)} ms, p95 ${p(0.95)} ms, p99 ${p(0.99)} ms (concorrência ${CONCORRENCIA})`);
+    } finally {
+        for (const c of clientes) c.kill();
+        await servidor.parar();
+    }
+}
+
+if (process.argv[2] === 'cliente') cliente();
+else await coordenar();

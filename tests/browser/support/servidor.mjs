@@ -3,7 +3,6 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 
 function programa() {
     const exe = process.env.QX_SERVIDOR_TESTE;
@@ -30,11 +29,13 @@ export function criarEmpresaDemo() {
     };
 }
 
-// Without a configuration file the program runs without a database, as the framework's test pages need.
-export async function iniciarServidor(env = {}, config = null) {
+// Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`
+// runs the program through another that execs it (the load bench pins it with taskset), so the pid stays the server's.
+export async function iniciarServidor(env = {}, config = null, prefixo = []) {
     const exe = programa();
     const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));
-    const proc = spawn(exe, ['serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', '0'], {
+    const comando = [...prefixo, exe, 'serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', '0'];
+    const proc = spawn(comando[0], comando.slice(1), {
         env: { ...process.env, ...env },
         stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -66,7 +67,9 @@ export async function iniciarServidor(env = {}, config = null) {
 }
 
 // Playwright gives every launch a new empty profile folder of its own (it refuses a --user-data-dir of ours).
+// playwright-core is loaded here, not at the top, so that the load bench starts the server without it.
 export async function iniciarNavegador() {
+    const { chromium } = await import('playwright-core');
     const browser = await chromium.launch({
         executablePath: '/usr/bin/chromium',
         headless: true,
