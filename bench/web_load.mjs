@@ -172,7 +172,7 @@ async function coordenar() {
 
         const latencias = feitos.flatMap((m) => m.latencias).sort((a, b) => a - b);
         const p = (q) => latencias[Math.min(latencias.length - 1, Math.floor(q * latencias.length))].toFixed(2);
-        console.log(`servidor: núcleos ${afinidade(pid)} (${separado ? 'só dele' : 'divididos com os clientes'}); ` +
+        console.log(`servidor: núcleos ${afinidade(pid)} (${separado ? 'sem os clientes' : 'divididos com os clientes'}); ` +
             `${CLIENTES} processos clientes nos núcleos ${nucleosClientes}; carga da máquina ao fim: ` +
             os.loadavg().map((c) => c.toFixed(1)).join(' '));
         console.log(`sessões: ${sessoes}`);
