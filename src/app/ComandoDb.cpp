@@ -6,6 +6,7 @@
 #include "uArquivoConexao.h"
 #include "uConnection.h"
 #include "uDemo.h"
+#include "uExceptions.h"
 #include "uIniFile.h"
 #include "uSchemaBanco.h"
 
@@ -174,15 +175,15 @@ int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
 TParametrosConexao conexaoDoArquivo(const std::filesystem::path& arquivo, std::string& schema, bool schemaDado)
 {
     if (!std::filesystem::exists(arquivo))
-        throw std::runtime_error("Arquivo de conexão " + arquivo.string() + " não encontrado.");
+        throw EConnectionException("Arquivo de conexão " + arquivo.string() + " não encontrado.");
     setConnectionFile(arquivo);
     const auto secoes = TIniFile(arquivo).ReadSections();
     if (secoes.empty())
-        throw std::runtime_error("O arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.");
+        throw EConnectionException("O arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.");
     TConnection definicao;
     definicao.loadConfig(Trim(secoes.front()));
     if (definicao.provider() != PROVEDOR_CONECTAVEL)
-        throw std::runtime_error("Provedor de banco de dados \"" + definicao.provider() + "\" não suportado.");
+        throw EConnectionException("Provedor de banco de dados \"" + definicao.provider() + "\" não suportado.");
     TParametrosConexao p;
     p.servidor = definicao.server();
     p.porta = definicao.port();

@@ -1,8 +1,7 @@
 #include "uDeclaracao.h"
 
-#include <stdexcept>
-
 #include "Texto.h"
+#include "uExceptions.h"
 
 namespace decl
 {
@@ -53,7 +52,7 @@ Tab::Tab(TDatabase& db, const std::string& nome, const std::string& descricao, b
 Tab::Tab(TDatabase& db, TTabela* existente) : fDb(db), fTabela(existente)
 {
     if (!existente)
-        throw std::runtime_error("Tabela inexistente para receber campos.");
+        throw EDBStructureException("Tabela inexistente para receber campos.");
 }
 
 Tab& Tab::campos(std::span<const Col> lista, bool adicional)
@@ -96,8 +95,8 @@ Tab& Tab::fk(const char* campos, const char* tabela, const char* referencias, TF
 {
     TTabela* alvo = LowerCase(tabela) == fTabela->getNome() ? fTabela : fDb.getTabela(tabela);
     if (!alvo)
-        throw std::runtime_error("A tabela " + std::string(tabela) + " referenciada por " + fTabela->getNome() +
-                                 " ainda não foi declarada.");
+        throw EDBStructureException("A tabela " + std::string(tabela) + " referenciada por " + fTabela->getNome() +
+                                    " ainda não foi declarada.");
     fTabela->addForeignKey(nomes(campos), alvo, nomes(referencias), onDelete, onUpdate, criarIndice);
     return *this;
 }
@@ -130,7 +129,7 @@ Tab& Tab::titulo(const char* campo, const char* texto)
 {
     TCampo* c = fTabela->getCampo(campo);
     if (!c)
-        throw std::runtime_error("Campo " + std::string(campo) + " inexistente na tabela " + fTabela->getNome());
+        throw EDBStructureException("Campo " + std::string(campo) + " inexistente na tabela " + fTabela->getNome());
     c->setTitulo(texto);
     return *this;
 }
@@ -139,7 +138,7 @@ Tab& Tab::identificador(const char* campo)
 {
     TCampo* c = fTabela->getCampo(campo);
     if (!c)
-        throw std::runtime_error("Campo " + std::string(campo) + " inexistente na tabela " + fTabela->getNome());
+        throw EDBStructureException("Campo " + std::string(campo) + " inexistente na tabela " + fTabela->getNome());
     c->SetIdentificador(true);
     return *this;
 }

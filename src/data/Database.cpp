@@ -1,8 +1,7 @@
 #include "Database.h"
 
-#include <stdexcept>
-
 #include "Texto.h"
+#include "uExceptions.h"
 #include "uPackageCollection.h"
 
 namespace
@@ -43,20 +42,20 @@ TTabelasModulos& TDatabase::moduloAtual(const std::string& objeto)
 {
     auto& lista = fModulos;
     if (posicaoModulo < 0 || posicaoModulo >= static_cast<int>(lista.size()))
-        throw std::runtime_error("Nenhum módulo aberto no catálogo para registrar \"" + objeto + "\".");
+        throw EDBStructureException("Nenhum módulo aberto no catálogo para registrar \"" + objeto + "\".");
     return lista[posicaoModulo];
 }
 
 TTabela* TDatabase::addTabela(std::unique_ptr<TTabela> tabela)
 {
     if (tabela->logEnabled() && tabela->getTriggerLog().empty())
-        throw std::runtime_error("Tabela " + tabela->getNome() + " possui trigger de log sem nome definido.");
+        throw EDBStructureException("Tabela " + tabela->getNome() + " possui trigger de log sem nome definido.");
     auto& modulo = moduloAtual(tabela->getNome());
     TTabela* registrada = tabela.get();
     fTabelas.push_back(std::move(tabela));
     modulo.tabelas.push_back(registrada->getNome());
     if (!fTabDicionario.emplace(registrada->getNome(), registrada).second)
-        throw std::runtime_error("Duplicates not allowed");
+        throw EDBStructureException("Tabela \"" + registrada->getNome() + "\" já registrada no catálogo.");
     return registrada;
 }
 

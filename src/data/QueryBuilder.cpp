@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 #include "StringTokenizer.h"
 #include "Texto.h"
@@ -24,7 +23,7 @@ TAbstractTable* buscarTabela(const std::string& nome)
         if (TAbstractTable* view = dbStruct->fEstrutura->getView(nomeMinusculo))
             return view;
     }
-    throw std::runtime_error("Tabela/view \"" + nome + "\" inexistente.");
+    throw EDBStructureException("Tabela/view \"" + nome + "\" inexistente.");
 }
 
 std::string minusculoSe(bool condicao, const std::string& texto)
@@ -303,7 +302,7 @@ void TQueryBuilder::escreverFonte(std::string& s, const TExTable& fonte, std::st
 std::string TQueryBuilder::textoUnion()
 {
     if (fBuilders.size() < 2)
-        throw std::runtime_error("Não pode ser feito union de menos de dois builders");
+        throw EArgumentoInvalido("Não pode ser feito union de menos de dois builders");
     std::string s;
     for (size_t i = 0; i < fBuilders.size(); ++i)
     {

@@ -1,15 +1,15 @@
 #include "Tabela.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "Texto.h"
+#include "uExceptions.h"
+
+#include <algorithm>
 
 namespace
 {
-std::runtime_error campoInexistente(const std::string& campo, const std::string& tabela)
+EDBStructureException campoInexistente(const std::string& campo, const std::string& tabela)
 {
-    return std::runtime_error("Campo \"" + campo + "\" inexistente na tabela \"" + tabela + "\".");
+    return EDBStructureException("Campo \"" + campo + "\" inexistente na tabela \"" + tabela + "\".");
 }
 } // namespace
 
@@ -82,11 +82,11 @@ TTabela::TTabela(const std::string& nome, std::string descricao, bool lTabelaTem
 TCampo* TTabela::addCampo(std::unique_ptr<TCampo> campo, bool Adicional, bool historico)
 {
     if (Length(campo->getNameCheck()) > 30)
-        throw std::runtime_error("Nome check superior ao limite de 30: " + nome + "->" + campo->getNome(true));
+        throw EDBStructureException("Nome check superior ao limite de 30: " + nome + "->" + campo->getNome(true));
     if (campo->isAutoIncremento())
     {
         if (incrementalField)
-            throw std::runtime_error("A tabela só pode possuir um campo auto-incremento.");
+            throw EDBStructureException("A tabela só pode possuir um campo auto-incremento.");
         incrementalField = campo.get();
     }
     // A history twin keeps the value it copies: its column is a plain integer, not an identity.
@@ -178,11 +178,11 @@ void TTabela::addForeignKey(const std::vector<std::string>& lista, TTabela* tabe
                             const std::vector<std::string>& referencias, TFK onDelete, TFK onUpdate, bool pMakeIndex)
 {
     if (lista.size() != referencias.size())
-        throw std::runtime_error(
+        throw EDBStructureException(
             "O número de campos de referência deve ser igual ao número de campos referenciados.");
     if (!tabela)
-        throw std::runtime_error("A tabela referenciada pela chave estrangeira da tabela \"" + nome +
-                                 "\" não foi informada.");
+        throw EDBStructureException("A tabela referenciada pela chave estrangeira da tabela \"" + nome +
+                                    "\" não foi informada.");
     TForeignKey fk;
     fk.Campos = resolverCampos(lista);
     fk.Referencia.Tabela = tabela;
@@ -232,7 +232,7 @@ void TTabela::deleteIndex(const std::vector<std::string>& lista, bool p_souConst
 void TTabela::setTriggerLog(const std::string& nomeTrigger)
 {
     if (nomeTrigger.empty() || Length(nomeTrigger) > 20)
-        throw std::runtime_error("Nome da trigger de log para tabela " + nome + " é inválido");
+        throw EDBStructureException("Nome da trigger de log para tabela " + nome + " é inválido");
     fTriggerLog = nomeTrigger;
 }
 
@@ -242,9 +242,9 @@ void TTabela::setCustomSequenceName(const std::string& value)
     if (aparado.empty())
         return;
     if (Length(aparado) > 27)
-        throw std::runtime_error("Tabela: " + nome +
-                                 ". O tamanho máximo para o nome customizado da sequence não pode ultrapassar 27 "
-                                 "posições.");
+        throw EDBStructureException("Tabela: " + nome +
+                                    ". O tamanho máximo para o nome customizado da sequence não pode ultrapassar 27 "
+                                    "posições.");
     fSequenceName = aparado;
 }
 
@@ -272,7 +272,7 @@ void TTabela::deleteCampoAdicional(const std::string& pNomeCampo)
 void TTabela::deleteUltimoCampoAdicional()
 {
     if (campos.empty())
-        throw std::runtime_error("A tabela " + nome + " não possui campo adicional para remover.");
+        throw EDBStructureException("A tabela " + nome + " não possui campo adicional para remover.");
     TCampo* ultimo = campos.back();
     if (!camposAdicionais.empty() && camposAdicionais.back() != ultimo)
         camposAdicionais.pop_back();

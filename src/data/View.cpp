@@ -1,9 +1,8 @@
 #include "View.h"
 
-#include <stdexcept>
-
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "uExceptions.h"
 
 std::string TView::mensagem(const std::string& modelo) const
 {
@@ -14,7 +13,7 @@ TView::TView(std::string name, std::string description, TTabela* tableFrom, std:
     : name(std::move(name)), description(std::move(description))
 {
     if (!tableFrom)
-        throw std::runtime_error(mensagem("A tabela base da view (%s) não foi informada."));
+        throw EDBStructureException(mensagem("A tabela base da view (%s) não foi informada."));
     this->tableFrom = {tableFrom, std::move(alias)};
 }
 
@@ -22,7 +21,7 @@ TView::TView(std::string name, std::string description, TAbstractQueryBuilder* b
     : name(std::move(name)), description(std::move(description))
 {
     if (!builder)
-        throw std::runtime_error(mensagem("O builder da view (%s) não foi informado."));
+        throw EDBStructureException(mensagem("O builder da view (%s) não foi informado."));
     builder->setRestricao(false);
     this->builder = builder;
     aliasBuilder = std::move(alias);
@@ -31,14 +30,14 @@ TView::TView(std::string name, std::string description, TAbstractQueryBuilder* b
 void TView::addLeftJoin(TAbstractTable* table, const std::string& alias, const std::string& condition)
 {
     if (!table)
-        throw std::runtime_error(mensagem("A tabela para junção da view (%s) deve ser informada."));
+        throw EDBStructureException(mensagem("A tabela para junção da view (%s) deve ser informada."));
     joins.push_back({{table, alias}, condition, ""});
 }
 
 void TView::addLeftJoin(TAbstractQueryBuilder* joinBuilder, const std::string& alias, const std::string& condition)
 {
     if (!joinBuilder)
-        throw std::runtime_error(mensagem("O builder para junção da view (%s) deve ser informado."));
+        throw EDBStructureException(mensagem("O builder para junção da view (%s) deve ser informado."));
     joinBuilder->setRestricao(false);
     joins.push_back({{nullptr, alias}, condition, joinBuilder->getInstruction()});
 }
@@ -46,14 +45,14 @@ void TView::addLeftJoin(TAbstractQueryBuilder* joinBuilder, const std::string& a
 void TView::addUnion(TAbstractTable* table, const std::string& alias)
 {
     if (!table)
-        throw std::runtime_error(mensagem("A tabela para união da view (%s) deve ser informada."));
+        throw EDBStructureException(mensagem("A tabela para união da view (%s) deve ser informada."));
     unions.push_back({{table, alias}});
 }
 
 void TView::addFields(TTabela* table, const std::vector<std::string>& lista)
 {
     if (!table)
-        throw std::runtime_error(mensagem("A tabela dos campos da view (%s) deve ser informada."));
+        throw EDBStructureException(mensagem("A tabela dos campos da view (%s) deve ser informada."));
 
     TFieldExp grupo;
     const bool daBase = tableFrom.table && tableFrom.table->getNome() == table->getNome();
@@ -71,7 +70,7 @@ void TView::addFields(TTabela* table, const std::vector<std::string>& lista)
             }
         // A view on a query builder has its joins inside the builder, so any table may give it columns.
         if (!achou && tableFrom.table)
-            throw std::runtime_error(mensagem("A tabela dos campos da view (%s) deve constar nas junções."));
+            throw EDBStructureException(mensagem("A tabela dos campos da view (%s) deve constar nas junções."));
         if (!achou)
             grupo.table = {table, ""};
     }
@@ -84,8 +83,8 @@ void TView::addFields(TTabela* table, const std::vector<std::string>& lista)
         {
             TCampo* campo = table->getCampo(nomeCampo);
             if (!campo)
-                throw std::runtime_error("Campo \"" + nomeCampo + "\" inexistente na tabela \"" + table->getNome() +
-                                         "\". Definição da view \"" + name + "\".");
+                throw EDBStructureException("Campo \"" + nomeCampo + "\" inexistente na tabela \"" + table->getNome() +
+                                            "\". Definição da view \"" + name + "\".");
             temAuto = temAuto || campo->isAutoIncremento();
             grupo.fields.push_back(campo);
         }
@@ -98,7 +97,7 @@ void TView::addFields(TTabela* table, const std::vector<std::string>& lista)
 void TView::addFields(std::unique_ptr<TFieldExpression> field)
 {
     if (!field)
-        throw std::runtime_error(mensagem("A expressão de campo deve ser informada para a view (%s)."));
+        throw EDBStructureException(mensagem("A expressão de campo deve ser informada para a view (%s)."));
     fields.push_back({{nullptr, ""}, {field.get()}});
     fExpressoes.push_back(std::move(field));
 }

@@ -1,8 +1,7 @@
 #include "uEstruturaAbstract.h"
 
-#include <stdexcept>
-
 #include "QueryBuilder.h"
+#include "uExceptions.h"
 
 std::unique_ptr<TEstruturaAbstract> dbStruct;
 
@@ -25,7 +24,7 @@ void TEstruturaAbstract::ClonarTabela(const std::string& tabNome, TTabela* tabel
 {
     const TTabela* origem = fEstrutura->getTabela(tabNome);
     if (!origem)
-        throw std::runtime_error("Tabela \"" + tabNome + "\" inexistente para clonagem na tabela \"" +
-                                 tabela->getNome() + "\".");
+        throw EDBStructureException("Tabela \"" + tabNome + "\" inexistente para clonagem na tabela \"" +
+                                    tabela->getNome() + "\".");
     tabela->addCampos(origem->getCampos());
 }

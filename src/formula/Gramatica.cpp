@@ -2,9 +2,9 @@
 
 #include <map>
 #include <set>
-#include <stdexcept>
 
 #include "Token.h"
+#include "uExceptions.h"
 
 namespace
 {
@@ -232,8 +232,8 @@ TParserTable::TParserTable(const std::vector<TProducao>& linguagem)
                     std::set<int> par = {atual.valor, reducao.valor};
                     if (atual.tipo != TTipoAcao::reduce || reducao.tipo != TTipoAcao::reduce ||
                         par != std::set<int>{PRODUCAO_OPERANDO_RELACAO, PRODUCAO_CONDICAO_RELACAO})
-                        throw std::logic_error("conflito inesperado na gramática das fórmulas no estado " +
-                                               std::to_string(e));
+                        throw EBaseException("conflito inesperado na gramática das fórmulas no estado " +
+                                             std::to_string(e));
                     atual = {TTipoAcao::reduce, PRODUCAO_CONDICAO_RELACAO};
                     ++fConflitosReduceReduce;
                 }

@@ -42,7 +42,8 @@ TEST(Database, DuplicateTableAndTableWithoutLogTriggerAreRefused)
     TDatabase db;
     db.addModulo("RH");
     db.addTabela(tabelaComLog("pessoas"));
-    EXPECT_EQ(mensagemDe([&] { db.addTabela(tabelaComLog("pessoas")); }), "Duplicates not allowed");
+    EXPECT_EQ(mensagemDe([&] { db.addTabela(tabelaComLog("pessoas")); }),
+              "Tabela \"pessoas\" já registrada no catálogo.");
 
     EXPECT_EQ(mensagemDe([&] { db.addTabela(std::make_unique<TTabela>("cargos", "")); }),
               "Tabela cargos possui trigger de log sem nome definido.");
@@ -69,7 +70,7 @@ TEST(Database, ViewsAreFoundByExactLowerCaseNameFirstRegisteredWins)
 TEST(Database, ModuleSectionsRecordWhatEachModuleRegistered)
 {
     TDatabase db;
-    EXPECT_THROW(db.addTabela(tabelaComLog("antes")), std::runtime_error);
+    EXPECT_THROW(db.addTabela(tabelaComLog("antes")), EDBStructureException);
     db.addModulo("FP");
     db.addModulo("RH");
     db.addTabela(tabelaComLog("pessoas"));

@@ -134,6 +134,6 @@ TEST(Gramatica, refusesAnyOtherConflict)
 {
     // A grammar where an identifier reduces to two unrelated symbols has a conflict no rule settles.
     std::vector<TProducao> ambigua = {{23, {24}}, {23, {25}}, {24, {tkIdentificador}}, {25, {tkIdentificador}}};
-    EXPECT_THROW(TParserTable{ambigua}, std::logic_error);
+    EXPECT_THROW(TParserTable{ambigua}, EBaseException);
 }
 } // namespace

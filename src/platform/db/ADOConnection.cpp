@@ -156,7 +156,7 @@ void TADOConnection::aplicarSessao()
         // there, so the schema's existence is checked as making it current would.
         const char* v[] = {fParametros.esquema.c_str()};
         if (executar("select 1 from pg_namespace where nspname = $1", 1, v).linhas() == 0)
-            throw EEsquemaInvalido("schema \"" + fParametros.esquema + "\" does not exist", "3F000");
+            throw EEsquemaInvalido("O schema \"" + fParametros.esquema + "\" não existe.", "3F000");
     }
     // A new backend has none of the session statements' effects (temporary tables die with their session).
     fVersaoComandos = 0;
