@@ -1,6 +1,7 @@
 #include "IWApplication.h"
 #include "IWControls.h"
 #include "IWServer.h"
+#include "support/ServidorTeste.h"
 #include "uExceptions.h"
 
 #include <atomic>
@@ -97,13 +98,7 @@ public:
     std::atomic<int> novas{0}, reiniciadas{0}, encerradas{0};
 };
 
-struct Answer
-{
-    TIWResponse response;
-    std::string cookie; // the session id the answer set, if any
-};
-
-class ServerTest : public ::testing::Test
+class ServerTest : public ::testing::Test, protected ServidorTeste
 {
 protected:
     static void SetUpTestSuite()
@@ -122,86 +117,14 @@ protected:
 
     void start(TIWServerOptions options = {})
     {
-        dir = std::filesystem::temp_directory_path() / ("qx-server-test-" + RandomHex(4));
-        std::filesystem::create_directories(dir / "templates");
-        std::filesystem::create_directories(dir / "css");
-        std::ofstream(dir / "css" / "a.css") << "body{}";
-        options.filesDir = dir.string();
         auto c = std::make_unique<TControladorTeste>();
         controller = c.get();
-        server = std::make_unique<TIWServer>(options, std::move(c));
-        TIWServer::SetLogger([this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log.push_back(line);
-        });
+        ServidorTeste::start(std::move(c), options);
     }
 
-    void TearDown() override
-    {
-        server.reset();
-        TIWServer::SetLogger({});
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { stop(); }
 
-    Answer get(const std::string& path, const std::string& session = {}, const std::string& host = "portal.local")
-    {
-        TIWRequest request;
-        request.method = "GET";
-        request.path = path;
-        request.headers["host"] = host;
-        if (!session.empty())
-            request.headers["cookie"] = "outro=1; QXSID=" + session;
-        return send(request);
-    }
-
-    Answer post(const std::string& session, std::map<std::string, std::string> fields, bool htmx = false,
-                std::multimap<std::string, TIWUploadedFile> files = {})
-    {
-        TIWRequest request;
-        request.method = "POST";
-        request.path = "/";
-        request.headers["host"] = "portal.local";
-        request.headers["cookie"] = "QXSID=" + session;
-        if (htmx)
-            request.headers["hx-request"] = "true";
-        for (auto& [k, v] : fields)
-            request.values.fields.emplace(k, v);
-        request.values.files = std::move(files);
-        return send(request);
-    }
-
-    Answer event(const std::string& session, const std::string& control, const std::string& kind = "click",
-                 std::map<std::string, std::string> extra = {})
-    {
-        extra["qx_csrf"] = csrfOf(session);
-        extra["qx_control"] = control;
-        extra["qx_event"] = kind;
-        return post(session, extra);
-    }
-
-    Answer send(TIWRequest& request)
-    {
-        Answer answer;
-        server->Process(request, answer.response);
-        for (const auto& cookie : answer.response.cookies)
-            if (cookie.name == "QXSID")
-                answer.cookie = cookie.value;
-        return answer;
-    }
-
-    std::string csrfOf(const std::string& session)
-    {
-        Answer page = get("/", session);
-        std::smatch m;
-        std::regex re("name=\"qx_csrf\" value=\"([0-9a-f]+)\"");
-        return std::regex_search(page.response.body, m, re) ? m[1].str() : std::string();
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<TIWServer> server;
     TControladorTeste* controller = nullptr;
-    std::mutex logMutex;
-    std::vector<std::string> log;
 };
 
 TEST_F(ServerTest, FirstVisitOpensASessionWithASafeCookie)
