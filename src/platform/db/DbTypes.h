@@ -35,11 +35,13 @@ enum class TParamDirection
 
 // An error the database server or its client library reported. The SQLSTATE (five characters, empty when the client
 // library failed before the server answered) lets callers tell a lost link (class 08) from a refused statement.
+// Its text names tables, columns and statements, so it is never shown to the user as it is (even the data layer's own
+// texts of this class speak of data sets and keys, not of what the user did).
 class EDatabaseError : public EBaseException
 {
 public:
     EDatabaseError(const std::string& msg, std::string sqlState = {}, std::string coluna = {})
-        : EBaseException(msg), fSqlState(std::move(sqlState)), fColuna(std::move(coluna))
+        : EBaseException(msg, TOrigemMensagem::omExterna), fSqlState(std::move(sqlState)), fColuna(std::move(coluna))
     {
     }
     const std::string& sqlState() const { return fSqlState; }

@@ -121,6 +121,25 @@ std::string errorPage(const std::string& message)
            "</div>\n<a class=\"btn btn-primary\" href=\"/\">Voltar</a>\n</div>\n</body>\n</html>\n";
 }
 
+// The log's account of an error: its message and, when it wraps another, the inner message it does not already repeat.
+std::string errorDetail(const std::exception& e)
+{
+    std::string detail = e.what();
+    if (const auto* base = dynamic_cast<const EBaseException*>(&e))
+        if (!base->originalMessage().empty() && detail.find(base->originalMessage()) == std::string::npos)
+            detail += " [" + base->originalMessage() + "]";
+    return detail;
+}
+
+// Logs the detail of an error not meant for the user under a new incident code and gives the user's message. The
+// code is random rather than counted so that it stays unique across restarts of the portal.
+std::string incident(const std::string& context, const std::string& detail)
+{
+    const std::string code = UpperCase(RandomHex(4));
+    TIWServer::Log(context + " [incidente " + code + "]: " + detail);
+    return "Ocorreu um erro inesperado no sistema. Informe ao suporte o incidente " + code + ".";
+}
+
 void redirectToPage(const TIWRequest& request, TIWResponse& response)
 {
     if (request.IsHtmx())
@@ -519,8 +538,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                 }
                 catch (const std::exception& e)
                 {
-                    Log("erro na sessão " + app->AppID() + ": " + e.what());
-                    answerError(response, e.what());
+                    answerFailure(request, response, &e, "erro na sessão " + app->AppID());
                 }
                 finishRequest(app);
             }
@@ -528,13 +546,11 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
     }
     catch (const std::exception& e)
     {
-        Log(std::string("erro: ") + e.what());
-        answerError(response, e.what());
+        answerFailure(request, response, &e, "erro ao atender " + path);
     }
     catch (...)
     {
-        Log("erro desconhecido ao atender " + path);
-        answerError(response, "Erro inesperado.");
+        answerFailure(request, response, nullptr, "erro ao atender " + path);
     }
     AddSecurityHeaders(response);
 }
@@ -588,6 +604,33 @@ void TIWServer::answerError(TIWResponse& response, const std::string& message, i
     response.contentType = "text/html; charset=utf-8";
     response.SetHeader("Cache-Control", "no-store");
     response.body = errorPage(message);
+}
+
+std::string TIWServer::UserErrorMessage(const std::exception& e, const std::string& context)
+{
+    if (!EBaseException::mensagemDoSistema(e))
+        return incident(context, errorDetail(e));
+    Log(context + ": " + errorDetail(e));
+    return e.what();
+}
+
+void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, const std::exception* e,
+                              const std::string& context)
+{
+    const std::string message = e ? UserErrorMessage(*e, context) : incident(context, "exceção desconhecida");
+    if (request.values.Value("qx_async") == "1")
+    {
+        // The page's timer reads only a successful answer, so the alert travels in one.
+        response.status = 200;
+        response.contentType = "application/json";
+        response.SetHeader("Cache-Control", "no-store");
+        response.body = "{\"script\":" + JavaScriptString("alert(" + JavaScriptString(message) + ");") + "}";
+        return;
+    }
+    // A failure the system did not mean is a server error; the page script swaps in only successful answers, so an
+    // htmx request gets its message as one.
+    const bool meant = e && EBaseException::mensagemDoSistema(*e);
+    answerError(response, message, meant || request.IsHtmx() ? 200 : 500);
 }
 
 void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
@@ -655,14 +698,7 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
     }
     catch (const std::exception& e)
     {
-        Log("erro na sessão " + app.AppID() + ": " + e.what());
-        if (async)
-        {
-            response.contentType = "application/json";
-            response.body = "{\"script\":" + JavaScriptString("alert(" + JavaScriptString(e.what()) + ");") + "}";
-        }
-        else
-            answerError(response, e.what());
+        answerFailure(request, response, &e, "erro na sessão " + app.AppID());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,10 @@ public:
     // Where log lines go (standard error unless set).
     static void SetLogger(std::function<void(const std::string&)> logger);
     static void Log(const std::string& line);
+    // What the user may read of an error, logged under the context given ("erro na sessão ..."). An error the system
+    // raised for the user keeps its message; any other (the database's, a library's, or one that repeats their text)
+    // gives a fixed message with an incident code, and only the log line, under the same code, holds its text.
+    static std::string UserErrorMessage(const std::exception& e, const std::string& context);
 
     // Session use.
     TIWCookie SessionCookie(const std::string& sessionId) const;
@@ -96,6 +101,10 @@ private:
     void serveCachedFile(const TIWRequest& request, TIWResponse& response);
     void answerPage(TIWApplication& app, TIWResponse& response);
     void answerError(TIWResponse& response, const std::string& message, int status = 200);
+    // The answer to a request that failed with an error (null: not a std::exception), in the form the request asked
+    // for.
+    void answerFailure(const TIWRequest& request, TIWResponse& response, const std::exception* e,
+                       const std::string& context);
     void finishRequest(const std::shared_ptr<TIWApplication>& app);
 
     TIWServerOptions fOptions;

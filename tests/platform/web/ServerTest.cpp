@@ -1,3 +1,4 @@
+#include "DbTypes.h"
 #include "IWApplication.h"
 #include "IWControls.h"
 #include "IWServer.h"
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <thread>
@@ -17,6 +19,8 @@ namespace
 std::atomic<int> gPaginasDestruidas{0};
 std::atomic<int> gDentro{0};
 std::atomic<int> gMaximoDentro{0};
+// What the failing control and the failing content handler raise.
+std::function<void()> gFalha;
 
 class TPaginaUm : public TIWAppForm
 {
@@ -41,6 +45,7 @@ public:
         };
         lnkErro = Create<TIWLink>("lnkErro");
         lnkErro->OnClick = [](TIWControl*) { throw EBaseException("Falhou <aqui>"); };
+        Create<TIWLink>("lnkFalha")->OnClick = [](TIWControl*) { gFalha(); };
         lnkLogin = Create<TIWLink>("lnkLogin");
         lnkLogin->OnClick = [](TIWControl*) { WebApplication()->RenewSessionID(); };
         lnkSair = Create<TIWLink>("lnkSair");
@@ -111,6 +116,10 @@ protected:
                 return false;
             CreateWebForm("TPaginaDois")->Show();
             (void)app;
+            return true;
+        });
+        TIWServer::RegisterContentHandler("/falha/", [](TIWApplication&, const TIWRequest&, TIWResponse&) {
+            gFalha();
             return true;
         });
     }
@@ -236,6 +245,82 @@ TEST_F(ServerTest, AnErrorIsShownInTheSameWindowAndLogged)
     EXPECT_NE(log.back().find("Falhou <aqui>"), std::string::npos);
     // Log lines name the session by its short id, never by its cookie.
     EXPECT_EQ(log.back().find(s), std::string::npos);
+}
+
+// Whatever form the answer takes (a page, an htmx swap, a timer's script, a content handler's page), the user reads
+// the system's own messages as they are and never the text of the database or of a library: that text goes to the log
+// under an incident code the user is given.
+TEST_F(ServerTest, OnlyTheSystemsOwnMessagesReachTheBrowser)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<void()> falha;
+        std::string mensagem; // shown as it is; empty: hidden behind an incident
+        std::string bruto;    // what the log must hold and the browser must not
+    };
+    const std::vector<Caso> casos = {
+        {"mensagem do sistema", [] { throw EArgumentoInvalido("Informe a data inicial."); }, "Informe a data inicial.",
+         "Informe a data inicial."},
+        {"erro do banco", [] { throw EDatabaseError("relation \"folha_pagto\" does not exist", "42P01"); }, "",
+         "relation \"folha_pagto\" does not exist"},
+        {"erro da biblioteca", [] { (void)std::string("abc").substr(12); }, "", "basic_string"},
+        {"mensagem do sistema que repete a do banco",
+         [] {
+             const EDatabaseError banco("permission denied for table pessoas", "42501");
+             throw EBaseException(std::string("Falha ao criar a view: ") + banco.what(), banco);
+         },
+         "", "permission denied for table pessoas"},
+        {"mensagem do sistema sobre um erro do banco",
+         [] {
+             throw EConnectionException("Falha tentando conectar-se ao banco de dados.",
+                                        EDatabaseError("password authentication failed for user \"rh\"", "28P01"));
+         },
+         "Falha tentando conectar-se ao banco de dados.", "password authentication failed for user \"rh\""},
+        {"exceção fora de std::exception", [] { throw 42; }, "", "exceção desconhecida"},
+    };
+    enum class Forma
+    {
+        pagina,
+        htmx,
+        assincrona,
+        conteudo
+    };
+    const std::regex incidente(
+        "Ocorreu um erro inesperado no sistema\\. Informe ao suporte o incidente ([0-9A-F]{8})\\.");
+    start();
+    const std::string s = get("/").cookie;
+    for (const Caso& caso : casos)
+        for (Forma forma : {Forma::pagina, Forma::htmx, Forma::assincrona, Forma::conteudo})
+        {
+            SCOPED_TRACE(std::string(caso.nome) + ", forma " + std::to_string(static_cast<int>(forma)));
+            gFalha = caso.falha;
+            const size_t linhasAntes = logLines().size();
+            Answer a = forma == Forma::conteudo     ? get("/falha/x", s)
+                       : forma == Forma::assincrona ? event(s, "LNKFALHA", "click", {{"qx_async", "1"}})
+                                                    : event(s, "LNKFALHA", "click", {}, forma == Forma::htmx);
+            const std::string& corpo = a.response.body;
+            const std::vector<std::string> linhas = logLines();
+            ASSERT_EQ(linhas.size(), linhasAntes + 1);
+            const std::string& linha = linhas.back();
+            EXPECT_NE(linha.find(caso.bruto), std::string::npos) << linha;
+            EXPECT_EQ(a.response.contentType,
+                      forma == Forma::assincrona ? "application/json" : "text/html; charset=utf-8");
+            std::smatch m;
+            if (!caso.mensagem.empty())
+            {
+                EXPECT_EQ(a.response.status, 200);
+                EXPECT_NE(corpo.find(caso.mensagem), std::string::npos) << corpo;
+                EXPECT_EQ(corpo.find("incidente"), std::string::npos) << corpo;
+                continue;
+            }
+            ASSERT_TRUE(std::regex_search(corpo, m, incidente)) << corpo;
+            EXPECT_EQ(corpo.find(caso.bruto), std::string::npos) << corpo;
+            EXPECT_NE(linha.find("[incidente " + m[1].str() + "]"), std::string::npos) << linha;
+            // A plain page load that failed is a server error; the page script shows only successful answers.
+            EXPECT_EQ(a.response.status, forma == Forma::pagina || forma == Forma::conteudo ? 500 : 200);
+        }
+    gFalha = nullptr;
 }
 
 TEST_F(ServerTest, LoginGivesANewSessionIdAndTheOldOneStopsWorking)
