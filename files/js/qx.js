@@ -133,7 +133,8 @@
 
     document.addEventListener('click', function (e) {
         for (var el = e.target; el && el !== document; el = el.parentNode) {
-            if (el.id && events[el.id] && events[el.id].click) {
+            // An element that calls its control's click function itself (a dialog's buttons) is not sent twice.
+            if (el.id && events[el.id] && events[el.id].click && !el.hasAttribute('onclick')) {
                 var tag = e.target.tagName;
                 // Check boxes and radio buttons keep their own click; the event goes once the value has changed.
                 if (tag === 'INPUT' || tag === 'LABEL') {

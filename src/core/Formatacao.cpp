@@ -1,19 +1,20 @@
 #include "Formatacao.h"
 
+#include "Texto.h"
+#include "uExceptions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "uExceptions.h"
-
-const char* const NomesMesesLongos[13] = {"",      "janeiro", "fevereiro", "março",    "abril",    "maio",    "junho",
+const char* const NomesMesesLongos[13] = {"",      "janeiro", "fevereiro", "março",   "abril",    "maio",    "junho",
                                           "julho", "agosto",  "setembro",  "outubro", "novembro", "dezembro"};
 const char* const NomesMesesCurtos[13] = {"",    "jan", "fev", "mar", "abr", "mai", "jun",
                                           "jul", "ago", "set", "out", "nov", "dez"};
-const char* const NomesDiasLongos[8] = {"",              "domingo",      "segunda-feira", "terça-feira",
-                                        "quarta-feira", "quinta-feira", "sexta-feira",   "sábado"};
+const char* const NomesDiasLongos[8] = {
+    "", "domingo", "segunda-feira", "terça-feira", "quarta-feira", "quinta-feira", "sexta-feira", "sábado"};
 const char* const NomesDiasCurtos[8] = {"", "dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 
 namespace
@@ -62,8 +63,7 @@ void formatarDataHora(std::string& saida, std::string_view formato, TDateTime dt
         switch (l)
         {
         case '"':
-        case '\'':
-        {
+        case '\'': {
             size_t fim = formato.find(c, i + 1);
             if (fim == std::string_view::npos)
                 fim = formato.size();
@@ -123,8 +123,7 @@ void formatarDataHora(std::string& saida, std::string_view formato, TDateTime dt
             i += n;
             ultimoFoiHora = false;
             continue;
-        case 'h':
-        {
+        case 'h': {
             n = std::min<size_t>(n, 2);
             int h = hora.hora;
             if (doze)
@@ -146,8 +145,7 @@ void formatarDataHora(std::string& saida, std::string_view formato, TDateTime dt
             i += n;
             ultimoFoiHora = false;
             continue;
-        case 'z':
-        {
+        case 'z': {
             char buf[16];
             std::snprintf(buf, sizeof buf, n >= 3 ? "%03d" : "%d", hora.milissegundo);
             saida += buf;
@@ -347,10 +345,10 @@ std::vector<std::string_view> secoes(std::string_view formato)
 
 struct Mascara
 {
-    int inteirosMinimos = 0;   // "0"s from the first one in the integer part
+    int inteirosMinimos = 0; // "0"s from the first one in the integer part
     int placeholdersInteiros = 0;
-    int decimaisMinimos = 0;   // "0"s after the point
-    int decimaisMaximos = 0;   // "0"s and "#"s after the point
+    int decimaisMinimos = 0; // "0"s after the point
+    int decimaisMaximos = 0; // "0"s and "#"s after the point
     bool agrupar = false;
     bool temDigitos = false;
 };
@@ -371,7 +369,9 @@ Mascara lerMascara(std::string_view secao)
         switch (c)
         {
         case '"':
-        case '\'': aspas = c; break;
+        case '\'':
+            aspas = c;
+            break;
         case '.':
             if (!depoisPonto)
                 depoisPonto = true;
@@ -398,7 +398,8 @@ Mascara lerMascara(std::string_view secao)
                     ++m.inteirosMinimos;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return m;
@@ -523,15 +524,13 @@ std::string formatarF(Decimal d, TFloatFormat formato, int precisao, int digitos
     switch (formato)
     {
     case TFloatFormat::ffFixed:
-    case TFloatFormat::ffNumber:
-    {
+    case TFloatFormat::ffNumber: {
         Decimal r = d;
         r.arredondar(digitos);
         const std::string corpo = textoFixo(d, digitos, formato == TFloatFormat::ffNumber);
         return r.negativo && !r.zero() ? "-" + corpo : corpo;
     }
-    case TFloatFormat::ffCurrency:
-    {
+    case TFloatFormat::ffCurrency: {
         Decimal r = d;
         r.arredondar(digitos);
         const std::string corpo = textoFixo(d, digitos, true);
@@ -540,8 +539,7 @@ std::string formatarF(Decimal d, TFloatFormat formato, int precisao, int digitos
         return std::string(FormatSettings.CurrencyString) + corpo;
     }
     case TFloatFormat::ffGeneral:
-    default:
-    {
+    default: {
         if (d.zero())
             return "0";
         // A Currency holds up to 19 significant digits and writes them all; a double has 15 (FloatToStrF caps it).
@@ -963,4 +961,62 @@ bool TryStrToDateTime(std::string_view texto, TDateTime& valor)
 TDateTime StrToDateTime(std::string_view texto)
 {
     return convertido<TDateTime>(texto, TryStrToDateTime, "uma data e hora válida");
+}
+
+namespace
+{
+
+bool ehPosicaoMascara(char32_t c)
+{
+    return std::u32string_view(U"09#LlAaCc").find(c) != std::u32string_view::npos;
+}
+
+} // namespace
+
+std::string FormatMaskText(std::string_view mascara, std::string_view valor)
+{
+    const std::u32string m = Utf8ParaU32(mascara);
+    // The sections are split at the last two unescaped ";" (the layout itself may hold an escaped one).
+    std::u32string layout = m;
+    bool salvarLiterais = true;
+    char32_t branco = U'_';
+    std::vector<std::size_t> separadores;
+    for (std::size_t i = 0; i < m.size(); ++i)
+    {
+        if (m[i] == U'\\')
+            ++i;
+        else if (m[i] == U';')
+            separadores.push_back(i);
+    }
+    if (!separadores.empty())
+    {
+        const std::size_t fimLayout = separadores.size() >= 2 ? separadores[separadores.size() - 2] : separadores[0];
+        layout = m.substr(0, fimLayout);
+        const std::u32string resto = m.substr(fimLayout + 1);
+        salvarLiterais = resto.empty() || resto[0] != U'0';
+        if (const auto p = resto.find(U';'); p != std::u32string::npos && p + 1 < resto.size())
+            branco = resto[p + 1];
+    }
+
+    const std::u32string v = Utf8ParaU32(valor);
+    std::u32string r;
+    bool temPosicao = false;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i)
+    {
+        const char32_t c = layout[i];
+        if (c == U'<' || c == U'>' || c == U'!')
+            continue;
+        if (ehPosicaoMascara(c))
+        {
+            temPosicao = true;
+            r += k < v.size() ? v[k++] : branco;
+            continue;
+        }
+        const char32_t literal = (c == U'\\' && i + 1 < layout.size()) ? layout[++i] : (c == U'_' ? U' ' : c);
+        r += literal;
+        if (salvarLiterais && k < v.size() && v[k] == literal)
+            ++k;
+    }
+    return temPosicao ? U32ParaUtf8(r) : std::string(valor);
 }

@@ -2,12 +2,12 @@
 // Brazilian formatting of dates, times, numbers and money, fixed for the whole process: dates "dd/mm/yyyy", times
 // "hh:nn", "," as decimal separator, "." between thousands, money "R$1.234,50" and "(R$ 1,00)". These functions never
 // consult the process locale, so every thread and every machine formats alike.
+#include "Currency.h"
+#include "DateTime.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Currency.h"
-#include "DateTime.h"
 
 struct TFormatSettings
 {
@@ -62,7 +62,7 @@ enum class TFloatFormat
 };
 std::string FloatToStrF(double valor, TFloatFormat formato, int precisao, int digitos);
 std::string CurrToStrF(Currency valor, TFloatFormat formato, int digitos);
-std::string FloatToStr(double valor); // up to 15 significant digits: "1234,5", "0,1", "1E20"
+std::string FloatToStr(double valor);  // up to 15 significant digits: "1234,5", "0,1", "1E20"
 std::string CurrToStr(Currency valor); // "1234,5"
 std::string IntToStr(int64_t valor);
 
@@ -85,3 +85,9 @@ TDateTime StrToTime(std::string_view texto);
 bool TryStrToTime(std::string_view texto, TDateTime& valor);
 TDateTime StrToDateTime(std::string_view texto);
 bool TryStrToDateTime(std::string_view texto, TDateTime& valor);
+
+// Codes shown through an edit mask "layout;save literals;blank": in the layout "0", "9", "#", "L", "l", "A", "a",
+// "C" and "c" are positions, "\" makes the next character literal, "<", ">" and "!" are ignored and anything else is
+// literal. With "0" as second section the code holds no literals and fills the positions from the left; positions
+// left over show the blank character. A mask without positions leaves the code as it is.
+std::string FormatMaskText(std::string_view mascara, std::string_view valor);

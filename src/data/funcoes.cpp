@@ -22,11 +22,6 @@ std::string porPrimeiraLetra(std::string_view tipo, std::initializer_list<std::p
     return {};
 }
 
-bool ehPosicaoMascara(char32_t c)
-{
-    return std::u32string_view(U"09#LlAaCc").find(c) != std::u32string_view::npos;
-}
-
 bool ehLetraAscii(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -138,54 +133,6 @@ std::string getDescricaoFormaCalculoIndividual(std::string_view forma)
         {{'P', "Soma das notas de cada pergunta multiplicadas pelo seu peso e dividido pelo somatório dos pesos"},
          {'S', "Soma das notas de cada pergunta, dividido pela quantidade de perguntas, sem considerar os pesos"},
          {'T', "Soma das notas de cada pergunta multiplicadas pelo seu peso"}});
-}
-
-std::string FormatMaskText(std::string_view mascara, std::string_view valor)
-{
-    const std::u32string m = Utf8ParaU32(mascara);
-    // The sections are split at the last two unescaped ";" (the layout itself may hold an escaped one).
-    std::u32string layout = m;
-    bool salvarLiterais = true;
-    char32_t branco = U'_';
-    std::vector<std::size_t> separadores;
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        if (m[i] == U'\\')
-            ++i;
-        else if (m[i] == U';')
-            separadores.push_back(i);
-    }
-    if (!separadores.empty())
-    {
-        const std::size_t fimLayout = separadores.size() >= 2 ? separadores[separadores.size() - 2] : separadores[0];
-        layout = m.substr(0, fimLayout);
-        const std::u32string resto = m.substr(fimLayout + 1);
-        salvarLiterais = resto.empty() || resto[0] != U'0';
-        if (const auto p = resto.find(U';'); p != std::u32string::npos && p + 1 < resto.size())
-            branco = resto[p + 1];
-    }
-
-    const std::u32string v = Utf8ParaU32(valor);
-    std::u32string r;
-    bool temPosicao = false;
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < layout.size(); ++i)
-    {
-        const char32_t c = layout[i];
-        if (c == U'<' || c == U'>' || c == U'!')
-            continue;
-        if (ehPosicaoMascara(c))
-        {
-            temPosicao = true;
-            r += k < v.size() ? v[k++] : branco;
-            continue;
-        }
-        const char32_t literal = (c == U'\\' && i + 1 < layout.size()) ? layout[++i] : (c == U'_' ? U' ' : c);
-        r += literal;
-        if (salvarLiterais && k < v.size() && v[k] == literal)
-            ++k;
-    }
-    return temPosicao ? U32ParaUtf8(r) : std::string(valor);
 }
 
 std::string RetornaMascaraFormatada(std::string_view Mascara, std::string_view campo)

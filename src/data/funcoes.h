@@ -3,6 +3,7 @@
 // weekdays and person kinds, masked codes, validation of typed dates and e-mail addresses, person names, money.
 #include "Currency.h"
 #include "DateTime.h"
+#include "Formatacao.h"
 #include "TStrings.h"
 #include "uFuncoesExtras.h"
 
@@ -41,11 +42,6 @@ std::string getTipoContratoColaborador(std::string_view tipoPessoa);
 std::string getNomeTipoPessoa(std::string_view tipoPessoa);
 std::string getDescricaoFormaCalculoIndividual(std::string_view forma);
 
-// Codes shown through an edit mask "layout;save literals;blank": in the layout "0", "9", "#", "L", "l", "A", "a",
-// "C" and "c" are positions, "\" makes the next character literal, "<", ">" and "!" are ignored and anything else is
-// literal. With "0" as second section the code holds no literals and fills the positions from the left; positions
-// left over show the blank character. A mask without positions leaves the code as it is.
-std::string FormatMaskText(std::string_view mascara, std::string_view valor);
 // The trimmed code through the mask, cut before the first ". " so that unfilled trailing divisions disappear.
 std::string RetornaMascaraFormatada(std::string_view Mascara, std::string_view campo);
 std::string RetornaDepartamentoFormatado(std::string_view Departamento);

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include "Formatacao.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -488,4 +490,56 @@ void TDataSet::Delete()
     fEof = fVisiveis.empty();
     fBof = fVisiveis.empty();
     AfterDelete(*this);
+}
+
+std::string TField::textoFormatado(bool exibicao)
+{
+    if (OnGetText)
+    {
+        std::string texto;
+        OnGetText(*this, texto, exibicao);
+        return texto;
+    }
+    if (IsNull())
+        return {};
+    if (!EditMask.empty())
+        return FormatMaskText(EditMask, AsString());
+    if (exibicao && !DisplayFormat.empty())
+    {
+        switch (DataType())
+        {
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD:
+            return FormatCurr(DisplayFormat, AsCurrency());
+        case TFieldType::ftFloat:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc:
+            return FormatFloat(DisplayFormat, AsFloat());
+        case TFieldType::ftDate:
+        case TFieldType::ftTime:
+        case TFieldType::ftDateTime:
+            return FormatDateTime(DisplayFormat, AsDateTime());
+        default:
+            break;
+        }
+    }
+    return AsString();
+}
+
+std::string TField::DisplayText()
+{
+    return textoFormatado(true);
+}
+
+std::string TField::Text()
+{
+    return textoFormatado(false);
+}
+
+TField* TDataSource::campo(const std::string& nome) const
+{
+    if (!DataSet || !DataSet->Active() || nome.empty())
+        return nullptr;
+    return DataSet->FindField(nome);
 }

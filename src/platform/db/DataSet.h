@@ -16,6 +16,10 @@
 #include <vector>
 
 class TDataSet;
+class TField;
+
+// A field's display handler: it gives the text shown for the current value (displayText) or the text to edit.
+using TFieldGetTextEvent = std::function<void(TField& sender, std::string& text, bool displayText)>;
 
 enum class TDataSetState
 {
@@ -78,7 +82,17 @@ public:
     void setAsBoolean(bool v) { setValue(Variant(v)); }
     void Clear() { setValue(Variant::Null()); }
 
+    // How the value is shown: the display handler when there is one; otherwise a null is blank, EditMask puts a text
+    // through its edit mask (FormatMaskText) and DisplayFormat formats numbers (FormatFloat) and dates
+    // (FormatDateTime); anything else is AsString. Text is the same for editing, where DisplayFormat does not apply.
+    TFieldGetTextEvent OnGetText;
+    std::string EditMask;
+    std::string DisplayFormat;
+    std::string DisplayText();
+    std::string Text();
+
 private:
+    std::string textoFormatado(bool exibicao);
     friend class TDataSet;
     TDataSet* fDataSet;
     int fIndice;
@@ -219,4 +233,12 @@ private:
     std::function<bool(TDataSet&)> fFiltro;
     const Variant* fLinhaSobTeste = nullptr;
     bool fSomenteLeitura = false;
+};
+
+// What the data-aware controls are bound to: the data set they read, which may change or be freed by its page.
+struct TDataSource
+{
+    TDataSet* DataSet = nullptr;
+    // The field of that name of an open data set, or null.
+    TField* campo(const std::string& nome) const;
 };

@@ -108,7 +108,12 @@ std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl&
             control = dynamic_cast<TIWControl*>(context.Form().FindComponent(name));
         if (!control)
             return std::nullopt;
-        auto tag = control->RenderTag(context);
+        auto tag = RenderControl(*control, context);
         return tag ? tag->Render() : std::string();
     });
+}
+
+std::unique_ptr<TIWHTMLTag> TIWTemplateProcessorHTML::RenderControl(TIWControl& control, TIWRenderContext& context)
+{
+    return control.RenderTag(context);
 }

@@ -40,4 +40,8 @@ public:
 
     // The container's template with its controls written in; nothing when there is no template or it cannot be read.
     std::optional<std::string> RenderContainer(TIWControl& container, TIWRenderContext& context);
+
+protected:
+    // Writes one control of the template; a subclass may adjust the element.
+    virtual std::unique_ptr<TIWHTMLTag> RenderControl(TIWControl& control, TIWRenderContext& context);
 };

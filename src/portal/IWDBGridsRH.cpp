@@ -1,0 +1,169 @@
+#include "IWDBGridsRH.h"
+
+#include "Texto.h"
+
+namespace
+{
+
+using Node = TIWHTMLTag::Node;
+
+TIWHTMLTag* elemento(Node& node)
+{
+    auto* tag = std::get_if<std::unique_ptr<TIWHTMLTag>>(&node);
+    return tag ? tag->get() : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
+{
+    auto table = NewTag("table");
+    RenderCells(context, *table);
+    if (UseSize)
+        table->AddStringParam("width", "100%");
+    return table;
+}
+
+// The framework's part: one tr per title row and data row, one td per column.
+void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
+{
+    auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
+        if (OnRenderCell)
+            OnRenderCell(cell, linha, coluna);
+        auto& td = tr.AddTag("td");
+        if (!cell.Css.empty())
+            td.AddClass(cell.Css);
+        if (cell.Control)
+        {
+            if (auto controle = cell.Control->RenderTag(context))
+                td.AddTag(std::move(controle));
+        }
+        else if (!cell.Text.empty())
+            td.AddText(cell.Text);
+    };
+
+    int linha = 0;
+    if (ShowTitles)
+    {
+        auto& tr = table.AddTag("tr");
+        for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
+        {
+            TIWGridCell cell{Columns[static_cast<size_t>(c)].Title, {}, nullptr};
+            escreverCelula(tr, cell, linha, c);
+        }
+    }
+    TDataSet* ds = DataSource ? DataSource->DataSet : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    std::vector<TField*> campos;
+    campos.reserve(Columns.size());
+    for (const auto& coluna : Columns)
+        campos.push_back(coluna.DataField.empty() ? nullptr : ds->FindField(coluna.DataField));
+    const int posicao = ds->RecNo();
+    for (ds->First(); !ds->Eof() && (RowLimit <= 0 || linha < RowLimit); ds->Next())
+    {
+        ++linha;
+        auto& tr = table.AddTag("tr");
+        for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
+        {
+            TField* campo = campos[static_cast<size_t>(c)];
+            TIWGridCell cell{campo ? campo->DisplayText() : std::string(), Columns[static_cast<size_t>(c)].Css,
+                             nullptr};
+            escreverCelula(tr, cell, linha, c);
+        }
+    }
+    if (posicao > 0)
+        ds->setRecNo(posicao);
+}
+
+void TIWDBGridRH::limpar(TIWHTMLTag& tag)
+{
+    for (auto& node : tag.Contents())
+    {
+        TIWHTMLTag* filho = elemento(node);
+        if (!filho)
+            continue;
+        filho->RemoveParam("style");
+        filho->RemoveParam("valign");
+        filho->RemoveParam("align");
+        if (!Css.empty() && filho->Param("class") == Css)
+            filho->RemoveParam("class");
+        const std::string nome = LowerCase(filho->TagName());
+        if (nome == "tbody" && OnHTMLBody)
+            OnHTMLBody(*this, *filho);
+        if (nome == "tr" || nome == "thead" || nome == "tbody" || nome == "td" || nome == "tfooter")
+            limpar(*filho);
+    }
+}
+
+void TIWDBGridRH::RenderCells(TIWRenderContext& context, TIWHTMLTag& table)
+{
+    escreverLinhas(context, table);
+
+    if (ShowTitles)
+    {
+        if (TIWHTMLTag* primeira = table.FindChild("tr"))
+        {
+            auto thead = std::make_unique<TIWHTMLTag>("thead");
+            TIWHTMLTag& tr = thead->AddTag(table.ExtractChild(primeira));
+            if (OnHTMLHead)
+                OnHTMLHead(*this, *thead);
+            int coluna = 0;
+            for (auto& node : tr.Contents())
+            {
+                TIWHTMLTag* cell = elemento(node);
+                if (!cell)
+                    continue;
+                cell->SetTagName("th");
+                if (!Css.empty() && cell->Param("class") == Css)
+                    cell->RemoveParam("class");
+                if (OnHTMLHeadCol)
+                    OnHTMLHeadCol(coluna, *cell);
+                ++coluna;
+            }
+            auto& conteudo = table.Contents();
+            conteudo.insert(conteudo.begin(), Node(std::move(thead)));
+        }
+    }
+
+    limpar(table);
+
+    const int colunas = static_cast<int>(Columns.size());
+    int linha = 0;
+    for (auto& node : table.Contents())
+    {
+        TIWHTMLTag* tr = elemento(node);
+        if (!tr || !SameText(tr->TagName(), "tr"))
+            continue;
+        ++linha;
+        if (GenerateCellID)
+            tr->AddStringParam("id", "G0row" + std::to_string(linha));
+        if (OnHTMLDrawRow)
+            OnHTMLDrawRow(linha, *tr);
+        int coluna = 0;
+        auto& cells = tr->Contents();
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            TIWHTMLTag* td = elemento(cells[i]);
+            if (!td || !SameText(td->TagName(), "td"))
+                continue;
+            bool mesclar = false;
+            if (OnMergeColumns)
+                mesclar = OnMergeColumns(linha, coluna, *td);
+            if (mesclar)
+            {
+                td->AddIntegerParam("colspan", colunas);
+                td->AddStringParam("style", "border-collapse: collapse;");
+                Node mantida = std::move(cells[i]);
+                cells.clear();
+                cells.push_back(std::move(mantida));
+                break;
+            }
+            if (GenerateCellID)
+                td->AddStringParam("id", "G0c" + std::to_string(coluna) + "r" + std::to_string(linha));
+            if (OnHTMLDrawCell)
+                OnHTMLDrawCell(linha, coluna, *td);
+            ++coluna;
+        }
+    }
+}

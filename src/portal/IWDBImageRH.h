@@ -1,0 +1,27 @@
+#pragma once
+// A picture held in a field of a data set. The picture reaches the browser through a one-time address of this
+// session that names no key; a JPEG, PNG or GIF goes with its own type, anything else (or nothing) shows
+// BlankImageURL, or an empty span when there is none. A Container wraps the picture when the theme needs one.
+#include "DataSet.h"
+#include "IWControls.h"
+
+class TIWDBImageRH : public TIWControl
+{
+public:
+    using TIWControl::TIWControl;
+    TDataSource* DataSource = nullptr;
+    std::string DataField;
+    std::string AltText;
+    std::string BlankImageURL;
+    // The wrapping element: only its name and attributes are used, copied anew for every render.
+    std::unique_ptr<TIWHTMLTag> Container;
+    TNotifyEvent OnClick;
+
+    const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
+
+protected:
+    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+};
+
+// The content type of a picture by its first bytes: JPEG, PNG and GIF; empty for anything else.
+std::string tipoImagem(std::string_view bytes);

@@ -1,0 +1,45 @@
+#pragma once
+// The portal's link: its content can be a picture, an icon with or without the caption, or the caption inside an
+// element of the page's choice. A disabled link is inert: no address, marked "disabled-link".
+#include "IWControls.h"
+
+struct TImageOptions
+{
+    std::string URL;
+    std::string AltText;
+    std::string ImageClass;
+};
+
+enum class TIconPosition
+{
+    ipOnly,
+    ipLeft,
+    ipRight
+};
+
+struct TIconOptions
+{
+    std::string Css;
+    TIconPosition Position = TIconPosition::ipOnly;
+};
+
+struct TTextOptions
+{
+    std::string Css;
+    std::string Tag;
+};
+
+class TIWLinkRH : public TIWLink
+{
+public:
+    using TIWLink::TIWLink;
+    TImageOptions ImageOptions;
+    TIconOptions IconOptions;
+    TTextOptions TextOptions;
+
+protected:
+    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+
+private:
+    void adicionarTexto(TIWHTMLTag& tag, std::string_view texto) const;
+};
