@@ -122,7 +122,7 @@ void TIWDBGridRH::RenderCells(TIWRenderContext& context, TIWHTMLTag& table)
                 ++coluna;
             }
             auto& conteudo = table.Contents();
-            conteudo.insert(conteudo.begin(), Node(std::move(thead)));
+            conteudo.emplace(conteudo.begin(), std::move(thead));
         }
     }
 
@@ -154,9 +154,8 @@ void TIWDBGridRH::RenderCells(TIWRenderContext& context, TIWHTMLTag& table)
             {
                 td->AddIntegerParam("colspan", colunas);
                 td->AddStringParam("style", "border-collapse: collapse;");
-                Node mantida = std::move(cells[i]);
-                cells.clear();
-                cells.push_back(std::move(mantida));
+                cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i) + 1, cells.end());
+                cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
             if (GenerateCellID)
