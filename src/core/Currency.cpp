@@ -30,6 +30,11 @@ int64_t dividirArredondando(__int128 numerador, __int128 divisor)
 
 } // namespace
 
+void Currency::foraDoLimite()
+{
+    throw EConvertError("Valor monetário fora do limite");
+}
+
 Currency Currency::fromDouble(double valor)
 {
     const double escalado = std::nearbyint(valor * kEscala);

@@ -19,7 +19,8 @@ public:
         c.fValue = decimosMilesimos;
         return c;
     }
-    static constexpr Currency fromInt(int64_t inteiro) { return fromRaw(inteiro * kEscala); }
+    // Whole amounts beyond the range raise EConvertError, as every operation below does instead of wrapping around.
+    static constexpr Currency fromInt(int64_t inteiro) { return fromRaw(multiplicado(inteiro, kEscala)); }
     // A double becomes the nearest ten-thousandth (a half goes to the even neighbour, as the desktop suite's
     // conversion does). Values outside the range raise EConvertError.
     static Currency fromDouble(double valor);
@@ -31,27 +32,42 @@ public:
     // Decimal text with a point and only the decimals needed ("1234.5", "-0.0001", "0").
     std::string toDecimalText() const;
 
-    constexpr Currency operator-() const { return fromRaw(-fValue); }
-    constexpr Currency& operator+=(Currency o)
-    {
-        fValue += o.fValue;
-        return *this;
-    }
-    constexpr Currency& operator-=(Currency o)
-    {
-        fValue -= o.fValue;
-        return *this;
-    }
-    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.fValue + b.fValue); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.fValue - b.fValue); }
+    constexpr Currency operator-() const { return fromRaw(subtraido(0, fValue)); }
+    constexpr Currency& operator+=(Currency o) { return *this = *this + o; }
+    constexpr Currency& operator-=(Currency o) { return *this = *this - o; }
+    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(somado(a.fValue, b.fValue)); }
+    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(subtraido(a.fValue, b.fValue)); }
     // Products and quotients keep four decimals; the fifth is rounded half to even, as the desktop suite's arithmetic.
     friend Currency operator*(Currency a, Currency b);
     friend Currency operator/(Currency a, Currency b);
-    friend Currency operator*(Currency a, int64_t n) { return fromRaw(a.fValue * n); }
-    friend Currency operator*(int64_t n, Currency a) { return fromRaw(a.fValue * n); }
+    friend constexpr Currency operator*(Currency a, int64_t n) { return fromRaw(multiplicado(a.fValue, n)); }
+    friend constexpr Currency operator*(int64_t n, Currency a) { return fromRaw(multiplicado(a.fValue, n)); }
     friend constexpr auto operator<=>(Currency, Currency) = default;
     friend constexpr bool operator==(Currency, Currency) = default;
 
 private:
+    [[noreturn]] static void foraDoLimite();
+    static constexpr int64_t somado(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            foraDoLimite();
+        return r;
+    }
+    static constexpr int64_t subtraido(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            foraDoLimite();
+        return r;
+    }
+    static constexpr int64_t multiplicado(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            foraDoLimite();
+        return r;
+    }
+
     int64_t fValue = 0;
 };

@@ -1,5 +1,8 @@
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 #include "Currency.h"
 #include "uExceptions.h"
@@ -46,4 +49,44 @@ TEST(Currency, ProductsAndQuotientsKeepFourDecimalsRoundingHalfToEven)
     EXPECT_EQ((Currency(-10) / Currency(3)).raw(), -33333);
     EXPECT_EQ((Currency(2) / Currency(3)).raw(), 6667);
     EXPECT_THROW(Currency(1) / Currency(), EConvertError);
+}
+
+// Every operation that would leave the range raises instead of wrapping around; the extremes themselves are values.
+TEST(Currency, OperationsBeyondTheRangeRaise)
+{
+    const Currency maximo = Currency::fromRaw(INT64_MAX);
+    const Currency minimo = Currency::fromRaw(INT64_MIN);
+    const Currency centesimo = Currency::fromRaw(1);
+    EXPECT_EQ(-maximo - centesimo, minimo);
+    EXPECT_EQ(Currency::fromInt(922337203685477).raw(), 9223372036854770000);
+    EXPECT_EQ((maximo * int64_t{1}), maximo);
+
+    const std::vector<std::pair<const char*, std::function<Currency()>>> estouros = {
+        {"máximo + 0,0001", [&] { return maximo + centesimo; }},
+        {"mínimo - 0,0001", [&] { return minimo - centesimo; }},
+        {"-mínimo", [&] { return -minimo; }},
+        {"máximo += 0,0001", [&] { Currency c = maximo; return c += centesimo; }},
+        {"mínimo -= 0,0001", [&] { Currency c = minimo; return c -= centesimo; }},
+        {"máximo * 2 inteiro", [&] { return maximo * int64_t{2}; }},
+        {"2 inteiro * mínimo", [&] { return int64_t{2} * minimo; }},
+        {"máximo * 2", [&] { return maximo * Currency(2); }},
+        {"mínimo / -1", [&] { return minimo / Currency(-1); }},
+        {"inteiro 922337203685478", [] { return Currency::fromInt(922337203685478); }},
+        {"inteiro mínimo", [] { return Currency::fromInt(INT64_MIN); }},
+        {"real 1e15", [] { return Currency::fromDouble(1e15); }},
+        {"real infinito", [] { return Currency::fromDouble(std::numeric_limits<double>::infinity()); }},
+        {"real NaN", [] { return Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+    };
+    for (const auto& [nome, operacao] : estouros)
+    {
+        try
+        {
+            Currency c = operacao();
+            ADD_FAILURE() << nome << " deu " << c.raw();
+        }
+        catch (const EConvertError& e)
+        {
+            EXPECT_STREQ(e.what(), "Valor monetário fora do limite") << nome;
+        }
+    }
 }
