@@ -36,3 +36,28 @@ class ESemanticError : public EAnalysisError
   public:
     using EAnalysisError::EAnalysisError;
 };
+
+// How deep parentheses, calls and SE/PERCORRA blocks may nest. Real formulas stay within a dozen levels; the bound
+// keeps the evaluator's recursion far inside the smallest stack a thread gets (glibc gives at least 2 MiB), so a
+// stored formula can never exhaust it.
+constexpr int ANINHAMENTO_MAXIMO = 200;
+
+// A formula nested deeper than the language allows.
+class ENestingError : public EAnalysisError
+{
+  public:
+    explicit ENestingError(int position = -1)
+        : EAnalysisError("A fórmula ultrapassa o limite de " + std::to_string(ANINHAMENTO_MAXIMO) +
+                             " níveis de parênteses, funções ou blocos SE/PERCORRA aninhados.",
+                         position)
+    {
+    }
+};
+
+// A number or a date outside what an operation or a function can take, raised instead of a wrapped value. A
+// function's call adds the function's name to the message.
+class ERangeError : public ESemanticError
+{
+  public:
+    using ESemanticError::ESemanticError;
+};

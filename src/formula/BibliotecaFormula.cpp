@@ -1,6 +1,7 @@
 // The general function library that every evaluator offers.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Evaluate.h"
 #include "Formatacao.h"
@@ -11,15 +12,42 @@
 
 namespace
 {
-// Two decimals, halves away from zero, computed on the exact ten-thousandths.
-Currency arredondar2(int64_t numerador, int64_t denominador)
+// Two decimals, halves away from zero, of a count of ten-thousandths over a divisor; wide enough for the extremes of
+// the range, and the rounded mean of amounts never leaves the range they came from.
+Currency arredondar2(__int128 numerador, int64_t denominador)
 {
-    const int64_t escala = Currency::kEscala / 100;
-    int64_t d = denominador * escala;
-    int64_t n = numerador < 0 ? -numerador : numerador;
-    int64_t centesimos = (2 * n + d) / (2 * d);
-    return Currency::fromRaw((numerador < 0 ? -centesimos : centesimos) * escala);
+    const __int128 escala = Currency::kEscala / 100;
+    const __int128 d = denominador * escala;
+    const __int128 n = numerador < 0 ? -numerador : numerador;
+    const __int128 centesimos = (2 * n + d) / (2 * d);
+    return Currency::fromRaw(static_cast<int64_t>((numerador < 0 ? -centesimos : centesimos) * escala));
 }
+
+// Whole numbers and dates that functions take from their arguments: a value that does not fit raises ERangeError
+// (the call adds the function's name) instead of wrapping around.
+int64_t inteiroDoReal(double d)
+{
+    // 2^63 is exact as a double; from it on, and for NaN and the infinities, there is no int64.
+    if (!(d >= -0x1p63 && d < 0x1p63))
+        throw ERangeError("Valor fora do limite");
+    return static_cast<int64_t>(d);
+}
+
+int64_t inteiroDe(const Variant& v)
+{
+    if (v.tipo() == TVarType::varDouble || v.tipo() == TVarType::varDate)
+        return inteiroDoReal(std::nearbyint(v.asDouble()));
+    return v.asInteger();
+}
+
+int paraInt(int64_t n)
+{
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw ERangeError("Valor fora do limite");
+    return static_cast<int>(n);
+}
+
+TDateTime dataDe(const Variant& v) { return dataNoCalendario(v.asDateTime().value()); }
 
 // Whole years from birth n to reference r (exchanged when r is earlier), never below zero.
 int64_t idadeEntre(TDateTime nascimento, TDateTime referencia)
@@ -70,19 +98,21 @@ void TEvaluate::registrarBiblioteca()
         return p.at(menor);
     });
     addFunction("media", tfDecimal, qualquer, {tfDecimal}, [](const TParamList& p) {
-        Currency soma;
+        __int128 soma = 0; // the mean of amounts near the top of the range is one, though their sum is not
         for (const auto& v : p)
-            soma += comoDecimal(v);
-        return Variant(arredondar2(soma.raw(), static_cast<int64_t>(p.size())));
+            soma += comoDecimal(v).raw();
+        return Variant(arredondar2(soma, static_cast<int64_t>(p.size())));
     });
     addFunction("modulo", tfDecimal, 2, {tfDecimal, tfDecimal}, [](const TParamList& p) {
-        int64_t divisor = p.at(1).asInteger();
+        int64_t divisor = inteiroDe(p.at(1));
         if (divisor == 0)
             throw ESemanticError("Divisão por zero na função \"modulo\"");
-        return Variant(p.at(0).asInteger() % divisor);
+        const int64_t dividendo = inteiroDe(p.at(0));
+        // The lowest int64 over -1 has no quotient, but every whole number over -1 leaves 0.
+        return Variant(divisor == -1 ? int64_t{0} : dividendo % divisor);
     });
     addFunction("inteiro", tfDecimal, 1, {tfDecimal},
-                [](const TParamList& p) { return Variant(static_cast<int64_t>(std::trunc(p.at(0).asDouble()))); });
+                [](const TParamList& p) { return Variant(inteiroDoReal(std::trunc(p.at(0).asDouble()))); });
     addFunction("arredondar", tfDecimal, 1, {tfDecimal},
                 [](const TParamList& p) { return Variant(arredondar2(comoDecimal(p.at(0)).raw(), 1)); });
     addFunction("ultimoDiaMes", tfData, qualquer, {tfInteiro, tfInteiro}, [](const TParamList& p) {
@@ -90,8 +120,8 @@ void TEvaluate::registrarBiblioteca()
         {
             if (p.size() != 2)
                 throw EConvertError("contagem");
-            auto mes = static_cast<int>(p.at(0).asInteger());
-            auto ano = static_cast<int>(p.at(1).asInteger());
+            const int mes = paraInt(inteiroDe(p.at(0)));
+            const int ano = paraInt(inteiroDe(p.at(1)));
             return Variant(EncodeDate(ano, mes, DaysInAMonth(ano, mes)));
         }
         catch (const std::exception&)
@@ -100,42 +130,43 @@ void TEvaluate::registrarBiblioteca()
         }
     });
     addFunction("dia", tfInteiro, 1, {tfData},
-                [](const TParamList& p) { return Variant(int64_t{DayOf(p.at(0).asDateTime())}); });
+                [](const TParamList& p) { return Variant(int64_t{DayOf(dataDe(p.at(0)))}); });
     addFunction("mes", tfInteiro, 1, {tfData},
-                [](const TParamList& p) { return Variant(int64_t{MonthOf(p.at(0).asDateTime())}); });
+                [](const TParamList& p) { return Variant(int64_t{MonthOf(dataDe(p.at(0)))}); });
     addFunction("ano", tfInteiro, 1, {tfData},
-                [](const TParamList& p) { return Variant(int64_t{YearOf(p.at(0).asDateTime())}); });
+                [](const TParamList& p) { return Variant(int64_t{YearOf(dataDe(p.at(0)))}); });
     addFunction("somadia", tfData, 2, {tfData, tfInteiro}, [](const TParamList& p) {
-        return Variant(p.at(0).asDateTime() + static_cast<double>(p.at(1).asInteger()));
+        return Variant(dataNoCalendario(dataDe(p.at(0)).value() + static_cast<double>(inteiroDe(p.at(1)))));
     });
     addFunction("somames", tfData, 2, {tfData, tfInteiro}, [](const TParamList& p) {
-        return Variant(IncMonth(p.at(0).asDateTime(), static_cast<int>(p.at(1).asInteger())));
+        return Variant(IncMonth(dataDe(p.at(0)), paraInt(inteiroDe(p.at(1)))));
     });
     addFunction("somaano", tfData, 2, {tfData, tfInteiro}, [](const TParamList& p) {
-        return Variant(IncMonth(p.at(0).asDateTime(), static_cast<int>(12 * p.at(1).asInteger())));
+        const int64_t anos = paraInt(inteiroDe(p.at(1)));
+        return Variant(IncMonth(dataDe(p.at(0)), paraInt(12 * anos)));
     });
     addFunction("diasemana", tfInteiro, 1, {tfData},
-                [](const TParamList& p) { return Variant(int64_t{DayOfTheWeek(p.at(0).asDateTime())}); });
+                [](const TParamList& p) { return Variant(int64_t{DayOfTheWeek(dataDe(p.at(0)))}); });
     addFunction("dataVazia", tfLogico, 1, {tfData}, [](const TParamList& p) {
         return Variant(p.at(0).isNullOrEmpty() || p.at(0).asDouble() == 0);
     });
     addFunction("formatardata", tfTexto, 2, {tfData, tfTexto}, [](const TParamList& p) {
         if (p.size() != 2)
             throw ESemanticError("Número de parâmetros inválido passado para função \"formatarData\"");
-        return Variant(FormatDateTime(p.at(1).asString(), p.at(0).asDateTime()));
+        return Variant(FormatDateTime(p.at(1).asString(), dataDe(p.at(0))));
     });
     addFunction("idade", tfInteiro, 1, {tfData},
-                [hoje](const TParamList& p) { return Variant(idadeEntre(p.at(0).asDateTime(), hoje)); });
+                [hoje](const TParamList& p) { return Variant(idadeEntre(dataDe(p.at(0)), hoje)); });
     addFunction("idadedatabase", tfInteiro, 2, {tfData, tfData}, [](const TParamList& p) {
-        return Variant(idadeEntre(p.at(0).asDateTime(), p.at(1).asDateTime()));
+        return Variant(idadeEntre(dataDe(p.at(0)), dataDe(p.at(1))));
     });
     addFunction("dataParaTexto", tfTexto, 1, {tfData},
-                [](const TParamList& p) { return Variant(DateToStr(p.at(0).asDateTime())); });
+                [](const TParamList& p) { return Variant(DateToStr(dataDe(p.at(0)))); });
     // Declared with two arguments, yet one is read as dataParaTexto.
     addFunction("dataHoraParaTexto", tfTexto, 2, {tfData, tfTexto}, [](const TParamList& p) {
         if (p.size() == 1)
-            return Variant(DateToStr(p.at(0).asDateTime()));
-        return Variant(FormatDateTime(p.at(1).asString(), p.at(0).asDateTime()));
+            return Variant(DateToStr(dataDe(p.at(0))));
+        return Variant(FormatDateTime(p.at(1).asString(), dataDe(p.at(0))));
     });
     addFunction("textoParaData", tfData, 1, {tfTexto},
                 [](const TParamList& p) { return Variant(StrToDate(p.at(0).asString())); });
@@ -152,15 +183,15 @@ void TEvaluate::registrarBiblioteca()
         return Variant(valor);
     });
     addFunction("nomeMes", tfTexto, 1, {tfReal}, [](const TParamList& p) {
-        int64_t mes = p.at(0).asInteger();
+        int64_t mes = inteiroDe(p.at(0));
         return Variant(std::string(mes >= 1 && mes <= 12 ? NOMES_MESES[mes - 1] : ""));
     });
     addFunction("subTexto", tfTexto, qualquer, {tfTexto, tfInteiro, tfInteiro}, [](const TParamList& p) {
         if (p.size() != 2 && p.size() != 3)
             throw ESemanticError("Número de parâmetros inválido passado para função \"subString\"");
         const std::string texto = p.at(0).asString();
-        auto inicio = static_cast<int>(p.at(1).asInteger());
-        int quantos = p.size() == 3 ? static_cast<int>(p.at(2).asInteger()) : Length(texto);
+        const int inicio = paraInt(inteiroDe(p.at(1)));
+        const int quantos = p.size() == 3 ? paraInt(inteiroDe(p.at(2))) : Length(texto);
         return Variant(Copy(texto, inicio, quantos));
     });
     addFunction("tamanho", tfInteiro, 1, {tfTexto},
@@ -168,10 +199,10 @@ void TEvaluate::registrarBiblioteca()
     addFunction("contido", tfLogico, 2, {tfTexto, tfTexto},
                 [](const TParamList& p) { return Variant(Pos(p.at(0).asString(), p.at(1).asString()) > 0); });
     addFunction("diasEntre", tfInteiro, 2, {tfData, tfData}, [](const TParamList& p) {
-        return Variant(milissegundosEntre(p.at(0).asDateTime(), p.at(1).asDateTime()) / 86'400'000);
+        return Variant(milissegundosEntre(dataDe(p.at(0)), dataDe(p.at(1))) / 86'400'000);
     });
     addFunction("mesesEntre", tfInteiro, 2, {tfData, tfData}, [](const TParamList& p) {
-        double ms = static_cast<double>(milissegundosEntre(p.at(0).asDateTime(), p.at(1).asDateTime()));
+        double ms = static_cast<double>(milissegundosEntre(dataDe(p.at(0)), dataDe(p.at(1))));
         return Variant(static_cast<int64_t>(ms / (30.4375 * 86'400'000)));
     });
     addFunction("caractere", tfTexto, qualquer, {tfInteiro}, [](const TParamList& p) {
@@ -181,7 +212,7 @@ void TEvaluate::registrarBiblioteca()
             int64_t codigo = -1;
             try
             {
-                codigo = v.asInteger();
+                codigo = inteiroDe(v);
             }
             catch (const std::exception&)
             {

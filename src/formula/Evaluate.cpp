@@ -127,12 +127,20 @@ void TEvaluate::loadTokens(TLexico& tokens)
         fItems.push_back(std::move(item));
     }
 
-    // Each block keyword learns where its block continues, so that skipping a branch or an empty loop is one jump.
-    std::vector<size_t> abertos;
+    // Each block keyword learns where its block continues, so that skipping a branch or an empty loop is one jump;
+    // each "(" learns its ")", so that a failing operand is skipped whole.
+    std::vector<size_t> abertos, parenteses;
     for (size_t i = 0; i < fItems.size(); ++i)
     {
         int id = fItems[i].id;
-        if (id == tkSe || id == tkPercorra)
+        if (id == tkAbreParenteses)
+            parenteses.push_back(i);
+        else if (id == tkFechaParenteses && !parenteses.empty())
+        {
+            fItems[parenteses.back()].fim = static_cast<int>(i);
+            parenteses.pop_back();
+        }
+        else if (id == tkSe || id == tkPercorra)
             abertos.push_back(i);
         else if (id == tkSenao && !abertos.empty() && fItems[abertos.back()].id == tkSe)
             fItems[abertos.back()].senao = static_cast<int>(i);
@@ -250,6 +258,25 @@ void TEvaluate::evaluate(Variant& result)
 
 Variant TEvaluate::interpret(TEntrance mode)
 {
+    // Parentheses, calls and blocks recurse through here; a formula that passed the parser needs at most two calls
+    // per nesting level plus its statement and assignment, so this bound only stops token lists that never did.
+    if (fProfundidade >= 2 * ANINHAMENTO_MAXIMO + 4)
+        throw ENestingError(fCurr < fItems.size() ? fItems[fCurr].pos : -1);
+    // The left operands of "+", "-", "E" and "OU" wait on fEsquerdas while the rest of the expression is read, and
+    // the chain folds from the right at its end: a chain of any length costs no recursion. What this call pushed is
+    // gone when it ends, even by an error that an enclosing divisor turns into 0.
+    ++fProfundidade;
+    const size_t base = fEsquerdas.size();
+    struct TSaida
+    {
+        TEvaluate& eval;
+        size_t base;
+        ~TSaida()
+        {
+            --eval.fProfundidade;
+            eval.fEsquerdas.erase(eval.fEsquerdas.begin() + static_cast<std::ptrdiff_t>(base), eval.fEsquerdas.end());
+        }
+    } saida{*this, base};
     Variant result = int64_t{0};
     const size_t n = fItems.size();
     while (fCurr < n)
@@ -266,7 +293,10 @@ Variant TEvaluate::interpret(TEntrance mode)
         case tkFechaParenteses:
         case tkVirgula:
             if (mode == teMethod)
+            {
+                dobrar(base, result);
                 return result;
+            }
             ++fCurr;
             break;
         case tkAtribuicao:
@@ -308,38 +338,42 @@ Variant TEvaluate::interpret(TEntrance mode)
             ++fCurr;
             if (op == '*')
                 result = multiplicar(result, interpret(teOperation));
-            else if (op == '+')
-                result = somar(result, interpret(mode));
-            else if (op == '-')
-                result = subtrair(result, interpret(mode));
-            else if (op == '/')
+            else if (op == '+' || op == '-')
             {
-                // A failing division is 0, not an error: stored formulas rely on «x / 0» being 0.
-                try
-                {
-                    Variant divisor = interpret(teOperation);
-                    double d = divisor.isEmpty() ? 0.0 : divisor.asDouble();
-                    result = d != 0 ? Variant(result.asDouble() / d) : Variant(int64_t{0});
-                }
-                catch (const std::exception&)
-                {
-                    result = int64_t{0};
-                }
+                fEsquerdas.emplace_back(std::move(result), op);
+                result = int64_t{0};
             }
             else
             {
-                // So is a failing power (a negative base with a broken exponent, zero to a negative power, a base
-                // that is no number). The exponent is read in every case, so the statement goes on after it.
+                // A failing division or power is 0, not an error: stored formulas rely on «x / 0» being 0, and so
+                // on a power with a negative base and a broken exponent, zero to a negative power, a base that is
+                // no number, or a divisor or exponent whose own reading fails. The whole operand is passed over
+                // then, wherever inside it the failure happened, and the statement goes on after it. Only errors
+                // of the language and of values count as failing: a formula nested too deep is refused whole.
+                const size_t inicio = fCurr;
                 try
                 {
                     const Variant base = result;
-                    double expoente = interpret(teOperation).asDouble();
-                    double r = std::pow(base.asDouble(), expoente);
-                    result = std::isfinite(r) ? Variant(r) : Variant(int64_t{0});
+                    const Variant operando = interpret(teOperation);
+                    if (op == '/')
+                    {
+                        double d = operando.isEmpty() ? 0.0 : operando.asDouble();
+                        result = d != 0 ? Variant(base.asDouble() / d) : Variant(int64_t{0});
+                    }
+                    else
+                    {
+                        double r = std::pow(base.asDouble(), operando.asDouble());
+                        result = std::isfinite(r) ? Variant(r) : Variant(int64_t{0});
+                    }
                 }
-                catch (const std::exception&)
+                catch (const ENestingError&)
+                {
+                    throw;
+                }
+                catch (const EBaseException&)
                 {
                     result = int64_t{0};
+                    fCurr = fimDoOperando(inicio);
                 }
             }
             break;
@@ -354,14 +388,11 @@ Variant TEvaluate::interpret(TEntrance mode)
         case tkFimLinha: break;
         case tkE:
         case tkOu:
-        {
-            bool e = item.id == tkE;
-            ++fCurr;
             // Both sides are always evaluated.
-            Variant direita = interpret(mode);
-            result = e ? (result.asBool() && direita.asBool()) : (result.asBool() || direita.asBool());
+            fEsquerdas.emplace_back(std::move(result), item.id == tkE ? 'E' : 'O');
+            result = int64_t{0};
+            ++fCurr;
             break;
-        }
         case tkSe: interpretarSe(); break;
         case tkPercorra: interpretarPercorra(); break;
         default: ++fCurr; break;
@@ -369,7 +400,32 @@ Variant TEvaluate::interpret(TEntrance mode)
         if (mode == teOperation || (fCurr < n && fItems[fCurr].id == tkFimLinha))
             break;
     }
+    dobrar(base, result);
     return result;
+}
+
+void TEvaluate::dobrar(size_t base, Variant& direita)
+{
+    for (; fEsquerdas.size() > base; fEsquerdas.pop_back())
+    {
+        const Variant& esquerda = fEsquerdas.back().first;
+        switch (fEsquerdas.back().second)
+        {
+        case '+': direita = somar(esquerda, direita); break;
+        case '-': direita = subtrair(esquerda, direita); break;
+        case 'E': direita = esquerda.asBool() && direita.asBool(); break;
+        default: direita = esquerda.asBool() || direita.asBool(); break;
+        }
+    }
+}
+
+size_t TEvaluate::fimDoOperando(size_t inicio) const
+{
+    // An operand is one item, or a group or a call up to its ")".
+    size_t abre = inicio < fItems.size() && fItems[inicio].id == -1 ? inicio + 1 : inicio;
+    if (abre < fItems.size() && fItems[abre].id == tkAbreParenteses)
+        return fItems[abre].fim < 0 ? fItems.size() : static_cast<size_t>(fItems[abre].fim) + 1;
+    return std::min(inicio + 1, fItems.size());
 }
 
 void TEvaluate::interpretarChamada(Variant& result)
@@ -401,6 +457,10 @@ void TEvaluate::interpretarChamada(Variant& result)
         {
             throw ESemanticError("Número incorreto de parâmetros para a função " + entreAspas(funcao->name),
                                  fCurr < fItems.size() ? fItems[fCurr].pos : -1);
+        }
+        catch (const ERangeError& e)
+        {
+            throw ERangeError(e.getMessage() + " na função " + entreAspas(funcao->name), nome.pos);
         }
     }
 }

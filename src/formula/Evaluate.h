@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnalysisError.h"
@@ -72,7 +73,7 @@ struct TTokenItem
     PVariable variavel = nullptr;
     PFunction funcao = nullptr;
     TObjectSupport* objeto = nullptr;
-    // For "SE": its "SENAO" (or its "FIMSE") and its "FIMSE"; for "PERCORRA": its "FIMPERCORRA".
+    // For "SE": its "SENAO" (or its "FIMSE") and its "FIMSE"; for "PERCORRA": its "FIMPERCORRA"; for "(": its ")".
     int senao = -1;
     int fim = -1;
 };
@@ -80,6 +81,8 @@ struct TTokenItem
 // Runs one formula: interprets its own token list against registries of variables, functions and objects. "+",
 // "-", "E" and "OU" take the whole rest of the expression as their right operand, while "*", "/", "^" and the
 // comparisons take one operand: «a - b + c» is a - (b + c) and «2 ^ 3 ^ 2» is 64, as stored formulas expect.
+// Nesting deeper than ANINHAMENTO_MAXIMO raises ENestingError, and a result beyond the range of its type raises
+// ERangeError (or the core's EConvertError for money): nothing wraps around.
 //
 // Create it with criarEvaluate (which runs the subclass's loadDefs before reading the tokens), parse the formula
 // with TSintatico and TSemantico, then evaluate as often as needed.
@@ -137,6 +140,9 @@ class TEvaluate
   private:
     void loadTokens(TLexico& tokens);
     Variant interpret(TEntrance mode);
+    size_t fimDoOperando(size_t inicio) const;
+    // Folds the chain's waiting operands above `base` into its last operand, from the right.
+    void dobrar(size_t base, Variant& direita);
     void interpretarChamada(Variant& result);
     void interpretarSe();
     void interpretarPercorra();
@@ -153,6 +159,10 @@ class TEvaluate
     std::vector<std::unique_ptr<TFunction>> fFunctions;
     std::vector<TTokenItem> fItems;
     size_t fCurr = 0;
+    int fProfundidade = 0; // nested calls of interpret
+    // The left operands that wait for the rest of their chain, of every interpret call under way; kept from one
+    // evaluation to the next so that evaluating stops allocating.
+    std::vector<std::pair<Variant, char>> fEsquerdas;
     PVariable fResultado = nullptr;
     std::uint16_t fTipoEsperado;
 };

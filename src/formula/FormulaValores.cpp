@@ -36,6 +36,12 @@ Classe classe(const Variant& v)
 int64_t inteiro(const Variant& v) { return v.isEmpty() ? 0 : v.asInteger(); }
 Currency decimal(const Variant& v) { return v.tipo() == TVarType::varCurrency ? v.asCurrency() : Currency::fromInt(inteiro(v)); }
 double real(const Variant& v) { return v.isEmpty() ? 0.0 : v.asDouble(); }
+// Integers and decimals compare exactly on one scale, which holds any integer as well as any amount.
+__int128 decimosMilesimos(const Variant& v)
+{
+    return v.tipo() == TVarType::varCurrency ? v.asCurrency().raw()
+                                             : static_cast<__int128>(inteiro(v)) * Currency::kEscala;
+}
 
 enum class Op
 {
@@ -55,6 +61,26 @@ template <class T> T aplicar(Op op, T a, T b)
     return a;
 }
 
+// Integers beyond 64 bits and reals beyond the double's range are refused, not wrapped or made infinite.
+template <> int64_t aplicar(Op op, int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    bool estourou = op == Op::soma        ? __builtin_add_overflow(a, b, &r)
+                    : op == Op::subtracao ? __builtin_sub_overflow(a, b, &r)
+                                          : __builtin_mul_overflow(a, b, &r);
+    if (estourou)
+        throw ERangeError("Valor fora do limite");
+    return r;
+}
+
+template <> double aplicar(Op op, double a, double b)
+{
+    double r = op == Op::soma ? a + b : op == Op::subtracao ? a - b : a * b;
+    if (!std::isfinite(r))
+        throw ERangeError("Valor fora do limite");
+    return r;
+}
+
 Variant operar(Op op, const Variant& a, const Variant& b)
 {
     Classe ca = classe(a), cb = classe(b);
@@ -71,7 +97,7 @@ Variant operar(Op op, const Variant& a, const Variant& b)
         bool ambasDatas = ca == Classe::data && cb == Classe::data;
         if (op == Op::produto || (ambasDatas && op == Op::subtracao))
             return r;
-        return TDateTime(r);
+        return dataNoCalendario(r);
     }
     if (ca == Classe::decimal || cb == Classe::decimal)
         return aplicar(op, decimal(a), decimal(b));
@@ -93,6 +119,15 @@ template <class T> bool relacao(char op, const T& a, const T& b)
 }
 } // namespace
 
+TDateTime dataNoCalendario(double valor)
+{
+    static const double antes = EncodeDate(1, 1, 1).value() - 1;
+    static const double depois = EncodeDate(9999, 12, 31).value() + 1;
+    if (!(valor > antes && valor < depois))
+        throw ERangeError("Data fora do limite");
+    return TDateTime(valor);
+}
+
 Variant somar(const Variant& a, const Variant& b) { return operar(Op::soma, a, b); }
 Variant subtrair(const Variant& a, const Variant& b) { return operar(Op::subtracao, a, b); }
 Variant multiplicar(const Variant& a, const Variant& b) { return operar(Op::produto, a, b); }
@@ -111,7 +146,7 @@ bool comparar(char op, const Variant& a, const Variant& b)
     if (a.tipo() == TVarType::varBoolean && b.tipo() == TVarType::varBoolean)
         return relacao(op, a.asBool(), b.asBool());
     if ((ca == Classe::inteiro || ca == Classe::decimal) && (cb == Classe::inteiro || cb == Classe::decimal))
-        return relacao(op, decimal(a), decimal(b));
+        return relacao(op, decimosMilesimos(a), decimosMilesimos(b));
     return relacao(op, real(a), real(b));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "AnalysisError.h"
 #include "Variant.h"
 
 // How formula values combine. Numbers combine with numbers (integers stay integers, decimals stay decimals, a real
@@ -10,6 +11,10 @@
 Variant somar(const Variant& a, const Variant& b);
 Variant subtrair(const Variant& a, const Variant& b);
 Variant multiplicar(const Variant& a, const Variant& b);
+
+// The value as a date of the calendar (01/01/0001 to 31/12/9999, any time of day); ERangeError outside it, so that
+// no date beyond what the calendar functions can decode goes on.
+TDateTime dataNoCalendario(double valor);
 
 // The six comparisons, by the one-character operator of the token list ("=", "#", "<", "{", ">", "}").
 bool comparar(char operador, const Variant& a, const Variant& b);

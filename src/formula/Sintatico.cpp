@@ -10,6 +10,7 @@ void TSintatico::parse(TLexico& scanner, TSemantico& semanticAnalyser)
     fSemanticAnalyser = &semanticAnalyser;
     fScanner->setPosition(1);
     fStack.assign(1, 0);
+    fAninhamento = 0;
     fPreviousToken.reset();
     fCurrentToken = fScanner->nextToken();
     while (!step())
@@ -30,6 +31,7 @@ bool TSintatico::step()
     switch (acao.tipo)
     {
     case TTipoAcao::shift:
+        contarAninhamento(*fCurrentToken);
         fStack.push_back(acao.valor);
         fPreviousToken = std::move(fCurrentToken);
         fCurrentToken = fScanner->nextToken();
@@ -49,5 +51,23 @@ bool TSintatico::step()
         return true;
     default:
         throw ESyntaticError("Erro estado " + std::to_string(estado), fCurrentToken->getPosition());
+    }
+}
+
+void TSintatico::contarAninhamento(const TToken& token)
+{
+    // The parse itself keeps its stack on the heap; the bound protects the evaluator that will run the formula.
+    switch (token.getId())
+    {
+    case tkAbreParenteses:
+    case tkSe:
+    case tkPercorra:
+        if (++fAninhamento > ANINHAMENTO_MAXIMO)
+            throw ENestingError(token.getPosition());
+        break;
+    case tkFechaParenteses:
+    case tkFimSe:
+    case tkFimPercorra: --fAninhamento; break;
+    default: break;
     }
 }

@@ -71,6 +71,84 @@ INSTANTIATE_TEST_SUITE_P(
         Valor{"substituir('a-b-C', '-', '+')", "a+b+C"}, Valor{"substituir('abc', 'B', 'x')", "abc"},
         Valor{"alerta('a', 1)", ""}, Valor{"retiraSimbolos('R$ 1.234,56')", "R 123456"}));
 
+// A divisor or an exponent that fails is 0 however deep inside it the failure happened: the whole operand is
+// passed over and the statement goes on after it.
+INSTANTIATE_TEST_SUITE_P(
+    DivisorOuExpoenteQueFalha, Expressoes,
+    testing::Values(Valor{"a / f(textoParaData('x'), 2) + 5", Currency(5)},
+                    Valor{"a ^ f(textoParaData('x'), 2) + 5", Currency(5)},
+                    Valor{"a / (b + textoParaData('x')) + 5", Currency(5)},
+                    Valor{"a / f(2, a / f(textoParaData('x')) + 1) + 5", 10.0},
+                    Valor{"a / inteiro(10 ^ 30) + 5", Currency(5)},
+                    Valor{"a / (922337203685477.5807 + 1) + 5", Currency(5)}));
+
+// The extremes of each range are values, not errors.
+INSTANTIATE_TEST_SUITE_P(
+    NosLimites, Expressoes,
+    testing::Values(Valor{"(0 - 922337203685477.5807) - 0.0001", Currency::fromRaw(INT64_MIN)},
+                    Valor{"inteiro(0 - 2 ^ 63)", int64_t{INT64_MIN}},
+                    Valor{"modulo(inteiro(0 - 2 ^ 63), 0 - 1)", int64_t{0}},
+                    Valor{"arredondar(922337203685477.5807)", Currency::fromRaw(9223372036854775800)},
+                    Valor{"media(922337203685477.5807, 922337203685477.5807)",
+                          Currency::fromRaw(9223372036854775800)},
+                    Valor{"somadia({31/12/9999}, 0 - 3652058)", EncodeDate(1, 1, 1)},
+                    Valor{"dataParaTexto({31/12/9999})", "31/12/9999"},
+                    Valor{"inteiro(10 ^ 18) > 922337203685477.5807", true},
+                    Valor{"inteiro(0 - 2 ^ 63) < f(0 - 922337203685477.5807)", true}));
+
+struct Estouro
+{
+    std::string expressao;
+    std::string mensagem;
+};
+
+class Estouros : public testing::TestWithParam<Estouro>
+{
+};
+
+// Nothing wraps around: a result beyond its type's range, or an argument a function cannot take, is an error.
+TEST_P(Estouros, raiseInsteadOfWrapping)
+{
+    auto eval = prepararTeste("resultado := " + GetParam().expressao);
+    try
+    {
+        Variant v = eval->evaluate();
+        FAIL() << GetParam().expressao << " deu " << v.asString();
+    }
+    catch (const EBaseException& e)
+    {
+        EXPECT_STREQ(e.what(), GetParam().mensagem.c_str()) << GetParam().expressao;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operadores, Estouros,
+    testing::Values(Estouro{"922337203685477.5807 + 1", "Valor monetário fora do limite"},
+                    Estouro{"(0 - 922337203685477.5807) - 1", "Valor monetário fora do limite"},
+                    Estouro{"inteiro(10 ^ 18) * inteiro(10)", "Valor fora do limite"},
+                    Estouro{"inteiro(0 - 2 ^ 63) - inteiro(1)", "Valor fora do limite"},
+                    Estouro{"inteiro(10 ^ 18) * 10", "Valor monetário fora do limite"},
+                    Estouro{"(10 ^ 300) * (10 ^ 300)", "Valor fora do limite"},
+                    Estouro{"{01/01/2024} + inteiro(10 ^ 15)", "Data fora do limite"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Funcoes, Estouros,
+    testing::Values(
+        Estouro{"inteiro(10 ^ 30)", "Valor fora do limite na função \"inteiro\""},
+        Estouro{"modulo(10 ^ 30, 7)", "Valor fora do limite na função \"modulo\""},
+        Estouro{"subTexto('abc', 10 ^ 30, 1)", "Valor fora do limite na função \"subtexto\""},
+        Estouro{"subTexto('abc', 1, 3000000000)", "Valor fora do limite na função \"subtexto\""},
+        Estouro{"somaano({01/01/2024}, 10 ^ 30)", "Valor fora do limite na função \"somaano\""},
+        Estouro{"somaano({01/01/2024}, 200000000)", "Valor fora do limite na função \"somaano\""},
+        Estouro{"somames({01/01/2024}, 3000000000)", "Valor fora do limite na função \"somames\""},
+        Estouro{"somadia({01/01/2024}, 3000000)", "Data fora do limite na função \"somadia\""},
+        Estouro{"mesesEntre({01/01/2024}, 10 ^ 30)", "Data fora do limite na função \"mesesentre\""},
+        Estouro{"ano(0 - 10 ^ 30)", "Data fora do limite na função \"ano\""},
+        Estouro{"dataParaTexto(10 ^ 30)", "Data fora do limite na função \"dataparatexto\""},
+        Estouro{"nomeMes(10 ^ 30)", "Valor fora do limite na função \"nomemes\""},
+        Estouro{"ultimoDiaMes(4294967298, 2024)", "Parâmetros errados passado para a função \"ultimoDiaMes\""},
+        Estouro{"caractere(10 ^ 30)", "Parâmetros errados passado para a função \"caractere\""}));
+
 struct Erro
 {
     std::string formula;
@@ -227,6 +305,21 @@ TEST_F(Objetos, percorraWalksTheRowsOfTheCurrentParent)
     pessoas.proximo();
     pessoas.proximo(); // past the last person: no rows of their own
     EXPECT_THROW(eval->evaluate(), EBaseException);
+}
+
+TEST_F(Objetos, aDivisorWhoseRowCannotBeReadIsZero)
+{
+    auto divisao = prepararTeste("resultado := a / obj.n");
+    auto seguida = prepararTeste("resultado := a / obj.n + 1");
+    auto sozinho = prepararTeste("resultado := obj.n");
+    ligar(*divisao);
+    ligar(*seguida);
+    ligar(*sozinho);
+    pessoas.proximo();
+    pessoas.proximo(); // past the last person: the row cannot be read
+    EXPECT_EQ(descrever(divisao->evaluate()), descrever(int64_t{0}));
+    EXPECT_EQ(descrever(seguida->evaluate()), descrever(Currency(1)));
+    EXPECT_THROW(sozinho->evaluate(), EBaseException); // outside a divisor the failure stands
 }
 
 TEST(ModoDeChecagem, checksArgumentsAndRunsBothBranches)

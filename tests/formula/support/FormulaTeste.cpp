@@ -54,3 +54,12 @@ std::unique_ptr<TEvaluateTeste> prepararTeste(const std::string& texto, std::uin
 }
 
 Variant avaliarTeste(const std::string& texto, std::uint16_t tipo) { return prepararTeste(texto, tipo)->evaluate(); }
+
+std::string repetir(const std::string& texto, int vezes)
+{
+    std::string r;
+    r.reserve(texto.size() * static_cast<size_t>(vezes));
+    for (int i = 0; i < vezes; ++i)
+        r += texto;
+    return r;
+}

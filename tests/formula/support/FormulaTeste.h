@@ -40,3 +40,5 @@ class TEvaluateTeste : public TEvaluate
 std::unique_ptr<TEvaluateTeste> prepararTeste(const std::string& texto, std::uint16_t tipo = tfNaoTipado);
 // Prepares and evaluates once.
 Variant avaliarTeste(const std::string& texto, std::uint16_t tipo = tfNaoTipado);
+// The text `vezes` times over, for the long and deeply nested formulas of the limit tests.
+std::string repetir(const std::string& texto, int vezes);
