@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "StringTokenizer.h"
 #include "Texto.h"
@@ -26,9 +27,62 @@ TAbstractTable* buscarTabela(const std::string& nome)
     throw EDBStructureException("Tabela/view \"" + nome + "\" inexistente.");
 }
 
+// Calls trecho(inicio, fim, citado) for each run of the statement in order: a quoted run is a literal in single
+// quotes or an identifier in double quotes, quotes included (a doubled quote stays inside); the rest is plain SQL.
+// A quote left open runs to the end of the text.
+template <typename Trecho> void percorrerCitacoes(std::string_view texto, Trecho trecho)
+{
+    size_t inicio = 0;
+    size_t i = 0;
+    while (i < texto.size())
+    {
+        const char aspa = texto[i];
+        if (aspa != '\'' && aspa != '"')
+        {
+            ++i;
+            continue;
+        }
+        if (i > inicio)
+            trecho(inicio, i, false);
+        size_t fim = i + 1;
+        while (fim < texto.size())
+        {
+            if (texto[fim] != aspa)
+                ++fim;
+            else if (fim + 1 < texto.size() && texto[fim + 1] == aspa)
+                fim += 2;
+            else
+                break;
+        }
+        fim = std::min(fim + 1, texto.size());
+        trecho(i, fim, true);
+        inicio = i = fim;
+    }
+    if (inicio < texto.size())
+        trecho(inicio, texto.size(), false);
+}
+
+// Literals and quoted identifiers keep their case: 'S' is not 's', and "Nome" names another column than nome.
+std::string minusculoForaDeAspas(const std::string& texto)
+{
+    std::string s;
+    s.reserve(texto.size());
+    percorrerCitacoes(texto, [&](size_t inicio, size_t fim, bool citado) {
+        const std::string_view trecho = std::string_view(texto).substr(inicio, fim - inicio);
+        s += citado ? std::string(trecho) : LowerCase(trecho);
+    });
+    return s;
+}
+
 std::string minusculoSe(bool condicao, const std::string& texto)
 {
-    return condicao ? LowerCase(texto) : texto;
+    return condicao ? minusculoForaDeAspas(texto) : texto;
+}
+
+// A condition of blanks only would be written as "( )", which no database accepts.
+bool temTexto(const std::string& texto)
+{
+    return texto.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 } // namespace
 
@@ -262,8 +316,8 @@ void TQueryBuilder::calcularEstadoHistorico()
         const int mes = competenciaHistorica->getMes();
         if (lCompetenciaAtual && (ano < anoHistorico || (ano == anoHistorico && mes < mesHistorico)))
             lCompetenciaAtual = false;
-        modoHistorico = competenciaHistorica->hasDadosHistoricos(
-            fProcHistoricoIsField ? nullptr : &ProcessosHistoricos, fConexaoInterna);
+        modoHistorico = competenciaHistorica->hasDadosHistoricos(fProcHistoricoIsField ? nullptr : &ProcessosHistoricos,
+                                                                 fConexaoInterna);
         anoHistorico = ano;
         mesHistorico = mes;
     }
@@ -346,11 +400,11 @@ std::string TQueryBuilder::getInstruction()
     }
 
     const bool historico = !cTabelaHist.empty();
-    if (!where.empty() || !extraWhere.empty() || !restrictWhere.empty() || historico)
+    if (temTexto(where) || temTexto(extraWhere) || temTexto(restrictWhere) || historico)
         s += " where";
     bool escreveu = false;
     for (const std::string* texto : {&where, &extraWhere, &restrictWhere})
-        if (!texto->empty())
+        if (temTexto(*texto))
         {
             if (escreveu)
                 s += " and";
@@ -364,18 +418,18 @@ std::string TQueryBuilder::getInstruction()
     if (!group.empty())
     {
         s += " group by " + minusculoSe(fFieldsToLower, group);
-        if (!havingCondition.empty())
+        if (temTexto(havingCondition))
             s += " having " + minusculoSe(fFieldsToLower, havingCondition);
     }
 
     if (!order.empty())
     {
-        s += " order by " + LowerCase(order);
+        s += " order by " + minusculoForaDeAspas(order);
         if (!extraOrder.empty())
-            s += "," + LowerCase(extraOrder);
+            s += "," + minusculoForaDeAspas(extraOrder);
     }
     else if (!extraOrder.empty())
-        s += " order by " + LowerCase(extraOrder);
+        s += " order by " + minusculoForaDeAspas(extraOrder);
 
     if (std::max(limit, extraLimit) > 0)
     {
@@ -411,19 +465,37 @@ std::string standardize(const std::string& instrucao)
         {"day(", "extract(day from "},
     }};
 
-    std::string s = instrucao;
-    std::string minusculo = LowerCase(s);
-    for (const auto& regra : regras)
-    {
-        // The replacement holds none of the function texts, so searching on from the replacement finds the same
-        // next occurrence that a search from the start would.
-        size_t pos = minusculo.find(regra.funcao);
-        while (pos != std::string::npos && !(pos > 0 && minusculo[pos - 1] == '_'))
+    // Only the plain SQL is rewritten: a literal such as 'day(1)' is data.
+    std::string s;
+    s.reserve(instrucao.size() + 32);
+    percorrerCitacoes(instrucao, [&](size_t inicio, size_t fim, bool citado) {
+        std::string trecho = instrucao.substr(inicio, fim - inicio);
+        if (citado)
         {
-            s.replace(pos, regra.funcao.size(), regra.troca);
-            minusculo.replace(pos, regra.funcao.size(), regra.troca);
-            pos = minusculo.find(regra.funcao, pos + regra.troca.size());
+            s += trecho;
+            return;
         }
-    }
+        std::string minusculo = LowerCase(trecho);
+        for (const auto& regra : regras)
+        {
+            // The replacement holds none of the function texts, so searching on from the replacement finds the
+            // same next occurrence that a search from the start would. A longer name ending in one of them
+            // (last_day, a package's day) is another function.
+            for (size_t pos = minusculo.find(regra.funcao); pos != std::string::npos;
+                 pos = minusculo.find(regra.funcao, pos))
+            {
+                const char antes = pos > 0 ? minusculo[pos - 1] : ' ';
+                if (std::isalnum(static_cast<unsigned char>(antes)) || antes == '_' || antes == '.')
+                {
+                    pos += regra.funcao.size();
+                    continue;
+                }
+                trecho.replace(pos, regra.funcao.size(), regra.troca);
+                minusculo.replace(pos, regra.funcao.size(), regra.troca);
+                pos += regra.troca.size();
+            }
+        }
+        s += trecho;
+    });
     return s;
 }

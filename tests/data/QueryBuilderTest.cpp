@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "QueryBuilder.h"
 
 #include "Mensagem.h"
-#include "QueryBuilder.h"
 #include "support/CatalogoTeste.h"
 #include "uExceptions.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -73,7 +74,62 @@ TEST_F(QueryBuilderTest, WhereExtraAndRestrictionTextsAreEachParenthesised)
     EXPECT_FALSE(builder.hasWhere());
     builder.setRestricao(false);
     builder.clearExtras();
-    EXPECT_EQ(builder.getInstruction(), "select * from pessoas p where (  )");
+    EXPECT_EQ(builder.getInstruction(), "select * from pessoas p");
+}
+
+// A condition of blanks adds no condition: "where (  )" and a bare "having" are refused by every database.
+TEST_F(QueryBuilderTest, BlankConditionsAddNoCondition)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(TQueryBuilder&)> montar;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {"where vazio", [](TQueryBuilder& b) { b.addWhere(""); }, "select * from pessoas p"},
+        {"where de brancos", [](TQueryBuilder& b) { b.addWhere(" \t "); }, "select * from pessoas p"},
+        {"dois where brancos",
+         [](TQueryBuilder& b) {
+             b.addWhere(" ");
+             b.addWhere(" ");
+         },
+         "select * from pessoas p"},
+        {"extra branco", [](TQueryBuilder& b) { b.addExtraWhere("  "); }, "select * from pessoas p"},
+        {"restrição branca", [](TQueryBuilder& b) { b.addRestrictWhere(" ", false); }, "select * from pessoas p"},
+        {"where branco e extra",
+         [](TQueryBuilder& b) {
+             b.addWhere(" ");
+             b.addExtraWhere("p.id = 1");
+         },
+         "select * from pessoas p where ( p.id = 1)"},
+        {"where e restrição branca",
+         [](TQueryBuilder& b) {
+             b.addWhere("p.id = 1");
+             b.addRestrictWhere(" ", false);
+         },
+         "select * from pessoas p where ( p.id = 1)"},
+        {"restrição depois de brancos",
+         [](TQueryBuilder& b) {
+             b.addWhere(" ");
+             b.addExtraWhere(" ");
+             b.addRestrictWhere("p.id = 2", false);
+         },
+         "select * from pessoas p where (p.id = 2)"},
+        {"having branco",
+         [](TQueryBuilder& b) {
+             b.setFields("p.idCargo");
+             b.setGroupBy("p.idCargo");
+             b.addHaving("   ");
+         },
+         "select p.idcargo from pessoas p group by p.idcargo"},
+    };
+    for (const Caso& caso : casos)
+    {
+        TQueryBuilder builder("pessoas", "p", true);
+        caso.montar(builder);
+        EXPECT_EQ(builder.getInstruction(), caso.esperado) << caso.nome;
+    }
 }
 
 TEST_F(QueryBuilderTest, ValueListsOfOneAndOfAThousandValues)
@@ -103,7 +159,8 @@ TEST_F(QueryBuilderTest, ValueListsQuoteTheirValuesAndRefuseNoList)
     TQueryBuilder builder("pessoas", "p");
     const std::vector<std::string> hostis = {"O'Neil", "x') or 1=1 --"};
     builder.addWhere("p.nome", icIn, &hostis);
-    EXPECT_EQ(builder.getInstruction(), "select * from pessoas p where ( ( p.nome in ( 'O''Neil' ,'x'') or 1=1 --' )))");
+    EXPECT_EQ(builder.getInstruction(),
+              "select * from pessoas p where ( ( p.nome in ( 'O''Neil' ,'x'') or 1=1 --' )))");
 
     const std::vector<std::string> vazia;
     TQueryBuilder semValores("pessoas", "p");
@@ -143,13 +200,47 @@ TEST_F(QueryBuilderTest, HavingOnlyWithGroupByAndLowerCasing)
     builder.addExtraOrderBy("p.ID desc");
     builder.addWhere("p.Nome = 'Ana'");
     EXPECT_EQ(builder.getInstruction(),
-              "select p.nome, 's' flag from pessoas p where ( p.Nome = 'Ana') order by p.nome,p.id desc");
+              "select p.nome, 'S' flag from pessoas p where ( p.Nome = 'Ana') order by p.nome,p.id desc");
 
     builder.setGroupBy("p.Nome");
     builder.setFildsToLower(false);
     builder.setOrderBy("");
     EXPECT_EQ(builder.getInstruction(), "select p.Nome, 'S' Flag from pessoas p where ( p.Nome = 'Ana') group by "
                                         "p.Nome having  count(*) > 1 order by p.id desc");
+}
+
+// The lowered clauses keep the case of what is quoted: a literal is data, and a double-quoted identifier names the
+// column exactly as written.
+TEST_F(QueryBuilderTest, QuotedTextKeepsItsCaseWhenTheClausesAreLowered)
+{
+    struct Caso
+    {
+        std::string texto;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {"p.Nome, 'S' Flag", "p.nome, 'S' flag"},
+        {"'It''s A' Txt, p.ID", "'It''s A' txt, p.id"},
+        {"'''' Aspa, 'X''' Y", "'''' aspa, 'X''' y"},
+        {"'' Vazio, 'Ab' Ab", "'' vazio, 'Ab' ab"},
+        {"\"Coluna X\", P.Nome", "\"Coluna X\", p.nome"},
+        {"'Diz \"Oi\"' A, \"Q\"\"Z\" B", "'Diz \"Oi\"' a, \"Q\"\"Z\" b"},
+        {"\"It's\" A, 'B' C", "\"It's\" a, 'B' c"},
+        {"P.Nome || 'Sem Fim", "p.nome || 'Sem Fim"},
+    };
+    for (const Caso& caso : casos)
+    {
+        TQueryBuilder builder("pessoas", "p");
+        builder.setFields(caso.texto);
+        builder.setGroupBy(caso.texto);
+        builder.addHaving(caso.texto);
+        builder.setOrderBy(caso.texto);
+        builder.addExtraOrderBy(caso.texto);
+        const std::string& e = caso.esperado;
+        EXPECT_EQ(builder.getInstruction(),
+                  "select " + e + " from pessoas p group by " + e + " having  " + e + " order by " + e + "," + e)
+            << caso.texto;
+    }
 }
 
 TEST_F(QueryBuilderTest, RowLimitsTakeTheExtraLimitFirst)
@@ -240,10 +331,21 @@ TEST_F(QueryBuilderTest, DateFunctionsAreRewrittenToExtract)
               "select extract(year from  pr.datapagamento ), extract(month from pr.datapagamento), extract(month "
               "from pr.datapagamento) from fp_processos pr where ( extract(day from pr.dataPagamento) = 1)");
 
-    EXPECT_EQ(standardize("select last_day(x), day(x) from t"), "select last_day(x), day(x) from t");
-    EXPECT_EQ(standardize("select day(x), last_day(x) from t"), "select extract(day from x), last_day(x) from t");
-    EXPECT_EQ(standardize("select year( x ) from t"), "select extract(year from  x ) from t");
-    EXPECT_EQ(standardize(standardize("select month(a) from t")), "select extract(month from a) from t");
+    const std::pair<std::string, std::string> casos[] = {
+        {"select last_day(x), day(x) from t", "select last_day(x), extract(day from x) from t"},
+        {"select day(x), last_day(x) from t", "select extract(day from x), last_day(x) from t"},
+        {"select birthday(x), pck.day(x), Day(x) from t", "select birthday(x), pck.day(x), extract(day from x) from t"},
+        {"select year( x ) from t", "select extract(year from  x ) from t"},
+        {"select month(a), month(b) from t", "select extract(month from a), extract(month from b) from t"},
+        {"select 'day(1)', day(x), \"Year(\" from t where n = 'It''s month(2)'",
+         "select 'day(1)', extract(day from x), \"Year(\" from t where n = 'It''s month(2)'"},
+        {"select 'month(' || year(x) from t", "select 'month(' || extract(year from x) from t"},
+    };
+    for (const auto& [sql, esperado] : casos)
+    {
+        EXPECT_EQ(standardize(sql), esperado) << sql;
+        EXPECT_EQ(standardize(esperado), esperado) << "segunda vez: " << sql;
+    }
 }
 
 TEST_F(QueryBuilderTest, AliasAndFieldLookups)
