@@ -15,12 +15,15 @@ function(qx_library name)
     endif()
 endfunction()
 
-# qx_tests_dir(<path under tests/> DEPS targets...)
+# qx_tests_dir(<path under tests/> DEPS targets... [LEEM_CATALOGO suites...] [LEEM_DEMO suites...])
 # tests/<path>/*Test.cpp   -> unit_<path>  (label unit: needs nothing)
 # tests/<path>/*DbTest.cpp -> db_<path>    (label db: needs the throwaway PostgreSQL that scripts/pg starts)
 # tests/<path>/support/*.cpp is linked into both.
+# The gtest suites listed after LEEM_CATALOGO / LEEM_DEMO only read a schema that the program shares
+# (tests/support/EsquemaLido.h): a setup test builds it once before them and a cleanup test drops it after, as a ctest
+# fixture, so `ctest -R` of one of them still builds it first.
 function(qx_tests_dir path)
-    cmake_parse_arguments(QX "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(QX "" "" "DEPS;LEEM_CATALOGO;LEEM_DEMO" ${ARGN})
     set(dir ${CMAKE_SOURCE_DIR}/tests/${path})
     string(REPLACE "/" "_" folder ${path})
     file(GLOB all CONFIGURE_DEPENDS ${dir}/*Test.cpp)
@@ -39,8 +42,40 @@ function(qx_tests_dir path)
             target_compile_definitions(${target} PRIVATE QX_TESTS_DIR="${dir}")
             target_link_libraries(${target} PRIVATE ${QX_DEPS} qx_testsupport GTest::gtest GTest::gmock
                                   GTest::gtest_main)
-            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${kind}
-                                 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            set(leitores "")
+            if(kind STREQUAL "db")
+                foreach(tipo CATALOGO DEMO)
+                    if(QX_LEEM_${tipo})
+                        qx_esquema_lido(${target} ${tipo} "${QX_LEEM_${tipo}}")
+                        list(APPEND leitores ${QX_LEEM_${tipo}})
+                    endif()
+                endforeach()
+            endif()
+            set(outros "")
+            if(leitores)
+                list(TRANSFORM leitores APPEND ".*")
+                string(JOIN ":" filtro ${leitores})
+                set(outros TEST_FILTER "-${filtro}")
+            endif()
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES ${outros}
+                                 PROPERTIES LABELS ${kind} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         endif()
     endforeach()
+endfunction()
+
+# The shared schema of one kind (CATALOGO or DEMO) for the given suites of a db test program.
+function(qx_esquema_lido target tipo suites)
+    string(TOLOWER ${tipo} nome)
+    set(fixture ${target}_${nome})
+    set(esquema l_${fixture})
+    target_link_libraries(${target} PRIVATE qx_testdb)
+    add_test(NAME ${fixture}.montar COMMAND qx_esquema_lido montar ${nome} ${esquema})
+    add_test(NAME ${fixture}.remover COMMAND qx_esquema_lido remover ${nome} ${esquema})
+    set_tests_properties(${fixture}.montar PROPERTIES FIXTURES_SETUP ${fixture} LABELS db)
+    set_tests_properties(${fixture}.remover PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS db)
+    list(TRANSFORM suites APPEND ".*")
+    string(JOIN ":" filtro ${suites})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES TEST_FILTER "${filtro}"
+                         PROPERTIES LABELS db FIXTURES_REQUIRED ${fixture} ENVIRONMENT QX_ESQUEMA_${tipo}=${esquema}
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -1,3 +1,4 @@
+#include "EsquemaLido.h"
 #include "PgTeste.h"
 #include "Texto.h"
 #include "Util.h"
@@ -71,11 +72,17 @@ protected:
     std::unique_ptr<TADOConnection> conexao;
 };
 
-TEST_F(DemoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
+// The demo company as `db demo` loads it for 15/03/2024 into a test database, shared by the tests that only read it.
+class DemoLidoDb : public DemoDb
 {
-    criarSchema();
-    const TResultadoDemo r = carregar();
-    EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas"));
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
+};
+
+TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
+{
+    EXPECT_EQ(um("select count(*) from pessoas"),
+              std::to_string(gerarEmpresaDemo(EncodeDate(2024, 3, 15)).pessoas.size()));
     EXPECT_EQ(um("select string_agg(distinct tipoPessoa, '' order by tipoPessoa) from pessoas"), "ADEFPRST");
 
     // Every foreign key of the schema, checked row by row rather than trusted to the constraint.
@@ -103,18 +110,18 @@ TEST_F(DemoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_NE(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
 
     // The check itself sees a broken key: a team member who does not exist, written past the constraints.
+    conexao->BeginTrans();
     conexao->Execute("set session_replication_role = replica; insert into gpe_equipes_pessoas (idPessoa, idEquipe) "
                      "select 999999, min(id) from gpe_equipes; set session_replication_role = origin");
     int quebradas = 0;
     for (const auto& [nome, orfaos] : chavesEstrangeiras())
         quebradas += orfaos != "0";
     EXPECT_EQ(quebradas, 1);
+    conexao->RollbackTrans();
 }
 
-TEST_F(DemoDb, SegundaCargaERecusadaSemMudarNada)
+TEST_F(DemoLidoDb, SegundaCargaERecusadaSemMudarNada)
 {
-    criarSchema();
-    carregar();
     const std::string antes = um("select count(*) || '/' || (select count(*) from candidatos) from pessoas");
     try
     {
@@ -167,6 +174,7 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
 {
     criarSchema();
     const TResultadoDemo r = carregar(true);
+    EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas"));
     EXPECT_EQ(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
     EXPECT_EQ(um("select campologin from portal_configuracao"), "cpf");
     EXPECT_EQ(r.logins.size(), 61u);

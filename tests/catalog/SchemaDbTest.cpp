@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "EsquemaLido.h"
 #include "Formatacao.h"
 #include "PgTeste.h"
 #include "Texto.h"
@@ -68,9 +69,15 @@ protected:
     std::string ultimaSaida;
 };
 
-TEST_F(SchemaDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
+// The schema that `db init` makes, shared by the tests that only read it; rows they write are rolled back.
+class SchemaLidoDb : public SchemaDb
 {
-    ASSERT_GT(montar(true), 0);
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
+};
+
+TEST_F(SchemaLidoDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
+{
     TEstruturaRH estrutura;
     estrutura.montarCamposExtras(std::vector<TCampoCustom>{});
     const TDatabase& db = *estrutura.fEstrutura;
@@ -96,14 +103,12 @@ TEST_F(SchemaDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
         chaves[r.valor(i, 0)] = r.valor(i, 1);
 
     std::set<std::string> estrangeiras;
-    r = conexao->executar("select tc.table_name || ':' || string_agg(kcu.column_name, ',' order by "
-                          "kcu.ordinal_position) || '->' || min(ccu.table_name) from "
-                          "information_schema.table_constraints tc join information_schema.key_column_usage kcu on "
-                          "kcu.constraint_name = tc.constraint_name and kcu.constraint_schema = tc.constraint_schema "
-                          "join information_schema.constraint_table_usage ccu on ccu.constraint_name = "
-                          "tc.constraint_name and ccu.constraint_schema = tc.constraint_schema where "
-                          "tc.constraint_type = 'FOREIGN KEY' and tc.table_schema = " + literalEsquema() +
-                          " group by tc.table_name, tc.constraint_name");
+    // Read from pg_constraint: the same question put to information_schema's views takes the planner seconds.
+    r = conexao->executar("select t.relname || ':' || (select string_agg(a.attname, ',' order by k.n) from "
+                          "unnest(c.conkey) with ordinality k(col, n) join pg_attribute a on a.attrelid = c.conrelid "
+                          "and a.attnum = k.col) || '->' || f.relname from pg_constraint c join pg_class t on t.oid = "
+                          "c.conrelid join pg_class f on f.oid = c.confrelid join pg_namespace n on n.oid = "
+                          "c.connamespace where c.contype = 'f' and n.nspname = " + literalEsquema());
     for (int i = 0; i < r.linhas(); ++i)
         estrangeiras.insert(r.valor(i, 0));
 
@@ -228,9 +233,9 @@ TEST_F(SchemaDb, InitNaoLeOsCamposAdicionaisDeOutraInstalacaoNoPublic)
     conexao->RollbackTrans();
 }
 
-TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
+TEST_F(SchemaLidoDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
 {
-    montar(true);
+    conexao->BeginTrans();
     int id = 1;
     for (const char* tipo : {"F", "E", "D", "A", "S", "T", "P", "R", "C"})
     {
@@ -266,11 +271,12 @@ TEST_F(SchemaDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
     for (int i = 0; i < views.linhas(); ++i)
         EXPECT_GE(StrToIntDef(um(*conexao, std::string("select count(*) from ") + views.valor(i, 0)), 0), 1)
             << views.valor(i, 0);
+    conexao->RollbackTrans();
 }
 
-TEST_F(SchemaDb, ViewsDosModulosLeemSuasTabelas)
+TEST_F(SchemaLidoDb, ViewsDosModulosLeemSuasTabelas)
 {
-    montar(true);
+    conexao->BeginTrans();
     inserir("pessoas", {{"id", "1"}, {"tipopessoa", "'F'"}, {"codigo", "'1'"}, {"nome", "'Ana'"}});
     inserir("smt_funcoes", {{"id", "1"}, {"nome", "'Médico'"}, {"marcacaoexame", "'1'"}});
     inserir("smt_funcoes", {{"id", "2"}, {"nome", "'Técnico'"}, {"marcacaoexame", "'0'"}});
@@ -283,11 +289,11 @@ TEST_F(SchemaDb, ViewsDosModulosLeemSuasTabelas)
     inserir("fp_calculado", {{"idprocesso", "1"}, {"idpessoa", "1"}, {"evento", "'0001'"}, {"valor", "10"}});
     inserir("fp_calculado_transferido", {{"idprocesso", "2"}, {"idpessoa", "1"}, {"evento", "'0001'"}, {"valor", "5"}});
     EXPECT_EQ(um(*conexao, "select count(*) || ':' || sum(valor) from fp_fichafinanceira_v"), "2:15.00");
+    conexao->RollbackTrans();
 }
 
-TEST_F(SchemaDb, MinutosDeHorasCentesimais)
+TEST_F(SchemaLidoDb, MinutosDeHorasCentesimais)
 {
-    montar(true);
     EXPECT_EQ(um(*conexao, "select pck_kv9_ponto.centesimaltominute(1.5) || ' ' || "
                            "pck_kv9_ponto.centesimaltominute(1.999) || ' ' || "
                            "pck_kv9_ponto.centesimaltominute(-0.25) || ' ' || "

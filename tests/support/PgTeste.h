@@ -1,6 +1,7 @@
 #pragma once
 // Database tests run against the throwaway cluster that scripts/pg starts (the PG* variables). Each test works in a
-// schema of its own, created before and dropped after, so tests run in parallel under ctest -j.
+// schema of its own, created before and dropped after, so tests run in parallel under ctest -j; a test that only
+// reads may work in the schema its program shares instead.
 #include "ADOConnection.h"
 
 #include <atomic>
@@ -16,35 +17,47 @@ inline std::string variavelAmbiente(const char* nome, const char* padrao = "")
     return v ? v : padrao;
 }
 
+inline TParametrosConexao parametrosPgTeste(const std::string& schema)
+{
+    TParametrosConexao p;
+    p.servidor = variavelAmbiente("PGHOST");
+    p.porta = variavelAmbiente("PGPORT");
+    p.database = variavelAmbiente("PGDATABASE", "quorinax_test");
+    p.usuario = variavelAmbiente("PGUSER", "postgres");
+    p.esquema = schema;
+    return p;
+}
+
 class PgTeste : public ::testing::Test
 {
 protected:
+    // A test that only reads names the schema its program shares (EsquemaLido.h); it is neither created nor dropped
+    // here.
+    virtual std::string esquemaCompartilhado() { return ""; }
+
     void SetUp() override
     {
         if (variavelAmbiente("PGPORT").empty())
             GTEST_FAIL() << "PostgreSQL de teste não iniciado: eval \"$(scripts/pg start DIR)\" antes dos testes db";
+        esquema = esquemaCompartilhado();
+        admin = conectar("");
+        if (!esquema.empty())
+        {
+            proprio = false;
+            return;
+        }
         static std::atomic<int> contador{0};
         esquema = "t_" + std::to_string(getpid()) + "_" + std::to_string(contador++);
-        admin = conectar("");
         admin->Execute("drop schema if exists " + esquema + " cascade; create schema " + esquema);
     }
 
     void TearDown() override
     {
-        if (admin)
+        if (admin && proprio)
             admin->Execute("drop schema if exists " + esquema + " cascade");
     }
 
-    TParametrosConexao parametros(const std::string& schema) const
-    {
-        TParametrosConexao p;
-        p.servidor = variavelAmbiente("PGHOST");
-        p.porta = variavelAmbiente("PGPORT");
-        p.database = variavelAmbiente("PGDATABASE", "quorinax_test");
-        p.usuario = variavelAmbiente("PGUSER", "postgres");
-        p.esquema = schema;
-        return p;
-    }
+    TParametrosConexao parametros(const std::string& schema) const { return parametrosPgTeste(schema); }
     TParametrosConexao parametros() const { return parametros(esquema); }
 
     std::unique_ptr<TADOConnection> conectar(const std::string& schema)
@@ -57,5 +70,6 @@ protected:
     std::unique_ptr<TADOConnection> conectar() { return conectar(esquema); }
 
     std::string esquema;
+    bool proprio = true;
     std::unique_ptr<TADOConnection> admin;
 };
