@@ -83,46 +83,93 @@ TEST(ListaDeItensLiberacao, FreeListItemsFreesEveryItemAndEmptiesTheList)
     freeListItems(nullptr);
 }
 
-TEST(Funcoes, NamesAndLabels)
+TEST(Funcoes, NomeMes)
 {
-    EXPECT_EQ(nomeMes(3), "Março");
-    EXPECT_EQ(nomeMes(1), "Janeiro");
-    EXPECT_EQ(nomeMes(0), "");
-    EXPECT_EQ(nomeMes(13), "");
-    EXPECT_EQ(DiaDaSemana(EncodeDate(2024, 12, 30)), "Segunda-Feira");
-    EXPECT_EQ(DiaDaSemana(EncodeDate(2024, 12, 31)), "Terça-Feira");
-    EXPECT_EQ(DiaDaSemana(EncodeDate(2024, 12, 28)), "Sábado");
-    EXPECT_EQ(DiaDaSemana(EncodeDate(2024, 12, 29)), "Domingo");
-    EXPECT_EQ(DiaDaSemana(TDateTime(0)), "");
-    EXPECT_EQ(DiaDaSemana(TDateTime(1e12)), "");
-    EXPECT_EQ(SabadoDomingo(EncodeDate(2024, 12, 28)), "Sábado");
-    EXPECT_EQ(SabadoDomingo(EncodeDate(2024, 12, 29)), "Domingo");
-    EXPECT_EQ(SabadoDomingo(EncodeDate(2024, 12, 27)), "");
+    const std::pair<int, const char*> casos[] = {{1, "Janeiro"}, {3, "Março"}, {12, "Dezembro"}, {0, ""}, {13, ""}};
+    for (const auto& [mes, nome] : casos)
+        EXPECT_EQ(nomeMes(mes), nome) << mes;
+}
 
-    EXPECT_EQ(getTipoContratoColaborador("F"), "Funcionário");
-    EXPECT_EQ(getTipoContratoColaborador("Sxyz"), "Estatutário");
-    EXPECT_EQ(getNomeTipoPessoa("S"), "Servidor");
-    EXPECT_EQ(getNomeTipoPessoa("E"), "Estagiário");
-    EXPECT_EQ(getNomeTipoPessoa("R"), "Terceiro");
-    for (const char* vazio : {" F", "", "  ", "X", "f"})
+TEST(Funcoes, DiaDaSemanaAndSabadoDomingo)
+{
+    struct Caso
     {
-        EXPECT_EQ(getNomeTipoPessoa(vazio), "") << vazio;
-        EXPECT_EQ(getTipoContratoColaborador(vazio), "") << vazio;
+        TDateTime data;
+        const char* dia;
+        const char* fimDeSemana;
+    };
+    const Caso casos[] = {
+        {EncodeDate(2024, 12, 27), "Sexta-Feira", ""},    {EncodeDate(2024, 12, 28), "Sábado", "Sábado"},
+        {EncodeDate(2024, 12, 29), "Domingo", "Domingo"}, {EncodeDate(2024, 12, 30), "Segunda-Feira", ""},
+        {EncodeDate(2024, 12, 31), "Terça-Feira", ""},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(DiaDaSemana(c.data), c.dia) << DateToStr(c.data);
+        EXPECT_EQ(SabadoDomingo(c.data), c.fimDeSemana) << DateToStr(c.data);
     }
+    for (const TDateTime semDia : {TDateTime(0), TDateTime(1e12)})
+        EXPECT_EQ(DiaDaSemana(semDia), "") << semDia.value();
+}
+
+TEST(Funcoes, KindsOfPersonAndContract)
+{
+    struct Caso
+    {
+        const char* tipo;
+        const char* pessoa;
+        const char* contrato;
+    };
+    const Caso casos[] = {
+        {"F", "Funcionário", "Funcionário"},
+        {"S", "Servidor", "Estatutário"},
+        {"Sxyz", "Servidor", "Estatutário"},
+        {"E", "Estagiário", "Estagiário"},
+        {"R", "Terceiro", "Terceiro"},
+        {" F", "", ""},
+        {"", "", ""},
+        {"  ", "", ""},
+        {"X", "", ""},
+        {"f", "", ""},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(getNomeTipoPessoa(c.tipo), c.pessoa) << "'" << c.tipo << "'";
+        EXPECT_EQ(getTipoContratoColaborador(c.tipo), c.contrato) << "'" << c.tipo << "'";
+    }
+}
+
+TEST(Funcoes, GetDescricaoFormaCalculoIndividual)
+{
     EXPECT_EQ(getDescricaoFormaCalculoIndividual("T"), "Soma das notas de cada pergunta multiplicadas pelo seu peso");
     EXPECT_EQ(getDescricaoFormaCalculoIndividual(""), "");
 }
 
-TEST(Funcoes, MaskedCodes)
+TEST(Funcoes, RetornaHierarquiaFormatada)
 {
-    EXPECT_EQ(RetornaHierarquiaFormatada("01002003"), "01.002.003");
-    EXPECT_EQ(RetornaHierarquiaFormatada("01002"), "01.002");
-    EXPECT_EQ(RetornaHierarquiaFormatada(" 01 "), "01");
-    EXPECT_EQ(RetornaHierarquiaFormatada(""), "  "); // blanks of the first division
-    EXPECT_EQ(FormatMaskText("00\\.999\\.999;0; ", "01002"), "01.002.   ");
-    EXPECT_EQ(FormatMaskText("00\\.99;0;*", "0"), "0*.**");
-    EXPECT_EQ(FormatMaskText("00\\.99;1;_", "01.23"), "01.23");
-    EXPECT_EQ(FormatMaskText("", "abc"), "abc");
+    const std::pair<const char*, const char*> casos[] = {
+        {"01002003", "01.002.003"}, {"01002", "01.002"}, {" 01 ", "01"}, {"", "  "}, // blanks of the first division
+    };
+    for (const auto& [codigo, esperado] : casos)
+        EXPECT_EQ(RetornaHierarquiaFormatada(codigo), esperado) << "'" << codigo << "'";
+}
+
+TEST(Funcoes, FormatMaskText)
+{
+    struct Caso
+    {
+        const char* mascara;
+        const char* valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"00\\.999\\.999;0; ", "01002", "01.002.   "},
+        {"00\\.99;0;*", "0", "0*.**"},
+        {"00\\.99;1;_", "01.23", "01.23"},
+        {"", "abc", "abc"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatMaskText(c.mascara, c.valor), c.esperado) << c.mascara << " " << c.valor;
     EXPECT_EQ(RetornaMascaraFormatada("9\\.99;0; ", "123"), "1.23");
 }
 
@@ -185,23 +232,48 @@ TEST(Funcoes, ValidaDataOfValuesAndDataIsEmpty)
     EXPECT_FALSE(DataIsEmpty(TDateTime(1)));
 }
 
-TEST(Funcoes, PersonNamesAndFileNames)
+TEST(Funcoes, GetNomesSeparados)
 {
     EXPECT_EQ(getNomesSeparados("Maria  Clara"), (std::vector<std::string>{"Maria", "", "Clara"}));
+    EXPECT_EQ(getNomesSeparados("Ana"), (std::vector<std::string>{"Ana"}));
     EXPECT_TRUE(getNomesSeparados("   ").empty());
-    EXPECT_EQ(getPrimeiroNome(" Ana de Souza"), "Ana");
-    EXPECT_EQ(getPrimeiroNome(""), "");
-    EXPECT_EQ(getSegundoNome("Ana de Souza"), "Souza");
-    EXPECT_EQ(getSegundoNome("Ana Lee"), "");
-    EXPECT_EQ(getSegundoNome("Maria  Clara"), "Clara");
-    EXPECT_EQ(getSegundoNome("Ana"), "");
-    EXPECT_EQ(getSegundoNome("José da Conceição"), "Conceição");
-    EXPECT_EQ(getSegundoNome("Zé dos Reis"), "Reis");
+}
 
-    EXPECT_EQ(NomeArquivo("C:\\docs\\recibo.pdf "), "recibo.pdf");
-    EXPECT_EQ(NomeArquivo("C:recibo.pdf"), "recibo.pdf");
-    EXPECT_EQ(NomeArquivo("/tmp/recibo.pdf"), "recibo.pdf");
-    EXPECT_EQ(NomeArquivo("recibo.pdf"), "recibo.pdf");
+TEST(Funcoes, FirstAndSecondNames)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* primeiro;
+        const char* segundo;
+    };
+    const Caso casos[] = {
+        {" Ana de Souza", "Ana", "Souza"},
+        {"Ana de Souza", "Ana", "Souza"},
+        {"Ana Lee", "Ana", ""},
+        {"Maria  Clara", "Maria", "Clara"},
+        {"Ana", "Ana", ""},
+        {"José da Conceição", "José", "Conceição"},
+        {"Zé dos Reis", "Zé", "Reis"},
+        {"", "", ""},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(getPrimeiroNome(c.nome), c.primeiro) << c.nome;
+        EXPECT_EQ(getSegundoNome(c.nome), c.segundo) << c.nome;
+    }
+}
+
+TEST(Funcoes, NomeArquivo)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"C:\\docs\\recibo.pdf ", "recibo.pdf"},
+        {"C:recibo.pdf", "recibo.pdf"},
+        {"/tmp/recibo.pdf", "recibo.pdf"},
+        {"recibo.pdf", "recibo.pdf"},
+    };
+    for (const auto& [caminho, nome] : casos)
+        EXPECT_EQ(NomeArquivo(caminho), nome) << caminho;
 }
 
 TEST(Funcoes, ValidarEmail)
@@ -270,21 +342,48 @@ TEST(Funcoes, RoundValueHalvesAwayFromZero)
     EXPECT_THROW(RoundValue(Currency::fromRaw(INT64_MAX), 0), EBaseException);
 }
 
-TEST(Funcoes, MoneyListsAndSearch)
+TEST(Funcoes, FormatMoeda)
 {
-    EXPECT_EQ(formatMoeda(Currency::fromRaw(12345000)), "R$ 1.234,50");
-    EXPECT_EQ(formatMoeda(Currency(0)), "R$ 0,00");
+    const std::pair<Currency, const char*> casos[] = {
+        {Currency::fromRaw(12345000), "R$ 1.234,50"},
+        {Currency(0), "R$ 0,00"},
+    };
+    for (const auto& [valor, esperado] : casos)
+        EXPECT_EQ(formatMoeda(valor), esperado) << valor.raw();
+}
 
-    EXPECT_EQ(ListToQuotedList("a;b", ';'), "'a','b'");
-    EXPECT_EQ(ListToQuotedList("", ';'), "''");
-    EXPECT_EQ(ListToQuotedList("a;", ';'), "'a',''");
-    EXPECT_EQ(ListToQuotedList("O'Neil,x", ','), "'O''Neil','x'");
+TEST(Funcoes, ListToQuotedList)
+{
+    struct Caso
+    {
+        const char* lista;
+        char separador;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"a;b", ';', "'a','b'"},
+        {"", ';', "''"},
+        {"a;", ';', "'a',''"},
+        {"O'Neil,x", ',', "'O''Neil','x'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ListToQuotedList(c.lista, c.separador), c.esperado) << c.lista;
+}
 
-    EXPECT_EQ(nextPos("lo", "hello hello", 5), 10);
-    EXPECT_EQ(nextPos("lo", "hello", 5), 0);
-    EXPECT_EQ(nextPos("lo", "hello", 4), 4);
-    EXPECT_EQ(nextPos("lo", "hello", 0), 4);
-    EXPECT_EQ(nextPos("", "hello", 1), 0);
-    EXPECT_EQ(nextPos("h", "", 1), 0);
-    EXPECT_EQ(nextPos("h", "hello", 99), 0);
+TEST(Funcoes, NextPos)
+{
+    struct Caso
+    {
+        const char* parte;
+        const char* texto;
+        unsigned inicio;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"lo", "hello hello", 5, 10}, {"lo", "hello", 5, 0}, {"lo", "hello", 4, 4}, {"lo", "hello", 0, 4},
+        {"", "hello", 1, 0},          {"h", "", 1, 0},       {"h", "hello", 99, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(nextPos(c.parte, c.texto, c.inicio), c.esperado)
+            << c.parte << " em " << c.texto << " de " << c.inicio;
 }

@@ -7,91 +7,204 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(Util, InlineChoiceFillingAndCutting)
+TEST(Util, SeChoosesOneOfTheTwo)
 {
     EXPECT_EQ(se(true, 1, 2), 1);
+    EXPECT_EQ(se(false, 1, 2), 2);
+    EXPECT_EQ(se(true, Currency(1), Currency(2)), Currency(1));
     EXPECT_EQ(se(false, Currency(1), Currency(2)), Currency(2));
+    EXPECT_EQ(se(true, std::string("a"), std::string("b")), "a");
     EXPECT_EQ(se(false, std::string("a"), std::string("b")), "b");
-
-    EXPECT_EQ(StrZero(7, 3), "007");
-    EXPECT_EQ(StrZero(1234, 2), "1234");
-    EXPECT_EQ(StrZero(0, 2), "00");
-    EXPECT_EQ(StrZero(-7, 3), "-07");
-
-    EXPECT_EQ(PadR(" ab ", 4, "*"), "ab**");
-    EXPECT_EQ(PadL("ab", 4, "0"), "00ab");
-    EXPECT_EQ(PadL("abcdef", 3, "0"), "abc");
-    EXPECT_EQ(PadR("abcdef", 3, "0"), "abc");
-    EXPECT_EQ(PadL("ção", 5, "é"), "ééção");
-    EXPECT_EQ(PadR("ab", 4, ""), "ab  ");
-    EXPECT_EQ(PadR("ab", -1, "*"), "");
-
-    EXPECT_EQ(Replicate("ab", 3), "ababab");
-    EXPECT_EQ(Replicate("ab", -1), "");
-
-    EXPECT_TRUE(Contido("b", "abc"));
-    EXPECT_FALSE(Contido("", "abc"));
-    EXPECT_FALSE(Contido("B", "abc"));
-    const std::vector<std::string> lista = {"Ana", "Bia"};
-    EXPECT_TRUE(Contido("Bia", lista));
-    EXPECT_FALSE(Contido("bia", lista));
-
-    EXPECT_EQ(StrTran("a-b-c", "-", ""), "a b c");
-    EXPECT_EQ(StrTran("a--b", "--", ""), "a  b");
-    EXPECT_EQ(StrTran("aXbx", "x", "y"), "aXby");
-    EXPECT_EQ(CharCount("ação à vista", U'a'), 2);
-    EXPECT_EQ(CharCount("ação à vista", U'à'), 1);
 }
 
-TEST(Util, AccentsAndSymbols)
+TEST(Util, StrZero)
 {
-    EXPECT_EQ(RetiraAcentos("Ação é Ótima, nº 5ª Ñandú ý"), "Acao e Otima, no 5a Nandu ý");
-    EXPECT_EQ(RetiraSimbolos("R$ 1.234,56", ""), "R 123456");
-    EXPECT_EQ(RetiraSimbolos("a/b(c)", "-"), "a-b-c-");
-    EXPECT_EQ(RetiraSimbolos("./()+-,[]¦!\"´`^~?\\<>$%*&:=_{};@'", ""), "");
-    EXPECT_EQ(RetiraSimbolos("São #1 |x|", ""), "São #1 |x|");
-    EXPECT_EQ(strPadraoSefip("José  da   Silva-Ltda.    (ME)"), "Jose da SilvaLtda ME");
-    EXPECT_EQ(strPadraoSefip(""), "");
+    struct Caso
+    {
+        int64_t valor;
+        int tamanho;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {7, 3, "007"},
+        {1234, 2, "1234"},
+        {0, 2, "00"},
+        {-7, 3, "-07"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(StrZero(c.valor, c.tamanho), c.esperado) << c.valor << "/" << c.tamanho;
+}
+
+TEST(Util, PadLAndPadR)
+{
+    struct Caso
+    {
+        bool esquerda;
+        const char* texto;
+        int tamanho;
+        const char* preenchimento;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {false, " ab ", 4, "*", "ab**"},  {true, "ab", 4, "0", "00ab"},   {true, "abcdef", 3, "0", "abc"},
+        {false, "abcdef", 3, "0", "abc"}, {true, "ção", 5, "é", "ééção"}, {false, "ab", 4, "", "ab  "},
+        {false, "ab", -1, "*", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.esquerda ? PadL(c.texto, c.tamanho, c.preenchimento) : PadR(c.texto, c.tamanho, c.preenchimento),
+                  c.esperado)
+            << (c.esquerda ? "PadL " : "PadR ") << c.texto << "/" << c.tamanho;
+}
+
+TEST(Util, Replicate)
+{
+    EXPECT_EQ(Replicate("ab", 3), "ababab");
+    EXPECT_EQ(Replicate("ab", 0), "");
+    EXPECT_EQ(Replicate("ab", -1), "");
+}
+
+TEST(Util, Contido)
+{
+    struct Caso
+    {
+        const char* parte;
+        const char* texto;
+        bool esperado;
+    };
+    const Caso casos[] = {{"b", "abc", true}, {"", "abc", false}, {"B", "abc", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Contido(c.parte, c.texto), c.esperado) << c.parte << " em " << c.texto;
+
+    const std::vector<std::string> lista = {"Ana", "Bia"};
+    const std::pair<const char*, bool> naLista[] = {{"Bia", true}, {"bia", false}, {"Bi", false}, {"", false}};
+    for (const auto& [nome, esperado] : naLista)
+        EXPECT_EQ(Contido(nome, lista), esperado) << nome;
+}
+
+TEST(Util, StrTran)
+{
+    struct Caso
+    {
+        const char* texto;
+        const char* de;
+        const char* para;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"a-b-c", "-", "", "a b c"},
+        {"a--b", "--", "", "a  b"},
+        {"aXbx", "x", "y", "aXby"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(StrTran(c.texto, c.de, c.para), c.esperado) << c.texto;
+}
+
+TEST(Util, CharCount)
+{
+    EXPECT_EQ(CharCount("ação à vista", U'a'), 2);
+    EXPECT_EQ(CharCount("ação à vista", U'à'), 1);
+    EXPECT_EQ(CharCount("ação à vista", U'z'), 0);
+    EXPECT_EQ(CharCount("", U'a'), 0);
+}
+
+TEST(Util, RetiraAcentos)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Ação é Ótima, nº 5ª Ñandú ý", "Acao e Otima, no 5a Nandu ý"},
+        {"sem acento", "sem acento"},
+        {"", ""},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(RetiraAcentos(texto), esperado) << texto;
+}
+
+TEST(Util, RetiraSimbolos)
+{
+    struct Caso
+    {
+        const char* texto;
+        const char* troca;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"R$ 1.234,56", "", "R 123456"},
+        {"a/b(c)", "-", "a-b-c-"},
+        {"./()+-,[]¦!\"´`^~?\\<>$%*&:=_{};@'", "", ""},
+        {"São #1 |x|", "", "São #1 |x|"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RetiraSimbolos(c.texto, c.troca), c.esperado) << c.texto;
+}
+
+TEST(Util, StrPadraoSefip)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"José  da   Silva-Ltda.    (ME)", "Jose da SilvaLtda ME"},
+        {"", ""},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(strPadraoSefip(texto), esperado) << texto;
 }
 
 TEST(Util, PrimeiraLetraMaiscula)
 {
-    EXPECT_EQ(PrimeiraLetraMaiscula("JOSÉ DA SILVA"), "José Da Silva");
-    EXPECT_EQ(PrimeiraLetraMaiscula("ana ângela"), "Ana ângela");
-    EXPECT_EQ(PrimeiraLetraMaiscula("  CONCEIÇÃO  "), "Conceição");
-    EXPECT_EQ(PrimeiraLetraMaiscula("ÁGUA"), "Água");
-    EXPECT_EQ(PrimeiraLetraMaiscula(""), "");
-    EXPECT_EQ(PrimeiraLetraMaiscula("a"), "A");
+    const std::pair<const char*, const char*> casos[] = {
+        {"JOSÉ DA SILVA", "José Da Silva"},
+        {"ana ângela", "Ana ângela"},
+        {"  CONCEIÇÃO  ", "Conceição"},
+        {"ÁGUA", "Água"},
+        {"", ""},
+        {"a", "A"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(PrimeiraLetraMaiscula(texto), esperado) << texto;
 }
 
-TEST(Util, PhonesAndFileSizes)
+TEST(Util, FormatTelefone)
 {
-    EXPECT_EQ(formatTelefone("11", "912345678"), "(11) 91234-5678");
-    EXPECT_EQ(formatTelefone("11", "12345678"), "(11) 1234-5678");
-    EXPECT_EQ(formatTelefone("11", "1234567890"), "(11) 1234567890");
-    EXPECT_EQ(formatTelefone("", "12345678"), "");
-    EXPECT_EQ(formatTelefone("11", ""), "");
+    struct Caso
+    {
+        const char* ddd;
+        const char* numero;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"11", "912345678", "(11) 91234-5678"},
+        {"11", "12345678", "(11) 1234-5678"},
+        {"11", "1234567890", "(11) 1234567890"},
+        {"", "12345678", ""},
+        {"11", "", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(formatTelefone(c.ddd, c.numero), c.esperado) << c.ddd << " " << c.numero;
+}
 
-    EXPECT_EQ(formatoComTamanhoArquivo(0), "0 Bytes");
-    EXPECT_EQ(formatoComTamanhoArquivo(1023), "1023 Bytes");
-    EXPECT_EQ(formatoComTamanhoArquivo(1536), "1,50 KB");
-    EXPECT_EQ(formatoComTamanhoArquivo(1048576), "1,00 MB");
-    EXPECT_EQ(formatoComTamanhoArquivo(5 * 1048576 + 524288), "5,50 MB");
+TEST(Util, FormatoComTamanhoArquivo)
+{
+    const std::pair<int64_t, const char*> casos[] = {
+        {0, "0 Bytes"},
+        {1023, "1023 Bytes"},
+        {1536, "1,50 KB"},
+        {1048576, "1,00 MB"},
+        {5 * 1048576 + 524288, "5,50 MB"},
+    };
+    for (const auto& [tamanho, esperado] : casos)
+        EXPECT_EQ(formatoComTamanhoArquivo(tamanho), esperado) << tamanho;
 }
 
 TEST(Util, ValidarCPF)
 {
-    EXPECT_TRUE(validarCPF("52998224725"));
-    EXPECT_TRUE(validarCPF("52998224725 "));
-    EXPECT_TRUE(validarCPF("11111111111"));
-    EXPECT_FALSE(validarCPF("52998224724"));
-    EXPECT_FALSE(validarCPF("123"));
-    EXPECT_FALSE(validarCPF(""));
-    EXPECT_FALSE(validarCPF("00000000000"));
-    EXPECT_FALSE(validarCPF("5299822472a"));
-    EXPECT_THROW(validarCPF("529982247ab"), EConvertError);
-    EXPECT_FALSE(validarCPF("529.982.247-25"));
-    EXPECT_THROW(validarCPF("529.982.247"), EConvertError);
+    const std::pair<const char*, bool> casos[] = {
+        {"52998224725", true},  {"52998224725 ", true}, {"11111111111", true},
+        {"52998224724", false}, {"123", false},         {"", false},
+        {"00000000000", false}, {"5299822472a", false}, {"529.982.247-25", false},
+    };
+    for (const auto& [cpf, valido] : casos)
+        EXPECT_EQ(validarCPF(cpf), valido) << cpf;
+
+    // A non-digit among the first ten characters is not a CPF typed wrong but a text that is no number.
+    for (const char* texto : {"529982247ab", "529.982.247"})
+        EXPECT_THROW(validarCPF(texto), EConvertError) << texto;
 }
 
 TEST(Util, ValorExtenso)
@@ -131,20 +244,23 @@ TEST(Util, ValorExtenso)
     for (const auto& c : casos)
         EXPECT_EQ(ValorExtenso(c.valor, c.monetario), c.esperado) << c.valor;
 
-    EXPECT_THROW(ValorExtenso(1e12, true), EArgumentoInvalido);
-    EXPECT_THROW(ValorExtenso(-1e15, false), EArgumentoInvalido);
-    EXPECT_THROW(ValorExtenso(std::numeric_limits<double>::quiet_NaN(), true), EArgumentoInvalido);
-    EXPECT_THROW(ValorExtenso(std::numeric_limits<double>::infinity(), true), EArgumentoInvalido);
+    const std::pair<double, bool> recusados[] = {
+        {1e12, true},
+        {-1e15, false},
+        {std::numeric_limits<double>::quiet_NaN(), true},
+        {std::numeric_limits<double>::infinity(), true},
+    };
+    for (const auto& [valor, monetario] : recusados)
+        EXPECT_THROW(ValorExtenso(valor, monetario), EArgumentoInvalido) << valor;
 }
 
 TEST(Util, RuralActivityCodes)
 {
     EXPECT_EQ(getCodigosAtividadeRural(false), "604,744");
     EXPECT_EQ(getCodigosAtividadeRural(true), "'604','744'");
-    EXPECT_TRUE(isFPASAtividadeRural("604"));
-    EXPECT_TRUE(isFPASAtividadeRural("744"));
-    EXPECT_FALSE(isFPASAtividadeRural("515"));
-    EXPECT_FALSE(isFPASAtividadeRural(""));
+    const std::pair<const char*, bool> casos[] = {{"604", true}, {"744", true}, {"515", false}, {"", false}};
+    for (const auto& [codigo, rural] : casos)
+        EXPECT_EQ(isFPASAtividadeRural(codigo), rural) << codigo;
 }
 
 TEST(Util, NoticesGoToThePortalContext)
@@ -171,22 +287,49 @@ TEST(Util, NoticesGoToThePortalContext)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Atenção: Cuidado\nErro: Falhou\n");
 }
 
-TEST(Util, MonthBoundariesAndWorkingDays)
+TEST(Util, MonthBoundaries)
 {
-    const TDateTime meioDia = EncodeDateTime(2024, 2, 15, 10, 30, 0);
-    EXPECT_EQ(UltimoDiaDoMes(meioDia), EncodeDate(2024, 2, 29));
-    EXPECT_EQ(PrimeiroDiaDoMes(meioDia), EncodeDateTime(2024, 2, 1, 10, 30, 0));
-    EXPECT_EQ(UltimoDiaDoMes(EncodeDate(2023, 12, 31)), EncodeDate(2023, 12, 31));
+    struct Caso
+    {
+        TDateTime data;
+        TDateTime primeiro;
+        TDateTime ultimo;
+    };
+    const Caso casos[] = {
+        // The first day keeps the time of day; the last is at midnight.
+        {EncodeDateTime(2024, 2, 15, 10, 30, 0), EncodeDateTime(2024, 2, 1, 10, 30, 0), EncodeDate(2024, 2, 29)},
+        {EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 1), EncodeDate(2023, 2, 28)},
+        {EncodeDate(2023, 12, 31), EncodeDate(2023, 12, 1), EncodeDate(2023, 12, 31)},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(PrimeiroDiaDoMes(c.data), c.primeiro) << DateTimeToStr(c.data);
+        EXPECT_EQ(UltimoDiaDoMes(c.data), c.ultimo) << DateTimeToStr(c.data);
+    }
+}
 
+TEST(Util, NextAndPreviousWorkingDays)
+{
     const TDateTime sexta = EncodeDate(2024, 12, 27);
     const TDateTime sabado = sexta + 1, domingo = sexta + 2, segunda = sexta + 3;
-    EXPECT_EQ(ProximoDiaUtil(sabado), segunda);
-    EXPECT_EQ(ProximoDiaUtil(domingo), segunda);
-    EXPECT_EQ(ProximoDiaUtil(sexta), sexta);
-    EXPECT_EQ(PrevioDiaUtil(sabado), sexta);
-    EXPECT_EQ(PrevioDiaUtil(domingo), sexta);
-    EXPECT_EQ(PrevioDiaUtil(segunda), segunda);
-    EXPECT_EQ(ProximoDiaUtil(sabado + 0.5), segunda + 0.5);
+    struct Caso
+    {
+        TDateTime data;
+        TDateTime proximo;
+        TDateTime previo;
+    };
+    const Caso casos[] = {
+        {sexta, sexta, sexta},
+        {sabado, segunda, sexta},
+        {domingo, segunda, sexta},
+        {segunda, segunda, segunda},
+        {sabado + 0.5, segunda + 0.5, sexta + 0.5}, // the time of day stays
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(ProximoDiaUtil(c.data), c.proximo) << DateTimeToStr(c.data);
+        EXPECT_EQ(PrevioDiaUtil(c.data), c.previo) << DateTimeToStr(c.data);
+    }
 }
 
 TEST(Util, IdadeAcross29February)
@@ -211,18 +354,35 @@ TEST(Util, IdadeAcross29February)
     EXPECT_EQ(Idade(Date()), 0);
 }
 
-TEST(Util, DateDifferencesAndRelativeDescriptions)
+TEST(Util, GetDiffDates)
 {
     const TDateTime base = EncodeDateTime(2024, 12, 31, 12, 0, 0);
-    EXPECT_EQ(getDiffDates(base, base + 1.75, tdDias), 1);
-    EXPECT_EQ(getDiffDates(base + 1.75, base, tdHoras), 42);
-    EXPECT_EQ(getDiffDates(base, base + 365, tdAno), 0);
-    EXPECT_EQ(getDiffDates(base, base + 366, tdAno), 1);
-    EXPECT_EQ(getDiffDates(base, base + 61, tdMes), 2);
-    EXPECT_EQ(getDiffDates(base, base + 13, tdSemanas), 1);
-    EXPECT_EQ(getDiffDates(base, base + 90.0 / SecsPerDay, tdMinutos), 1);
-    EXPECT_EQ(getDiffDates(base, base + 90.0 / SecsPerDay, tdSegundos), 90);
+    struct Caso
+    {
+        TDateTime outra;
+        TTipoIntervaloData intervalo;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {base + 1.75, tdDias, 1},
+        {base + 1.75, tdHoras, 42},
+        {base + 365, tdAno, 0},
+        {base + 366, tdAno, 1},
+        {base + 61, tdMes, 2},
+        {base + 13, tdSemanas, 1},
+        {base + 90.0 / SecsPerDay, tdMinutos, 1},
+        {base + 90.0 / SecsPerDay, tdSegundos, 90},
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(getDiffDates(base, c.outra, c.intervalo), c.esperado) << DateTimeToStr(c.outra) << " " << c.intervalo;
+        EXPECT_EQ(getDiffDates(c.outra, base, c.intervalo), c.esperado) << DateTimeToStr(c.outra) << " " << c.intervalo;
+    }
+}
 
+TEST(Util, GetDescDateTime)
+{
+    const TDateTime base = EncodeDateTime(2024, 12, 31, 12, 0, 0);
     struct Caso
     {
         double dias;
