@@ -225,6 +225,8 @@ TEST_F(EstruturaModulosTest, DoctorsViewTakesThePeopleColumnsOfItsMomentThenTheP
 TEST_F(EstruturaModulosTest, DeclarationsKeepTheNameLimitsOfTheDatabase)
 {
     for (const char* modulo : {"FP", "SMT", "BEN", "CS", "PTE", "GPE", "SEL", "TRE"})
+    {
+        EXPECT_FALSE(secao(modulo)->tabelas.empty()) << modulo;
         for (const std::string& nome : secao(modulo)->tabelas)
         {
             SCOPED_TRACE(nome);
@@ -239,6 +241,7 @@ TEST_F(EstruturaModulosTest, DeclarationsKeepTheNameLimitsOfTheDatabase)
                 EXPECT_LE(c->getNameCheck().size(), 30u);
             }
         }
+    }
 }
 
 TEST_F(EstruturaModulosTest, AModuleStepRunsOncePerCatalogue)

@@ -109,8 +109,13 @@ TEST_F(EstruturaRHTest, LoadAndAuxiliaryCopies)
 
 TEST_F(EstruturaRHTest, EveryTableHasALogTriggerOrItsLogOff)
 {
+    int comLog = 0;
     for (const auto& t : estrutura->fEstrutura->getTabelas())
+    {
         EXPECT_TRUE(!t->logEnabled() || !t->getTriggerLog().empty()) << t->getNome();
+        comLog += t->logEnabled();
+    }
+    EXPECT_GT(comLog, 100);
 }
 
 } // namespace

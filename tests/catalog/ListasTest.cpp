@@ -120,7 +120,11 @@ TEST(Listas, FlagsAddABlankItemOrChooseTheOptions)
     EXPECT_EQ(preencher(putInscricaoESocial).size(), 2u);
     EXPECT_EQ(preencher(putInscricaoESocialCheck),
               (Entradas{{"", "", ""}, {"1", "CNPJ", "CNPJ"}, {"2", "CPF", "CPF"}}));
-    EXPECT_EQ(preencher(putFormaCalculoIndividual), preencher(putFormaCalculoResultadoFinal));
+    const Entradas resultadoFinal = preencher(putFormaCalculoResultadoFinal);
+    EXPECT_EQ(resultadoFinal, (Entradas{{"S", "Média simples", "Média simples"},
+                                        {"P", "Média ponderada", "Média ponderada"},
+                                        {"T", "Por pontos", "Por pontos"}}));
+    EXPECT_EQ(preencher(putFormaCalculoIndividual), resultadoFinal);
 }
 
 TEST(Listas, RetirementTypeStartsWithTheBareSeparator)

@@ -51,7 +51,9 @@ TEST(Database, DuplicateTableAndTableWithoutLogTriggerAreRefused)
 
     auto semLog = std::make_unique<TTabela>("cargos", "");
     semLog->enableLog(false);
-    EXPECT_NO_THROW(db.addTabela(std::move(semLog)));
+    const TTabela* cargos = db.addTabela(std::move(semLog));
+    ASSERT_NE(cargos, nullptr);
+    EXPECT_EQ(db.getTabela("cargos"), cargos);
 }
 
 TEST(Database, ViewsAreFoundByExactLowerCaseNameFirstRegisteredWins)

@@ -118,8 +118,11 @@ TEST_F(DebugPortal, UnwritableFileRaises)
 {
     getDebug().configurar("P", pasta / "nao-existe");
     EXPECT_THROW(getDebug().log(dpPortal, "x"), EBaseException);
+    // Once the folder is writable again, the next line is written as any other.
     getDebug().configurar("P", pasta);
     EXPECT_NO_THROW(getDebug().log(dpPortal, "x"));
+    const std::string conteudo = lerArquivo(pasta / "DEBUG.log");
+    EXPECT_TRUE(std::regex_match(conteudo, std::regex(R"(\[.{19}\.\d{9}\] \[Quorinax\] x\r\n)"))) << conteudo;
 }
 
 TEST_F(DebugPortal, ReadsTheDebugKeyOfTheConnectionFilesFirstSection)

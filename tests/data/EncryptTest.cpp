@@ -117,6 +117,7 @@ TEST(Encrypt, ProcessWideSettingsServeTheShortForms)
     setConfiguracaoCripto(configuracaoPropria());
     EXPECT_EQ(getChaveCripto(), 4321);
     EXPECT_EQ(Criptografar("x", getChaveCripto()), Criptografar("x", 4321, configuracaoPropria()));
+    EXPECT_NE(Criptografar("x", 4321), Criptografar("x", 4321, configuracaoCriptoPadrao()));
     EXPECT_EQ(Descriptografar(Criptografar("x", 5), 5), "x");
     EXPECT_THROW(setConfiguracaoCripto({1, 2, 3, "curto"}), EArgumentoInvalido);
     setConfiguracaoCripto(anterior);

@@ -76,7 +76,9 @@ TEST_F(ThreadEmail, BaseQueNaoEDeProducaoNaoEnvia)
     auto e = remetente(tbTeste);
     e->setIgnoreInstance(true);
     EXPECT_TRUE(e->enviarEmail("ana@x.com", "corpo", "assunto", false));
-    EXPECT_EQ(sink.quantidade(), 1u);
+    ASSERT_EQ(sink.quantidade(), 1u);
+    EXPECT_EQ(sink.mensagens()[0].rcptTo, std::vector<std::string>{"<ana@x.com>"});
+    EXPECT_EQ(sink::cabecalho(sink.mensagens()[0].dados, "Subject"), "assunto");
 }
 
 TEST_F(ThreadEmail, EmThreadRespondeFalsoEEnviaDepois)
@@ -88,6 +90,7 @@ TEST_F(ThreadEmail, EmThreadRespondeFalsoEEnviaDepois)
     EXPECT_TRUE(e->getStatusEnviado());
     ASSERT_EQ(sink.quantidade(), 1u);
     EXPECT_EQ(sink.mensagens()[0].usuario, "");
+    EXPECT_EQ(sink.mensagens()[0].rcptTo, std::vector<std::string>{"<ana@x.com>"});
 }
 
 TEST_F(ThreadEmail, FalhaDoServidorFicaNoErroDeEnvio)

@@ -137,6 +137,8 @@ TEST(PackageCollection, GettersBuildFreshPackagesUnderTheirNames)
     const auto a = TPackageCollection::getPackageUtil();
     const auto b = TPackageCollection::getPackageUtil();
     EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->GetName(), "pck_kv9_util");
+    EXPECT_NE(a->ToString().find("pck_kv9_util"), std::string::npos) << a->ToString();
     EXPECT_EQ(a->ToString(), b->ToString());
 }
 

@@ -236,8 +236,10 @@ TEST(Evaluate, nothingOfOneEvaluationLeaksIntoTheNext)
     // A variable that took a kind in one evaluation may take another in the next.
     auto tipos = prepararTeste("SE a > b\rx := 1\rSENAO\rx := 'texto'\rFIMSE");
     tipos->evaluate();
+    EXPECT_EQ(descrever(tipos->getVariable("x")->value), descrever(Currency(1)));
     tipos->setVariableValue("a", Currency(1));
     EXPECT_NO_THROW(tipos->evaluate());
+    EXPECT_EQ(descrever(tipos->getVariable("x")->value), descrever(std::string("texto")));
     // The program's own variables keep what the caller set.
     EXPECT_EQ(descrever(tipos->getVariable("a")->value), descrever(Currency(1)));
 }

@@ -11,7 +11,15 @@ class Aceitas : public testing::TestWithParam<std::string>
 {
 };
 
-TEST_P(Aceitas, parse) { EXPECT_NO_THROW(prepararTeste(GetParam())) << GetParam(); }
+// Accepted, and no statement lost on the way: every assignment the text holds declares its target.
+TEST_P(Aceitas, parse)
+{
+    const std::string& texto = GetParam();
+    std::unique_ptr<TEvaluateTeste> eval;
+    ASSERT_NO_THROW(eval = prepararTeste(texto)) << texto;
+    for (const std::string nome : {"x", "y"})
+        EXPECT_EQ(eval->existsVariable(nome), texto.find(nome + " :=") != std::string::npos) << texto << " / " << nome;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, Aceitas,
