@@ -30,6 +30,16 @@ const char* nomeTipo(TVarType t)
                         para + ")");
 }
 
+// Rounds half to even, as the conversions always did; a value beyond the 64-bit range (or not a number) has no
+// integer, and a cast of it would be undefined.
+int64_t arredondarInteiro(double valor)
+{
+    const double r = std::nearbyint(valor);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw EConvertError("O valor está fora do limite de um número inteiro.");
+    return static_cast<int64_t>(r);
+}
+
 } // namespace
 
 bool Variant::isNumeric() const
@@ -60,10 +70,9 @@ int64_t Variant::asInteger() const
     {
     case TVarType::varBoolean: return std::get<bool>(fValor) ? -1 : 0;
     case TVarType::varInt64: return std::get<int64_t>(fValor);
-    case TVarType::varDouble: return static_cast<int64_t>(std::nearbyint(std::get<double>(fValor)));
-    case TVarType::varCurrency:
-        return static_cast<int64_t>(std::nearbyint(std::get<Currency>(fValor).toDouble()));
-    case TVarType::varDate: return static_cast<int64_t>(std::nearbyint(std::get<TDateTime>(fValor).value()));
+    case TVarType::varDouble: return arredondarInteiro(std::get<double>(fValor));
+    case TVarType::varCurrency: return arredondarInteiro(std::get<Currency>(fValor).toDouble());
+    case TVarType::varDate: return arredondarInteiro(std::get<TDateTime>(fValor).value());
     case TVarType::varString: return StrToInt(std::get<std::string>(fValor));
     default: falhaConversao(tipo(), "Int64");
     }

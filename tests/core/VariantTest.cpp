@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Variant.h"
 #include "uExceptions.h"
 
@@ -19,6 +22,10 @@ TEST(Variant, ConversionsFollowTheDesktopRules)
     EXPECT_EQ(Variant("1234,5").asCurrency().raw(), 12345000);
     EXPECT_TRUE(Variant("1").asBool());
     EXPECT_THROW(Variant::Null().asInteger(), EConvertError);
+    // Beyond the 64-bit range a value has no integer: the conversion refuses it instead of wrapping.
+    for (const double foraDoLimite : {1e30, -1e30, 9223372036854775808.0, std::nan("")})
+        EXPECT_THROW(Variant(foraDoLimite).asInteger(), EConvertError) << foraDoLimite;
+    EXPECT_EQ(Variant(-9223372036854775808.0).asInteger(), std::numeric_limits<int64_t>::min());
     EXPECT_THROW(Variant().asDateTime(), EConvertError);
     EXPECT_THROW(Variant("abc").asDouble(), EConvertError);
 }
