@@ -7,6 +7,7 @@
 #include "InterfaceProgramas.h"
 #include "PgValores.h"
 #include "Texto.h"
+#include "Transacao.h"
 #include "Util.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
@@ -221,9 +222,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
     TGravador g(conexao);
     TResultadoDemo resultado;
 
-    conexao.BeginTrans();
-    try
     {
+        TTransacao transacao(conexao);
         // Two loads at once would both see an empty table; the lock makes the second wait and then refuse.
         conexao.Execute("lock table pessoas in exclusive mode");
         if (const int64_t n = g.contar("pessoas"); n > 0)
@@ -506,12 +506,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         marcarDestaques(resultado.logins);
         if (opcoes.antesDeConfirmar)
             opcoes.antesDeConfirmar(resultado);
-        conexao.CommitTrans();
-    }
-    catch (...)
-    {
-        conexao.RollbackTrans();
-        throw;
+        transacao.confirmar();
     }
     return resultado;
 }

@@ -4,6 +4,7 @@
 
 #include "Formatacao.h"
 #include "Texto.h"
+#include "Transacao.h"
 #include "uExceptions.h"
 
 namespace
@@ -101,39 +102,31 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
     const char* nome = esquema.c_str();
     if (!inicializar && conexao.executar("select 1 from pg_namespace where nspname = $1", 1, &nome).linhas() == 0)
         throw EBaseException("O schema " + esquema + " não existe; use db init");
-    conexao.BeginTrans();
-    try
+    TTransacao transacao(conexao);
+    // The extension and the package schemas belong to the whole database: two schema commands running at once
+    // (two installations of one database, or parallel tests) would both try to create them.
+    conexao.Execute("SELECT pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
+    conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
+    conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
+    conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
+    TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
+    if (inicializar && !estado.colunas.empty())
+        throw EBaseException("O schema " + esquema +
+                             " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
+    const auto estrutura = catalogoCompleto(lerCustomCampos(conexao, esquema));
+    const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
+    for (const TComandoSchema& c : comandos)
     {
-        // The extension and the package schemas belong to the whole database: two schema commands running at once
-        // (two installations of one database, or parallel tests) would both try to create them.
-        conexao.Execute("SELECT pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
-        conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
-        conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
-        conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
-        TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
-        if (inicializar && !estado.colunas.empty())
-            throw EBaseException("O schema " + esquema +
-                                 " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
-        const auto estrutura = catalogoCompleto(lerCustomCampos(conexao, esquema));
-        const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
-        for (const TComandoSchema& c : comandos)
+        try
         {
-            try
-            {
-                conexao.Execute(c.sql);
-            }
-            catch (const std::exception& e)
-            {
-                throw EBaseException("Falha ao criar " + c.descricao + ": " + e.what(), e);
-            }
-            saida << "criado: " << c.descricao << '\n';
+            conexao.Execute(c.sql);
         }
-        conexao.CommitTrans();
-        return static_cast<int>(comandos.size());
+        catch (const std::exception& e)
+        {
+            throw EBaseException("Falha ao criar " + c.descricao + ": " + e.what(), e);
+        }
+        saida << "criado: " << c.descricao << '\n';
     }
-    catch (...)
-    {
-        conexao.RollbackTrans();
-        throw;
-    }
+    transacao.confirmar();
+    return static_cast<int>(comandos.size());
 }
