@@ -3,6 +3,10 @@
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "QueryBuilder.h"
+#include "Transacao.h"
+
+#include <map>
+#include <set>
 
 namespace
 {
@@ -26,25 +30,139 @@ class TConsultaLinhas : public IConsultaFormula
     std::unique_ptr<TADOQuery> fQuery;
 };
 
+// What a session keeps beyond its transactions, so a rollback does not undo it: advisory locks taken at session
+// level (PostgreSQL counts each key's holds) and statements prepared by SQL.
+struct TTravaSessao
+{
+    bool dupla = false; // two 32-bit keys instead of one of 64
+    std::string chave1, chave2;
+    bool compartilhada = false;
+    auto operator<=>(const TTravaSessao&) const = default;
+};
+
+struct TEstadoSessao
+{
+    std::map<TTravaSessao, int> travas; // holds at session level of each lock
+    std::set<std::string> preparadas;
+};
+
+// Calls one of the advisory-lock functions on the lock's own keys and mode (the shared variant for a shared lock).
+std::string chamarTrava(TADOConnection& conexao, const std::string& funcao, const TTravaSessao& t)
+{
+    const std::string sql = "select " + funcao + (t.compartilhada ? "_shared" : "") +
+                            (t.dupla ? "($1::int4, $2::int4)" : "($1::int8)");
+    const char* valores[] = {t.chave1.c_str(), t.chave2.c_str()};
+    const TPgResult r = conexao.executar(sql, t.dupla ? 2 : 1, valores);
+    return r.nulo(0, 0) ? "" : r.valor(0, 0);
+}
+
+// Releases every session-level hold of the lock and answers how many there were. A transaction-level hold of the
+// same lock, if any, keeps it this session's meanwhile.
+int soltarSessao(TADOConnection& conexao, const TTravaSessao& t)
+{
+    int n = 0;
+    while (chamarTrava(conexao, "pg_advisory_unlock", t) == "t")
+        ++n;
+    return n;
+}
+
+void retomarSessao(TADOConnection& conexao, const TTravaSessao& t, int vezes)
+{
+    for (int i = 0; i < vezes; ++i)
+        chamarTrava(conexao, "pg_advisory_lock", t);
+}
+
+TEstadoSessao lerEstadoSessao(TADOConnection& conexao)
+{
+    // pg_locks shows a 64-bit key split in two oids and a pair of 32-bit keys as two unsigned oids.
+    const TPgResult r = conexao.executar(
+        "select l.objsubid = 2, case when l.objsubid = 2 then l.classid::int8 << 32 >> 32 "
+        "else l.classid::int8 << 32 | l.objid::int8 end, l.objid::int8 << 32 >> 32, l.mode = 'ShareLock', null "
+        "from pg_locks l where l.locktype = 'advisory' and l.pid = pg_backend_pid() and l.granted "
+        "union all select null, null, null, null, p.name from pg_prepared_statements p where p.from_sql");
+    TEstadoSessao estado;
+    for (int i = 0; i < r.linhas(); ++i)
+        if (r.nulo(i, 0))
+            estado.preparadas.insert(r.valor(i, 4));
+        else
+            estado.travas[{*r.valor(i, 0) == 't', r.valor(i, 1), r.valor(i, 2), *r.valor(i, 3) == 't'}] = 0;
+    return estado;
+}
+
+// The caller's own session locks, with their counts. Counting takes the holds off and puts them back, so each lock is
+// first held by the enclosing transaction as well: no other session can take it in between, and that hold lasts until
+// the read ends, so the statement cannot lose the caller a lock either.
+TEstadoSessao guardarEstadoSessao(TADOConnection& conexao)
+{
+    TEstadoSessao estado = lerEstadoSessao(conexao);
+    for (auto& [trava, vezes] : estado.travas)
+    {
+        chamarTrava(conexao, "pg_advisory_xact_lock", trava);
+        vezes = soltarSessao(conexao, trava);
+        retomarSessao(conexao, trava, vezes);
+    }
+    return estado;
+}
+
+// Leaves the session as `antes` found it: locks the statement took are released, the caller's keep their counts,
+// statements it prepared are dropped.
+void restaurarEstadoSessao(TADOConnection& conexao, const TEstadoSessao& antes)
+{
+    const TEstadoSessao depois = lerEstadoSessao(conexao);
+    for (const std::string& nome : depois.preparadas)
+        if (!antes.preparadas.count(nome))
+            conexao.Execute("DEALLOCATE " + QuotedIdent(nome));
+    for (const auto& [trava, _] : depois.travas)
+    {
+        const auto it = antes.travas.find(trava);
+        const int manter = it == antes.travas.end() ? 0 : it->second;
+        soltarSessao(conexao, trava);
+        retomarSessao(conexao, trava, manter);
+    }
+}
+
 // Runs the statement inside a read-only transaction (a savepoint when the caller has one open) with a time limit,
-// then rolls it back: the rows are already in memory, and nothing the statement tried can stay.
+// then rolls it back: the rows are already in memory, and nothing the statement tried can stay. What a rollback does
+// not undo (session locks, prepared statements) is put back as it was before the statement ran.
 std::unique_ptr<TADOQuery> lerSomenteLeitura(TADOConnection& conexao, const std::string& sql, int limiteMs)
 {
     auto query = std::make_unique<TADOQuery>(&conexao);
     query->setSQL(sql);
-    conexao.BeginTrans();
-    try
+    TTransacao leitura(conexao);
+    conexao.Execute("set local transaction_read_only = on; set local statement_timeout = " + std::to_string(limiteMs));
+    // Being the transaction's first query, this also keeps the statement from switching it back to read-write.
+    const TEstadoSessao antes = guardarEstadoSessao(conexao);
+    std::exception_ptr falha;
     {
-        conexao.Execute("set local transaction_read_only = on; set local statement_timeout = " +
-                        std::to_string(limiteMs));
-        query->Open();
+        // A savepoint of its own, so a failed statement leaves the transaction usable for putting the session back.
+        TTransacao consulta(conexao);
+        try
+        {
+            query->Open();
+        }
+        catch (...)
+        {
+            falha = std::current_exception();
+        }
     }
-    catch (...)
+    if (conexao.Connected()) // a lost link ended the session, and everything it held went with it
     {
-        conexao.RollbackTrans();
-        throw;
+        try
+        {
+            restaurarEstadoSessao(conexao, antes);
+        }
+        catch (...)
+        {
+            // A lock the statement took must not stay on a connection that others borrow next: ending the session
+            // releases everything it holds (the next use reconnects).
+            conexao.Close();
+            if (!falha)
+                throw;
+        }
     }
-    conexao.RollbackTrans();
+    leitura.reverter();
+    if (falha)
+        std::rethrow_exception(falha);
     return query;
 }
 } // namespace

@@ -63,6 +63,67 @@ TEST_F(FormulaBanco, aStoredQueryReadsButNeverWritesNorHangs)
     EXPECT_EQ(linhas(), 4);
 }
 
+// Advisory locks and prepared statements outlive a rollback: a stored query must leave none of its own on the
+// connection, which the pool lends to the next request, and must not cost the caller the locks it already held.
+TEST_F(FormulaBanco, aStoredQueryLeavesNoSessionStateBehindAndKeepsTheCallersLocks)
+{
+    TFormulaContextoBanco banco(*c, 2000);
+    const std::string pid = std::to_string(c->backendPid());
+    auto travas = [&] {
+        TPgResult r = admin->executar("select coalesce(string_agg(objid || ':' || mode, ',' order by objid, mode), '') "
+                                      "from pg_locks where locktype = 'advisory' and pid = " +
+                                      pid);
+        return std::string(r.valor(0, 0));
+    };
+    c->executar("select pg_advisory_lock(7), pg_advisory_lock(7), pg_advisory_lock_shared(8)");
+    const std::string doChamador = "7:ExclusiveLock,8:ShareLock";
+    ASSERT_EQ(travas(), doChamador);
+
+    const char* const consultas[] = {
+        "select 'a' as chave, pg_advisory_lock(42)::text as valor",
+        "select 'a' as chave, pg_advisory_lock_shared(42)::text || pg_advisory_lock(1, 2)::text as valor",
+        "select 'a' as chave, pg_advisory_lock(7)::text || pg_advisory_lock(7)::text as valor",
+        "select 'a' as chave, pg_advisory_unlock(7)::text || pg_advisory_unlock_shared(8)::text as valor",
+        "select 'a' as chave, pg_advisory_unlock_all()::text as valor",
+        "select 'a' as chave, 1 / length(pg_advisory_lock(43)::text) as valor", // takes the lock, then fails
+        "prepare esquecida as select 1",
+    };
+    for (const bool naTransacaoDoChamador : {false, true})
+    {
+        if (naTransacaoDoChamador)
+        {
+            c->BeginTrans();
+            c->executar("select pg_advisory_xact_lock(9)");
+        }
+        const std::string esperadas = naTransacaoDoChamador ? doChamador + ",9:ExclusiveLock" : doChamador;
+        for (const char* sql : consultas)
+        {
+            try
+            {
+                consultar(banco, sql, "a");
+            }
+            catch (const std::exception&)
+            {
+                // failing statements must leave nothing either
+            }
+            EXPECT_EQ(travas(), esperadas) << sql << (naTransacaoDoChamador ? " (na transação)" : "");
+            EXPECT_STREQ(c->executar("select count(*) from pg_prepared_statements").valor(0, 0), "0") << sql;
+        }
+        if (naTransacaoDoChamador)
+        {
+            c->Execute("insert into valores values ('c', 'Caio')");
+            c->CommitTrans();
+            EXPECT_EQ(linhas(), 3) << "the caller's transaction is still its own";
+        }
+    }
+    EXPECT_STREQ(admin->executar("select pg_try_advisory_lock(42)::text").valor(0, 0), "true");
+    // The caller's lock keeps both of its holds: only the second release frees it.
+    EXPECT_STREQ(c->executar("select pg_advisory_unlock(7)::text").valor(0, 0), "true");
+    EXPECT_EQ(travas(), doChamador);
+    EXPECT_STREQ(c->executar("select pg_advisory_unlock(7)::text").valor(0, 0), "true");
+    EXPECT_EQ(travas(), "8:ShareLock");
+}
+
 TEST_F(FormulaBanco, theFormulaListReadsItsKindWithTheCodesAsValues)
 {
     TFormulaContextoBanco banco(*c);
