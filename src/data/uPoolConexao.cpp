@@ -66,6 +66,10 @@ TPoolConexao& TPoolConexao::getInstancia(bool inicializacao)
 {
     std::lock_guard guardaPool(wCriticalSection());
     std::lock_guard trava(gTravaInstancia);
+    if (inicializacao && gPool)
+        if (const int emUso = gPool->fEmprestimos.load(std::memory_order_acquire); emUso > 0)
+            throw EPoolConexao("O pool de conexões não pode ser substituído enquanto houver conexões emprestadas (" +
+                               std::to_string(emUso) + " em uso).");
     if (inicializacao || !gPool)
         gPool = std::make_unique<TPoolConexao>(inicializacao);
     return *gPool;
@@ -103,7 +107,7 @@ TPoolConexao::~TPoolConexao()
 
 void TPoolConexao::setRelogio(std::function<TDateTime()> relogio)
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(fTravaListas);
     fRelogio = std::move(relogio);
     fTempoChecagem = fRelogio();
 }
@@ -151,13 +155,13 @@ bool TPoolConexao::conexaoIsolada(const std::string& id) const
 
 std::string TPoolConexao::getEsquema() const
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(fTravaListas);
     return fEsquema;
 }
 
 std::pair<std::string, std::string> TPoolConexao::getServidor() const
 {
-    std::lock_guard trava(wCriticalSection());
+    std::lock_guard trava(fTravaListas);
     return {fServidor, fPorta};
 }
 
@@ -191,6 +195,7 @@ void TPoolConexao::log(std::string_view conteudo) const
 
 std::string TPoolConexao::getDatabase()
 {
+    std::lock_guard trava(fTravaListas);
     if (Trim(fDatabase).empty() && std::filesystem::exists(CONNECTION_FILE()))
     {
         const auto secoes = TIniFile(CONNECTION_FILE()).ReadSections();
@@ -201,7 +206,7 @@ std::string TPoolConexao::getDatabase()
     return fDatabase;
 }
 
-TPoolConexao::PEntrada TPoolConexao::criarNovaConexao()
+TPoolConexao::PEntrada TPoolConexao::criarNovaConexao(bool reivindicada)
 {
     struct TTermino
     {
@@ -218,25 +223,27 @@ TPoolConexao::PEntrada TPoolConexao::criarNovaConexao()
         return nullptr;
     }
     log("criarNovaConexao - Nova instância de TConnection conectada com sucesso");
-    auto copiar = [](std::string& destino, const std::string& origem) {
-        if (Trim(destino).empty())
-            destino = origem;
-    };
-    copiar(fProvider, definicao->provider());
-    copiar(fBaseDados, definicao->basedados());
-    copiar(fServidor, definicao->server());
-    copiar(fPorta, definicao->port());
-    copiar(fUsuario, definicao->getUser());
-    copiar(fEsquema, definicao->getSchema());
-    copiar(fSenha, definicao->password());
     auto e = std::make_shared<TEntrada>();
     e->conexao = definicao->ObjConexao();
     e->definicao = std::move(definicao);
-    e->alteracao = fRelogio();
     log("criarNovaConexao - Esquema da nova conexão = " + e->definicao->getSchema());
     log("criarNovaConexao - ID da nova conexão = " + e->conexao->getId());
     {
         std::lock_guard trava(fTravaListas);
+        auto copiar = [](std::string& destino, const std::string& origem) {
+            if (Trim(destino).empty())
+                destino = origem;
+        };
+        copiar(fProvider, e->definicao->provider());
+        copiar(fBaseDados, e->definicao->basedados());
+        copiar(fServidor, e->definicao->server());
+        copiar(fPorta, e->definicao->port());
+        copiar(fUsuario, e->definicao->getUser());
+        copiar(fEsquema, e->definicao->getSchema());
+        copiar(fSenha, e->definicao->password());
+        e->alteracao = fRelogio();
+        if (reivindicada)
+            reivindicar(e); // nobody else has seen it yet
         fListaConexoes.push_back(e);
     }
     log("criarNovaConexao - Conexão ID " + e->conexao->getId() + " criada com sucesso");
@@ -327,48 +334,78 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 {
     const bool dbg = depurando();
     log("getConexaoDisponivel (Início)");
-    int tentativa = 1;
     const int tentativas = fNumTentativas;
+    const auto espera = std::chrono::seconds(fTempoEspera.load());
+    auto fimTentativa = std::chrono::steady_clock::now() + espera;
+    int tentativa = 1;
+    // One new connection per try at most: a server that refused one is asked again only after the try's wait.
+    bool abrir = true;
     PEntrada resposta;
-    do
+    std::unique_lock trava(fTravaListas);
+    for (;;)
     {
-        {
-            std::lock_guard trava(fTravaListas);
-            for (const auto& e : fListaConexoes)
-                if (reivindicar(e))
-                {
-                    resposta = e;
-                    break;
-                }
-        }
+        for (const auto& e : fListaConexoes)
+            if (reivindicar(e))
+            {
+                resposta = e;
+                break;
+            }
         if (resposta)
+            break;
+        if (abrir && static_cast<int>(fListaConexoes.size()) + fAbrindo < fMaxConexoes)
+        {
+            // Connecting takes a round trip or more to the server, so it runs without the lock; the slot it takes
+            // under the limit is held meanwhile.
+            abrir = false;
+            ++fAbrindo;
+            trava.unlock();
+            PEntrada nova;
+            try
+            {
+                nova = criarNovaConexao(true);
+            }
+            catch (...)
+            {
+                trava.lock();
+                --fAbrindo;
+                fLivre.notify_one();
+                throw;
+            }
+            trava.lock();
+            --fAbrindo;
+            if (nova)
+            {
+                resposta = nova;
+                break;
+            }
+            fLivre.notify_one();
+            continue; // a connection may have come back while this one failed to open
+        }
+        if (tentativa >= tentativas)
+            break;
+        if (fLivre.wait_until(trava, fimTentativa) == std::cv_status::timeout)
         {
             if (dbg)
-                log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() +
-                    " na tentativa nº " + std::to_string(tentativa));
-            break;
-        }
-        if (quantidade() < fMaxConexoes)
-            if (auto nova = criarNovaConexao())
             {
-                std::lock_guard trava(fTravaListas);
-                if (reivindicar(nova))
-                {
-                    resposta = nova;
-                    break;
-                }
+                trava.unlock();
+                log("getConexaoDisponivel - Tentativa nº " + std::to_string(tentativa) + " sem sucesso");
+                trava.lock();
             }
-        std::this_thread::sleep_for(std::chrono::seconds(fTempoEspera));
-        if (dbg)
-            log("getConexaoDisponivel - Tentativa nº " + std::to_string(tentativa) + " sem sucesso");
-        ++tentativa;
-    } while (tentativa < tentativas);
+            ++tentativa;
+            fimTentativa += espera;
+            abrir = true;
+        }
+    }
+    trava.unlock();
     if (!resposta)
     {
         log("getConexaoDisponivel - Nenhuma conexão disponível no momento = " +
             FormatDateTime("yyyymmddhhnnsszzz", Now()));
         throw EPoolConexao("Não existe conexão com o banco de dados disponível");
     }
+    if (dbg)
+        log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() + " na tentativa nº " +
+            std::to_string(tentativa));
     log("getConexaoDisponivel (Término)");
     return resposta;
 }
@@ -376,15 +413,14 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
 TConexaoLease TPoolConexao::obter(bool isolar)
 {
     const bool dbg = depurando();
-    std::lock_guard guardaPool(wCriticalSection());
     const std::string modo = isolar ? "true" : "false";
     if (dbg)
         log("obter( " + modo + " ) (Início)");
+    fEmprestimos.fetch_add(1, std::memory_order_relaxed);
     PEntrada e;
     try
     {
-        if (fRelogio() - fTempoChecagem > INTERVALO_LIMPEZA)
-            checarConexoesPool();
+        limparSeDevido();
         const std::string chave = getUserID();
         if (chave.empty())
             throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
@@ -423,7 +459,9 @@ TConexaoLease TPoolConexao::obter(bool isolar)
         log(fmt("obter - [! FALHA !] - %s", ex.what()));
         if (dbg)
             log("obter( " + modo + " ) (Término)");
-        throw EPoolConexao(fmt("Nenhuma conexão disponível neste momento. Detalhes: %s", ex.what()), ex);
+        EPoolConexao falha(fmt("Nenhuma conexão disponível neste momento. Detalhes: %s", ex.what()), ex);
+        fEmprestimos.fetch_sub(1, std::memory_order_release);
+        throw falha;
     }
     if (dbg)
         log("obter( " + modo + " ) (Término)");
@@ -440,6 +478,8 @@ void TPoolConexao::marcarLivre(TEntrada& e)
 {
     e.conexao->setStatus(TStatusObjeto::soLivre, "");
     e.alteracao = fRelogio();
+    // One free connection serves one waiter; waking them all would only send the rest back to sleep.
+    fLivre.notify_one();
 }
 
 TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
@@ -452,6 +492,12 @@ TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
 
 void TPoolConexao::devolver(const PEntrada& e)
 {
+    // The last thing done with the pool: once no lease is out, it may be replaced.
+    struct TFimEmprestimo
+    {
+        std::atomic<int>& emprestimos;
+        ~TFimEmprestimo() { emprestimos.fetch_sub(1, std::memory_order_release); }
+    } fim{fEmprestimos};
     const bool dbg = depurando();
     {
         std::lock_guard trava(fTravaListas);
@@ -576,9 +622,21 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
     log("liberar (Término)");
 }
 
+void TPoolConexao::limparSeDevido()
+{
+    {
+        std::lock_guard trava(fTravaListas);
+        if (fRelogio() - fTempoChecagem <= INTERVALO_LIMPEZA)
+            return;
+        // Taken now, so the hand-outs meanwhile go on without a second cleanup; two that overlap anyway (a clock
+        // that jumps) are harmless, as every step below claims its connection under the lock.
+        fTempoChecagem = fRelogio();
+    }
+    checarConexoesPool();
+}
+
 void TPoolConexao::checarConexoesPool()
 {
-    fTempoChecagem = fRelogio();
     log("checarConexoesPool (Início)");
     log("checarConexoesPool - Validando conexões isoladas de usuário para liberação");
     std::vector<std::pair<std::string, PEntrada>> vinculos;
@@ -655,15 +713,17 @@ void TPoolConexao::checarConexoesPool()
 
 void TPoolConexao::gerarConexao(TADOConnection& conexao)
 {
-    std::lock_guard guardaPool(wCriticalSection());
     PEntrada primeira;
+    std::string provider, baseDados, servidor, porta, usuario, esquema, senha;
     {
         std::lock_guard trava(fTravaListas);
-        if (!fListaConexoes.empty())
-            primeira = fListaConexoes.front();
+        if (fListaConexoes.empty())
+            return;
+        primeira = fListaConexoes.front();
+        provider = fProvider, baseDados = fBaseDados, servidor = fServidor, porta = fPorta, usuario = fUsuario;
+        esquema = fEsquema, senha = fSenha;
     }
-    if (primeira)
-        primeira->definicao->connect(conexao, fProvider, fBaseDados, fServidor, fPorta, fUsuario, fEsquema, fSenha);
+    primeira->definicao->connect(conexao, provider, baseDados, servidor, porta, usuario, esquema, senha);
 }
 
 TDateTime TPoolConexao::getDataHora(bool completo)

@@ -4,7 +4,7 @@
 // A connection is used by one thread at a time: `obter` lends it as a lease, and it goes back to the pool when the
 // lease ends. A connection bound to a browser session (`obter(true)`) stays that session's across requests until the
 // session gives it back (`liberar(conexao, true)`) or disappears; every lease of that session gets the same
-// connection. The pool grows on demand up to its limit, waits and tries again when all connections are busy, and
+// connection. The pool grows on demand up to its limit, waits for a connection to come back when all are busy, and
 // cleans up at most every 5 seconds inside a hand-out: bindings of sessions that no longer exist are rolled back and
 // freed, and connections idle for three minutes are closed while the pool holds more than its minimum.
 #include "ADOQuery.h"
@@ -28,8 +28,9 @@ public:
     using EBaseException::EBaseException;
 };
 
-// The pool lock: held for a whole hand-out (waits included), for the start and the configuration; re-entrant for the
-// thread that holds it, so the start-up steps run under it may ask for connections.
+// The process's start-up lock: held for the pool's start and configuration and while the pool is replaced; re-entrant
+// for the thread that holds it, so the start-up steps run under it may ask for connections. Hand-outs never take it:
+// a lease waits and connects under the pool's own lock, released while it waits or connects.
 std::recursive_mutex& wCriticalSection();
 
 class TPoolConexao;
@@ -40,7 +41,9 @@ class TPoolConexao
 {
 public:
     // With `inicializacao` a new pool becomes the process's (the server controller does this once); without, the
-    // current one is answered (created, and started when the connection file exists, on first use).
+    // current one is answered (created, and started when the connection file exists, on first use). Replacing a pool
+    // while one of its leases is out, or a thread waits for one, raises EPoolConexao: the lease would return to a pool
+    // that no longer exists.
     static TPoolConexao& getInstancia(bool inicializacao = false);
 
     explicit TPoolConexao(bool inicializacao);
@@ -85,7 +88,9 @@ private:
     struct TEntrada;
     using PEntrada = std::shared_ptr<TEntrada>;
 
-    PEntrada criarNovaConexao();
+    // Opens a connection and adds it to the pool; `reivindicada`: already lent to the calling thread. Called without
+    // fTravaListas.
+    PEntrada criarNovaConexao(bool reivindicada = false);
     PEntrada getConexaoDisponivel();
     bool reivindicar(const PEntrada& e);
     void devolver(const PEntrada& e);
@@ -99,6 +104,7 @@ private:
     std::string getDatabase();
     std::string getUserID() const;
     void checarConexoesPool();
+    void limparSeDevido();
     void log(std::string_view conteudo) const;
     // Lines are built only when the connection category is on.
     bool depurando() const;
@@ -115,9 +121,14 @@ private:
     std::function<void()> fChecarTipoBanco, fMontarEstrutura;
     std::function<TDateTime()> fRelogio;
 
-    // The pool list and the session bindings; `liberar` and the end of a lease reach them without the pool lock.
+    // The pool's own lock: the pool list, the session bindings, the connections being opened, the clock and the
+    // connection settings copied from the first connection.
     mutable std::mutex fTravaListas;
-    std::condition_variable fDevolvida;
+    std::condition_variable fDevolvida; // a lease of a session's bound connection ended
+    std::condition_variable fLivre;     // a connection became free, or room to open one appeared
     std::vector<PEntrada> fListaConexoes;
     std::map<std::string, PEntrada> fConexoesUsuario;
+    int fAbrindo = 0; // connections being opened outside the lock, counted against the limit
+    // Leases out plus hand-outs under way: the pool must outlive them.
+    std::atomic<int> fEmprestimos{0};
 };

@@ -1,10 +1,15 @@
 #include "CustomQuery.h"
 #include "support/PoolTeste.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -32,6 +37,47 @@ void configurar(TPoolConexao& pool, int minimo, int maximo, int espera, int tent
     config.Post();
     pool.configurarPool(&config);
 }
+
+// A TCP port that takes connections and never answers: a database server that hangs while a connection opens.
+class ServidorMudo
+{
+public:
+    ServidorMudo()
+    {
+        fEscuta = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (bind(fEscuta, reinterpret_cast<sockaddr*>(&a), n) == 0 && listen(fEscuta, 4) == 0 &&
+            getsockname(fEscuta, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            fPorta = ntohs(a.sin_port);
+    }
+    ~ServidorMudo() { fechar(); }
+    int porta() const { return fPorta; }
+    // Waits (up to 10 s) for a client to connect and keeps its socket open without a word.
+    bool aceitar()
+    {
+        pollfd p{fEscuta, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1)
+            return false;
+        fCliente = accept(fEscuta, nullptr, nullptr);
+        return fCliente >= 0;
+    }
+    // Refuses new connections and hangs up on the waiting one, which then fails at once.
+    void fechar()
+    {
+        for (int* fd : {&fEscuta, &fCliente})
+            if (*fd >= 0)
+            {
+                close(*fd);
+                *fd = -1;
+            }
+    }
+
+private:
+    int fEscuta = -1, fCliente = -1, fPorta = 0;
+};
 } // namespace
 
 TEST_F(PoolDb, IniciaComOMinimoEEscreveLinhasDeDebugSemOCookie)
@@ -333,4 +379,87 @@ TEST_F(PoolDb, UmaConexaoPorThreadDeCadaVez)
     EXPECT_EQ(conflitos, 0);
     EXPECT_EQ(falhas, 0);
     EXPECT_LE(pool->quantidade(), 16);
+}
+
+// A lease that finds every connection busy waits for one to come back and takes it the moment it does, in the same
+// try, instead of sleeping the try's whole second.
+TEST_F(PoolDb, QuemEsperaRecebeAConexaoAssimQueElaVolta)
+{
+    pool->iniciarPool();
+    std::vector<TConexaoLease> todas;
+    for (int i = 0; i < pool->limite(); ++i)
+        todas.push_back(pool->obter(false));
+    TADOConnection* devolvida = todas.back().get();
+    TADOConnection* recebida = nullptr;
+    std::thread espera([&] {
+        ContextoTeste::entrar("sessao-que-espera");
+        recebida = pool->obter(false).get();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // lets the thread reach its wait
+    todas.pop_back();
+    espera.join();
+    EXPECT_EQ(recebida, devolvida);
+    const std::string log = debugLog();
+    EXPECT_NE(
+        log.find("getConexaoDisponivel - Disponibilizada conexão ID " + devolvida->getId() + " na tentativa nº 1"),
+        std::string::npos);
+    EXPECT_EQ(log.find("getConexaoDisponivel - Tentativa nº 1 sem sucesso"), std::string::npos);
+}
+
+// Opening a connection happens outside the pool's lock: a server that hangs while one lease connects does not hold
+// up a lease that can be served from a returning connection. The pool cannot be replaced while a lease is out or a
+// hand-out is under way, as their return would reach a pool that is gone.
+TEST_F(PoolDb, ConexaoLentaDeAbrirNaoParaOsOutrosEmprestimosNemDeixaTrocarOPool)
+{
+    pool->iniciarPool();
+    std::vector<TConexaoLease> todas;
+    for (int i = 0; i < pool->minimo(); ++i)
+        todas.push_back(pool->obter(false));
+
+    ServidorMudo mudo;
+    ASSERT_NE(mudo.porta(), 0);
+    TParametrosConexao p = parametros();
+    p.servidor = "127.0.0.1";
+    p.porta = std::to_string(mudo.porta());
+    escreverIni(p);
+    std::atomic<bool> abrindo{true};
+    std::string falhaDaLenta;
+    std::thread lenta([&] {
+        ContextoTeste::entrar("sessao-lenta");
+        try
+        {
+            pool->obter(false);
+        }
+        catch (const EPoolConexao& e)
+        {
+            falhaDaLenta = e.what();
+        }
+        abrindo = false;
+    });
+    ASSERT_TRUE(mudo.aceitar());
+
+    todas.pop_back();
+    {
+        auto c = pool->obter(false);
+        EXPECT_TRUE(c);
+        EXPECT_TRUE(abrindo) << "o empréstimo não esperou a conexão que ainda está abrindo";
+        try
+        {
+            TPoolConexao::getInstancia(true);
+            ADD_FAILURE() << "o pool foi trocado com empréstimos em uso";
+        }
+        catch (const EPoolConexao& e)
+        {
+            EXPECT_STREQ(e.what(), "O pool de conexões não pode ser substituído enquanto houver conexões emprestadas "
+                                   "(6 em uso).");
+        }
+        EXPECT_EQ(&TPoolConexao::getInstancia(), pool);
+    }
+    mudo.fechar();
+    lenta.join();
+    EXPECT_EQ(falhaDaLenta.rfind("Nenhuma conexão disponível neste momento. Detalhes: ", 0), 0u) << falhaDaLenta;
+    EXPECT_EQ(pool->quantidade(), pool->minimo()) << "a conexão que falhou não entrou no pool";
+
+    todas.clear();
+    EXPECT_NO_THROW(pool = &TPoolConexao::getInstancia(true));
 }
