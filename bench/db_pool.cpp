@@ -1,18 +1,22 @@
-// What a request pays for the data layer: a lease from the pool plus a one-row query, and fetching 10,000 rows into a
-// data set. Each runs beside raw libpq doing the same work on the same server, and the ratio ours/raw is printed.
-// Needs the PG* variables of scripts/pg.
+// What a request pays for the data layer: a lease from the pool plus a one-row query, with 64 threads sharing 8
+// connections, and fetching 10,000 rows into a data set. Each runs beside raw libpq doing the same work on the same
+// server (for the leases: the same 8 connections behind a plain mutex and condition variable), and the ratio ours/raw
+// is printed. Needs the PG* variables of scripts/pg.
 #include "CustomQuery.h"
 #include "uContextoPortal.h"
 #include "uPoolConexao.h"
 
 #include <benchmark/benchmark.h>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <libpq-fe.h>
 #include <map>
+#include <mutex>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -29,18 +33,55 @@ struct SessaoBench : IContextoPortal
     std::string getChaveSessao() override { return "bench"; }
 } gSessao;
 
+constexpr int CONEXOES = 8;
+constexpr int THREADS = 64;
+
 PGconn* gRaw = nullptr;
 
-void preparar()
+// Raw libpq's pool: the connections on a stack, a thread takes one or waits for one to come back.
+struct FilaRaw
+{
+    std::mutex trava;
+    std::condition_variable devolvida;
+    std::vector<PGconn*> livres;
+
+    PGconn* pegar()
+    {
+        std::unique_lock t(trava);
+        devolvida.wait(t, [&] { return !livres.empty(); });
+        PGconn* c = livres.back();
+        livres.pop_back();
+        return c;
+    }
+    void devolver(PGconn* c)
+    {
+        {
+            std::lock_guard t(trava);
+            livres.push_back(c);
+        }
+        devolvida.notify_one();
+    }
+} gFilaRaw;
+
+// The pool lends at most its limit of connections; leases held aside for the whole run leave it 8 to share.
+std::vector<TConexaoLease> gReservadas;
+
+PGconn* conectarRaw()
 {
     const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") + " user=" + env("PGUSER") +
                                  " dbname=" + env("PGDATABASE", "quorinax_test");
-    gRaw = PQconnectdb(conninfo.c_str());
-    if (PQstatus(gRaw) != CONNECTION_OK)
+    PGconn* c = PQconnectdb(conninfo.c_str());
+    if (PQstatus(c) != CONNECTION_OK)
     {
-        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(c);
         std::exit(1);
     }
+    return c;
+}
+
+void preparar()
+{
+    gRaw = conectarRaw();
     PQclear(PQexec(gRaw, ("create schema " + ESQUEMA + "; set search_path to " + ESQUEMA +
                           "; create table t (id int primary key, nome varchar(40), valor numeric(12,2), "
                           "data timestamp(0)); insert into t select i, 'Pessoa ' || i, i * 1.25, "
@@ -53,12 +94,26 @@ void preparar()
         << "\nusuario=" << env("PGUSER") << "\nschema=" << ESQUEMA << "\n";
     setConnectionFile(pasta / "WebConfig.ini");
     static TInstalacaoContextoPortal instalacao(gSessao);
-    TPoolConexao::getInstancia(true).iniciarPool();
+    TPoolConexao& pool = TPoolConexao::getInstancia(true);
+    pool.iniciarPool();
+    for (int i = 0; i < pool.limite(); ++i)
+        gReservadas.push_back(pool.obter(false));
+    gReservadas.resize(static_cast<size_t>(pool.limite() - CONEXOES));
+
+    for (int i = 0; i < CONEXOES; ++i)
+    {
+        PGconn* c = conectarRaw();
+        PQclear(PQexec(c, ("set search_path to " + ESQUEMA).c_str()));
+        gFilaRaw.livres.push_back(c);
+    }
 }
 
 void limpar()
 {
+    gReservadas.clear();
     TPoolConexao::getInstancia(true);
+    for (PGconn* c : gFilaRaw.livres)
+        PQfinish(c);
     PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
     PQfinish(gRaw);
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / ESQUEMA);
@@ -66,7 +121,7 @@ void limpar()
 
 void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
 {
-    int id = 1;
+    int id = 1 + state.thread_index() * 97;
     for (auto _ : state)
     {
         auto lease = TPoolConexao::getInstancia().obter(false);
@@ -81,16 +136,18 @@ void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
 
 void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
 {
-    int id = 1;
+    int id = 1 + state.thread_index() * 97;
     for (auto _ : state)
     {
+        PGconn* c = gFilaRaw.pegar();
         const std::string v = std::to_string(id);
         const char* valores[] = {v.c_str()};
-        PGresult* r = PQexecParams(gRaw, "select id, nome, valor, data from t where id = $1", 1, nullptr, valores,
-                                   nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(c, "select id, nome, valor, data from t where id = $1", 1, nullptr, valores, nullptr,
+                                   nullptr, 0);
         std::string nome = PQgetvalue(r, 0, 1);
         benchmark::DoNotOptimize(nome);
         PQclear(r);
+        gFilaRaw.devolver(c);
         id = id % 10000 + 1;
     }
 }
@@ -132,9 +189,10 @@ void BM_DezMilLinhas_Raw(benchmark::State& state)
     }
 }
 
-// The server's answer dominates both sides and the machine is shared: the medians of five runs are compared.
-BENCHMARK(BM_LeaseConsultaUmaLinha_Nosso)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Repetitions(5)->ReportAggregatesOnly(true);
+// The server's answer dominates both sides and the machine is shared: the medians of five runs are compared. With
+// many threads the wall-clock time per lease is what a request waits.
+BENCHMARK(BM_LeaseConsultaUmaLinha_Nosso)->Threads(THREADS)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Threads(THREADS)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

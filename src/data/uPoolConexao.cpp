@@ -420,12 +420,17 @@ TConexaoLease TPoolConexao::obter(bool isolar)
     PEntrada e;
     try
     {
-        limparSeDevido();
         const std::string chave = getUserID();
-        if (chave.empty())
-            throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
         {
             std::unique_lock trava(fTravaListas);
+            if (limpezaDevida())
+            {
+                trava.unlock();
+                checarConexoesPool();
+                trava.lock();
+            }
+            if (chave.empty())
+                throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
             if (const auto it = fConexoesUsuario.find(chave); it != fConexoesUsuario.end())
             {
                 e = it->second;
@@ -465,7 +470,9 @@ TConexaoLease TPoolConexao::obter(bool isolar)
     }
     if (dbg)
         log("obter( " + modo + " ) (Término)");
-    return TConexaoLease(e->conexao, [this, e](TADOConnection*) { devolver(e); });
+    // The entry outlives the lease: only free entries leave the list, and the pool is not replaced while a lease is
+    // out. A plain pointer keeps the return small enough to need no allocation.
+    return TConexaoLease(e->conexao, [this, entrada = e.get()](TADOConnection*) { devolver(*entrada); });
 }
 
 bool TPoolConexao::vinculada(const TEntrada& e) const
@@ -478,8 +485,6 @@ void TPoolConexao::marcarLivre(TEntrada& e)
 {
     e.conexao->setStatus(TStatusObjeto::soLivre, "");
     e.alteracao = fRelogio();
-    // One free connection serves one waiter; waking them all would only send the rest back to sleep.
-    fLivre.notify_one();
 }
 
 TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
@@ -490,7 +495,7 @@ TPoolConexao::PEntrada TPoolConexao::entradaDe(const TADOConnection* c) const
     return nullptr;
 }
 
-void TPoolConexao::devolver(const PEntrada& e)
+void TPoolConexao::devolver(TEntrada& e)
 {
     // The last thing done with the pool: once no lease is out, it may be replaced.
     struct TFimEmprestimo
@@ -499,36 +504,49 @@ void TPoolConexao::devolver(const PEntrada& e)
         ~TFimEmprestimo() { emprestimos.fetch_sub(1, std::memory_order_release); }
     } fim{fEmprestimos};
     const bool dbg = depurando();
+    // Until the connection is marked free only this thread uses it, so asking about a transaction needs no lock.
+    const bool emTransacao = e.conexao->InTransaction();
+    bool livre = false;
     {
         std::lock_guard trava(fTravaListas);
-        if (--e->usos > 0)
+        if (--e.usos > 0)
             return;
-        e->dono = {};
-        if (vinculada(*e))
+        e.dono = {};
+        if (vinculada(e))
         {
             fDevolvida.notify_all();
             return;
         }
+        if (!emTransacao)
+        {
+            marcarLivre(e);
+            livre = true;
+        }
     }
+    // Waking a waiter while still holding the lock would only send it to sleep again on the lock.
+    if (livre)
+        fLivre.notify_one();
+    fDevolvida.notify_all();
     log("liberar (Início)");
     if (dbg)
-        log("liberar( connID = " + e->conexao->getId() + " ) - liberando conexão do uso");
+        log("liberar( connID = " + e.conexao->getId() + " ) - liberando conexão do uso");
     // A lease that ends inside a transaction leaves no one who could finish it: it is rolled back, so the connection
     // neither stays busy for ever nor carries the open work to its next user.
-    if (e->conexao->InTransaction())
+    if (emTransacao)
     {
         if (dbg)
-            log("liberar( connID = " + e->conexao->getId() + " ) - Revertendo transação pendente");
-        reverterTransacao(*e);
-    }
-    {
-        std::lock_guard trava(fTravaListas);
-        if (e->usos == 0 && !vinculada(*e))
-            marcarLivre(*e);
+            log("liberar( connID = " + e.conexao->getId() + " ) - Revertendo transação pendente");
+        reverterTransacao(e);
+        {
+            std::lock_guard trava(fTravaListas);
+            if (e.usos == 0 && !vinculada(e))
+                marcarLivre(e);
+        }
+        fLivre.notify_one();
         fDevolvida.notify_all();
     }
     if (dbg)
-        log("liberar( connID = " + e->conexao->getId() + " ) - Conexão ficou disponível");
+        log("liberar( connID = " + e.conexao->getId() + " ) - Conexão ficou disponível");
     log("liberar (Término)");
 }
 
@@ -566,6 +584,7 @@ bool TPoolConexao::soltarSemDono(const PEntrada& e)
     if (e->usos > 0 || vinculada(*e))
         return false;
     marcarLivre(*e);
+    fLivre.notify_one();
     fDevolvida.notify_all();
     return true;
 }
@@ -605,6 +624,7 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
         if (!vinculada(*e) && e->usos == 0 && !conexao->InTransaction())
         {
             marcarLivre(*e);
+            fLivre.notify_one();
             livre = true;
         }
         fDevolvida.notify_all();
@@ -622,17 +642,15 @@ void TPoolConexao::liberar(TADOConnection* conexao, bool isolada)
     log("liberar (Término)");
 }
 
-void TPoolConexao::limparSeDevido()
+bool TPoolConexao::limpezaDevida()
 {
-    {
-        std::lock_guard trava(fTravaListas);
-        if (fRelogio() - fTempoChecagem <= INTERVALO_LIMPEZA)
-            return;
-        // Taken now, so the hand-outs meanwhile go on without a second cleanup; two that overlap anyway (a clock
-        // that jumps) are harmless, as every step below claims its connection under the lock.
-        fTempoChecagem = fRelogio();
-    }
-    checarConexoesPool();
+    const TDateTime agora = fRelogio();
+    if (agora - fTempoChecagem <= INTERVALO_LIMPEZA)
+        return false;
+    // Taken now, so the hand-outs meanwhile go on without a second cleanup; two that overlap anyway (a clock that
+    // jumps) are harmless, as every step of a cleanup claims its connection under the lock.
+    fTempoChecagem = agora;
+    return true;
 }
 
 void TPoolConexao::checarConexoesPool()
@@ -677,6 +695,7 @@ void TPoolConexao::checarConexoesPool()
         }
         std::lock_guard trava(fTravaListas);
         marcarLivre(*e);
+        fLivre.notify_one();
         ++removidas;
     }
     if (removidas == 0)

@@ -93,7 +93,7 @@ private:
     PEntrada criarNovaConexao(bool reivindicada = false);
     PEntrada getConexaoDisponivel();
     bool reivindicar(const PEntrada& e);
-    void devolver(const PEntrada& e);
+    void devolver(TEntrada& e);
     void marcarLivre(TEntrada& e);
     // Rolls back what is open on the connection; answers the failure (the session is then dropped), empty when none.
     std::string reverterTransacao(TEntrada& e);
@@ -104,7 +104,8 @@ private:
     std::string getDatabase();
     std::string getUserID() const;
     void checarConexoesPool();
-    void limparSeDevido();
+    // Under fTravaListas: whether the interval since the last cleanup has passed; if so, the next one starts now.
+    bool limpezaDevida();
     void log(std::string_view conteudo) const;
     // Lines are built only when the connection category is on.
     bool depurando() const;
@@ -125,7 +126,9 @@ private:
     // connection settings copied from the first connection.
     mutable std::mutex fTravaListas;
     std::condition_variable fDevolvida; // a lease of a session's bound connection ended
-    std::condition_variable fLivre;     // a connection became free, or room to open one appeared
+    // A connection became free, or room to open one appeared. One free connection serves one waiter: waking them all
+    // would only send the rest back to sleep.
+    std::condition_variable fLivre;
     std::vector<PEntrada> fListaConexoes;
     std::map<std::string, PEntrada> fConexoesUsuario;
     int fAbrindo = 0; // connections being opened outside the lock, counted against the limit
