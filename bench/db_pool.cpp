@@ -134,6 +134,22 @@ void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
     }
 }
 
+// The same lease with the statement run on the connection itself, no data set: the pool's own share of the cost.
+void BM_LeaseSemDataSet_Nosso(benchmark::State& state)
+{
+    int id = 1 + state.thread_index() * 97;
+    for (auto _ : state)
+    {
+        auto lease = TPoolConexao::getInstancia().obter(false);
+        const std::string v = std::to_string(id);
+        const char* valores[] = {v.c_str()};
+        const TPgResult r = lease->executar("select id, nome, valor, data from t where id = $1", 1, valores);
+        std::string nome = r.valor(0, 1);
+        benchmark::DoNotOptimize(nome);
+        id = id % 10000 + 1;
+    }
+}
+
 void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
 {
     int id = 1 + state.thread_index() * 97;
@@ -192,6 +208,7 @@ void BM_DezMilLinhas_Raw(benchmark::State& state)
 // The server's answer dominates both sides and the machine is shared: the medians of five runs are compared. With
 // many threads the wall-clock time per lease is what a request waits.
 BENCHMARK(BM_LeaseConsultaUmaLinha_Nosso)->Threads(THREADS)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LeaseSemDataSet_Nosso)->Threads(THREADS)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Threads(THREADS)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -216,14 +233,15 @@ int main(int argc, char** argv)
     preparar();
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    auto razao = [&](const std::string& nome) {
+    auto razao = [&](const std::string& nome, const std::string& nomeRaw) {
         const auto nosso = relator.tempos.find("BM_" + nome + "_Nosso");
-        const auto raw = relator.tempos.find("BM_" + nome + "_Raw");
+        const auto raw = relator.tempos.find("BM_" + nomeRaw + "_Raw");
         if (nosso != relator.tempos.end() && raw != relator.tempos.end())
             std::cout << "razão nosso/raw " << nome << ": " << nosso->second / raw->second << "\n";
     };
-    razao("LeaseConsultaUmaLinha");
-    razao("DezMilLinhas");
+    razao("LeaseConsultaUmaLinha", "LeaseConsultaUmaLinha");
+    razao("LeaseSemDataSet", "LeaseConsultaUmaLinha");
+    razao("DezMilLinhas", "DezMilLinhas");
     limpar();
     return 0;
 }
