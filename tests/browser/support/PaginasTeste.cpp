@@ -137,12 +137,15 @@ void ajustarOpcoes(TIWServerOptions& options)
 
 } // namespace
 
+void registrarPaginaControles();
+
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
 void registrarPaginasTeste()
 {
     TIWFormRegistry::Register<TPaginaTesteUm>("TPaginaTesteUm");
     TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
+    registrarPaginaControles();
     const char* inicial = std::getenv("QX_TESTE_PAGINA_INICIAL");
     TIWServer::SetMainForm(inicial && *inicial ? inicial : "TPaginaTesteUm");
     gAjustarOpcoesServe = ajustarOpcoes;

@@ -1,0 +1,154 @@
+// The portal's own controls in chromium, on the test build's control page: links in grid cells and list rows, the
+// modal dialog with a list box, the grouped combo under select2, the uploader that posts by itself and the grid's
+// information pop-up; and events the page never offered.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+
+let servidor;
+let navegador;
+
+before(async () => {
+    servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TPaginaControles' });
+    navegador = await iniciarNavegador();
+});
+
+after(async () => {
+    if (process.env.QX_LOG) console.log(servidor?.log());
+    await navegador?.fechar();
+    await servidor?.parar();
+});
+
+async function novaPagina(opcoes = {}) {
+    const context = await navegador.browser.newContext(opcoes);
+    const page = await context.newPage();
+    await page.goto(servidor.url + '/');
+    return { context, page };
+}
+
+const texto = (page, id) => page.locator('#' + id).innerText();
+const esperarValor = (page, valor) =>
+    page.waitForFunction((v) => document.getElementById('LBLVALOR').innerText === v, valor);
+
+test('os links das linhas da grade e da lista levam ao valor que o servidor guarda para a linha', { timeout: 60000 },
+    async () => {
+        const { context, page } = await novaPagina();
+        // Three of the four rows are written, names escaped; the keys they stand for never reach the browser.
+        assert.deepEqual(await page.locator('#DBGPESSOAS thead th').allInnerTexts(), ['Nome', 'Informações']);
+        assert.deepEqual(await page.locator('#DBGPESSOAS tbody tr td:first-child').allInnerTexts(),
+            ['Ana', 'Bia <b>', 'Caio']);
+        assert.ok(!(await page.content()).includes('1002'));
+
+        await page.click('#G0c0r2 a');
+        await esperarValor(page, 'Matrícula de Bia <b>: 1002');
+        // The answer is the page again, its row links still live.
+        await page.click('#LNKLINHA3');
+        await esperarValor(page, 'Matrícula de Caio: 1003');
+        await page.click('#LSTITENS li:nth-child(2) a');
+        await esperarValor(page, 'Item 2 escolhido');
+        await context.close();
+    });
+
+test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fecha com "Fechar"', { timeout: 60000 },
+    async () => {
+        const { context, page } = await novaPagina();
+        const dialogo = page.locator('#MDLDETALHE');
+        assert.equal(await dialogo.isVisible(), false);
+        // The list shows ten lines; once the dialog is shown its selected option (31st) stands at the top.
+        const selecionadaNoTopo = () =>
+            page.waitForFunction(() => {
+                const lista = document.getElementById('LSTOPCOES');
+                const opcao = lista && lista.querySelector('option[value="30"]');
+                if (!opcao || !opcao.selected || lista.scrollTop === 0) return false;
+                const topo = opcao.getBoundingClientRect().top - lista.getBoundingClientRect().top;
+                return topo >= -2 && topo <= 4;
+            });
+
+        await page.click('#LNKABRIRMODAL');
+        await dialogo.waitFor({ state: 'visible' });
+        assert.equal(await page.locator('#MDLDETALHE .modal-title').innerText(), 'Detalhe');
+        await selecionadaNoTopo();
+
+        // An event from a control in the dialog's body: the answer re-renders the page with the dialog still open.
+        await page.click('#LNKCONTAR');
+        await page.waitForFunction(() => document.getElementById('LBLCONTAGEM').innerText === 'Contagem 1');
+        await dialogo.waitFor({ state: 'visible' });
+        await selecionadaNoTopo();
+        await page.click('#LNKCONTAR');
+        await page.waitForFunction(() => document.getElementById('LBLCONTAGEM').innerText === 'Contagem 2');
+        await dialogo.waitFor({ state: 'visible' });
+
+        await page.click('#MDLDETALHE .modal-footer a:text-is("Fechar")');
+        await esperarValor(page, 'Diálogo fechado');
+        await dialogo.waitFor({ state: 'hidden' });
+        await page.waitForFunction(() => !document.querySelector('.modal-backdrop'));
+        assert.equal(await page.evaluate(() => document.body.classList.contains('modal-open')), false);
+        // Closed on the server too: the next event's answer leaves it closed.
+        await page.click('#LNKITEM1');
+        await esperarValor(page, 'Item 1 escolhido');
+        assert.equal(await dialogo.isVisible(), false);
+        await context.close();
+    });
+
+test('o select2 do combo agrupado mostra os grupos na ordem dos itens e a escolha chega ao servidor',
+    { timeout: 60000 }, async () => {
+        const { context, page } = await novaPagina();
+        await page.click('#CMBPESSOA + .select2 .select2-selection');
+        await page.locator('.select2-results__group').first().waitFor();
+        assert.deepEqual(await page.locator('.select2-results__group').allInnerTexts(),
+            ['Equipe Sul', 'SEM GRUPO', 'Equipe Norte']);
+        await page.locator('.select2-results__option--selectable', { hasText: 'Caio' }).click();
+        await esperarValor(page, 'Pessoa 23');
+        await context.close();
+    });
+
+test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    await page.setInputFiles('#UPARQUIVO_INPUT',
+        { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('olá mundo') });
+    await esperarValor(page, 'Recebido nota.txt: 10 bytes');
+    await context.close();
+});
+
+test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum alerta dispara', { timeout: 60000 },
+    async () => {
+        // The pop-up's button shows on small screens only.
+        const { context, page } = await novaPagina({ viewport: { width: 600, height: 900 } });
+        let alertas = 0;
+        page.on('dialog', async (d) => {
+            alertas++;
+            await d.dismiss();
+        });
+        await page.hover('#G0c1r2 a[rel=tooltip]');
+        const dica = page.locator('.tooltip-inner');
+        await dica.waitFor();
+        assert.equal(await dica.innerText(), 'Observação: <img src=x onerror=alert(1)>');
+        assert.equal(await dica.locator('img').count(), 0);
+        assert.equal(await page.locator('img[src=x]').count(), 0);
+        await page.waitForTimeout(300);
+        assert.equal(alertas, 0);
+        await context.close();
+    });
+
+test('um evento para um controle que a página não escreveu não roda nada', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    // The hidden link and the link of the row past the grid's limit exist on the server page but were not written.
+    assert.equal(await page.locator('#LNKOCULTO, #LNKLINHA4').count(), 0);
+    const enviar = (controle) =>
+        page.evaluate(async (c) => {
+            const dados = new FormData(document.forms.SubmitForm);
+            dados.set('qx_control', c);
+            dados.set('qx_event', 'click');
+            const r = await fetch('/', { method: 'POST', body: dados, credentials: 'same-origin' });
+            return r.status;
+        }, controle);
+    assert.equal(await enviar('LNKOCULTO'), 200);
+    assert.equal(await enviar('LNKLINHA4'), 200);
+    await page.reload();
+    assert.equal(await texto(page, 'LBLVALOR'), 'Nada ainda');
+    // The same post naming a link the page did write runs its handler.
+    assert.equal(await enviar('LNKLINHA3'), 200);
+    await page.reload();
+    assert.equal(await texto(page, 'LBLVALOR'), 'Matrícula de Caio: 1003');
+    await context.close();
+});
