@@ -12,36 +12,6 @@ namespace
 const std::array<const char*, 5> kMacros{"dragText", "uploadButtonText", "cancelButtonText", "failUploadText",
                                          "classUploadButton"};
 
-// A JavaScript string in single quotes that cannot end its string or the script element.
-std::string literalJS(std::string_view texto)
-{
-    std::string out = "'";
-    for (char c : texto)
-    {
-        switch (c)
-        {
-        case '\'':
-            out += "\\'";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '<':
-            out += "\\u003c";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
 std::string semQuebras(const std::vector<std::string>& linhas)
 {
     std::string texto;
@@ -117,7 +87,7 @@ std::string TIWFileUploaderRH::changeParameter(const std::string& script, const 
     }
     if (fim == std::string::npos)
         return script;
-    return script.substr(0, inicio) + literalJS(content) + script.substr(fim);
+    return script.substr(0, inicio) + JavaScriptString(content) + script.substr(fim);
 }
 
 std::string TIWFileUploaderRH::classe(const std::string& valor, const std::string& sufixo) const
@@ -219,9 +189,9 @@ std::unique_ptr<TIWHTMLTag> TIWFileUploaderRH::RenderHTML(TIWRenderContext& cont
     TIWHelperContext helper;
     helper.setJavaScript(
         "function create" + nome + "(){var " + nome + "=new QxUploader({element: document.getElementById(\"" + nome +
-        "\"), input: \"" + nome + "_INPUT\", texts: {dragText: " + literalJS(DragText) +
-        ", uploadButtonText: " + literalJS(UploadButtonText) + ", cancelButtonText: " + literalJS(CancelButtonText) +
-        ", failUploadText: " + literalJS(FailUploadText) +
+        "\"), input: \"" + nome + "_INPUT\", texts: {dragText: " + JavaScriptString(DragText) + ", uploadButtonText: " +
+        JavaScriptString(UploadButtonText) + ", cancelButtonText: " + JavaScriptString(CancelButtonText) +
+        ", failUploadText: " + JavaScriptString(FailUploadText) +
         "}, classes: {button: 'qx-upload-button', buttonHover: 'qx-upload-button-hover', buttonFocus: "
         "'qx-upload-button-focus', drop: 'qx-upload-drop-area', dropActive: 'qx-upload-drop-area-active', "
         "dropDisabled: 'qx-upload-drop-area-disabled', list: 'qx-upload-list', spinner: 'qx-upload-spinner', "

@@ -104,6 +104,9 @@ test('o select2 do combo agrupado mostra os grupos na ordem dos itens e a escolh
 
 test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
+    // The texts reach the uploader's script as escaped strings and read back whole.
+    assert.equal(await page.locator('#UPARQUIVO .qx-upload-button').innerText(), 'Enviar arquivo');
+    assert.equal(await page.locator('#UPARQUIVO .qx-upload-drop-area').textContent(), 'Arraste o arquivo para cá');
     await page.setInputFiles('#UPARQUIVO_INPUT',
         { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('olá mundo') });
     await esperarValor(page, 'Recebido nota.txt: 10 bytes');

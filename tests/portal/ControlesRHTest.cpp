@@ -448,13 +448,13 @@ TEST_F(ControlesRHTest, PopUpECaixasDeSelecao)
 TEST_F(ControlesRHTest, Uploader)
 {
     const std::string script = "x({a: 'um', template: '<p>{dragText}, {UPLOADBUTTONTEXT}</p>', b: 'dois'})";
-    EXPECT_EQ(TIWFileUploaderRH::changeParameter(script, "a", "it's"),
-              "x({a: 'it\\'s', template: '<p>{dragText}, {UPLOADBUTTONTEXT}</p>', b: 'dois'})");
+    EXPECT_EQ(TIWFileUploaderRH::changeParameter(script, "a", "it's \"x\""),
+              "x({a: \"it\\u0027s \\\"x\\\"\", template: '<p>{dragText}, {UPLOADBUTTONTEXT}</p>', b: 'dois'})");
     // The macros' braces do not end a value; its first comma does.
     EXPECT_EQ(TIWFileUploaderRH::changeParameter(script, "template", "<i>"),
-              "x({a: 'um', template: '\\u003ci>', {UPLOADBUTTONTEXT}</p>', b: 'dois'})");
+              "x({a: 'um', template: \"\\u003ci\\u003e\", {UPLOADBUTTONTEXT}</p>', b: 'dois'})");
     EXPECT_EQ(TIWFileUploaderRH::changeParameter(script, "b", "z"), "x({a: 'um', template: '<p>{dragText}, "
-                                                                    "{UPLOADBUTTONTEXT}</p>', b: 'z'})");
+                                                                    "{UPLOADBUTTONTEXT}</p>', b: \"z\"})");
     EXPECT_EQ(TIWFileUploaderRH::changeParameter("x({a: 1", "a", "z"), "x({a: 1");
 
     auto* up = form->Create<TIWFileUploaderRH>("upFoto");
@@ -465,19 +465,20 @@ TEST_F(ControlesRHTest, Uploader)
     bool enviado = false;
     up->setOnSubmit([&](TIWControl*) { enviado = true; });
     const std::string html = render(*up);
-    EXPECT_NE(html.find("button: 'btn-envio'"), std::string::npos) << html;
-    EXPECT_NE(html.find("template: '\\u003cdiv class=\"btn-envio\">\\u003ci class=\"fa fa-upload\">\\u003c/i>"
-                        "\\u003c/div>\\u003cdiv style=\"display:none;\">\\u003cdiv id=\"UPFOTO_drop_area\" "
-                        "class=\"upfoto-drop-area\">\\u003c/div>\\u003cul id=\"UPFOTO_list\" "
-                        "class=\"upfoto-list\">\\u003c/ul>\\u003c/div>'"),
+    EXPECT_NE(html.find("button: \"btn-envio\""), std::string::npos) << html;
+    EXPECT_NE(html.find(R"(template: "\u003cdiv class=\"btn-envio\"\u003e\u003ci class=\"fa fa-upload\"\u003e)"
+                        R"(\u003c/i\u003e\u003c/div\u003e\u003cdiv style=\"display:none;\"\u003e\u003cdiv )"
+                        R"(id=\"UPFOTO_drop_area\" class=\"upfoto-drop-area\"\u003e\u003c/div\u003e\u003cul )"
+                        R"(id=\"UPFOTO_list\" class=\"upfoto-list\"\u003e\u003c/ul\u003e\u003c/div\u003e")"),
               std::string::npos)
         << html;
     // AutoPost lists no file: only the parts the file template lacks, hidden.
-    EXPECT_NE(html.find("fileTemplate: '\\u003cli style=\"display:none;\">\\u003cspan "
-                        "class=\"upfoto-progress-bar\">\\u003c/span>\\u003cspan class=\"upfoto-upload-spinner\">"),
+    EXPECT_NE(html.find(R"(fileTemplate: "\u003cli style=\"display:none;\"\u003e\u003cspan )"
+                        R"(class=\"upfoto-progress-bar\"\u003e\u003c/span\u003e\u003cspan )"
+                        R"(class=\"upfoto-upload-spinner\"\u003e)"),
               std::string::npos)
         << html;
-    EXPECT_EQ(html.find("\\u003ca class=\"upfoto-upload-cancel\""), std::string::npos);
+    EXPECT_EQ(html.find(R"(\u003ca class=\"upfoto-upload-cancel\")"), std::string::npos);
     EXPECT_NE(html.find("function createUPFOTO(){return new QxUploader("), std::string::npos);
     EXPECT_EQ(startup, std::vector<std::string>{"var UPFOTO_obj = createUPFOTO(); UPFOTO_obj._options.onComplete = "
                                                 "function(){setTimeout( function(){qx.click(\"UPFOTOLNKAUX\");}, "
