@@ -19,11 +19,20 @@ after(async () => {
     await servidor?.parar();
 });
 
+// The page's scripts (the controls' own, the plug-ins', the ready lines) run without an error throughout a test.
 async function novaPagina(opcoes = {}) {
     const context = await navegador.browser.newContext(opcoes);
     const page = await context.newPage();
+    const erros = [];
+    page.on('pageerror', (e) => erros.push(e.message));
     await page.goto(servidor.url + '/');
-    return { context, page };
+    return {
+        page,
+        async fechar() {
+            assert.deepEqual(erros, []);
+            await context.close();
+        },
+    };
 }
 
 const texto = (page, id) => page.locator('#' + id).innerText();
@@ -32,7 +41,7 @@ const esperarValor = (page, valor) =>
 
 test('os links das linhas da grade e da lista levam ao valor que o servidor guarda para a linha', { timeout: 60000 },
     async () => {
-        const { context, page } = await novaPagina();
+        const { page, fechar } = await novaPagina();
         // Three of the four rows are written, names escaped; the keys they stand for never reach the browser.
         assert.deepEqual(await page.locator('#DBGPESSOAS thead th').allInnerTexts(), ['Nome', 'Informações']);
         assert.deepEqual(await page.locator('#DBGPESSOAS tbody tr td:first-child').allInnerTexts(),
@@ -46,12 +55,12 @@ test('os links das linhas da grade e da lista levam ao valor que o servidor guar
         await esperarValor(page, 'Matrícula de Caio: 1003');
         await page.click('#LSTITENS li:nth-child(2) a');
         await esperarValor(page, 'Item 2 escolhido');
-        await context.close();
+        await fechar();
     });
 
 test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fecha com "Fechar"', { timeout: 60000 },
     async () => {
-        const { context, page } = await novaPagina();
+        const { page, fechar } = await novaPagina();
         const dialogo = page.locator('#MDLDETALHE');
         assert.equal(await dialogo.isVisible(), false);
         // The list shows ten lines; once the dialog is shown its selected option (31st) stands at the top.
@@ -87,36 +96,36 @@ test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fec
         await page.click('#LNKITEM1');
         await esperarValor(page, 'Item 1 escolhido');
         assert.equal(await dialogo.isVisible(), false);
-        await context.close();
+        await fechar();
     });
 
 test('o select2 do combo agrupado mostra os grupos na ordem dos itens e a escolha chega ao servidor',
     { timeout: 60000 }, async () => {
-        const { context, page } = await novaPagina();
+        const { page, fechar } = await novaPagina();
         await page.click('#CMBPESSOA + .select2 .select2-selection');
         await page.locator('.select2-results__group').first().waitFor();
         assert.deepEqual(await page.locator('.select2-results__group').allInnerTexts(),
             ['Equipe Sul', 'SEM GRUPO', 'Equipe Norte']);
         await page.locator('.select2-results__option--selectable', { hasText: 'Caio' }).click();
         await esperarValor(page, 'Pessoa 23');
-        await context.close();
+        await fechar();
     });
 
 test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { timeout: 60000 }, async () => {
-    const { context, page } = await novaPagina();
+    const { page, fechar } = await novaPagina();
     // The texts reach the uploader's script as escaped strings and read back whole.
     assert.equal(await page.locator('#UPARQUIVO .qx-upload-button').innerText(), 'Enviar arquivo');
     assert.equal(await page.locator('#UPARQUIVO .qx-upload-drop-area').textContent(), 'Arraste o arquivo para cá');
     await page.setInputFiles('#UPARQUIVO_INPUT',
         { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('olá mundo') });
     await esperarValor(page, 'Recebido nota.txt: 10 bytes');
-    await context.close();
+    await fechar();
 });
 
 test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum alerta dispara', { timeout: 60000 },
     async () => {
         // The pop-up's button shows on small screens only.
-        const { context, page } = await novaPagina({ viewport: { width: 600, height: 900 } });
+        const { page, fechar } = await novaPagina({ viewport: { width: 600, height: 900 } });
         let alertas = 0;
         page.on('dialog', async (d) => {
             alertas++;
@@ -130,11 +139,11 @@ test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum
         assert.equal(await page.locator('img[src=x]').count(), 0);
         await page.waitForTimeout(300);
         assert.equal(alertas, 0);
-        await context.close();
+        await fechar();
     });
 
 test('um evento para um controle que a página não escreveu não roda nada', { timeout: 60000 }, async () => {
-    const { context, page } = await novaPagina();
+    const { page, fechar } = await novaPagina();
     // The hidden link and the link of the row past the grid's limit exist on the server page but were not written.
     assert.equal(await page.locator('#LNKOCULTO, #LNKLINHA4').count(), 0);
     const enviar = (controle) =>
@@ -153,5 +162,5 @@ test('um evento para um controle que a página não escreveu não roda nada', { 
     assert.equal(await enviar('LNKLINHA3'), 200);
     await page.reload();
     assert.equal(await texto(page, 'LBLVALOR'), 'Matrícula de Caio: 1003');
-    await context.close();
+    await fechar();
 });
