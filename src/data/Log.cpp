@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -22,6 +23,23 @@ bool sempreRegistrado(const std::string& campo)
 bool ignoradoNaEdicao(const TField& f)
 {
     return f.DataType() == TFieldType::ftBlob || f.DataType() == TFieldType::ftMemo;
+}
+
+// Columns of the catalogue that hold passwords, keys or tokens: the audit log says that they changed, never what they
+// hold.
+bool campoSecreto(const std::string& campo)
+{
+    static const std::set<std::string> secretos{
+        "portal_senha", "smtp_senha",       "senha",        "usuintsenha",        "mrv_senha",
+        "gatec_senha",  "ctb_siafic_senha", "cert_senha",   "fin_pswintegratasy", "token_hash",
+        "token_system", "qdm_token_admin",  "pluxee_token",
+    };
+    return secretos.count(LowerCase(Trim(campo))) > 0;
+}
+
+std::string valorRegistrado(const std::string& campo, const std::string& valor)
+{
+    return campoSecreto(campo) && !valor.empty() ? "***" : valor;
 }
 
 // The detail columns hold 255 characters.
@@ -284,19 +302,20 @@ void TLog::gerarLog()
                 continue;
             if (inclusao)
             {
-                const std::string valor = cortarValor(i == 0 ? chave : valoresNovos[i]);
+                const std::string valor = cortarValor(valorRegistrado(campos[i], i == 0 ? chave : valoresNovos[i]));
                 inserirDetalhe(*conexao, idLog, campos[i], nullptr, &valor);
             }
             else if (alteracao)
             {
                 if (valoresAntigos[i] == valoresNovos[i] && !sempreRegistrado(campos[i]))
                     continue;
-                const std::string antigo = cortarValor(valoresAntigos[i]), novo = cortarValor(valoresNovos[i]);
+                const std::string antigo = cortarValor(valorRegistrado(campos[i], valoresAntigos[i]));
+                const std::string novo = cortarValor(valorRegistrado(campos[i], valoresNovos[i]));
                 inserirDetalhe(*conexao, idLog, campos[i], &antigo, &novo);
             }
             else
             {
-                const std::string antigo = cortarValor(valoresNovos[i]);
+                const std::string antigo = cortarValor(valorRegistrado(campos[i], valoresNovos[i]));
                 inserirDetalhe(*conexao, idLog, campos[i], &antigo, nullptr);
             }
         }
@@ -319,7 +338,11 @@ bool TLog::gravarOcorrencias(TADOConnection* safeConnection)
         }
         const int idLog = inserirOcorrencia(*conexao, FTabela, fChave);
         for (const TRegistroDetalhe& d : detalhes)
-            inserirDetalhe(*conexao, idLog, Copy(d.campo, 1, 64), &d.valorAntigo, &d.valorNovo);
+        {
+            const std::string antigo = valorRegistrado(d.campo, d.valorAntigo);
+            const std::string novo = valorRegistrado(d.campo, d.valorNovo);
+            inserirDetalhe(*conexao, idLog, Copy(d.campo, 1, 64), &antigo, &novo);
+        }
         detalhes.clear();
         return true;
     }

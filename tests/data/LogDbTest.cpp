@@ -184,6 +184,33 @@ TEST_F(LogDb, OcorrenciaExplicita)
     EXPECT_EQ(ocorrencias().back(), "Login   ");
 }
 
+TEST_F(LogDb, SenhasETokensNuncaVaoParaOLog)
+{
+    auto q = consulta("select * from acessos");
+    TLog log(q.get(), "", "TWebAlteraSenha");
+    q->Append();
+    q->FieldByName("login").setAsString("ana");
+    q->FieldByName("portal_senha").setAsString("segredo1");
+    q->Post();
+    const std::string id = q->FieldByName("id").AsString();
+    EXPECT_EQ(detalhes(), (Linhas{"login: - -> ana", "portal_senha: - -> ***"}));
+    q->Edit();
+    q->FieldByName("portal_senha").setAsString("segredo2");
+    q->Post();
+    EXPECT_EQ(detalhes(), Linhas{"portal_senha: *** -> ***"});
+    q->Delete();
+    EXPECT_EQ(detalhes(), (Linhas{"id: " + id + " -> -", "login: ana -> -", "portal_senha: *** -> -"}));
+
+    TLog explicito("ALT", "TWebConfiguracoes", "configuracoes", "1");
+    explicito.addDetalhe("SMTP_senha", "antiga", "nova");
+    explicito.addDetalhe("pluxee_token", "", "abc");
+    ASSERT_TRUE(explicito.gravarOcorrencias());
+    EXPECT_EQ(detalhes(), (Linhas{"SMTP_senha: *** -> ***", "pluxee_token: - -> ***"}));
+    EXPECT_EQ(valor("select count(*) from log_detalhes where valorAntigo like 'segredo%' or valorNovo like "
+                    "'segredo%' or valorNovo in ('nova', 'abc')"),
+              "0");
+}
+
 TEST_F(LogDb, FalhaNaOcorrenciaExplicitaChegaAoChamador)
 {
     TLog log("ALT", "Tela", "pessoas", "1");

@@ -109,6 +109,7 @@ std::unique_ptr<TEstruturaAbstract> catalogoServicos()
             {"apelido", tcVarchar, 30},
             {"observacao", tcVarchar, 400},
             {"foto", tcBlob}});
+    tabela(db, "acessos", {{"id", tcAutoInt}, {"login", tcVarchar, 30}, {"portal_senha", tcVarchar, 35}});
     tabela(db, "fp_lancamentos",
            {{"id", tcAutoInt}, {"matricula", tcVarchar, 10}, {"Evento", tcInt}, {"valor", tcDecimal, 12}});
     tabela(db, "avaliacoes_desempenho", {{"id", tcAutoInt}, {"nome", tcVarchar, 60}});
