@@ -1,11 +1,13 @@
 #include "IWAppForm.h"
 
 #include "IWApplication.h"
+#include "IWControls.h"
 #include "IWRenderContext.h"
 #include "IWServer.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <map>
 #include <mutex>
@@ -120,6 +122,8 @@ std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
     std::string map = "{";
     for (const auto& [name, control] : FindControlsByHTMLName(context.Rendered()))
     {
+        if (!TakesInput(*control))
+            continue;
         std::string events;
         if (control->HandlesEvent(TIWEventKind::Click))
             events += "\"click\":true,";
@@ -149,25 +153,44 @@ std::string TIWAppForm::RenderPage()
     if (masterName.empty())
         masterName = fApplication.Server().MasterTemplate();
     std::optional<std::string> master = masterName.empty() ? std::nullopt : TIWTemplateStore::Load(masterName);
-    std::string html = FillTemplate(master ? *master : std::string(kBareMaster),
-                                    [&](std::string_view name) -> std::optional<std::string> {
-                                        if (SameText(name, "content"))
-                                            return body;
-                                        auto* control = dynamic_cast<TIWControl*>(FindComponent(name));
-                                        if (!control)
-                                            return std::nullopt;
-                                        auto tag = control->RenderTag(context);
-                                        return tag ? tag->Render() : std::string();
-                                    });
+    const std::string masterText = master ? *master : std::string(kBareMaster);
 
-    // The head: the title and the page's own lines.
+    // Every place the framework writes to is found in the master template's own text, before any control or data
+    // is written into it: text from data that looks like a marker or a tag is never taken for one.
+    const TIWMasterSlots slots = FindMasterSlots(masterText);
+    auto resolve = [&](std::string_view name) -> std::optional<std::string> {
+        if (SameText(name, "content"))
+            return body;
+        auto* control = dynamic_cast<TIWControl*>(FindComponent(name));
+        if (!control)
+            return std::nullopt;
+        auto tag = control->RenderTag(context);
+        return tag ? tag->Render() : std::string();
+    };
+    std::vector<std::pair<size_t, TIWMasterSlot>> cuts;
+    for (auto [slot, pos] :
+         {std::pair{TIWMasterSlot::HeadEnd, slots.headEnd}, std::pair{TIWMasterSlot::BodyStart, slots.bodyStart},
+          std::pair{TIWMasterSlot::ReadyLines, slots.readyLines}, std::pair{TIWMasterSlot::Scripts, slots.scripts},
+          std::pair{TIWMasterSlot::BodyEnd, slots.bodyEnd}})
+        if (pos != std::string::npos)
+            cuts.emplace_back(pos, slot);
+    std::stable_sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The pieces between the places are filled in order (controls record that they were written as they are), and
+    // what the framework writes is put in between once all of them are.
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (const auto& [pos, slot] : cuts)
+    {
+        pieces.push_back(FillTemplate(std::string_view(masterText).substr(from, pos - from), resolve));
+        from = pos;
+    }
+    pieces.push_back(FillTemplate(std::string_view(masterText).substr(from), resolve));
+
     std::string head;
     if (!Title.empty())
         head += "<title>" + HTMLEncode(Title) + "</title>\n";
     for (const auto& line : ExtraHeader)
         head += line + "\n";
-    if (size_t pos = findIgnoringCase(html, "</head>"); pos != std::string::npos)
-        html.insert(pos, head);
 
     // The form that carries every event of the page, around the whole body.
     std::string formOpen = std::string(kFormTag) + " id=\"SubmitForm\" action=\"" +
@@ -188,17 +211,45 @@ std::string TIWAppForm::RenderPage()
         formClose += line + "\n";
     formClose += "});</script>\n</form>\n";
 
-    size_t bodyOpen = afterBodyTag(html);
-    size_t bodyClose = findIgnoringCase(html, "</body>");
-    if (bodyOpen == std::string::npos || bodyClose == std::string::npos || bodyClose < bodyOpen)
-        html = "<!DOCTYPE html>\n<html lang=\"pt-br\">\n<body>\n" + formOpen + html + formClose + "</body>\n</html>\n";
-    else
-    {
-        html.insert(bodyClose, formClose);
-        html.insert(bodyOpen, "\n" + formOpen);
-    }
+    std::string readyLines;
+    for (const auto& line : fReadyLines)
+        readyLines += line + "\r";
+    // A template without a document-ready block gets the framework's own, before the page's form.
+    if (slots.readyLines == std::string::npos && !fReadyLines.empty())
+        formOpen = "<script type=\"text/javascript\">\r   /*fix-end-page*/$(document).ready(function () {\r   " +
+                   readyLines + "});\r</script>\r" + formOpen;
+    const std::string scripts = ScriptTags(fScriptLinks);
 
-    InjetarLinhasEScripts(html, fReadyLines, fScriptLinks);
+    const bool hasBody = slots.bodyStart != std::string::npos && slots.bodyEnd != std::string::npos;
+    std::string html;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        if (i > 0)
+        {
+            switch (cuts[i - 1].second)
+            {
+            case TIWMasterSlot::HeadEnd:
+                html += head;
+                break;
+            case TIWMasterSlot::BodyStart:
+                html += "\n" + formOpen;
+                break;
+            case TIWMasterSlot::ReadyLines:
+                html += readyLines;
+                break;
+            case TIWMasterSlot::Scripts:
+                html += scripts;
+                break;
+            case TIWMasterSlot::BodyEnd:
+                html += formClose;
+                break;
+            }
+        }
+        html += pieces[i];
+    }
+    if (!hasBody)
+        html = "<!DOCTYPE html>\n<html lang=\"pt-br\">\n<body>\n" + formOpen + html + formClose + "</body>\n</html>\n";
+
     if (TemplateProcessor && TemplateProcessor->OnAfterProcess)
         TemplateProcessor->OnAfterProcess(html);
 
@@ -206,53 +257,36 @@ std::string TIWAppForm::RenderPage()
     return html;
 }
 
-void InjetarLinhasEScripts(std::string& html, const std::vector<std::string>& readyLines,
-                           const std::vector<TIWScriptLink>& scripts)
+TIWMasterSlots FindMasterSlots(std::string_view master)
 {
-    if (html.empty())
-        return;
-    if (!readyLines.empty())
+    TIWMasterSlots slots;
+    const std::string text(master);
+    slots.headEnd = findIgnoringCase(text, "</head>");
+    slots.bodyStart = afterBodyTag(text);
+    slots.bodyEnd = findIgnoringCase(text, "</body>");
+    if (slots.bodyStart == std::string::npos || slots.bodyEnd == std::string::npos || slots.bodyEnd < slots.bodyStart)
+        slots.bodyStart = slots.bodyEnd = std::string::npos;
+    // The ready lines close the document-ready function that follows the marker.
+    if (size_t marker = master.find(kReadyMarker); marker != std::string::npos)
+        slots.readyLines = master.find('}', marker);
+    slots.scripts = master.find(kScriptsMarker);
+    return slots;
+}
+
+std::string ScriptTags(const std::vector<TIWScriptLink>& scripts)
+{
+    std::string tags;
+    for (const auto& script : scripts)
     {
-        size_t marker = html.find(kReadyMarker);
-        if (marker == std::string::npos)
-        {
-            if (size_t form = html.find(kFormTag); form != std::string::npos)
-                html.insert(form, "<script type=\"text/javascript\">\r   /*fix-end-page*/$(document).ready(function () "
-                                  "{\r   });\r</script>\r");
-            marker = html.find(kReadyMarker);
-        }
-        if (marker != std::string::npos)
-        {
-            size_t brace = html.find('}', marker);
-            if (brace != std::string::npos)
-            {
-                for (const auto& line : readyLines)
-                {
-                    html.insert(brace, line + "\r");
-                    brace += line.size() + 1;
-                }
-            }
-        }
+        tags += "\r<script src=\"" + HTMLEncode(script.source) + "\"";
+        if (!Trim(script.type).empty())
+            tags += " type=\"" + HTMLEncode(script.type) + "\"";
+        tags += ">";
+        if (!Trim(script.code).empty())
+            tags += "\r" + script.code + "\r";
+        tags += "</script>";
     }
-    if (!scripts.empty())
-    {
-        size_t marker = html.find(kScriptsMarker);
-        if (marker != std::string::npos)
-        {
-            for (const auto& script : scripts)
-            {
-                std::string tag = "\r<script src=\"" + HTMLEncode(script.source) + "\"";
-                if (!Trim(script.type).empty())
-                    tag += " type=\"" + HTMLEncode(script.type) + "\"";
-                tag += ">";
-                if (!Trim(script.code).empty())
-                    tag += "\r" + script.code + "\r";
-                tag += "</script>";
-                html.insert(marker, tag);
-                marker += tag.size();
-            }
-        }
-    }
+    return tags;
 }
 
 void TIWFormRegistry::Register(const std::string& name,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIWApplication;
@@ -78,11 +79,30 @@ private:
     std::vector<std::string> fRendered;
 };
 
-// Inserts the ready lines and the script tags into a rendered page at the template's markers: the ready lines go into
-// the document-ready function that follows "/*fix-end-page*/" (a block holding that marker is put before the page's
-// form when the template has none), the script tags before "<!--fix-scripts-end-->" (none when the template lacks it).
-void InjetarLinhasEScripts(std::string& html, const std::vector<std::string>& readyLines,
-                           const std::vector<TIWScriptLink>& scripts);
+// Where the framework writes into a master template, as offsets into the template's own text (npos when it has no
+// such place): the page's head lines before "</head>", the page's form from the opening body tag to "</body>", the
+// ready lines into the document-ready function that follows "/*fix-end-page*/" (a block of the framework's own goes
+// before the form when the template has none) and the script tags before "<!--fix-scripts-end-->" (none when the
+// template lacks it).
+enum class TIWMasterSlot
+{
+    HeadEnd,
+    BodyStart,
+    ReadyLines,
+    Scripts,
+    BodyEnd
+};
+struct TIWMasterSlots
+{
+    size_t headEnd = std::string::npos;
+    size_t bodyStart = std::string::npos;
+    size_t readyLines = std::string::npos;
+    size_t scripts = std::string::npos;
+    size_t bodyEnd = std::string::npos;
+};
+TIWMasterSlots FindMasterSlots(std::string_view master);
+// The script tags of a page's links, in order.
+std::string ScriptTags(const std::vector<TIWScriptLink>& scripts);
 
 // Page classes by name: the session's main page, "Voltar" and the pages opened by name are created through these.
 struct TIWFormClass

@@ -91,6 +91,10 @@ public:
     void Bind(const TIWRequest* request, TIWResponse* response);
     void Touch() { fLastAccess.store(std::chrono::steady_clock::now().time_since_epoch().count()); }
     std::chrono::steady_clock::time_point LastAccess() const;
+    std::chrono::steady_clock::time_point Created() const { return fCreated; }
+    // The address of the client that opened the session, as sessions are counted per address.
+    const std::string& ClientAddress() const { return fClientAddress; }
+    void SetClientAddress(std::string address) { fClientAddress = std::move(address); }
     bool Closed() const { return fClosed; }
     void MarkClosed() { fClosed = true; }
 
@@ -112,6 +116,8 @@ private:
     TIWResponse* fResponse = nullptr;
     std::mutex fMutex;
     std::atomic<std::chrono::steady_clock::rep> fLastAccess;
+    const std::chrono::steady_clock::time_point fCreated = std::chrono::steady_clock::now();
+    std::string fClientAddress;
 };
 
 // The session of the calling request's thread, or null.

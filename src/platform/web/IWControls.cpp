@@ -2,6 +2,7 @@
 
 #include "IWRenderContext.h"
 #include "IWTemplateProcessor.h"
+#include "Texto.h"
 #include "uExceptions.h"
 
 #include <fstream>
@@ -43,10 +44,37 @@ std::unique_ptr<TIWHTMLTag> TIWLink::RenderHTML(TIWRenderContext&)
     return tag;
 }
 
+bool IsSafeURL(std::string_view url)
+{
+    // Browsers drop control characters and spaces anywhere in a scheme ("java\tscript:"), so the scheme is read the
+    // same way.
+    std::string scheme;
+    for (char c : url)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f)
+            continue;
+        if (c == ':')
+            return SameText(scheme, "http") || SameText(scheme, "https") || SameText(scheme, "mailto");
+        if (c == '/' || c == '?' || c == '#')
+            break;
+        scheme += c;
+    }
+    return true;
+}
+
+bool TakesInput(const TIWControl& control)
+{
+    for (const TIWControl* c = &control; c; c = c->Parent())
+        if (!c->Visible || !c->Enabled)
+            return false;
+    return true;
+}
+
 std::unique_ptr<TIWHTMLTag> TIWURL::RenderHTML(TIWRenderContext&)
 {
     auto tag = NewTag("a");
-    if (Enabled)
+    if (Enabled && (TrustedURL || IsSafeURL(URL)))
     {
         tag->AddStringParam("href", URL);
         if (TargetNewWindow)
@@ -248,7 +276,8 @@ const TNotifyEvent* TIWImage::EventHandler(TIWEventKind kind) const
 std::unique_ptr<TIWHTMLTag> TIWImage::RenderHTML(TIWRenderContext&)
 {
     auto tag = NewTag("img");
-    tag->AddStringParam("src", ImageURL);
+    if (TrustedURL || IsSafeURL(ImageURL))
+        tag->AddStringParam("src", ImageURL);
     tag->AddStringParam("alt", AltText);
     return tag;
 }
@@ -293,7 +322,7 @@ void TIWFileUpload::SaveToFile(const std::string& path) const
 
 void TIWFileUpload::SetSubmitValue(const TIWRequestValues& values)
 {
-    const TIWUploadedFile* file = values.File(HTMLName());
+    const TIWUploadedFile* file = Enabled ? values.File(HTMLName()) : nullptr;
     fHasFile = file && !file->fileName.empty();
     fFile = fHasFile ? *file : TIWUploadedFile{};
 }

@@ -6,6 +6,7 @@
 #include "IWRequest.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A text; with RawText its caption is markup taken from trusted configuration.
@@ -37,7 +38,16 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 };
 
-// An anchor to an address (opened in a new window when TargetNewWindow).
+// Whether an address may be written into a link or an image: http(s), mailto and relative addresses only, so that an
+// address from data cannot run script ("javascript:") or carry a document of its own ("data:").
+bool IsSafeURL(std::string_view url);
+
+// Invisible or disabled controls, and those inside an invisible or disabled container, take neither values nor
+// events, whatever the page rendered.
+bool TakesInput(const TIWControl& control);
+
+// An anchor to an address (opened in a new window when TargetNewWindow). An address of another kind than IsSafeURL
+// allows is written only when TrustedURL says it comes from configuration written by administrators.
 class TIWURL : public TIWControl
 {
 public:
@@ -45,6 +55,7 @@ public:
     std::string Caption;
     std::string URL;
     bool TargetNewWindow = false;
+    bool TrustedURL = false;
 
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
@@ -140,12 +151,13 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 };
 
-// A picture by address; a click runs OnClick when set.
+// A picture by address; a click runs OnClick when set. The address follows the rule of TIWURL.
 class TIWImage : public TIWControl
 {
 public:
     using TIWControl::TIWControl;
     std::string ImageURL;
+    bool TrustedURL = false;
     std::string AltText;
     TNotifyEvent OnClick;
 

@@ -1,5 +1,6 @@
 #include "IWServer.h"
 
+#include "IWControls.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
 #include "uExceptions.h"
@@ -329,11 +330,49 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
     return it->second;
 }
 
+TIWServer::LockedSession TIWServer::lockSession(const TIWRequest& request)
+{
+    LockedSession session;
+    auto id = request.Cookie(kSessionCookie);
+    session.app = findSession(request);
+    if (!session.app)
+        return session;
+    session.lock = std::unique_lock(session.app->Mutex());
+    // A login renews the id while holding this lock: a request that waited here with the id from before the login
+    // is not the logged-in browser's.
+    bool usable = !session.app->Closed() && session.app->SessionID() == *id;
+    if (usable && sessionOutlived(*session.app, std::chrono::steady_clock::now()))
+    {
+        closeSession(session.app);
+        usable = false;
+    }
+    if (!usable)
+    {
+        session.lock.unlock();
+        session = {};
+    }
+    return session;
+}
+
+bool TIWServer::sessionOutlived(const TIWApplication& app, std::chrono::steady_clock::time_point now) const
+{
+    return fOptions.sessionLifetime.count() > 0 && now - app.Created() > fOptions.sessionLifetime;
+}
+
 std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response)
 {
     auto app = std::make_shared<TIWApplication>(*this, RandomHex(16));
+    app->SetClientAddress(request.peerAddress);
     {
         std::lock_guard lock(fSessionsMutex);
+        size_t& fromAddress = fSessionsPerAddress[request.peerAddress];
+        if (fSessions.size() >= fOptions.maxSessions || fromAddress >= fOptions.maxSessionsPerAddress)
+        {
+            if (fromAddress == 0)
+                fSessionsPerAddress.erase(request.peerAddress);
+            return nullptr;
+        }
+        ++fromAddress;
         fSessions.emplace(app->SessionID(), app);
     }
     TIWCookie cookie = SessionCookie(app->SessionID());
@@ -351,7 +390,12 @@ void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
         std::lock_guard lock(fSessionsMutex);
         auto it = fSessions.find(app->SessionID());
         if (it != fSessions.end() && it->second == app)
+        {
             fSessions.erase(it);
+            if (auto count = fSessionsPerAddress.find(app->ClientAddress());
+                count != fSessionsPerAddress.end() && --count->second == 0)
+                fSessionsPerAddress.erase(count);
+        }
     }
     {
         TIWRequestScope scope(*app, nullptr, nullptr);
@@ -403,14 +447,14 @@ void TIWServer::sweep()
         {
             std::lock_guard sessions(fSessionsMutex);
             for (const auto& [id, app] : fSessions)
-                if (now - app->LastAccess() > timeout)
+                if (now - app->LastAccess() > timeout || sessionOutlived(*app, now))
                     expired.push_back(app);
         }
         for (const auto& app : expired)
         {
             // A session busy with a request is not idle; the next sweep looks again.
             std::unique_lock appLock(app->Mutex(), std::try_to_lock);
-            if (appLock.owns_lock() && now - app->LastAccess() > timeout)
+            if (appLock.owns_lock() && (now - app->LastAccess() > timeout || sessionOutlived(*app, now)))
                 closeSession(app);
         }
     }
@@ -469,13 +513,10 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
             {
                 answerError(response, "Página não encontrada.", 404);
             }
-            else if (isPage && isPost)
+            else if (isPost)
             {
-                auto app = findSession(request);
-                std::unique_lock<std::mutex> lock;
-                if (app)
-                    lock = std::unique_lock(app->Mutex());
-                if (!app || app->Closed())
+                auto session = lockSession(request);
+                if (!session.app)
                 {
                     // An event of a session that has ended: the browser starts again from the page.
                     if (request.values.Value("qx_async") == "1")
@@ -486,61 +527,68 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     else
                         redirectToPage(request, response);
                 }
-                else
+                else if (checkToken(*session.app, request, response))
                 {
-                    TIWRequestScope scope(*app, &request, &response);
-                    serveEvent(*app, request, response);
-                    finishRequest(app);
+                    TIWRequestScope scope(*session.app, &request, &response);
+                    if (handler)
+                        serveHandler(*session.app, false, handler, request, response);
+                    else
+                        serveEvent(*session.app, request, response);
+                    finishRequest(session.app);
                 }
             }
-            else if (isPage && request.method != "GET" && request.method != "HEAD")
+            else if (request.method == "HEAD")
+            {
+                // Whether the address answers, without opening a session or running a handler.
+                response.status = 200;
+                response.contentType = "text/html; charset=utf-8";
+                response.SetHeader("Cache-Control", "no-store");
+            }
+            else if (request.method != "GET")
             {
                 answerError(response, "Método não permitido.", 405);
             }
             else
             {
-                auto app = findSession(request);
-                std::unique_lock<std::mutex> lock;
-                if (app)
-                    lock = std::unique_lock(app->Mutex());
+                auto session = lockSession(request);
                 bool isNew = false;
-                if (!app || app->Closed())
+                if (!session.app)
                 {
-                    if (lock.owns_lock())
-                        lock.unlock();
-                    app = newSession(request, response);
-                    lock = std::unique_lock(app->Mutex());
+                    session.app = newSession(request, response);
+                    if (!session.app)
+                    {
+                        Log("sessão recusada: limite de sessões abertas atingido (" + request.peerAddress + ")");
+                        answerError(response,
+                                    "O portal atingiu o limite de sessões abertas. Tente novamente em "
+                                    "alguns minutos.",
+                                    503);
+                        AddSecurityHeaders(response);
+                        return;
+                    }
+                    session.lock = std::unique_lock(session.app->Mutex());
                     isNew = true;
                 }
-                TIWRequestScope scope(*app, &request, &response);
-                try
+                TIWRequestScope scope(*session.app, &request, &response);
+                if (handler)
+                    serveHandler(*session.app, isNew, handler, request, response);
+                else
                 {
-                    if (isNew)
+                    try
                     {
-                        fController->OnNewSession(*app);
-                        if (request.Cookie(kSessionCookie))
-                            fController->OnSessionRestarted(*app);
+                        if (isNew)
+                        {
+                            fController->OnNewSession(*session.app);
+                            if (request.Cookie(kSessionCookie))
+                                fController->OnSessionRestarted(*session.app);
+                        }
+                        servePage(*session.app, request, response);
                     }
-                    bool handled = false;
-                    if (handler)
+                    catch (const std::exception& e)
                     {
-                        handled = handler(*app, request, response);
-                        if (!handled)
-                            answerError(response, "Página não encontrada.", 404);
-                    }
-                    if (!handler || (handled && response.body.empty() && response.Header("Location").empty()))
-                    {
-                        if (handler)
-                            redirectToPage(request, response);
-                        else
-                            servePage(*app, request, response);
+                        answerFailure(request, response, &e, "erro na sessão " + session.app->AppID());
                     }
                 }
-                catch (const std::exception& e)
-                {
-                    answerFailure(request, response, &e, "erro na sessão " + app->AppID());
-                }
-                finishRequest(app);
+                finishRequest(session.app);
             }
         }
     }
@@ -553,6 +601,47 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
         answerFailure(request, response, nullptr, "erro ao atender " + path);
     }
     AddSecurityHeaders(response);
+}
+
+void TIWServer::serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler,
+                             const TIWRequest& request, TIWResponse& response)
+{
+    bool handled = false;
+    try
+    {
+        if (isNew)
+        {
+            fController->OnNewSession(app);
+            if (request.Cookie(kSessionCookie))
+                fController->OnSessionRestarted(app);
+        }
+        handled = handler(app, request, response);
+        if (!handled)
+            answerError(response, "Página não encontrada.", 404);
+        else if (response.body.empty() && response.Header("Location").empty())
+            redirectToPage(request, response);
+    }
+    catch (const std::exception& e)
+    {
+        answerFailure(request, response, &e, "erro na sessão " + app.AppID());
+    }
+    // An address nobody handles keeps no session of its own.
+    if (isNew && !handled)
+    {
+        app.Terminate();
+        std::erase_if(response.cookies, [](const TIWCookie& c) { return c.name == kSessionCookie; });
+    }
+}
+
+bool TIWServer::checkToken(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
+{
+    auto token = request.values.Value("qx_csrf");
+    if (token && equalConstantTime(*token, app.CSRFToken()))
+        return true;
+    Log("evento recusado na sessão " + app.AppID() + ": formulário sem o código da sessão (" + request.peerAddress +
+        ")");
+    answerError(response, "Requisição recusada: o formulário não pertence a esta sessão.", 403);
+    return false;
 }
 
 void TIWServer::finishRequest(const std::shared_ptr<TIWApplication>& app)
@@ -636,14 +725,6 @@ void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, 
 void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
 {
     const TIWRequestValues& values = request.values;
-    auto token = values.Value("qx_csrf");
-    if (!token || !equalConstantTime(*token, app.CSRFToken()))
-    {
-        Log("evento recusado na sessão " + app.AppID() + ": formulário sem o código da sessão (" + request.peerAddress +
-            ")");
-        answerError(response, "Requisição recusada: o formulário não pertence a esta sessão.", 403);
-        return;
-    }
     const bool async = values.Value("qx_async") == "1";
     try
     {
@@ -667,13 +748,14 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
             const auto controls = form->FindControlsByHTMLName(rendered);
             for (const auto& [name, control] : controls)
-                control->SetSubmitValue(values);
+                if (TakesInput(*control))
+                    control->SetSubmitValue(values);
             bool known = false;
             TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
             // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
             auto it = controls.find(values.Value("qx_control").value_or(""));
             TIWControl* target = it == controls.end() ? nullptr : it->second;
-            if (known && target && target->HandlesEvent(kind))
+            if (known && target && TakesInput(*target) && target->HandlesEvent(kind))
                 target->DoEvent(kind);
         }
         const bool changed = app.ShowCount() != shows || app.ActiveForm() != form || form->Released();

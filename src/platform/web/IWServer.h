@@ -30,11 +30,17 @@ struct TIWServerOptions
     int workers = 32;
     // The largest file a page accepts in one upload.
     size_t maxUpload = 16 * 1024 * 1024;
+    // Sessions open at once, in all and from one client address: a browser beyond them gets no session.
+    size_t maxSessions = 4096;
+    size_t maxSessionsPerAddress = 256;
+    // A session ends this long after it began, however busy it is kept.
+    std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
 };
 
 // A handler of the requests under a path prefix ("/colab/"...). It runs inside the request's session (created when
 // the browser has none) and answers true when it handled the request; leaving the answer empty shows the session's
-// active page.
+// active page. A GET only opens pages (anyone can make a browser send one); what changes data comes as a page event
+// or as a POST, which reaches the handler only with the session's form token. A HEAD runs no handler.
 using TIWContentHandler = std::function<bool(TIWApplication& app, const TIWRequest& request, TIWResponse& response)>;
 
 class TIWServer
@@ -90,13 +96,26 @@ private:
         bool attachment;
     };
 
+    struct LockedSession
+    {
+        std::shared_ptr<TIWApplication> app;
+        std::unique_lock<std::mutex> lock;
+    };
+
     std::shared_ptr<TIWApplication> findSession(const TIWRequest& request);
+    // The request's session with its lock taken, or none when the session ended, outlived its lifetime or changed
+    // its id while the request waited for it.
+    LockedSession lockSession(const TIWRequest& request);
+    bool sessionOutlived(const TIWApplication& app, std::chrono::steady_clock::time_point now) const;
     std::shared_ptr<TIWApplication> newSession(const TIWRequest& request, TIWResponse& response);
     void closeSession(const std::shared_ptr<TIWApplication>& app);
     void sweep();
 
     void servePage(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
     void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
+    void serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler, const TIWRequest& request,
+                      TIWResponse& response);
+    bool checkToken(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
     void serveStatic(const TIWRequest& request, const std::string& relative, TIWResponse& response);
     void serveCachedFile(const TIWRequest& request, TIWResponse& response);
     void answerPage(TIWApplication& app, TIWResponse& response);
@@ -112,6 +131,7 @@ private:
 
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
+    std::map<std::string, size_t> fSessionsPerAddress;
 
     std::mutex fCacheMutex;
     std::map<std::string, CachedFile> fCachedFiles;

@@ -97,6 +97,40 @@ TEST_F(ControlsTest, EachControlWritesItsMarkupWithTextEscaped)
               "<img id=\"LNKIMGLOGOBAR\" class=\"img-responsive\" src=\"/files/img/logo.png\" alt=\"Portal KV9\">");
 }
 
+TEST_F(ControlsTest, AddressesThatRunScriptOrCarryADocumentAreNotWritten)
+{
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"https://www.exemplo.com.br/a?b=1", true},
+        {"HTTP://exemplo.com", true},
+        {"mailto:rh@exemplo.com.br", true},
+        {"/files/img/logo.png", true},
+        {"pagina.html?x=javascript:1", true},
+        {"#topo", true},
+        {"", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {" java\tscript:alert(1)", false},
+        {"\x01javascript:alert(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"vbscript:msgbox(1)", false},
+    };
+    for (const auto& [url, safe] : cases)
+        EXPECT_EQ(IsSafeURL(url), safe) << url;
+
+    auto* link = form->Create<TIWURL>("lnkSite");
+    link->Caption = "Site";
+    link->URL = "javascript:alert(1)";
+    EXPECT_EQ(render(*link), "<a id=\"LNKSITE\">Site</a>");
+    auto* image = form->Create<TIWImage>("imgFoto");
+    image->ImageURL = "data:image/svg+xml,<svg onload=alert(1)>";
+    EXPECT_EQ(render(*image), "<img id=\"IMGFOTO\" alt=\"\">");
+    // An address the page takes from administrators' configuration is written as it is.
+    link->TrustedURL = true;
+    EXPECT_EQ(render(*link), "<a id=\"LNKSITE\" href=\"javascript:alert(1)\">Site</a>");
+    image->TrustedURL = true;
+    EXPECT_EQ(render(*image), "<img id=\"IMGFOTO\" src=\"data:image/svg+xml,&lt;svg onload=alert(1)&gt;\" alt=\"\">");
+}
+
 TEST_F(ControlsTest, PasswordIsNeverWrittenBack)
 {
     auto* senha = form->Create<TIWEdit>("txtSenha");

@@ -68,6 +68,26 @@ public:
         lnkOculto = Create<TIWLink>("lnkOculto");
         lnkOculto->Visible = false;
         lnkOculto->OnClick = [this](TIWControl*) { lblTexto->Caption = "oculto executado"; };
+        lnkRevelar = Create<TIWLink>("lnkRevelar");
+        lnkRevelar->OnClick = [this](TIWControl*) { RenderInvisibleControls = true; };
+        txtBloqueado = Create<TIWEdit>("txtBloqueado");
+        txtBloqueado->Text = "fixo";
+        txtBloqueado->Enabled = false;
+        lnkBloqueado = Create<TIWLink>("lnkBloqueado");
+        lnkBloqueado->Enabled = false;
+        lnkBloqueado->OnClick = [this](TIWControl*) { lblTexto->Caption = "bloqueado executado"; };
+        rgnOculto = Create<TIWRegion>("rgnOculto");
+        rgnOculto->Visible = false;
+        auto* dentro = rgnOculto->Create<TIWLink>("lnkDentro");
+        dentro->OnClick = [this](TIWControl*) { lblTexto->Caption = "dentro executado"; };
+        txtDentro = rgnOculto->Create<TIWEdit>("txtDentro");
+        txtDentro->Text = "original";
+        lnkLoginLento = Create<TIWLink>("lnkLoginLento");
+        // Checking a password takes a while, and the id is renewed at its end.
+        lnkLoginLento->OnClick = [](TIWControl*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WebApplication()->RenewSessionID();
+        };
     }
     ~TPaginaUm() override { ++gPaginasDestruidas; }
 
@@ -85,6 +105,12 @@ public:
     TIWLink* lnkLento;
     TIWTimer* timer;
     TIWLink* lnkOculto;
+    TIWLink* lnkRevelar;
+    TIWEdit* txtBloqueado;
+    TIWLink* lnkBloqueado;
+    TIWRegion* rgnOculto;
+    TIWEdit* txtDentro;
+    TIWLink* lnkLoginLento;
     int ticks = 0;
 };
 
@@ -187,6 +213,127 @@ TEST_F(ServerTest, AControlThePageDidNotShowTakesNoEvent)
     EXPECT_EQ(forged.response.status, 200);
     EXPECT_EQ(forged.response.body.find("oculto executado"), std::string::npos);
     EXPECT_NE(forged.response.body.find(">inicial<"), std::string::npos);
+}
+
+TEST_F(ServerTest, HiddenOrDisabledControlsTakeNeitherValuesNorEventsEvenWhenRendered)
+{
+    start();
+    std::string s = get("/").cookie;
+    event(s, "LNKREVELAR");
+    Answer page = get("/", s);
+    // Written hidden, but the page names no event of theirs to the browser.
+    EXPECT_NE(page.response.body.find("id=\"LNKOCULTO\""), std::string::npos);
+    EXPECT_NE(page.response.body.find("id=\"LNKDENTRO\""), std::string::npos);
+    EXPECT_EQ(page.response.body.find("\"LNKOCULTO\":"), std::string::npos);
+    EXPECT_EQ(page.response.body.find("\"LNKBLOQUEADO\":"), std::string::npos);
+    for (const std::string control : {"LNKOCULTO", "LNKBLOQUEADO", "LNKDENTRO"})
+    {
+        Answer forged = event(s, control, "click", {{"TXTBLOQUEADO", "mudado"}, {"TXTDENTRO", "mudado"}});
+        EXPECT_EQ(forged.response.status, 200) << control;
+        EXPECT_EQ(forged.response.body.find("executado"), std::string::npos) << control;
+        EXPECT_EQ(forged.response.body.find("mudado"), std::string::npos) << control;
+        EXPECT_NE(forged.response.body.find("value=\"original\""), std::string::npos) << control;
+    }
+}
+
+TEST_F(ServerTest, ARequestWithTheIdFromBeforeTheLoginIsNotServedAsTheLoggedInSession)
+{
+    start();
+    std::string s = get("/").cookie;
+    std::string token = csrfOf(s);
+    Answer login;
+    std::thread logging([&] {
+        login = post(s, {{"qx_csrf", token}, {"qx_control", "LNKLOGINLENTO"}, {"qx_event", "click"}});
+    });
+    // Arrives while the login holds the session, and waits for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Answer late = get("/", s);
+    Answer lateEvent = post(s, {{"qx_csrf", token}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
+    logging.join();
+    ASSERT_FALSE(login.cookie.empty());
+    ASSERT_NE(login.cookie, s);
+    // The old id gets a session of its own, never the logged-in one nor its form token.
+    EXPECT_FALSE(late.cookie.empty());
+    EXPECT_NE(late.cookie, login.cookie);
+    EXPECT_EQ(late.response.body.find(csrfOf(login.cookie)), std::string::npos);
+    EXPECT_EQ(lateEvent.response.status, 303);
+    EXPECT_EQ(get("/", login.cookie).response.body.find("clicado"), std::string::npos);
+}
+
+TEST_F(ServerTest, ContentHandlersTakeAnythingButGetOnlyWithTheSessionsToken)
+{
+    start();
+    std::string s = get("/").cookie;
+    Answer none = post(s, {}, false, {}, "/colab/dois");
+    EXPECT_EQ(none.response.status, 403);
+    Answer foreign = post(s, {{"qx_csrf", csrfOf(get("/").cookie)}}, false, {}, "/colab/dois");
+    EXPECT_EQ(foreign.response.status, 403);
+    EXPECT_NE(get("/", s).response.body.find(">inicial<"), std::string::npos);
+    // Without a session a POST runs nothing and opens none.
+    size_t sessions = server->SessionCount();
+    EXPECT_EQ(post("", {}, false, {}, "/colab/dois").response.status, 303);
+    EXPECT_EQ(server->SessionCount(), sessions);
+    EXPECT_EQ(get("/colab/dois", s, "portal.local", "PUT").response.status, 405);
+
+    Answer withToken = post(s, {{"qx_csrf", csrfOf(s)}}, false, {}, "/colab/dois");
+    EXPECT_EQ(withToken.response.status, 303);
+    EXPECT_NE(get("/", s).response.body.find(">segunda<"), std::string::npos);
+}
+
+TEST_F(ServerTest, NoSessionIsOpenedForHeadOrForAddressesNobodyHandles)
+{
+    start();
+    for (const auto& [method, path, status] : std::vector<std::tuple<std::string, std::string, int>>{
+             {"HEAD", "/", 200}, {"HEAD", "/colab/dois", 200}, {"GET", "/colab/outro", 404}, {"GET", "/outra", 404}})
+    {
+        Answer a = get(path, "", "portal.local", method);
+        EXPECT_EQ(a.response.status, status) << method << " " << path;
+        EXPECT_TRUE(a.cookie.empty()) << method << " " << path;
+        EXPECT_EQ(server->SessionCount(), 0u) << method << " " << path;
+    }
+    EXPECT_EQ(controller->encerradas, controller->novas);
+}
+
+TEST_F(ServerTest, SessionsAreCappedPerAddressAndInAll)
+{
+    TIWServerOptions options;
+    options.maxSessions = 5;
+    options.maxSessionsPerAddress = 3;
+    start(options);
+    auto open = [&](const std::string& peer) { return get("/", "", "portal.local", "GET", peer); };
+    std::vector<std::string> first;
+    for (int i = 0; i < 3; ++i)
+        first.push_back(open("10.0.0.1").cookie);
+    Answer refused = open("10.0.0.1");
+    EXPECT_EQ(refused.response.status, 503);
+    EXPECT_TRUE(refused.cookie.empty());
+    EXPECT_NE(refused.response.body.find("O portal atingiu o limite de sessões abertas."), std::string::npos);
+    EXPECT_EQ(open("10.0.0.2").response.status, 200);
+    EXPECT_EQ(open("10.0.0.2").response.status, 200);
+    EXPECT_EQ(open("10.0.0.3").response.status, 503);
+    // The sessions already open go on, and an ended one makes room.
+    EXPECT_EQ(get("/", first[0]).response.status, 200);
+    event(first[0], "LNKSAIR");
+    EXPECT_EQ(open("10.0.0.1").response.status, 200);
+    EXPECT_EQ(server->SessionCount(), 5u);
+}
+
+TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
+{
+    TIWServerOptions options;
+    options.sessionLifetime = std::chrono::milliseconds(400);
+    start(options);
+    std::string s = get("/").cookie;
+    for (int i = 0; i < 2; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(get("/", s).cookie.empty());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Answer after = get("/", s);
+    EXPECT_FALSE(after.cookie.empty());
+    EXPECT_NE(after.cookie, s);
+    EXPECT_EQ(controller->encerradas, 1);
 }
 
 TEST_F(ServerTest, APostWithoutTheSessionsTokenIsRefused)

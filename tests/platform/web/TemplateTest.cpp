@@ -31,30 +31,97 @@ TEST(Template, PlaceholdersAreFilledOnceFromTheTemplateTextOnly)
     EXPECT_EQ(FillTemplate("{% x %} {%a-b%} {%", resolve), "{% x %} {%a-b%} {%");
 }
 
-TEST(Template, ReadyLinesAndScriptsGoAtTheMarkers)
+// A page whose data holds the template's markers: they are text, and the framework's lines go where the template
+// itself put the markers.
+class TPaginaComMarcadores : public TIWAppForm
 {
-    const std::vector<std::string> lines{"fieldsetControl('logo-footer');", "$(\"#GRID\").dataTable();"};
-    const std::vector<TIWScriptLink> scripts{{"/files/a.js", "", ""}, {"/files/b.js", "text/javascript", "init();"}};
+public:
+    explicit TPaginaComMarcadores(TIWApplication& app) : TIWAppForm(app)
+    {
+        lblDado = Create<TIWLabel>("lblDado");
+        lblDado->Caption = "/*fix-end-page*/$(document).ready(function () {} <!--fix-scripts-end--> </body>";
+    }
 
-    std::string html = "<body><script>/*fix-end-page*/$(document).ready(function () {\n});</script>"
-                       "<!--fix-scripts-end--></body>";
-    InjetarLinhasEScripts(html, lines, scripts);
-    EXPECT_EQ(html, "<body><script>/*fix-end-page*/$(document).ready(function () {\n"
-                    "fieldsetControl('logo-footer');\r$(\"#GRID\").dataTable();\r});</script>"
-                    "\r<script src=\"/files/a.js\"></script>"
-                    "\r<script src=\"/files/b.js\" type=\"text/javascript\">\rinit();\r</script>"
-                    "<!--fix-scripts-end--></body>");
+    void IWAppFormRender() override
+    {
+        TIWAppForm::IWAppFormRender();
+        AddReadyLine("fieldsetControl('logo-footer');");
+        AddReadyLine("$(\"#GRID\").dataTable();");
+    }
 
-    // Without the ready marker the block goes before the page's form; without the scripts marker no tag is written.
-    html = "<body><form method=\"POST\" name=\"SubmitForm\" id=\"SubmitForm\"></form></body>";
-    InjetarLinhasEScripts(html, {"x();"}, scripts);
-    EXPECT_EQ(html,
-              "<body><script type=\"text/javascript\">\r   /*fix-end-page*/$(document).ready(function () "
-              "{\r   x();\r});\r</script>\r<form method=\"POST\" name=\"SubmitForm\" id=\"SubmitForm\"></form></body>");
+    TIWLabel* lblDado;
+};
 
-    std::string untouched = "<body>nada</body>";
-    InjetarLinhasEScripts(untouched, {}, {});
-    EXPECT_EQ(untouched, "<body>nada</body>");
+struct TemplateDir
+{
+    TemplateDir() : dir(std::filesystem::temp_directory_path() / ("qx-template-test-" + RandomHex(4)))
+    {
+        std::filesystem::create_directories(dir / "templates");
+        TIWTemplateStore::ClearCache();
+    }
+    ~TemplateDir()
+    {
+        std::filesystem::remove_all(dir);
+        TIWTemplateStore::ClearCache();
+    }
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(dir / "templates" / name) << text;
+    }
+    std::filesystem::path dir;
+};
+
+TEST(Template, ReadyLinesAndScriptsGoWhereTheTemplateMarksThemNeverWhereDataDoes)
+{
+    const std::string formOpenStart = "<form method=\"POST\" name=\"SubmitForm\"";
+    struct Case
+    {
+        std::string master;
+        std::string expectedStart; // the page from its body tag up to the framework's form
+        std::string expectedEnd;   // from the end of the page's own controls
+    };
+    const std::string dado =
+        "<span id=\"LBLDADO\">/*fix-end-page*/$(document).ready(function () {} &lt;!--fix-scripts-end--&gt; "
+        "&lt;/body&gt;</span>";
+    const std::vector<Case> cases{
+        {"<html><body>{%lblDado%}<!--fix-scripts-end--><script>/*fix-end-page*/$(document).ready(function () {\n"
+         "});</script></body></html>",
+         "<html><body>\n" + formOpenStart,
+         "\r<script src=\"/files/a.js\"></script>\r<script src=\"/files/b.js\" type=\"text/javascript\">\rinit();"
+         "\r</script><!--fix-scripts-end--><script>/*fix-end-page*/$(document).ready(function () {\n"
+         "fieldsetControl('logo-footer');\r$(\"#GRID\").dataTable();\r});</script><script type=\"text/javascript\">"
+         "qx.page({}, function () {\n});</script>\n</form>\n</body></html>"},
+        // Without the ready marker the framework's block goes before the page's form; without the scripts marker
+        // no tag is written.
+        {"<html><body>{%lblDado%}</body></html>",
+         "<html><body>\n<script type=\"text/javascript\">\r   /*fix-end-page*/$(document).ready(function () {\r   "
+         "fieldsetControl('logo-footer');\r$(\"#GRID\").dataTable();\r});\r</script>\r" +
+             formOpenStart,
+         "<script type=\"text/javascript\">qx.page({}, function () {\n});</script>\n</form>\n</body></html>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.master);
+        TemplateDir templates;
+        templates.Write("mestre.html", c.master);
+        TIWServerOptions options;
+        options.filesDir = templates.dir.string();
+        auto controller = std::make_unique<TIWServerControllerBase>();
+        controller->MasterTemplate = "mestre.html";
+        TIWServer server(options, std::move(controller));
+        TIWApplication app(server, "sessao");
+        auto* page = app.CreateForm<TPaginaComMarcadores>();
+        page->AddScriptLink("/files/a.js");
+        page->AddScriptLink("/files/b.js", "text/javascript", "init();");
+
+        std::string html = page->RenderPage();
+        EXPECT_TRUE(html.starts_with(c.expectedStart)) << html;
+        size_t data = html.find(dado);
+        ASSERT_NE(data, std::string::npos) << html;
+        EXPECT_EQ(html.substr(data + dado.size()), c.expectedEnd);
+        // The ready lines are written once, in the framework's place.
+        EXPECT_EQ(html.find("dataTable"), html.rfind("dataTable"));
+    }
 }
 
 class TPaginaModelo : public TIWAppForm

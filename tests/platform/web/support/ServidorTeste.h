@@ -44,10 +44,12 @@ protected:
             std::filesystem::remove_all(dir);
     }
 
-    Answer get(const std::string& path, const std::string& session = {}, const std::string& host = "portal.local")
+    Answer get(const std::string& path, const std::string& session = {}, const std::string& host = "portal.local",
+               const std::string& method = "GET", const std::string& peer = "10.0.0.1")
     {
         TIWRequest request;
-        request.method = "GET";
+        request.method = method;
+        request.peerAddress = peer;
         request.path = path;
         request.headers["host"] = host;
         if (!session.empty())
@@ -56,11 +58,11 @@ protected:
     }
 
     Answer post(const std::string& session, std::map<std::string, std::string> fields, bool htmx = false,
-                std::multimap<std::string, TIWUploadedFile> files = {})
+                std::multimap<std::string, TIWUploadedFile> files = {}, const std::string& path = "/")
     {
         TIWRequest request;
         request.method = "POST";
-        request.path = "/";
+        request.path = path;
         request.headers["host"] = "portal.local";
         request.headers["cookie"] = "QXSID=" + session;
         if (htmx)
