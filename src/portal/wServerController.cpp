@@ -2,6 +2,7 @@
 
 #include "CustomQuery.h"
 #include "IWApplication.h"
+#include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
 #include "uEstruturaAbstract.h"
@@ -148,22 +149,23 @@ void montarEstrutura()
 
     regimeEmpresa = std::make_unique<TRegimeEmpresa>(getRegimeEmpresa());
 
-    // The cache folder (also the root of the users' folders): configured, or one under the system's temporary
-    // folder; created one level deep when missing, a failure left for its first use to report. It holds people's
-    // payslips, so a folder the portal creates is its own alone.
+    // The cache folder (also the root of the users' folders) holds people's payslips: the configured one must be the
+    // portal's user's alone (created so when missing; the portal refuses to start on any other), and without one
+    // the server's own private folder stays.
     TQueryBuilder builder("portal_configuracao");
     std::unique_ptr<TExADOQuery> configuracao = builder.CreateQuery(true);
     std::string cache;
     if (!configuracao->IsEmpty() && !configuracao->FieldByName("diretorioCache").IsNull())
         cache = configuracao->FieldByName("diretorioCache").AsString();
-    if (cache.empty())
-        cache = (std::filesystem::temp_directory_path() / "cache").string();
-    if (cache.back() != '/' && cache.back() != '\\')
-        cache += '/';
-    std::error_code ignorado;
-    if (!std::filesystem::exists(cache, ignorado) && std::filesystem::create_directory(cache, ignorado))
-        std::filesystem::permissions(cache, std::filesystem::perms::owner_all, ignorado);
-    controller->CacheDir = cache;
+    if (!cache.empty())
+    {
+        if (cache.back() != '/')
+            cache += '/';
+        EnsurePrivateFolder(cache);
+        controller->CacheDir = cache;
+    }
+    else if (controller->CacheDir.empty() || std::filesystem::path(controller->CacheDir).is_relative())
+        controller->CacheDir = NewPrivateTempFolder("quorinax-cache-") + "/";
 
     if (controller->fPoolConexoes && !controller->fPoolConexoes->configurado())
         controller->fPoolConexoes->configurarPool(configuracao.get());

@@ -1,5 +1,6 @@
 #include "IWApplication.h"
 
+#include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "uExceptions.h"
 
@@ -190,6 +191,13 @@ std::string TIWApplication::CacheFile(const std::string& path, const std::string
                                       const std::string& fileName, bool deleteAfter, bool attachment)
 {
     return fServer.AddCachedFile(*this, path, contentType, fileName, deleteAfter, attachment);
+}
+
+std::string TIWApplication::NewCacheFile(const std::string& extension)
+{
+    TIWPrivateFile file(CacheDir(), extension);
+    file.Keep();
+    return file.Path();
 }
 
 void TIWApplication::SendFile(const std::string& path, const std::string& fileName, const std::string& contentType,

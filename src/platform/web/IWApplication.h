@@ -78,6 +78,9 @@ public:
     // removed once served (or when the session ends).
     std::string CacheFile(const std::string& path, const std::string& contentType, const std::string& fileName,
                           bool deleteAfter = true, bool attachment = false);
+    // A new empty file in the cache folder for the caller to fill and hand to CacheFile or SendFile: owner-only,
+    // created exclusively and never through a link.
+    std::string NewCacheFile(const std::string& extension);
     // Sends a file to the browser as a download after this event.
     void SendFile(const std::string& path, const std::string& fileName, const std::string& contentType,
                   bool deleteAfter = true);

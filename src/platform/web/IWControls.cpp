@@ -5,7 +5,7 @@
 #include "Texto.h"
 #include "uExceptions.h"
 
-#include <fstream>
+#include <filesystem>
 
 namespace
 {
@@ -314,17 +314,16 @@ std::unique_ptr<TIWHTMLTag> TIWTimer::RenderHTML(TIWRenderContext& context)
 
 void TIWFileUpload::SaveToFile(const std::string& path) const
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(fFile.content.data(), static_cast<std::streamsize>(fFile.content.size()));
-    if (!out)
+    std::error_code error;
+    if (!HasFile() ||
+        !std::filesystem::copy_file(FilePath(), path, std::filesystem::copy_options::overwrite_existing, error))
         throw EBaseException("Não foi possível gravar o arquivo enviado.");
 }
 
 void TIWFileUpload::SetSubmitValue(const TIWRequestValues& values)
 {
     const TIWUploadedFile* file = Enabled ? values.File(HTMLName()) : nullptr;
-    fHasFile = file && !file->fileName.empty();
-    fFile = fHasFile ? *file : TIWUploadedFile{};
+    fFile = file && !file->fileName.empty() && file->file ? *file : TIWUploadedFile{};
 }
 
 std::unique_ptr<TIWHTMLTag> TIWFileUpload::RenderHTML(TIWRenderContext&)

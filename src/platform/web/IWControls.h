@@ -198,18 +198,23 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 };
 
-// A file input; the file posted with the page's next event is kept until the one after.
+// A file input. The file posted with an event is held for that event only: its handler copies or reads what it needs
+// (SaveToFile, FilePath) and the temporary file goes once the event is over. A disabled input takes no file.
 class TIWFileUpload : public TIWControl
 {
 public:
     using TIWControl::TIWControl;
     std::string Accept;
 
-    bool HasFile() const { return fHasFile; }
+    bool HasFile() const { return fFile.file != nullptr; }
     const std::string& FileName() const { return fFile.fileName; }
     const std::string& ContentType() const { return fFile.contentType; }
-    const std::string& Content() const { return fFile.content; }
+    uint64_t Size() const { return fFile.size; }
+    // The owner-only temporary file holding the content, valid until the event is over.
+    std::string FilePath() const { return fFile.Path(); }
     void SaveToFile(const std::string& path) const;
+    // Lets go of the file once the event that took it is over.
+    void ReleaseFile() { fFile = {}; }
 
     void SetSubmitValue(const TIWRequestValues& values) override;
 
@@ -217,6 +222,5 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 
 private:
-    bool fHasFile = false;
     TIWUploadedFile fFile;
 };

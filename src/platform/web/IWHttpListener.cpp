@@ -1,5 +1,6 @@
 #include "IWHttpListener.h"
 
+#include "IWPrivateFile.h"
 #include "Texto.h"
 
 #include <atomic>
@@ -36,22 +37,88 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
     request.configuredBaseURL = options.baseURL;
     // Behind a TLS front end the configured address says how browsers reach the portal.
     request.https = options.baseURL.starts_with("https://");
-    if (req.is_multipart_form_data())
-    {
-        for (const auto& [name, part] : req.files)
-        {
-            if (part.filename.empty() && part.content_type.empty())
-                request.values.fields.emplace(name, part.content);
-            else
-                request.values.files.emplace(name, TIWUploadedFile{part.filename, part.content_type, part.content});
-        }
-    }
-    else if (req.method == "POST")
+    if (req.method == "POST" && !req.is_multipart_form_data())
     {
         for (const auto& [name, value] : req.params)
             request.values.fields.emplace(name, value);
     }
     return request;
+}
+
+// Reads a POST's body as it arrives: form fields into memory, each file into an owner-only temporary file of the
+// server's, so that an upload never sits whole in memory. Beyond the upload limit a file's bytes are counted and
+// dropped; the page then says the file is too large. False (with the answer's status set) when the body cannot be
+// taken.
+bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, TIWRequest& request,
+              httplib::Response& res, const TIWServerOptions& options)
+{
+    if (!req.is_multipart_form_data())
+    {
+        std::string body;
+        if (!reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            }))
+            return false;
+        httplib::Params params;
+        httplib::detail::parse_query_text(body, params);
+        for (const auto& [name, value] : params)
+            request.values.fields.emplace(name, value);
+        return true;
+    }
+    struct UploadPlace
+    {
+        TIWServer* server = nullptr;
+        ~UploadPlace()
+        {
+            if (server)
+                server->EndUpload();
+        }
+    } place;
+    TIWServer* server = TIWServer::Instance();
+    TIWUploadedFile* file = nullptr;
+    std::string* field = nullptr;
+    bool refused = false;
+    const bool ok = reader(
+        [&](const httplib::MultipartFormData& part) {
+            file = nullptr;
+            field = nullptr;
+            if (!part.filename.empty())
+            {
+                if (!place.server)
+                {
+                    if (!server || !server->BeginUpload())
+                    {
+                        refused = true;
+                        return false;
+                    }
+                    place.server = server;
+                }
+                auto received = request.values.files.emplace(
+                    part.name, TIWUploadedFile{part.filename, part.content_type,
+                                               std::make_shared<TIWPrivateFile>(server->UploadDir(), ""), 0});
+                file = &received->second;
+            }
+            else if (part.content_type.empty())
+                field = &request.values.fields.emplace(part.name, std::string())->second;
+            return true;
+        },
+        [&](const char* data, size_t size) {
+            if (field)
+                field->append(data, size);
+            else if (file)
+            {
+                const uint64_t room = file->size < options.maxUpload ? options.maxUpload - file->size : 0;
+                file->file->Write(data, static_cast<size_t>(std::min<uint64_t>(room, size)));
+                file->size += size;
+            }
+            return true;
+        });
+    for (auto& [part, received] : request.values.files)
+        received.file->Close();
+    if (refused)
+        res.status = 503;
+    return ok;
 }
 
 void fromResponse(const TIWResponse& response, httplib::Response& res)
@@ -98,7 +165,39 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         fromResponse(response, res);
     };
     server.Get(".*", handle);
-    server.Post(".*", handle);
+    server.Post(
+        ".*", [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+            TIWRequest request = toRequest(req, options);
+            TIWResponse response;
+            try
+            {
+                if (!readBody(req, reader, request, res, options))
+                {
+                    response.status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
+                    response.contentType = "text/plain; charset=utf-8";
+                    response.body = response.status == 503 ? "O servidor está recebendo muitos arquivos agora. Tente "
+                                                             "novamente em instantes."
+                                    : response.status == 413 ? "Requisição grande demais."
+                                                             : "Requisição inválida.";
+                    AddSecurityHeaders(response);
+                    fromResponse(response, res);
+                    return;
+                }
+            }
+            catch (const std::exception& e)
+            {
+                TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
+                response.status = 500;
+                response.contentType = "text/plain; charset=utf-8";
+                response.body = "Não foi possível receber o arquivo enviado.";
+                AddSecurityHeaders(response);
+                fromResponse(response, res);
+                return;
+            }
+            HttpExtensionProc(request, response);
+            fromResponse(response, res);
+        });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         TIWResponse response;
         response.status = res.status;

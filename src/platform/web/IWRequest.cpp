@@ -1,5 +1,6 @@
 #include "IWRequest.h"
 
+#include "IWPrivateFile.h"
 #include "Texto.h"
 
 #include <cctype>
@@ -20,6 +21,11 @@ std::vector<std::string> TIWRequestValues::Values(std::string_view name) const
     for (auto it = first; it != last; ++it)
         result.push_back(it->second);
     return result;
+}
+
+std::string TIWUploadedFile::Path() const
+{
+    return file ? file->Path() : std::string();
 }
 
 const TIWUploadedFile* TIWRequestValues::File(std::string_view name) const

@@ -3,16 +3,25 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TIWPrivateFile;
+
+// A file the browser sent. Its content was received into an owner-only temporary file, removed once the last copy of
+// this goes: the request's values hold it for the event, an upload control for that event only.
 struct TIWUploadedFile
 {
     std::string fileName;
     std::string contentType;
-    std::string content;
+    std::shared_ptr<TIWPrivateFile> file;
+    // The bytes the browser sent; more than the file holds when they went over the limit and the rest was dropped.
+    uint64_t size = 0;
+
+    std::string Path() const;
 };
 
 // The values a page posted: form fields by name (a name may repeat) and uploaded files.

@@ -1,6 +1,7 @@
 #include "IWServer.h"
 
 #include "IWControls.h"
+#include "IWPrivateFile.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
 #include "uExceptions.h"
@@ -196,15 +197,14 @@ TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControll
     : fOptions(std::move(options)), fController(std::move(controller))
 {
     TIWTemplateStore::SetDirectory(fOptions.filesDir + "/templates");
-    // A relative cache directory (the controller's design-time "cache") lives under the system's temporary folder.
+    // Without a folder of its own (the controller's design-time "cache" is relative) the server makes a private new
+    // one: a fixed name under the shared temporary folder could be made first by another user.
     if (fController->CacheDir.empty() || std::filesystem::path(fController->CacheDir).is_relative())
-        fController->CacheDir =
-            (std::filesystem::temp_directory_path() /
-             ("quorinax-" + (fController->CacheDir.empty() ? std::string("cache") : fController->CacheDir)))
-                .string() +
-            "/";
-    std::error_code ignored;
-    std::filesystem::create_directories(fController->CacheDir, ignored);
+    {
+        fOwnCacheDir = NewPrivateTempFolder("quorinax-cache-");
+        fController->CacheDir = fOwnCacheDir + "/";
+    }
+    fUploadDir = NewPrivateTempFolder("quorinax-envios-");
     gInstance = this;
     fSweeper = std::thread([this] { sweep(); });
 }
@@ -212,6 +212,10 @@ TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControll
 TIWServer::~TIWServer()
 {
     Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(fUploadDir, ignored);
+    if (!fOwnCacheDir.empty())
+        std::filesystem::remove_all(fOwnCacheDir, ignored);
     if (gInstance == this)
         gInstance = nullptr;
 }
@@ -306,6 +310,21 @@ void TIWServer::RenameSession(const std::string& oldId, const std::string& newId
     auto app = std::move(it->second);
     fSessions.erase(it);
     fSessions.emplace(newId, std::move(app));
+}
+
+bool TIWServer::BeginUpload()
+{
+    std::lock_guard lock(fUploadsMutex);
+    if (fUploads >= fOptions.maxConcurrentUploads)
+        return false;
+    ++fUploads;
+    return true;
+}
+
+void TIWServer::EndUpload()
+{
+    std::lock_guard lock(fUploadsMutex);
+    --fUploads;
 }
 
 std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
@@ -736,7 +755,7 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         bool tooLarge = false;
         for (const auto& [name, file] : values.files)
-            tooLarge = tooLarge || file.content.size() > fOptions.maxUpload;
+            tooLarge = tooLarge || file.size > fOptions.maxUpload;
         const uint64_t shows = app.ShowCount();
         if (tooLarge)
         {
@@ -747,6 +766,17 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         {
             const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
             const auto controls = form->FindControlsByHTMLName(rendered);
+            // The files posted are the event's: an upload control lets go of its file once the event is over.
+            struct ReleaseUploads
+            {
+                const std::map<std::string, TIWControl*>& controls;
+                ~ReleaseUploads()
+                {
+                    for (const auto& [name, control] : controls)
+                        if (auto* upload = dynamic_cast<TIWFileUpload*>(control))
+                            upload->ReleaseFile();
+                }
+            } releaseUploads{controls};
             for (const auto& [name, control] : controls)
                 if (TakesInput(*control))
                     control->SetSubmitValue(values);

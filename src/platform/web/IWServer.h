@@ -28,8 +28,9 @@ struct TIWServerOptions
     // When set, replaces the controller's session timeout (tests use a short one).
     std::chrono::milliseconds sessionTimeout{0};
     int workers = 32;
-    // The largest file a page accepts in one upload.
+    // The largest file a page accepts in one upload, and how many requests may be sending files at once.
     size_t maxUpload = 16 * 1024 * 1024;
+    size_t maxConcurrentUploads = 8;
     // Sessions open at once, in all and from one client address: a browser beyond them gets no session.
     size_t maxSessions = 4096;
     size_t maxSessionsPerAddress = 256;
@@ -61,6 +62,11 @@ public:
     TIWServerControllerBase& Controller() const { return *fController; }
     const std::string& MasterTemplate() const { return fController->MasterTemplate; }
     const std::string& CacheDir() const { return fController->CacheDir; }
+    // The server's private folder where uploaded files are received.
+    const std::string& UploadDir() const { return fUploadDir; }
+    // A request about to receive files takes one of the upload places; false when all are taken.
+    bool BeginUpload();
+    void EndUpload();
     std::chrono::milliseconds SessionTimeout() const;
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
@@ -132,6 +138,11 @@ private:
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
     std::map<std::string, size_t> fSessionsPerAddress;
+
+    std::string fOwnCacheDir;
+    std::string fUploadDir;
+    std::mutex fUploadsMutex;
+    size_t fUploads = 0;
 
     std::mutex fCacheMutex;
     std::map<std::string, CachedFile> fCachedFiles;

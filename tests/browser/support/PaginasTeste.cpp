@@ -84,15 +84,15 @@ public:
         lnkEnviar = Create<TIWLink>("lnkEnviar");
         lnkEnviar->Caption = "Enviar";
         lnkEnviar->OnClick = [this](TIWControl*) {
-            lblTexto->Caption = arquivo->HasFile() ? "Recebido: " + std::to_string(arquivo->Content().size()) + " bytes"
-                                                   : "Nenhum arquivo";
+            lblTexto->Caption =
+                arquivo->HasFile() ? "Recebido: " + std::to_string(arquivo->Size()) + " bytes" : "Nenhum arquivo";
         };
         lnkArquivoUnico = Create<TIWLink>("lnkArquivoUnico");
         lnkArquivoUnico->Caption = "Gerar arquivo";
         lnkArquivoUnico->OnClick = [this](TIWControl*) {
-            auto path = std::filesystem::path(Application().CacheDir()) / (RandomHex(8) + ".pdf");
+            const std::string path = Application().NewCacheFile(".pdf");
             std::ofstream(path) << "%PDF-1.4 teste";
-            lblUrl->Caption = Application().CacheFile(path.string(), "application/pdf", "teste.pdf");
+            lblUrl->Caption = Application().CacheFile(path, "application/pdf", "teste.pdf");
         };
         lblUrl = Create<TIWLabel>("lblUrl");
         lnkLento = Create<TIWLink>("lnkLento");

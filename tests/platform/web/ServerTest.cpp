@@ -1,6 +1,7 @@
 #include "DbTypes.h"
 #include "IWApplication.h"
 #include "IWControls.h"
+#include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "support/ServidorTeste.h"
 #include "uExceptions.h"
@@ -53,7 +54,16 @@ public:
         arquivo = Create<TIWFileUpload>("arquivo");
         lnkEnviar = Create<TIWLink>("lnkEnviar");
         lnkEnviar->OnClick = [this](TIWControl*) {
-            lblTexto->Caption = "recebido: " + std::to_string(arquivo->Content().size());
+            std::ifstream in(arquivo->FilePath(), std::ios::binary);
+            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            caminhoRecebido = arquivo->FilePath();
+            lblTexto->Caption = "recebido: " + std::to_string(arquivo->Size()) + " " + content;
+        };
+        arquivoBloqueado = Create<TIWFileUpload>("arquivoBloqueado");
+        arquivoBloqueado->Enabled = false;
+        lnkEnviarBloqueado = Create<TIWLink>("lnkEnviarBloqueado");
+        lnkEnviarBloqueado->OnClick = [this](TIWControl*) {
+            lblTexto->Caption = arquivoBloqueado->HasFile() ? "bloqueado recebeu" : "bloqueado vazio";
         };
         lnkLento = Create<TIWLink>("lnkLento");
         lnkLento->OnClick = [](TIWControl*) {
@@ -102,6 +112,9 @@ public:
     TIWLink* lnkSair;
     TIWFileUpload* arquivo;
     TIWLink* lnkEnviar;
+    TIWFileUpload* arquivoBloqueado;
+    TIWLink* lnkEnviarBloqueado;
+    std::string caminhoRecebido;
     TIWLink* lnkLento;
     TIWTimer* timer;
     TIWLink* lnkOculto;
@@ -548,22 +561,100 @@ TEST_F(ServerTest, TerminateEndsTheSessionAndExpiresTheCookie)
     EXPECT_EQ(controller->encerradas, 1);
 }
 
-TEST_F(ServerTest, UploadsUpToTheLimitAreAccepted)
+// An upload as the listener hands it over: received into a private file of the server's.
+std::multimap<std::string, TIWUploadedFile> uploaded(const TIWServer& server, const std::string& control,
+                                                     const std::string& content, uint64_t size)
+{
+    auto file = std::make_shared<TIWPrivateFile>(server.UploadDir(), "");
+    file->Write(content.data(), content.size());
+    file->Close();
+    return {{control, TIWUploadedFile{"a.bin", "application/octet-stream", file, size}}};
+}
+
+TEST_F(ServerTest, UploadsUpToTheLimitAreTakenAndLetGoAfterTheirEvent)
 {
     TIWServerOptions options;
     options.maxUpload = 1000;
     start(options);
     std::string s = get("/").cookie;
-    auto upload = [&](size_t size) {
-        std::multimap<std::string, TIWUploadedFile> files{
-            {"ARQUIVO", TIWUploadedFile{"a.bin", "application/octet-stream", std::string(size, 'x')}}};
-        return post(s, {{"qx_csrf", csrfOf(s)}, {"qx_control", "LNKENVIAR"}, {"qx_event", "click"}}, false, files);
+    auto upload = [&](const std::string& link, const std::string& control, uint64_t size) {
+        return post(s, {{"qx_csrf", csrfOf(s)}, {"qx_control", link}, {"qx_event", "click"}}, false,
+                    uploaded(*server, control, "xxxxx", size));
     };
-    Answer ok = upload(1000);
-    EXPECT_NE(ok.response.body.find("recebido: 1000"), std::string::npos);
-    Answer big = upload(1001);
+    Answer ok = upload("LNKENVIAR", "ARQUIVO", 1000);
+    EXPECT_NE(ok.response.body.find("recebido: 1000 xxxxx"), std::string::npos);
+    // The file held for the event is gone once it is over.
+    EXPECT_TRUE(std::filesystem::is_empty(server->UploadDir()));
+    EXPECT_EQ(std::filesystem::status(server->UploadDir()).permissions(), std::filesystem::perms::owner_all);
+
+    Answer big = upload("LNKENVIAR", "ARQUIVO", 1001);
     EXPECT_EQ(big.response.body.find("recebido: 1001"), std::string::npos);
     EXPECT_NE(big.response.body.find("alert(\"O arquivo enviado excede o tamanho máximo permitido"), std::string::npos);
+
+    Answer disabled = upload("LNKENVIARBLOQUEADO", "ARQUIVOBLOQUEADO", 10);
+    EXPECT_NE(disabled.response.body.find("bloqueado vazio"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(server->UploadDir()));
+}
+
+TEST_F(ServerTest, UploadsAreReceivedInPrivateFilesAndOnlyAFewAtOnce)
+{
+    TIWServerOptions options;
+    options.maxConcurrentUploads = 2;
+    start(options);
+    std::string path;
+    {
+        TIWPrivateFile file(server->UploadDir(), ".pdf");
+        path = file.Path();
+        EXPECT_TRUE(path.ends_with(".pdf"));
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(server->BeginUpload());
+    EXPECT_TRUE(server->BeginUpload());
+    EXPECT_FALSE(server->BeginUpload());
+    server->EndUpload();
+    EXPECT_TRUE(server->BeginUpload());
+}
+
+TEST_F(ServerTest, OnlyAFolderOfThePortalsUserAloneIsTakenForItsFiles)
+{
+    start();
+    namespace fs = std::filesystem;
+    const fs::path nova = dir / "nova";
+    EnsurePrivateFolder(nova.string() + "/");
+    EXPECT_EQ(fs::status(nova).permissions(), fs::perms::owner_all);
+    EnsurePrivateFolder(nova.string());
+
+    const fs::path aberta = dir / "aberta";
+    fs::create_directory(aberta);
+    fs::permissions(aberta, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path link = dir / "link";
+    fs::create_directory_symlink(nova, link);
+    for (const auto& [folder, message] : std::vector<std::pair<fs::path, std::string>>{
+             {aberta, "está aberta a outros usuários do sistema (permissões 755)"}, {link, "não é uma pasta"}})
+    {
+        try
+        {
+            EnsurePrivateFolder(folder.string());
+            ADD_FAILURE() << folder;
+        }
+        catch (const EBaseException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    // Without a folder of its own the server makes a private new one.
+    EXPECT_EQ(fs::status(server->CacheDir()).permissions(), fs::perms::owner_all);
+    EXPECT_NE(fs::path(server->CacheDir()).parent_path().filename(), "cache");
+    std::string arquivo;
+    {
+        TIWApplication app(*server, "s");
+        arquivo = app.NewCacheFile(".pdf");
+    }
+    EXPECT_EQ(fs::status(arquivo).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::path(arquivo).parent_path(), fs::path(server->CacheDir()).parent_path());
 }
 
 TEST_F(ServerTest, CachedFilesAreServedOnceToTheirOwnSession)
