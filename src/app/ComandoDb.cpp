@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 #include "Formatacao.h"
+#include "IWApplication.h"
 #include "Texto.h"
 #include "uArquivoConexao.h"
 #include "uConnection.h"
@@ -156,6 +157,49 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     return 0;
 }
 
+// The portal connects with a role of its installation: a superuser given to `db config` (the administrator's own
+// login, as a fresh cluster has) gives the installation a login role of its own, with a new random password and
+// just the rights the portal uses on its schema and on the schemas of the database packages it calls.
+TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
+{
+    TADOConnection conexao;
+    conexao.setParametros(p);
+    conexao.Open();
+    if (std::string(conexao.executar("select rolsuper from pg_roles where rolname = current_user").valor(0, 0)) != "t")
+        return p;
+    TParametrosConexao instalacao = p;
+    instalacao.usuario = "qx_" + p.esquema;
+    instalacao.senha = RandomHex(16);
+    const std::string papel = QuotedIdent(instalacao.usuario);
+    const std::string esquema = QuotedIdent(p.esquema);
+    const char* nome[] = {instalacao.usuario.c_str()};
+    const bool existe = conexao.executar("select 1 from pg_roles where rolname = $1", 1, nome).linhas() > 0;
+    // The password is hexadecimal: nothing in it needs quoting.
+    conexao.Execute(std::string(existe ? "ALTER" : "CREATE") + " ROLE " + papel + " LOGIN NOSUPERUSER NOCREATEDB " +
+                    "NOCREATEROLE PASSWORD '" + instalacao.senha + "'");
+    conexao.Execute("GRANT CONNECT, TEMPORARY ON DATABASE " + QuotedIdent(p.database) + " TO " + papel);
+    conexao.Execute("GRANT USAGE ON SCHEMA " + esquema + " TO " + papel);
+    conexao.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + esquema + " TO " + papel);
+    conexao.Execute("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + esquema + " TO " + papel);
+    conexao.Execute("ALTER DEFAULT PRIVILEGES IN SCHEMA " + esquema + " GRANT SELECT, INSERT, UPDATE, DELETE ON " +
+                    "TABLES TO " + papel);
+    conexao.Execute("ALTER DEFAULT PRIVILEGES IN SCHEMA " + esquema + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " +
+                    papel);
+    const TPgResult rotinas = conexao.executar("select nspname from pg_namespace where nspname in ('oracle', 'public') "
+                                               "or nspname like 'pck\\_%' order by nspname");
+    for (const std::string& outro : [&] {
+             std::vector<std::string> v{p.esquema};
+             for (int i = 0; i < rotinas.linhas(); ++i)
+                 v.push_back(rotinas.valor(i, 0));
+             return v;
+         }())
+    {
+        conexao.Execute("GRANT USAGE ON SCHEMA " + QuotedIdent(outro) + " TO " + papel);
+        conexao.Execute("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + QuotedIdent(outro) + " TO " + papel);
+    }
+    return instalacao;
+}
+
 int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
 {
     // Without them the file would name no server and no port, and the portal would try this machine's default.
@@ -165,8 +209,9 @@ int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
                   << arquivo.string() << " não foi alterado.\n";
         return 2;
     }
-    gravarArquivoConexao(arquivo, p);
-    std::cout << "Conexão gravada em " << arquivo.string() << ".\n";
+    const TParametrosConexao instalacao = papelDaInstalacao(p);
+    gravarArquivoConexao(arquivo, instalacao);
+    std::cout << "Conexão gravada em " << arquivo.string() << " (usuário " << instalacao.usuario << ").\n";
     return 0;
 }
 

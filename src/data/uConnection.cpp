@@ -78,6 +78,7 @@ bool TConnection::loadConfig(const std::string& db)
     schema = ini.ReadString(db, "schema", "");
     porta = ini.ReadString(db, "porta", "");
     banco = ini.ReadString(db, "banco", PROVEDOR_CONECTAVEL);
+    sslmode = Trim(ini.ReadString(db, "sslmode", ""));
     senha = AnsiParaUtf8(Descriptografar(Utf8ParaAnsi(ini.ReadString(db, "senha", "")), getChaveCripto()));
     return true;
 }
@@ -112,6 +113,7 @@ bool TConnection::connect(TADOConnection& conn, const std::string& banco, const 
         p.database = database;
         p.usuario = usuario;
         p.senha = senha;
+        p.sslmode = sslmode;
         // A schema of blanks is no schema, as the desktop suite ran no current-schema statement for it.
         p.esquema = temConteudo(schema) ? schema : "";
         conn.setParametros(p);

@@ -106,6 +106,8 @@ public:
 
 private:
     std::string servidor, porta, usuario, schema, senha, database, banco;
+    // The connection file's "sslmode", handed to libpq as it is.
+    std::string sslmode;
     std::unique_ptr<TADOConnection> fConnection;
 };
 

@@ -90,6 +90,20 @@ TEST_F(ConnectionDb, MensagensDeSenhaErradaProvedorDesconhecidoEEsquemaInexisten
                  EConnectionException);
 }
 
+TEST_F(ConnectionDb, ModoSslDoArquivoChegaAoLibpq)
+{
+    // The test cluster speaks no TLS: a file that requires it cannot connect, one that disables it can.
+    escreverIni(comSenha("S3nh@-certa"), "", "sslmode=require\n");
+    TConnection exigeSsl;
+    const Falha f = tentarConectar(exigeSsl, parametros().database);
+    EXPECT_EQ(f.mensagem, "Falha tentando conectar-se ao banco de dados.");
+    EXPECT_NE(f.interna.find("SSL"), std::string::npos) << f.interna;
+
+    escreverIni(comSenha("S3nh@-certa"), "", "sslmode=disable\n");
+    TConnection semSsl;
+    EXPECT_TRUE(semSsl.connect(parametros().database));
+}
+
 TEST_F(ConnectionDb, ArquivoAusenteEValoresPadrao)
 {
     setConnectionFile(pasta / "nao-existe.ini");

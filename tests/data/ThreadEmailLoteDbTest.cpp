@@ -63,7 +63,7 @@ protected:
             "insert into configuracoes (SMTP_servidor, SMTP_porta, SMTP_requerAutenticacao, SMTP_usuario,"
             " SMTP_senha, email_remetente, numeroTentativas) values ('127.0.0.1', " +
             std::to_string(sink.porta()) +
-            ", '1', 'portal', 'segredo', 'rh@empresa.com.br', 3);"
+            ", '0', 'portal', 'segredo', 'rh@empresa.com.br', 3);"
             "insert into modelo_emails values ('0001', 'Lembrete', '<pessoas.email>', 'oculto@empresa.com.br',"
             " 'Lembrete de senha', 'Senha de <pessoas.nome>', 'Olá, <pessoas.nome>! Hoje é <dataAtual>.', null)");
     }
@@ -144,8 +144,9 @@ TEST_F(ThreadEmailLoteDb, FilaDeUmModeloVaiDePendenteAEnviada)
     const auto m = sink.mensagens()[0];
     EXPECT_EQ(m.mailFrom, "<rh@empresa.com.br>");
     EXPECT_EQ(m.rcptTo, (Linha{"<ana@x.com>", "<ana@x.com>", "<oculto@empresa.com.br>"}));
-    EXPECT_EQ(m.usuario, "portal");
-    EXPECT_EQ(m.senha, "segredo");
+    // The sink offers no TLS, so it is configured without authentication: no credentials go to it.
+    EXPECT_EQ(m.usuario, "");
+    EXPECT_EQ(m.senha, "");
     EXPECT_EQ(sink::cabecalho(m.dados, "Subject"), "Senha de Ana");
     const std::string hoje = linha("select to_char(localtimestamp, 'DD/MM/YYYY')")[0];
     EXPECT_EQ(sink::partes(m.dados)[0].conteudo, "Olá, Ana! Hoje é " + hoje + ".");

@@ -114,8 +114,8 @@ void TADOConnection::Open()
 {
     Close();
     const char* chaves[] = {
-        "host", "port", "dbname", "user", "password", "application_name", "client_encoding", "connect_timeout",
-        nullptr};
+        "host",    "port", "dbname", "user", "password", "application_name", "client_encoding", "connect_timeout",
+        "sslmode", nullptr};
     auto ouNulo = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     const char* valores[] = {ouNulo(fParametros.servidor),
                              ouNulo(fParametros.porta),
@@ -125,6 +125,7 @@ void TADOConnection::Open()
                              "Quorinax",
                              "UTF8",
                              "10",
+                             ouNulo(fParametros.sslmode),
                              nullptr};
     fConn = PQconnectdbParams(chaves, valores, 0);
     fNivel = 0;
@@ -148,8 +149,11 @@ void TADOConnection::aplicarSessao()
     std::string caminho = "public, oracle";
     if (!fParametros.esquema.empty())
         caminho = QuotedIdent(fParametros.esquema) + ", " + caminho;
+    // The one quoting helper for literals doubles quotes and leaves backslashes alone, which is safe only while
+    // backslashes are ordinary characters in strings: whatever the server or the role defaults to, they are.
     Execute("SET search_path TO " + caminho +
-            "; SET TimeZone TO 'America/Sao_Paulo'; SET application_name TO 'Quorinax'; SET DateStyle TO ISO");
+            "; SET TimeZone TO 'America/Sao_Paulo'; SET application_name TO 'Quorinax'; SET DateStyle TO ISO"
+            "; SET standard_conforming_strings TO on");
     if (!fParametros.esquema.empty())
     {
         // PostgreSQL accepts a search path naming a missing schema; the portal must not run on a schema that is not

@@ -32,6 +32,7 @@ struct TParametrosConexao
     std::string usuario;
     std::string senha;
     std::string esquema; // made current (first on the search path); empty: public and oracle only
+    std::string sslmode; // libpq's sslmode ("require", "verify-full"...); empty leaves libpq's default
 };
 
 // A failed session setting: the schema could not be made current.

@@ -410,7 +410,9 @@ void enviarEmailSmtp(const TConfiguracaoSmtp& config, const TMensagemEmail& msg)
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(config.ssl ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // A password never crosses the network in clear: with authentication the conversation must turn to TLS.
+    const bool exigeTls = config.ssl || config.requerAutenticacao;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, config.timeoutConexaoSegundos);
     // A server that stops answering mid-conversation is given up after the same time.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -428,6 +430,8 @@ void enviarEmailSmtp(const TConfiguracaoSmtp& config, const TMensagemEmail& msg)
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(conteudo.size()));
 
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_USE_SSL_FAILED && config.requerAutenticacao)
+        throw EEnvioEmail("O servidor SMTP não oferece conexão segura (TLS); a senha não é enviada sem ela.");
     if (rc != CURLE_OK)
         throw EEnvioEmail(std::string("Falha no envio do e-mail: ") + (erro[0] ? erro : curl_easy_strerror(rc)));
 }

@@ -3,9 +3,9 @@
 // (plain UTF-8 text with attachments) and handed to libcurl, which speaks SMTP.
 //
 // Transport: with `ssl` the connection is TLS from its first byte (SMTPS); without it the conversation starts in clear
-// and turns to TLS (STARTTLS) whenever the server offers it, so a user name and password cross the network in clear
-// only when the server leaves no other way. The user name and password are handed over only when the server asks for
-// authentication.
+// and turns to TLS (STARTTLS) whenever the server offers it. With authentication TLS is required: a server that does
+// not offer it gets no user name nor password, and the sending fails. The user name and password are handed over only
+// when the server asks for authentication.
 //
 // Header fields are built so that data never adds a header: every control character coming from data (a line break in
 // a name typed by a candidate, say) becomes a space before it reaches a header, and texts outside ASCII are sent as

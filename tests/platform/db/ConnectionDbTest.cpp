@@ -17,7 +17,12 @@ using ConexaoDb = PgTeste;
 
 TEST_F(ConexaoDb, ConfiguracoesDaSessaoAplicadasAoConectar)
 {
+    // Whatever the server or the role defaults to, a backslash in a string is an ordinary character.
+    setenv("PGOPTIONS", "-c standard_conforming_strings=off", 1);
     auto c = conectar();
+    unsetenv("PGOPTIONS");
+    EXPECT_EQ(um(*c, "show standard_conforming_strings"), "on");
+    EXPECT_EQ(um(*c, "select length('a\\b')"), "3");
     EXPECT_EQ(um(*c, "show search_path"), esquema + ", public, oracle");
     EXPECT_EQ(um(*c, "show timezone"), "America/Sao_Paulo");
     EXPECT_EQ(um(*c, "show application_name"), "Quorinax");

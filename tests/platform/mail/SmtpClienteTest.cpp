@@ -143,19 +143,13 @@ TEST(SmtpCliente, EntregaNoSinkComCabecalhosAnexosECorpoUtf8)
     m.assunto = "Seu recibo de março";
     m.texto = "Olá, José!\n.\nSegue o recibo. €";
     m.anexos = {pdf, txt};
-    TConfiguracaoSmtp c = configSink(sink);
-    c.requerAutenticacao = true;
-    c.usuario = "rh@empresa.com.br";
-    c.senha = "s3gr3d0";
-    enviarEmailSmtp(c, m);
+    enviarEmailSmtp(configSink(sink), m);
 
     ASSERT_EQ(sink.quantidade(), 1u);
     const auto r = sink.mensagens()[0];
     EXPECT_EQ(r.mailFrom, "<rh@empresa.com.br>");
     EXPECT_EQ(r.rcptTo,
               (std::vector<std::string>{"<ana@x.com>", "<jose@y.com>", "<chefe@x.com>", "<auditoria@x.com>"}));
-    EXPECT_EQ(r.usuario, "rh@empresa.com.br");
-    EXPECT_EQ(r.senha, "s3gr3d0");
     EXPECT_EQ(sink::cabecalho(r.dados, "From"), "\"Recursos Humanos\" <rh@empresa.com.br>");
     EXPECT_EQ(sink::decodificarPalavras(sink::cabecalho(r.dados, "To")), "ana@x.com, José <jose@y.com>");
     EXPECT_EQ(sink::cabecalho(r.dados, "Cc"), "chefe@x.com");
@@ -187,6 +181,22 @@ TEST(SmtpCliente, SemAutenticacaoNaoEntregaCredenciais)
     ASSERT_EQ(sink.quantidade(), 1u);
     EXPECT_EQ(sink.mensagens()[0].usuario, "");
     EXPECT_EQ(sink.mensagens()[0].senha, "");
+}
+
+TEST(SmtpCliente, SenhaSoVaiSobTls)
+{
+    // The sink speaks plain SMTP and offers no STARTTLS.
+    SmtpSink sink;
+    TMensagemEmail m;
+    m.remetente = "rh@empresa.com.br";
+    m.destinatario = "ana@x.com";
+    TConfiguracaoSmtp c = configSink(sink);
+    c.requerAutenticacao = true;
+    c.usuario = "rh@empresa.com.br";
+    c.senha = "s3gr3d0";
+    EXPECT_EQ(mensagemDe([&] { enviarEmailSmtp(c, m); }),
+              "O servidor SMTP não oferece conexão segura (TLS); a senha não é enviada sem ela.");
+    EXPECT_EQ(sink.quantidade(), 0u);
 }
 
 TEST(SmtpCliente, FalhasViramEEnvioEmail)
