@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -129,6 +130,58 @@ public:
     }
 };
 
+// What an attacker on the network tried against the framework, one control or text per attempt: data that holds the
+// template's ready marker, a hidden control with a handler, a disabled upload, addresses that run script, a slow login
+// and a content handler that acts on POST.
+class TPaginaTesteAtaque : public TPaginaTesteBase
+{
+public:
+    explicit TPaginaTesteAtaque(TIWApplication& app) : TPaginaTesteBase(app)
+    {
+        RenderInvisibleControls = true;
+        lblObservacao = Create<TIWLabel>("lblObservacao");
+        lblObservacao->Caption = "Observação gravada: /*fix-end-page*/ fim }";
+        lblTexto = Create<TIWLabel>("lblTexto");
+        lblTexto->Caption = "Nada ainda";
+        lnkOculto = Create<TIWLink>("lnkOculto");
+        lnkOculto->Caption = "Oculto";
+        lnkOculto->Visible = false;
+        lnkOculto->OnClick = [this](TIWControl*) { lblTexto->Caption = "Oculto executado"; };
+        arquivoBloqueado = Create<TIWFileUpload>("arquivoBloqueado");
+        arquivoBloqueado->Enabled = false;
+        lnkEnviar = Create<TIWLink>("lnkEnviar");
+        lnkEnviar->Caption = "Enviar";
+        lnkEnviar->OnClick = [this](TIWControl*) {
+            lblTexto->Caption = arquivoBloqueado->HasFile() ? "Arquivo recebido" : "Nenhum arquivo";
+        };
+        auto* site = Create<TIWURL>("lnkSite");
+        site->Caption = "Site";
+        site->URL = "javascript:alert(1)";
+        Create<TIWImage>("imgFoto")->ImageURL = "data:image/svg+xml,<svg onload=alert(1)>";
+        lnkEntrar = Create<TIWLink>("lnkEntrar");
+        lnkEntrar->Caption = "Entrar";
+        lnkEntrar->OnClick = [this](TIWControl*) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            Application().RenewSessionID();
+            lblTexto->Caption = "Logado";
+        };
+    }
+
+    void IWAppFormRender() override
+    {
+        TPaginaTesteBase::IWAppFormRender();
+        // Harmless as script; markup if it were written among the page's text.
+        AddReadyLine("window.modeloAviso = '<img src=x onerror=\"alert(1)\">';");
+    }
+
+    TIWLabel* lblObservacao;
+    TIWLabel* lblTexto;
+    TIWLink* lnkOculto;
+    TIWFileUpload* arquivoBloqueado;
+    TIWLink* lnkEnviar;
+    TIWLink* lnkEntrar;
+};
+
 void ajustarOpcoes(TIWServerOptions& options)
 {
     if (int timeout = envInt("QX_TESTE_TIMEOUT_MS", 0); timeout > 0)
@@ -146,6 +199,15 @@ void registrarPaginasTeste()
     TIWFormRegistry::Register<TPaginaTesteUm>("TPaginaTesteUm");
     TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
     registrarPaginaControles();
+    TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
+    // An action by POST on the attack page; a GET only shows the page.
+    TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
+        if (request.path != "/teste/acao")
+            return false;
+        if (auto* page = dynamic_cast<TPaginaTesteAtaque*>(app.ActiveForm()); page && request.method == "POST")
+            page->lblTexto->Caption = "Ação executada";
+        return true;
+    });
     const char* inicial = std::getenv("QX_TESTE_PAGINA_INICIAL");
     TIWServer::SetMainForm(inicial && *inicial ? inicial : "TPaginaTesteUm");
     gAjustarOpcoesServe = ajustarOpcoes;
