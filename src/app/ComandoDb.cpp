@@ -164,7 +164,19 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
 {
     TADOConnection conexao;
     conexao.setParametros(p);
-    conexao.Open();
+    try
+    {
+        conexao.Open();
+    }
+    catch (const EDatabaseError& e)
+    {
+        if (e.sqlState() != "08001")
+            throw;
+        // The file may be written before its server is reachable; the role then cannot be checked here.
+        std::cerr << "Aviso: não foi possível conectar para conferir o usuário " << p.usuario << " (" << e.what()
+                  << "); o arquivo fica com ele.\n";
+        return p;
+    }
     if (std::string(conexao.executar("select rolsuper from pg_roles where rolname = current_user").valor(0, 0)) != "t")
         return p;
     TParametrosConexao instalacao = p;

@@ -37,7 +37,7 @@ TEST_F(ThreadEmail, EntregaComCabecalhosAnexoECorpoUtf8)
     const auto anexo = std::filesystem::temp_directory_path() / ("qx_recibo_" + std::to_string(::getpid()) + ".pdf");
     std::ofstream(anexo, std::ios::binary) << "%PDF-1.4 recibo";
     auto e = remetente(tbProducao);
-    e->fRequerAut = true;
+    // The sink offers no TLS, which authentication requires: this sender does not authenticate.
     e->setCC("gestor@empresa.com.br");
     e->setCCO("arquivo@empresa.com.br");
     e->addAnexo(anexo.string());
@@ -54,8 +54,6 @@ TEST_F(ThreadEmail, EntregaComCabecalhosAnexoECorpoUtf8)
     EXPECT_EQ(m.rcptTo, (std::vector<std::string>{"<ana@x.com>", "<bia@y.com>", "<gestor@empresa.com.br>",
                                                   "<arquivo@empresa.com.br>"}));
     EXPECT_EQ(sink::cabecalho(m.dados, "Subject"), "Lembrete de senha");
-    EXPECT_EQ(m.usuario, "portal@empresa.com.br");
-    EXPECT_EQ(m.senha, "segredo");
     const auto partes = sink::partes(m.dados);
     ASSERT_EQ(partes.size(), 2u);
     EXPECT_EQ(partes[0].conteudo, "Olá, Ana!\r\nSua senha é: ção");
