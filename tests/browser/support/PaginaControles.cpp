@@ -53,7 +53,7 @@ public:
         upArquivo->AutoPost = true;
         upArquivo->setOnSubmit([this](TIWControl*) {
             lblValor->Caption = upArquivo->HasFile() ? "Recebido " + upArquivo->FileName() + ": " +
-                                                           std::to_string(upArquivo->Content().size()) + " bytes"
+                                                           std::to_string(upArquivo->Size()) + " bytes"
                                                      : "Nenhum arquivo";
         });
 
