@@ -3,21 +3,553 @@
 #include "IWPrivateFile.h"
 #include "Texto.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <httplib.h>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
-// The library listens with a queue of 5 pending connections, so a burst of browsers opening pages (every request is
-// a connection of its own) waits for retransmissions; the queue is widened once the socket is bound.
+using TClock = std::chrono::steady_clock;
+
+// A connection that was answered with an error keeps being read, and what it sends thrown away, for this long
+// before it is closed: closing a socket with unread data resets the connection, and the reset can reach the client
+// before the answer does.
+constexpr std::chrono::seconds kEncerramento{2};
+// Connections waiting for their heads or being closed, from every address together.
+constexpr size_t kMaxEmEspera = 1000;
+
+// The headers a browser obeys on every answer.
+void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
+{
+    // No page of the portal is framed by another site, embeds plugins or moves its own base address; scripts are
+    // not restricted, since the pages run inline scripts of their own.
+    if (response.Header("Content-Security-Policy").empty())
+        response.SetHeader("Content-Security-Policy", "frame-ancestors 'self'; object-src 'none'; base-uri 'none'");
+    // Once a browser has reached the portal over HTTPS it never tries plain HTTP again for a year.
+    if (options.baseURL.starts_with("https://"))
+        response.SetHeader("Strict-Transport-Security", "max-age=31536000");
+}
+
+// The whole text of an answer that the listener sends before any request reached the framework.
+std::string rawAnswer(int status, std::string_view reason, const std::string& message, const TIWServerOptions& options)
+{
+    TIWResponse response;
+    response.status = status;
+    response.contentType = "text/plain; charset=utf-8";
+    response.body = message;
+    AddSecurityHeaders(response);
+    addBrowserPolicies(response, options);
+    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        text += name + ": " + value + "\r\n";
+    text += "Content-Type: " + response.contentType + "\r\nContent-Length: " + std::to_string(response.body.size()) +
+            "\r\nConnection: close\r\n\r\n" + response.body;
+    return text;
+}
+
+// An IPv6 client usually holds a whole /64, so its addresses count together; an IPv4 address mapped into IPv6 is
+// counted as the IPv4 address it is.
+std::string addressKey(const sockaddr_storage& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET)
+    {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+        return text;
+    }
+    if (address.ss_family == AF_INET6)
+    {
+        in6_addr ip = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&ip))
+        {
+            inet_ntop(AF_INET, ip.s6_addr + 12, text, sizeof text);
+            return text;
+        }
+        std::fill(ip.s6_addr + 8, ip.s6_addr + 16, 0);
+        inet_ntop(AF_INET6, &ip, text, sizeof text);
+        return std::string(text) + "/64";
+    }
+    return {};
+}
+
+class TContagemPorEndereco
+{
+public:
+    // A connection's place in its address's count, given back when the connection ends.
+    class TVaga
+    {
+    public:
+        TVaga() = default;
+        TVaga(TContagemPorEndereco* contagem, std::string chave) : fContagem(contagem), fChave(std::move(chave)) {}
+        TVaga(TVaga&& outra) noexcept
+            : fContagem(std::exchange(outra.fContagem, nullptr)), fChave(std::move(outra.fChave))
+        {
+        }
+        TVaga& operator=(TVaga&& outra) noexcept
+        {
+            std::swap(fContagem, outra.fContagem);
+            std::swap(fChave, outra.fChave);
+            return *this;
+        }
+        ~TVaga()
+        {
+            if (fContagem)
+                fContagem->liberar(fChave);
+        }
+        explicit operator bool() const { return fContagem != nullptr; }
+
+    private:
+        TContagemPorEndereco* fContagem = nullptr;
+        std::string fChave;
+    };
+
+    TVaga Ocupar(const std::string& chave)
+    {
+        std::lock_guard lock(fMutex);
+        int& abertas = fAbertas[chave];
+        if (abertas >= kIWMaxConnectionsPerAddress)
+            return {};
+        ++abertas;
+        return TVaga(this, chave);
+    }
+
+private:
+    void liberar(const std::string& chave)
+    {
+        std::lock_guard lock(fMutex);
+        auto it = fAbertas.find(chave);
+        if (it != fAbertas.end() && --it->second <= 0)
+            fAbertas.erase(it);
+    }
+
+    std::mutex fMutex;
+    std::map<std::string, int> fAbertas;
+};
+
+struct TConexao
+{
+    explicit TConexao(int socket) : fd(socket)
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            endereco = addressKey(address);
+    }
+    ~TConexao() { Fechar(); }
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    void Fechar()
+    {
+        if (fd < 0)
+            return;
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        fd = -1;
+    }
+
+    int fd;
+    std::string endereco;
+    TContagemPorEndereco::TVaga vaga;
+    // What arrived so far: the head, and whatever of the body came with it.
+    std::string recebido;
+    TClock::time_point prazo;
+    bool fimDoCliente = false;
+};
+
+// Reads what the client has sent without waiting, until the head is judged or nothing more is there.
+TIWHeadState receberCabecalho(TConexao& conexao)
+{
+    char buffer[16 * 1024];
+    for (;;)
+    {
+        ssize_t n = recv(conexao.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+        {
+            conexao.recebido.append(buffer, static_cast<size_t>(n));
+            TIWHeadState state = CheckRequestHead(conexao.recebido).state;
+            if (state != TIWHeadState::Incomplete)
+                return state;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            conexao.fimDoCliente = true;
+        return CheckRequestHead(conexao.recebido).state;
+    }
+}
+
+// Throws away what a connection being closed still sends; true once the client has finished.
+bool descartarRecebido(TConexao& conexao)
+{
+    char buffer[16 * 1024];
+    for (int vezes = 0; vezes < 4; ++vezes)
+    {
+        ssize_t n = recv(conexao.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+        if (n < 0)
+            return false;
+    }
+    return false;
+}
+
+// Sends an answer of the listener's own without waiting (it is small enough for the socket's buffer) and ends the
+// sending side; the caller closes the connection.
+void responder(TConexao& conexao, const std::string& answer)
+{
+    (void)send(conexao.fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(conexao.fd, SHUT_WR);
+}
+
+// Answers a head the listener refuses; false for a head it does not refuse.
+bool recusarCabecalho(TConexao& conexao, TIWHeadState state, const TIWServerOptions& options)
+{
+    if (state == TIWHeadState::TooLarge)
+        responder(conexao,
+                  rawAnswer(431, "Request Header Fields Too Large", "Cabeçalho da requisição grande demais.", options));
+    else if (state == TIWHeadState::Malformed)
+        responder(conexao, rawAnswer(400, "Bad Request", "Requisição inválida.", options));
+    else if (state == TIWHeadState::LengthRequired)
+        responder(conexao, rawAnswer(411, "Length Required", "Requisição sem o tamanho do conteúdo.", options));
+    else
+        return false;
+    return true;
+}
+
+// The stream the library reads a request from: the bytes already received first, then the socket.
+class TFluxo : public httplib::Stream
+{
+public:
+    TFluxo(TConexao& conexao, time_t leituraSeg, time_t escritaSeg)
+        : fConexao(conexao), fLeituraMs(static_cast<int>(leituraSeg * 1000)),
+          fEscritaMs(static_cast<int>(escritaSeg * 1000))
+    {
+    }
+
+    bool is_readable() const override { return fLidos < fConexao.recebido.size() || esperar(POLLIN, fLeituraMs); }
+    bool is_writable() const override { return esperar(POLLOUT, fEscritaMs); }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (fLidos < fConexao.recebido.size())
+        {
+            size_t n = std::min(size, fConexao.recebido.size() - fLidos);
+            std::memcpy(ptr, fConexao.recebido.data() + fLidos, n);
+            fLidos += n;
+            return static_cast<ssize_t>(n);
+        }
+        if (!esperar(POLLIN, fLeituraMs))
+            return -1;
+        ssize_t n;
+        do
+            n = recv(fConexao.fd, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!esperar(POLLOUT, fEscritaMs))
+            return -1;
+        ssize_t n;
+        do
+            n = send(fConexao.fd, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getpeername(fConexao.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            numeric(address, length, ip, port);
+    }
+
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fConexao.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            numeric(address, length, ip, port);
+    }
+
+    socket_t socket() const override { return fConexao.fd; }
+
+private:
+    bool esperar(short evento, int ms) const
+    {
+        pollfd p{fConexao.fd, evento, 0};
+        int r;
+        do
+            r = poll(&p, 1, ms);
+        while (r < 0 && errno == EINTR);
+        return r > 0 && (p.revents & (evento | POLLHUP | POLLERR));
+    }
+
+    static void numeric(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
+    {
+        char host[NI_MAXHOST];
+        char service[NI_MAXSERV];
+        if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
+                        NI_NUMERICHOST | NI_NUMERICSERV) == 0)
+        {
+            ip = host;
+            port = std::atoi(service);
+        }
+    }
+
+    TConexao& fConexao;
+    size_t fLidos = 0;
+    int fLeituraMs;
+    int fEscritaMs;
+};
+
+// The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
+// slowly (or never) holds a socket and a few bytes, never a worker; and that closes the connections answered with
+// an error once the client stops sending.
+class TRecepcao
+{
+public:
+    // Takes a connection whose head is complete, to serve it on a worker.
+    using TDespachar = std::function<void(std::unique_ptr<TConexao>)>;
+
+    explicit TRecepcao(const TIWServerOptions& options) : fOptions(options) {}
+    ~TRecepcao() { Parar(); }
+
+    void Iniciar(TDespachar despachar)
+    {
+        fDespachar = std::move(despachar);
+        fAviso = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        fParar = false;
+        fThread = std::thread([this] { laco(); });
+    }
+
+    void Parar()
+    {
+        {
+            std::lock_guard lock(fMutex);
+            if (fParar)
+                return;
+            fParar = true;
+        }
+        avisar();
+        if (fThread.joinable())
+            fThread.join();
+        {
+            std::lock_guard lock(fMutex);
+            fNovas.clear();
+        }
+        if (fAviso >= 0)
+            ::close(fAviso);
+        fAviso = -1;
+    }
+
+    // A connection whose head is still coming, or (refused) one to answer and close. Beyond the reception's room, or
+    // once it stopped, the connection is closed at once.
+    void Receber(std::unique_ptr<TConexao> conexao, TIWHeadState state)
+    {
+        const bool recusada = recusarCabecalho(*conexao, state, fOptions);
+        {
+            std::lock_guard lock(fMutex);
+            if (fParar || fEmEspera >= kMaxEmEspera)
+                return;
+            if (recusada)
+                conexao->prazo = TClock::now() + kEncerramento;
+            fNovas.push_back({std::move(conexao), recusada});
+            ++fEmEspera;
+        }
+        avisar();
+    }
+
+private:
+    struct TItem
+    {
+        std::unique_ptr<TConexao> conexao;
+        bool encerrando;
+    };
+
+    void avisar()
+    {
+        uint64_t um = 1;
+        if (fAviso >= 0)
+            (void)::write(fAviso, &um, sizeof um);
+    }
+
+    void laco()
+    {
+        std::vector<TItem> itens;
+        std::vector<pollfd> fds;
+        for (;;)
+        {
+            {
+                std::lock_guard lock(fMutex);
+                if (fParar)
+                    break;
+                for (auto& item : fNovas)
+                    itens.push_back(std::move(item));
+                fNovas.clear();
+            }
+            fds.assign(1, pollfd{fAviso, POLLIN, 0});
+            TClock::time_point proximo = TClock::now() + std::chrono::minutes(1);
+            for (const auto& item : itens)
+            {
+                fds.push_back(pollfd{item.conexao->fd, POLLIN, 0});
+                proximo = std::min(proximo, item.conexao->prazo);
+            }
+            auto espera = std::chrono::duration_cast<std::chrono::milliseconds>(proximo - TClock::now()).count();
+            poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(espera + 1, 0, 60000)));
+            if (fds[0].revents)
+            {
+                uint64_t avisos;
+                (void)::read(fAviso, &avisos, sizeof avisos);
+            }
+            const TClock::time_point agora = TClock::now();
+            size_t restantes = 0;
+            for (size_t i = 0; i < itens.size(); ++i)
+            {
+                if (!avancar(itens[i], fds[i + 1].revents != 0, agora))
+                    continue;
+                if (restantes != i)
+                    itens[restantes] = std::move(itens[i]);
+                ++restantes;
+            }
+            std::lock_guard lock(fMutex);
+            fEmEspera -= itens.size() - restantes;
+            itens.resize(restantes);
+        }
+    }
+
+    // Moves one connection on; false when it left the reception.
+    bool avancar(TItem& item, bool legivel, TClock::time_point agora)
+    {
+        TConexao& conexao = *item.conexao;
+        if (item.encerrando)
+            return !(legivel && descartarRecebido(conexao)) && agora < conexao.prazo;
+        if (legivel)
+        {
+            const TIWHeadState state = receberCabecalho(conexao);
+            if (state == TIWHeadState::Complete)
+            {
+                fDespachar(std::move(item.conexao));
+                return false;
+            }
+            if (recusarCabecalho(conexao, state, fOptions))
+                return encerrar(item);
+            if (conexao.fimDoCliente)
+                return false;
+        }
+        if (agora < conexao.prazo)
+            return true;
+        responder(conexao, rawAnswer(408, "Request Timeout", "Tempo esgotado aguardando a requisição.", fOptions));
+        return encerrar(item);
+    }
+
+    bool encerrar(TItem& item)
+    {
+        item.encerrando = true;
+        item.conexao->prazo = TClock::now() + kEncerramento;
+        return true;
+    }
+
+    const TIWServerOptions& fOptions;
+    TDespachar fDespachar;
+    std::mutex fMutex;
+    std::vector<TItem> fNovas;
+    size_t fEmEspera = 0;
+    bool fParar = true;
+    int fAviso = -1;
+    std::thread fThread;
+};
+
+// The workers, which stop the reception before they finish their queue, so that no head is handed to them after.
+class TTrabalhadores : public httplib::ThreadPool
+{
+public:
+    TTrabalhadores(size_t workers, TRecepcao& recepcao) : httplib::ThreadPool(workers), fRecepcao(recepcao) {}
+    void shutdown() override
+    {
+        fRecepcao.Parar();
+        httplib::ThreadPool::shutdown();
+    }
+
+private:
+    TRecepcao& fRecepcao;
+};
+
 class TListener : public httplib::Server
 {
 public:
+    explicit TListener(const TIWServerOptions& options) : fOptions(options), fRecepcao(options)
+    {
+        const size_t workers = static_cast<size_t>(std::max(1, options.workers));
+        new_task_queue = [this, workers] {
+            auto* trabalhadores = new TTrabalhadores(workers, fRecepcao);
+            fRecepcao.Iniciar([this, trabalhadores](std::unique_ptr<TConexao> conexao) {
+                std::shared_ptr<TConexao> pronta(std::move(conexao));
+                trabalhadores->enqueue([this, pronta] { atender(*pronta); });
+            });
+            return trabalhadores;
+        };
+    }
+
+    // The library listens with a queue of 5 pending connections, so a burst of browsers opening pages (every
+    // request is a connection of its own) waits for retransmissions; the queue is widened once the socket is bound.
     void ampliarFilaDeConexoes() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+    // Runs on a worker for every accepted connection: it serves at once a head that has arrived whole, and leaves a
+    // head still coming to the reception.
+    bool process_and_close_socket(socket_t sock) override
+    {
+        auto conexao = std::make_unique<TConexao>(sock);
+        conexao->vaga = fContagem.Ocupar(conexao->endereco);
+        if (!conexao->vaga)
+        {
+            responder(*conexao, rawAnswer(503, "Service Unavailable", "Conexões demais deste endereço.", fOptions));
+            return false;
+        }
+        conexao->prazo = TClock::now() + fOptions.requestHeadTimeout;
+        const TIWHeadState state = receberCabecalho(*conexao);
+        if (state == TIWHeadState::Complete)
+            atender(*conexao);
+        else if (state != TIWHeadState::Incomplete || !conexao->fimDoCliente)
+            fRecepcao.Receber(std::move(conexao), state);
+        return true;
+    }
+
+    // One request per connection: pages are answered whole and browsers open a connection per request, as the
+    // portal always worked.
+    void atender(TConexao& conexao)
+    {
+        TFluxo fluxo(conexao, read_timeout_sec_, write_timeout_sec_);
+        bool fechada = false;
+        process_request(fluxo, true, fechada, nullptr);
+        conexao.Fechar();
+    }
+
+    const TIWServerOptions& fOptions;
+    TContagemPorEndereco fContagem;
+    TRecepcao fRecepcao;
 };
 
 std::mutex gListenerMutex;
@@ -121,6 +653,35 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
     return ok;
 }
 
+// Cuts the answer to the one range the request asks for, where a range means something.
+void applyRange(const TIWRequest& request, TIWResponse& response)
+{
+    const std::string header = request.Header("range");
+    if (header.empty() || response.status != 200 || (request.method != "GET" && request.method != "HEAD"))
+        return;
+    // An answer the browser may not keep (a page, a one-time file) gives a second request nothing to resume: it
+    // always goes whole, and a one-time file is never spent on a part of it.
+    if (response.Header("Cache-Control").find("no-store") != std::string::npos)
+        return;
+    const size_t size = response.body.size();
+    const TIWByteRange range = SelectByteRange(header, size);
+    if (range.kind == TIWByteRange::Kind::Partial)
+    {
+        response.status = 206;
+        response.SetHeader("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                                                "/" + std::to_string(size));
+        response.body = response.body.substr(range.first, range.last - range.first + 1);
+    }
+    else if (range.kind == TIWByteRange::Kind::Unsatisfiable)
+    {
+        response.status = 416;
+        response.SetHeader("Content-Range", "bytes */" + std::to_string(size));
+        response.SetHeader("Cache-Control", "no-store");
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = "Intervalo fora do arquivo.";
+    }
+}
+
 void fromResponse(const TIWResponse& response, httplib::Response& res)
 {
     res.status = response.status;
@@ -131,22 +692,138 @@ void fromResponse(const TIWResponse& response, httplib::Response& res)
     res.set_content(response.body, response.contentType);
 }
 
+// What the library parsed of a request that the listener decides itself.
+httplib::Request& withoutLibraryChoices(const httplib::Request& req)
+{
+    auto& own = const_cast<httplib::Request&>(req);
+    // Answers go uncompressed, as the portal always served them: the library would otherwise spend more time
+    // compressing a page than rendering it. It decides from the request's Accept-Encoding, which it owns.
+    own.headers.erase("Accept-Encoding");
+    // The library would apply every range asked for, overlapping or not; applyRange picks at most one.
+    own.ranges.clear();
+    return own;
+}
+
 } // namespace
+
+TIWHeadCheck CheckRequestHead(std::string_view received)
+{
+    std::string_view method;
+    std::optional<std::string> length;
+    int encodings = 0;
+    bool chunked = false;
+    size_t lines = 0;
+    size_t start = 0;
+    for (bool requestLine = true;; requestLine = false)
+    {
+        size_t end = received.find('\n', start);
+        if (end == std::string_view::npos)
+            return {received.size() > kIWMaxHeadBytes ? TIWHeadState::TooLarge : TIWHeadState::Incomplete};
+        if (end + 1 > kIWMaxHeadBytes)
+            return {TIWHeadState::TooLarge};
+        std::string_view line = received.substr(start, end - start);
+        start = end + 1;
+        // A bare LF ends a line for some parsers and not for others, the library among the latter.
+        if (line.empty() || line.back() != '\r')
+            return {TIWHeadState::Malformed};
+        line.remove_suffix(1);
+        if (requestLine)
+        {
+            method = line.substr(0, line.find(' '));
+            continue;
+        }
+        if (line.empty())
+            break;
+        if (++lines > kIWMaxHeaderLines)
+            return {TIWHeadState::TooLarge};
+        // A field's name runs to its colon with no blank in it: a line folded onto the previous one, or a space
+        // before the colon, is read as another field (or none) by one parser and not by another.
+        size_t colon = line.find(':');
+        if (colon == 0 || colon == std::string_view::npos ||
+            line.substr(0, colon).find_first_of(" \t") != std::string_view::npos)
+            return {TIWHeadState::Malformed};
+        const std::string_view name = line.substr(0, colon);
+        const std::string value = Trim(line.substr(colon + 1));
+        if (SameText(name, "Content-Length"))
+        {
+            // A list of lengths ("5, 5") is one length when all are the same; two different ones are two bodies.
+            for (size_t i = 0; i <= value.size();)
+            {
+                const size_t comma = std::min(value.find(',', i), value.size());
+                std::string item = Trim(std::string_view(value).substr(i, comma - i));
+                if (item.empty() || item.size() > 18 || item.find_first_not_of("0123456789") != std::string::npos ||
+                    (length && *length != item))
+                    return {TIWHeadState::Malformed};
+                length = std::move(item);
+                i = comma + 1;
+            }
+        }
+        else if (SameText(name, "Transfer-Encoding"))
+        {
+            ++encodings;
+            chunked = SameText(value, "chunked");
+        }
+    }
+    // A body framed by both a length and chunks, by several encodings, or by an encoding the library does not
+    // decode would be read one way here and another way by whatever stands in front of the portal.
+    if (encodings > 1 || (encodings == 1 && (!chunked || length)))
+        return {TIWHeadState::Malformed};
+    // The library reads the body of these methods up to the end of the connection when nothing states its length,
+    // which keeps a worker for as long as the client cares to trickle bytes.
+    static const std::set<std::string_view> withBody{"POST", "PUT", "PATCH", "DELETE", "PRI"};
+    if (!length && !encodings && withBody.contains(method))
+        return {TIWHeadState::LengthRequired};
+    return {TIWHeadState::Complete, start};
+}
+
+TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
+{
+    const TIWByteRange whole;
+    std::string header = Trim(rangeHeader);
+    if (header.size() < 6 || !SameText(std::string_view(header).substr(0, 6), "bytes="))
+        return whole;
+    std::string_view spec = std::string_view(header).substr(6);
+    const size_t dash = spec.find('-');
+    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos)
+        return whole;
+    // A position longer than 18 digits is past any body the portal serves.
+    auto position = [](std::string_view digits) -> std::optional<size_t> {
+        std::string text = Trim(digits);
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return text.size() > 18 ? SIZE_MAX : static_cast<size_t>(std::stoull(text));
+    };
+    const std::string_view firstText = spec.substr(0, dash);
+    const std::string_view lastText = spec.substr(dash + 1);
+    const auto first = position(firstText);
+    const auto last = position(lastText);
+    if (Trim(firstText).empty())
+    {
+        // The last N bytes.
+        if (!last)
+            return whole;
+        if (*last == 0 || bodySize == 0)
+            return {TIWByteRange::Kind::Unsatisfiable};
+        return {TIWByteRange::Kind::Partial, bodySize - std::min(*last, bodySize), bodySize - 1};
+    }
+    if (!first || (!Trim(lastText).empty() && (!last || *last < *first)))
+        return whole;
+    if (*first >= bodySize)
+        return {TIWByteRange::Kind::Unsatisfiable};
+    return {TIWByteRange::Kind::Partial, *first, last ? std::min(*last, bodySize - 1) : bodySize - 1};
+}
 
 bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
                    const std::function<void(int port)>& onListening)
 {
     if (!GetExtensionVersion(options))
         return false;
-    TListener server;
-    const size_t workers = static_cast<size_t>(std::max(1, options.workers));
-    server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    // Pages are answered whole and browsers open a connection per request, as the portal always worked.
-    server.set_keep_alive_max_count(1);
+    TListener server(options);
     // Room for the largest upload and the rest of the form; a bigger body is refused before it is read.
     server.set_payload_max_length(options.maxUpload + 1024 * 1024);
-    server.set_read_timeout(30);
-    server.set_write_timeout(30);
+    // Once its head is in, a request's body and its answer may each stall this long between two packets.
+    server.set_read_timeout(10);
+    server.set_write_timeout(10);
     // The library's default asks for SO_REUSEPORT, with which a second server on the same port binds too and the
     // kernel splits the requests between them. SO_REUSEADDR alone still lets a restarted server take the port back
     // from connections left in TIME_WAIT, and a second one is refused.
@@ -156,19 +833,17 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     });
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
-        // Answers go uncompressed, as the portal always served them: the library would otherwise spend more time
-        // compressing a page than rendering it. It decides from the request's Accept-Encoding, which it owns.
-        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-        TIWRequest request = toRequest(req, options);
+        TIWRequest request = toRequest(withoutLibraryChoices(req), options);
         TIWResponse response;
         HttpExtensionProc(request, response);
+        applyRange(request, response);
+        addBrowserPolicies(response, options);
         fromResponse(response, res);
     };
     server.Get(".*", handle);
     server.Post(
         ".*", [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-            TIWRequest request = toRequest(req, options);
+            TIWRequest request = toRequest(withoutLibraryChoices(req), options);
             TIWResponse response;
             try
             {
@@ -181,6 +856,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                                     : response.status == 413 ? "Requisição grande demais."
                                                              : "Requisição inválida.";
                     AddSecurityHeaders(response);
+                    addBrowserPolicies(response, options);
                     fromResponse(response, res);
                     return;
                 }
@@ -192,26 +868,26 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                 response.contentType = "text/plain; charset=utf-8";
                 response.body = "Não foi possível receber o arquivo enviado.";
                 AddSecurityHeaders(response);
+                addBrowserPolicies(response, options);
                 fromResponse(response, res);
                 return;
             }
             HttpExtensionProc(request, response);
+            addBrowserPolicies(response, options);
             fromResponse(response, res);
         });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    // Errors the library finds itself (a request line it cannot read, a body too large, an unknown method) get the
+    // portal's headers and a short text; the framework's own error answers arrive here complete.
+    server.set_error_handler([&options](const httplib::Request& req, httplib::Response& res) {
+        withoutLibraryChoices(req);
+        if (!res.body.empty())
+            return;
         TIWResponse response;
         response.status = res.status;
-        if (res.body.empty())
-        {
-            response.body = res.status == 413 ? "Requisição grande demais." : "Requisição inválida.";
-            response.contentType = "text/plain; charset=utf-8";
-        }
-        else
-        {
-            response.body = res.body;
-            response.contentType = res.get_header_value("Content-Type");
-        }
+        response.body = res.status == 413 ? "Requisição grande demais." : "Requisição inválida.";
+        response.contentType = "text/plain; charset=utf-8";
         AddSecurityHeaders(response);
+        addBrowserPolicies(response, options);
         fromResponse(response, res);
     });
 

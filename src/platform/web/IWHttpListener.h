@@ -2,13 +2,62 @@
 // The HTTP listener standing in for the web server that loaded the portal: it starts the framework with
 // GetExtensionVersion, hands every request to HttpExtensionProc on its pool of worker threads and, when stopped,
 // drains and calls TerminateExtension.
+//
+// It also protects the workers from the network: a request head is gathered off the workers, within a deadline and
+// within the limits below, and only a complete, unambiguous head takes a worker; each client address holds a
+// bounded number of connections at a time.
 #include "IWServer.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Listens until StopHTTPServer is called; onListening gets the port actually bound (useful with port 0). Returns
 // false when the address cannot be bound, errno telling why (EADDRINUSE: another program holds the port).
 bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
                    const std::function<void(int port)>& onListening = {});
 void StopHTTPServer();
+
+// The limits of one request head (its time is TIWServerOptions::requestHeadTimeout): its bytes, request line
+// included, and its header lines.
+constexpr size_t kIWMaxHeadBytes = 32 * 1024;
+constexpr size_t kIWMaxHeaderLines = 100;
+// Connections one client address may hold open at a time. A browser opens at most six to one host; the rest leaves
+// room for a few people behind one address, and keeps one address from holding most of the workers.
+constexpr int kIWMaxConnectionsPerAddress = 16;
+
+enum class TIWHeadState
+{
+    Incomplete, // the blank line that ends the head has not arrived yet
+    Complete,
+    TooLarge,       // answered 431
+    Malformed,      // a line without CRLF, a field without a name, or a body whose length two parsers could read apart
+    LengthRequired, // a method that carries a body, with nothing that says where the body ends: answered 411
+};
+
+struct TIWHeadCheck
+{
+    TIWHeadState state;
+    size_t length = 0; // bytes of a complete head, its blank line included
+};
+
+// Judges the bytes of a request received so far.
+TIWHeadCheck CheckRequestHead(std::string_view received);
+
+struct TIWByteRange
+{
+    enum class Kind
+    {
+        Whole,         // no range, several ranges or one the header does not state well: the whole body
+        Partial,       // bytes first..last, both inclusive
+        Unsatisfiable, // answered 416
+    };
+    Kind kind = Kind::Whole;
+    size_t first = 0;
+    size_t last = 0;
+};
+
+// The part of a body of bodySize bytes that a Range header asks for. Only one range is ever served: several ranges
+// may overlap, and repeating the body for each is how a small request asks for a huge answer.
+TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize);

@@ -28,6 +28,8 @@ struct TIWServerOptions
     // When set, replaces the controller's session timeout (tests use a short one).
     std::chrono::milliseconds sessionTimeout{0};
     int workers = 32;
+    // How long a client has, from connecting, to send the whole head of a request.
+    std::chrono::milliseconds requestHeadTimeout{10000};
     // The largest file a page accepts in one upload, and how many requests may be sending files at once.
     size_t maxUpload = 16 * 1024 * 1024;
     size_t maxConcurrentUploads = 8;

@@ -1,0 +1,360 @@
+#include "IWApplication.h"
+#include "IWHttpListener.h"
+#include "IWServer.h"
+#include "Texto.h"
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+std::string headers(std::initializer_list<std::string> lines)
+{
+    std::string text = "GET / HTTP/1.1\r\n";
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    return text + "\r\n";
+}
+
+TEST(RequestHead, IsJudgedByItsLinesItsSizeAndHowItFramesTheBody)
+{
+    using enum TIWHeadState;
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += "X-" + std::to_string(i) + ": a\r\n";
+    const struct
+    {
+        std::string head;
+        TIWHeadState state;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\nHost: a\r\n", Incomplete},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\r\n", Complete},
+        {"GET / HTTP/1.1\r\n" + hundred + "\r\n", Complete},
+        {"GET / HTTP/1.1\r\n" + hundred + "X-100: a\r\n", TooLarge},
+        {"GET / HTTP/1.1\r\nX: " + std::string(kIWMaxHeadBytes, 'a'), TooLarge},
+        {"GET / HTTP/1.1\r\nX: " + std::string(kIWMaxHeadBytes, 'a') + "\r\n\r\n", TooLarge},
+        {"GET / HTTP/1.1\r\nHost: a\n\r\n", Malformed},
+        {headers({"Host : a"}), Malformed},
+        {headers({"Host: a", " folded"}), Malformed},
+        {headers({": a"}), Malformed},
+        {headers({"no colon"}), Malformed},
+        {headers({"Content-Length: 5", "Transfer-Encoding: chunked"}), Malformed},
+        {headers({"Content-Length: 5", "content-length: 6"}), Malformed},
+        {headers({"Content-Length: 5, 6"}), Malformed},
+        {headers({"Content-Length: 5", "Content-Length: 5"}), Complete},
+        {headers({"Content-Length: 5, 5"}), Complete},
+        {headers({"Content-Length: -1"}), Malformed},
+        {headers({"Content-Length: +5"}), Malformed},
+        {headers({"Content-Length: 99999999999999999999"}), Malformed},
+        {headers({"Transfer-Encoding: gzip, chunked"}), Malformed},
+        {headers({"Transfer-Encoding: chunked", "Transfer-Encoding: chunked"}), Malformed},
+        {headers({"Transfer-Encoding: Chunked"}), Complete},
+        {"POST / HTTP/1.1\r\nHost: a\r\n\r\n", LengthRequired},
+        {"PUT / HTTP/1.1\r\nHost: a\r\n\r\n", LengthRequired},
+        {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", Complete},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", Complete},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRequestHead(c.head).state, c.state) << c.head.substr(0, 200);
+
+    // The length covers the head and its blank line, not the body that came with it.
+    const std::string head = "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\n";
+    EXPECT_EQ(CheckRequestHead(head + "abc").length, head.size());
+}
+
+TEST(ByteRange, OnlyOneRangeThatTheBodyHoldsIsServed)
+{
+    using enum TIWByteRange::Kind;
+    const struct
+    {
+        const char* header;
+        size_t size;
+        TIWByteRange::Kind kind;
+        size_t first, last;
+    } cases[] = {
+        {"bytes=0-9", 100, Partial, 0, 9},        {"bytes=10-", 100, Partial, 10, 99},
+        {"bytes=90-500", 100, Partial, 90, 99},   {"bytes=-10", 100, Partial, 90, 99},
+        {"bytes=-500", 100, Partial, 0, 99},      {"BYTES = 1-2", 100, Whole, 0, 0},
+        {"Bytes=1-2", 100, Partial, 1, 2},        {"bytes=0-,0-", 100, Whole, 0, 0},
+        {"bytes=0-0,1-1", 100, Whole, 0, 0},      {"bytes=5-2", 100, Whole, 0, 0},
+        {"bytes=a-b", 100, Whole, 0, 0},          {"items=0-9", 100, Whole, 0, 0},
+        {"bytes=100-", 100, Unsatisfiable, 0, 0}, {"bytes=99999999999999999999-", 100, Unsatisfiable, 0, 0},
+        {"bytes=-0", 100, Unsatisfiable, 0, 0},   {"bytes=0-", 0, Unsatisfiable, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        TIWByteRange range = SelectByteRange(c.header, c.size);
+        EXPECT_EQ(range.kind, c.kind) << c.header;
+        if (c.kind == Partial)
+        {
+            EXPECT_EQ(std::make_pair(range.first, range.last), std::make_pair(c.first, c.last)) << c.header;
+        }
+    }
+}
+
+struct Answer
+{
+    int status = 0;
+    std::string head;
+    std::string body;
+
+    std::string Header(const std::string& name) const
+    {
+        for (size_t i = head.find("\r\n"); i != std::string::npos && i + 2 < head.size(); i = head.find("\r\n", i + 2))
+        {
+            std::string line = head.substr(i + 2, head.find("\r\n", i + 2) - i - 2);
+            size_t colon = line.find(':');
+            if (colon != std::string::npos && SameText(line.substr(0, colon), name))
+                return Trim(line.substr(colon + 1));
+        }
+        return {};
+    }
+};
+
+Answer parse(const std::string& text)
+{
+    Answer answer;
+    size_t end = text.find("\r\n\r\n");
+    answer.head = text.substr(0, end);
+    answer.body = end == std::string::npos ? std::string() : text.substr(end + 4);
+    if (text.starts_with("HTTP/1.1 "))
+        answer.status = std::atoi(text.c_str() + 9);
+    return answer;
+}
+
+// The listener on a loopback port, with a static file and a page that makes a one-time file.
+class HttpListenerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TIWServer::RegisterContentHandler(
+            "/arquivo-unico", [](TIWApplication& app, const TIWRequest&, TIWResponse& response) {
+                auto path = std::filesystem::path(app.CacheDir()) / (RandomHex(8) + ".txt");
+                std::ofstream(path) << "conteudo do arquivo";
+                response.contentType = "text/plain";
+                response.body = app.CacheFile(path.string(), "text/plain", "a.txt");
+                return true;
+            });
+    }
+
+    void start(TIWServerOptions options = {})
+    {
+        dir = std::filesystem::temp_directory_path() / ("qx-listener-test-" + RandomHex(4));
+        std::filesystem::create_directories(dir / "templates");
+        std::ofstream(dir / "a.txt") << std::string(1000, 'x');
+        options.filesDir = dir.string();
+        std::promise<int> bound;
+        listener = std::thread(
+            [options, &bound] { RunHTTPServer(options, "127.0.0.1", 0, [&bound](int p) { bound.set_value(p); }); });
+        port = bound.get_future().get();
+    }
+
+    void TearDown() override
+    {
+        for (int fd : open)
+            close(fd);
+        StopHTTPServer();
+        if (listener.joinable())
+            listener.join();
+        std::filesystem::remove_all(dir);
+    }
+
+    // A connection from a loopback address of the caller's choice, so that one test holds several clients.
+    int connectFrom(const char* source)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, source, &local.sin_addr);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server), 0);
+        open.push_back(fd);
+        return fd;
+    }
+
+    static void sendAll(int fd, const std::string& text)
+    {
+        for (size_t sent = 0; sent < text.size();)
+        {
+            ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    static Answer readAnswer(int fd)
+    {
+        std::string text;
+        char buffer[65536];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        return parse(text);
+    }
+
+    Answer request(const std::string& text, const char* source = "127.0.0.1")
+    {
+        int fd = connectFrom(source);
+        sendAll(fd, text);
+        return readAnswer(fd);
+    }
+
+    Answer get(const std::string& path, std::initializer_list<std::string> lines = {})
+    {
+        std::string text = "GET " + path + " HTTP/1.1\r\nHost: portal.local\r\n";
+        for (const auto& line : lines)
+            text += line + "\r\n";
+        return request(text + "\r\n");
+    }
+
+    std::filesystem::path dir;
+    std::thread listener;
+    int port = 0;
+    std::vector<int> open;
+};
+
+TEST_F(HttpListenerTest, ARangeIsOneThatFitsTheBodyOrTheWholeBody)
+{
+    start();
+    Answer part = get("/files/a.txt", {"Range: bytes=10-19"});
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.Header("Content-Range"), "bytes 10-19/1000");
+    EXPECT_EQ(part.body, std::string(10, 'x'));
+
+    // Overlapping ranges once made the answer many times the file.
+    Answer several = get("/files/a.txt", {"Range: bytes=0-,0-,0-,0-,0-,0-,0-,0-"});
+    EXPECT_EQ(several.status, 200);
+    EXPECT_EQ(several.body.size(), 1000u);
+    EXPECT_EQ(several.Header("Content-Range"), "");
+
+    Answer outside = get("/files/a.txt", {"Range: bytes=1000-"});
+    EXPECT_EQ(outside.status, 416);
+    EXPECT_EQ(outside.Header("Content-Range"), "bytes */1000");
+
+    // The library's own error answers take no range either.
+    Answer error = request("BREW /files/a.txt HTTP/1.1\r\nRange: bytes=0-,0-,0-,0-\r\n\r\n");
+    EXPECT_GE(error.status, 400);
+    EXPECT_LT(error.body.size(), 200u);
+}
+
+TEST_F(HttpListenerTest, AOneTimeFileIsServedWholeWhateverRangeIsAsked)
+{
+    start();
+    Answer page = get("/arquivo-unico");
+    ASSERT_EQ(page.status, 200);
+    const std::string cookie = page.Header("Set-Cookie").substr(0, page.Header("Set-Cookie").find(';'));
+    const std::string url = page.body;
+
+    Answer file = get(url, {"Cookie: " + cookie, "Range: bytes=0-0"});
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(file.body, "conteudo do arquivo");
+    EXPECT_EQ(get(url, {"Cookie: " + cookie}).status, 404);
+}
+
+TEST_F(HttpListenerTest, HeadsPastTheLimitsOrWithAmbiguousFramingAreRefused)
+{
+    start();
+    std::string manyLines;
+    for (int i = 0; i <= 100; ++i)
+        manyLines += "X-" + std::to_string(i) + ": a\r\n";
+    std::string manyBytes;
+    for (int i = 0; i < 60; ++i)
+        manyBytes += "X-" + std::to_string(i) + ": " + std::string(600, 'a') + "\r\n";
+    const struct
+    {
+        std::string request;
+        int status;
+    } cases[] = {
+        {"GET /files/a.txt HTTP/1.1\r\n" + manyLines + "\r\n", 431},
+        {"GET /files/a.txt HTTP/1.1\r\n" + manyBytes + "\r\n", 431},
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 30\r\n\r\nabc", 400},
+        {"POST / HTTP/1.1\r\nHost: a\r\n\r\nabc", 411},
+    };
+    for (const auto& c : cases)
+    {
+        Answer answer = request(c.request);
+        EXPECT_EQ(answer.status, c.status) << c.request.substr(0, 80);
+        EXPECT_EQ(answer.Header("X-Content-Type-Options"), "nosniff");
+    }
+
+    // A client that keeps sending headers still reads its answer: the rest is read and thrown away.
+    int fd = connectFrom("127.0.0.1");
+    sendAll(fd, "GET / HTTP/1.1\r\n");
+    for (int i = 0; i < 64; ++i)
+        sendAll(fd, "X-Flood: " + std::string(16 * 1024, 'a') + "\r\n");
+    EXPECT_EQ(readAnswer(fd).status, 431);
+}
+
+TEST_F(HttpListenerTest, SlowHeadsHoldNoWorkerAndEndAtTheirDeadline)
+{
+    TIWServerOptions options;
+    options.workers = 2;
+    options.requestHeadTimeout = std::chrono::milliseconds(500);
+    start(options);
+    std::vector<int> slow;
+    for (int i = 0; i < 8; ++i)
+    {
+        slow.push_back(connectFrom("127.0.0.1"));
+        sendAll(slow.back(), "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n");
+    }
+    // Another client is served while the slow ones wait; with the workers held it would wait for them.
+    EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.2").status, 200);
+    for (int fd : slow)
+        EXPECT_EQ(readAnswer(fd).status, 408);
+}
+
+TEST_F(HttpListenerTest, OneAddressHoldsABoundedNumberOfConnections)
+{
+    start();
+    for (int i = 0; i < kIWMaxConnectionsPerAddress; ++i)
+        sendAll(connectFrom("127.0.0.3"), "GET / HTTP/1.1\r\n");
+    // The held connections are counted as the workers take them, which may come after the next one connects.
+    int refused = 0;
+    for (int attempt = 0; attempt < 40 && refused != 503; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt ? 50 : 0));
+        refused = request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.3").status;
+    }
+    EXPECT_EQ(refused, 503);
+    EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.4").status, 200);
+}
+
+TEST_F(HttpListenerTest, AnswersCarryTheBrowserPolicies)
+{
+    start();
+    for (const Answer& answer : {get("/files/a.txt"), request("GET\r\n\r\n"), request("BREW / HTTP/1.1\r\n\r\n")})
+    {
+        EXPECT_EQ(answer.Header("Content-Security-Policy"),
+                  "frame-ancestors 'self'; object-src 'none'; base-uri 'none'")
+            << answer.head;
+        EXPECT_EQ(answer.Header("Strict-Transport-Security"), "") << answer.head;
+    }
+}
+
+TEST_F(HttpListenerTest, HttpsInstallationsAskBrowsersToStayOnHttps)
+{
+    TIWServerOptions options;
+    options.baseURL = "https://portal.example.com";
+    start(options);
+    EXPECT_EQ(get("/files/a.txt").Header("Strict-Transport-Security"), "max-age=31536000");
+    EXPECT_EQ(request("GET / HTTP/1.1\r\n" + std::string(40000, 'a')).Header("Strict-Transport-Security"),
+              "max-age=31536000");
+}
+
+} // namespace
