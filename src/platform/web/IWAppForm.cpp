@@ -192,10 +192,12 @@ std::string TIWAppForm::RenderPage()
     for (const auto& line : ExtraHeader)
         head += line + "\n";
 
-    // The form that carries every event of the page, around the whole body.
-    std::string formOpen = std::string(kFormTag) + " id=\"SubmitForm\" action=\"" +
-                           HTMLEncode(fApplication.BaseURL() + "/") +
-                           "\" enctype=\"multipart/form-data\" autocomplete=\"off\" onsubmit=\"return false;\">\n"
+    // The form that carries every event of the page, around the whole body. It posts to the portal's root on the
+    // page's own origin: an address built from the request's Host header would send the form wherever that header
+    // pointed.
+    std::string formOpen = std::string(kFormTag) +
+                           " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
+                           "onsubmit=\"return false;\">\n"
                            "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                            HTMLEncode(fApplication.CSRFToken()) +
                            "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"

@@ -738,6 +738,14 @@ TEST_F(ServerTest, ContentHandlersRunInTheSessionAndShowItsPage)
     EXPECT_EQ(get("/colab/outro").response.status, 404);
 }
 
+TEST_F(ServerTest, TheFormPostsToThePortalWhateverTheHostHeaderSays)
+{
+    start();
+    Answer page = get("/", {}, "atacante.example");
+    EXPECT_NE(page.response.body.find("id=\"SubmitForm\" action=\"/\" "), std::string::npos);
+    EXPECT_EQ(page.response.body.find("atacante.example"), std::string::npos);
+}
+
 TEST(Request, BaseURLComesFromConfigurationOrTheRequestItself)
 {
     TIWRequest request;
