@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <httplib.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -210,6 +211,27 @@ bool descartarRecebido(TConexao& conexao)
             return false;
     }
     return false;
+}
+
+// The library parses a Range field with std::regex, whose matcher recurses once per character: a few kilobytes of
+// ranges took megabytes of a worker's stack. Only a single range is ever served, and one needs a few dozen bytes, so
+// a longer Range field, or one that lists several ranges, leaves the head before the library reads it: the answer is
+// then the whole body.
+void tirarIntervalosNaoServidos(TConexao& conexao)
+{
+    const size_t tamanho = CheckRequestHead(conexao.recebido).length;
+    std::string cabecalho;
+    for (size_t inicio = 0; inicio < tamanho;)
+    {
+        const size_t fim = conexao.recebido.find("\r\n", inicio) + 2;
+        const std::string_view linha(conexao.recebido.data() + inicio, fim - inicio);
+        const bool naoServido = inicio > 0 && linha.size() > 6 && SameText(linha.substr(0, 6), "Range:") &&
+                                (linha.size() > 64 || linha.find(',') != std::string_view::npos);
+        if (!naoServido)
+            cabecalho += linha;
+        inicio = fim;
+    }
+    conexao.recebido.replace(0, tamanho, cabecalho);
 }
 
 // Sends an answer of the listener's own without waiting (it is small enough for the socket's buffer) and ends the
@@ -541,6 +563,7 @@ private:
     // portal always worked.
     void atender(TConexao& conexao)
     {
+        tirarIntervalosNaoServidos(conexao);
         TFluxo fluxo(conexao, read_timeout_sec_, write_timeout_sec_);
         bool fechada = false;
         process_request(fluxo, true, fechada, nullptr);
@@ -551,6 +574,9 @@ private:
     TContagemPorEndereco fContagem;
     TRecepcao fRecepcao;
 };
+
+// The path of the POST a worker is reading, while the library routes it as "/".
+thread_local std::string tCaminhoDoPost;
 
 std::mutex gListenerMutex;
 httplib::Server* gListener = nullptr;
@@ -682,14 +708,16 @@ void applyRange(const TIWRequest& request, TIWResponse& response)
     }
 }
 
-void fromResponse(const TIWResponse& response, httplib::Response& res)
+// The body is moved, not copied: a static file may be megabytes, and a copy per worker adds up.
+void fromResponse(TIWResponse&& response, httplib::Response& res)
 {
     res.status = response.status;
     for (const auto& [name, value] : response.headers)
         res.set_header(name, value);
     for (const auto& cookie : response.cookies)
         res.headers.emplace("Set-Cookie", cookie.SetCookieHeader());
-    res.set_content(response.body, response.contentType);
+    res.body = std::move(response.body);
+    res.set_header("Content-Type", response.contentType);
 }
 
 // What the library parsed of a request that the listener decides itself.
@@ -818,6 +846,10 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
 {
     if (!GetExtensionVersion(options))
         return false;
+    // Answers hold whole files, megabytes each, on any of the workers. With its default, growing threshold the
+    // allocator would keep such buffers in each worker's arena once freed, and the memory of a few requests for a
+    // large file would stay with the process; a fixed threshold maps every large buffer and gives it back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     TListener server(options);
     // Room for the largest upload and the rest of the form; a bigger body is refused before it is read.
     server.set_payload_max_length(options.maxUpload + 1024 * 1024);
@@ -838,11 +870,24 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         HttpExtensionProc(request, response);
         applyRange(request, response);
         addBrowserPolicies(response, options);
-        fromResponse(response, res);
+        fromResponse(std::move(response), res);
     };
-    server.Get(".*", handle);
+    // The library matches a path against its routes with std::regex, whose matcher recurses once per character: a
+    // long path took megabytes of a worker's stack, which stay with the process. Requests are answered from the
+    // handler that runs before the routes; a POST, whose body the library reads after that handler, reaches the one
+    // route with its path set aside, and its body is read there as it arrives.
+    server.set_pre_routing_handler([handle](const httplib::Request& req, httplib::Response& res) {
+        if (req.method != "POST")
+        {
+            handle(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        tCaminhoDoPost = std::exchange(const_cast<httplib::Request&>(req).path, "/");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server.Post(
-        ".*", [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        "/", [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            const_cast<httplib::Request&>(req).path = std::move(tCaminhoDoPost);
             TIWRequest request = toRequest(withoutLibraryChoices(req), options);
             TIWResponse response;
             try
@@ -857,7 +902,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                                                              : "Requisição inválida.";
                     AddSecurityHeaders(response);
                     addBrowserPolicies(response, options);
-                    fromResponse(response, res);
+                    fromResponse(std::move(response), res);
                     return;
                 }
             }
@@ -869,12 +914,12 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                 response.body = "Não foi possível receber o arquivo enviado.";
                 AddSecurityHeaders(response);
                 addBrowserPolicies(response, options);
-                fromResponse(response, res);
+                fromResponse(std::move(response), res);
                 return;
             }
             HttpExtensionProc(request, response);
             addBrowserPolicies(response, options);
-            fromResponse(response, res);
+            fromResponse(std::move(response), res);
         });
     // Errors the library finds itself (a request line it cannot read, a body too large, an unknown method) get the
     // portal's headers and a short text; the framework's own error answers arrive here complete.
@@ -888,7 +933,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         response.contentType = "text/plain; charset=utf-8";
         AddSecurityHeaders(response);
         addBrowserPolicies(response, options);
-        fromResponse(response, res);
+        fromResponse(std::move(response), res);
     });
 
     int bound = port;

@@ -335,6 +335,16 @@ TEST_F(HttpListenerTest, OneAddressHoldsABoundedNumberOfConnections)
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.4").status, 200);
 }
 
+TEST_F(HttpListenerTest, EveryMethodReachesTheFrameworkWithItsOwnPath)
+{
+    start();
+    EXPECT_EQ(request("POST /nao-existe HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 404);
+    EXPECT_EQ(request("POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 303);
+    EXPECT_EQ(request("HEAD /files/a.txt HTTP/1.1\r\n\r\n").Header("Content-Length"), "1000");
+    EXPECT_EQ(request("DELETE / HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 405);
+    EXPECT_EQ(get("/files/" + std::string(8000, 'a')).status, 404);
+}
+
 TEST_F(HttpListenerTest, AnswersCarryTheBrowserPolicies)
 {
     start();

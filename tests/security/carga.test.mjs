@@ -1,0 +1,152 @@
+// The server under the attacks that once stopped it or took its memory: during each, a normal client on another
+// address keeps loading its page in under a second, and the server's resident memory grows by less than 64 MB.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, statSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { iniciarServidor } from '../browser/support/servidor.mjs';
+import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, memoria, pedir, status } from './support/rede.mjs';
+
+const LIMITE_MS = 1000;
+const LIMITE_MEMORIA = 64 * 1024 * 1024;
+const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files');
+
+let servidor;
+let porta;
+let sessao;
+
+before(async () => {
+    servidor = await iniciarServidor();
+    porta = Number(new URL(servidor.url).port);
+    sessao = await abrirSessao(servidor.url, CLIENTE);
+    // The first pages of a process build what every later page reuses (templates, the thread's buffers).
+    for (let i = 0; i < 20; i++) await carregarPagina();
+});
+
+after(async () => {
+    if (process.env.QX_LOG) console.log(servidor?.log());
+    await servidor?.parar();
+});
+
+async function carregarPagina() {
+    const pagina = await pedir(servidor.url + '/', { origem: CLIENTE, headers: { cookie: sessao.cookie } });
+    assert.equal(pagina.status, 200);
+    return pagina.ms;
+}
+
+// Runs an attack while the normal client loads its page over and over and the server's memory is sampled.
+async function sobAtaque(ataque) {
+    const base = memoria(servidor.pid);
+    let pico = base;
+    const amostras = setInterval(() => (pico = Math.max(pico, memoria(servidor.pid))), 25);
+    let terminou = false;
+    const tempos = [];
+    const cliente = (async () => {
+        while (!terminou) {
+            tempos.push(await carregarPagina());
+            await esperar(100);
+        }
+    })();
+    try {
+        await ataque();
+    } finally {
+        terminou = true;
+        await cliente;
+        clearInterval(amostras);
+    }
+    pico = Math.max(pico, memoria(servidor.pid));
+    console.log(`${tempos.length} páginas, a mais lenta em ${Math.round(Math.max(...tempos))} ms; memória +${Math.round((pico - base) / 1048576)} MB`);
+    assert.ok(tempos.length >= 3, `o cliente carregou só ${tempos.length} páginas`);
+    const pior = Math.max(...tempos);
+    assert.ok(pior < LIMITE_MS, `uma página levou ${Math.round(pior)} ms`);
+    const cresceu = pico - base;
+    assert.ok(cresceu < LIMITE_MEMORIA, `a memória cresceu ${Math.round(cresceu / 1048576)} MB`);
+}
+
+// Repeats a step on several parallel lanes until the time is over.
+async function repetir(faixas, duracaoMs, passo) {
+    const fim = Date.now() + duracaoMs;
+    await Promise.all(Array.from({ length: faixas }, async () => {
+        while (Date.now() < fim) await passo();
+    }));
+}
+
+test('a request of many overlapping ranges of the largest files', { timeout: 120000 }, async () => {
+    // A 1.2 KB header of ranges on the PDF worker once made a 1 GB answer; 6 KB on its source map took 10 GB.
+    const alvos = [
+        ['vendor/pdfjs/build/pdf.worker.mjs', 400],
+        ['vendor/pdfjs/build/pdf.worker.mjs.map', 2000],
+    ];
+    for (const [arquivo] of alvos) assert.ok(existsSync(join(FILES, arquivo)), 'falta ' + arquivo + ' (scripts/setup)');
+    await sobAtaque(() =>
+        repetir(2, 3000, async () => {
+            for (const [arquivo, intervalos] of alvos) {
+                const range = 'bytes=' + Array(intervalos).fill('0-').join(',');
+                const resposta = await pedir(`${servidor.url}/files/${arquivo}`, { origem: ATACANTE, headers: { range } });
+                assert.equal(resposta.status, 200);
+                assert.equal(resposta.body.length, statSync(join(FILES, arquivo)).size);
+            }
+        }),
+    );
+});
+
+test('a flood of headers', { timeout: 120000 }, async () => {
+    // Eight connections at a time, each sending 64 KB header lines until it is answered (60 MB were once read whole).
+    const linha = `X-Flood: ${'a'.repeat(64 * 1024)}\r\n`;
+    await sobAtaque(() =>
+        repetir(8, 3000, async () => {
+            const conexao = conectar(porta, ATACANTE);
+            await conexao.aberta;
+            await conexao.escrever('GET / HTTP/1.1\r\n');
+            for (let enviados = 0; enviados < 60 * 1024 * 1024 && !conexao.respondeu() && !conexao.socket.destroyed;) {
+                enviados += linha.length;
+                await conexao.escrever(linha);
+            }
+            const s = status(await conexao.resposta);
+            assert.ok(s === 431 || s === 503 || s === 0, 'resposta ' + s);
+        }),
+    );
+});
+
+test('40 slow connections sending a header line every 10 seconds', { timeout: 120000 }, async () => {
+    // The attacker keeps 40 connections open, opening a new one a second after one is closed, for longer than the
+    // deadline of a head.
+    let parar = false;
+    const lenta = async () => {
+        while (!parar) {
+            const conexao = conectar(porta, ATACANTE);
+            try {
+                await conexao.aberta;
+            } catch {
+                await esperar(1000);
+                continue;
+            }
+            await conexao.escrever('GET / HTTP/1.1\r\n');
+            const fechou = conexao.resposta;
+            for (let n = 0; !parar && !conexao.socket.destroyed; n++) {
+                const proxima = await Promise.race([fechou.then(() => 'fechou'), esperar(10000)]);
+                if (proxima === 'fechou' || parar) break;
+                await conexao.escrever(`X-Lento-${n}: a\r\n`);
+            }
+            conexao.fechar();
+            if (!parar) await esperar(1000);
+        }
+    };
+    await sobAtaque(async () => {
+        const lentas = Array.from({ length: 40 }, lenta);
+        await esperar(12000);
+        parar = true;
+        await Promise.all(lentas);
+    });
+});
+
+// Sessions per address are capped by the framework's sessions; the listener only answers each request.
+test('8,000 new sessions from one address', { timeout: 180000, todo: 'depende do limite de sessões por endereço' }, async () => {
+    let restantes = 8000;
+    await sobAtaque(() =>
+        Promise.all(Array.from({ length: 8 }, async () => {
+            while (restantes-- > 0) await pedir(servidor.url + '/', { origem: ATACANTE });
+        })),
+    );
+});

@@ -1,0 +1,98 @@
+// What the attack scripts send: HTTP requests and raw bytes from a loopback address of their choice, so that the
+// attacker and a normal client reach the server from different addresses, as they would on a network.
+import { readFileSync } from 'node:fs';
+import http from 'node:http';
+import net from 'node:net';
+
+export const ATACANTE = '127.0.0.1';
+export const CLIENTE = '127.0.0.2';
+
+// One request on a connection of its own; resolves with the status, the headers, the body and the time it took.
+export function pedir(url, { method = 'GET', headers = {}, body = null, origem = CLIENTE, prazo = 15000 } = {}) {
+    return new Promise((resolve, reject) => {
+        const inicio = performance.now();
+        const req = http.request(url, { method, headers, localAddress: origem, agent: false }, (res) => {
+            const partes = [];
+            res.on('data', (d) => partes.push(d));
+            res.on('end', () =>
+                resolve({
+                    status: res.statusCode,
+                    headers: res.headers,
+                    body: Buffer.concat(partes),
+                    ms: performance.now() - inicio,
+                }),
+            );
+            res.on('error', reject);
+        });
+        req.setTimeout(prazo, () => req.destroy(new Error('sem resposta em ' + prazo + ' ms: ' + url)));
+        req.on('error', reject);
+        if (body) req.write(body);
+        req.end();
+    });
+}
+
+// A connection that sends raw bytes. `resposta` resolves with whatever the server sent when it closes (or with
+// what arrived so far, when the connection was reset), and `status` reads the status code from it.
+export function conectar(porta, origem = ATACANTE) {
+    const socket = net.connect({ host: '127.0.0.1', port: porta, localAddress: origem });
+    socket.on('error', () => {});
+    const partes = [];
+    socket.on('data', (d) => partes.push(d));
+    const resposta = new Promise((resolve) => socket.on('close', () => resolve(Buffer.concat(partes).toString('latin1'))));
+    const aberta = new Promise((resolve, reject) => {
+        socket.once('connect', resolve);
+        socket.once('error', reject);
+    });
+    return {
+        socket,
+        aberta,
+        resposta,
+        respondeu: () => partes.length > 0,
+        escrever: (texto) => new Promise((resolve) => (socket.destroyed ? resolve() : socket.write(texto, () => resolve()))),
+        fechar: () => socket.destroy(),
+    };
+}
+
+export function status(resposta) {
+    const m = /^HTTP\/1\.1 (\d{3})/.exec(resposta);
+    return m ? Number(m[1]) : 0;
+}
+
+// Sends a whole request on a connection of its own and resolves with the server's answer.
+export async function cru(porta, texto, origem = ATACANTE) {
+    const conexao = conectar(porta, origem);
+    await conexao.aberta;
+    await conexao.escrever(texto);
+    return conexao.resposta;
+}
+
+// The resident memory of a process, in bytes.
+export function memoria(pid) {
+    const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return Number(m[1]) * 1024;
+}
+
+// The session cookie, the form token and the page a browser would get on its first visit.
+export async function abrirSessao(url, origem = CLIENTE) {
+    const pagina = await pedir(url + '/', { origem });
+    const cookie = String(pagina.headers['set-cookie']).split(';')[0];
+    const csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(pagina.body.toString())[1];
+    return { cookie, csrf, pagina };
+}
+
+// Posts an event of the session's page, as the page's form does.
+export function evento(url, sessao, controle, origem = CLIENTE) {
+    const corpo = new URLSearchParams({ qx_csrf: sessao.csrf, qx_control: controle, qx_event: 'click' }).toString();
+    return pedir(url + '/', {
+        method: 'POST',
+        origem,
+        headers: {
+            cookie: sessao.cookie,
+            'content-type': 'application/x-www-form-urlencoded',
+            'content-length': Buffer.byteLength(corpo),
+        },
+        body: corpo,
+    });
+}
+
+export const esperar = (ms) => new Promise((r) => setTimeout(r, ms));
