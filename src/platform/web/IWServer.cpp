@@ -274,8 +274,23 @@ void TIWServer::SetLogger(std::function<void(const std::string&)> logger)
     registrations().logger = std::move(logger);
 }
 
-void TIWServer::Log(const std::string& line)
+void TIWServer::Log(const std::string& text)
 {
+    // One entry is one line: a line break or another control character from an error's text (which may quote what
+    // a client sent) is written escaped, so that no text can forge an entry of its own.
+    std::string line;
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : text)
+    {
+        if (c == '\r')
+            line += "\\r";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c < 0x20 || c == 0x7f)
+            line += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        else
+            line += static_cast<char>(c);
+    }
     std::lock_guard lock(registrations().logMutex);
     if (registrations().logger)
     {

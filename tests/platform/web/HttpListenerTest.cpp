@@ -3,12 +3,15 @@
 #include "IWServer.h"
 #include "Texto.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <netinet/in.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -144,6 +147,9 @@ protected:
                 response.body = app.CacheFile(path.string(), "text/plain", "a.txt");
                 return true;
             });
+        TIWServer::RegisterContentHandler("/falha", [](TIWApplication&, const TIWRequest&, TIWResponse&) -> bool {
+            throw std::runtime_error("detalhe interno\r\n01/01/2030 quorinax: linha forjada");
+        });
     }
 
     void start(TIWServerOptions options = {})
@@ -343,6 +349,32 @@ TEST_F(HttpListenerTest, EveryMethodReachesTheFrameworkWithItsOwnPath)
     EXPECT_EQ(request("HEAD /files/a.txt HTTP/1.1\r\n\r\n").Header("Content-Length"), "1000");
     EXPECT_EQ(request("DELETE / HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 405);
     EXPECT_EQ(get("/files/" + std::string(8000, 'a')).status, 404);
+}
+
+TEST_F(HttpListenerTest, AnUnexpectedErrorIsA500WithAnIncidentAndItsDetailIsLoggedOnOneLine)
+{
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    TIWServer::SetLogger([&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        log.push_back(line);
+    });
+    start();
+    Answer answer = get("/falha");
+    StopHTTPServer();
+    listener.join();
+    TIWServer::SetLogger({});
+
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_NE(answer.body.find("incidente"), std::string::npos);
+    EXPECT_EQ(answer.body.find("detalhe interno"), std::string::npos);
+    std::lock_guard lock(logMutex);
+    const auto entry = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("detalhe interno") != std::string::npos;
+    });
+    ASSERT_NE(entry, log.end());
+    EXPECT_NE(entry->find("detalhe interno\\r\\n01/01/2030 quorinax: linha forjada"), std::string::npos) << *entry;
+    EXPECT_EQ(entry->find_first_of("\r\n"), std::string::npos);
 }
 
 TEST_F(HttpListenerTest, AnswersCarryTheBrowserPolicies)
