@@ -142,7 +142,7 @@ test('40 slow connections sending a header line every 10 seconds', { timeout: 12
 });
 
 // Sessions per address are capped by the framework's sessions; the listener only answers each request.
-test('8,000 new sessions from one address', { timeout: 180000, todo: 'depende do limite de sessões por endereço' }, async () => {
+test('8,000 new sessions from one address', { timeout: 180000 }, async () => {
     let restantes = 8000;
     await sobAtaque(() =>
         Promise.all(Array.from({ length: 8 }, async () => {
