@@ -3,10 +3,15 @@
 #include "IWApplication.h"
 #include "IWServer.h"
 
+// The portal's address as configured; without one, the addresses built on it are relative to the page. The
+// request's Host header is never used: whoever sends the request chooses it.
 std::string URL_BASE()
 {
-    TIWApplication* app = WebApplication();
-    return app && app->InRequest() ? app->BaseURL() : std::string();
+    TIWServer* server = TIWServer::Instance();
+    std::string base = server ? server->Options().baseURL : std::string();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base;
 }
 
 std::string CAMINHO_ICONES()
