@@ -24,9 +24,18 @@ const NUCLEOS_SERVIDOR = 2;
 // ---- a client process: its share of the sessions and of the events
 function cliente() {
     const url = new URL(process.env.QX_CARGA_URL);
+    const indice = Number(process.env.QX_CARGA_INDICE ?? 0);
     let sessoes = [];
+    let abertas = 0;
 
-    function pedir(metodo, corpo, cookie) {
+    // The server caps the sessions and the connections of one client address, as it must against a flood; a load
+    // of many browsers comes from many addresses, so each session here has a loopback address of its own.
+    const origemNova = () => {
+        const n = abertas++;
+        return `127.${1 + indice}.${Math.floor(n / 250) % 250}.${(n % 250) + 1}`;
+    };
+
+    function pedir(metodo, corpo, cookie, origem) {
         return new Promise((resolve, reject) => {
             const headers = {};
             if (corpo) {
@@ -35,7 +44,8 @@ function cliente() {
             }
             if (cookie) headers.cookie = 'QXSID=' + cookie;
             // No agent: the portal answers one request per connection, as browsers meet it.
-            const req = http.request({ host: url.hostname, port: url.port, path: '/', method: metodo, headers, agent: false },
+            const req = http.request({ host: url.hostname, port: url.port, path: '/', method: metodo, headers, agent: false,
+                localAddress: origem },
                 (res) => {
                     const partes = [];
                     res.on('data', (d) => partes.push(d));
@@ -47,10 +57,12 @@ function cliente() {
     }
 
     async function abrirSessao() {
-        const r = await pedir('GET');
-        const cookie = /QXSID=([0-9a-f]+)/.exec(String(r.headers['set-cookie']))[1];
-        const csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(r.corpo)[1];
-        return { cookie, csrf };
+        const origem = origemNova();
+        const r = await pedir('GET', undefined, undefined, origem);
+        const cookie = /QXSID=([0-9a-f]+)/.exec(String(r.headers['set-cookie']))?.[1];
+        const csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(r.corpo)?.[1];
+        if (!cookie || !csrf) throw new Error('sessão não aberta: resposta ' + r.status);
+        return { cookie, csrf, origem };
     }
 
     async function evento(sessao, i) {
@@ -65,7 +77,7 @@ function cliente() {
             dados.set('CMBOPCAO', String(i % 3));
         }
         const inicio = performance.now();
-        const r = await pedir('POST', dados.toString(), sessao.cookie);
+        const r = await pedir('POST', dados.toString(), sessao.cookie, sessao.origem);
         if (r.status !== 200) throw new Error('resposta ' + r.status);
         return performance.now() - inicio;
     }
@@ -146,7 +158,7 @@ async function coordenar() {
     try {
         for (let i = 0; i < CLIENTES; i++)
             clientes.push(fork(fileURLToPath(import.meta.url), ['cliente'], {
-                env: { ...process.env, QX_CARGA_URL: servidor.url },
+                env: { ...process.env, QX_CARGA_URL: servidor.url, QX_CARGA_INDICE: String(i) },
                 execPath: 'taskset',
                 execArgv: ['-c', nucleosClientes, process.execPath],
             }));
