@@ -77,7 +77,8 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "sel_processos",
                                    "sel_proc_etapas",
                                    "candidatos",
-                                   "cand_processos"};
+                                   "cand_processos",
+                                   "pt_parametros_gerais"};
 
 struct TPontoAcesso
 {
@@ -210,6 +211,39 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
                          l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
                          l.perfil == "Diretor(a)" || l.perfil == "Candidato";
         }
+}
+
+// A PIS number with a correct check digit whose first ten digits come from `base`.
+std::string pisComDigito(unsigned long long base)
+{
+    std::string pis = StrZero(static_cast<int64_t>(base % 10000000000ULL), 10);
+    constexpr int PESOS[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 10; ++i)
+        soma += (pis[i] - '0') * PESOS[i];
+    const int digito = 11 - soma % 11;
+    return pis + std::to_string(digito >= 10 ? 0 : digito);
+}
+
+// The time clock identifies people by badge, and every working person has a badge and a PIS, so that a punch
+// from the portal lands on its person.
+void gravarPontoDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPessoaDemo>& pessoas,
+                     const std::vector<int>& ids)
+{
+    if (g.contar("pt_parametros_gerais") == 0)
+        g.inserir("pt_parametros_gerais", {{"identificador", "C"}});
+    int cracha = 1000;
+    for (size_t i = 0; i < pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if (p.rescisao || std::string_view("FEDS").find(p.tipo) == std::string_view::npos)
+            continue;
+        const std::string numero = std::to_string(++cracha);
+        const std::string pis = pisComDigito(1203450000ULL + 7919ULL * i);
+        const std::string id = std::to_string(ids[i]);
+        const char* valores[] = {numero.c_str(), pis.c_str(), id.c_str()};
+        conexao.executar("update pessoas set cracha = $1, pis = $2 where id = $3::integer", 3, valores);
+    }
 }
 
 } // namespace
@@ -382,6 +416,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             resultado.logins.push_back({p.papel, p.nome, p.cpf, senha, false});
         }
         resultado.pessoas = static_cast<int>(ids.size());
+        gravarPontoDemo(conexao, g, e.pessoas, ids);
 
         // Two teams led by the one manager.
         std::vector<int> equipes;

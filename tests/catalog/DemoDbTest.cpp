@@ -136,6 +136,30 @@ TEST_F(DemoLidoDb, SegundaCargaERecusadaSemMudarNada)
     EXPECT_FALSE(conexao->InTransaction());
 }
 
+// The time clock identifies people by badge: every working person has one of their own, and a valid PIS.
+TEST_F(DemoLidoDb, BatimentoDoPortalChegaAoColaboradorPeloCracha)
+{
+    EXPECT_EQ(um("select string_agg(identificador, ',') from pt_parametros_gerais"), "C");
+    const std::string ativos = "from pessoas where dataRescisao is null and tipoPessoa in ('F', 'E', 'D', 'S')";
+    EXPECT_EQ(um("select count(*) - count(distinct cracha) " + ativos), "0");
+    EXPECT_EQ(um("select count(*) " + ativos + " and (cracha is null or pis !~ '^[0-9]{11}$')"), "0");
+    // The PIS check digit: weights 3,2,9,8,7,6,5,4,3,2; eleven less the remainder, 10 and 11 giving 0.
+    EXPECT_EQ(um("select count(*) " + ativos +
+                 " and substr(pis, 11, 1)::int <> (select case when 11 - s % 11 >= 10 then 0 else 11 - s % 11 end "
+                 "from (select sum(substr(pis, k, 1)::int * (array[3,2,9,8,7,6,5,4,3,2])[k]) s "
+                 "from generate_series(1, 10) k) t)"),
+              "0");
+
+    conexao->BeginTrans();
+    const std::string id = um("select min(id) " + ativos + " and tipoPessoa = 'F'");
+    EXPECT_NE(um("select pck_kv9_ponto.registrarBatimento(" + id + ")"), "");
+    EXPECT_EQ(um("select count(*) from pt_batimentos b join pessoas p on p.cracha = b.numCracha and p.id = b.idPessoa "
+                 "where p.id = " +
+                 id),
+              "1");
+    conexao->RollbackTrans();
+}
+
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
 TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
 {
