@@ -35,16 +35,6 @@ bool ruralCurtoPrazo(const std::string& c)
 const Currency OITO_POR_CENTO = 8;
 } // namespace
 
-Currency percentualTruncado(Currency valor, Currency percentual)
-{
-    // The exact product of two four-place amounts, cut to whole units of "valor × percentual": that is, to cents.
-    const __int128 produto = static_cast<__int128>(valor.raw()) * percentual.raw();
-    const __int128 inteiro = produto / (static_cast<__int128>(Currency::kEscala) * Currency::kEscala);
-    if (inteiro > INT64_MAX / 100 || inteiro < INT64_MIN / 100)
-        return Currency::fromInt(INT64_MAX); // beyond any amount: raises the core's conversion error
-    return Currency::fromRaw(static_cast<int64_t>(inteiro) * 100);
-}
-
 TTabelaInss lerTabelaInss(TADOConnection& conexao, int ano, int mes)
 {
     TADOQuery q(&conexao);

@@ -1,6 +1,7 @@
 #pragma once
 // The employee's social-security (INSS) contribution of a month, from the contribution table valid for that month.
 #include "Currency.h"
+#include "uBases.h"
 
 #include <string>
 #include <vector>
@@ -27,10 +28,6 @@ struct TTabelaInss
 
 // The table of the latest (ano, mes) not after the competence, with its brackets; empty when there is none.
 TTabelaInss lerTabelaInss(TADOConnection& conexao, int ano, int mes);
-
-// trunc(valor × percentual) / 100: a percentage of an amount with the fraction of a cent dropped, as each share of
-// the contribution is cut.
-Currency percentualTruncado(Currency valor, Currency percentual);
 
 class TCalculoPrevidenciaAbstrato
 {
