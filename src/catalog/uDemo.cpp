@@ -78,7 +78,10 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "sel_proc_etapas",
                                    "candidatos",
                                    "cand_processos",
-                                   "pt_parametros_gerais"};
+                                   "pt_parametros_gerais",
+                                   "tabela_inss",
+                                   "tabela_inss_faixas",
+                                   "fp_salario_minimo"};
 
 struct TPontoAcesso
 {
@@ -246,6 +249,48 @@ void gravarPontoDemo(TADOConnection& conexao, TGravador& g, const std::vector<TP
     }
 }
 
+// The social-security tables, minimum wages and the union's floor wage of the years the demo's payroll covers; a
+// competence after the last table reads the last one, as the calculations do.
+void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
+{
+    struct TTabelaInssDemo
+    {
+        int ano, mes;
+        const char* salarioMinimo;
+        const char* faixas[4];
+    };
+    static constexpr TTabelaInssDemo tabelas[] = {
+        {2020, 3, "1045.00", {"1045.00", "2089.60", "3134.40", "6101.06"}},
+        {2021, 1, "1100.00", {"1100.00", "2203.48", "3305.22", "6433.57"}},
+        {2022, 1, "1212.00", {"1212.00", "2427.35", "3641.03", "7087.22"}},
+        {2023, 1, "1302.00", {"1302.00", "2571.29", "3856.94", "7507.49"}},
+        {2023, 5, "1320.00", {"1320.00", "2571.29", "3856.94", "7507.49"}},
+        {2024, 1, "1412.00", {"1412.00", "2666.68", "4000.03", "7786.02"}},
+        {2025, 1, "1518.00", {"1518.00", "2793.88", "4190.83", "8157.41"}},
+    };
+    static constexpr const char* aliquotas[] = {"7.5", "9", "12", "14"};
+    for (const TTabelaInssDemo& t : tabelas)
+    {
+        const int id = g.inserir("tabela_inss",
+                                 {{"ano", t.ano},
+                                  {"mes", t.mes},
+                                  {"percDiretores", Currency::fromInt(20)},
+                                  {"percAutonomos", Currency::fromInt(20)},
+                                  {"percCarreteiros", Currency::fromInt(20)},
+                                  {"percCooperados", Currency::fromInt(20)}},
+                                 "id");
+        for (int i = 0; i < 4; ++i)
+            g.inserir("tabela_inss_faixas", {{"idInss", id},
+                                             {"faixa", Currency::fromDecimalText(t.faixas[i])},
+                                             {"aliquota", Currency::fromDecimalText(aliquotas[i])}});
+        g.inserir("fp_salario_minimo",
+                  {{"ano", t.ano}, {"mes", t.mes}, {"salarioMinimo", Currency::fromDecimalText(t.salarioMinimo)}});
+    }
+    const std::string id = std::to_string(sindicato);
+    const char* valores[] = {"1850.00", id.c_str()};
+    conexao.executar("update sindicatos set pisoSalarial = $1 where id = $2", 2, valores);
+}
+
 } // namespace
 
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
@@ -309,6 +354,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                          {"nome", "Sindicato dos Trabalhadores da Demonstração"},
                                          {"mesReajuste", 5}},
                                         "id");
+        gravarTabelasFolha(g, conexao, sindicato);
         const int grupo = g.inserir("fp_grupos_pagamento", {{"nome", "Mensalistas"}, {"tipoFolha", "M"}}, "id");
 
         // The company, its two establishments and its departments.
