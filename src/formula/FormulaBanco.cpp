@@ -208,3 +208,92 @@ TDateTime TFormulaContextoBanco::dataHoraServidor()
     query.Open();
     return query.FieldByName("agora").AsDateTime();
 }
+
+std::optional<TFormulaArmazenada> TFormulaContextoBanco::carregarFormula(const std::string& codigo)
+{
+    TADOQuery query(&fConexao);
+    query.setSQL("select codigo, tipoRetorno, formula, finalidade from formulas where codigo = :codigo");
+    query.ParamByName("codigo").setValue(codigo);
+    query.Open();
+    if (query.IsEmpty())
+        return std::nullopt;
+    return TFormulaArmazenada{query.FieldByName("codigo").AsString(), query.FieldByName("tipoRetorno").AsString(),
+                              query.FieldByName("formula").AsString(), query.FieldByName("finalidade").AsString()};
+}
+
+namespace
+{
+std::unique_ptr<TDataSet> abrir(TADOConnection& conexao, const std::string& sql)
+{
+    auto query = std::make_unique<TADOQuery>(&conexao);
+    query->setSQL(sql);
+    query->Open();
+    return query;
+}
+} // namespace
+
+std::optional<Currency> TFormulaContextoBanco::salarioMinimo(int ano, int mes)
+{
+    TADOQuery query(&fConexao);
+    query.setSQL("select salarioMinimo from fp_salario_minimo where ano < :ano or (ano = :ano2 and mes <= :mes)"
+                 " order by ano desc, mes desc limit 1");
+    query.ParamByName("ano").setValue(Variant(int64_t{ano}));
+    query.ParamByName("ano2").setValue(Variant(int64_t{ano}));
+    query.ParamByName("mes").setValue(Variant(int64_t{mes}));
+    query.Open();
+    if (query.IsEmpty())
+        return std::nullopt;
+    return query.FieldByName("salarioMinimo").AsCurrency();
+}
+
+std::unique_ptr<TDataSet> TFormulaContextoBanco::sindicatos()
+{
+    return abrir(fConexao, "select * from sindicatos order by id");
+}
+
+std::unique_ptr<TDataSet> TFormulaContextoBanco::gruposPagamento()
+{
+    return abrir(fConexao, "select * from fp_grupos_pagamento order by id");
+}
+
+std::unique_ptr<TDataSet> TFormulaContextoBanco::eventosGruposPagamento()
+{
+    return abrir(fConexao,
+                 "select chave, evento, idGrupoPagamento from fp_grupos_pagamento_eventos order by idGrupoPagamento");
+}
+
+std::unique_ptr<TDataSet> TFormulaContextoBanco::eventosFixos()
+{
+    return abrir(fConexao, "select idPessoa, evento, valor from fp_eventos_fixos order by idPessoa, evento");
+}
+
+Currency TFormulaContextoBanco::valorFicha(const TFiltroValorFicha& filtro)
+{
+    if (filtro.eventos.empty())
+        return Currency();
+    std::string lista;
+    for (size_t i = 0; i < filtro.eventos.size(); ++i)
+        lista += (i ? ", :e" : ":e") + std::to_string(i);
+    TADOQuery query(&fConexao);
+    query.setSQL("select sum(c.valor) as valor from fp_calculado c"
+                 " left join fp_processos p on p.id = c.idprocesso"
+                 " left join competencias k on k.id = p.idCompetencia"
+                 " where c.idPessoa = :pessoa"
+                 " and (k.ano > :anoIni or (k.ano = :anoIni2 and k.mes >= :mesIni))"
+                 " and (k.ano < :anoFim or (k.ano = :anoFim2 and k.mes <= :mesFim))"
+                 " and c.evento in (" +
+                 lista + ")" + (filtro.processoExcluido ? " and c.idProcesso <> :processo" : ""));
+    query.ParamByName("pessoa").setValue(Variant(filtro.idPessoa));
+    query.ParamByName("anoIni").setValue(Variant(int64_t{filtro.anoInicial}));
+    query.ParamByName("anoIni2").setValue(Variant(int64_t{filtro.anoInicial}));
+    query.ParamByName("mesIni").setValue(Variant(int64_t{filtro.mesInicial}));
+    query.ParamByName("anoFim").setValue(Variant(int64_t{filtro.anoFinal}));
+    query.ParamByName("anoFim2").setValue(Variant(int64_t{filtro.anoFinal}));
+    query.ParamByName("mesFim").setValue(Variant(int64_t{filtro.mesFinal}));
+    for (size_t i = 0; i < filtro.eventos.size(); ++i)
+        query.ParamByName("e" + std::to_string(i)).setValue(filtro.eventos[i]);
+    if (filtro.processoExcluido)
+        query.ParamByName("processo").setValue(Variant(*filtro.processoExcluido));
+    query.Open();
+    return query.FieldByName("valor").IsNull() ? Currency() : query.FieldByName("valor").AsCurrency();
+}

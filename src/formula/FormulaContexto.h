@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Currency.h"
 #include "DateTime.h"
+
+class TDataSet;
 
 // Rows that `dadotabela` and `dadoconsulta` read once and then search in memory.
 class IConsultaFormula
@@ -42,6 +46,34 @@ class IFormulaContexto
     // purpose; ordered by `codigo`.
     virtual std::vector<TFormulaArmazenada> carregarFormulas(const std::vector<std::string>& tiposRetorno,
                                                              const std::string& finalidade) = 0;
+    // The row of `formulas` of that code, or none.
+    virtual std::optional<TFormulaArmazenada> carregarFormula(const std::string& codigo) = 0;
     // The database server's clock.
     virtual TDateTime dataHoraServidor() = 0;
+};
+
+// The calculated payroll values that `valorficha` sums: one person's events over an inclusive range of competences.
+struct TFiltroValorFicha
+{
+    int64_t idPessoa = 0;
+    std::vector<std::string> eventos;
+    int anoInicial = 0, mesInicial = 0, anoFinal = 0, mesFinal = 0;
+    std::optional<int64_t> processoExcluido; // the process being calculated stays out of its own sums
+};
+
+// What the employee and payroll evaluators read of the payroll tables.
+class IFolhaContexto
+{
+  public:
+    virtual ~IFolhaContexto() = default;
+    // The minimum wage in force in the competence, or none when no row is that old.
+    virtual std::optional<Currency> salarioMinimo(int ano, int mes) = 0;
+    // All unions, ordered by `id`.
+    virtual std::unique_ptr<TDataSet> sindicatos() = 0;
+    // All payment groups, and all their event keys (`chave`, `evento`, `idGrupoPagamento`) ordered by group.
+    virtual std::unique_ptr<TDataSet> gruposPagamento() = 0;
+    virtual std::unique_ptr<TDataSet> eventosGruposPagamento() = 0;
+    // `idPessoa`, `evento`, `valor` of every fixed event, ordered by person and event.
+    virtual std::unique_ptr<TDataSet> eventosFixos() = 0;
+    virtual Currency valorFicha(const TFiltroValorFicha& filtro) = 0;
 };

@@ -1,5 +1,7 @@
 #include "FormulaLista.h"
 
+#include "ColaboradorEvaluate.h"
+#include "FolhaEvaluate.h"
 #include "Semantico.h"
 #include "Texto.h"
 
@@ -35,6 +37,37 @@ TFormulaLista::TFormulaLista(TFormulaClass formulaClass, const std::string& tipo
     fFormulas = fContexto.carregarFormulas(fTiposRetorno, fFinalidade);
 }
 
+TFormulaClass formulaClassPorFinalidade(const std::string& finalidade, IFormulaContexto* contexto)
+{
+    if (finalidade == "IN")
+        return formulaClass<TFolhaIntegracaoEvaluate>(contexto);
+    if (finalidade == "CC")
+        return formulaClass<TColaboradorEvaluate>(contexto);
+    if (finalidade == "CF")
+        return formulaClass<TFolhaEvaluate>(contexto);
+    if (finalidade == "PT")
+        return formulaClass<TPontoEvaluate>(contexto);
+    return formulaClass<TGeralEvaluate>(contexto);
+}
+
+namespace
+{
+std::vector<TFormulaArmazenada> formulaDoCodigo(IFormulaContexto& contexto, const std::string& codigo)
+{
+    std::vector<TFormulaArmazenada> formulas;
+    if (std::optional<TFormulaArmazenada> f = contexto.carregarFormula(codigo))
+        formulas.push_back(std::move(*f));
+    return formulas;
+}
+} // namespace
+
+TFormulaLista::TFormulaLista(const std::string& codigoFormula, IFormulaContexto& contexto)
+    : fCodigoFormula(codigoFormula), fContexto(contexto)
+{
+    fFormulas = formulaDoCodigo(fContexto, fCodigoFormula);
+    fFormulaClass = formulaClassPorFinalidade(fFormulas.empty() ? "" : fFormulas.front().finalidade, &fContexto);
+}
+
 TEvaluate* TFormulaLista::getFormula(const std::string& codFormula)
 {
     const std::string chave = UpperCase(codFormula);
@@ -68,7 +101,8 @@ TEvaluate* TFormulaLista::getFormula(const std::string& codFormula)
 
 void TFormulaLista::recarregar()
 {
-    fFormulas = fContexto.carregarFormulas(fTiposRetorno, fFinalidade);
+    fFormulas = fCodigoFormula.empty() ? fContexto.carregarFormulas(fTiposRetorno, fFinalidade)
+                                       : formulaDoCodigo(fContexto, fCodigoFormula);
     for (auto it = fInstancias.begin(); it != fInstancias.end();)
     {
         const TFormulaArmazenada* atual = nullptr;

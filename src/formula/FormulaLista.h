@@ -18,6 +18,9 @@ template <class T> TFormulaClass formulaClass(IFormulaContexto* contexto)
     };
 }
 
+// The evaluator kind of a stored formula's purpose (`finalidade`).
+TFormulaClass formulaClassPorFinalidade(const std::string& finalidade, IFormulaContexto* contexto);
+
 // The expected result type of a stored formula by its `tipoRetorno`: "V" decimal, "B" boolean, "T" text, any
 // other a date.
 std::uint16_t tipoPorRetorno(const std::string& tipoRetorno);
@@ -35,6 +38,10 @@ class TFormulaLista
     // to load; a code that failed is not tried again. The list keeps ownership.
     TEvaluate* getFormula(const std::string& codFormula);
 
+    // The list of the one formula of that code, whose evaluator kind follows the formula's purpose: "IN"
+    // accounting integration, "CC" employee, "CF" payroll, "PT" time clock, any other general.
+    TFormulaLista(const std::string& codigoFormula, IFormulaContexto& contexto);
+
     // Reads the formulas again; a code whose text changed (or that is gone) is parsed anew on its next request,
     // the others keep their evaluators.
     void recarregar();
@@ -49,6 +56,7 @@ class TFormulaLista
     TFormulaClass fFormulaClass;
     std::vector<std::string> fTiposRetorno;
     std::string fFinalidade;
+    std::string fCodigoFormula; // the list of one formula: read again by its code
     IFormulaContexto& fContexto;
     std::vector<TFormulaArmazenada> fFormulas;
     std::map<std::string, TInstancia> fInstancias; // by upper-case code

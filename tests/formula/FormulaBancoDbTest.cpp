@@ -150,3 +150,44 @@ TEST_F(FormulaBanco, theServerClockFeedsTheTimeVariables)
     EXPECT_LT(std::abs(agora - Now()), 1.0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(FormulaBanco, payrollFiguresForTheEmployeeAndPayrollEvaluators)
+{
+    c->Execute("create table competencias (id int, ano int, mes int);"
+               "create table fp_processos (id int, idCompetencia int);"
+               "create table fp_calculado (idPessoa int, idProcesso int, evento char(3), valor numeric(15,2));"
+               "create table fp_salario_minimo (ano int, mes int, salarioMinimo numeric(13,2));"
+               "insert into fp_salario_minimo values (2023, 5, 1320), (2024, 1, 1412);"
+               "insert into competencias values (1, 2022, 12), (2, 2023, 1), (3, 2023, 12), (4, 2024, 1);"
+               "insert into fp_processos values (10, 1), (20, 2), (30, 3), (31, 3), (40, 4);"
+               "insert into fp_calculado values (1, 10, '001', 1), (1, 20, '001', 10), (1, 20, '002', 100),"
+               " (1, 30, '001', 1000), (1, 31, '003', 5000), (1, 40, '001', 10000), (2, 20, '001', 7),"
+               " (1, 31, '002', 20000)");
+    TFormulaContextoBanco banco(*c);
+    TFiltroValorFicha f;
+    f.idPessoa = 1;
+    f.eventos = {"001", "002"};
+    f.anoInicial = 2023;
+    f.mesInicial = 1;
+    f.anoFinal = 2023;
+    f.mesFinal = 12;
+    EXPECT_EQ(banco.valorFicha(f), 21110); // both ends of the range included
+    f.processoExcluido = 31;
+    EXPECT_EQ(banco.valorFicha(f), 1110);
+    f.eventos = {"001", " 002"};
+    EXPECT_EQ(banco.valorFicha(f), 1010);
+    f.eventos = {"0' or '1'='1"};
+    EXPECT_EQ(banco.valorFicha(f), 0);
+
+    EXPECT_EQ(banco.salarioMinimo(2023, 12), Currency(1320));
+    EXPECT_EQ(banco.salarioMinimo(2024, 1), Currency(1412));
+    EXPECT_FALSE(banco.salarioMinimo(2023, 4));
+
+    c->Execute("insert into formulas (codigo, finalidade, tipoRetorno, formula) values"
+               " ('FOLH', 'CF', 'V', 'resultado := valorficha(''001'', 2023, 1, 2024, 1)')");
+    EXPECT_EQ(banco.carregarFormula("FOLH")->finalidade, "CF");
+    EXPECT_FALSE(banco.carregarFormula("NADA"));
+}
+} // namespace

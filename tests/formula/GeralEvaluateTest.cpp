@@ -51,6 +51,13 @@ class TContextoFalso : public IFormulaContexto
         finalidadePedida = finalidade;
         return formulas;
     }
+    std::optional<TFormulaArmazenada> carregarFormula(const std::string& codigo) override
+    {
+        for (const TFormulaArmazenada& f : formulas)
+            if (f.codigo == codigo)
+                return f;
+        return std::nullopt;
+    }
     TDateTime dataHoraServidor() override { return EncodeDateTime(2024, 5, 6, 14, 5, 0); }
 
     std::vector<std::string> tabelasAbertas, consultas, tiposPedidos;
