@@ -1,6 +1,11 @@
+#include "ADOQuery.h"
 #include "CalculoPrevidencia.h"
+#include "ColaboradorEvaluate.h"
 #include "EsquemaLido.h"
+#include "FormulaBanco.h"
 #include "PgTeste.h"
+#include "Semantico.h"
+#include "funcoes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +38,37 @@ TEST_F(FolhaDemoLidoDb, socialSecurityMinimumWageAndUnionFloor)
                                       " where s.pisoSalarial = 1850")
                               .valor(0, 0)),
               "0");
+}
+} // namespace
+
+namespace
+{
+TEST_F(FolhaDemoLidoDb, employeeEvaluatorReadsTheDemoPayrollTables)
+{
+    auto c = conectar();
+    TFormulaContextoBanco banco(*c);
+    TADOQuery pessoa(c.get());
+    // The caller's row carries the working hours of the person's workload.
+    pessoa.setSQL("select p.*, h.ch_mensal, h.ch_semanal, h.ch_dsr from pessoas p"
+                  " left join cargahoraria h on h.id = p.idCargaHoraria join sindicatos s on s.id = p.idSindicato "
+                  "where p.idGrupoPagamento is not null and p.tipoSalario = '0' order by p.id limit 1");
+    pessoa.Open();
+    ASSERT_FALSE(pessoa.IsEmpty());
+    auto eval = compilarFormula<TColaboradorEvaluate>("resultado := salariomes + pisosalarial + salariominimo\r"
+                                                      "grupo := grupopagamento.nome\r",
+                                                      tfDecimal, &banco);
+    eval->setColaborador(pessoa);
+    eval->setRecarregarVariaveis(true);
+    eval->setCompetencia(3, 2024);
+    EXPECT_EQ(eval->evaluate().asCurrency(),
+              pessoa.FieldByName("remuneracao").AsCurrency() + Currency(1850) + Currency(1412));
+    EXPECT_EQ(eval->getVariable("grupo")->value.asString(), "Mensalistas");
+    // The demo's group pays thirty-day months.
+    ASSERT_EQ(std::string(c->executar("select salarioProporcionalDiasMes from fp_grupos_pagamento where id = " +
+                                      std::to_string(pessoa.FieldByName("idGrupoPagamento").AsInteger()))
+                              .valor(0, 0)),
+              "0");
+    EXPECT_EQ(eval->getVariable("salariodia")->value.asCurrency(),
+              RoundValue(pessoa.FieldByName("remuneracao").AsCurrency() / Currency(30), 2));
 }
 } // namespace
