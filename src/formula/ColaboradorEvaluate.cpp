@@ -342,22 +342,19 @@ void TColaboradorEvaluate::loadGrupoPagamento()
         pivot->addFieldDef(chave, TFieldType::ftString, 4);
     pivot->CreateDataSet();
 
-    eventos->First();
     for (grupos->First(); !grupos->Eof(); grupos->Next())
     {
         pivot->Append();
         for (size_t k = 0; k < copiados.size(); ++k)
             pivot->Fields(static_cast<int>(k)).setValue(grupos->Fields(copiados[k]).Value());
         const int64_t id = grupos->FieldByName("id").AsInteger();
-        // Both lists come ordered by group, so the keys of each group follow on from the previous group's.
-        while (!eventos->Eof() && !eventos->FieldByName("idGrupoPagamento").IsNull() &&
-               eventos->FieldByName("idGrupoPagamento").AsInteger() < id)
-            eventos->Next();
-        for (; !eventos->Eof() && eventos->FieldByName("idGrupoPagamento").AsInteger() == id; eventos->Next())
+        for (eventos->First(); !eventos->Eof(); eventos->Next())
         {
+            TField& grupo = eventos->FieldByName("idGrupoPagamento");
             const std::string evento = eventos->FieldByName("evento").AsString();
-            if (Trim(evento).empty())
+            if (grupo.IsNull() || grupo.AsInteger() != id || Trim(evento).empty())
                 continue;
+            // A key that names no column of the group is ignored.
             if (TField* campo = pivot->FindField(eventos->FieldByName("chave").AsString()))
                 campo->setAsString(evento);
         }

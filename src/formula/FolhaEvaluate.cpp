@@ -222,17 +222,15 @@ Variant TFolhaEvaluate::valorEventoPessoa(TDataSet* dados, const std::string& ev
     if (!dados || !dados->Active())
         return apenasInformado ? Variant(false) : Variant(int64_t{0});
     const int registro = dados->RecNo();
-    bool achou = false;
-    Variant valor = int64_t{0};
-    if (dados->FindField("idPessoa"))
-        achou = dados->Locate("idPessoa;evento", {Variant(idColaborador()), Variant(evento)});
-    else
-        achou = dados->Locate("evento", Variant(evento));
-    if (achou && !apenasInformado)
-        valor = dados->FieldByName("valor").AsCurrency();
+    const bool achou = dados->FindField("idPessoa")
+                           ? dados->Locate("idPessoa;evento", {Variant(idColaborador()), Variant(evento)})
+                           : dados->Locate("evento", Variant(evento));
+    const Currency valor = achou && !apenasInformado ? dados->FieldByName("valor").AsCurrency() : Currency();
     if (registro > 0)
         dados->setRecNo(registro);
-    return apenasInformado ? Variant(achou) : valor;
+    if (apenasInformado)
+        return achou;
+    return achou ? Variant(valor) : Variant(int64_t{0});
 }
 
 void TFolhaEvaluate::evaluate(Variant& result)

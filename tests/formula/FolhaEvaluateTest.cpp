@@ -59,6 +59,7 @@ public:
         linha(*d, {"evento_decimo", " ", int64_t{10}});
         linha(*d, {"evento_ferias", "F20", int64_t{20}});
         linha(*d, {"inativo", "I20", int64_t{20}});
+        linha(*d, {"evento_pis", "P10", int64_t{10}}); // out of the group order
         return d;
     }
     std::unique_ptr<TDataSet> eventosFixos() override
@@ -179,15 +180,16 @@ TEST(ColaboradorEvaluate, groupKeysOnlyWhereTheGroupAssignsAnEvent)
     TFolhaFalsa folha;
     auto dados = pessoas();
     auto eval = compilarFormula<TColaboradorEvaluate>(
-        "resultado := grupopagamento.evento_decimo + '/' + grupopagamento.inativo + '/' + grupopagamento.nome", tfTexto,
-        nullptr, &folha);
+        "resultado := grupopagamento.evento_decimo + '/' + grupopagamento.inativo + '/' + grupopagamento.nome + '/' + "
+        "grupopagamento.evento_pis",
+        tfTexto, nullptr, &folha);
     eval->setColaborador(*dados);
     eval->setRecarregarVariaveis(true);
     eval->setCompetencia(3, 2024);
     dados->Locate("id", Variant(int64_t{2}));
-    EXPECT_EQ(eval->evaluate().asString(), "/I20/Comerciários");
+    EXPECT_EQ(eval->evaluate().asString(), "/I20/Comerciários/");
     dados->Locate("id", Variant(int64_t{1}));
-    EXPECT_EQ(eval->evaluate().asString(), "//Mensalistas"); // a blank event assigns nothing
+    EXPECT_EQ(eval->evaluate().asString(), "//Mensalistas/P10"); // a blank event assigns nothing
     EXPECT_EQ(camposGrupoPagamento().size(), 156u);
 }
 
