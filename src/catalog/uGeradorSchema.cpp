@@ -270,19 +270,28 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
     std::vector<TComandoSchema> r;
     auto add = [&r](std::string sql, std::string descricao) { r.push_back({std::move(sql), std::move(descricao)}); };
 
-    // Each file sql/NAME.sql installs the package (schema) NAME; its comment tells which text is installed.
+    // Each package (schema) comes from sql/NAME.sql or, when there is no such file, from the catalogue's package
+    // registry; its comment tells which text is installed.
+    auto addPacote = [&](const std::string& pacote, const std::string& texto)
+    {
+        const std::string assinatura = "quorinax:" + hashHex(texto);
+        const auto atual = estado.assinaturasPacotes.find(pacote);
+        if (atual != estado.assinaturasPacotes.end() && atual->second == assinatura)
+            return;
+        add(texto + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(assinatura),
+            "pacote " + pacote);
+    };
     for (const TScriptSql& s : scriptsSql())
     {
         const std::string arquivo = s.arquivo;
-        if (arquivo.find('/') != std::string::npos)
-            continue;
-        const std::string pacote = arquivo.substr(0, arquivo.size() - 4);
-        const std::string assinatura = "quorinax:" + hashHex(s.texto);
-        const auto atual = estado.assinaturasPacotes.find(pacote);
-        if (atual != estado.assinaturasPacotes.end() && atual->second == assinatura)
-            continue;
-        add(std::string(s.texto) + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(assinatura),
-            "pacote " + pacote);
+        if (arquivo.find('/') == std::string::npos)
+            addPacote(arquivo.substr(0, arquivo.size() - 4), s.texto);
+    }
+    for (const auto& [chave, getter] : db.Packages())
+    {
+        const auto pacote = getter();
+        if (!pacote->Empty() && scriptSql(pacote->GetName() + ".sql").empty())
+            addPacote(pacote->GetName(), pacote->GetPostgresSQL());
     }
 
     TNomes nomes;

@@ -158,6 +158,17 @@ std::string TPackage::ToString() const
     return GetSpecSQL() + CRLF + GetBodySQL();
 }
 
+std::string TPackage::GetPostgresSQL() const
+{
+    if (!fPrivateStatementList.empty() || !fPublicStatementList.empty())
+        throw EBaseException("O package " + GetName() + " tem declarações que o PostgreSQL não guarda por sessão");
+    std::string texto = "CREATE SCHEMA IF NOT EXISTS " + GetName() + ";\n";
+    for (const auto& def : fMethods)
+        if (ehProcedure(def->StoredMethod()) || ehFunction(def->StoredMethod()))
+            texto += "\n" + def->StoredMethod()->GetPostgresCode(GetName());
+    return texto;
+}
+
 const TPackage::TPackageMethodDef* TPackage::GetStoredMethodDefByName(const std::string& name) const
 {
     const std::string procurado = LowerCase(name);

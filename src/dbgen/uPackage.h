@@ -61,6 +61,11 @@ public:
     std::string GetSpecSQL() const;
     std::string GetBodySQL() const;
     std::string ToString() const;
+    // The package as PostgreSQL: a schema of the package's name holding one function or procedure per routine, in
+    // the order of the routines. Types are PL/SQL only and have no PostgreSQL form; a package with declarations
+    // (package variables) is refused, as nothing would keep their state.
+    std::string GetPostgresSQL() const;
+    bool Empty() const { return fMethods.empty(); }
 
     const TPackageMethodDef* GetStoredMethodDefByName(const std::string& name) const;
     // Both look a routine up by name alone, whatever its kind.

@@ -1,12 +1,49 @@
 #include "uPackageCollection.h"
 
-// The routines of each package are added by the code that declares that package's contents; until then a getter
-// returns the package under its name with nothing in it.
+#include <utility>
+#include <vector>
 
-std::unique_ptr<TPackage> TPackageCollection::GetPackageCalculo()
+#include "Texto.h"
+
+namespace
 {
-    return std::make_unique<TPackage>("calculos");
+
+// A function of one trimmed code (the parameter line's first word) that answers the text of the table, or `padrao` (NULL unless given) for any other.
+std::unique_ptr<TStoredFunction> funcaoDeCodigo(const std::string& nome, const std::string& parametro,
+                                                const std::vector<std::pair<std::string, std::string>>& tabela,
+                                                const std::string& padrao = "NULL")
+{
+    auto funcao = std::make_unique<TStoredFunction>(nome, true);
+    funcao->addParametros(parametro);
+    funcao->setReturnType("text");
+    funcao->addSQL("RETURN CASE trim(" + parametro.substr(0, parametro.find(' ')) + ")");
+    for (const auto& [codigo, texto] : tabela)
+        funcao->addSQL("    WHEN " + QuotedStr(codigo) + " THEN " + QuotedStr(texto));
+    funcao->addSQL("    ELSE " + padrao + " END;");
+    return funcao;
 }
+
+} // namespace
+
+void adicionarLinhasSql(TStoredMethod& metodo, const std::string& texto)
+{
+    size_t inicio = 0;
+    while (inicio <= texto.size())
+    {
+        const size_t fim = texto.find('\n', inicio);
+        if (fim == std::string::npos)
+        {
+            if (inicio < texto.size())
+                metodo.addSQL(texto.substr(inicio));
+            break;
+        }
+        metodo.addSQL(texto.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
+}
+
+// The routines of each package are added by the code that declares that package's contents; until then a getter
+// returns the package under its name with nothing in it, and nothing of it is installed.
 
 std::unique_ptr<TPackage> TPackageCollection::GetPackageQDM()
 {
@@ -28,7 +65,273 @@ std::unique_ptr<TPackage> TPackageCollection::GetPackageESocial()
     return std::make_unique<TPackage>("esocial");
 }
 
+std::unique_ptr<TStoredFunction> TPackageCollection::getNomeMes()
+{
+    auto funcao = std::make_unique<TStoredFunction>("getNomeMes", true);
+    funcao->addParametros("mes numeric");
+    funcao->setReturnType("text");
+    adicionarLinhasSql(*funcao, R"(RETURN CASE mes
+    WHEN 1 THEN 'Janeiro' WHEN 2 THEN 'Fevereiro' WHEN 3 THEN 'Março' WHEN 4 THEN 'Abril'
+    WHEN 5 THEN 'Maio' WHEN 6 THEN 'Junho' WHEN 7 THEN 'Julho' WHEN 8 THEN 'Agosto'
+    WHEN 9 THEN 'Setembro' WHEN 10 THEN 'Outubro' WHEN 11 THEN 'Novembro' WHEN 12 THEN 'Dezembro'
+    ELSE coalesce(to_char(mes, 'fm00'), '00') END;)");
+    return funcao;
+}
+
+std::unique_ptr<TStoredFunction> TPackageCollection::getDiasAfastMesmoMotivo()
+{
+    auto funcao = std::make_unique<TStoredFunction>("getDiasAfastMesmoMotivo", true);
+    funcao->addParametros("pIdPessoa numeric");
+    funcao->addParametros("nIdMov numeric");
+    funcao->addParametros("pDataAfastamento date");
+    funcao->addParametros("pDirecao text");
+    funcao->setReturnType("numeric");
+    // The invalid direction has a SQLSTATE of its own, so that a caller can tell it from any other failure. A null
+    // direction passes the test and, matching no movement, gives null.
+    adicionarLinhasSql(*funcao, R"(IF nIdMov IS NULL THEN
+    RETURN 0;
+END IF;
+IF pDirecao NOT IN ('F', 'T') THEN
+    RAISE EXCEPTION 'Direção inválida' USING ERRCODE = 'QX001';
+END IF;
+RETURN (SELECT sum(coalesce(m.dataFinal::date,
+                            greatest(m.dataInicial::date + coalesce(t.diasRemuneracao, 0), current_date))
+                   - m.dataInicial::date + 1)
+          FROM pessoas_movimentacoes m
+          LEFT JOIN tabela_movimentacoes t ON t.codigo = m.codMovimentacao
+         WHERE m.idPessoa = pIdPessoa
+           AND coalesce(m.idMovimentacaoOrigem, m.id) = nIdMov
+           AND ((pDirecao = 'T' AND m.dataFinal::date < pDataAfastamento)
+             OR (pDirecao = 'F' AND m.dataInicial::date > pDataAfastamento)));)");
+    return funcao;
+}
+
+std::unique_ptr<TStoredProcedure> TPackageCollection::getLg(const std::string& operacao, const std::string& tipo)
+{
+    const bool alteracao = UpperCase(Trim(operacao)) == "U";
+    const std::string tipoValor = LowerCase(Trim(tipo));
+    auto procedure = std::make_unique<TStoredProcedure>(alteracao ? "lgu" : "lgd", true);
+    procedure->addParametros("l_id numeric");
+    procedure->addParametros("l_campo varchar");
+    procedure->addParametros("l_old " + tipoValor);
+    if (alteracao)
+        procedure->addParametros("l_new " + tipoValor);
+    // The catalogue keeps empty text as null: an empty text and a null are the same value here.
+    const bool texto = tipoValor == "varchar" || tipoValor == "text";
+    if (texto)
+    {
+        procedure->addSQL("l_old := nullif(l_old, '');");
+        if (alteracao)
+            procedure->addSQL("l_new := nullif(l_new, '');");
+    }
+    if (alteracao)
+        adicionarLinhasSql(*procedure, R"(IF l_old IS DISTINCT FROM l_new THEN
+    INSERT INTO log_detalhes (idlog, campo, valornovo, valorantigo)
+    VALUES (l_id, l_campo, substr(l_new::text, 1, 255), substr(l_old::text, 1, 255));
+END IF;)");
+    else
+        adicionarLinhasSql(*procedure, R"(IF l_old IS NOT NULL THEN
+    INSERT INTO log_detalhes (idlog, campo, valorantigo) VALUES (l_id, l_campo, substr(l_old::text, 1, 255));
+END IF;)");
+    return procedure;
+}
+
 std::unique_ptr<TPackage> TPackageCollection::getPackageUtil()
 {
-    return std::make_unique<TPackage>("util");
+    auto pacote = std::make_unique<TPackage>("util");
+
+    auto nomeProcesso = std::make_unique<TStoredFunction>("getNomeProcesso", true);
+    nomeProcesso->addParametros("codProcesso text");
+    nomeProcesso->addParametros("tipoFolha text");
+    nomeProcesso->addParametros("complemento text");
+    nomeProcesso->addParametros("calcAdt13 text");
+    nomeProcesso->setReturnType("text");
+    nomeProcesso->addVariaveis("tipo text;");
+    nomeProcesso->addVariaveis("adt boolean;");
+    nomeProcesso->addVariaveis("nome text := '';");
+    adicionarLinhasSql(*nomeProcesso, R"(adt := coalesce(trim(calcAdt13) = '1', false);
+IF length(codProcesso) > 3 THEN
+    tipo := substr(codProcesso, 1, 3);
+ELSE
+    tipo := trim(codProcesso);
+END IF;
+IF tipo = 'adt' THEN
+    nome := 'Adiantamento';
+ELSIF tipo = 'sem' OR (tipo = 'fol' AND tipoFolha = 'S') THEN
+    nome := 'Folha semanal' || CASE WHEN adt AND tipo = 'fol' THEN ' + Adt. 13° Sal.' ELSE '' END;
+ELSIF tipo = 'qui' OR (tipo = 'fol' AND tipoFolha = 'Q') THEN
+    nome := 'Folha quinzenal' || CASE WHEN adt AND tipo = 'fol' THEN ' + Adt. 13° Sal.' ELSE '' END;
+ELSIF tipo = 'fol' THEN
+    nome := 'Folha mensal' || CASE WHEN adt THEN ' + Adt. 13° Sal.' ELSE '' END;
+ELSIF tipo = 'a13' THEN
+    nome := 'Adiant. de 13° Salário';
+ELSIF tipo = 'f13' THEN
+    nome := '13° Salário';
+ELSIF tipo = 'cfo' THEN
+    nome := 'Folha complementar';
+ELSIF tipo = 'c13' THEN
+    nome := 'Complemento 13° Salário';
+END IF;
+IF coalesce(trim(complemento), '') <> '' THEN
+    nome := nome || ' (' || trim(complemento) || ')';
+END IF;
+IF length(nome) > 50 THEN
+    RETURN NULL;
+END IF;
+RETURN nullif(nome, '');
+EXCEPTION WHEN OTHERS THEN
+    RETURN NULL;)");
+    pacote->AddFunction(std::move(nomeProcesso), vPublic);
+
+    pacote->AddFunction(getNomeMes(), vPublic);
+
+    auto dataFmt = std::make_unique<TStoredFunction>("getDataFmt", true);
+    dataFmt->addParametros("valor date");
+    dataFmt->setReturnType("text");
+    dataFmt->addSQL("RETURN to_char(valor, 'yyyy-mm-dd');");
+    pacote->AddFunction(std::move(dataFmt), vPublic);
+
+    pacote->AddFunction(funcaoDeCodigo("getEstadoCivil", "codigo text",
+                                       {{"1", "Solteiro"},
+                                        {"2", "Casado"},
+                                        {"3", "Desquitado"},
+                                        {"4", "Divorciado"},
+                                        {"5", "Viúvo"}}),
+                        vPublic);
+    pacote->AddFunction(
+        funcaoDeCodigo(
+            "getCategoria", "codigo text",
+            {{"101", "Empregado - Geral, inclusive o empregado público da administração direta ou indireta contratado "
+                     "pela CLT."},
+             {"102", "Empregado - Trabalhador Rural por Pequeno Prazo da Lei 11.718/2008"},
+             {"103", "Empregado - Aprendiz"},
+             {"104", "Empregado - Doméstico"},
+             {"105", "Empregado - contrato a termo firmado nos termos da Lei 9601/98"},
+             {"106", "Trabalhador Temporário - contrato por prazo determinado nos termos da Lei 6019/74"},
+             {"111", "Empregado - contrato de trabalho intermitente"},
+             {"201", "Trabalhador Avulso Portuário"},
+             {"202", "Trabalhador Avulso Não Portuário"},
+             {"301", "Servidor Público Titular de Cargo Efetivo, Magistrado, Ministro de Tribunal de Contas, "
+                     "Conselheiro de Tribunal de Contas e Membro do Ministério Público"},
+             {"302", "Servidor Público Ocupante de Cargo exclusivo em comissão"},
+             {"303", "Agente Político"},
+             {"305", "Servidor Público indicado para conselho ou órgão deliberativo, na condição de representante do "
+                     "governo, órgão ou entidade da administração pública."},
+             {"306", "Servidor Público Temporário, sujeito a regime administrativo especial definido em lei própria"},
+             {"307", "Militar efetivo"},
+             {"308", "Conscrito"},
+             {"309", "Agente Público - Outros"},
+             {"401", "Dirigente Sindical - informação prestada pelo Sindicato"},
+             {"410", "Trabalhador cedido - informação prestada pelo Cessionário"},
+             {"701", "Contribuinte individual - Autônomo em geral, exceto se enquadrado em uma das demais categorias "
+                     "de contribuinte individual"},
+             {"711", "Contribuinte individual - Transportador autônomo de passageiros"},
+             {"712", "Contribuinte individual - Transportador autônomo de carga"},
+             {"721", "Contribuinte individual - Diretor não empregado, com FGTS"},
+             {"722", "Contribuinte individual - Diretor não empregado, sem FGTS"},
+             {"723", "Contribuinte individual - empresários, sócios e membro de conselho de administração ou fiscal"},
+             {"731", "Contribuinte individual - Cooperado que presta serviços por intermédio de Cooperativa de "
+                     "Trabalho"},
+             {"734", "Contribuinte individual - Transportador Cooperado que presta serviços por intermédio de "
+                     "cooperativa de trabalho"},
+             {"738", "Contribuinte individual - Cooperado filiado a Cooperativa de Produção"},
+             {"741", "Contribuinte individual - Microempreendedor Individual"},
+             {"751", "Contribuinte individual - magistrado classista temporário da Justiça do Trabalho ou da Justiça "
+                     "Eleitoral que seja aposentado de qualquer regime previdenciário"},
+             {"761", "Contribuinte individual - Associado eleito para direção de Cooperativa, associação ou entidade "
+                     "de classe de qualquer natureza ou finalidade"},
+             {"771", "Contribuinte individual - Membro de conselho tutelar, nos termos da Lei nº 8.069, de 13 de "
+                     "julho de 1990"},
+             {"781", "Ministro de confissão religiosa ou membro de vida consagrada, de congregação ou de ordem "
+                     "religiosa"},
+             {"901", "Estagiário"},
+             {"902", "Médico Residente"},
+             {"903", "Bolsista, nos termos da lei 8958/1994"},
+             {"904", "Participante de curso de formação, como etapa de concurso público, sem vínculo de "
+                     "emprego/estatutário"},
+             {"905", "Atleta não profissional em formação que receba bolsa"}}),
+        vPublic);
+    pacote->AddFunction(
+        funcaoDeCodigo("getTipoAdmissao", "codigo text",
+                       {{"1", "Admissão"},
+                        {"2", "Transferência de empresa do mesmo grupo econômico"},
+                        {"3", "Transferência de empresa consorciada ou de consórcio"},
+                        {"4", "Transferência por motivo de sucessão, incorporação, cisão ou fusão"},
+                        {"5", "Transferência do empregado doméstico para outro representante da mesma unidade "
+                              "familiar"}}),
+        vPublic);
+    pacote->AddFunction(
+        funcaoDeCodigo("getOcorrencia", "codigo text",
+                       {{"01", "Não exposto a agente nocivo (um vínculo empregatício)"},
+                        {"02", "Exposto a agente nocivo (aposentadoria especial, 15 anos, um vínculo)"},
+                        {"03", "Exposto a agente nocivo (aposentadoria especial, 20 anos, um vínculo)"},
+                        {"04", "Exposto a agente nocivo (aposentadoria especial, 25 anos, um vínculo)"},
+                        {"05", "Não exposto a agente nocivo (mais de um vínculo empregatício)"},
+                        {"06", "Exposto a agente nocivo (aposentadoria especial, 15 anos, mais de um vínculo)"},
+                        {"07", "Exposto a agente nocivo (aposentadoria especial, 20 anos, mais de um vínculo)"},
+                        {"08", "Exposto a agente nocivo (aposentadoria especial, 25 anos, mais de um vínculo)"}},
+                       QuotedStr("Trabalhador nunca esteve exposto a agente nocivo")),
+        vPublic);
+    pacote->AddFunction(funcaoDeCodigo("getTipoPessoa", "codigo text",
+                                       {{"F", "Funcionário"},
+                                        {"E", "Estagiário"},
+                                        {"D", "Diretor"},
+                                        {"A", "Autônomo"},
+                                        {"C", "Candidato"},
+                                        {"S", "Estatutário"},
+                                        {"T", "Aposentado"},
+                                        {"P", "Pensionista"},
+                                        {"R", "Terceiro"}}),
+                        vPublic);
+    pacote->AddFunction(
+        funcaoDeCodigo(
+            "getTipoVinculo", "codigo text",
+            {{"10", "Trabalhador urbano vinculado a pessoa jurídica"},
+             {"15", "Trabalhador urbano vinculado a pessoa física"},
+             {"20", "Trabalhador rural vinculado a pessoa jurídica"},
+             {"25", "Trabalhador rural vinculado a pessoa física"},
+             {"30", "Servidor regido pelo Regime Jurídico Único (federal, estadual e municipal) e militar, vinculado "
+                    "a Regime Próprio de Previdência"},
+             {"31", "Servidor regido regime jurídico único e militar previdência social"},
+             {"35", "Servidor público não-efetivo (demíssivel não regido pela CLT)"},
+             {"40", "Trabalhador avulso devido FGTS, lei 5.480 10/08/68"},
+             {"50", "Trabalhador temporário, lei 6.019 de 03/01/74"},
+             {"55", "Aprendiz contratado nos termos do artigo 428 da CLT"},
+             {"60", "Trabalhador urbano vinculado a pessoa jurídica prazo determinado/obra"},
+             {"65", "Trabalhador urbano vinculado a pessoa física prazo determinado/obra"},
+             {"70", "Trabalhador rural vinculado a pessoa jurídica prazo determinado/obra"},
+             {"75", "Trabalhador rural vinculado a pessoa física prazo determinado/obra"},
+             {"90", "Contrato de trabalho por prazo determinado, lei 9.601"},
+             {"95", "Contrato de trabalho por prazo determinado, lei 8.745"},
+             {"96", "Contrato de trabalho por prazo determinado, regido por lei estadual"},
+             {"97", "Contrato de trabalho por prazo determinado, regido por lei municipal"}}),
+        vPublic);
+    auto tipoContrato = funcaoDeCodigo("getTipoContrato", "tipo text",
+                                       {{"A", "Aprendizagem"},
+                                        {"N", "Contrato livre"},
+                                        {"G", "Estágio"},
+                                        {"E", "Experiência"},
+                                        {"O", "Obra, serviço, etc"},
+                                        {"D", "Prazo determinado"},
+                                        {"S", "Safra"},
+                                        {"P", "Tempo parcial"},
+                                        {"T", "Temporário"},
+                                        {"I", "Trab. Intermitente"}});
+    pacote->AddFunction(std::move(tipoContrato), vPublic);
+
+    auto descCompetencia = std::make_unique<TStoredFunction>("getDescCompetencia", true);
+    descCompetencia->addParametros("mes numeric");
+    descCompetencia->addParametros("ano numeric");
+    descCompetencia->setReturnType("text");
+    descCompetencia->addSQL("RETURN pck_kv9_util.getNomeMes(mes) || '/' || to_char(ano, 'fm9999');");
+    pacote->AddFunction(std::move(descCompetencia), vPublic);
+
+    pacote->AddFunction(getDiasAfastMesmoMotivo(), vPublic);
+
+    // Oracle's varchar2, number, date, timestamp and clob, in that order.
+    const char* tipos[] = {"varchar", "numeric", "date", "timestamp", "text"};
+    for (const char* operacao : {"U", "D"})
+        for (const char* tipo : tipos)
+            pacote->AddProcedure(getLg(operacao, tipo), vPublic);
+    return pacote;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The suite's six PL/SQL packages, each built by a class-level getter of the shape TGetPackage. Every call builds a
-// fresh package that the caller owns.
+// The suite's six database packages, each built by a class-level getter of the shape TGetPackage. Every call builds a
+// fresh package that the caller owns. The routines' lines are PL/pgSQL: the package's PostgreSQL text is what
+// `db init` and `db upgrade` install.
 #include <memory>
+#include <string>
 
 #include "uPackage.h"
 
@@ -16,4 +18,23 @@ public:
     static std::unique_ptr<TPackage> GetPackageTuvex();
     static std::unique_ptr<TPackage> GetPackageESocial();
     static std::unique_ptr<TPackage> getPackageUtil();
+
+private:
+    // The audit-detail procedure of one operation ("U": lgu, else lgd) and value type.
+    static std::unique_ptr<TStoredProcedure> getLg(const std::string& operacao, const std::string& tipo);
+    static std::unique_ptr<TStoredFunction> getNomeMes();
+    static std::unique_ptr<TStoredFunction> getDiasAfastMesmoMotivo();
+
+    static void SetAjustarEventosFGTS(TStoredProcedure& procedure);
+    static void SetAjustarEventosRAT(TStoredProcedure& procedure);
+    static void SetAjustarEventosPIS(TStoredProcedure& procedure);
+    static void SetAjustarEventosPOE(TStoredProcedure& procedure);
+    static void SetAjustarEventosPEM(TStoredProcedure& procedure);
+    static void SetAjustarEventosRPPSEnte(TStoredProcedure& procedure);
+    static void SetAjustarEventosRPPSSuplementar(TStoredProcedure& procedure);
+    static std::unique_ptr<TStoredFunction> getAliquotaTerceiros();
+    static std::unique_ptr<TStoredFunction> getValorTerceiros();
 };
+
+// Appends each line of `texto` (lines split at '\n') to the routine's body.
+void adicionarLinhasSql(TStoredMethod& metodo, const std::string& texto);

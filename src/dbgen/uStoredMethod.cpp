@@ -1,5 +1,7 @@
 #include "uStoredMethod.h"
 
+#include "uExceptions.h"
+
 namespace
 {
 const std::string CRLF = "\r\n";
@@ -74,4 +76,28 @@ std::string TStoredProcedure::GetMethodCode() const
 std::string TStoredFunction::GetMethodCode() const
 {
     return textoMetodo("CREATE OR REPLACE FUNCTION ", " ) RETURN " + sReturnType + " IS ");
+}
+
+std::string TStoredMethod::GetPostgresCode(const std::string& esquema) const
+{
+    // The body is quoted with a tag of its own; a line holding the tag would end the quote early.
+    const std::string tag = "$rotina$";
+    for (const auto* lista : {&stringParametros, &stringVariaveis, &stringMetodo})
+        for (const auto& linha : *lista)
+            if (linha.find(tag) != std::string::npos)
+                throw EBaseException("A rotina " + getNome() + " contém o marcador " + tag + " no seu texto");
+    std::string texto = "CREATE OR REPLACE " + tipoPostgres() + " " + esquema + "." + getNome() + "(";
+    for (size_t i = 0; i < stringParametros.size(); ++i)
+        texto += (i > 0 ? ", " : "") + stringParametros[i];
+    texto += ")" + retornoPostgres() + "\nLANGUAGE plpgsql AS " + tag + "\n";
+    if (!stringVariaveis.empty())
+    {
+        texto += "DECLARE\n";
+        for (const auto& linha : stringVariaveis)
+            texto += "    " + linha + "\n";
+    }
+    texto += "BEGIN\n";
+    for (const auto& linha : stringMetodo)
+        texto += "    " + linha + "\n";
+    return texto + "END\n" + tag + ";\n";
 }

@@ -31,8 +31,16 @@ public:
     static std::string formatarLinhas(const std::vector<std::string>& aStrings);
 
     virtual std::string GetMethodCode() const = 0;
+    // The routine as a PostgreSQL function or procedure of the schema `esquema`: the parameter lines joined by ", "
+    // (each line holds whole parameters, as in a package), the declaration lines under DECLARE and the body lines as
+    // written, which are PL/pgSQL. A transaction clause has no PostgreSQL form and is left out: every routine joins
+    // its caller's transaction.
+    std::string GetPostgresCode(const std::string& esquema) const;
 
 protected:
+    // "FUNCTION" or "PROCEDURE", and what follows the parameter list.
+    virtual std::string tipoPostgres() const = 0;
+    virtual std::string retornoPostgres() const { return ""; }
     std::string textoMetodo(const std::string& cabecalho, const std::string& fechamentoAssinatura) const;
 
 private:
@@ -51,6 +59,9 @@ class TStoredProcedure : public TStoredMethod
 public:
     using TStoredMethod::TStoredMethod;
     std::string GetMethodCode() const override;
+
+protected:
+    std::string tipoPostgres() const override { return "PROCEDURE"; }
 };
 
 class TStoredFunction : public TStoredMethod
@@ -60,6 +71,10 @@ public:
     void setReturnType(const std::string& returnType) { sReturnType = returnType; }
     const std::string& getReturnType() const { return sReturnType; }
     std::string GetMethodCode() const override;
+
+protected:
+    std::string tipoPostgres() const override { return "FUNCTION"; }
+    std::string retornoPostgres() const override { return " RETURNS " + sReturnType; }
 
 private:
     std::string sReturnType;
