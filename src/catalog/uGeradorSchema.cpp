@@ -1,11 +1,11 @@
 #include "uGeradorSchema.h"
 
-#include <cstdint>
-#include <cstdio>
-
 #include "ADOConnection.h"
 #include "Texto.h"
 #include "uScriptsSql.h"
+
+#include <cstdint>
+#include <cstdio>
 
 namespace
 {
@@ -272,8 +272,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
 
     // Each package (schema) comes from sql/NAME.sql or, when there is no such file, from the catalogue's package
     // registry; its comment tells which text is installed.
-    auto addPacote = [&](const std::string& pacote, const std::string& texto)
-    {
+    auto addPacote = [&](const std::string& pacote, const std::string& texto) {
         const std::string assinatura = "quorinax:" + hashHex(texto);
         const auto atual = estado.assinaturasPacotes.find(pacote);
         if (atual != estado.assinaturasPacotes.end() && atual->second == assinatura)
@@ -338,7 +337,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         }
         if (!pk.empty() && !estado.comChavePrimaria.count(t->getNome()))
             add("ALTER TABLE " + tabela + " ADD CONSTRAINT " + identificador(nomePk) + " PRIMARY KEY (" +
-                        listaColunas(pk) + ")",
+                    listaColunas(pk) + ")",
                 "chave primária " + t->getNome());
     }
 
@@ -365,8 +364,8 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
             if (i.Campos.empty() || jaCoberto(i.Campos, false, i.Unico))
                 continue;
             cobertos.push_back({i.Campos, i.Unico});
-            const std::string base = i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos)
-                                                    : i.nome;
+            const std::string base =
+                i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos) : i.nome;
             const std::string nome = nomes.unico(base);
             if (i.souConstraint && i.Unico)
             {
@@ -437,8 +436,11 @@ std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db)
         {
             // A schema not yet upgraded may lack the table the copy is made from; the connection must still work.
             const std::string nome = identificador(t->getNome());
-            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
-                        "NOT EXISTS " + nome + " (LIKE " + nome + " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
+            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) +
+                        ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
+                        "NOT EXISTS " +
+                        nome + " (LIKE " + nome +
+                        " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
                         "END$$");
         }
     return r;

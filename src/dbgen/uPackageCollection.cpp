@@ -1,14 +1,15 @@
 #include "uPackageCollection.h"
 
+#include "Texto.h"
+
 #include <utility>
 #include <vector>
-
-#include "Texto.h"
 
 namespace
 {
 
-// A function of one trimmed code (the parameter line's first word) that answers the text of the table, or `padrao` (NULL unless given) for any other.
+// A function of one trimmed code (the parameter line's first word) that answers the text of the table, or `padrao`
+// (NULL unless given) for any other.
 std::unique_ptr<TStoredFunction> funcaoDeCodigo(const std::string& nome, const std::string& parametro,
                                                 const std::vector<std::pair<std::string, std::string>>& tabela,
                                                 const std::string& padrao = "NULL")
@@ -92,7 +93,7 @@ std::unique_ptr<TStoredFunction> TPackageCollection::getDiasAfastMesmoMotivo()
     RETURN 0;
 END IF;
 IF pDirecao NOT IN ('F', 'T') THEN
-    RAISE EXCEPTION 'Direção inválida' USING ERRCODE = 'QX001';
+    RAISE EXCEPTION 'Direção inválida' USING ERRCODE = 'QX001', DETAIL = 'pck_kv9_util.getDiasAfastMesmoMotivo';
 END IF;
 RETURN (SELECT sum(coalesce(m.dataFinal::date,
                             greatest(m.dataInicial::date + coalesce(t.diasRemuneracao, 0), current_date))
@@ -191,13 +192,10 @@ EXCEPTION WHEN OTHERS THEN
     dataFmt->addSQL("RETURN to_char(valor, 'yyyy-mm-dd');");
     pacote->AddFunction(std::move(dataFmt), vPublic);
 
-    pacote->AddFunction(funcaoDeCodigo("getEstadoCivil", "codigo text",
-                                       {{"1", "Solteiro"},
-                                        {"2", "Casado"},
-                                        {"3", "Desquitado"},
-                                        {"4", "Divorciado"},
-                                        {"5", "Viúvo"}}),
-                        vPublic);
+    pacote->AddFunction(
+        funcaoDeCodigo("getEstadoCivil", "codigo text",
+                       {{"1", "Solteiro"}, {"2", "Casado"}, {"3", "Desquitado"}, {"4", "Divorciado"}, {"5", "Viúvo"}}),
+        vPublic);
     pacote->AddFunction(
         funcaoDeCodigo(
             "getCategoria", "codigo text",

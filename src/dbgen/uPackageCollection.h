@@ -2,10 +2,10 @@
 // The suite's six database packages, each built by a class-level getter of the shape TGetPackage. Every call builds a
 // fresh package that the caller owns. The routines' lines are PL/pgSQL: the package's PostgreSQL text is what
 // `db init` and `db upgrade` install.
+#include "uPackage.h"
+
 #include <memory>
 #include <string>
-
-#include "uPackage.h"
 
 class TPackageCollection
 {

@@ -1,12 +1,12 @@
 // The payroll-calculation package: after a month's payroll is calculated it sets each employer-contribution event of
 // fp_calculado to the base times the rate truncated to the cent, then hands the cents lost to truncation back one at a
 // time, so that a group's sum equals the group's total truncated once.
+#include "Texto.h"
+#include "uPackageCollection.h"
+
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "Texto.h"
-#include "uPackageCollection.h"
 
 namespace
 {
@@ -217,8 +217,8 @@ std::string valoresTerceiros()
     for (const auto& grupo : tabela)
         for (const auto& fpas : grupo.fpas)
             for (const auto& linha : grupo.codigos)
-                valores += std::string(valores.empty() ? "" : ",\n    ") + "('" + fpas + "', '" + linha[0] +
-                           "', " + linha[1] + ", " + (linha[2].empty() ? linha[1] : linha[2]) + ")";
+                valores += std::string(valores.empty() ? "" : ",\n    ") + "('" + fpas + "', '" + linha[0] + "', " +
+                           linha[1] + ", " + (linha[2].empty() ? linha[1] : linha[2]) + ")";
     return valores;
 }
 
@@ -567,11 +567,19 @@ RETURN coalesce((SELECT sum(trunc(nBase * o.percentual / 100, 2)) FROM outras_en
 std::unique_ptr<TPackage> TPackageCollection::GetPackageCalculo()
 {
     auto pacote = std::make_unique<TPackage>("calculos");
-    const char* nomes[] = {"ajustarEventosFGTS",   "ajustarEventosRAT",      "ajustarEventosPIS",
-                           "ajustarEventosPOE",    "ajustarEventosPEM",      "ajustarEventosRPPSEnte",
+    const char* nomes[] = {"ajustarEventosFGTS",
+                           "ajustarEventosRAT",
+                           "ajustarEventosPIS",
+                           "ajustarEventosPOE",
+                           "ajustarEventosPEM",
+                           "ajustarEventosRPPSEnte",
                            "ajustarEventosRPPSSuplementar"};
-    void (*preencher[])(TStoredProcedure&) = {SetAjustarEventosFGTS, SetAjustarEventosRAT,      SetAjustarEventosPIS,
-                                              SetAjustarEventosPOE,  SetAjustarEventosPEM,      SetAjustarEventosRPPSEnte,
+    void (*preencher[])(TStoredProcedure&) = {SetAjustarEventosFGTS,
+                                              SetAjustarEventosRAT,
+                                              SetAjustarEventosPIS,
+                                              SetAjustarEventosPOE,
+                                              SetAjustarEventosPEM,
+                                              SetAjustarEventosRPPSEnte,
                                               SetAjustarEventosRPPSSuplementar};
     for (size_t i = 0; i < std::size(nomes); ++i)
     {
