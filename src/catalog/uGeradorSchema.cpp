@@ -1,11 +1,11 @@
 #include "uGeradorSchema.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "ADOConnection.h"
 #include "Texto.h"
 #include "uScriptsSql.h"
-
-#include <cstdint>
-#include <cstdio>
 
 namespace
 {
@@ -337,7 +337,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         }
         if (!pk.empty() && !estado.comChavePrimaria.count(t->getNome()))
             add("ALTER TABLE " + tabela + " ADD CONSTRAINT " + identificador(nomePk) + " PRIMARY KEY (" +
-                    listaColunas(pk) + ")",
+                        listaColunas(pk) + ")",
                 "chave primária " + t->getNome());
     }
 
@@ -364,8 +364,8 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
             if (i.Campos.empty() || jaCoberto(i.Campos, false, i.Unico))
                 continue;
             cobertos.push_back({i.Campos, i.Unico});
-            const std::string base =
-                i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos) : i.nome;
+            const std::string base = i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos)
+                                                    : i.nome;
             const std::string nome = nomes.unico(base);
             if (i.souConstraint && i.Unico)
             {
@@ -436,11 +436,8 @@ std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db)
         {
             // A schema not yet upgraded may lack the table the copy is made from; the connection must still work.
             const std::string nome = identificador(t->getNome());
-            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) +
-                        ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
-                        "NOT EXISTS " +
-                        nome + " (LIKE " + nome +
-                        " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
+            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
+                        "NOT EXISTS " + nome + " (LIKE " + nome + " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
                         "END$$");
         }
     return r;

@@ -1,9 +1,9 @@
 #include "uPackage.h"
 
+#include <typeinfo>
+
 #include "Texto.h"
 #include "uExceptions.h"
-
-#include <typeinfo>
 
 namespace
 {
@@ -73,7 +73,8 @@ void TPackage::AddType(const std::string& name, const std::string& typeIs, const
 {
     for (const auto& tipo : fTypeList)
         if (SameText(tipo->GetName(), name))
-            throw EBaseException("O tipo " + QuotedStr(name) + " informado já foi adicionado ao package " + GetName());
+            throw EBaseException("O tipo " + QuotedStr(name) + " informado já foi adicionado ao package " +
+                                     GetName());
     fTypeList.push_back(std::make_unique<TPackageType>(name, typeIs, typeOf, visibility));
 }
 
@@ -91,7 +92,8 @@ TStoredProcedure* TPackage::AddProcedure(std::unique_ptr<TStoredProcedure> store
     return metodo;
 }
 
-TStoredFunction* TPackage::AddFunction(std::unique_ptr<TStoredFunction> storedFunc, TPackageMethodVisibility visibility)
+TStoredFunction* TPackage::AddFunction(std::unique_ptr<TStoredFunction> storedFunc,
+                                       TPackageMethodVisibility visibility)
 {
     auto* metodo = storedFunc.get();
     if (metodo)

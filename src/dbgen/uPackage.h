@@ -1,12 +1,12 @@
 #pragma once
 // A PL/SQL package held as data: types, plain declarations and routines, each public or private, in the order they
 // were added; it writes the package header (its declarations) and body texts from them.
-#include "uStoredMethod.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "uStoredMethod.h"
 
 enum TPackageMethodVisibility
 {

@@ -1,9 +1,9 @@
 #include "uPackageCollection.h"
 
-#include "Texto.h"
-
 #include <utility>
 #include <vector>
+
+#include "Texto.h"
 
 namespace
 {

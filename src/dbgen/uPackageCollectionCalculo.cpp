@@ -1,12 +1,12 @@
 // The payroll-calculation package: after a month's payroll is calculated it sets each employer-contribution event of
 // fp_calculado to the base times the rate truncated to the cent, then hands the cents lost to truncation back one at a
 // time, so that a group's sum equals the group's total truncated once.
-#include "Texto.h"
-#include "uPackageCollection.h"
-
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "Texto.h"
+#include "uPackageCollection.h"
 
 namespace
 {

@@ -1,12 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
 #include "DbTypes.h"
 #include "EsquemaLido.h"
 #include "PgTeste.h"
 #include "LinhaTeste.h"
-
-#include <gtest/gtest.h>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace
 {
