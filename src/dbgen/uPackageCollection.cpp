@@ -58,7 +58,25 @@ std::unique_ptr<TPackage> TPackageCollection::GetPackagePonto()
 
 std::unique_ptr<TPackage> TPackageCollection::GetPackageTuvex()
 {
-    return std::make_unique<TPackage>("tuvex");
+    auto pacote = std::make_unique<TPackage>("tuvex");
+    const struct
+    {
+        const char* nome;
+        const char* job;
+        const char* status;
+    } registros[] = {{"sRegLogOk", "s_ctenv_esocial", "S"},
+                     {"sRegLogFail", "s_ctenv_esocial", "F"},
+                     {"rRegLogOk", "s_ctenv_reinf", "S"},
+                     {"rRegLogFail", "s_ctenv_reinf", "F"}};
+    for (const auto& r : registros)
+    {
+        auto procedure = std::make_unique<TStoredProcedure>(r.nome, true);
+        procedure->addParametros("msg text");
+        procedure->addSQL("INSERT INTO tuvex_monitor_log (nome_job, datahora_execucao, status_execucao, msg_retorno)");
+        procedure->addSQL(std::string("VALUES ('") + r.job + "', localtimestamp, '" + r.status + "', nullif(msg, ''));");
+        pacote->AddProcedure(std::move(procedure), vPublic);
+    }
+    return pacote;
 }
 
 std::unique_ptr<TPackage> TPackageCollection::GetPackageESocial()

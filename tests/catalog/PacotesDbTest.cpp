@@ -321,4 +321,15 @@ TEST_F(PacotesLidoDb, PemDe2026ComSubstituicaoPatronalUsaDezPorCento)
     EXPECT_EQ(um("select string_agg(distinct referencia::text, ',') from fp_calculado where evento = 'PEM3'"), "0.00");
 }
 
+TEST_F(PacotesLidoDb, MonitorDosJobsRegistraUmaLinhaPorChamada)
+{
+    conexao->Execute("call pck_kv9_tuvex.sRegLogOk('enviado')");
+    conexao->Execute("call pck_kv9_tuvex.sRegLogFail('')");
+    conexao->Execute("call pck_kv9_tuvex.rRegLogOk('lote 3')");
+    conexao->Execute("call pck_kv9_tuvex.rRegLogFail('recusado')");
+    EXPECT_EQ(um("select string_agg(nome_job || ':' || status_execucao || ':' || coalesce(msg_retorno, '-'), ' ' "
+                 "order by id) from tuvex_monitor_log where abs(extract(epoch from datahora_execucao - localtimestamp)) <= 1"),
+              "s_ctenv_esocial:S:enviado s_ctenv_esocial:F:- s_ctenv_reinf:S:lote 3 s_ctenv_reinf:F:recusado");
+}
+
 } // namespace
