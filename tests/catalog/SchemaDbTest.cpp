@@ -144,6 +144,19 @@ TEST_F(SchemaDb, InitRecusaSchemaComTabelasEUpgradeNaoMudaNadaNaSegundaVez)
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }
 
+// The package schemas belong to the whole database, so the change is made and undone inside one transaction.
+TEST_F(SchemaDb, UpgradeSubstituiPacoteCujoTextoMudou)
+{
+    montar(true);
+    conexao->BeginTrans();
+    conexao->Execute("comment on schema pck_kv9_util is 'quorinax:texto antigo'; "
+                     "drop function pck_kv9_util.getnomemes(numeric)");
+    EXPECT_EQ(montar(false), 1) << ultimaSaida;
+    EXPECT_EQ(ultimaSaida, "criado: pacote pck_kv9_util\n");
+    EXPECT_EQ(um(*conexao, "select pck_kv9_util.getNomeMes(12)"), "Dezembro");
+    conexao->RollbackTrans();
+}
+
 // A mistyped name in an upgrade is refused, not built into a new schema.
 TEST_F(SchemaDb, UpgradeDeSchemaInexistenteRecusaSemCriarNada)
 {
