@@ -106,7 +106,8 @@ std::unique_ptr<TStoredFunction> TPackageCollection::getDiasAfastMesmoMotivo()
     funcao->addParametros("pDirecao text");
     funcao->setReturnType("numeric");
     // The invalid direction has a SQLSTATE of its own, so that a caller can tell it from any other failure. A null
-    // direction passes the test and, matching no movement, gives null.
+    // direction passes the test and, matching no movement, gives null. An open movement of a kind without paid days
+    // counts nothing, as GREATEST with a null gives null in the suite's original database.
     adicionarLinhasSql(*funcao, R"(IF nIdMov IS NULL THEN
     RETURN 0;
 END IF;
@@ -114,7 +115,8 @@ IF pDirecao NOT IN ('F', 'T') THEN
     RAISE EXCEPTION 'Direção inválida' USING ERRCODE = 'QX001', DETAIL = 'pck_kv9_util.getDiasAfastMesmoMotivo';
 END IF;
 RETURN (SELECT sum(coalesce(m.dataFinal::date,
-                            greatest(m.dataInicial::date + coalesce(t.diasRemuneracao, 0), current_date))
+                            CASE WHEN t.diasRemuneracao IS NOT NULL
+                                 THEN greatest(m.dataInicial::date + t.diasRemuneracao, current_date) END)
                    - m.dataInicial::date + 1)
           FROM pessoas_movimentacoes m
           LEFT JOIN tabela_movimentacoes t ON t.codigo = m.codMovimentacao
@@ -339,7 +341,7 @@ EXCEPTION WHEN OTHERS THEN
     descCompetencia->addParametros("mes numeric");
     descCompetencia->addParametros("ano numeric");
     descCompetencia->setReturnType("text");
-    descCompetencia->addSQL("RETURN pck_kv9_util.getNomeMes(mes) || '/' || to_char(ano, 'fm9999');");
+    descCompetencia->addSQL("RETURN pck_kv9_util.getNomeMes(mes) || '/' || coalesce(to_char(ano, 'fm9999'), '');");
     pacote->AddFunction(std::move(descCompetencia), vPublic);
 
     pacote->AddFunction(getDiasAfastMesmoMotivo(), vPublic);

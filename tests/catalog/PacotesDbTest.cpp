@@ -101,6 +101,7 @@ TEST_F(PacotesLidoDb, TextosDoPacoteUtilitario)
         {"getNomeMes(13)", "13"},
         {"getNomeMes(null)", "00"},
         {"getDescCompetencia(3, 2019)", "Março/2019"},
+        {"getDescCompetencia(3, null)", "Março/"},
         {"getDataFmt(date '2024-02-03')", "2024-02-03"},
         {"getEstadoCivil(' 5 ')", "Viúvo"},
         {"getOcorrencia(null)", "Trabalhador nunca esteve exposto a agente nocivo"},
@@ -132,6 +133,12 @@ TEST_F(PacotesLidoDb, DiasAfastadoPeloMesmoMotivoAntesEDepoisDaData)
     mov(2, 1, "1", "2024-01-20", "'2024-01-24'");    // 5 days
     mov(3, 1, "1", "2024-03-01", "null");            // open: up to today
     mov(4, 1, "null", "2024-01-05", "'2024-01-06'"); // another chain
+    // Open, of a kind without paid days: it counts nothing.
+    inserir("pessoas_movimentacoes", {{"id", "6"},
+                                      {"idpessoa", "1"},
+                                      {"idmovimentacaoorigem", "1"},
+                                      {"codmovimentacao", "'XX'"},
+                                      {"datainicial", "'2024-04-01'"}});
     mov(5, 2, "1", "2023-01-01", "'2023-01-31'");    // another person
     const std::string f = "select pck_kv9_util.getDiasAfastMesmoMotivo(1, 1, date '2024-02-01', ";
     EXPECT_EQ(um(f + "'T')"), "15");
