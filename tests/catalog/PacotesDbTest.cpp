@@ -6,8 +6,8 @@
 
 #include "DbTypes.h"
 #include "EsquemaLido.h"
-#include "PgTeste.h"
 #include "LinhaTeste.h"
+#include "PgTeste.h"
 
 namespace
 {

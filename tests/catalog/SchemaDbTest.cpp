@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <sstream>
-
 #include "EsquemaLido.h"
 #include "Formatacao.h"
 #include "LinhaTeste.h"
@@ -11,6 +5,11 @@
 #include "Texto.h"
 #include "uExceptions.h"
 #include "uSchemaBanco.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace
 {
@@ -40,7 +39,6 @@ protected:
 
     std::string literalEsquema() const { return "'" + esquema + "'"; }
 
-    // A row with a value for every mandatory column that has no default; keys are not checked while it is written.
     void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
     {
         inserirLinhaTeste(*conexao, esquema, tabela, valores);
@@ -70,7 +68,8 @@ TEST_F(SchemaLidoDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
         "character_maximum_length || ')', '') when data_type = 'numeric' then 'numeric' || coalesce('(' || "
         "numeric_precision || coalesce(nullif(',' || numeric_scale, ',0'), '') || ')', '') when data_type like "
         "'timestamp%' then 'timestamp(' || datetime_precision || ')' else data_type end from "
-        "information_schema.columns where table_schema = " + literalEsquema());
+        "information_schema.columns where table_schema = " +
+        literalEsquema());
     for (int i = 0; i < r.linhas(); ++i)
         colunas[r.valor(i, 0)][r.valor(i, 1)] = {r.valor(i, 2), r.valor(i, 3)};
 
@@ -78,8 +77,8 @@ TEST_F(SchemaLidoDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
     r = conexao->executar("select tc.table_name, string_agg(kcu.column_name, ',' order by kcu.ordinal_position) from "
                           "information_schema.table_constraints tc join information_schema.key_column_usage kcu on "
                           "kcu.constraint_name = tc.constraint_name and kcu.constraint_schema = tc.constraint_schema "
-                          "where tc.constraint_type = 'PRIMARY KEY' and tc.table_schema = " + literalEsquema() +
-                          " group by tc.table_name");
+                          "where tc.constraint_type = 'PRIMARY KEY' and tc.table_schema = " +
+                          literalEsquema() + " group by tc.table_name");
     for (int i = 0; i < r.linhas(); ++i)
         chaves[r.valor(i, 0)] = r.valor(i, 1);
 
@@ -89,7 +88,8 @@ TEST_F(SchemaLidoDb, InitCriaOCatalogoInteiroEConfereComOInformationSchema)
                           "unnest(c.conkey) with ordinality k(col, n) join pg_attribute a on a.attrelid = c.conrelid "
                           "and a.attnum = k.col) || '->' || f.relname from pg_constraint c join pg_class t on t.oid = "
                           "c.conrelid join pg_class f on f.oid = c.confrelid join pg_namespace n on n.oid = "
-                          "c.connamespace where c.contype = 'f' and n.nspname = " + literalEsquema());
+                          "c.connamespace where c.contype = 'f' and n.nspname = " +
+                          literalEsquema());
     for (int i = 0; i < r.linhas(); ++i)
         estrangeiras.insert(r.valor(i, 0));
 
@@ -202,11 +202,11 @@ TEST_F(SchemaDb, CampoAdicionalChegaATabelaAoHistoricoEAsViews)
     EXPECT_GT(montar(false), 0);
     EXPECT_NE(ultimaSaida.find("coluna pessoas.vladicional"), std::string::npos) << ultimaSaida;
     for (const char* tabela : {"pessoas", "hist_pessoas", "funcionarios", "hist_funcionarios"})
-        EXPECT_EQ(um(*conexao, "select data_type || ':' || numeric_precision || ',' || numeric_scale || ':' || "
-                               "coalesce(column_default, '') from information_schema.columns where table_schema = " +
-                                   literalEsquema() + " and table_name = '" + tabela +
-                                   "' and column_name = 'vladicional'"),
-                  std::string("numeric:13,2:") + (std::string(tabela).find("pessoas") != std::string::npos ? "0.5" : ""))
+        EXPECT_EQ(
+            um(*conexao, "select data_type || ':' || numeric_precision || ',' || numeric_scale || ':' || "
+                         "coalesce(column_default, '') from information_schema.columns where table_schema = " +
+                             literalEsquema() + " and table_name = '" + tabela + "' and column_name = 'vladicional'"),
+            std::string("numeric:13,2:") + (std::string(tabela).find("pessoas") != std::string::npos ? "0.5" : ""))
             << tabela;
     EXPECT_EQ(montar(false), 0) << ultimaSaida;
 }
@@ -233,15 +233,21 @@ TEST_F(SchemaLidoDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
     int id = 1;
     for (const char* tipo : {"F", "E", "D", "A", "S", "T", "P", "R", "C"})
     {
-        inserir("pessoas", {{"id", std::to_string(id)}, {"tipopessoa", std::string("'") + tipo + "'"},
+        inserir("pessoas", {{"id", std::to_string(id)},
+                            {"tipopessoa", std::string("'") + tipo + "'"},
                             {"codigo", "'" + std::to_string(id) + "'"}});
-        inserir("hist_pessoas", {{"id", std::to_string(id)}, {"tipopessoa", std::string("'") + tipo + "'"},
-                                 {"hist_ano", "2024"}, {"hist_mes", "1"}, {"hist_processo", "'FM'"}});
+        inserir("hist_pessoas", {{"id", std::to_string(id)},
+                                 {"tipopessoa", std::string("'") + tipo + "'"},
+                                 {"hist_ano", "2024"},
+                                 {"hist_mes", "1"},
+                                 {"hist_processo", "'FM'"}});
         ++id;
     }
     EXPECT_EQ(um(*conexao, "select string_agg(tipopessoa, '') from funcionarios"), "F");
     // The views over module tables, when the modules are declared: one row in each of their sources.
-    auto existe = [this](const char* tabela) { return um(*conexao, std::string("select to_regclass('") + tabela + "')") != ""; };
+    auto existe = [this](const char* tabela) {
+        return um(*conexao, std::string("select to_regclass('") + tabela + "')") != "";
+    };
     if (existe("gpe_equipes_pessoas"))
     {
         inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
@@ -249,9 +255,14 @@ TEST_F(SchemaLidoDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
         inserir("gpe_equipes_pessoas", {{"idpessoa", "1"}, {"idequipe", "1"}});
     }
     if (existe("pt_bh_movimentacoes"))
-        inserir("pt_bh_movimentacoes", {{"id", "1"}, {"idpessoa", "1"}, {"databanco", "'2024-01-02'"},
-                                        {"qtdhoras", "1.5"}, {"tipomovimentacao", "'C'"}, {"coeficiente", "1"},
-                                        {"coeficientesaida", "1"}, {"datacompensacao", "null"}});
+        inserir("pt_bh_movimentacoes", {{"id", "1"},
+                                        {"idpessoa", "1"},
+                                        {"databanco", "'2024-01-02'"},
+                                        {"qtdhoras", "1.5"},
+                                        {"tipomovimentacao", "'C'"},
+                                        {"coeficiente", "1"},
+                                        {"coeficientesaida", "1"},
+                                        {"datacompensacao", "null"}});
     if (existe("smt_profissionais"))
     {
         inserir("smt_funcoes", {{"id", "1"}, {"nome", "'Médico'"}, {"marcacaoexame", "'1'"}});
@@ -259,8 +270,8 @@ TEST_F(SchemaLidoDb, ViewsDeTipoDePessoaSelecionamSeuTipo)
     }
     if (existe("fp_calculado"))
         inserir("fp_calculado", {{"idprocesso", "1"}, {"idpessoa", "1"}, {"provisao", "'0'"}});
-    const TPgResult views = conexao->executar("select table_name from information_schema.views where table_schema = " +
-                                              literalEsquema());
+    const TPgResult views =
+        conexao->executar("select table_name from information_schema.views where table_schema = " + literalEsquema());
     ASSERT_GE(views.linhas(), 18);
     for (int i = 0; i < views.linhas(); ++i)
         EXPECT_GE(StrToIntDef(um(*conexao, std::string("select count(*) from ") + views.valor(i, 0)), 0), 1)
