@@ -80,7 +80,7 @@ protected:
     // The values of one event, person by person: "1=1.00 2=1.01".
     std::string valores(const std::string& evento)
     {
-        return um("select string_agg(idpessoa || '=' || valor, ' ' order by idpessoa) from fp_calculado "
+        return um("select string_agg(idpessoa || '=' || valor, ' ' order by idpessoa, idprocesso) from fp_calculado "
                   "where evento = '" +
                   evento + "'");
     }
