@@ -43,9 +43,158 @@ void TEstruturaRH::montarEstrutura()
     montarNucleoRelatoriosQuestionarios();
 }
 
-// The workflow integration is never on in this portal: its settings table is read through a connection nothing
-// configures, so the check always answers no and the sync triggers are not declared.
-void TEstruturaRH::montarIntegracaoQDM() {}
+namespace
+{
+
+std::unique_ptr<TTrigger> triggerQDM(const std::string& nome, const std::string& tabela, TEvento evento,
+                                     const std::string& corpo)
+{
+    auto trigger = std::make_unique<TTrigger>(nome, tabela, evento, TAcao{acInsert, acUpdate, acDelete});
+    size_t inicio = 0;
+    while (inicio < corpo.size())
+    {
+        const size_t fim = corpo.find('\n', inicio);
+        trigger->addSQL(corpo.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+        if (fim == std::string::npos)
+            break;
+        inicio = fim + 1;
+    }
+    return trigger;
+}
+
+// A trigger that passes the group of an inserted row, or of a row whose code or name changed, to the package.
+std::string corpoGrupo(const std::string& origem)
+{
+    return R"(DECLARE
+    pRetorno numeric;
+BEGIN
+    IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND (OLD.codigo, OLD.nome) IS DISTINCT FROM (NEW.codigo, NEW.nome)) THEN
+        CALL pck_kv9_qdm.atualizarGrupo(')" +
+           origem + R"(', NEW.codigo, NEW.nome, pRetorno);
+    END IF;
+    RETURN NULL;
+END)";
+}
+
+} // namespace
+
+// The workflow-sync triggers, declared only while the workflow integration is on. Their bodies are PL/pgSQL: an
+// after-row trigger of PostgreSQL runs when its statement ends, in the order of the rows, which is what the compound
+// triggers' collecting row sections achieve. An update that changes none of the columns the package mirrors calls
+// nothing.
+void TEstruturaRH::montarIntegracaoQDM()
+{
+    if (!integracaoQDMLigada())
+        return;
+    tr_qdm_pessoas = fEstrutura->addTrigger(triggerQDM("tr_qdm_pessoas_FIUD", "pessoas", evCompound, R"(DECLARE
+    cOperacao varchar(1);
+    bUtilizarEmailPessoal boolean;
+    cEmailPesquisa varchar(60);
+    cEmailGravacao varchar(60);
+    nIdUsuario numeric;
+BEGIN
+    IF TG_OP = 'UPDATE' AND (OLD.id, OLD.nome, OLD.apelido, OLD.tipoPessoa, OLD.portal_senha, OLD.inativo, OLD.email,
+                             OLD.emailEmpresa, OLD.codHierarquia, OLD.codDepartamento)
+                            IS NOT DISTINCT FROM
+                            (NEW.id, NEW.nome, NEW.apelido, NEW.tipoPessoa, NEW.portal_senha, NEW.inativo, NEW.email,
+                             NEW.emailEmpresa, NEW.codHierarquia, NEW.codDepartamento) THEN
+        RETURN NULL;
+    END IF;
+    bUtilizarEmailPessoal := pck_kv9_qdm.utilizarEmailPessoal();
+    cOperacao := CASE TG_OP WHEN 'INSERT' THEN 'I' WHEN 'UPDATE' THEN 'U' ELSE 'D' END;
+    IF cOperacao IN ('I', 'U') THEN
+        cEmailGravacao := NEW.emailEmpresa;
+        IF trim(coalesce(cEmailGravacao, '')) = '' AND bUtilizarEmailPessoal THEN
+            cEmailGravacao := NEW.email;
+        END IF;
+        IF cOperacao = 'I' THEN
+            cEmailPesquisa := cEmailGravacao;
+        ELSE
+            -- The workflow user is still under the e-mail the row held before this update.
+            cEmailPesquisa := OLD.emailEmpresa;
+            IF trim(coalesce(cEmailPesquisa, '')) = '' AND bUtilizarEmailPessoal THEN
+                cEmailPesquisa := OLD.email;
+            END IF;
+            IF trim(coalesce(cEmailPesquisa, '')) = '' THEN
+                cEmailPesquisa := cEmailGravacao;
+            END IF;
+        END IF;
+        IF trim(coalesce(cEmailGravacao, '')) <> '' THEN
+            CALL pck_kv9_qdm.atualizarPessoa(NEW.id, cEmailPesquisa, cEmailGravacao, NEW.tipoPessoa, NEW.nome,
+                                             NEW.apelido, NEW.portal_senha, NEW.inativo, NEW.codHierarquia,
+                                             NEW.codDepartamento, nIdUsuario);
+        END IF;
+    ELSE
+        cEmailPesquisa := OLD.emailEmpresa;
+        IF trim(coalesce(cEmailPesquisa, '')) = '' AND bUtilizarEmailPessoal THEN
+            cEmailPesquisa := OLD.email;
+        END IF;
+        IF trim(coalesce(cEmailPesquisa, '')) <> '' THEN
+            CALL pck_kv9_qdm.removerPessoa(OLD.id, cEmailPesquisa);
+        END IF;
+    END IF;
+    RETURN NULL;
+END)"));
+    tr_qdm_pessoasFotos = fEstrutura->addTrigger(triggerQDM("tr_qdm_pessoas_fotos_ARIUD", "pessoas_fotos", evAfter,
+                                                            R"(DECLARE
+    cEmailPesquisa varchar(60);
+    nIdPessoa integer;
+    p record;
+BEGIN
+    nIdPessoa := CASE WHEN TG_OP = 'DELETE' THEN OLD.idPessoa ELSE NEW.idPessoa END;
+    SELECT email, emailEmpresa INTO p FROM pessoas WHERE id = nIdPessoa;
+    cEmailPesquisa := p.emailEmpresa;
+    IF trim(coalesce(cEmailPesquisa, '')) = '' AND pck_kv9_qdm.utilizarEmailPessoal() THEN
+        cEmailPesquisa := p.email;
+    END IF;
+    IF trim(coalesce(cEmailPesquisa, '')) <> '' THEN
+        IF TG_OP = 'DELETE' THEN
+            CALL pck_kv9_qdm.removerPessoaFoto(nIdPessoa, cEmailPesquisa);
+        ELSE
+            CALL pck_kv9_qdm.atualizarPessoaFoto(nIdPessoa, cEmailPesquisa, NEW.foto);
+        END IF;
+    END IF;
+    RETURN NULL;
+END)"));
+    tr_qdm_pessoasMovimentacoes = fEstrutura->addTrigger(
+        triggerQDM("tr_qdm_pmovimentacoes_ARIUD", "pessoas_movimentacoes", evAfter, R"(BEGIN
+    IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND (OLD.id, OLD.idPessoa, OLD.idPessoaSubstituto, OLD.dataInicial,
+                                                  OLD.dataFinal, OLD.codMovimentacao, OLD.observacao)
+                                                 IS DISTINCT FROM
+                                                 (NEW.id, NEW.idPessoa, NEW.idPessoaSubstituto, NEW.dataInicial,
+                                                  NEW.dataFinal, NEW.codMovimentacao, NEW.observacao)) THEN
+        CALL pck_kv9_qdm.atualizarSubstituicao(NEW.id, NEW.idPessoa, NEW.idPessoaSubstituto, NEW.dataInicial,
+                                               NEW.dataFinal, NEW.codMovimentacao, NEW.observacao);
+    ELSIF TG_OP = 'DELETE' THEN
+        CALL pck_kv9_qdm.removerSubstituicao(OLD.id, OLD.idPessoa);
+    END IF;
+    RETURN NULL;
+END)"));
+    tr_qdm_hierarquias =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_hierarquias_ARIUD", "hierarquias", evAfter, corpoGrupo("H")));
+    tr_qdm_departamentos =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_departamentos_ARIUD", "departamentos", evAfter, corpoGrupo("D")));
+    tr_qdm_equipes =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_gpe_equipes_ARIUD", "gpe_equipes", evAfter, corpoGrupo("E")));
+    tr_qdm_gpe_equipes_gestores = fEstrutura->addTrigger(
+        triggerQDM("tr_qdm_equipes_gestores_FIUD", "gpe_equipes_gestores", evCompound, R"(BEGIN
+    IF TG_OP = 'DELETE' THEN
+        CALL pck_kv9_qdm.removerSuperiorGestor(OLD.idPessoa);
+    ELSE
+        CALL pck_kv9_qdm.atualizarSuperiorGestor(NEW.idPessoa);
+    END IF;
+    RETURN NULL;
+END)"));
+    tr_qdm_gpe_equipes_pessoas = fEstrutura->addTrigger(
+        triggerQDM("tr_qdm_equipes_pessoas_FIUD", "gpe_equipes_pessoas", evCompound, R"(BEGIN
+    IF TG_OP = 'DELETE' THEN
+        CALL pck_kv9_qdm.removerSuperiorPessoa(OLD.idPessoa, OLD.idEquipe);
+    ELSE
+        CALL pck_kv9_qdm.atualizarSuperiorPessoa(NEW.idPessoa, NEW.idEquipe);
+    END IF;
+    RETURN NULL;
+END)"));
+}
 
 // The query builder finds custom_campos in the process's catalogue, which this one already is when the portal calls
 // this; the rows come in the order the database gives them.

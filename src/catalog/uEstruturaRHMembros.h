@@ -63,6 +63,14 @@ struct TMembrosRH
     TTabela* tipo_logradouro = nullptr;
     TTabela* departamentos = nullptr;
     TTabela* configuracao_qdm = nullptr;
+    TTrigger* tr_qdm_pessoas = nullptr;
+    TTrigger* tr_qdm_pessoasFotos = nullptr;
+    TTrigger* tr_qdm_pessoasMovimentacoes = nullptr;
+    TTrigger* tr_qdm_departamentos = nullptr;
+    TTrigger* tr_qdm_equipes = nullptr;
+    TTrigger* tr_qdm_hierarquias = nullptr;
+    TTrigger* tr_qdm_gpe_equipes_gestores = nullptr;
+    TTrigger* tr_qdm_gpe_equipes_pessoas = nullptr;
     TTabela* sindicatos = nullptr;
     TTabela* tabela_feriados = nullptr;
     TTabela* funcoes = nullptr;

@@ -425,6 +425,21 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
                 ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + QuotedStr(assinatura),
             "view " + nome);
     }
+
+    // Triggers with a PostgreSQL text, after the tables they watch; replaced when their text changed. The function's
+    // comment tells which text is installed.
+    for (const auto& t : db.getTriggers())
+    {
+        const std::string texto = t->getPostgresCode();
+        if (texto.empty())
+            continue;
+        const std::string funcao = LowerCase(t->getNomeTrigger());
+        const std::string assinatura = "quorinax:" + hashHex(texto);
+        const auto atual = estado.assinaturasFuncoes.find(funcao);
+        if (atual != estado.assinaturasFuncoes.end() && atual->second == assinatura)
+            continue;
+        add(texto + "COMMENT ON FUNCTION " + funcao + "() IS " + QuotedStr(assinatura), "trigger " + funcao);
+    }
     return r;
 }
 

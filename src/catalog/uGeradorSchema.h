@@ -19,6 +19,7 @@ struct TEstadoSchema
     std::set<std::string> comChavePrimaria;
     std::map<std::string, std::string> assinaturasViews;   // view -> the signature written in its comment
     std::map<std::string, std::string> assinaturasPacotes; // package schema -> the signature in its comment
+    std::map<std::string, std::string> assinaturasFuncoes; // function of the schema -> the signature in its comment
 };
 
 struct TComandoSchema
@@ -38,7 +39,7 @@ std::string identificador(const std::string& nome);
 std::map<std::string, std::string> textosViews(const TDatabase& db);
 
 // Everything missing from the schema, in an order that works: packages, tables, new columns, keys and indexes, foreign
-// keys (after all tables, so that cycles work), views.
+// keys (after all tables, so that cycles work), views, triggers.
 std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEstadoSchema& estado);
 
 // The statements that give a connection its own rows of the catalogue's temporary tables: a temporary table of the

@@ -68,6 +68,11 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
         if (texto(r, i, 1) == "p")
             estado.comChavePrimaria.insert(texto(r, i, 2));
     }
+    r = conexao.executar("select p.proname, obj_description(p.oid, 'pg_proc') from pg_proc p join pg_namespace n on "
+                         "n.oid = p.pronamespace where n.nspname = $1",
+                         1, parametros);
+    for (int i = 0; i < r.linhas(); ++i)
+        estado.assinaturasFuncoes[texto(r, i, 0)] = texto(r, i, 1);
     r = conexao.executar("select nspname, obj_description(oid, 'pg_namespace') from pg_namespace");
     for (int i = 0; i < r.linhas(); ++i)
         estado.assinaturasPacotes[texto(r, i, 0)] = texto(r, i, 1);

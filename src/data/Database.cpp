@@ -14,6 +14,11 @@ void registrarIntegrarQDM(TIntegrarQDM funcao)
     funcaoIntegrarQDM = funcao;
 }
 
+bool integracaoQDMLigada()
+{
+    return funcaoIntegrarQDM && funcaoIntegrarQDM();
+}
+
 TDatabase::TDatabase()
 {
     LoadPackages();
@@ -121,7 +126,7 @@ void TDatabase::addType(const std::string& name, const std::string& definition)
 void TDatabase::LoadPackages()
 {
     fPackages["calculo"] = &TPackageCollection::GetPackageCalculo;
-    if (funcaoIntegrarQDM && funcaoIntegrarQDM())
+    if (integracaoQDMLigada())
         fPackages["qdm"] = &TPackageCollection::GetPackageQDM;
     fPackages["ponto"] = &TPackageCollection::GetPackagePonto;
     fPackages["tuvex"] = &TPackageCollection::GetPackageTuvex;

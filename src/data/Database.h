@@ -43,6 +43,7 @@ struct TTabelasModulos
 // Without one the integration counts as off.
 using TIntegrarQDM = bool (*)();
 void registrarIntegrarQDM(TIntegrarQDM funcao);
+bool integracaoQDMLigada();
 
 class TDatabase
 {

@@ -46,11 +46,6 @@ void adicionarLinhasSql(TStoredMethod& metodo, const std::string& texto)
 // The routines of each package are added by the code that declares that package's contents; until then a getter
 // returns the package under its name with nothing in it, and nothing of it is installed.
 
-std::unique_ptr<TPackage> TPackageCollection::GetPackageQDM()
-{
-    return std::make_unique<TPackage>("qdm");
-}
-
 std::unique_ptr<TPackage> TPackageCollection::GetPackagePonto()
 {
     return std::make_unique<TPackage>("ponto");

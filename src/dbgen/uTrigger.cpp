@@ -1,6 +1,7 @@
 #include "uTrigger.h"
 
 #include "Texto.h"
+#include "uExceptions.h"
 
 TTrigger::TTrigger(std::string pNomeTrigger, std::string pTabela, TEvento pEvento, TAcao pAcao)
     : nomeTrigger(std::move(pNomeTrigger)), tabela(std::move(pTabela)), evento(pEvento), acao(std::move(pAcao))
@@ -41,4 +42,26 @@ std::string TTrigger::getTriggerCode() const
     texto = Trim(texto);
     texto.resize(texto.size() >= 3 ? texto.size() - 3 : 0);
     return texto + " on " + tabela + " " + getSql();
+}
+
+std::string TTrigger::getPostgresCode() const
+{
+    if (stringTrigger.empty())
+        return "";
+    const std::string tag = "$gatilho$";
+    std::string corpo;
+    for (const auto& linha : stringTrigger)
+    {
+        if (linha.find(tag) != std::string::npos)
+            throw EBaseException("O trigger " + nomeTrigger + " contém o marcador " + tag + " no seu texto");
+        corpo += linha + "\n";
+    }
+    std::string eventos;
+    for (const TAcoes a : {acInsert, acUpdate, acDelete})
+        if (acao.count(a))
+            eventos += std::string(eventos.empty() ? "" : " OR ") +
+                       (a == acInsert ? "INSERT" : a == acUpdate ? "UPDATE" : "DELETE");
+    return "CREATE OR REPLACE FUNCTION " + nomeTrigger + "() RETURNS trigger LANGUAGE plpgsql AS " + tag + "\n" + corpo +
+           tag + ";\nCREATE OR REPLACE TRIGGER " + nomeTrigger + (evento == evBefore ? " BEFORE " : " AFTER ") +
+           eventos + " ON " + tabela + " FOR EACH ROW EXECUTE FUNCTION " + nomeTrigger + "();\n";
 }

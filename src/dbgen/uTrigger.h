@@ -40,6 +40,11 @@ public:
     // Every line followed by CRLF, the last one too.
     std::string getSql() const;
     std::string getTriggerCode() const;
+    // The trigger as PostgreSQL: a trigger function of the trigger's name whose text is the lines (PL/pgSQL, from
+    // DECLARE to END), and the row trigger that runs it. An after-row trigger runs when its statement ends, in the
+    // order of the rows, so it also stands for a compound trigger whose row section only collects. Empty for a
+    // trigger without lines.
+    std::string getPostgresCode() const;
 
 private:
     std::string nomeTrigger;

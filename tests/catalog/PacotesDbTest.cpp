@@ -339,4 +339,13 @@ TEST_F(PacotesLidoDb, MonitorDosJobsRegistraUmaLinhaPorChamada)
               "s_ctenv_esocial:S:enviado s_ctenv_esocial:F:- s_ctenv_reinf:S:lote 3 s_ctenv_reinf:F:recusado");
 }
 
+// The workflow integration is off unless the process turns it on: no sync trigger is installed.
+TEST_F(PacotesLidoDb, SemIntegracaoComOFluxoNenhumTriggerDeSincronizacao)
+{
+    EXPECT_EQ(um("select count(*) from pg_trigger t join pg_class c on c.oid = t.tgrelid join pg_namespace n on "
+                 "n.oid = c.relnamespace where n.nspname = '" +
+                 esquema + "' and t.tgname like 'tr_qdm_%'"),
+              "0");
+}
+
 } // namespace

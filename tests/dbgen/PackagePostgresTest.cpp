@@ -7,6 +7,7 @@
 #include "uPackage.h"
 #include "uPackageCollection.h"
 #include "uStoredMethod.h"
+#include "uTrigger.h"
 
 namespace
 {
@@ -137,4 +138,42 @@ TEST(PackageCollection, JobLogPackageHasFourProcedures)
                                    "  procedure rRegLogOk( msg text );\r\n"
                                    "  procedure rRegLogFail( msg text );\r\n"
                                    "end;\r\n");
+}
+
+TEST(PackageCollection, WorkflowPackageMembersInOrder)
+{
+    const auto qdm = TPackageCollection::GetPackageQDM();
+    const std::string spec = qdm->GetSpecSQL();
+    // The lookups are private: only the e-mail switch and the procedures are in the specification, in order.
+    EXPECT_EQ(spec.find("podeIntegrarQDM"), std::string::npos);
+    EXPECT_EQ(spec.find("getUsuarioQDM"), std::string::npos);
+    const char* publicos[] = {"utilizarEmailPessoal",    "atualizarGrupo",        "atualizarPessoaFoto",
+                              "removerPessoaFoto",       "atualizarPessoa",       "removerPessoa",
+                              "atualizarSubstituicao",   "removerSubstituicao",   "atualizarSuperiorGestor",
+                              "removerSuperiorGestor",   "atualizarSuperiorPessoa", "removerSuperiorPessoa"};
+    size_t anterior = 0;
+    for (const char* nome : publicos)
+    {
+        const size_t pos = spec.find(std::string(nome) + (std::string(nome) == "utilizarEmailPessoal" ? " " : "("));
+        ASSERT_NE(pos, std::string::npos) << nome;
+        EXPECT_GT(pos, anterior) << nome;
+        anterior = pos;
+    }
+}
+
+TEST(TriggerPostgres, AfterRowTriggerRunsAFunctionOfItsName)
+{
+    TTrigger trigger("tr_qdm_hierarquias_ARIUD", "hierarquias", evCompound, {acDelete, acInsert, acUpdate});
+    EXPECT_EQ(trigger.getPostgresCode(), "");
+    trigger.addSQL("BEGIN");
+    trigger.addSQL("    RETURN NULL;");
+    trigger.addSQL("END");
+    EXPECT_EQ(trigger.getPostgresCode(),
+              "CREATE OR REPLACE FUNCTION tr_qdm_hierarquias_ARIUD() RETURNS trigger LANGUAGE plpgsql AS $gatilho$\n"
+              "BEGIN\n    RETURN NULL;\nEND\n$gatilho$;\n"
+              "CREATE OR REPLACE TRIGGER tr_qdm_hierarquias_ARIUD AFTER INSERT OR UPDATE OR DELETE ON hierarquias FOR "
+              "EACH ROW EXECUTE FUNCTION tr_qdm_hierarquias_ARIUD();\n");
+    TTrigger antes("tr_x", "cargos", evBefore, {acUpdate});
+    antes.addSQL("BEGIN RETURN NEW; END");
+    EXPECT_NE(antes.getPostgresCode().find("tr_x BEFORE UPDATE ON cargos"), std::string::npos);
 }
