@@ -303,3 +303,24 @@ int nextPos(std::string_view substr, std::string_view s, unsigned StartPos)
     const std::size_t p = s.find(substr, inicio);
     return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
+
+std::string minutesToStrTime(bool brancoSeZero, Currency minutos)
+{
+    if (brancoSeZero && minutos == Currency())
+        return "";
+    // Whole minutes: a fraction of a minute is not shown and does not round the hour up.
+    const int64_t total = minutos.raw() / Currency::kEscala;
+    const int64_t absoluto = total < 0 ? -total : total;
+    const int64_t horas = absoluto / 60, resto = absoluto % 60;
+    std::string r = (total < 0 ? "-" : "") + std::string(horas < 10 ? "0" : "") + std::to_string(horas) + ":" +
+                    (resto < 10 ? "0" : "") + std::to_string(resto);
+    return r;
+}
+
+bool irregular(int codigo, int64_t irregularidades)
+{
+    if (codigo < 0 || codigo > 62)
+        return false;
+    const int64_t bit = int64_t{1} << codigo;
+    return (irregularidades & bit) == bit;
+}

@@ -53,6 +53,12 @@ bool ValidaData(TDateTime data);
 bool ValidaData(std::string_view valor, bool empty);
 bool DataIsEmpty(TDateTime data);
 
+// Time-clock quantities. A quantity of minutes as "HH:MM" (at least two digits of hours, "-" before a negative
+// amount); with brancoSeZero a zero amount is empty text.
+std::string minutesToStrTime(bool brancoSeZero, Currency minutos);
+// Whether irregularity code `codigo` is present in the bit set `irregularidades` (bit c stands for code c).
+bool irregular(int codigo, int64_t irregularidades);
+
 // Person names.
 std::vector<std::string> getNomesSeparados(std::string_view nome);
 std::string getPrimeiroNome(std::string_view nome);

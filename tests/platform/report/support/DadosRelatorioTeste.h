@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the report tests: in-memory data sets built from a table of rows, the templates under modelos/ and
 // golden display lists under golden/ (QX_ATUALIZAR_GOLDEN=1 rewrites them from what the engine produces).
+#include "DataSetTeste.h"
 #include "MotorRelatorio.h"
 
 #include <initializer_list>
@@ -9,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-std::unique_ptr<TDataSet> dataSetTeste(const std::vector<std::pair<std::string, TFieldType>>& campos,
-                                       const std::vector<std::vector<Variant>>& linhas);
 std::string lerArquivoTeste(const std::string& relativo);
 // Compares with the golden file; on a difference the test fails showing both.
 void compararGolden(const std::string& nome, const std::string& obtido);

@@ -1,0 +1,7 @@
+#include "RTTIReportBuilder.h"
+
+TBrevantoReportBuilder* TRTTIReportBuilder::getBrevantoReportBuilder()
+{
+    fBrevantoReportBuilder = std::make_unique<TBrevantoReportBuilder>();
+    return fBrevantoReportBuilder.get();
+}
