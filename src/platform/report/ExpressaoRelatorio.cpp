@@ -10,6 +10,9 @@ namespace
 {
 // Deep enough for any hand-written template, shallow enough that a hostile one cannot exhaust the stack.
 constexpr int kProfundidadeMaxima = 64;
+// Chains such as "a + b + c ..." grow the tree without nesting the text; evaluation walks the tree recursively, so its
+// height is bounded as well.
+constexpr int kAlturaMaximaArvore = 256;
 
 std::string chave(std::string_view nome)
 {
@@ -171,7 +174,20 @@ struct TNoExpressao
     std::string operador;
     const TRegistroFuncoesRelatorio::TEntrada* funcao = nullptr;
     std::vector<std::unique_ptr<TNoExpressao>> filhos;
+    int altura = 1;
 };
+
+namespace
+{
+std::unique_ptr<TNoExpressao> medido(std::unique_ptr<TNoExpressao> no)
+{
+    for (const auto& f : no->filhos)
+        no->altura = std::max(no->altura, f->altura + 1);
+    if (no->altura > kAlturaMaximaArvore)
+        throw EModeloRelatorio("expressão longa demais");
+    return no;
+}
+} // namespace
 
 TAssinaturaFuncao lerDeclaracaoFuncao(std::string_view declaracao)
 {
@@ -284,7 +300,7 @@ private:
         no->operador = std::move(op);
         no->filhos.push_back(std::move(a));
         no->filhos.push_back(std::move(b));
-        return no;
+        return medido(std::move(no));
     }
 
     static void verificarProfundidade(int p)
@@ -356,7 +372,7 @@ private:
             no->tipo = operador("-") ? TTipoNo::tnNegacao : TTipoNo::tnNao;
             avancar();
             no->filhos.push_back(unario(p + 1));
-            return no;
+            return medido(std::move(no));
         }
         return primario(p + 1);
     }
@@ -459,7 +475,7 @@ private:
             if (no->filhos.size() != 3)
                 throw EModeloRelatorio("if() espera 3 argumentos");
             no->tipo = TTipoNo::tnSe;
-            return no;
+            return medido(std::move(no));
         }
         no->tipo = TTipoNo::tnChamada;
         no->funcao = fFuncoes.procurar(nome);
@@ -484,7 +500,7 @@ private:
                 throw EModeloRelatorio("argumento " + std::to_string(i + 1) + " de " + no->funcao->nome +
                                        " é de tipo incompatível com a declaração \"" + no->funcao->declaracao + "\"");
         }
-        return no;
+        return medido(std::move(no));
     }
 
     TLexico fLexico;

@@ -81,6 +81,13 @@ TEST(ExpressaoRelatorio, ErrorsAtCompileAndRunTime)
                        "Integer;\""},
         {std::string(200, '(') + "1" + std::string(200, ')'), "expressão aninhada demais"},
         {std::string(200, '-') + "1", "expressão aninhada demais"},
+        {[] {
+             std::string cadeia;
+             for (int i = 0; i < 300; ++i)
+                 cadeia += "1 + ";
+             return cadeia + "1";
+         }(),
+         "expressão longa demais"},
         {"1 / (salario - salario)", "Divisão por zero em expressão do relatório"},
         {"nome * 2", "Operação \"*\" com valor não numérico em expressão do relatório"},
     };
