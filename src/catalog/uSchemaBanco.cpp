@@ -6,6 +6,7 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "uExceptions.h"
+#include "uRelatoriosSistema.h"
 
 namespace
 {
@@ -132,6 +133,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         }
         saida << "criado: " << c.descricao << '\n';
     }
+    const int relatorios = instalarRelatoriosSistema(conexao, modelosRelatorioEmbutidos(), saida);
     transacao.confirmar();
-    return static_cast<int>(comandos.size());
+    return static_cast<int>(comandos.size()) + relatorios;
 }

@@ -1,0 +1,58 @@
+#include "uRelatoriosSistema.h"
+
+#include "ADOConnection.h"
+
+#include <filesystem>
+
+namespace
+{
+constexpr const char* kPastaSistema = "Relatórios do sistema";
+
+std::string idPastaSistema(TADOConnection& conexao)
+{
+    const char* nome[] = {kPastaSistema};
+    TPgResult r = conexao.executar(
+        "select id from grupos_relatorios where sistema = '1' and nome = $1 order by id limit 1", 1, nome);
+    if (r.linhas() == 0)
+        r = conexao.executar("insert into grupos_relatorios (nome, sistema) values ($1, '1') returning id", 1, nome);
+    return r.valor(0, 0);
+}
+} // namespace
+
+int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModeloEmbutido>& modelos, std::ostream& saida)
+{
+    if (modelos.empty())
+        return 0;
+    const std::string pasta = idPastaSistema(conexao);
+    int gravados = 0;
+    for (const auto& m : modelos)
+    {
+        const std::string nome = std::filesystem::path(m.arquivo).stem().string();
+        const std::string tamanho = std::to_string(std::string_view(m.texto).size());
+        const char* chave[] = {m.arquivo};
+        const TPgResult atual = conexao.executar(
+            "select id, convert_from(relatorio, 'UTF8') from relatorios where sistema = '1' and nomeArquivo = $1 "
+            "order by id limit 1",
+            1, chave);
+        if (atual.linhas() == 0)
+        {
+            const char* valores[] = {nome.c_str(), m.arquivo, pasta.c_str(), m.texto, tamanho.c_str()};
+            conexao.executar("insert into relatorios (nome, nomeArquivo, sistema, mostraExplorador, modulo, idGrupo, "
+                             "relatorio, tamanho, dataAlteracao) values ($1, $2, '1', '1', 'FP', $3::integer, "
+                             "convert_to($4, 'UTF8'), $5::integer, now())",
+                             5, valores);
+            saida << "relatório do sistema criado: " << nome << '\n';
+            ++gravados;
+        }
+        else if (atual.nulo(0, 1) || std::string_view(atual.valor(0, 1)) != m.texto)
+        {
+            const char* valores[] = {atual.valor(0, 0), m.texto, tamanho.c_str()};
+            conexao.executar("update relatorios set relatorio = convert_to($2, 'UTF8'), tamanho = $3::integer, "
+                             "dataAlteracao = now() where id = $1::integer",
+                             3, valores);
+            saida << "relatório do sistema atualizado: " << nome << '\n';
+            ++gravados;
+        }
+    }
+    return gravados;
+}
