@@ -191,6 +191,7 @@ void ajustarOpcoes(TIWServerOptions& options)
 } // namespace
 
 void registrarPaginaControles();
+void registrarPaginaImpressao();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -199,6 +200,7 @@ void registrarPaginasTeste()
     TIWFormRegistry::Register<TPaginaTesteUm>("TPaginaTesteUm");
     TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
     registrarPaginaControles();
+    registrarPaginaImpressao();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
