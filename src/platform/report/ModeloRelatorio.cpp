@@ -549,6 +549,11 @@ std::shared_ptr<const TModeloRelatorio> carregarModeloRelatorio(std::string_view
 std::vector<std::string> verificarModeloContraVinculo(const TModeloRelatorio& modelo, const TDescricaoVinculo& vinculo)
 {
     std::vector<std::string> erros;
+    // A pipeline missing from the binding is said once, not once per field read from it.
+    auto acrescentar = [&erros](std::string m) {
+        if (std::find(erros.begin(), erros.end(), m) == erros.end())
+            erros.push_back(std::move(m));
+    };
     auto pipelineVinculo = [&](int indice) -> const TDescricaoVinculo::TPipeline* {
         for (const auto& p : vinculo.pipelines)
             if (indicePipeline(p.nome) == indice)
@@ -559,19 +564,19 @@ std::vector<std::string> verificarModeloContraVinculo(const TModeloRelatorio& mo
     {
         const auto* p = pipelineVinculo(indicePipeline(ref.pipeline));
         if (!p)
-            erros.push_back("O pipeline " + ref.pipeline + " não é fornecido a este relatório.");
+            acrescentar("O pipeline " + ref.pipeline + " não é fornecido a este relatório.");
         else if (std::none_of(p->campos.begin(), p->campos.end(),
                               [&](const std::string& c) { return SameText(c, ref.campo); }))
-            erros.push_back("O campo " + ref.campo + " não existe em " + p->nome + ".");
+            acrescentar("O campo " + ref.campo + " não existe em " + p->nome + ".");
     }
     for (const auto& par : modelo.parametros)
     {
         const auto it = std::find_if(vinculo.parametros.begin(), vinculo.parametros.end(),
                                      [&](const auto& v) { return SameText(v.first, par.nome); });
         if (it == vinculo.parametros.end())
-            erros.push_back("O parâmetro " + par.nome + " não é fornecido a este relatório.");
+            acrescentar("O parâmetro " + par.nome + " não é fornecido a este relatório.");
         else if (it->second != par.tipo)
-            erros.push_back("O parâmetro " + par.nome + " tem tipo diferente do fornecido.");
+            acrescentar("O parâmetro " + par.nome + " tem tipo diferente do fornecido.");
     }
     std::function<void(const std::vector<TBandaModelo>&)> subs = [&](const std::vector<TBandaModelo>& bandas) {
         for (const auto& b : bandas)
@@ -579,8 +584,8 @@ std::vector<std::string> verificarModeloContraVinculo(const TModeloRelatorio& mo
             {
                 const auto* p = pipelineVinculo(s.pipeline);
                 if (!p || p->vinculo.empty())
-                    erros.push_back("O pipeline " + nomePipeline(s.pipeline) +
-                                    " não está ligado ao DBPipeline1 neste relatório.");
+                    acrescentar("O pipeline " + nomePipeline(s.pipeline) +
+                                " não está ligado ao DBPipeline1 neste relatório.");
             }
     };
     subs(modelo.bandas);

@@ -160,3 +160,22 @@ TEST(MotorRelatorio, DetailsJoinOnEveryLinkField)
     ASSERT_NE(evento, std::string::npos);
     EXPECT_GT(evento, b);
 }
+
+// startNewPage puts a band at the top of a fresh page, unless the page holds nothing yet; a band taller than the page
+// still prints, alone on its page, instead of looping over empty pages.
+TEST(MotorRelatorio, StartNewPageAndOversizedBands)
+{
+    const std::string json = R"j({"format":"quorinax-report","version":1,"bands":[
+      {"kind":"title","height_mm":5,"startNewPage":true,"elements":[{"type":"text","text":"Título"}]},
+      {"kind":"detail","height_mm":400,"elements":[{"type":"field","field":"nome"}]},
+      {"kind":"summary","height_mm":5,"startNewPage":true,"elements":[{"type":"text","text":"Resumo"}]}]})j";
+    auto pessoas = pessoasTeste();
+    const auto m = carregarModeloRelatorio(json, funcoesTeste());
+    const auto lista = montarRelatorio(*m, {{pessoas.get()}, {}, nullptr, kImpressao}, TMedidorPango());
+    ASSERT_EQ(lista.paginas.size(), 4u);
+    // The title opens the report (nothing to break from); each oversized row takes a page of its own.
+    EXPECT_EQ(lista.paginas[0].itens.at(0).texto, "Título");
+    EXPECT_EQ(lista.paginas[1].itens.at(0).texto, "Ana Souza");
+    EXPECT_EQ(lista.paginas[2].itens.at(0).texto, "Bruno Lima");
+    EXPECT_EQ(lista.paginas[3].itens.at(0).texto, "Resumo");
+}
