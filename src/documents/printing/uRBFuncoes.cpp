@@ -3,6 +3,7 @@
 #include "Constantes.h"
 #include "CustomQuery.h"
 #include "Formatacao.h"
+#include "FuncoesFolha.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
@@ -11,7 +12,6 @@
 #include "uInicializacao.h"
 #include "uPoolConexao.h"
 
-#include <cmath>
 #include <utility>
 
 namespace
@@ -147,15 +147,6 @@ std::string getDescCategoriaESocial(const std::string& codigo)
         if (codigo == c)
             return t;
     return "";
-}
-
-// The pandemic periods in which payroll rules changed: 22/03/2020 to 31/08/2020 and 28/04/2021 plus 120 days.
-bool isEmPeriodoCalamidade(TDateTime data)
-{
-    const double dia = std::floor(data.value());
-    const double inicio2021 = EncodeDate(2021, 4, 28).value();
-    return (dia >= EncodeDate(2020, 3, 22).value() && dia <= EncodeDate(2020, 8, 31).value()) ||
-           (dia >= inicio2021 && dia <= inicio2021 + 120);
 }
 
 std::string getDescDeficiencias(const std::string& valor)
