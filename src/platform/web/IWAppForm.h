@@ -3,6 +3,7 @@
 // creating a page runs its create handlers (IWAppFormCreate, each subclass calling its parent's first), rendering
 // runs its render handlers (IWAppFormRender) and then writes the page into its master template.
 #include "IWComponent.h"
+#include "uExceptions.h"
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,18 @@
 
 class TIWApplication;
 class TIWTemplateProcessorHTML;
+
+// Raised by a page's access check: the page is not created, or its event runs no handler. LoginGone says the session
+// no longer holds the login the page needs, so the browser is taken back to the start.
+class EIWAccessDenied : public EBaseException
+{
+public:
+    EIWAccessDenied(const std::string& message, bool loginGone) : EBaseException(message), fLoginGone(loginGone) {}
+    bool LoginGone() const { return fLoginGone; }
+
+private:
+    bool fLoginGone;
+};
 
 struct TIWScriptLink
 {
@@ -52,6 +65,10 @@ public:
     const std::vector<TIWScriptLink>& ScriptLinks() const { return fScriptLinks; }
     // A script line run once the page sent next has loaded.
     void AddToInitProc(std::string line);
+
+    // Who may see the page, asked by the framework when the page is created (before its create handlers, so a refused
+    // page never touches the session) and again before every event's handler; raises EIWAccessDenied to refuse.
+    virtual void CheckAccess() {}
 
     // Handlers of the life cycle; overrides call the parent's handler first.
     virtual void IWAppFormCreate() {}

@@ -86,6 +86,8 @@ TIWAppForm* TIWApplication::FindForm(const std::string& className) const
 TIWAppForm* TIWApplication::adoptForm(std::unique_ptr<TIWAppForm> form)
 {
     TIWAppForm* raw = form.get();
+    // A refused page goes before it is adopted: its create handlers never run and the session keeps its page.
+    raw->CheckAccess();
     fForms.push_back(std::move(form));
     try
     {

@@ -777,6 +777,9 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             app.ShowMessage("O arquivo enviado excede o tamanho máximo permitido de " +
                             std::to_string(fOptions.maxUpload / (1024 * 1024)) + " MB.");
         }
+        else if (refuseEvent(app, *form))
+        {
+        }
         else
         {
             const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
@@ -826,6 +829,31 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
     catch (const std::exception& e)
     {
         answerFailure(request, response, &e, "erro na sessão " + app.AppID());
+    }
+}
+
+bool TIWServer::refuseEvent(TIWApplication& app, TIWAppForm& form)
+{
+    try
+    {
+        form.CheckAccess();
+        return false;
+    }
+    catch (const EIWAccessDenied& e)
+    {
+        // Nothing the browser posted is taken: the page stays as the server holds it.
+        Log("evento recusado na sessão " + app.AppID() + " em " + form.ClassName() + ": " + e.what());
+        app.ShowMessage("Você não tem permissão para acessar essa funcionalidade");
+        if (e.LoginGone())
+        {
+            const std::string mainForm = MainForm();
+            if (const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm))
+            {
+                app.CreateForm(*formClass)->Show();
+                form.Release();
+            }
+        }
+        return true;
     }
 }
 

@@ -120,6 +120,9 @@ private:
     void sweep();
 
     void servePage(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
+    // Asks the page whether the event may run; a refused one is answered with the reason and, when the login is
+    // gone, the start page.
+    bool refuseEvent(TIWApplication& app, TIWAppForm& form);
     void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
     void serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler, const TIWRequest& request,
                       TIWResponse& response);

@@ -44,6 +44,11 @@ public:
             CreateWebForm("TPaginaDois")->Show();
             previous->Release();
         };
+        Create<TIWLink>("lnkAbrirGuardada")->OnClick = [](TIWControl*) {
+            auto* previous = WebApplication()->ActiveForm();
+            CreateWebForm("TPaginaGuardada")->Show();
+            previous->Release();
+        };
         lnkErro = Create<TIWLink>("lnkErro");
         lnkErro->OnClick = [](TIWControl*) { throw EBaseException("Falhou <aqui>"); };
         Create<TIWLink>("lnkFalha")->OnClick = [](TIWControl*) { gFalha(); };
@@ -133,6 +138,37 @@ public:
     explicit TPaginaDois(TIWApplication& app) : TIWAppForm(app) { Create<TIWLabel>("lblDois")->Caption = "segunda"; }
 };
 
+// What the guarded page's access check answers.
+enum class TAcessoTeste
+{
+    Livre,
+    Negado,
+    SemLogin
+};
+std::atomic<TAcessoTeste> gAcesso{TAcessoTeste::Livre};
+
+class TPaginaGuardada : public TIWAppForm
+{
+public:
+    explicit TPaginaGuardada(TIWApplication& app) : TIWAppForm(app)
+    {
+        lblGuardado = Create<TIWLabel>("lblGuardado");
+        lblGuardado->Caption = "guardada";
+        txtGuardado = Create<TIWEdit>("txtGuardado");
+        Create<TIWLink>("lnkGuardado")->OnClick = [this](TIWControl*) { lblGuardado->Caption = "executado"; };
+    }
+    void IWAppFormCreate() override { ++criadas; }
+    void CheckAccess() override
+    {
+        if (gAcesso != TAcessoTeste::Livre)
+            throw EIWAccessDenied("Requerido login no módulo [Teste]", gAcesso == TAcessoTeste::SemLogin);
+    }
+
+    static inline std::atomic<int> criadas{0};
+    TIWLabel* lblGuardado;
+    TIWEdit* txtGuardado;
+};
+
 class TControladorTeste : public TIWServerControllerBase
 {
 public:
@@ -149,6 +185,7 @@ protected:
     {
         TIWFormRegistry::Register<TPaginaUm>("TPaginaUm");
         TIWFormRegistry::Register<TPaginaDois>("TPaginaDois");
+        TIWFormRegistry::Register<TPaginaGuardada>("TPaginaGuardada");
         TIWServer::SetMainForm("TPaginaUm");
         TIWServer::RegisterContentHandler("/colab/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
             if (request.path != "/colab/dois")
@@ -390,6 +427,51 @@ TEST_F(ServerTest, OpeningAnotherPageRedirectsAndFreesThePrevious)
     Answer h = post(t, fields, true);
     EXPECT_EQ(h.response.status, 200);
     EXPECT_EQ(h.response.Header("HX-Redirect"), "/");
+}
+
+TEST_F(ServerTest, APageRefusedAtCreationIsNeverMadeAndThePreviousStays)
+{
+    start();
+    gAcesso = TAcessoTeste::Negado;
+    std::string s = get("/").cookie;
+    const int criadas = TPaginaGuardada::criadas;
+    const int destruidas = gPaginasDestruidas;
+    Answer a = event(s, "LNKABRIRGUARDADA");
+    gAcesso = TAcessoTeste::Livre;
+    EXPECT_NE(a.response.body.find("Requerido login no módulo [Teste]"), std::string::npos);
+    EXPECT_EQ(TPaginaGuardada::criadas, criadas);
+    EXPECT_EQ(gPaginasDestruidas, destruidas);
+    EXPECT_NE(get("/", s).response.body.find(">inicial<"), std::string::npos);
+}
+
+TEST_F(ServerTest, EveryEventOfAGuardedPageIsCheckedBeforeItsHandler)
+{
+    start();
+    gAcesso = TAcessoTeste::Livre;
+    std::string s = get("/").cookie;
+    ASSERT_EQ(event(s, "LNKABRIRGUARDADA").response.status, 303);
+    Answer livre = event(s, "LNKGUARDADO");
+    EXPECT_NE(livre.response.body.find(">executado<"), std::string::npos);
+
+    // A right withdrawn since the page opened: no handler, no posted value taken, the reason shown.
+    std::string t = get("/").cookie;
+    event(t, "LNKABRIRGUARDADA");
+    gAcesso = TAcessoTeste::Negado;
+    Answer negado = event(t, "LNKGUARDADO", "click", {{"TXTGUARDADO", "forjado"}});
+    EXPECT_EQ(negado.response.status, 200);
+    EXPECT_NE(negado.response.body.find(">guardada<"), std::string::npos);
+    EXPECT_EQ(negado.response.body.find("forjado"), std::string::npos);
+    EXPECT_NE(negado.response.body.find("alert(\"Você não tem permissão para acessar essa funcionalidade\");"),
+              std::string::npos);
+
+    // The login gone: the browser is taken to the start page, where the reason is shown.
+    gAcesso = TAcessoTeste::SemLogin;
+    Answer semLogin = event(t, "LNKGUARDADO");
+    gAcesso = TAcessoTeste::Livre;
+    EXPECT_EQ(semLogin.response.status, 303);
+    std::string inicio = get("/", t).response.body;
+    EXPECT_NE(inicio.find(">inicial<"), std::string::npos);
+    EXPECT_NE(inicio.find("Você não tem permissão para acessar essa funcionalidade"), std::string::npos);
 }
 
 TEST_F(ServerTest, AnErrorIsShownInTheSameWindowAndLogged)
