@@ -1,16 +1,37 @@
 #include "wModelo.h"
 
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "DateTime.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
 #include "IWControls.h"
 #include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
 #include "IWListboxRH.h"
 #include "IWModalRH.h"
+#include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "Util.h"
 #include "uAplicacao.h"
+#include "wAcessoWeb.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
 
+#include <algorithm>
+#include <set>
 #include <typeinfo>
+#include <utility>
 
 namespace
 {
+
+const char* const kSemPermissao = "Você não tem permissão para acessar essa funcionalidade";
 
 // The ready lines that put the browser's table plug-in, dialogs and list boxes in the state the server holds, walking
 // the owned components in ownership order. Only these exact classes count, and what a grid, dialog or list box owns
@@ -41,23 +62,464 @@ void linhasProntas(const TIWComponent& dono, TIWAppForm& form)
     }
 }
 
+TAcessoWeb* visaoDoNivel(const TUserSession& sessao, TNivelAcesso nivel)
+{
+    switch (nivel)
+    {
+    case aColaborador:
+        return sessao.getAcessosColaborador();
+    case aGestor:
+        return sessao.getAcessosGestor();
+    case aCandidato:
+        return sessao.getAcessosCandidato();
+    default:
+        return nullptr;
+    }
+}
+
+bool temAcessoValido(const TAcessoWeb* visao)
+{
+    const std::vector<std::string>* validos = visao ? visao->getAcessosValidos() : nullptr;
+    return validos && !validos->empty();
+}
+
+std::string primeiroNome(const std::string& nome)
+{
+    const std::string t = Trim(nome);
+    return t.substr(0, t.find(' '));
+}
+
 } // namespace
+
+std::string mensagemLoginRequerido(TNivelAcesso nivel)
+{
+    return nivel == aCandidato ? "Requerido login no módulo [Seleção]"
+                               : "Requerido login no módulo [Gestão de pessoas]";
+}
 
 TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
 {
     processor = Create<TIWTemplateProcessorHTML>("processor");
     TemplateProcessor = processor;
-    lblVersao = Create<TIWLabel>("lblVersao");
+    lblVersao = Create<TIWLabelRH>("lblVersao");
+    // The version is a plain bold line of the footer.
+    lblVersao->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
+        tag.SetTagName("b");
+        tag.ClearParams();
+    };
+    lblUsuario = Create<TIWLabelRH>("lblUsuario");
+    lblCompetencia = Create<TIWLabelRH>("lblCompetencia");
+    lblUsuarioApelido = Create<TIWLabelRH>("lblUsuarioApelido");
+    lnkLogOut = Create<TIWLinkRH>("lnkLogOut");
+    lnkLogOut->Caption = "Logout";
+    lnkLogOut->ConfirmationText = "Deseja realmente sair?";
+    lnkLogOut->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
+        tag.AddStringParam("title", "Logout");
+        tag.ClearContents();
+        tag.AddTag("i").AddStringParam("class", "fa fa-sign-out");
+    };
+    timerSession = Create<TIWTimer>("timerSession");
+    timerSession->Interval = 60000;
+    lnkAjuda = Create<TIWLinkRH>("lnkAjuda");
+    // There is no manual to point to: the help link stays hidden.
+    lnkAjuda->Visible = false;
+    lnkAjuda->Caption = "Ajuda ?";
+    lnkAjuda->Css = "btn btn-primary btn-ajuda";
+    lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
+    lnkImgLogoFooter = Create<TIWImage>("lnkImgLogoFooter");
+    lnkImgLogoFooter->Css = "img-responsive";
+    lnkImgLogoFooter->AltText = "Portal KV9";
+}
+
+TWebModelo::~TWebModelo()
+{
+    // The session never keeps a page that is gone, also when its creation failed half-way.
+    if (TUserSession* s = sessao(); s && s->getActiveForm() == this)
+        s->setActiveForm(nullptr);
+}
+
+TUserSession* TWebModelo::sessao() const
+{
+    return dynamic_cast<TUserSession*>(Application().Data());
+}
+
+void TWebModelo::CheckAccess()
+{
+    const TGuardaPagina g = guarda();
+    if (g.nivel == aAnonimo && g.pontoAcesso.empty() && !g.membroDaEquipe)
+        return;
+    TUserSession* s = sessao();
+    if (g.nivel != aAnonimo && (!s || !s->isAcessivel(g.nivel)))
+        throw EIWAccessDenied(mensagemLoginRequerido(g.nivel), true);
+    if (!g.pontoAcesso.empty())
+    {
+        const TAcessoWeb* visao = s ? visaoDoNivel(*s, g.nivel) : nullptr;
+        if (!visao || !visao->temAcesso(g.pontoAcesso))
+            throw EIWAccessDenied(kSemPermissao, false);
+    }
+    if (g.membroDaEquipe)
+    {
+        const TWebUser* gestor = s ? s->getWebUser(aGestor) : nullptr;
+        if (!gestor)
+            throw EIWAccessDenied(mensagemLoginRequerido(aGestor), true);
+        if (const int32_t membro = membroGuardado(); membro > 0 && !membroNasEquipes(gestor->getId(), membro))
+            throw EIWAccessDenied(kSemPermissao, false);
+    }
+}
+
+bool TWebModelo::membroNasEquipes(int32_t idGestor, int32_t idMembro) const
+{
+    TQueryBuilder builder("equipes_v");
+    builder.setFields("id");
+    builder.addWhere("idGestor = :P0 and id = :P1 and id <> idGestor and inativo <> '1' and tipoPessoa <> 'C'");
+    builder.setParameter(0, Variant(int64_t{idGestor}), TFieldType::ftInteger);
+    builder.setParameter(1, Variant(int64_t{idMembro}), TFieldType::ftInteger);
+    builder.setLimit(1);
+    return !builder.CreateQuery(true)->IsEmpty();
+}
+
+void TWebModelo::IWAppFormCreate()
+{
+    TIWAppForm::IWAppFormCreate();
+    // Each new page takes the session's place of the one before, which goes once this request is over.
+    if (TUserSession* s = sessao())
+    {
+        TIWAppForm* anterior = s->getActiveForm();
+        s->setActiveForm(this);
+        if (anterior && anterior != this && !anterior->Released())
+            anterior->Release();
+    }
+    setExtraHeaderPadrao(ExtraHeader);
+    loginForcado = aAnonimo;
+    lnkLogOut->OnClick = [this](TIWControl*) { efetuarLogOut(); };
+    lnkImgLogoBar->OnClick = [this](TIWControl*) { abrirFormPrincipal(); };
+    timerSession->OnAsyncTimer = [this](TIWControl*) {
+        if (TUserSession* s = sessao())
+            ++s->fCountSessionTime;
+    };
+    carregarLogomarca();
+    addDefaultScripts();
+    for (const char* css : {"ie-only.css", "mozilla-only.css", "safari-only.css", "form-elements.css"})
+        addCssExtraHeader(this, css);
 }
 
 void TWebModelo::IWAppFormRender()
 {
     TIWAppForm::IWAppFormRender();
+    TUserSession* s = sessao();
+    const TWebUser* usuario = s && s->getMaxLevelUser() > aAnonimo ? s->getAtualUser() : nullptr;
     lblVersao->Caption = "Versão " + getApplicationVersion();
+    if (usuario)
+    {
+        lblUsuarioApelido->Caption = PrimeiraLetraMaiscula(
+            usuario->getNivel() == "aCandidato" ? primeiroNome(usuario->getNome()) : usuario->getApelido());
+        lblUsuario->Caption = usuario->getNomeSobrenome();
+    }
+    else
+    {
+        lblUsuarioApelido->Caption = "Visitante";
+        lblUsuario->Caption = "Visitante";
+    }
+    // Today as the database server has it; a session without a database shows the machine's date.
+    lblCompetencia->Caption = "Hoje: " + DateToStr(s && s->isDBConnected() ? getDataHoraServidor() : Date());
     linhasProntas(*this, *this);
 }
+
+void TWebModelo::addScript(std::string source, std::string sourceType, std::string code)
+{
+    AddScriptLink(std::move(source), std::move(sourceType), std::move(code));
+}
+
+void TWebModelo::addDefaultScripts()
+{
+    dirBase = URL_BASE() + "/files/";
+    dirKV9Base = dirBase + "kv9/";
+    // The libraries the pages rely on (jQuery, Bootstrap, select2, the masks, the portal's own page script) are
+    // loaded by every master template; none ships twice and nothing comes from outside the portal.
+}
+
+void TWebModelo::addToRecycledList(TIWComponent* obj)
+{
+    if (obj && std::find(recycledItems.begin(), recycledItems.end(), obj) == recycledItems.end())
+        recycledItems.push_back(obj);
+}
+
+void TWebModelo::FreeRecycledItems()
+{
+    for (TIWComponent* item : std::exchange(recycledItems, {}))
+        if (TIWComponent* dono = item->Owner())
+            dono->FreeComponent(item);
+}
+
+void TWebModelo::abrirFormPrincipal()
+{
+    CreateWebForm("TWebPrincipal")->Show();
+}
+
+void TWebModelo::efetuarLogOut()
+{
+    if (TUserSession* s = sessao())
+        s->logout();
+    abrirFormPrincipal();
+}
+
+void TWebModelo::carregarLogomarca()
+{
+    lnkImgLogoBar->BlankImageURL = URL_BASE() + "/files/img/logo.png";
+    lnkImgLogoBar->AltText = "Portal KV9";
+    lnkImgLogoBar->Css = "img-responsive";
+    lnkImgLogoBar->Enabled = false;
+    lnkImgLogoBar->DataSource = nullptr;
+    TUserSession* s = sessao();
+    if (!s || !s->isDBConnected())
+        return;
+    // The landing page is where the logo leads, so there it leads nowhere.
+    lnkImgLogoBar->Enabled = ClassName() != "TWebPrincipal";
+    if (!dsFoto)
+        dsFoto = std::make_unique<TDataSource>();
+    dsFoto->DataSet = nullptr;
+    TQueryBuilder builder("portal_configuracao");
+    builder.setFields("logomarca");
+    qryFoto = builder.CreateQuery(true);
+    dsFoto->DataSet = qryFoto.get();
+    if (!qryFoto->IsEmpty() && !qryFoto->FieldByName("logomarca").IsNull())
+    {
+        lnkImgLogoBar->DataSource = dsFoto.get();
+        lnkImgLogoBar->DataField = "logomarca";
+        AddToInitProc("fieldsetControl('logo-footer');");
+    }
+}
+
+// Logged-in pages.
+
+TWebModeloLogado::TWebModeloLogado(TIWApplication& app) : TWebModelo(app)
+{
+    imgFotoUsuario = Create<TIWDBImageRH>("imgFotoUsuario");
+    imgFotoUsuario->Css = "online sidebar-profile-pic";
+    imgFotoUsuario->AltText = "me";
+    auto perfil = [this](const std::string& nome, const std::string& texto) {
+        auto* link = Create<TIWLinkRH>(nome);
+        link->Caption = texto;
+        return link;
+    };
+    lnkCandidato = perfil("lnkCandidato", "Candidato");
+    lnkColaborador = perfil("lnkColaborador", "Colaborador");
+    lnkGestor = perfil("lnkGestor", "Gestor");
+    lnkCandidatoInterno = perfil("lnkCandidatoInterno", "Seleção interna");
+    lnkCandidatoMobile = perfil("lnkCandidatoMobile", "Candidato");
+    lnkColaboradorMobile = perfil("lnkColaboradorMobile", "Colaborador");
+    lnkGestorMobile = perfil("lnkGestorMobile", "Gestor");
+    lnkCandidatoInternoMobile = perfil("lnkCandidatoInternoMobile", "Seleção interna");
+    for (TIWLinkRH* l : {lnkColaborador, lnkColaboradorMobile})
+        l->ExtraTagParams.push_back("target=_blank");
+    lblPerfilTexto = Create<TIWLabelRH>("lblPerfilTexto");
+    lstMenu = Create<TTIWHTMLListRH>("lstMenu");
+    lblMenuTitle = Create<TIWLabelRH>("lblMenuTitle");
+    lblMenuTitle->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
+        tag.ClearContents();
+        tag.ClearParams();
+        const TItemList* ativo = lblMenuTitle->Visible ? lstMenu->getActiveParentItem() : nullptr;
+        std::string icone, titulo;
+        if (ativo)
+        {
+            const std::string& html = ativo->text;
+            if (size_t i = html.find("fa-fw "); i != std::string::npos)
+                icone = html.substr(i + 6, html.find('"', i + 6) - (i + 6));
+            if (size_t t = html.find("menu-item-parent\">"); t != std::string::npos)
+                titulo = html.substr(t + 18, html.find('<', t + 18) - (t + 18));
+        }
+        if (icone.empty() || titulo.empty())
+        {
+            tag.AddStringParam("style", "display:none;");
+            return;
+        }
+        // The item's markup is the menu's own, already escaped: taken back it is shown as it was.
+        tag.SetTagName("div");
+        tag.AddStringParam("class", "row");
+        auto& h1 = tag.AddTag("div")
+                       .AddStringParam("class", "hidden-xs col-sm-12 col-md-12 col-lg-12")
+                       .AddTag("h1")
+                       .AddStringParam("class", "page-title txt-color-blueDark semi-bold");
+        h1.AddTag("i").AddStringParam("class", "fa-fw fa " + icone);
+        h1.AddRawHTML(" " + titulo);
+        h1.AddTag("span");
+    };
+    lnkImgLogoFooter->ImageURL = "/files/img/logo_kv9_blackish.png";
+}
+
+void TWebModeloLogado::IWAppFormCreate()
+{
+    TWebModelo::IWAppFormCreate();
+    addCssExtraHeader(this, "webPortalLoggedIn.css");
+    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
+    for (TIWLinkRH* l : {lnkCandidato, lnkCandidatoMobile, lnkCandidatoInterno, lnkCandidatoInternoMobile})
+        l->OnClick = [this](TIWControl*) { trocarPerfil(aCandidato, "TWebHomeCandidato"); };
+    for (TIWLinkRH* l : {lnkColaborador, lnkColaboradorMobile})
+        l->OnClick = [this](TIWControl*) { trocarPerfil(aColaborador, "TWebHomeColaborador"); };
+    for (TIWLinkRH* l : {lnkGestor, lnkGestorMobile})
+        l->OnClick = [this](TIWControl*) { trocarPerfil(aGestor, "TWebHomeGestor"); };
+}
+
+void TWebModeloLogado::trocarPerfil(TNivelAcesso nivel, const std::string& classeHome)
+{
+    TUserSession* s = sessao();
+    if (!s || !s->isAcessivel(nivel))
+        return;
+    // A home page not registered yet is not there to open.
+    const TIWFormClass* home = TIWFormRegistry::Find(classeHome);
+    if (!home)
+        return;
+    s->setAtualUser(nivel);
+    CreateWebForm(*home)->Show();
+}
+
+void TWebModeloLogado::IWAppFormRender()
+{
+    TWebModelo::IWAppFormRender();
+    aAbasEnabled.clear();
+    ativaAbasDefault();
+    drawAbasEnabled();
+}
+
+void TWebModeloLogado::setClasseRetorno(const TIWFormClass* classe)
+{
+    if (TUserSession* s = sessao())
+        s->addMenuLevel(ClassName(), classe);
+}
+
+const TIWFormClass* TWebModeloLogado::getClasseRetorno() const
+{
+    TUserSession* s = sessao();
+    return s ? s->getParentLevel(ClassName()) : nullptr;
+}
+
+void TWebModeloLogado::retornar()
+{
+    if (const TIWFormClass* classe = getClasseRetorno())
+        CreateWebForm(*classe)->Show();
+}
+
+void TWebModeloLogado::ativaAbasDefault()
+{
+    TUserSession* s = sessao();
+    for (int nivel = aAnonimo; nivel <= aAdmin; ++nivel)
+    {
+        const bool comLogin = s && s->isAcessivel(static_cast<TNivelAcesso>(nivel));
+        if (!comLogin && nivel != loginForcado)
+            continue;
+        switch (nivel)
+        {
+        case aCandidato:
+            if (comLogin)
+                enableAba(s->getWebUser(aCandidato)->isCandidatoInterno() ? "CI" : "CA");
+            break;
+        case aColaborador:
+            if ((comLogin && temAcessoValido(s->getAcessosColaborador())) || ClassName() == loginForcadoClass)
+                enableAba("CO");
+            break;
+        case aGestor:
+            if (comLogin && temAcessoValido(s->getAcessosGestor()))
+                enableAba("GE");
+            break;
+        default:
+            break;
+        }
+    }
+    runAba(abaDefault);
+}
+
+void TWebModeloLogado::enableAba(const std::string& abaTipo)
+{
+    static const std::vector<std::pair<std::string, std::string>> abas = {
+        {"CO", "liColaborador"}, {"GE", "liGestor"}, {"CA", "liCandidato"}, {"CI", "liCandidatoInterno"}};
+    for (const auto& [codigo, id] : abas)
+        if (codigo == abaTipo && std::find(aAbasEnabled.begin(), aAbasEnabled.end(), id) == aAbasEnabled.end())
+        {
+            aAbasEnabled.push_back(id);
+            aAbasEnabled.push_back(id + "Mobile");
+        }
+}
+
+void TWebModeloLogado::runAba(const std::string& abaTipo)
+{
+    static const std::vector<std::pair<std::string, std::string>> perfis = {
+        {"CO", "Colaborador"}, {"GE", "Gestor"}, {"CA", "Candidato"}, {"CI", "Seleção interna"}};
+    for (const auto& [codigo, nome] : perfis)
+        if (codigo == abaTipo)
+            lblPerfilTexto->Caption = nome + " ";
+}
+
+void TWebModeloLogado::drawAbasEnabled()
+{
+    for (const std::string& id : aAbasEnabled)
+        if (!Trim(id).empty())
+            AddToInitProc("fieldsetControl(" + JavaScriptString(id) + ");");
+}
+
+void TWebModeloLogado::disableTitle()
+{
+    lblMenuTitle->Visible = false;
+}
+
+// People-management and candidate pages.
+
+void TWebModeloPessoas::CheckAccess()
+{
+    // The employee login comes first, before anything of the page reads the user.
+    TUserSession* s = sessao();
+    if (!s || !s->isAcessivel(aColaborador))
+        throw EIWAccessDenied(mensagemLoginRequerido(aColaborador), true);
+    TWebModeloLogado::CheckAccess();
+}
+
+TGuardaPagina TWebModeloPessoas::guarda() const
+{
+    return {aColaborador, {}, false};
+}
+
+TGuardaPagina TWebModeloSelecao::guarda() const
+{
+    return {aCandidato, {}, false};
+}
+
+void TWebModeloSelecao::IWAppFormCreate()
+{
+    TWebModeloLogado::IWAppFormCreate();
+    if (TUserSession* s = sessao(); s && s->isAcessivel(aCandidato))
+        abaDefault = s->getWebUser(aCandidato)->isCandidatoInterno() ? "CI" : "CA";
+}
+
+// Logged-out and menu-less pages.
 
 TWebModeloNaoLogado::TWebModeloNaoLogado(TIWApplication& app) : TWebModelo(app)
 {
     processor->MasterTemplate = "default-no-logged.html";
+}
+
+void TWebModeloNaoLogado::IWAppFormCreate()
+{
+    TWebModelo::IWAppFormCreate();
+    lnkImgLogoBar->BlankImageURL = URL_BASE() + "/files/img/logo-kv9-blue-2.png";
+    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo-kv9-blue-2.png";
+    addCssExtraHeader(this, "webPortalLoggedOut.css");
+}
+
+TwebModeloSemMenu::TwebModeloSemMenu(TIWApplication& app) : TWebModelo(app)
+{
+    processor->MasterTemplate = "default-no-menu.html";
+}
+
+void TwebModeloSemMenu::IWAppFormCreate()
+{
+    TWebModelo::IWAppFormCreate();
+    addCssExtraHeader(this, "webPortalLoggedIn.css");
+    addCssExtraHeader(this, "default-no-menu.css");
+}
+
+void UserMessage(const std::string& mensagem, const std::string& titulo, int flags)
+{
+    (void)titulo;
+    (void)flags;
+    if (TIWApplication* app = WebApplication())
+        app->ShowMessage(mensagem);
 }

@@ -1,26 +1,171 @@
 #pragma once
 // The base page classes of the portal. TWebModelo is the base of every page: its layout manager writes the page
-// into a master template (the server controller's unless a base below names another) and fills the footer's
-// version label on every render. TWebModeloNaoLogado is the base of the pages a browser meets before logging in.
+// into a master template (the server controller's unless a base below names another), it fills the header labels and
+// the footer's version on every render, keeps the session alive while the page is open and loads the company's logo.
+// Every page declares its guard (the login it needs, the access point that opens it, whether the member it holds must
+// be in the manager's teams); the framework asks it when the page is created and before every event.
 #include "IWAppForm.h"
+#include "wUserDefinition.h"
 
-class TIWLabel;
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAcessoWeb;
+class TDataSource;
+class TExADOQuery;
+class TIWDBImageRH;
+class TIWImage;
+class TIWLabelRH;
+class TIWLinkRH;
 class TIWTemplateProcessorHTML;
+class TIWTimer;
+class TTIWHTMLListRH;
+class TUserSession;
+struct TIWFormClass;
+
+// Who may see a page: the login it needs (aAnonimo: none), the access point of the view of that login that opens it
+// (its menu entry's; a detail page takes its list's; empty for none) and, for a manager page holding a member, that
+// the member is in the manager's teams.
+struct TGuardaPagina
+{
+    TNivelAcesso nivel = aAnonimo;
+    std::string pontoAcesso;
+    bool membroDaEquipe = false;
+};
+
+// The message of a page whose module needs a login the session lacks.
+std::string mensagemLoginRequerido(TNivelAcesso nivel);
 
 class TWebModelo : public TIWAppForm
 {
 public:
     explicit TWebModelo(TIWApplication& app);
+    ~TWebModelo() override;
 
+    void IWAppFormCreate() override;
     void IWAppFormRender() override;
+    void CheckAccess() override;
+
+    void addReadyLine(std::string linha) { AddReadyLine(std::move(linha)); }
+    void addScript(std::string source, std::string sourceType = {}, std::string code = {});
+    virtual void addDefaultScripts();
+    // The page frees these with itself, or earlier through FreeRecycledItems.
+    void addToRecycledList(TIWComponent* obj);
+    void FreeRecycledItems();
+
+    void abrirFormPrincipal();
+    void efetuarLogOut();
+    void carregarLogomarca();
+
+    TIWTemplateProcessorHTML* processor;
+    TIWLabelRH* lblVersao;
+    TIWLabelRH* lblUsuario;
+    TIWLabelRH* lblCompetencia;
+    TIWLabelRH* lblUsuarioApelido;
+    TIWLinkRH* lnkLogOut;
+    TIWTimer* timerSession;
+    TIWLinkRH* lnkAjuda;
+    TIWDBImageRH* lnkImgLogoBar;
+    TIWImage* lnkImgLogoFooter;
 
 protected:
-    TIWTemplateProcessorHTML* processor;
-    TIWLabel* lblVersao;
+    // The page's guard; a base or page class overrides it.
+    virtual TGuardaPagina guarda() const { return {}; }
+    // The person id of the member a manager page holds (0 while it holds none).
+    virtual int32_t membroGuardado() const { return 0; }
+    // Whether the member is, now, one of the manager's active team members.
+    virtual bool membroNasEquipes(int32_t idGestor, int32_t idMembro) const;
+    // The page's session; null outside a portal session.
+    TUserSession* sessao() const;
+
+    std::string abaDefault;
+    std::string loginForcadoClass;
+    TNivelAcesso loginForcado = aAnonimo;
+    std::string dirBase;
+    std::string dirKV9Base;
+
+private:
+    std::vector<TIWComponent*> recycledItems;
+    std::unique_ptr<TDataSource> dsFoto;
+    std::unique_ptr<TExADOQuery> qryFoto;
+};
+
+class TWebModeloLogado : public TWebModelo
+{
+public:
+    explicit TWebModeloLogado(TIWApplication& app);
+
+    void IWAppFormCreate() override;
+    void IWAppFormRender() override;
+
+    // The page class "Voltar" leads to from this page's class.
+    void setClasseRetorno(const TIWFormClass* classe);
+    const TIWFormClass* getClasseRetorno() const;
+    void retornar();
+
+    void ativaAbasDefault();
+    void enableAba(const std::string& abaTipo);
+    void runAba(const std::string& abaTipo);
+    void drawAbasEnabled();
+    void disableTitle();
+    const std::vector<std::string>& abasHabilitadas() const { return aAbasEnabled; }
+
+    TIWDBImageRH* imgFotoUsuario;
+    TIWLinkRH* lnkCandidato;
+    TIWLinkRH* lnkColaborador;
+    TIWLinkRH* lnkGestor;
+    TIWLinkRH* lnkCandidatoInterno;
+    TIWLabelRH* lblPerfilTexto;
+    TTIWHTMLListRH* lstMenu;
+    TIWLabelRH* lblMenuTitle;
+    TIWLinkRH* lnkCandidatoMobile;
+    TIWLinkRH* lnkColaboradorMobile;
+    TIWLinkRH* lnkGestorMobile;
+    TIWLinkRH* lnkCandidatoInternoMobile;
+
+private:
+    void trocarPerfil(TNivelAcesso nivel, const std::string& classeHome);
+    std::vector<std::string> aAbasEnabled;
+};
+
+// People-management pages: an employee login first, whatever else the page needs.
+class TWebModeloPessoas : public TWebModeloLogado
+{
+public:
+    explicit TWebModeloPessoas(TIWApplication& app) : TWebModeloLogado(app) {}
+    void CheckAccess() override;
+
+protected:
+    TGuardaPagina guarda() const override;
+};
+
+// Candidate-area pages.
+class TWebModeloSelecao : public TWebModeloLogado
+{
+public:
+    explicit TWebModeloSelecao(TIWApplication& app) : TWebModeloLogado(app) {}
+    void IWAppFormCreate() override;
+
+protected:
+    TGuardaPagina guarda() const override;
 };
 
 class TWebModeloNaoLogado : public TWebModelo
 {
 public:
     explicit TWebModeloNaoLogado(TIWApplication& app);
+    void IWAppFormCreate() override;
 };
+
+class TwebModeloSemMenu : public TWebModelo
+{
+public:
+    explicit TwebModeloSemMenu(TIWApplication& app);
+    void IWAppFormCreate() override;
+};
+
+// Shows the message in a browser alert on the page sent next; the title and flags of a desktop message box are not
+// shown.
+void UserMessage(const std::string& mensagem, const std::string& titulo = {}, int flags = 0);
