@@ -1,5 +1,7 @@
 #include "IWTHTMLListRH.h"
 
+#include "IWRenderContext.h"
+
 TItemList* TItemList::add(std::unique_ptr<TItemList> item)
 {
     aChilds.push_back(std::move(item));
@@ -28,6 +30,8 @@ void TTIWHTMLListRH::renderItem(TItemList& item, TIWHTMLTag& pai, TIWRenderConte
     auto& li = pai.AddTag("li");
     if (!item.text.empty())
         li.AddRawHTML(item.text);
+    if (item.linkedControl && TakesInput(*item.linkedControl))
+        context.MarkRendered(item.linkedControl->HTMLName());
     if (OnRenderRow)
     {
         OnRenderRow(item, fRowIndex);

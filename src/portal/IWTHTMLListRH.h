@@ -15,6 +15,9 @@ public:
     bool active = false;
     // A control drawn into the item, when the list has a row handler.
     TIWControl* control = nullptr;
+    // A control whose element the item's own markup writes (a menu entry's anchor carries the link's id): counted as
+    // written, so that its events are taken while the item is shown.
+    TIWControl* linkedControl = nullptr;
     std::vector<std::unique_ptr<TItemList>> aChilds;
 
     bool isParent() const { return !aChilds.empty(); }
