@@ -52,7 +52,7 @@ public:
     bool RenderInvisibleControls = false;
 
     // Makes this page the one the session shows.
-    void Show();
+    virtual void Show();
     // Frees the page once the current request is over.
     void Release();
     bool Released() const { return fReleased; }

@@ -90,6 +90,8 @@ public:
     bool ShowHint = false;
     bool Visible = true;
     bool Enabled = true;
+    // The control's place in the page's tab sequence; forms that check their fields do so in this order.
+    int TabOrder = 0;
     // Extra attributes written on the control's element, each "name=value" (or a bare name).
     std::vector<std::string> ExtraTagParams;
     THTMLTagEvent OnHTMLTag;
