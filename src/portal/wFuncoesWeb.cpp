@@ -1,11 +1,23 @@
 #include "wFuncoesWeb.h"
 
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "Formatacao.h"
 #include "IWAppForm.h"
 #include "IWApplication.h"
+#include "IWDBComboboxGroupRH.h"
+#include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
+#include "IWLinkRH.h"
 #include "IWServer.h"
+#include "QueryBuilder.h"
+#include "uExceptions.h"
 #include "wConstantes.h"
+#include "wModelo.h"
+#include "wServerController.h"
+#include "wUserSession.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -52,4 +64,403 @@ void addCssExtraHeader(TIWAppForm* form, const std::string& nomeArquivoCss)
     if (!pasta.empty() &&
         std::filesystem::is_regular_file(std::filesystem::path(pasta) / "kv9" / "css" / "custom" / nomeArquivoCss, ec))
         form->ExtraHeader.push_back(linkCss(URL_BASE() + "/files/kv9/css/custom/" + nomeArquivoCss));
+}
+
+// Files and paths.
+
+namespace
+{
+
+bool dentroDe(const std::filesystem::path& pasta, const std::filesystem::path& raiz)
+{
+    std::error_code ec;
+    const auto p = std::filesystem::weakly_canonical(pasta, ec);
+    const auto r = std::filesystem::weakly_canonical(raiz, ec);
+    if (ec || r.empty())
+        return false;
+    auto [fimRaiz, fimP] = std::mismatch(r.begin(), r.end(), p.begin(), p.end());
+    return fimRaiz == r.end();
+}
+
+bool casaMascara(std::string_view nome, std::string_view mascara)
+{
+    if (mascara == "*.*")
+        mascara = "*";
+    size_t n = 0, m = 0, estrela = std::string_view::npos, volta = 0;
+    while (n < nome.size())
+    {
+        if (m < mascara.size() && (mascara[m] == '?' || mascara[m] == nome[n]))
+        {
+            ++n;
+            ++m;
+        }
+        else if (m < mascara.size() && mascara[m] == '*')
+        {
+            estrela = m++;
+            volta = n;
+        }
+        else if (estrela != std::string_view::npos)
+        {
+            m = estrela + 1;
+            n = ++volta;
+        }
+        else
+            return false;
+    }
+    while (m < mascara.size() && mascara[m] == '*')
+        ++m;
+    return m == mascara.size();
+}
+
+std::string pastaCache()
+{
+    TIWApplication* app = WebApplication();
+    if (app)
+        return app->CacheDir();
+    TIWServer* server = TIWServer::Instance();
+    return server ? server->CacheDir() : std::string();
+}
+
+void apagarEntradas(const std::filesystem::path& pasta, const std::string& mascara)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
+    {
+        const std::filesystem::path entrada = it->path();
+        if (!casaMascara(entrada.filename().string(), mascara))
+            continue;
+        std::error_code e2;
+        // A link is removed as a link: what it points to is never read nor deleted.
+        if (it->is_directory(e2) && !it->is_symlink(e2))
+        {
+            apagarEntradas(entrada, mascara);
+            std::filesystem::remove(entrada, e2);
+        }
+        else
+            std::filesystem::remove(entrada, e2);
+    }
+}
+
+} // namespace
+
+void deletaArquivo(const std::string& arquivo, const std::string& diretorio)
+{
+    const std::string cache = pastaCache();
+    std::error_code ec;
+    if (cache.empty() || std::filesystem::is_symlink(diretorio, ec) || !dentroDe(diretorio, cache) ||
+        !std::filesystem::is_directory(diretorio, ec))
+        return;
+    apagarEntradas(diretorio, arquivo);
+}
+
+std::string checkPathUser(const std::string& pasta, int32_t id)
+{
+    const std::string relativa = pasta + "/" + std::to_string(id) + "/";
+    const std::string cache = pastaCache();
+    for (const auto& parte : std::filesystem::path(pasta))
+        if (parte == ".." || parte.is_absolute())
+            throw EArgumentoInvalido("Pasta de usuário inválida: " + pasta);
+    if (cache.empty())
+        return relativa;
+    const std::filesystem::path completa = std::filesystem::path(cache) / relativa;
+    std::error_code ec;
+    if (std::filesystem::is_directory(completa, ec))
+        deletaArquivo("*.*", completa.string());
+    else
+    {
+        std::filesystem::create_directories(completa, ec);
+        std::filesystem::permissions(completa, std::filesystem::perms::owner_all, ec);
+    }
+    return relativa;
+}
+
+std::string getFileNameTemp(const std::string& extencao)
+{
+    std::string nome;
+    if (TUserSession* s = UserSession(); s && s->getAtualUser())
+        nome = std::to_string(s->getAtualUser()->getId());
+    // The minute is written twice, as the names always were; the random part is what keeps names apart.
+    nome += FormatDateTime("ddmmyyyy", Now()) + FormatDateTime("hhnnssnn", Now()) + RandomHex(8);
+    return nome + extencao;
+}
+
+// Controls made at run time.
+
+TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
+                         const std::string& css, TNotifyEvent click, const std::string& confirmation)
+{
+    // A name of its own so that the page can tell the grid's links apart; the framework's names are per owner.
+    auto* link = owner->Create<TIWLinkRH>("lnkGrid" + RandomHex(6));
+    link->Caption = caption;
+    link->ConfirmationText = confirmation;
+    link->OnClick = std::move(click);
+    link->Hint = idReferencia;
+    link->ShowHint = false;
+    link->Css = css;
+    if (auto* pagina = dynamic_cast<TWebModeloPessoas*>(owner))
+        pagina->addToRecycledList(link);
+    return link;
+}
+
+TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click)
+{
+    if (auto* existente = dynamic_cast<TIWLinkRH*>(owner->FindComponent(nome)))
+        return existente;
+    auto* link = owner->Create<TIWLinkRH>(nome);
+    link->OnClick = std::move(click);
+    link->Hint = hint;
+    link->ShowHint = false;
+    link->SetParent(owner);
+    if (auto* pagina = dynamic_cast<TWebModelo*>(owner))
+        pagina->addToRecycledList(link);
+    return link;
+}
+
+int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName)
+{
+    for (size_t i = 0; grid && i < grid->Columns.size(); ++i)
+        if (grid->Columns[i].DataField == fieldName)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void addColuna(const std::string& fieldName, const std::string& titulo, TIWDBGridRH* grid, int indice)
+{
+    if (!grid || getIndexColumGrid(grid, fieldName) >= 0)
+        return;
+    // Titles are head cells, bold already.
+    TIWDBGridColumn coluna{fieldName, titulo, "text-center"};
+    const size_t pos = indice < 0 || static_cast<size_t>(indice) > grid->Columns.size() ? grid->Columns.size()
+                                                                                        : static_cast<size_t>(indice);
+    grid->Columns.insert(grid->Columns.begin() + static_cast<std::ptrdiff_t>(pos), std::move(coluna));
+}
+
+// Data helpers.
+
+void putDataSetTmp(TDataSet& tabelaTemp, TDataSet& origem)
+{
+    tabelaTemp.Close();
+    tabelaTemp.FieldDefs().clear();
+    for (int i = 0; i < origem.FieldCount(); ++i)
+    {
+        const TFieldDef& def = origem.Fields(i).definicao();
+        tabelaTemp.addFieldDef(def.nome, def.tipo, def.tamanho, def.obrigatorio);
+    }
+    tabelaTemp.addFieldDef("tmpid", TFieldType::ftInteger);
+    tabelaTemp.CreateDataSet();
+    const int campos = origem.FieldCount();
+    int numero = 0;
+    for (origem.First(); !origem.Eof(); origem.Next())
+    {
+        tabelaTemp.Append();
+        for (int i = 0; i < campos; ++i)
+            tabelaTemp.Fields(i).setValue(origem.Fields(i).Value());
+        tabelaTemp.Fields(campos).setAsInteger(++numero);
+        tabelaTemp.Post();
+    }
+    tabelaTemp.First();
+}
+
+bool validaDataEdit(const std::string& data, const std::string& campo)
+{
+    TDateTime valor{0.0};
+    const bool formato = data.size() == 10 && data[2] == '/' && data[5] == '/';
+    if (!formato || !TryStrToDate(data, valor) || valor < EncodeDate(1900, 1, 1))
+    {
+        UserMessage(data + " não é uma data válida", "Atenção");
+        return false;
+    }
+    if (DateOf(valor) > DateOf(getDataHoraServidor()))
+    {
+        UserMessage(campo + " não pode ser maior que a data atual", "Atenção");
+        return false;
+    }
+    return true;
+}
+
+std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras)
+{
+    std::string codigos;
+    if (quartoPar)
+        codigos = "E3S3E4S4";
+    else if (terceiroPar)
+        codigos = "E3S3";
+    if (bancoHoras)
+        codigos += "BCBD";
+    return codigos;
+}
+
+std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim)
+{
+    TQueryBuilder builder("pt_espelhoponto");
+    builder.setFields("count(prog_entrada3) pe3, count(prog_entrada4) pe4, count(real_entrada3) re3, "
+                      "count(real_saida3) rs3, count(real_entrada4) re4, count(real_saida4) rs4, "
+                      "count(bh_qtdCredito) bhc, count(bh_qtdDebito) bhd");
+    builder.addWhere("idpessoa = :P0 and dataponto between :P1 and :P2");
+    builder.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
+    builder.setParameter(1, Variant(DateOf(dtIni)), TFieldType::ftDate);
+    builder.setParameter(2, Variant(DateOf(dtFim)), TFieldType::ftDate);
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    auto tem = [&](const char* campo) { return q->FieldByName(campo).AsInteger() > 0; };
+    return camposGrid(tem("pe4") || tem("re4") || tem("rs4"), tem("pe3") || tem("re3") || tem("rs3"),
+                      tem("bhc") || tem("bhd"));
+}
+
+int contarAvaliacoesDesempenho(int32_t idAvaliador)
+{
+    TQueryBuilder builder("avaliacao_matriz_pessoas", "m");
+    builder.setFields("count(*) total");
+    builder.addLeftJoin("avaliacoes_desempenho", "av", "av.id = m.idavaliacao");
+    builder.addWhere("m.idpessoaavaliador = :P0 and av.status = 'I' and av.dataCarregamento is not null "
+                     "and m.statusresposta < 3 and av.datalimite >= :P1");
+    builder.setParameter(0, Variant(int64_t{idAvaliador}), TFieldType::ftInteger);
+    builder.setParameter(1, Variant(DateOf(getDataHoraServidor())), TFieldType::ftDate);
+    return static_cast<int>(builder.CreateQuery(true)->FieldByName("total").AsInteger());
+}
+
+int contarPesquisaClima(int32_t idPessoa)
+{
+    TQueryBuilder interna("pesquisas", "pq");
+    interna.setFields("pq.id");
+    interna.addLeftJoin("pesq_clima_matriz_pessoas", "m", "m.idPesquisa = pq.id");
+    interna.addLeftJoin("pesq_clima_anon", "an", "an.idPesquisa = pq.id");
+    interna.addWhere("(m.idPessoaAvaliador = :P0 or m.idPessoaAvaliador is null) and (an.idPessoa = :P1 or "
+                     "an.idPessoa is null) and (an.statusResposta <= 2 or an.statusResposta is null) and "
+                     "(m.statusResposta <= 2 or m.statusResposta is null) and pq.status = 'I' and "
+                     "pq.datalimite >= :P2");
+    interna.setGroupBy("pq.id");
+    interna.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
+    interna.setParameter(1, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
+    interna.setParameter(2, Variant(DateOf(getDataHoraServidor())), TFieldType::ftDate);
+    TQueryBuilder externa(&interna, "t");
+    externa.setFields("count(*) total");
+    return static_cast<int>(externa.CreateQuery(true)->FieldByName("total").AsInteger());
+}
+
+// Team lists.
+
+std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroupItem>>& items, bool incOpcaoTodos,
+                                              const std::string& codDepartamento,
+                                              const std::vector<std::string>& tiposEspecificos, int32_t idEquipe,
+                                              bool returnQuery)
+{
+    TUserSession* s = UserSession();
+    const TWebUser* gestor = s ? s->getWebUser(aGestor) : nullptr;
+    if (!gestor)
+        throw EBaseException(mensagemLoginRequerido(aGestor));
+    TQueryBuilder builder("equipes_v");
+    builder.setFields("id, nome, idEquipe, nomeEquipe");
+    int p = 0;
+    auto param = [&](const Variant& valor, TFieldType tipo) {
+        builder.setParameter(p, valor, tipo);
+        return ":P" + std::to_string(p++);
+    };
+    const std::string idGestor = param(Variant(int64_t{gestor->getId()}), TFieldType::ftInteger);
+    builder.addWhere("idGestor = " + idGestor + " and id <> " + idGestor + " and inativo <> '1'");
+    if (!tiposEspecificos.empty())
+    {
+        std::string lista;
+        for (const std::string& tipo : tiposEspecificos)
+            lista += (lista.empty() ? "" : ", ") + param(Variant(tipo), TFieldType::ftString);
+        builder.addWhere("and tipoPessoa in (" + lista + ")");
+    }
+    else
+        builder.addWhere("and tipoPessoa <> 'C'");
+    if (!codDepartamento.empty() && codDepartamento != "0")
+        builder.addWhere("and codDepartamento = " + param(Variant(codDepartamento), TFieldType::ftString));
+    if (idEquipe > 0)
+        builder.addWhere("and idEquipe = " + param(Variant(int64_t{idEquipe}), TFieldType::ftInteger));
+    builder.setOrderBy("nome");
+    std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+
+    items.clear();
+    if (incOpcaoTodos)
+    {
+        const std::string todos = "Todos (" + std::to_string(q->RecordCount()) + ")";
+        items.push_back(std::make_unique<TGroupItem>("0", todos, "", true));
+    }
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const std::string id = q->FieldByName("id").AsString();
+        items.push_back(std::make_unique<TGroupItem>(id, "ID: " + id + " - " + q->FieldByName("nome").AsString(),
+                                                     q->FieldByName("idEquipe").AsString()));
+    }
+    if (!returnQuery)
+        q.reset();
+    return q;
+}
+
+void putPessoasEquipe(TIWDBComboboxGroupRH* combobox, bool incOpcaoTodos, bool incGestor,
+                      const std::string& codDepartamento, const std::vector<std::string>& tiposEspecificos,
+                      int32_t idEquipe)
+{
+    combobox->NoSelectionText.clear();
+    combobox->AgruparItensSemGrupo = !incGestor;
+    std::vector<std::unique_ptr<TGroupItem>> items;
+    std::unique_ptr<TExADOQuery> q =
+        putPessoasEquipe(items, incOpcaoTodos, codDepartamento, tiposEspecificos, idEquipe, true);
+    combobox->Clear();
+    if (incGestor)
+    {
+        const TWebUser* gestor = UserSession()->getWebUser(aGestor);
+        const std::string id = std::to_string(gestor->getId());
+        combobox->addItem(id, "ID: " + id + " - " + gestor->getNome(), "");
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (i == 0 && incOpcaoTodos)
+            combobox->addItemTodos(items[i]->getNome());
+        else
+            combobox->addItem(items[i]->getCodigo(), items[i]->getNome(), items[i]->getCodigoGrupo());
+    }
+    TGroupOptions& grupos = combobox->GroupOptions();
+    grupos.DataSource.DataSet = nullptr;
+    grupos.dataSetProprio = std::move(q);
+    grupos.DataSource.DataSet = grupos.dataSetProprio.get();
+    grupos.FieldName = "nomeEquipe";
+    grupos.FieldLink = "idEquipe";
+    grupos.OwnDataSet = true;
+}
+
+// Badges.
+
+std::string getSpanTipoPessoa(const std::string& tipoPessoa, const std::string& containerClass)
+{
+    struct Tipo
+    {
+        char codigo;
+        const char *cor, *classe, *simbolo, *dica;
+    };
+    static const Tipo tipos[] = {
+        {'A', "bg-color-orange", "user-badge-autonomo", "Au", "Autônomo"},
+        {'D', "bg-color-blueDark", "user-badge-diretor", "Di", "Diretor"},
+        {'E', "bg-color-white", "user-badge-estagiario", "Es", "Estagiário"},
+        {'F', "bg-color-blue", "user-badge-funcionario", "Fc", "Funcionário"},
+        {'G', "bg-color-greenLight", "user-badge-gestor", "Ge", "Gestor"},
+        {'P', "bg-color-blueLight", "user-badge-pensionista", "Pe", "Pensionista"},
+        {'S', "bg-color-magenta", "user-badge-estatutario", "Se", "Servidor"},
+        {'T', "bg-color-yellow", "user-badge-aposentado", "Ap", "Aposentado"},
+        {'U', "bg-color-red", "user-badge-funcionario", "<i class=\"fa fa-retweet\"></i>", "Autoavaliação"},
+        {'X', "bg-color-orange-strong", "user-badge-funcionario", "Co", "Colaborador"},
+    };
+    if (tipoPessoa.empty())
+        return {};
+    for (const Tipo& t : tipos)
+        if (t.codigo == tipoPessoa[0])
+            return getSpanIconeGrid(t.simbolo, t.classe, t.cor, containerClass + " ", t.dica);
+    return {};
+}
+
+std::string getSpanIconeGrid(const std::string& iconSymbol, const std::string& iconClass, const std::string& iconColor,
+                             const std::string& containerClass, const std::string& toolTip)
+{
+    return "<a class=\"" + HTMLEncode(containerClass + iconColor + " badge inbox-badge user-badge " + iconClass) +
+           "\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-original-title=\"" +
+           HTMLEncode("<h6><b>" + HTMLEncode(toolTip) + "</b></h6>") + "\"><span>" + iconSymbol + "</span></a>";
+}
+
+std::string getSimpleIcon(const std::string& iconSymbol, const std::string& toolTip)
+{
+    return "<a rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-original-title=\"" +
+           HTMLEncode("<h6><b>" + HTMLEncode(toolTip) + "</b></h6>") + "\"><span>" + iconSymbol + "</span></a>";
 }

@@ -1,13 +1,80 @@
 #pragma once
-// Helpers the pages of every part of the portal share: the page head and style sheets, links and grid columns made at
-// run time, typed dates, the time-clock grid's optional columns, the manager's team lists and small badges.
+// Helpers the pages of every part of the portal share: the page head and style sheets, the per-user cache folder and
+// temporary names, links and grid columns made at run time, typed dates, the time-clock grid's optional columns, the
+// menu counters, the manager's team lists and small badges.
+#include "DateTime.h"
+#include "IWComponent.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TDataSet;
+class TExADOQuery;
+class TGroupItem;
 class TIWAppForm;
+class TIWDBComboboxGroupRH;
+class TIWDBGridRH;
+class TIWLinkRH;
 
 // The head lines every page carries besides what its master template loads.
 void setExtraHeaderPadrao(std::vector<std::string>& extraHeader);
 // Links a page style sheet of files/kv9/css/ and, when the installation put one of the same name in its "custom/"
 // folder, that one after it so that it overrides the first.
 void addCssExtraHeader(TIWAppForm* form, const std::string& nomeArquivoCss);
+
+// The user's folder "<pasta>/<id>/" under the cache folder, emptied when it exists and created otherwise; the
+// relative folder is returned.
+std::string checkPathUser(const std::string& pasta, int32_t id);
+// Deletes the entries of the folder matching the mask ("*" and "?"; "*.*" takes all), emptying and removing
+// folders. Only a folder inside the cache folder is touched, and links are removed, never followed. Failures are
+// ignored.
+void deletaArquivo(const std::string& arquivo, const std::string& diretorio);
+// A temporary file name that no other request gets: the user's id (with a login), the date and time, and a random
+// part from the system's generator, then the extension.
+std::string getFileNameTemp(const std::string& extencao);
+
+// A link for a grid cell. The row's reference rides in the link's hint, read back by the click handler; it is never
+// written to the page.
+TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
+                         const std::string& css, TNotifyEvent click, const std::string& confirmation = {});
+// The owner's link of that name, or a new one laid out in the owner.
+TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
+// Inserts a column at the index (at the end when negative) unless one shows the field already.
+void addColuna(const std::string& fieldName, const std::string& titulo, TIWDBGridRH* grid, int indice);
+int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName);
+
+// Rebuilds the temporary data set as an in-memory copy of the source, numbering the rows in "tmpid" from 1; the
+// source is left at its end.
+void putDataSetTmp(TDataSet& tabelaTemp, TDataSet& origem);
+// Checks a typed date (dd/mm/yyyy, not after today, not before 1900), alerting the reason when it fails.
+bool validaDataEdit(const std::string& data, const std::string& campo);
+
+// Which optional columns a person's time-clock grid needs over the period: "E3S3" or "E3S3E4S4", then "BCBD".
+std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim);
+// The same from what the period holds: punches of the fourth pair, of the third, and hour-bank entries.
+std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras);
+
+// Menu badges: open performance evaluations of an evaluator and open climate surveys of a person.
+int contarAvaliacoesDesempenho(int32_t idAvaliador);
+int contarPesquisaClima(int32_t idPessoa);
+
+// The session's manager's active team members (never the manager, never candidates unless their type is asked for),
+// ordered by name, as items "ID: <id> - <name>" grouped by team; with incOpcaoTodos an "all" item comes first. The
+// query is returned when asked for.
+std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroupItem>>& items, bool incOpcaoTodos,
+                                              const std::string& codDepartamento,
+                                              const std::vector<std::string>& tiposEspecificos, int32_t idEquipe,
+                                              bool returnQuery);
+// The same into a grouped combo box, the teams as its groups; with incGestor the manager himself first.
+void putPessoasEquipe(TIWDBComboboxGroupRH* combobox, bool incOpcaoTodos, bool incGestor,
+                      const std::string& codDepartamento, const std::vector<std::string>& tiposEspecificos,
+                      int32_t idEquipe);
+
+// Small badges of grids and lists. Symbols are markup of the system's own; tooltips are text and are escaped, for
+// the tooltip's HTML and again for the attribute.
+std::string getSpanTipoPessoa(const std::string& tipoPessoa, const std::string& containerClass);
+std::string getSpanIconeGrid(const std::string& iconSymbol, const std::string& iconClass, const std::string& iconColor,
+                             const std::string& containerClass, const std::string& toolTip);
+std::string getSimpleIcon(const std::string& iconSymbol, const std::string& toolTip);

@@ -1,0 +1,188 @@
+// The pages' shared helpers: typed dates, the time-clock grid's columns, badges, run-time links and columns, the
+// temporary copy, style sheets and the cache folder's files.
+#include "ContextoTeste.h"
+#include "DataSet.h"
+#include "IWApplication.h"
+#include "IWDBGridsRH.h"
+#include "IWLinkRH.h"
+#include "IWPrivateFile.h"
+#include "IWServer.h"
+#include "wFuncoesWeb.h"
+#include "wModelo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+TEST(FuncoesWeb, ValidaDataEditAgainstTheServersToday)
+{
+    ContextoTeste contexto;
+    contexto.relogio = [] { return EncodeDateTime(2024, 6, 15, 23, 50, 0); };
+    TInstalacaoContextoPortal instalado(contexto);
+    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
+    TIWApplication app(server, "s");
+    TIWRequestScope escopo(app, nullptr, nullptr);
+    struct Caso
+    {
+        const char* data;
+        bool valida;
+        const char* alerta;
+    };
+    const Caso casos[] = {
+        {"31/02/2020", false, "31/02/2020 não é uma data válida"},
+        {"1/1/2020", false, "1/1/2020 não é uma data válida"},
+        {"31/12/1899", false, "31/12/1899 não é uma data válida"},
+        {"abc", false, "abc não é uma data válida"},
+        {"16/06/2024", false, "Data de admissão não pode ser maior que a data atual"},
+        {"15/06/2024", true, ""},
+        {"01/01/1900", true, ""},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(validaDataEdit(c.data, "Data de admissão"), c.valida);
+        const std::vector<std::string> alertas = app.TakeInitProc();
+        if (c.valida)
+            EXPECT_TRUE(alertas.empty());
+        else
+            EXPECT_EQ(alertas, std::vector<std::string>{"alert(" + JavaScriptString(c.alerta) + ");"});
+    }
+}
+
+TEST(FuncoesWeb, TimeClockColumnsFromWhatThePeriodHolds)
+{
+    struct Caso
+    {
+        bool quarto, terceiro, banco;
+        const char* codigos;
+    };
+    const Caso casos[] = {{false, false, false, ""},         {false, true, false, "E3S3"},
+                          {true, true, false, "E3S3E4S4"},   {true, false, false, "E3S3E4S4"},
+                          {false, true, true, "E3S3BCBD"},   {false, false, true, "BCBD"},
+                          {true, true, true, "E3S3E4S4BCBD"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(camposGrid(c.quarto, c.terceiro, c.banco), c.codigos);
+}
+
+TEST(FuncoesWeb, BadgesWriteTooltipsAsText)
+{
+    EXPECT_EQ(getSpanTipoPessoa("C", "x"), "");
+    EXPECT_EQ(getSpanTipoPessoa("", "x"), "");
+    EXPECT_EQ(
+        getSpanTipoPessoa("Func", "pull-left"),
+        "<a class=\"pull-left bg-color-blue badge inbox-badge user-badge user-badge-funcionario\" rel=\"tooltip\" "
+        "data-placement=\"right\" data-html=\"true\" data-original-title=\"&lt;h6&gt;&lt;b&gt;Funcionário"
+        "&lt;/b&gt;&lt;/h6&gt;\"><span>Fc</span></a>");
+    EXPECT_NE(getSpanTipoPessoa("U", "").find("<span><i class=\"fa fa-retweet\"></i></span>"), std::string::npos);
+    // The tooltip's HTML shows the text "<b>x</b>": escaped for the tooltip, then for the attribute.
+    const std::string icone = getSpanIconeGrid("!", "c", "bg", "", "<b>x</b>\"");
+    EXPECT_NE(icone.find("data-original-title=\"&lt;h6&gt;&lt;b&gt;&amp;lt;b&amp;gt;x&amp;lt;/b&amp;gt;&amp;quot;"
+                         "&lt;/b&gt;&lt;/h6&gt;\""),
+              std::string::npos)
+        << icone;
+    EXPECT_EQ(getSimpleIcon("<i></i>", "a&b"),
+              "<a rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-original-title=\"&lt;h6&gt;&lt;b&gt;"
+              "a&amp;amp;b&lt;/b&gt;&lt;/h6&gt;\"><span><i></i></span></a>");
+}
+
+TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
+{
+    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
+    TIWApplication app(server, "s");
+    auto* pagina = app.CreateForm<TWebModelo>();
+    auto* grid = pagina->Create<TIWDBGridRH>("grid");
+    grid->Columns = {{"nome", "Nome", ""}, {"cargo", "Cargo", ""}};
+    addColuna("nome", "Outra", grid, 1);
+    addColuna("cargo", "Outra", grid, 0);
+    addColuna("e3", "E3", grid, -1);
+    addColuna("s3", "S3", grid, 0);
+    ASSERT_EQ(grid->Columns.size(), 4u);
+    EXPECT_EQ(grid->Columns[0].DataField, "s3");
+    EXPECT_EQ(grid->Columns[3].DataField, "e3");
+    EXPECT_EQ(getIndexColumGrid(grid, "cargo"), 2);
+
+    // A link's row reference is never written to the page.
+    auto* link = criarLinkGrid(grid, "4711", "Abrir", "btn", [](TIWControl*) {});
+    EXPECT_EQ(link->Hint, "4711");
+    link->SetParent(pagina);
+    EXPECT_EQ(pagina->RenderPage().find("4711"), std::string::npos);
+
+    TDataSet origem, copia;
+    origem.addFieldDef("nome", TFieldType::ftString, 20);
+    origem.CreateDataSet();
+    for (const char* nome : {"Ana", "Bia"})
+    {
+        origem.Append();
+        origem.FieldByName("nome").setAsString(nome);
+        origem.Post();
+    }
+    putDataSetTmp(copia, origem);
+    EXPECT_TRUE(origem.Eof());
+    ASSERT_EQ(copia.RecordCount(), 2);
+    EXPECT_EQ(copia.FieldByName("nome").AsString(), "Ana");
+    EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 1);
+    copia.Next();
+    EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 2);
+}
+
+TEST(FuncoesWeb, StyleSheetsAndTheCacheFolderStayInTheirPlaces)
+{
+    const auto raiz = std::filesystem::temp_directory_path() / ("qx-funcoes-" + RandomHex(4));
+    std::filesystem::create_directories(raiz / "files" / "kv9" / "css" / "custom");
+    std::ofstream(raiz / "files" / "kv9" / "css" / "custom" / "proprio.css") << "body{}";
+    TIWServerOptions opcoes;
+    opcoes.filesDir = (raiz / "files").string();
+    auto controller = std::make_unique<TIWServerControllerBase>();
+    controller->CacheDir = (raiz / "cache").string();
+    std::filesystem::create_directories(raiz / "cache");
+    TIWServer server(opcoes, std::move(controller));
+    TIWApplication app(server, "s");
+    TIWRequestScope escopo(app, nullptr, nullptr);
+    auto* pagina = app.CreateForm<TWebModelo>();
+
+    pagina->ExtraHeader.clear();
+    addCssExtraHeader(pagina, "proprio.css");
+    addCssExtraHeader(pagina, "outro.css");
+    addCssExtraHeader(pagina, "../../segredo.css");
+    EXPECT_EQ(
+        pagina->ExtraHeader,
+        (std::vector<std::string>{"<link type=\"text/css\" rel=\"stylesheet\" href=\"/files/kv9/css/proprio.css\" />",
+                                  "<link type=\"text/css\" rel=\"stylesheet\" "
+                                  "href=\"/files/kv9/css/custom/proprio.css\" />",
+                                  "<link type=\"text/css\" rel=\"stylesheet\" href=\"/files/kv9/css/outro.css\" />"}));
+
+    // The user's folder is emptied; a link inside it goes, what it points to stays; nothing outside is touched.
+    std::ofstream(raiz / "fora.txt") << "fica";
+    EXPECT_EQ(checkPathUser("imagens", 7), "imagens/7/");
+    const auto pasta = raiz / "cache" / "imagens" / "7";
+    ASSERT_TRUE(std::filesystem::is_directory(pasta));
+    std::ofstream(pasta / "a.pdf") << "x";
+    std::filesystem::create_directories(pasta / "sub");
+    std::ofstream(pasta / "sub" / "b.pdf") << "x";
+    std::filesystem::create_symlink(raiz / "fora.txt", pasta / "link.txt");
+    deletaArquivo("*.pdf", pasta.string());
+    EXPECT_FALSE(std::filesystem::exists(pasta / "a.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(pasta / "sub"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta / "link.txt"));
+    checkPathUser("imagens", 7);
+    EXPECT_TRUE(std::filesystem::is_empty(pasta));
+    EXPECT_TRUE(std::filesystem::exists(raiz / "fora.txt"));
+    deletaArquivo("*.*", raiz.string());
+    deletaArquivo("*.*", (raiz / "cache" / "..").string());
+    EXPECT_TRUE(std::filesystem::exists(raiz / "fora.txt"));
+    EXPECT_THROW(checkPathUser("../fora", 1), EBaseException);
+
+    // Temporary names never repeat.
+    std::set<std::string> nomes;
+    for (int i = 0; i < 200; ++i)
+        nomes.insert(getFileNameTemp(".pdf"));
+    EXPECT_EQ(nomes.size(), 200u);
+    EXPECT_TRUE(std::regex_match(*nomes.begin(), std::regex("[0-9]{16}[0-9a-f]{16}\\.pdf")));
+    std::filesystem::remove_all(raiz);
+}
+
+} // namespace
