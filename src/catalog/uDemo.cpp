@@ -55,6 +55,14 @@ private:
     TADOConnection& fConexao;
 };
 
+// The demo company's logo (files/img/logo_empresa_demo.png), shown in the portal's header and footer.
+constexpr const char* LOGO_DEMO_HEX =
+    "89504e470d0a1a0a0000000d49484452000000a0000000280806000000792cf1980000009f4944415478daedda310e80200c"
+    "40518eea51bcb9ee0ea2a4a590bc9774d3457f8ca0ad0100006ce53c2e1781b9c1f5064ac21322cbc42742cae3132129f145"
+    "9f039f63ca3c0fc2228a8a30e215c0ac33c3373e221e011a011a010a508065ef6f0214a027a011a000052840b34f807f36a1"
+    "6d46e34b08be050b90b408fd0dc33611424984cf85094c09f16d750ce141661c0be5c1820801000000000060c40d0289880a"
+    "a8f36bdc0000000049454e44ae426082";
+
 // The tables the demo writes; a schema that lacks any of them was made by an older program.
 constexpr const char* TABELAS[] = {"modulos",
                                    "configuracoes",
@@ -336,6 +344,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                               {"diasAcessoRescisao", 30},
                                               {"verAniversarios", "1"},
                                               {"permitirVisualizarSalario", "1"}});
+        conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
+                         "', 'hex') where logomarca is null");
 
         // Reference tables.
         std::vector<int> escolaridades;

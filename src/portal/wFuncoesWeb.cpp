@@ -355,8 +355,10 @@ std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroup
         builder.setParameter(p, valor, tipo);
         return ":P" + std::to_string(p++);
     };
-    const std::string idGestor = param(Variant(int64_t{gestor->getId()}), TFieldType::ftInteger);
-    builder.addWhere("idGestor = " + idGestor + " and id <> " + idGestor + " and inativo <> '1'");
+    // Each placeholder is bound once: the builder numbers its values by position.
+    const Variant idGestor(int64_t{gestor->getId()});
+    builder.addWhere("idGestor = " + param(idGestor, TFieldType::ftInteger) + " and id <> " +
+                     param(idGestor, TFieldType::ftInteger) + " and inativo <> '1'");
     if (!tiposEspecificos.empty())
     {
         std::string lista;

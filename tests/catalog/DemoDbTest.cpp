@@ -97,6 +97,8 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
         EXPECT_TRUE(validarCPF(cpfs.valor(i, 0))) << cpfs.valor(i, 0);
     EXPECT_EQ(um("select count(distinct idEquipe) || '/' || count(distinct idGestor) from equipes_v"), "2/1");
     EXPECT_EQ(um("select count(*) from estabelecimentos"), "2");
+    // The company's logo, so that the pages show it.
+    EXPECT_EQ(um("select count(*) from portal_configuracao where logomarca is not null"), "1");
     EXPECT_EQ(um("select count(*) from competencias"), "14");
     EXPECT_EQ(um("select c.ano || '/' || c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
                  "where p.fechado = '0' and p.processo = 'fol'"),
