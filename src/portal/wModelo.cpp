@@ -129,6 +129,11 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
     lnkImgLogoFooter = Create<TIWImage>("lnkImgLogoFooter");
     lnkImgLogoFooter->Css = "img-responsive";
     lnkImgLogoFooter->AltText = "Portal KV9";
+    // The master templates place these; the page's own content never writes them a second time.
+    for (TIWControl* c :
+         std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut,
+                                            timerSession, lnkAjuda, lnkImgLogoBar, lnkImgLogoFooter})
+        c->SetParent(nullptr);
 }
 
 TWebModelo::~TWebModelo()
@@ -344,7 +349,10 @@ TWebModeloLogado::TWebModeloLogado(TIWApplication& app) : TWebModelo(app)
         h1.AddRawHTML(" " + titulo);
         h1.AddTag("span");
     };
-    lnkImgLogoFooter->ImageURL = "/files/img/logo_kv9_blackish.png";
+    for (TIWControl* c : std::initializer_list<TIWControl*>{
+             imgFotoUsuario, lnkCandidato, lnkColaborador, lnkGestor, lnkCandidatoInterno, lblPerfilTexto, lstMenu,
+             lblMenuTitle, lnkCandidatoMobile, lnkColaboradorMobile, lnkGestorMobile, lnkCandidatoInternoMobile})
+        c->SetParent(nullptr);
 }
 
 void TWebModeloLogado::IWAppFormCreate()

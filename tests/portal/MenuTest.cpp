@@ -92,6 +92,8 @@ protected:
 TEST_F(Menu, AnchorsOfEntriesGroupsAndTheLogoutEntry)
 {
     auto* pagina = app.CreateForm<TWebTesteMenuItem>();
+    // Without a master template the page itself lays out the menu.
+    pagina->lstMenu->SetParent(pagina);
     TWebMenu& m = criarMenu(pagina);
     m.addParent("Pessoal <&>", "fa-user", 2, "red");
     m.add(

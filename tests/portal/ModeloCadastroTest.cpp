@@ -4,6 +4,7 @@
 #include "IWControls.h"
 #include "IWLinkRH.h"
 #include "IWServer.h"
+#include "IWTHTMLListRH.h"
 #include "uExceptions.h"
 #include "uMenu.h"
 #include "wModeloCadastro.h"
@@ -22,6 +23,8 @@ public:
         dados.addFieldDef("nome", TFieldType::ftString, 60);
         dados.CreateDataSet();
         DataSource1.DataSet = &dados;
+        // Without a master template the page itself lays out the menu.
+        lstMenu->SetParent(this);
     }
     void load() override
     {

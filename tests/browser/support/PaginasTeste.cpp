@@ -34,6 +34,8 @@ public:
         timerSession = Create<TIWTimer>("timerSession");
         timerSession->Interval = envInt("QX_TESTE_TIMER_MS", 60000);
         timerSession->OnAsyncTimer = [](TIWControl*) {};
+        // The master template places the keep-alive timer.
+        timerSession->SetParent(nullptr);
     }
 
     void IWAppFormRender() override
