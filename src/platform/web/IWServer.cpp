@@ -804,7 +804,18 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             auto it = controls.find(values.Value("qx_control").value_or(""));
             TIWControl* target = it == controls.end() ? nullptr : it->second;
             if (known && target && TakesInput(*target) && target->HandlesEvent(kind))
-                target->DoEvent(kind);
+            {
+                try
+                {
+                    target->DoEvent(kind);
+                }
+                catch (const EIWAccessDenied& e)
+                {
+                    // A page the handler tried to open refused this session: the page shown stays, with the reason.
+                    Log("página recusada na sessão " + app.AppID() + ": " + e.what());
+                    app.ShowMessage(e.what());
+                }
+            }
         }
         const bool changed = app.ShowCount() != shows || app.ActiveForm() != form || form->Released();
         if (async)

@@ -438,7 +438,10 @@ TEST_F(ServerTest, APageRefusedAtCreationIsNeverMadeAndThePreviousStays)
     const int destruidas = gPaginasDestruidas;
     Answer a = event(s, "LNKABRIRGUARDADA");
     gAcesso = TAcessoTeste::Livre;
-    EXPECT_NE(a.response.body.find("Requerido login no módulo [Teste]"), std::string::npos);
+    // The page shown stays, with the reason as an alert.
+    EXPECT_EQ(a.response.status, 200);
+    EXPECT_NE(a.response.body.find("alert(\"Requerido login no módulo [Teste]\");"), std::string::npos);
+    EXPECT_NE(a.response.body.find(">inicial<"), std::string::npos);
     EXPECT_EQ(TPaginaGuardada::criadas, criadas);
     EXPECT_EQ(gPaginasDestruidas, destruidas);
     EXPECT_NE(get("/", s).response.body.find(">inicial<"), std::string::npos);
