@@ -194,6 +194,7 @@ void ajustarOpcoes(TIWServerOptions& options)
 
 void registrarPaginaControles();
 void registrarPaginaImpressao();
+void registrarPaginasBase();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -203,6 +204,7 @@ void registrarPaginasTeste()
     TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
     registrarPaginaControles();
     registrarPaginaImpressao();
+    registrarPaginasBase();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
