@@ -3,7 +3,7 @@
 // event refused once the login is gone, and a wizard of three steps.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { abrirPagina, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
 
 let servidor;
 let navegador;
@@ -19,20 +19,7 @@ after(async () => {
     await servidor?.parar();
 });
 
-async function novaPagina() {
-    const context = await navegador.browser.newContext();
-    const page = await context.newPage();
-    const erros = [];
-    page.on('pageerror', (e) => erros.push(e.message));
-    await page.goto(servidor.url + '/');
-    return {
-        page,
-        async fechar() {
-            assert.deepEqual(erros, []);
-            await context.close();
-        },
-    };
-}
+const novaPagina = (opcoes = {}) => abrirPagina(navegador, servidor.url, opcoes);
 
 const texto = (page, id) => page.locator('#' + id).innerText();
 const alerta = (page) =>

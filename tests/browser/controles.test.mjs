@@ -3,7 +3,7 @@
 // information pop-up; and events the page never offered.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { abrirPagina, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
 
 let servidor;
 let navegador;
@@ -20,20 +20,7 @@ after(async () => {
 });
 
 // The page's scripts (the controls' own, the plug-ins', the ready lines) run without an error throughout a test.
-async function novaPagina(opcoes = {}) {
-    const context = await navegador.browser.newContext(opcoes);
-    const page = await context.newPage();
-    const erros = [];
-    page.on('pageerror', (e) => erros.push(e.message));
-    await page.goto(servidor.url + '/');
-    return {
-        page,
-        async fechar() {
-            assert.deepEqual(erros, []);
-            await context.close();
-        },
-    };
-}
+const novaPagina = (opcoes = {}) => abrirPagina(navegador, servidor.url, opcoes);
 
 const texto = (page, id) => page.locator('#' + id).innerText();
 const esperarValor = (page, valor) =>

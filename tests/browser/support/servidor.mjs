@@ -85,3 +85,19 @@ export async function iniciarNavegador() {
         },
     };
 }
+
+// A new browser context on the server's start page that fails, when closed, on any script error the page raised.
+export async function abrirPagina(navegador, url, opcoes = {}) {
+    const context = await navegador.browser.newContext(opcoes);
+    const page = await context.newPage();
+    const erros = [];
+    page.on('pageerror', (e) => erros.push(e.message));
+    await page.goto(url + '/');
+    return {
+        page,
+        async fechar() {
+            if (erros.length) throw new Error('erros de script na página: ' + erros.join('; '));
+            await context.close();
+        },
+    };
+}
