@@ -2,6 +2,7 @@
 
 #include "ApiUtil.h"
 #include "CustomQuery.h"
+#include "DataSet.h"
 #include "DateTime.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
@@ -254,6 +255,30 @@ void TWebModelo::FreeRecycledItems()
     for (TIWComponent* item : std::exchange(recycledItems, {}))
         if (TIWComponent* dono = item->Owner())
             dono->FreeComponent(item);
+}
+
+std::string TWebModelo::getHTML()
+{
+    try
+    {
+        return RenderPage();
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+void TWebModelo::textTelefone(TField& sender, std::string& text, bool displayText)
+{
+    (void)displayText;
+    text = sender.AsString();
+    if (sender.DataSet().State() != TDataSetState::dsBrowse)
+        return;
+    if (text.size() == 8)
+        text = FormatMaskText("9999\\-9999;0;_", text);
+    else if (text.size() == 9)
+        text = FormatMaskText("99999\\-9999;0;_", text);
 }
 
 void TWebModelo::abrirFormPrincipal()

@@ -35,6 +35,11 @@ struct TGuardaPagina
     bool membroDaEquipe = false;
 };
 
+// One script tag the page writes where its master template ends its scripts.
+using TScriptLink = TIWScriptLink;
+
+class TField;
+
 // The message of a page whose module needs a login the session lacks.
 std::string mensagemLoginRequerido(TNivelAcesso nivel);
 
@@ -54,6 +59,11 @@ public:
     // The page frees these with itself, or earlier through FreeRecycledItems.
     void addToRecycledList(TIWComponent* obj);
     void FreeRecycledItems();
+
+    // The page as the browser would get it; empty when it cannot be rendered.
+    std::string getHTML();
+    // Display handler of telephone fields: eight or nine digits shown with their hyphen while the data set browses.
+    static void textTelefone(TField& sender, std::string& text, bool displayText);
 
     void abrirFormPrincipal();
     void efetuarLogOut();

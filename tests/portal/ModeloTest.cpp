@@ -85,3 +85,72 @@ TEST(Modelo, LinhasProntasSeguemOsComponentesDaPagina)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Modelo, TelephonesShowTheirHyphenOnlyWhileBrowsing)
+{
+    TDataSet ds;
+    ds.addFieldDef("fone", TFieldType::ftString, 12);
+    ds.CreateDataSet();
+    struct Caso
+    {
+        const char* valor;
+        const char* exibido;
+    };
+    for (const Caso& c : {Caso{"32345678", "3234-5678"}, Caso{"912345678", "91234-5678"}, Caso{"1234567", "1234567"},
+                          Caso{"4832345678", "4832345678"}, Caso{"", ""}})
+    {
+        SCOPED_TRACE(c.valor);
+        ds.Append();
+        ds.FieldByName("fone").setAsString(c.valor);
+        std::string texto;
+        TWebModelo::textTelefone(ds.FieldByName("fone"), texto, true);
+        EXPECT_EQ(texto, c.valor);
+        ds.Post();
+        TWebModelo::textTelefone(ds.FieldByName("fone"), texto, true);
+        EXPECT_EQ(texto, c.exibido);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+class TPaginaComLinha : public TWebModelo
+{
+public:
+    using TWebModelo::TWebModelo;
+    void IWAppFormRender() override
+    {
+        TWebModelo::IWAppFormRender();
+        if (comLinha)
+            addReadyLine("fieldsetControl('x');");
+    }
+    bool comLinha = false;
+};
+
+// A master template without markers: the page's ready block goes before the form only when the page has lines, and
+// no script tag is written without the scripts marker.
+TEST(Modelo, ReadyBlockAndScriptTagsOnlyWhereThereIsSomethingAndAPlace)
+{
+    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
+    TIWApplication app(server, "s");
+    auto* pagina = app.CreateForm<TPaginaComLinha>();
+    pagina->addScript("/files/js/pagina.js");
+    const std::string semLinhas = pagina->RenderPage();
+    EXPECT_EQ(semLinhas.find("fix-end-page"), std::string::npos);
+    EXPECT_EQ(semLinhas.find("pagina.js"), std::string::npos);
+
+    pagina->comLinha = true;
+    const std::string comLinhas = pagina->RenderPage();
+    EXPECT_NE(comLinhas.find("<script type=\"text/javascript\">\r   /*fix-end-page*/$(document).ready(function () {\r"
+                             "   fieldsetControl('x');\r});\r</script>\r<form method=\"POST\" name=\"SubmitForm\""),
+              std::string::npos)
+        << comLinhas;
+    EXPECT_EQ(comLinhas.find("pagina.js"), std::string::npos);
+}
+
+} // namespace

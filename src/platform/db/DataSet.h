@@ -58,6 +58,7 @@ public:
     int Size() const { return fDef.tamanho; }
     bool Required() const { return fDef.obrigatorio; }
     int Index() const { return fIndice; }
+    TDataSet& DataSet() const { return *fDataSet; }
     const TFieldDef& definicao() const { return fDef; }
 
     // The value in the current record (in the edit buffer while editing). Reading a null field as text answers "",
