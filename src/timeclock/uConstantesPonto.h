@@ -1,0 +1,54 @@
+#pragma once
+// The time clock's day types and the fixed lists of column names and irregularity codes its units share.
+#include <array>
+#include <string_view>
+#include <utility>
+
+// The order is stored: the band letters and the day-type reports follow these ordinals.
+enum TTipoDia
+{
+    tdNormal,
+    tdSabado,
+    tdDomingo,
+    tdRepouso,
+    tdFeriado,
+};
+
+// (code, description) pairs the irregularity value list turns into items one for one; "0" is the filter's "all"
+// choice and sets no bit.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 17> opcoesIrregularidades = {{
+    {"0", "Todas"},
+    {"1", "Sem marcação de entrada"},
+    {"2", "Sem marcação de saída"},
+    {"3", "Intervalo irregular"},
+    {"4", "Batimento irregular"},
+    {"5", "Entrada em atraso"},
+    {"6", "Saída antecipada"},
+    {"7", "Hora extra irregular"},
+    {"8", "Falta"},
+    {"9", "Hora extra"},
+    {"10", "Atraso"},
+    {"22", "Interjornada irregular"},
+    {"24", "Diferença dia pago"},
+    {"26", "Hora extra acima 2 horas"},
+    {"28", "Intrajornada irregular"},
+    {"30", "Descanso 24h irregular"},
+    {"11", "Não processado"},
+}};
+
+// The mirror's six ignored-punch columns and their manual twins.
+inline constexpr std::array<std::string_view, 6> ESP_IGNORADO = {"ignorado1", "ignorado2", "ignorado3",
+                                                                 "ignorado4", "ignorado5", "ignorado6"};
+inline constexpr std::array<std::string_view, 6> ESP_IGNORADO_USR = {"ignorado1_alt", "ignorado2_alt", "ignorado3_alt",
+                                                                     "ignorado4_alt", "ignorado5_alt", "ignorado6_alt"};
+
+// Slot order throughout: slot 1 entry, slot 1 exit, slot 2 entry, ... slot 4 exit. HORARIO_ESCALA names a work
+// schedule's columns, the other two the mirror's programmed and realised columns.
+inline constexpr std::array<std::string_view, 8> HORARIO_ESCALA = {"entrada1", "saida1", "entrada2", "saida2",
+                                                                   "entrada3", "saida3", "entrada4", "saida4"};
+inline constexpr std::array<std::string_view, 8> ESP_PROGRAMADO = {
+    "prog_horarioentrada", "prog_interventrada", "prog_intervsaida", "prog_horariosaida",
+    "prog_entrada3",       "prog_saida3",        "prog_entrada4",    "prog_saida4"};
+inline constexpr std::array<std::string_view, 8> ESP_REALIZADO = {
+    "real_horarioentrada", "real_interventrada", "real_intervsaida", "real_horariosaida",
+    "real_entrada3",       "real_saida3",        "real_entrada4",    "real_saida4"};

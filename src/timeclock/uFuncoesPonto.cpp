@@ -1,0 +1,264 @@
+#include "uFuncoesPonto.h"
+
+#include "ADOQuery.h"
+#include "Formatacao.h"
+#include "Variant.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+constexpr int64_t kMsPorDia = 24LL * 60 * 60 * 1000;
+constexpr int64_t kMsPorMinuto = 60LL * 1000;
+
+// A value's magnitude split into whole days and time of day, after rounding to the millisecond: a sum that falls a
+// hair short of a whole day counts as that day, not as 23:59 of the day before.
+struct TPartes
+{
+    bool negativo = false;
+    int64_t dias = 0;
+    int64_t msDoDia = 0;
+    int hora() const { return static_cast<int>(msDoDia / 3600000); }
+    int minuto() const { return static_cast<int>(msDoDia / kMsPorMinuto % 60); }
+    int segundo() const { return static_cast<int>(msDoDia / 1000 % 60); }
+};
+
+TPartes partes(double valor)
+{
+    TPartes p;
+    p.negativo = valor < 0;
+    const auto ms = static_cast<int64_t>(std::llround(std::fabs(valor) * static_cast<double>(kMsPorDia)));
+    p.dias = ms / kMsPorDia;
+    p.msDoDia = ms % kMsPorDia;
+    return p;
+}
+
+// The texts of the irregularities in the order a day lists them.
+struct TTextoIrregularidade
+{
+    int codigo;
+    const char* texto;
+};
+constexpr TTextoIrregularidade textosIrregularidades[] = {
+    {1, "Sem marcação de entrada"},
+    {2, "Sem marcação de saída"},
+    {3, "Intervalo irregular"},
+    {4, "Batimento irregular"},
+    {5, "Entrada em atraso"},
+    {6, "Saída antecipada"},
+    {7, "Hora extra irregular"},
+    {8, "Falta"},
+    {10, "Atraso"},
+    {9, "Hora extra"},
+    {22, "Interjornada irregular"},
+    {24, "Diferença dia pago"},
+    {26, "Hora extra acima 2 horas"},
+    {28, "Descanso intrajornada irregular"},
+    {30, "Descanso 24h irregular"},
+    {11, "Não processado"},
+};
+
+struct THorarioDia
+{
+    bool encontrado = false;
+    std::string horarioFolga;
+    std::string horario;
+};
+
+THorarioDia lerHorario(TADOConnection& conexao, const TField& idHorario)
+{
+    TADOQuery q(&conexao);
+    q.setSQL("select horarioFolga, horario from horariotrabalho where id = :id");
+    q.ParamByName("id").setValue(idHorario.Value());
+    q.Open();
+    THorarioDia h;
+    if (!q.IsEmpty())
+    {
+        h.encontrado = true;
+        h.horarioFolga = q.FieldByName("horarioFolga").AsString();
+        h.horario = q.FieldByName("horario").AsString();
+    }
+    return h;
+}
+} // namespace
+
+double timeToCentesimal(TDateTime horas)
+{
+    const double dias = std::trunc(horas.value());
+    return static_cast<double>(static_cast<int64_t>(dias) * 24) + (horas.value() - dias) * 24;
+}
+
+TDateTime centesimalToTime(double horas)
+{
+    const double inteiras = std::trunc(horas);
+    const double valor = inteiras / 24 + (horas - inteiras) / 24;
+    const int s = partes(valor).segundo();
+    const double sinal = horas > 0 ? 1 : -1;
+    if (s == 0)
+        return TDateTime(valor);
+    if (s < 30)
+        return TDateTime(valor - sinal * s / SecsPerDay);
+    return TDateTime(valor + sinal * (60 - s) / SecsPerDay);
+}
+
+TDateTime HHMM(TDateTime horas, bool incluirData)
+{
+    const TPartes p = partes(horas.value());
+    double r = static_cast<double>(p.hora() * 60 + p.minuto()) / MinsPerDay;
+    if (incluirData)
+        r += static_cast<double>(p.dias);
+    return TDateTime(p.negativo ? -r : r);
+}
+
+double ajustarMinutosToFloat(double valor)
+{
+    const double inteiras = std::trunc(valor);
+    return inteiras + timeToCentesimal(HHMM(centesimalToTime(valor - inteiras), false));
+}
+
+int centesimalToMinute(Currency valor)
+{
+    if (valor == Currency(0))
+        return 0;
+    const int64_t bruto = std::llabs(valor.raw());
+    int64_t horas = bruto / Currency::kEscala;
+    const int64_t sessenta = (bruto % Currency::kEscala) * 60;
+    int64_t minutos = sessenta / Currency::kEscala;
+    const int64_t resto = sessenta % Currency::kEscala;
+    if (resto * 2 > Currency::kEscala || (resto * 2 == Currency::kEscala && minutos % 2 == 1))
+        ++minutos;
+    if (minutos == 60)
+    {
+        minutos = 0;
+        ++horas;
+    }
+    const int64_t total = horas * 60 + minutos;
+    return static_cast<int>(valor.raw() < 0 ? -total : total);
+}
+
+std::string minutesToStrTime(Currency valor, bool brancoSeZero)
+{
+    const int64_t bruto = std::llabs(valor.raw());
+    const int64_t porHora = 60 * Currency::kEscala;
+    const int64_t horas = bruto / porHora;
+    const int64_t resto = bruto % porHora;
+    if (brancoSeZero && horas == 0 && resto == 0)
+        return "";
+    const int64_t minutos = resto / Currency::kEscala;
+    const std::string textoHoras = FormatFloat("00", static_cast<double>(horas));
+    const std::string textoMinutos = FormatFloat("00", static_cast<double>(minutos));
+    const bool mostraSinal = valor.raw() < 0 && !(textoHoras == "00" && textoMinutos == "00");
+    return (mostraSinal ? "-" : "") + textoHoras + ":" + textoMinutos;
+}
+
+std::string getTextMais24Horas(TDateTime totalHoras)
+{
+    // A negative duration reads as its magnitude with a sign; the bands' rising limits keep callers from passing one.
+    const TPartes p = partes(totalHoras.value());
+    const auto horas = static_cast<double>(p.dias * 24 + p.hora());
+    return (p.negativo && (horas > 0 || p.minuto() > 0) ? "-" : "") + FormatFloat("#00", horas) + ":" +
+           FormatFloat("00", p.minuto());
+}
+
+bool irregular(int irregularidade, int valor, const std::vector<std::string>* codigosValidos)
+{
+    if (irregularidade < 0 || irregularidade > 31)
+        return false;
+    // Code 31 is the sign bit of the stored 32-bit set, and a valid-code list spells it as the negative number.
+    const auto bit = static_cast<int32_t>(uint32_t{1} << irregularidade);
+    if (codigosValidos)
+    {
+        const std::string texto = std::to_string(bit);
+        bool listado = false;
+        for (const auto& c : *codigosValidos)
+            listado = listado || c == texto;
+        if (!listado)
+            return false;
+    }
+    return (bit & valor) == bit;
+}
+
+std::string getDescricaoIrregularidades(TADOConnection& conexao, TDataSet& queryEspelho, TDataSet* justificativas,
+                                        const std::vector<std::string>* CodValidosIrreg, char separador)
+{
+    std::vector<std::string> textos;
+
+    if (TField* movimentacao = queryEspelho.FindField("MOVIMENTACAO");
+        movimentacao && !queryEspelho.FieldByName("codMovimentacao").IsNull())
+        textos.push_back(queryEspelho.FieldByName("SITUACAO").AsString() + "(" + movimentacao->AsString() + ")");
+
+    const TField& feriado = queryEspelho.FieldByName("FERIADO");
+    const TField& idHorario = queryEspelho.FieldByName("prog_idHorario");
+    if (!feriado.IsNull())
+        textos.push_back(feriado.AsString());
+    else if (!idHorario.IsNull())
+    {
+        THorarioDia h;
+        TField* folga = queryEspelho.FindField("horarioFolga");
+        TField* horario = queryEspelho.FindField("horario");
+        if (folga && horario)
+            h = {true, folga->AsString(), horario->AsString()};
+        else
+            h = lerHorario(conexao, idHorario);
+        // A day-off schedule that a movement removed no longer names the day.
+        if (h.encontrado && h.horarioFolga == "1" && queryEspelho.FieldByName("prog_idHorario_alt").AsString() != "M")
+            textos.push_back(h.horario);
+    }
+
+    if (justificativas)
+    {
+        const Variant pessoa = queryEspelho.FieldByName("idPessoa").Value();
+        const Variant data = queryEspelho.FieldByName("dataPonto").Value();
+        if (justificativas->Locate("idPessoa;data", std::vector<Variant>{pessoa, data}))
+        {
+            const TField& jPessoa = justificativas->FieldByName("idPessoa");
+            const TField& jData = justificativas->FieldByName("data");
+            while (!justificativas->Eof() && jPessoa.AsInteger() == pessoa.asInteger() &&
+                   jData.AsDateTime() == queryEspelho.FieldByName("dataPonto").AsDateTime())
+            {
+                std::string texto = justificativas->FieldByName("nome").AsString();
+                const TDateTime horas = justificativas->FieldByName("horas").AsDateTime();
+                if (HHMM(horas, true).value() > 0 && !justificativas->FieldByName("acaoJustificativa").IsNull())
+                    texto += "(" + getTextMais24Horas(horas) + ")";
+                textos.push_back(texto);
+                justificativas->Next();
+            }
+        }
+    }
+
+    if (const TField& irreg = queryEspelho.FieldByName("irregularidade"); !irreg.IsNull())
+    {
+        const auto valor = static_cast<int>(irreg.AsInteger());
+        for (const auto& [codigo, texto] : textosIrregularidades)
+            if (irregular(codigo, valor, CodValidosIrreg))
+                textos.emplace_back(texto);
+    }
+
+    std::string resultado;
+    for (size_t i = 0; i < textos.size(); ++i)
+    {
+        if (i > 0)
+            resultado += separador;
+        resultado += textos[i];
+    }
+    return resultado;
+}
+
+TTipoDia getTipoDia(TADOConnection& conexao, TDataSet& consulta)
+{
+    if (!consulta.FieldByName("idFeriado").IsNull())
+        return tdFeriado;
+    switch (DayOfTheWeek(consulta.FieldByName("dataPonto").AsDateTime()))
+    {
+    case 6:
+        return tdSabado;
+    case 7:
+        return tdDomingo;
+    default:
+        break;
+    }
+    const THorarioDia h = lerHorario(conexao, consulta.FieldByName("prog_idHorario"));
+    return h.encontrado && h.horarioFolga == "1" ? tdRepouso : tdNormal;
+}
