@@ -1,8 +1,9 @@
 #pragma once
 // The time clock's day types and the fixed lists of column names and irregularity codes its units share.
+#include "uOpcoesIrregularidades.h"
+
 #include <array>
 #include <string_view>
-#include <utility>
 
 // The order is stored: the band letters and the day-type reports follow these ordinals.
 enum TTipoDia
@@ -13,28 +14,6 @@ enum TTipoDia
     tdRepouso,
     tdFeriado,
 };
-
-// (code, description) pairs the irregularity value list turns into items one for one; "0" is the filter's "all"
-// choice and sets no bit.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 17> opcoesIrregularidades = {{
-    {"0", "Todas"},
-    {"1", "Sem marcação de entrada"},
-    {"2", "Sem marcação de saída"},
-    {"3", "Intervalo irregular"},
-    {"4", "Batimento irregular"},
-    {"5", "Entrada em atraso"},
-    {"6", "Saída antecipada"},
-    {"7", "Hora extra irregular"},
-    {"8", "Falta"},
-    {"9", "Hora extra"},
-    {"10", "Atraso"},
-    {"22", "Interjornada irregular"},
-    {"24", "Diferença dia pago"},
-    {"26", "Hora extra acima 2 horas"},
-    {"28", "Intrajornada irregular"},
-    {"30", "Descanso 24h irregular"},
-    {"11", "Não processado"},
-}};
 
 // The mirror's six ignored-punch columns and their manual twins.
 inline constexpr std::array<std::string_view, 6> ESP_IGNORADO = {"ignorado1", "ignorado2", "ignorado3",

@@ -35,30 +35,20 @@ TPartes partes(double valor)
     return p;
 }
 
-// The texts of the irregularities in the order a day lists them.
-struct TTextoIrregularidade
+// The order in which a day lists its irregularities (10 before 9), and their texts: the value list's, except the
+// intra-journey rest, which a day spells out in full.
+constexpr int ordemIrregularidades[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 22, 24, 26, 28, 30, 11};
+
+std::string_view textoIrregularidade(int codigo)
 {
-    int codigo;
-    const char* texto;
-};
-constexpr TTextoIrregularidade textosIrregularidades[] = {
-    {1, "Sem marcação de entrada"},
-    {2, "Sem marcação de saída"},
-    {3, "Intervalo irregular"},
-    {4, "Batimento irregular"},
-    {5, "Entrada em atraso"},
-    {6, "Saída antecipada"},
-    {7, "Hora extra irregular"},
-    {8, "Falta"},
-    {10, "Atraso"},
-    {9, "Hora extra"},
-    {22, "Interjornada irregular"},
-    {24, "Diferença dia pago"},
-    {26, "Hora extra acima 2 horas"},
-    {28, "Descanso intrajornada irregular"},
-    {30, "Descanso 24h irregular"},
-    {11, "Não processado"},
-};
+    if (codigo == 28)
+        return "Descanso intrajornada irregular";
+    const std::string chave = std::to_string(codigo);
+    for (const TOpcao& opcao : opcoesIrregularidades)
+        if (opcao.codigo == chave)
+            return opcao.nome;
+    return {};
+}
 
 struct THorarioDia
 {
@@ -231,9 +221,9 @@ std::string getDescricaoIrregularidades(TADOConnection& conexao, TDataSet& query
     if (const TField& irreg = queryEspelho.FieldByName("irregularidade"); !irreg.IsNull())
     {
         const auto valor = static_cast<int>(irreg.AsInteger());
-        for (const auto& [codigo, texto] : textosIrregularidades)
+        for (const int codigo : ordemIrregularidades)
             if (irregular(codigo, valor, CodValidosIrreg))
-                textos.emplace_back(texto);
+                textos.emplace_back(textoIrregularidade(codigo));
     }
 
     std::string resultado;
