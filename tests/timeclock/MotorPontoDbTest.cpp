@@ -1,0 +1,192 @@
+// The shared time-clock functions and the hour bands against the tables `db init` makes, each test in a transaction
+// that it rolls back.
+#include "ADOQuery.h"
+#include "DataSet.h"
+#include "EsquemaLido.h"
+#include "LinhaTeste.h"
+#include "PgTeste.h"
+#include "uFaixasExtras.h"
+#include "uFaixasNoturnas.h"
+#include "uFuncoesPonto.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+class PontoMotorLidoDb : public PgTeste
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        c = conectar();
+        c->BeginTrans();
+    }
+    void TearDown() override
+    {
+        if (c)
+            c->RollbackTrans();
+        PgTeste::TearDown();
+    }
+    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+    {
+        inserirLinhaTeste(*c, esquema, tabela, valores);
+    }
+    // A band of overtime (night use "1" or "0") of group `grupo`; times as "hh:mm". The four-character event codes
+    // fill their char(4) columns, as payroll event codes do.
+    void faixaExtra(int id, int grupo, const char* tipo, const char* horas, const char* noturna)
+    {
+        const std::string n = std::to_string(id);
+        inserir("pt_faixas_extra", {{"id", n},
+                                    {"idgrupobatimento", std::to_string(grupo)},
+                                    {"tipofaixa", std::string("'") + tipo + "'"},
+                                    {"qtdhoras", std::string("'1899-12-30 ") + horas + "'"},
+                                    {"evento", "'EF" + n + "'"},
+                                    {"evento_diurno_hor", "'EH" + n + "'"},
+                                    {"evento_pagto", "'EP" + n + "'"},
+                                    {"coeficientehe", "1.5"},
+                                    {"coeficientehepagto", "2"},
+                                    {"utilizahenoturna", std::string("'") + noturna + "'"},
+                                    {"evento_noturno", "'NF" + n + "'"},
+                                    {"evento_noturno_hor", "'NH" + n + "'"},
+                                    {"evento_pagto_noturno", "'NP" + n + "'"},
+                                    {"coeficientehenoturno", "1.8"},
+                                    {"coeficientehepagtonoturno", "2.2"}});
+    }
+    std::unique_ptr<TADOConnection> c;
+};
+
+TEST_F(PontoMotorLidoDb, centesimalToMinuteAgreesWithThePackage)
+{
+    // Every value from -30 to 30 in steps of 0.0001, as the package's statements convert them.
+    TADOQuery q(c.get());
+    q.setSQL("select n, pck_kv9_ponto.centesimalToMinute(n / 10000.0)::integer m"
+             " from generate_series(-300000, 300000) n order by n");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 600001);
+    TField& n = q.FieldByName("n");
+    TField& m = q.FieldByName("m");
+    int diferentes = 0;
+    for (q.First(); !q.Eof(); q.Next())
+    {
+        const Currency valor = Currency::fromRaw(n.AsInteger());
+        if (centesimalToMinute(valor) != m.AsInteger() && ++diferentes <= 5)
+            ADD_FAILURE() << valor.toDecimalText() << ": " << centesimalToMinute(valor) << " x " << m.AsInteger();
+    }
+    EXPECT_EQ(diferentes, 0);
+}
+
+TEST_F(PontoMotorLidoDb, overtimeBandsOfAGroupAndDayType)
+{
+    // Group 1: normal-day bands 2 h, 2 h and 10 h (only the last takes night hours) and a Saturday band; group 2
+    // has a normal band that must not leak into group 1.
+    faixaExtra(13, 1, "N", "10:00", "1");
+    faixaExtra(11, 1, "N", "02:00", "0");
+    faixaExtra(12, 1, "N", "02:00", "0");
+    faixaExtra(14, 1, "S", "01:00", "0");
+    faixaExtra(15, 2, "N", "08:00", "0");
+
+    TFaixasExtras faixas(*c, 0);
+    EXPECT_TRUE(faixas.getProcessarHorasNoturnas());
+    const THorasPorFaixas bandas = faixas.getFaixaInterna(1, tdNormal);
+    ASSERT_EQ(bandas.size(), 3u);
+    EXPECT_EQ(bandas[0].evento_de_folga, "EF11");
+    EXPECT_EQ(bandas[0].evento_com_escala, "EH11");
+    EXPECT_EQ(bandas[0].eventoPagto, "EP11");
+    EXPECT_DOUBLE_EQ(bandas[0].coeficiente, 1.5);
+    EXPECT_DOUBLE_EQ(bandas[0].coeficienteSaida, 2);
+    EXPECT_FALSE(bandas[0].usaHoraNoturna);
+    EXPECT_TRUE(bandas[2].usaHoraNoturna);
+    EXPECT_EQ(bandas[2].evento_noturno_com_escala, "NH13");
+    EXPECT_DOUBLE_EQ(bandas[2].coeficienteHEPagtoNoturno, 2.2);
+    EXPECT_EQ(bandas[2].horas, TDateTime(10.0 / 24));
+
+    // 5 h of overtime, 1 h of it at night.
+    const THorasPorFaixas r = faixas.getFaixas(1, tdNormal, TDateTime(5.0 / 24), TDateTime(1.0 / 24));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].modalidade + r[1].modalidade + r[2].modalidade, "DDN");
+    EXPECT_EQ(r[2].evento_de_folga, "NF13");
+    EXPECT_EQ(r[2].horas, TDateTime(1.0 / 24));
+
+    EXPECT_EQ(faixas.getFaixaInterna(1, tdSabado).size(), 1u);
+    EXPECT_TRUE(faixas.getFaixaInterna(1, tdFeriado).empty());
+    EXPECT_TRUE(faixas.getFaixas(3, tdNormal, TDateTime(1.0 / 24), TDateTime(0)).empty());
+
+    TFaixasExtras doGrupo2(*c, 2);
+    EXPECT_TRUE(doGrupo2.getFaixaInterna(1, tdNormal).empty());
+    EXPECT_EQ(doGrupo2.getFaixaInterna(2, tdNormal).size(), 1u);
+}
+
+TEST_F(PontoMotorLidoDb, nightPremiumBandsUseTheirOneEventForBothKindsOfDay)
+{
+    inserir("pt_faixas_adicnoturno", {{"id", "1"},
+                                      {"idgrupobatimento", "1"},
+                                      {"tipofaixa", "'N'"},
+                                      {"qtdhoras", "'1899-12-30 07:00:59'"},
+                                      {"evento", "'AN01'"}});
+    TFaixasNoturnas faixas(*c, 1);
+    EXPECT_FALSE(faixas.getProcessarHorasNoturnas());
+    const THorasPorFaixas bandas = faixas.getFaixaInterna(1, tdNormal);
+    ASSERT_EQ(bandas.size(), 1u);
+    EXPECT_EQ(bandas[0].evento_de_folga, "AN01");
+    EXPECT_EQ(bandas[0].evento_com_escala, "AN01");
+    EXPECT_EQ(bandas[0].horas, TDateTime(7.0 / 24)); // cut to the minute
+}
+
+TEST_F(PontoMotorLidoDb, dayTypeOfAMirrorDay)
+{
+    inserir("horariotrabalho", {{"id", "1"}, {"horariofolga", "'1'"}});
+    inserir("horariotrabalho", {{"id", "2"}, {"horariofolga", "'0'"}});
+    TDataSet dia;
+    dia.addFieldDef("idFeriado", TFieldType::ftInteger);
+    dia.addFieldDef("dataPonto", TFieldType::ftDateTime);
+    dia.addFieldDef("prog_idHorario", TFieldType::ftInteger);
+    dia.CreateDataSet();
+    const struct
+    {
+        const char* caso;
+        Variant feriado;
+        TDateTime data;
+        Variant horario;
+        TTipoDia esperado;
+    } casos[] = {
+        {"holiday on a Sunday", Variant(int64_t{1}), EncodeDate(2024, 12, 29), Variant(int64_t{2}), tdFeriado},
+        {"Saturday with a day-off schedule", Variant::Null(), EncodeDate(2024, 12, 28), Variant(int64_t{1}), tdSabado},
+        {"Sunday", Variant::Null(), EncodeDate(2024, 12, 29), Variant::Null(), tdDomingo},
+        {"weekday, day-off schedule", Variant::Null(), EncodeDate(2024, 12, 26), Variant(int64_t{1}), tdRepouso},
+        {"weekday, working schedule", Variant::Null(), EncodeDate(2024, 12, 26), Variant(int64_t{2}), tdNormal},
+        {"weekday, unknown schedule", Variant::Null(), EncodeDate(2024, 12, 26), Variant(int64_t{99}), tdNormal},
+        {"weekday, no schedule", Variant::Null(), EncodeDate(2024, 12, 26), Variant::Null(), tdNormal},
+    };
+    for (const auto& caso : casos)
+    {
+        dia.Append();
+        dia.FieldByName("idFeriado").setValue(caso.feriado);
+        dia.FieldByName("dataPonto").setAsDateTime(caso.data);
+        dia.FieldByName("prog_idHorario").setValue(caso.horario);
+        dia.Post();
+        EXPECT_EQ(getTipoDia(*c, dia), caso.esperado) << caso.caso;
+    }
+}
+
+TEST_F(PontoMotorLidoDb, dayDescriptionReadsTheScheduleWhenTheMirrorLacksIt)
+{
+    inserir("horariotrabalho", {{"id", "1"}, {"horariofolga", "'1'"}, {"horario", "'Descanso semanal'"}});
+    TDataSet dia;
+    for (const char* campo : {"FERIADO", "prog_idHorario_alt"})
+        dia.addFieldDef(campo, TFieldType::ftString, 40);
+    for (const char* campo : {"prog_idHorario", "irregularidade", "idPessoa"})
+        dia.addFieldDef(campo, TFieldType::ftInteger);
+    dia.addFieldDef("dataPonto", TFieldType::ftDateTime);
+    dia.CreateDataSet();
+    dia.Append();
+    dia.FieldByName("prog_idHorario").setAsInteger(1);
+    dia.FieldByName("irregularidade").setAsInteger(1 << 8);
+    dia.Post();
+    EXPECT_EQ(getDescricaoIrregularidades(*c, dia, nullptr, nullptr, '/'), "Descanso semanal/Falta");
+}
+} // namespace
