@@ -1,7 +1,9 @@
 #include "uFuncoesPonto.h"
 
 #include "ADOQuery.h"
+#include "CustomQuery.h"
 #include "Formatacao.h"
+#include "QueryBuilder.h"
 #include "Variant.h"
 
 #include <cmath>
@@ -251,4 +253,153 @@ TTipoDia getTipoDia(TADOConnection& conexao, TDataSet& consulta)
     }
     const THorarioDia h = lerHorario(conexao, consulta.FieldByName("prog_idHorario"));
     return h.encontrado && h.horarioFolga == "1" ? tdRepouso : tdNormal;
+}
+
+namespace
+{
+// Builders of this unit read the caller's connection and carry the user's data-access restriction.
+std::unique_ptr<TQueryBuilder> builderRestrito(TADOConnection& conexao, const std::string& tabela,
+                                               const std::string& alias)
+{
+    auto b = std::make_unique<TQueryBuilder>(tabela, alias, true);
+    b->setConexaoInterna(&conexao);
+    return b;
+}
+} // namespace
+
+std::unique_ptr<TExADOQuery> getColaboradoresBloqueados(TADOConnection& conexao, TDateTime dataInicial,
+                                                        TDateTime dataFinal, int idPessoa)
+{
+    auto b = builderRestrito(conexao, "pessoas", "p");
+    b->setFields("p.id, p.codigo, p.nome, p.idGrupoBatimento, pp.idperiodo, pp.bloqueado colabBloqueado, "
+                 "pe.datainicio, pe.datafim, pe.bloqueado, pe.fechado, g.nome nomeGrupo");
+    b->addLeftJoin("pt_periodos", "pe", "pe.idgrupobatimento = p.idgrupobatimento");
+    b->addLeftJoin("pt_periodos_pessoas", "pp", "p.id = pp.idpessoa and pe.id = pp.idPeriodo");
+    b->addLeftJoin("pt_grupos_batimentos", "g", "g.id = p.idGrupoBatimento");
+    b->addWhere("( ( pe.dataInicio <= :P0 and pe.dataFim >= :P1 )");
+    b->addWhere("or ( pe.dataInicio >= :P2 and pe.dataInicio <= :P3 )");
+    b->addWhere("or ( pe.dataFim >= :P4 and pe.dataFim <= :P5 ) )");
+    b->addWhere("and ( pp.bloqueado = '1' or pe.bloqueado = '1' or pe.fechado = '1' )");
+    if (idPessoa > 0)
+        b->addWhere("and p.id = " + std::to_string(idPessoa));
+    for (int i = 0; i < 6; ++i)
+        b->setParameter(i, Variant(i % 2 == 0 ? dataInicial : dataFinal), TFieldType::ftDateTime);
+    return b->CreateQuery(true);
+}
+
+std::unique_ptr<TExADOQuery> GetPeriodoProcessado(TADOConnection& conexao, TDateTime dataReferencia, int idPessoa)
+{
+    auto b = builderRestrito(conexao, "pessoas", "p");
+    b->setFields("pp.id idPeriodoPessoa, pe.id idPeriodo");
+    b->addLeftJoin("pt_periodos", "pe", "pe.idGrupoBatimento = p.idGrupoBatimento");
+    b->addLeftJoin("pt_periodos_pessoas", "pp", "p.id = pp.idPessoa and pe.id = pp.idPeriodo");
+    b->addWhere("( :P1 >= pe.dataInicio and :P2 <= pe.dataFim )");
+    b->addWhere("and ( pp.processado = '1' or pe.processado = '1' )");
+    b->addWhere("and p.id = " + std::to_string(idPessoa));
+    b->setParameter(0, Variant(dataReferencia), TFieldType::ftDateTime);
+    b->setParameter(1, Variant(dataReferencia), TFieldType::ftDateTime);
+    return b->CreateQuery(true);
+}
+
+void SetProcessoComCritica(TADOConnection& conexao, TDateTime dataReferencia, int idPessoa)
+{
+    const auto periodo = GetPeriodoProcessado(conexao, dataReferencia, idPessoa);
+    if (periodo->IsEmpty() || periodo->FieldByName("idPeriodoPessoa").IsNull())
+        return;
+    TADOQuery q(&conexao);
+    q.setSQL("update pt_periodos_pessoas set processadoCritica = '1' where id = :id");
+    q.ParamByName("id").setValue(periodo->FieldByName("idPeriodoPessoa").Value());
+    q.ExecSQL();
+    if (periodo->FieldByName("idPeriodo").IsNull())
+        return;
+    q.setSQL("update pt_periodos set processadoCritica = '1' where id = :id");
+    q.ParamByName("id").setValue(periodo->FieldByName("idPeriodo").Value());
+    q.ExecSQL();
+}
+
+std::string GetNomeGrupoBatimento(TADOConnection& conexao, int idPessoa, TDateTime dataReferencia, bool mostrarID)
+{
+    auto b = builderRestrito(conexao, "pt_grupos_batimentos_pessoas", "p");
+    b->setFields("g.id, g.nome");
+    b->addLeftJoin("pt_grupos_batimentos", "g", "g.id = p.idGrupoBatimento");
+    b->addWhere("p.idPessoa = " + std::to_string(idPessoa) +
+                " and (((:P0 between p.dataInicio and p.dataFim) and (p.dataFim is not null))");
+    b->addWhere("or ((:P1 >= p.dataInicio) and (p.dataFim is null)))");
+    b->setParameter(0, Variant(DateOf(dataReferencia)), TFieldType::ftDate);
+    b->setParameter(1, Variant(DateOf(dataReferencia)), TFieldType::ftDate);
+    const auto q = b->CreateQuery(true);
+    if (q->IsEmpty())
+        return "";
+    const std::string nome = q->FieldByName("nome").AsString();
+    return mostrarID ? "ID: " + q->FieldByName("id").AsString() + " - " + nome : nome;
+}
+
+void checkPermissoesJustificativas(TADOConnection& conexao, bool& permitirJustificar,
+                                   bool& temJustificativaAbonoFlexivel)
+{
+    TADOQuery q(&conexao);
+    q.setSQL("select acaoJustificativa from pt_tabela_justificativas where liberadoportal <> '0'");
+    q.Open();
+    permitirJustificar = !q.IsEmpty();
+    q.setOnFilterRecord([](TDataSet& d) { return d.FieldByName("acaoJustificativa").AsString() == "AF"; });
+    q.setFiltered(true);
+    temJustificativaAbonoFlexivel = !q.IsEmpty();
+}
+
+void InsertPtJustificativas(TADOConnection& conexao, int idPessoa, int idJustificativa, int idUsuario,
+                            TDateTime dataPonto, TDateTime dataCadastro, TDateTime qtdHorasAbonoFalta)
+{
+    TADOQuery q(&conexao);
+    std::vector<Variant> valores = {Variant(int64_t{idPessoa})};
+    if (idUsuario < 0)
+        q.setSQL("insert into pt_justificativas(idPessoa,idJustificativa,dataEspelhoPonto,dataCadastro,"
+                 "qtdHorasAbonoFalta) values (:P0, :P1, :P2, :P3, :P4)");
+    else
+    {
+        q.setSQL("insert into pt_justificativas(idPessoa,idUsuario,idJustificativa,dataEspelhoPonto,dataCadastro,"
+                 "qtdHorasAbonoFalta) values (:P0, :P1, :P2, :P3, :P4, :P5)");
+        valores.emplace_back(int64_t{idUsuario});
+    }
+    valores.emplace_back(int64_t{idJustificativa});
+    valores.emplace_back(dataPonto);
+    valores.emplace_back(dataCadastro);
+    valores.emplace_back(qtdHorasAbonoFalta);
+    for (size_t i = 0; i < valores.size(); ++i)
+        q.ParamByName("P" + std::to_string(i)).setValue(valores[i]);
+    q.ExecSQL();
+}
+
+void lancarJustificativaIndividual(TADOConnection& conexao, TDataSet& qryAusenciasPeriodo, int idPessoa,
+                                   TDateTime dataLancamento, TDateTime ch_diaria, const Variant& idHorario,
+                                   const Variant& idJustificativa)
+{
+    qryAusenciasPeriodo.Append();
+    qryAusenciasPeriodo.FieldByName("idPessoa").setAsInteger(idPessoa);
+    qryAusenciasPeriodo.FieldByName("dataInicio").setAsDateTime(dataLancamento);
+    qryAusenciasPeriodo.FieldByName("dataFim").setAsDateTime(dataLancamento);
+    qryAusenciasPeriodo.FieldByName("dataCadastro").setAsDateTime(Date());
+    if (!idHorario.isNullOrEmpty())
+        qryAusenciasPeriodo.FieldByName("idHorario").setValue(idHorario);
+    if (!idJustificativa.isNullOrEmpty())
+        qryAusenciasPeriodo.FieldByName("idJustificativa").setValue(idJustificativa);
+    qryAusenciasPeriodo.Post();
+    SetProcessoComCritica(conexao, dataLancamento, idPessoa);
+    if (!idJustificativa.isNullOrEmpty())
+        InsertPtJustificativas(conexao, idPessoa, static_cast<int>(idJustificativa.asInteger()), -1, dataLancamento,
+                               Date(), ch_diaria);
+}
+
+void maskCamposEspelhoPonto(TDataSet& dataSet)
+{
+    // The programmed entry and slots 3 and 4 keep their own formats.
+    for (const char* campo :
+         {"prog_intervEntrada", "prog_intervSaida", "prog_horarioSaida", "real_horarioEntrada", "real_intervEntrada",
+          "real_intervSaida", "real_horarioSaida", "real_entrada3", "real_saida3", "real_entrada4", "real_saida4",
+          "qtdhorastrab", "qtdhorasextras", "qtdhorasfalta", "qtdhorasadicnoturno", "bh_qtdcredito", "bh_qtddebito"})
+    {
+        TField& f = dataSet.FieldByName(campo);
+        f.EditMask = "!90:00;1;_";
+        f.DisplayFormat = "t";
+    }
+    dataSet.FieldByName("dataPonto").DisplayFormat = "dd/ddd";
 }

@@ -5,11 +5,14 @@
 #include "DateTime.h"
 #include "uConstantesPonto.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class TADOConnection;
 class TDataSet;
+class TExADOQuery;
+class Variant;
 
 // Fraction of a day to centesimal hours (negative stays negative).
 double timeToCentesimal(TDateTime horas);
@@ -41,3 +44,33 @@ std::string getDescricaoIrregularidades(TADOConnection& conexao, TDataSet& query
 // The day type of the mirror day on which `consulta` stands: a holiday first, then Saturday and Sunday, then a
 // day-off schedule.
 TTipoDia getTipoDia(TADOConnection& conexao, TDataSet& consulta);
+
+// The statements below run on the caller's connection, inside whatever transaction it holds; the queries they
+// return are open and belong to the caller.
+
+// People whose period overlapping the range is closed or blocked, or who are blocked in it (everybody when idPessoa
+// is 0).
+std::unique_ptr<TExADOQuery> getColaboradoresBloqueados(TADOConnection& conexao, TDateTime dataInicial,
+                                                        TDateTime dataFinal, int idPessoa);
+// The person's processed period at the date (`idPeriodoPessoa`, `idPeriodo`).
+std::unique_ptr<TExADOQuery> GetPeriodoProcessado(TADOConnection& conexao, TDateTime dataReferencia, int idPessoa);
+// Marks the person's processed period at the date, and its group's period, for re-critique. Only the first period
+// found counts; a date outside every processed period changes nothing.
+void SetProcessoComCritica(TADOConnection& conexao, TDateTime dataReferencia, int idPessoa);
+// The name of the person's punch group at the date ("ID: 3 - name" with mostrarID); empty when there is none.
+std::string GetNomeGrupoBatimento(TADOConnection& conexao, int idPessoa, TDateTime dataReferencia, bool mostrarID);
+
+// Whether the portal offers any justification type, and one whose action is the flexible allowance "AF".
+void checkPermissoesJustificativas(TADOConnection& conexao, bool& permitirJustificar,
+                                   bool& temJustificativaAbonoFlexivel);
+// A justification of a mirror day covering `qtdHorasAbonoFalta`; without a user when idUsuario is below 0.
+void InsertPtJustificativas(TADOConnection& conexao, int idPessoa, int idJustificativa, int idUsuario,
+                            TDateTime dataPonto, TDateTime dataCadastro, TDateTime qtdHorasAbonoFalta);
+// A one-day absence appended to the open `pt_ausencias` query, the period marked for re-critique and, with a
+// justification, that justification over the person's daily workload `ch_diaria` (no user: the portal has none).
+void lancarJustificativaIndividual(TADOConnection& conexao, TDataSet& qryAusenciasPeriodo, int idPessoa,
+                                   TDateTime dataLancamento, TDateTime ch_diaria, const Variant& idHorario,
+                                   const Variant& idJustificativa);
+
+// The edit masks and display formats of a mirror data set's hour columns and its day column.
+void maskCamposEspelhoPonto(TDataSet& dataSet);

@@ -203,4 +203,29 @@ TEST(FuncoesPonto, dayDescriptionOfMovementsAndDayOffSchedules)
            {"codMovimentacao", Variant::Null()}});
     EXPECT_EQ(d.descricao(), "");
 }
+TEST(FuncoesPonto, mirrorHourColumnsShowAsShortTimesAndTheDayWithItsWeekday)
+{
+    TDataSet espelho;
+    for (const char* campo :
+         {"prog_horarioEntrada", "prog_intervEntrada", "prog_intervSaida", "prog_horarioSaida", "real_horarioEntrada",
+          "real_intervEntrada", "real_intervSaida", "real_horarioSaida", "real_entrada3", "real_saida3",
+          "real_entrada4", "real_saida4", "qtdhorastrab", "qtdhorasextras", "qtdhorasfalta", "qtdhorasadicnoturno",
+          "bh_qtdcredito", "bh_qtddebito", "dataPonto"})
+        espelho.addFieldDef(campo, TFieldType::ftDateTime);
+    espelho.CreateDataSet();
+    maskCamposEspelhoPonto(espelho);
+    espelho.Append();
+    espelho.FieldByName("qtdhorasextras").setAsDateTime(duracao(0, 2, 30));
+    espelho.FieldByName("dataPonto").setAsDateTime(EncodeDate(2024, 12, 25));
+    espelho.Post();
+    EXPECT_EQ(espelho.FieldByName("qtdhorasextras").DisplayText(), "02:30");
+    EXPECT_EQ(espelho.FieldByName("qtdhorasextras").EditMask, "!90:00;1;_");
+    EXPECT_EQ(espelho.FieldByName("dataPonto").DisplayText(), "25/qua");
+    EXPECT_EQ(espelho.FieldByName("prog_horarioEntrada").EditMask, ""); // left as it was
+
+    TDataSet incompleto;
+    incompleto.addFieldDef("dataPonto", TFieldType::ftDateTime);
+    incompleto.CreateDataSet();
+    EXPECT_ANY_THROW(maskCamposEspelhoPonto(incompleto));
+}
 } // namespace

@@ -1,16 +1,19 @@
 // The shared time-clock functions and the hour bands against the tables `db init` makes, each test in a transaction
 // that it rolls back.
 #include "ADOQuery.h"
+#include "CustomQuery.h"
 #include "DataSet.h"
 #include "EsquemaLido.h"
 #include "LinhaTeste.h"
 #include "PgTeste.h"
+#include "uEstruturaRH.h"
 #include "uFaixasExtras.h"
 #include "uFaixasNoturnas.h"
 #include "uFuncoesPonto.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -188,5 +191,144 @@ TEST_F(PontoMotorLidoDb, dayDescriptionReadsTheScheduleWhenTheMirrorLacksIt)
     dia.FieldByName("irregularidade").setAsInteger(1 << 8);
     dia.Post();
     EXPECT_EQ(getDescricaoIrregularidades(*c, dia, nullptr, nullptr, '/'), "Descanso semanal/Falta");
+}
+// The functions that read through the query builder need the whole catalogue in the process.
+class FuncoesPontoLidoDb : public PontoMotorLidoDb
+{
+protected:
+    static void SetUpTestSuite() { anterior = std::exchange(dbStruct, std::make_unique<TEstruturaRH>()); }
+    static void TearDownTestSuite() { dbStruct = std::move(anterior); }
+    static std::unique_ptr<TEstruturaAbstract> anterior;
+
+    // Person 1 in group 1, whose March period 10 is processed; person 2 in group 2, whose March period 20 is
+    // neither processed nor blocked, but person 2 is blocked in it; group 3's period 30 is closed and nobody is in it.
+    // The periods are updated in the test's own transaction, which checks their keys, so what they point at exists.
+    void periodos()
+    {
+        inserir("competencias", {{"id", "1"}, {"ano", "2024"}, {"mes", "3"}});
+        inserir("pt_grupos_batimentos", {{"id", "1"}, {"nome", "'Administrativo'"}});
+        inserir("pt_grupos_batimentos", {{"id", "2"}, {"nome", "'Fábrica'"}});
+        inserir("pt_grupos_batimentos", {{"id", "3"}, {"nome", "'Vazio'"}});
+        inserir("pessoas", {{"id", "1"}, {"codigo", "'1'"}, {"nome", "'Ana'"}, {"idgrupobatimento", "1"}});
+        inserir("pessoas", {{"id", "2"}, {"codigo", "'2'"}, {"nome", "'Bruno'"}, {"idgrupobatimento", "2"}});
+        const auto periodo = [&](const char* id, const char* grupo, const char* processado, const char* fechado) {
+            inserir("pt_periodos", {{"id", id},
+                                    {"idgrupobatimento", grupo},
+                                    {"idcompetencia", "1"},
+                                    {"datainicio", "'2024-03-01'"},
+                                    {"datafim", "'2024-03-31'"},
+                                    {"processado", std::string("'") + processado + "'"},
+                                    {"processadocritica", "'0'"},
+                                    {"bloqueado", "'0'"},
+                                    {"fechado", std::string("'") + fechado + "'"}});
+        };
+        periodo("10", "1", "1", "0");
+        periodo("20", "2", "0", "0");
+        periodo("30", "3", "0", "1");
+        const auto pessoaPeriodo = [&](const char* id, const char* pessoa, const char* per, const char* bloqueado) {
+            inserir("pt_periodos_pessoas", {{"id", id},
+                                            {"idpessoa", pessoa},
+                                            {"idperiodo", per},
+                                            {"processado", "'0'"},
+                                            {"processadocritica", "'0'"},
+                                            {"bloqueado", std::string("'") + bloqueado + "'"}});
+        };
+        pessoaPeriodo("100", "1", "10", "0");
+        pessoaPeriodo("200", "2", "20", "1");
+    }
+    std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+    std::string criticas()
+    {
+        return c
+            ->executar("select string_agg(id || ':' || processadocritica, ',' order by id) from ("
+                       " select id, processadocritica from pt_periodos union all"
+                       " select id, processadocritica from pt_periodos_pessoas) x")
+            .valor(0, 0);
+    }
+};
+std::unique_ptr<TEstruturaAbstract> FuncoesPontoLidoDb::anterior;
+
+TEST_F(FuncoesPontoLidoDb, processedPeriodIsMarkedForRecritique)
+{
+    periodos();
+    SetProcessoComCritica(*c, EncodeDate(2024, 4, 2), 1);  // outside every period
+    SetProcessoComCritica(*c, EncodeDate(2024, 3, 15), 2); // period not processed
+    EXPECT_EQ(criticas(), "10:0,20:0,30:0,100:0,200:0");
+    SetProcessoComCritica(*c, EncodeDateTime(2024, 3, 31, 0, 0, 0), 1);
+    EXPECT_EQ(criticas(), "10:1,20:0,30:0,100:1,200:0");
+}
+
+TEST_F(FuncoesPontoLidoDb, blockedPeopleOfTheOverlappingPeriods)
+{
+    periodos();
+    const auto ids = [&](TDateTime de, TDateTime ate, int pessoa) {
+        const auto q = getColaboradoresBloqueados(*c, de, ate, pessoa);
+        std::string r;
+        for (q->First(); !q->Eof(); q->Next())
+            r += (r.empty() ? "" : ",") + q->FieldByName("id").AsString() + "/" +
+                 q->FieldByName("colabBloqueado").AsString() + "/" + q->FieldByName("nomeGrupo").AsString();
+        return r;
+    };
+    EXPECT_EQ(ids(EncodeDate(2024, 3, 10), EncodeDate(2024, 3, 12), 0), "2/1/Fábrica");
+    EXPECT_EQ(ids(EncodeDate(2024, 2, 20), EncodeDate(2024, 3, 1), 2), "2/1/Fábrica");
+    EXPECT_EQ(ids(EncodeDate(2024, 3, 31), EncodeDate(2024, 4, 10), 1), "");
+    EXPECT_EQ(ids(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 10), 0), "");
+}
+
+TEST_F(FuncoesPontoLidoDb, punchGroupOfAPersonAtADate)
+{
+    periodos();
+    inserir("pt_grupos_batimentos_pessoas", {{"id", "1"},
+                                             {"idpessoa", "1"},
+                                             {"idgrupobatimento", "2"},
+                                             {"datainicio", "'2024-01-01'"},
+                                             {"datafim", "'2024-02-29'"}});
+    inserir("pt_grupos_batimentos_pessoas", {{"id", "2"},
+                                             {"idpessoa", "1"},
+                                             {"idgrupobatimento", "1"},
+                                             {"datainicio", "'2024-03-01'"},
+                                             {"datafim", "null"}});
+    EXPECT_EQ(GetNomeGrupoBatimento(*c, 1, EncodeDateTime(2024, 2, 29, 18, 0, 0), false), "Fábrica");
+    EXPECT_EQ(GetNomeGrupoBatimento(*c, 1, EncodeDate(2024, 3, 1), true), "ID: 1 - Administrativo");
+    EXPECT_EQ(GetNomeGrupoBatimento(*c, 1, EncodeDate(2023, 12, 31), false), "");
+    EXPECT_EQ(GetNomeGrupoBatimento(*c, 2, EncodeDate(2024, 3, 1), false), "");
+}
+
+TEST_F(FuncoesPontoLidoDb, justificationRightsAndAnIndividualJustification)
+{
+    bool permitir = true, flexivel = true;
+    checkPermissoesJustificativas(*c, permitir, flexivel);
+    EXPECT_FALSE(permitir);
+    EXPECT_FALSE(flexivel);
+    inserir("pt_tabela_justificativas", {{"id", "1"}, {"acaojustificativa", "'AF'"}, {"liberadoportal", "'0'"}});
+    inserir("pt_tabela_justificativas", {{"id", "2"}, {"acaojustificativa", "'A'"}, {"liberadoportal", "'1'"}});
+    checkPermissoesJustificativas(*c, permitir, flexivel);
+    EXPECT_TRUE(permitir);
+    EXPECT_FALSE(flexivel); // the flexible allowance is not released to the portal
+    c->Execute("update pt_tabela_justificativas set liberadoportal = '1' where id = 1");
+    checkPermissoesJustificativas(*c, permitir, flexivel);
+    EXPECT_TRUE(flexivel);
+
+    periodos();
+    inserir("horariotrabalho", {{"id", "4"}});
+    TExADOQuery ausencias;
+    ausencias.setConnection(c.get());
+    ausencias.setSQL("select * from pt_ausencias where idPessoa = 1");
+    ausencias.Open();
+    const TDateTime dia = EncodeDate(2024, 3, 12);
+    lancarJustificativaIndividual(*c, ausencias, 1, dia, TDateTime(8.0 / 24), Variant(int64_t{4}), Variant(int64_t{2}));
+    EXPECT_EQ(um("select idpessoa || ' ' || to_char(datainicio, 'YYYY-MM-DD') || ' ' ||"
+                 " to_char(datafim, 'YYYY-MM-DD') || ' ' || idhorario || ' ' || idjustificativa"
+                 " from pt_ausencias"),
+              "1 2024-03-12 2024-03-12 4 2");
+    EXPECT_EQ(um("select idpessoa || ' ' || idjustificativa || ' ' || coalesce(idusuario::text, '-') || ' ' ||"
+                 " to_char(dataespelhoponto, 'YYYY-MM-DD') || ' ' || to_char(qtdhorasabonofalta, 'HH24:MI')"
+                 " from pt_justificativas"),
+              "1 2 - 2024-03-12 08:00");
+    EXPECT_EQ(criticas(), "10:1,20:0,30:0,100:1,200:0");
+
+    // An absence without a justification writes no justification row.
+    lancarJustificativaIndividual(*c, ausencias, 1, dia + 1, TDateTime(8.0 / 24), Variant(int64_t{4}), Variant::Null());
+    EXPECT_EQ(um("select count(*) || '/' || (select count(*) from pt_justificativas) from pt_ausencias"), "2/1");
 }
 } // namespace

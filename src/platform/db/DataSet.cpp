@@ -502,7 +502,11 @@ std::string TField::textoFormatado(bool exibicao)
     }
     if (IsNull())
         return {};
-    if (!EditMask.empty())
+    // An edit mask shapes text fields only; a date or time keeps its own formats (the mirror's hour columns carry
+    // both a "99:99" mask for typing and the short-time display format).
+    const bool dataHora =
+        DataType() == TFieldType::ftDate || DataType() == TFieldType::ftTime || DataType() == TFieldType::ftDateTime;
+    if (!EditMask.empty() && !dataHora)
         return FormatMaskText(EditMask, AsString());
     if (exibicao && !DisplayFormat.empty())
     {

@@ -115,3 +115,20 @@ TEST_F(Pessoas, ValoresConvertidosNaAtribuicao)
     ds.setReadOnly(true);
     EXPECT_THROW(ds.Edit(), EDatabaseError);
 }
+
+TEST(DataSetTexto, MascaraDeEdicaoSoFormataTextoEDataUsaSeuFormato)
+{
+    TDataSet ds;
+    ds.addFieldDef("fone", TFieldType::ftString, 20);
+    ds.addFieldDef("horas", TFieldType::ftDateTime);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("fone").setAsString("1234");
+    ds.FieldByName("horas").setAsDateTime(TDateTime(2.5 / 24));
+    ds.Post();
+    for (const char* campo : {"fone", "horas"})
+        ds.FieldByName(campo).EditMask = "!90:00;1;_";
+    ds.FieldByName("horas").DisplayFormat = "t";
+    EXPECT_EQ(ds.FieldByName("fone").DisplayText(), "12:34");
+    EXPECT_EQ(ds.FieldByName("horas").DisplayText(), "02:30");
+}
