@@ -1,44 +1,20 @@
-// The shared time-clock functions and the hour bands against the tables `db init` makes, each test in a transaction
-// that it rolls back.
+// The shared time-clock functions and the hour bands against the tables `db init` makes.
 #include "ADOQuery.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
-#include "EsquemaLido.h"
-#include "LinhaTeste.h"
-#include "PgTeste.h"
-#include "uEstruturaRH.h"
+#include "support/PontoLidoDb.h"
 #include "uFaixasExtras.h"
 #include "uFaixasNoturnas.h"
 #include "uFuncoesPonto.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <utility>
 
 namespace
 {
-class PontoMotorLidoDb : public PgTeste
+class PontoMotorLidoDb : public PontoLidoDb
 {
 protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
-    void SetUp() override
-    {
-        PgTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        c = conectar();
-        c->BeginTrans();
-    }
-    void TearDown() override
-    {
-        if (c)
-            c->RollbackTrans();
-        PgTeste::TearDown();
-    }
-    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
-    {
-        inserirLinhaTeste(*c, esquema, tabela, valores);
-    }
     // A band of overtime (night use "1" or "0") of group `grupo`; times as "hh:mm". The four-character event codes
     // fill their char(4) columns, as payroll event codes do.
     void faixaExtra(int id, int grupo, const char* tipo, const char* horas, const char* noturna)
@@ -60,7 +36,6 @@ protected:
                                     {"coeficientehenoturno", "1.8"},
                                     {"coeficientehepagtonoturno", "2.2"}});
     }
-    std::unique_ptr<TADOConnection> c;
 };
 
 TEST_F(PontoMotorLidoDb, centesimalToMinuteAgreesWithThePackage)
@@ -192,14 +167,9 @@ TEST_F(PontoMotorLidoDb, dayDescriptionReadsTheScheduleWhenTheMirrorLacksIt)
     dia.Post();
     EXPECT_EQ(getDescricaoIrregularidades(*c, dia, nullptr, nullptr, '/'), "Descanso semanal/Falta");
 }
-// The functions that read through the query builder need the whole catalogue in the process.
 class FuncoesPontoLidoDb : public PontoMotorLidoDb
 {
 protected:
-    static void SetUpTestSuite() { anterior = std::exchange(dbStruct, std::make_unique<TEstruturaRH>()); }
-    static void TearDownTestSuite() { dbStruct = std::move(anterior); }
-    static std::unique_ptr<TEstruturaAbstract> anterior;
-
     // Person 1 in group 1, whose March period 10 is processed; person 2 in group 2, whose March period 20 is
     // neither processed nor blocked, but person 2 is blocked in it; group 3's period 30 is closed and nobody is in it.
     // The periods are updated in the test's own transaction, which checks their keys, so what they point at exists.
@@ -236,7 +206,6 @@ protected:
         pessoaPeriodo("100", "1", "10", "0");
         pessoaPeriodo("200", "2", "20", "1");
     }
-    std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
     std::string criticas()
     {
         return c
@@ -246,7 +215,6 @@ protected:
             .valor(0, 0);
     }
 };
-std::unique_ptr<TEstruturaAbstract> FuncoesPontoLidoDb::anterior;
 
 TEST_F(FuncoesPontoLidoDb, processedPeriodIsMarkedForRecritique)
 {

@@ -1,0 +1,79 @@
+#pragma once
+// The lowest stage of the time-clock calculation: the run's period and filters, the people of its punch groups, the
+// time periods of a competence, the provisional badges and the punch-group range that the later stages embed. Every
+// statement runs on the caller's connection, inside whatever transaction it holds.
+#include "DateTime.h"
+
+#include <memory>
+#include <string>
+
+class TADOConnection;
+class TExADOQuery;
+class TQueryBuilder;
+
+class TBatimentos
+{
+public:
+    // Reads how the clock identifies a person ("C" badge, "F" CPF, "M" registration code, "P" PIS); "F" when the
+    // general parameters have no row or an empty value.
+    explicit TBatimentos(TADOConnection& conexao);
+    virtual ~TBatimentos();
+    TBatimentos(const TBatimentos&) = delete;
+    TBatimentos& operator=(const TBatimentos&) = delete;
+
+    void setColaborador(int idPessoa) { fIdPessoa = idPessoa; }
+    // The whole days of the range; the person's effective range starts as the same.
+    void setPeriodo(TDateTime dataInicio, TDateTime dataFim);
+    virtual void setPessoaProc(int idPessoa) { idPessoaProc = idPessoa; }
+    void setCargo(const std::string& codigo);
+    void setDepartamento(const std::string& codigo);
+    void setHierarquia(const std::string& codigo);
+    // A comma-separated list of group ids, used when no single group is set; anything but integers is refused.
+    void setIdsGruposBatimento(const std::string& ids);
+    // A positive integer (blanks around it allowed) selects that group; anything else sets none.
+    void setGrupoBatimento(const std::string& grupoBatimento);
+
+    // The time periods of one clock competence.
+    void carregarPeriodos(int idCompetencia);
+    // The people of the run: with punch control, and with access or meal control when asked.
+    void carregarPessoas(bool acesso, bool refeicao);
+    // The provisional badges valid on at least one day of the range (of the person filter, when set).
+    void carregarCrachasProvisorios(TDateTime dataInicio, TDateTime dataFim);
+    // The SQL of the punch-group assignments of the run's period, clipped to the period, for open and unlocked
+    // periods; other stages embed it as the derived table "gb". The clock competence is the session's.
+    std::string getConsultaGruposBatimentos(bool allFields);
+    std::string getConsultaGruposBatimentos(bool allFields, int idCompetenciaPonto);
+
+    virtual void fecharConsultas();
+
+    TExADOQuery* getPessoas() const { return pessoas.get(); }
+    TExADOQuery* getPeriodos() const { return periodos.get(); }
+    TExADOQuery* getCrachasProvisorios() const { return crachasProvisorios.get(); }
+    char getIdentificador() const { return fIdentificador; }
+    TDateTime getDataInicio() const { return fDataInicio; }
+    TDateTime getDataFim() const { return fDataFim; }
+    int getIdPessoaProc() const { return idPessoaProc; }
+
+protected:
+    virtual void aplicarFiltrosAdicionais(TQueryBuilder& builder);
+
+    TADOConnection& fConexao;
+    TDateTime fInicioPeriodoColaborador;
+    TDateTime fFimPeriodoColaborador;
+    TDateTime fDataInicio;
+    TDateTime fDataFim;
+    std::string codDepartamento;
+    std::string codHierarquia;
+    std::string codCargo;
+    std::string idsGruposBatimento;
+    int idGrupoBatimento = 0;
+    int fIdPessoa = 0;
+    int idPessoaProc = 0;
+    int fIDPeriodo = 0;
+    std::unique_ptr<TExADOQuery> pessoas;
+    std::unique_ptr<TExADOQuery> batimentos;
+    std::unique_ptr<TExADOQuery> crachasProvisorios;
+    std::unique_ptr<TExADOQuery> periodos;
+    char fIdentificador = 'F';
+    char fIdentificadorRelogio = '\0';
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Time-clock database tests on the shared catalogue schema: each test works in a transaction that it rolls back,
+// with the whole catalogue in the process for the query builder.
+#include "EsquemaLido.h"
+#include "LinhaTeste.h"
+#include "PgTeste.h"
+#include "uEstruturaRH.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+class PontoLidoDb : public PgTeste
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
+    static void SetUpTestSuite() { anterior() = std::exchange(dbStruct, std::make_unique<TEstruturaRH>()); }
+    static void TearDownTestSuite() { dbStruct = std::move(anterior()); }
+
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        c = conectar();
+        c->BeginTrans();
+    }
+    void TearDown() override
+    {
+        if (c)
+            c->RollbackTrans();
+        PgTeste::TearDown();
+    }
+    // Only the given values and fillers for mandatory columns; keys are not checked while the row is written, but
+    // they are when the test's transaction later updates it.
+    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+    {
+        inserirLinhaTeste(*c, esquema, tabela, valores);
+    }
+    std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+
+    std::unique_ptr<TADOConnection> c;
+
+private:
+    static std::unique_ptr<TEstruturaAbstract>& anterior()
+    {
+        static std::unique_ptr<TEstruturaAbstract> guardado;
+        return guardado;
+    }
+};
