@@ -4,6 +4,7 @@
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "QueryBuilder.h"
+#include "Texto.h"
 #include "Variant.h"
 
 #include <cmath>
@@ -402,4 +403,92 @@ void maskCamposEspelhoPonto(TDataSet& dataSet)
         f.DisplayFormat = "t";
     }
     dataSet.FieldByName("dataPonto").DisplayFormat = "dd/ddd";
+}
+
+TBuildersBancosHoras::TBuildersBancosHoras() = default;
+TBuildersBancosHoras::~TBuildersBancosHoras() = default;
+TBuildersBancosHoras::TBuildersBancosHoras(TBuildersBancosHoras&&) noexcept = default;
+
+TBuildersBancosHoras getBuilderBancosHoras(TADOConnection& conexao, const std::string& whereBH)
+{
+    TBuildersBancosHoras b;
+    b.builderUnion = std::make_unique<TQueryBuilder>(false, tuUnion);
+
+    b.builderAlteracoesIn = std::make_unique<TQueryBuilder>("pessoas_registroAlteracao", "pr_base");
+    b.builderAlteracoesIn->addWhere("pr_base.tipo = upper( 'S' )");
+    b.builderAlteracoesIn->addWhere(
+        "and pr_base.id = ( select max( pr_sub.id ) from pessoas_registroAlteracao pr_sub where pr_sub.tipo = "
+        "pr_base.tipo and pr_sub.idPessoa = pr_base.idPessoa and pr_sub.dataAlteracao = pr_base.dataAlteracao )");
+    const std::string ultimasDoDia = b.builderAlteracoesIn->getInstruction();
+
+    // A span left at a change began at the person's previous change, or at admission when there was none.
+    auto alteracoes = std::make_unique<TQueryBuilder>(b.builderAlteracoesIn.get(), "r");
+    alteracoes->addLeftJoin("pessoas", "p", "p.id = r.idPessoa");
+    alteracoes->addWhere("r.tipo = upper( 'S' )");
+    alteracoes->setFields("r.idPessoa, cast( trim( coalesce( r.valorAnterior, '0' ) ) as numeric ) as idSindicato, "
+                          "coalesce( ( select max( ant.dataAlteracao ) from ( " +
+                          ultimasDoDia +
+                          " ) ant where ant.idPessoa = r.idPessoa and ant.dataAlteracao < r.dataAlteracao ), "
+                          "p.dataAdmissao ) as inicioSindicato, "
+                          "r.dataAlteracao - interval '1 day' as fimSindicato");
+
+    auto pessoas = std::make_unique<TQueryBuilder>("pessoas", "pe");
+    pessoas->setFields("pe.id as idPessoa, pe.idSindicato, "
+                       "coalesce( ( select max( pr.dataAlteracao ) from pessoas_registroAlteracao pr where "
+                       "pr.idPessoa = pe.id and pr.tipo = upper( 'S' ) ), pe.dataAdmissao ) as inicioSindicato, "
+                       "cast( null as timestamp ) as fimSindicato");
+    b.builderAlteracoes = alteracoes.get();
+    b.builderPessoas = pessoas.get();
+    b.builderUnion->addUnion(std::move(alteracoes));
+    b.builderUnion->addUnion(std::move(pessoas));
+
+    b.resultado = std::make_unique<TQueryBuilder>("pt_bancoshoras", "bc");
+    b.resultado->setConexaoInterna(&conexao);
+    b.resultado->setFields("p.idPessoa, p.inicioSindicato, p.fimSindicato, bc.*");
+    if (!Trim(whereBH).empty())
+        b.resultado->addWhere(whereBH);
+    b.resultado->addLeftJoin(b.builderUnion.get(), "p",
+                             "p.idSindicato = bc.idSindicato and bc.dataInicio <= coalesce( p.fimSindicato, "
+                             "coalesce( bc.dataFim, current_date ) ) and ( bc.dataFim >= p.inicioSindicato or "
+                             "bc.dataFim is null )");
+    b.resultado->setOrderBy("p.idPessoa");
+    return b;
+}
+
+std::unique_ptr<TExADOQuery> getQueryBHAbertos(TADOConnection& conexao, int pIdPessoa, TDateTime pDataInicio,
+                                               TDateTime pDataFim)
+{
+    TBuildersBancosHoras b = getBuilderBancosHoras(conexao, "");
+    TQueryBuilder& q = *b.resultado;
+    q.addWhere("bc.status = upper( 'A' )");
+    int n = 0;
+    if (pIdPessoa > 0)
+    {
+        q.addWhere("and p.idPessoa = :pIdPessoa");
+        q.setParameter(n++, Variant(int64_t{pIdPessoa}), TFieldType::ftInteger);
+    }
+    // The range's whole days, bound in the order they stand in the text.
+    q.addWhere("and ( bc.dataInicio <= :pFim1 and coalesce( bc.dataFim, :pFim2 ) >= :pInicio1 )");
+    q.addWhere("and ( p.inicioSindicato <= :pFim3 and coalesce( p.fimSindicato, :pFim4 ) >= :pInicio2 )");
+    for (const TDateTime d : {pDataFim, pDataFim, pDataInicio, pDataFim, pDataFim, pDataInicio})
+        q.setParameter(n++, Variant(DateOf(d)), TFieldType::ftDateTime);
+    return q.CreateQuery(true);
+}
+
+bool temBancoHorasAberto(TADOConnection& conexao, int idPessoa, TDateTime data)
+{
+    const auto q = getQueryBHAbertos(conexao, idPessoa, data, data);
+    const TField& inicioSindicato = q->FieldByName("inicioSindicato");
+    const TField& fimSindicato = q->FieldByName("fimSindicato");
+    const TField& inicio = q->FieldByName("dataInicio");
+    const TField& fim = q->FieldByName("dataFim");
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const bool noSindicato =
+            data >= inicioSindicato.AsDateTime() && (fimSindicato.IsNull() || data <= fimSindicato.AsDateTime());
+        const bool noBanco = data >= inicio.AsDateTime() && (fim.IsNull() || data <= fim.AsDateTime());
+        if (noSindicato && noBanco)
+            return true;
+    }
+    return false;
 }

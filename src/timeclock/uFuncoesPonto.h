@@ -12,6 +12,7 @@
 class TADOConnection;
 class TDataSet;
 class TExADOQuery;
+class TQueryBuilder;
 class Variant;
 
 // Fraction of a day to centesimal hours (negative stays negative).
@@ -74,3 +75,25 @@ void lancarJustificativaIndividual(TADOConnection& conexao, TDataSet& qryAusenci
 
 // The edit masks and display formats of a mirror data set's hour columns and its day column.
 void maskCamposEspelhoPonto(TDataSet& dataSet);
+
+// The join of hour banks with the people's union spans: one row per bank and union span that overlap, every span
+// of every person (the current one open-ended). A union change recorded with type "S" keeps the union left in
+// `valorAnterior`. The builders are returned together because the outer one reads the others; `whereBH`, when not
+// blank, is the outer builder's first condition and comes from code only.
+struct TBuildersBancosHoras
+{
+    std::unique_ptr<TQueryBuilder> builderAlteracoesIn; // the last union change of each person and day
+    std::unique_ptr<TQueryBuilder> builderUnion;        // holds builderAlteracoes and builderPessoas
+    TQueryBuilder* builderAlteracoes = nullptr;         // the spans of the unions that were left
+    TQueryBuilder* builderPessoas = nullptr;            // the current union's span
+    std::unique_ptr<TQueryBuilder> resultado;
+    TBuildersBancosHoras();
+    ~TBuildersBancosHoras();
+    TBuildersBancosHoras(TBuildersBancosHoras&&) noexcept;
+};
+TBuildersBancosHoras getBuilderBancosHoras(TADOConnection& conexao, const std::string& whereBH);
+// The open banks that apply to people (one person when pIdPessoa is above 0) somewhere in the date range.
+std::unique_ptr<TExADOQuery> getQueryBHAbertos(TADOConnection& conexao, int pIdPessoa, TDateTime pDataInicio,
+                                               TDateTime pDataFim);
+// Whether an open bank of the person's union on that day applies to the day.
+bool temBancoHorasAberto(TADOConnection& conexao, int idPessoa, TDateTime data);

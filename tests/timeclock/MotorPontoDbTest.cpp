@@ -299,4 +299,59 @@ TEST_F(FuncoesPontoLidoDb, justificationRightsAndAnIndividualJustification)
     lancarJustificativaIndividual(*c, ausencias, 1, dia + 1, TDateTime(8.0 / 24), Variant(int64_t{4}), Variant::Null());
     EXPECT_EQ(um("select count(*) || '/' || (select count(*) from pt_justificativas) from pt_ausencias"), "2/1");
 }
+TEST_F(FuncoesPontoLidoDb, hourBankOfThePersonsUnionOnTheDay)
+{
+    // Union 1's bank is open for good, union 2's ended in February, union 3 has none.
+    inserir("pt_bancoshoras", {{"id", "1"}, {"idsindicato", "1"}, {"datainicio", "'2024-01-01'"}, {"status", "'A'"}});
+    inserir("pt_bancoshoras", {{"id", "2"},
+                               {"idsindicato", "2"},
+                               {"datainicio", "'2024-01-01'"},
+                               {"datafim", "'2024-02-29'"},
+                               {"status", "'A'"}});
+    const auto pessoa = [&](const char* id, const char* sindicato) {
+        inserir("pessoas", {{"id", id},
+                            {"codigo", std::string("'") + id + "'"},
+                            {"idsindicato", sindicato},
+                            {"dataadmissao", "'2020-01-01'"}});
+    };
+    const auto mudanca = [&](const char* id, const char* pessoa, const char* data, const char* anterior) {
+        inserir("pessoas_registroalteracao", {{"id", id},
+                                              {"idpessoa", pessoa},
+                                              {"tipo", "'S'"},
+                                              {"dataalteracao", std::string("'") + data + "'"},
+                                              {"valoranterior", std::string("'") + anterior + "'"}});
+    };
+    // Person 1 left union 1 for union 3 on 10/03 (the day's last change counts); person 2 stays in union 2; person
+    // 3 in union 1; person 4 went from union 2 to 1 on 01/02 and from 1 to 3 on 01/03.
+    pessoa("1", "3");
+    pessoa("2", "2");
+    pessoa("3", "1");
+    pessoa("4", "3");
+    mudanca("1", "1", "2024-03-10", "2");
+    mudanca("2", "1", "2024-03-10", "1");
+    mudanca("3", "4", "2024-02-01", "2");
+    mudanca("4", "4", "2024-03-01", "1");
+
+    const struct
+    {
+        int pessoa;
+        TDateTime dia;
+        bool aberto;
+    } casos[] = {
+        {1, EncodeDate(2024, 3, 9), true},    {1, EncodeDate(2024, 3, 10), false}, {1, EncodeDate(2024, 3, 11), false},
+        {2, EncodeDate(2024, 2, 15), true},   {2, EncodeDate(2024, 3, 10), false}, {3, EncodeDate(2024, 3, 10), true},
+        {4, EncodeDate(2024, 1, 15), true},   {4, EncodeDate(2024, 2, 15), true},  {4, EncodeDate(2024, 3, 5), false},
+        {3, EncodeDate(2023, 12, 31), false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(temBancoHorasAberto(*c, caso.pessoa, caso.dia), caso.aberto)
+            << caso.pessoa << " em " << caso.dia.value();
+
+    const auto abertos = getQueryBHAbertos(*c, 0, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    std::string r;
+    for (abertos->First(); !abertos->Eof(); abertos->Next())
+        r += (r.empty() ? "" : ",") + abertos->FieldByName("idPessoa").AsString() + "/" +
+             abertos->FieldByName("id").AsString();
+    EXPECT_EQ(r, "1/1,3/1");
+}
 } // namespace
