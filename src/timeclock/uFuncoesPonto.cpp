@@ -6,6 +6,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Variant.h"
+#include "uCompetenciaFolha.h"
 
 #include <cmath>
 #include <cstdint>
@@ -316,6 +317,13 @@ void SetProcessoComCritica(TADOConnection& conexao, TDateTime dataReferencia, in
     q.setSQL("update pt_periodos set processadoCritica = '1' where id = :id");
     q.ParamByName("id").setValue(periodo->FieldByName("idPeriodo").Value());
     q.ExecSQL();
+}
+
+std::unique_ptr<TCompetenciaFolha> getCompetenciaFolha(int idCompetencia)
+{
+    auto competencia = std::make_unique<TCompetenciaFolha>(false);
+    competencia->setCompetencia(idCompetencia);
+    return competencia;
 }
 
 std::string GetNomeGrupoBatimento(TADOConnection& conexao, int idPessoa, TDateTime dataReferencia, bool mostrarID)

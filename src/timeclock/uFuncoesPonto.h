@@ -11,6 +11,7 @@
 
 class TADOConnection;
 class TDataSet;
+class TCompetenciaFolha;
 class TExADOQuery;
 class TQueryBuilder;
 class Variant;
@@ -58,6 +59,9 @@ std::unique_ptr<TExADOQuery> GetPeriodoProcessado(TADOConnection& conexao, TDate
 // Marks the person's processed period at the date, and its group's period, for re-critique. Only the first period
 // found counts; a date outside every processed period changes nothing.
 void SetProcessoComCritica(TADOConnection& conexao, TDateTime dataReferencia, int idPessoa);
+// A new payroll competence set to the id (0: the first with an open payroll process). While the session has no
+// payroll competence it stands as the session's, until it is freed.
+std::unique_ptr<TCompetenciaFolha> getCompetenciaFolha(int idCompetencia);
 // The name of the person's punch group at the date ("ID: 3 - name" with mostrarID); empty when there is none.
 std::string GetNomeGrupoBatimento(TADOConnection& conexao, int idPessoa, TDateTime dataReferencia, bool mostrarID);
 
