@@ -25,6 +25,9 @@ protected:
             return;
         c = conectar();
         c->BeginTrans();
+        // The tests of this program run side by side on one schema and write the same keys in different orders;
+        // taking turns keeps them from deadlocking on each other's uncommitted rows.
+        c->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
     }
     void TearDown() override
     {
