@@ -6,6 +6,7 @@
 #include "IWComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class TIWAppForm;
 class TIWDBComboboxGroupRH;
 class TIWDBGridRH;
 class TIWLinkRH;
+class TIWRequestValues;
 
 // The head lines every page carries besides what its master template loads.
 void setExtraHeaderPadrao(std::vector<std::string>& extraHeader);
@@ -41,6 +43,11 @@ TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, c
                          const std::string& css, TNotifyEvent click, const std::string& confirmation = {});
 // The owner's link of that name, or a new one laid out in the owner.
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
+// A click handler that also reads the values the page posted with the click (its fields by name).
+using TAsyncClickEvent = std::function<void(TIWControl* sender, const TIWRequestValues& eventParams)>;
+// criarLink with a handler of the click's posted values. The click posts an event like any other, so the page that
+// answers it is the one the handler leaves shown, re-rendered.
+TIWLinkRH* criarLinkAsync(TIWControl* owner, const std::string& nome, const std::string& hint, TAsyncClickEvent click);
 // Inserts a column at the index (at the end when negative) unless one shows the field already.
 void addColuna(const std::string& fieldName, const std::string& titulo, TIWDBGridRH* grid, int indice);
 int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName);

@@ -19,6 +19,7 @@
 #include "Texto.h"
 #include "Util.h"
 #include "uAplicacao.h"
+#include "uFuncoesExtras.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
@@ -255,6 +256,11 @@ void TWebModelo::FreeRecycledItems()
     for (TIWComponent* item : std::exchange(recycledItems, {}))
         if (TIWComponent* dono = item->Owner())
             dono->FreeComponent(item);
+}
+
+void TWebModelo::freeItemsLista(TStrings* lista)
+{
+    freeListItems(lista);
 }
 
 std::string TWebModelo::getHTML()

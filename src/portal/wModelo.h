@@ -21,6 +21,7 @@ class TIWLabelRH;
 class TIWLinkRH;
 class TIWTemplateProcessorHTML;
 class TIWTimer;
+class TStrings;
 class TTIWHTMLListRH;
 class TUserSession;
 struct TIWFormClass;
@@ -59,6 +60,8 @@ public:
     // The page frees these with itself, or earlier through FreeRecycledItems.
     void addToRecycledList(TIWComponent* obj);
     void FreeRecycledItems();
+    // Frees the items a string list carries and empties it; a null list is left alone.
+    static void freeItemsLista(TStrings* lista);
 
     // The page as the browser would get it; empty when it cannot be rendered.
     std::string getHTML();

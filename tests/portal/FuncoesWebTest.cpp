@@ -1,8 +1,10 @@
 // The pages' shared helpers: typed dates, the time-clock grid's columns, badges, run-time links and columns, the
 // temporary copy, style sheets and the cache folder's files.
+#include "../platform/web/support/ServidorTeste.h"
 #include "ContextoTeste.h"
 #include "DataSet.h"
 #include "IWApplication.h"
+#include "IWControls.h"
 #include "IWDBGridsRH.h"
 #include "IWLinkRH.h"
 #include "IWPrivateFile.h"
@@ -127,6 +129,100 @@ TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
     EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 1);
     copia.Next();
     EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 2);
+}
+
+// A page whose link is made at run time, as lists and grids make theirs; the link reads the name typed with the click.
+class TPaginaLinkAsync : public TIWAppForm
+{
+public:
+    explicit TPaginaLinkAsync(TIWApplication& app) : TIWAppForm(app)
+    {
+        lblTexto = Create<TIWLabel>("lblTexto");
+        Create<TIWEdit>("txtNome");
+        auto mostrar = [this](TIWControl* sender, const TIWRequestValues& valores) {
+            lblTexto->Caption = sender->Hint + ": " + valores.Value("TXTNOME").value_or("(nada)");
+        };
+        link = criarLinkAsync(this, "lnkSalvar", "ref-4711", mostrar);
+        link->Caption = "Salvar";
+        // The name is taken: the link made first, with its handler, is the one answered.
+        repetido = criarLinkAsync(this, "lnkSalvar", "99",
+                                  [this](TIWControl*, const TIWRequestValues&) { lblTexto->Caption = "segundo"; });
+    }
+
+    TIWLabel* lblTexto;
+    TIWLinkRH* link;
+    TIWLinkRH* repetido;
+};
+
+class LinkAsync : public ::testing::Test, protected ServidorTeste
+{
+protected:
+    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaLinkAsync>("TPaginaLinkAsync"); }
+    void SetUp() override
+    {
+        TIWServer::SetMainForm("TPaginaLinkAsync");
+        start(std::make_unique<TIWServerControllerBase>());
+    }
+    void TearDown() override
+    {
+        stop();
+        TIWServer::SetMainForm("");
+    }
+};
+
+TEST_F(LinkAsync, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
+{
+    Answer pagina = get("/");
+    const std::string s = pagina.cookie;
+    const std::string& html = pagina.response.body;
+    EXPECT_NE(html.find("<a id=\"LNKSALVAR\" href=\"javascript:void(0);\">Salvar</a>"), std::string::npos) << html;
+    // Its click is an ordinary event of the page; the hint carries the caller's reference, never shown.
+    EXPECT_NE(html.find("qx.page({\"LNKSALVAR\":{\"click\":true}}"), std::string::npos);
+    EXPECT_EQ(html.find("ref-4711"), std::string::npos);
+
+    Answer clique = event(s, "LNKSALVAR", "click", {{"TXTNOME", "<Ana>"}});
+    EXPECT_EQ(clique.response.status, 200);
+    EXPECT_EQ(clique.response.contentType, "text/html; charset=utf-8");
+    EXPECT_NE(clique.response.body.find("<span id=\"LBLTEXTO\">ref-4711: &lt;Ana&gt;</span>"), std::string::npos)
+        << clique.response.body;
+    EXPECT_NE(clique.response.body.find("id=\"LNKSALVAR\""), std::string::npos);
+
+    Answer vazio = event(s, "LNKSALVAR");
+    EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
+}
+
+TEST(FuncoesWeb, RunTimeLinksAreMadeOnceAndGoWithThePagesRecycledItems)
+{
+    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
+    TIWApplication app(server, "s");
+    auto* pagina = app.CreateForm<TWebModelo>();
+    int cliques = 0;
+    size_t valoresVistos = 99;
+    auto* async = criarLinkAsync(pagina, "lnkAsync", "7", [&](TIWControl* sender, const TIWRequestValues& valores) {
+        EXPECT_EQ(sender->Name(), "lnkAsync");
+        valoresVistos = valores.fields.size();
+        ++cliques;
+    });
+    auto* simples = criarLink(pagina, "lnkSimples", "8", [&](TIWControl*) { ++cliques; });
+    EXPECT_EQ(criarLinkAsync(pagina, "LNKASYNC", "x", {}), async);
+    EXPECT_EQ(criarLink(pagina, "lnkAsync", "x", {}), async);
+    EXPECT_EQ(async->Parent(), pagina);
+    EXPECT_EQ(async->Hint, "7");
+    EXPECT_FALSE(async->ShowHint);
+
+    // Outside a request the handler still runs, with no values.
+    async->DoEvent(TIWEventKind::Click);
+    simples->DoEvent(TIWEventKind::Click);
+    EXPECT_EQ(cliques, 2);
+    EXPECT_EQ(valoresVistos, 0u);
+
+    // Without a handler the browser is told of no click at all.
+    EXPECT_FALSE(criarLinkAsync(pagina, "lnkMudo", "", {})->HandlesEvent(TIWEventKind::Click));
+    EXPECT_TRUE(async->HandlesEvent(TIWEventKind::Click));
+
+    pagina->FreeRecycledItems();
+    for (const char* nome : {"lnkAsync", "lnkSimples", "lnkMudo"})
+        EXPECT_EQ(pagina->FindComponent(nome), nullptr) << nome;
 }
 
 TEST(FuncoesWeb, StyleSheetsAndTheCacheFolderStayInTheirPlaces)
