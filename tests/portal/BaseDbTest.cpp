@@ -169,6 +169,49 @@ TEST_F(EquipeDb, TheManagersTeamListLeavesOutHimselfInactivePeopleAndCandidates)
     EXPECT_FALSE(combo->AgruparItensSemGrupo);
 }
 
+TEST_F(EquipeDb, TheDepartmentFilterTakesThePersonsOwnDepartmentByItsExactCode)
+{
+    // Bruno and Caio work in 01 beside the inactive, the candidate and another manager's member; Alice and the
+    // manager in 02. Team 10 belongs to 02: a filter on the team's department would bring Bruno in there.
+    conexao->Execute("insert into departamentos (codigo, nome) values ('01', 'Diretoria'), ('02', 'Comercial'), "
+                     "('03', 'Fiscal')");
+    conexao->Execute("update pessoas set codDepartamento = case when id in (2, 4, 5, 6, 7) then '01' else '02' end");
+    conexao->Execute("update gpe_equipes set codDepartamento = '02' where id = 10");
+    using Nomes = std::vector<std::string>;
+    struct Caso
+    {
+        const char* departamento;
+        Nomes tipos;
+        int32_t equipe;
+        Nomes esperados;
+    };
+    const Caso casos[] = {
+        {"01", {}, 0, {"ID: 2 - BRUNO@10", "ID: 6 - CAIO@20"}},
+        {"02", {}, 0, {"ID: 3 - ALICE@20"}},
+        {"02", {}, 10, {}},
+        {"01", {"E"}, 0, {"ID: 6 - CAIO@20"}},
+        {"01", {}, 20, {"ID: 6 - CAIO@20"}},
+        {"1", {}, 0, {}},
+        {"03", {}, 0, {}},
+        {"0", {}, 0, {"ID: 3 - ALICE@20", "ID: 2 - BRUNO@10", "ID: 6 - CAIO@20"}},
+        {"", {}, 0, {"ID: 3 - ALICE@20", "ID: 2 - BRUNO@10", "ID: 6 - CAIO@20"}},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(std::string(c.departamento) + "/" + std::to_string(c.equipe));
+        EXPECT_EQ(nomes(c.tipos, c.departamento, c.equipe), c.esperados);
+    }
+    // The "all" item counts what the filter leaves.
+    EXPECT_EQ(nomes({}, "01", 0, true), (Nomes{"Todos (2)@", "ID: 2 - BRUNO@10", "ID: 6 - CAIO@20"}));
+
+    // The manager heads the combo whatever his department; the members follow the filter.
+    TIWRequestScope escopo(app, nullptr, nullptr);
+    TIWAppForm pagina(app);
+    auto* combo = pagina.Create<TIWDBComboboxGroupRH>("cmbEquipe");
+    putPessoasEquipe(combo, false, true, "01", {}, 0);
+    EXPECT_EQ(combo->Items, (Nomes{"ID: 1 - GESTORA", "ID: 2 - BRUNO", "ID: 6 - CAIO"}));
+}
+
 TEST_F(EquipeDb, AManagerPageOpensOnlyForAnActiveMemberOfTheManagersTeams)
 {
     TIWRequestScope escopo(app, nullptr, nullptr);
