@@ -144,7 +144,7 @@ TEST(PackageCollection, WorkflowPackageMembersInOrder)
 {
     const auto qdm = TPackageCollection::GetPackageQDM();
     const std::string spec = qdm->GetSpecSQL();
-    // The lookups are private: only the e-mail switch and the procedures are in the specification, in order.
+    // The lookups are private: only the e-mail switch and the procedures are in the package header, in order.
     EXPECT_EQ(spec.find("podeIntegrarQDM"), std::string::npos);
     EXPECT_EQ(spec.find("getUsuarioQDM"), std::string::npos);
     const char* publicos[] = {"utilizarEmailPessoal",    "atualizarGrupo",        "atualizarPessoaFoto",
