@@ -4,6 +4,7 @@
 #include "DataSetTeste.h"
 #include "Mensagem.h"
 #include "ReportBuilder.h"
+#include "SaidaComando.h"
 #include "Texto.h"
 #include "uEstruturaAbstract.h"
 #include "uGeradorSchema.h"
@@ -59,20 +60,7 @@ protected:
         PoolTeste::TearDown();
     }
 
-    std::string pdfTexto(const std::string& pdf)
-    {
-        const fs::path arquivo = pasta / "leitura.pdf";
-        std::ofstream(arquivo, std::ios::binary) << pdf;
-        std::string saida;
-        FILE* p = popen(("pdftotext -enc UTF-8 '" + arquivo.string() + "' - 2>&1").c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
-            saida.append(buf, n);
-        if (p)
-            pclose(p);
-        return saida;
-    }
+    std::string pdfTexto(const std::string& pdf) { return textoPdf(pdf, pasta / "leitura.pdf", ""); }
 
     std::unique_ptr<TADOConnection> c;
 };

@@ -3,6 +3,7 @@
 #include "ContextoTeste.h"
 #include "DataSetTeste.h"
 #include "Mensagem.h"
+#include "SaidaComando.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,21 +45,7 @@ struct Driver : ::testing::Test
                                         "", "", "", "", "", "", 1, arquivo, false);
     }
 
-    std::string texto(const std::string& pdf)
-    {
-        const fs::path arquivo = pasta / "leitura.pdf";
-        std::ofstream(arquivo, std::ios::binary) << pdf;
-        std::string saida;
-        FILE* p = popen(("pdftotext -layout -enc UTF-8 '" + arquivo.string() + "' - 2>&1").c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
-            saida.append(buf, n);
-        if (p)
-            pclose(p);
-        fs::remove(arquivo);
-        return saida;
-    }
+    std::string texto(const std::string& pdf) { return textoPdf(pdf, pasta / "leitura.pdf", "-layout"); }
 
     std::string imprimirTexto(const std::vector<TDataSet*>& ds, const TParams* params, const std::string& link)
     {

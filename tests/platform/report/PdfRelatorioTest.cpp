@@ -1,8 +1,8 @@
 #include "PdfRelatorio.h"
 
+#include "SaidaComando.h"
 #include "support/DadosRelatorioTeste.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,16 +32,7 @@ struct PdfRecibo : ::testing::Test
 
     std::string rodar(const std::string& programa, const std::string& depois = "")
     {
-        std::string saida;
-        FILE* p = popen((programa + " '" + caminho.string() + "' " + depois + " 2>&1").c_str(), "r");
-        if (!p)
-            return saida;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            saida.append(buf, n);
-        pclose(p);
-        return saida;
+        return saidaComando(programa + " '" + caminho.string() + "' " + depois);
     }
 
     std::string pdf;
