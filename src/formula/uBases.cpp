@@ -107,9 +107,7 @@ void TBasePrevContribEmpresa::addValor(Currency valor, TTipoPrev tipoPrev, TTipo
 
 Currency TBasePrevContribEmpresa::getValor(TTipoPrev tipoPrev, TTipoBase tipoBase) const
 {
-    const TBasePrevEmpFun* b = tipoColaborador == tcIndividual  ? &individual
-                               : tipoColaborador == tcEmpregado ? &empregado
-                                                                : nullptr;
+    const TBasePrevEmpFun* b = daEspecie(tipoColaborador, individual, empregado);
     if (!b)
         return Currency();
     return (tipoBase == tbEmpresa ? b->empresa : b->funcionario).getValor(tipoPrev);
@@ -144,11 +142,8 @@ void TBasePrevSimples::addValor(Currency valor, TTipoPrev tipoPrev)
 
 Currency TBasePrevSimples::getValor(TTipoPrev tipoPrev, TTipoColaborador tipo) const
 {
-    if (tipo == tcIndividual)
-        return individual.getValor(tipoPrev);
-    if (tipo == tcEmpregado)
-        return empregado.getValor(tipoPrev);
-    return Currency();
+    const TBasePrev* b = daEspecie(tipo, individual, empregado);
+    return b ? b->getValor(tipoPrev) : Currency();
 }
 
 Currency TBasePrevSimples::getValor(TTipoPrev tipoPrev, bool retTodos) const
