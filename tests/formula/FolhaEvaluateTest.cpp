@@ -118,15 +118,24 @@ struct TValores
     std::string feriasDoGrupo;
 };
 
-TEST(ColaboradorEvaluate, salaryFiguresFromTheEmployeesRowUnionAndMinimumWage)
+// An employee evaluator over the people fixture, reading the payroll tables in memory.
+class ColaboradorEvaluate : public ::testing::Test
 {
+protected:
+    std::unique_ptr<TColaboradorEvaluate> preparar(const std::string& texto, std::uint16_t tipo = tfDecimal)
+    {
+        auto eval = compilarFormula<TColaboradorEvaluate>(texto, tipo, nullptr, &folha);
+        eval->setColaborador(*dados);
+        return eval;
+    }
     TFolhaFalsa folha;
-    auto dados = pessoas();
-    auto eval = compilarFormula<TColaboradorEvaluate>(
-        "resultado := salariomes + salariohora + salariodia + pisosalarial + salariominimo\r"
-        "ferias := grupopagamento.evento_ferias\r",
-        tfDecimal, nullptr, &folha);
-    eval->setColaborador(*dados);
+    std::unique_ptr<TDataSet> dados = pessoas();
+};
+
+TEST_F(ColaboradorEvaluate, salaryFiguresFromTheEmployeesRowUnionAndMinimumWage)
+{
+    auto eval = preparar("resultado := salariomes + salariohora + salariodia + pisosalarial + salariominimo\r"
+                         "ferias := grupopagamento.evento_ferias\r");
     eval->setRecarregarVariaveis(true);
 
     struct TCaso
@@ -160,12 +169,9 @@ TEST(ColaboradorEvaluate, salaryFiguresFromTheEmployeesRowUnionAndMinimumWage)
     EXPECT_EQ(folha.cargasSindicatos, 1); // loaded once per evaluator
 }
 
-TEST(ColaboradorEvaluate, minimumWageKeepsItsValueWithoutATableThatOld)
+TEST_F(ColaboradorEvaluate, minimumWageKeepsItsValueWithoutATableThatOld)
 {
-    TFolhaFalsa folha;
-    auto dados = pessoas();
-    auto eval = compilarFormula<TColaboradorEvaluate>("resultado := salariominimo", tfDecimal, nullptr, &folha);
-    eval->setColaborador(*dados);
+    auto eval = preparar("resultado := salariominimo");
     eval->setRecarregarVariaveis(true);
     eval->setCompetencia(12, 2023);
     EXPECT_EQ(eval->evaluate().asCurrency(), 0);
@@ -175,15 +181,11 @@ TEST(ColaboradorEvaluate, minimumWageKeepsItsValueWithoutATableThatOld)
     EXPECT_EQ(eval->evaluate().asCurrency(), c("1412"));
 }
 
-TEST(ColaboradorEvaluate, groupKeysOnlyWhereTheGroupAssignsAnEvent)
+TEST_F(ColaboradorEvaluate, groupKeysOnlyWhereTheGroupAssignsAnEvent)
 {
-    TFolhaFalsa folha;
-    auto dados = pessoas();
-    auto eval = compilarFormula<TColaboradorEvaluate>(
-        "resultado := grupopagamento.evento_decimo + '/' + grupopagamento.inativo + '/' + grupopagamento.nome + '/' + "
-        "grupopagamento.evento_pis",
-        tfTexto, nullptr, &folha);
-    eval->setColaborador(*dados);
+    auto eval = preparar("resultado := grupopagamento.evento_decimo + '/' + grupopagamento.inativo + '/' + "
+                         "grupopagamento.nome + '/' + grupopagamento.evento_pis",
+                         tfTexto);
     eval->setRecarregarVariaveis(true);
     eval->setCompetencia(3, 2024);
     dados->Locate("id", Variant(int64_t{2}));
@@ -193,15 +195,11 @@ TEST(ColaboradorEvaluate, groupKeysOnlyWhereTheGroupAssignsAnEvent)
     EXPECT_EQ(camposGrupoPagamento().size(), 156u);
 }
 
-TEST(ColaboradorEvaluate, payrollHistoryAndFixedEvents)
+TEST_F(ColaboradorEvaluate, payrollHistoryAndFixedEvents)
 {
-    TFolhaFalsa folha;
-    auto dados = pessoas();
-    auto eval = compilarFormula<TColaboradorEvaluate>(
-        "resultado := valorficha('001,002', 2023, 1, 2023, 12) + valorficha('001, 002,', 2022, 6, 2023, 5) + "
-        "valorficha('', 2023, 1, 2023, 12) + valorfixogeral('100') + valorfixogeral('999')",
-        tfDecimal, nullptr, &folha);
-    eval->setColaborador(*dados);
+    auto eval = preparar("resultado := valorficha('001,002', 2023, 1, 2023, 12) + "
+                         "valorficha('001, 002,', 2022, 6, 2023, 5) + valorficha('', 2023, 1, 2023, 12) + "
+                         "valorfixogeral('100') + valorfixogeral('999')");
     dados->Locate("id", Variant(int64_t{1}));
     EXPECT_EQ(eval->evaluate().asCurrency(), c("123.45") * 2 + c("250.5"));
     ASSERT_EQ(folha.fichas.size(), 2u); // an empty list asks nothing of the database
