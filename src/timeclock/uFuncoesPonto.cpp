@@ -6,6 +6,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Variant.h"
+#include "funcoes.h"
 #include "uCompetenciaFolha.h"
 
 #include <cmath>
@@ -134,17 +135,7 @@ int centesimalToMinute(Currency valor)
 
 std::string minutesToStrTime(Currency valor, bool brancoSeZero)
 {
-    const int64_t bruto = std::llabs(valor.raw());
-    const int64_t porHora = 60 * Currency::kEscala;
-    const int64_t horas = bruto / porHora;
-    const int64_t resto = bruto % porHora;
-    if (brancoSeZero && horas == 0 && resto == 0)
-        return "";
-    const int64_t minutos = resto / Currency::kEscala;
-    const std::string textoHoras = FormatFloat("00", static_cast<double>(horas));
-    const std::string textoMinutos = FormatFloat("00", static_cast<double>(minutos));
-    const bool mostraSinal = valor.raw() < 0 && !(textoHoras == "00" && textoMinutos == "00");
-    return (mostraSinal ? "-" : "") + textoHoras + ":" + textoMinutos;
+    return minutesToStrTime(brancoSeZero, valor);
 }
 
 std::string getTextMais24Horas(TDateTime totalHoras)

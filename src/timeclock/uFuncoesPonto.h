@@ -29,6 +29,7 @@ double ajustarMinutosToFloat(double valor);
 // hour. The database package's function of the same name gives the same result.
 int centesimalToMinute(Currency valor);
 // Minutes to "HH:MM" (at least two hour digits, the minute cut down); "-" only when something is left to show.
+// The general one of funcoes.h, in the argument order the time clock's callers use.
 std::string minutesToStrTime(Currency valor, bool brancoSeZero);
 // A duration of any length to "HH:MM", the seconds dropped (1 day 12:30:50 gives "36:30").
 std::string getTextMais24Horas(TDateTime totalHoras);
