@@ -26,6 +26,8 @@ void TProcessoMovimentacoes::carregarConsultas()
     movFim = &fMovimentacoesProc->FieldByName("dataFinal");
     movCodigo = &fMovimentacoesProc->FieldByName("codigo");
     movSemProgramado = &fMovimentacoesProc->FieldByName("ausenciaProgramado");
+    movCaracteristica = &fMovimentacoesProc->FieldByName("caracteristica");
+    movQtdHoras = &fMovimentacoesProc->FieldByName("qtdHoras");
 
     sql = "select ep.* from pt_espelhoPonto ep where dataPonto >= :P0 and dataPonto <= :P1";
     if (fIdPessoa > 0)
@@ -52,7 +54,7 @@ void TProcessoMovimentacoes::fecharConsultas()
 {
     TBatimentos::fecharConsultas();
     fMovimentacoesProc.reset();
-    movIdPessoa = movInicio = movFim = movCodigo = movSemProgramado = nullptr;
+    movIdPessoa = movInicio = movFim = movCodigo = movSemProgramado = movCaracteristica = movQtdHoras = nullptr;
 }
 
 void TProcessoMovimentacoes::processarMovimentacoes()
@@ -79,8 +81,8 @@ void TProcessoMovimentacoes::processarMovimentacoes()
     }
     espMovimentacao->setAsString(movCodigo->AsString());
     // The dismissal day itself is still worked, so it keeps its schedule.
-    const bool primeiroDiaRescisao = DateOf(movInicio->AsDateTime()) == DateOf(dia) &&
-                                     fMovimentacoesProc->FieldByName("caracteristica").AsString() == "R";
+    const bool primeiroDiaRescisao =
+        DateOf(movInicio->AsDateTime()) == DateOf(dia) && movCaracteristica->AsString() == "R";
     if (movSemProgramado->AsString() == "1" && !primeiroDiaRescisao)
     {
         espHorario->setAsInteger(0);
@@ -96,10 +98,10 @@ bool TProcessoMovimentacoes::processarMovimentacao()
         "idPessoa;dataInicial", std::vector<Variant>{espIdPessoa->Value(), Variant(espDataPonto->AsDateTime())});
     if (!fExisteMovimentacaoNoDia)
         return false;
-    if (fMovimentacoesProc->FieldByName("caracteristica").AsString() == "R")
+    if (movCaracteristica->AsString() == "R")
         return true;
     return !movFim->IsNull() && movFim->AsDateTime() == movInicio->AsDateTime() &&
-           fMovimentacoesProc->FieldByName("qtdHoras").AsCurrency() > Currency(0);
+           movQtdHoras->AsCurrency() > Currency(0);
 }
 
 bool TProcessoMovimentacoes::movimentoComecaNoDia()
@@ -111,7 +113,7 @@ bool TProcessoMovimentacoes::movimentoComecaNoDia()
 
 bool TProcessoMovimentacoes::movDiaRescisaoInterno()
 {
-    return movimentoComecaNoDia() && fMovimentacoesProc->FieldByName("caracteristica").AsString() == "R";
+    return movimentoComecaNoDia() && movCaracteristica->AsString() == "R";
 }
 
 bool TProcessoMovimentacoes::movDiaRescisao()
@@ -121,11 +123,10 @@ bool TProcessoMovimentacoes::movDiaRescisao()
 
 bool TProcessoMovimentacoes::movHorasAfastamento()
 {
-    return fExisteMovimentacaoNoDia && movimentoComecaNoDia() &&
-           fMovimentacoesProc->FieldByName("qtdHoras").AsCurrency() > Currency(0);
+    return fExisteMovimentacaoNoDia && movimentoComecaNoDia() && movQtdHoras->AsCurrency() > Currency(0);
 }
 
 TDateTime TProcessoMovimentacoes::getHorasAfastamento()
 {
-    return centesimalToTime(fMovimentacoesProc->FieldByName("qtdHoras").AsFloat());
+    return centesimalToTime(movQtdHoras->AsFloat());
 }

@@ -35,6 +35,8 @@ protected:
     TField* movFim = nullptr;
     TField* movCodigo = nullptr;
     TField* movSemProgramado = nullptr;
+    TField* movCaracteristica = nullptr;
+    TField* movQtdHoras = nullptr;
     bool fExisteMovimentacaoNoDia = false;
     // The mirror rows stay open until the programmed-day stage releases them.
     std::unique_ptr<TExADOQuery> espelho;
