@@ -11,11 +11,6 @@
 
 namespace
 {
-std::string aparado(const std::string& s)
-{
-    return Trim(s);
-}
-
 bool inteiro(std::string_view texto, long long& valor)
 {
     const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
@@ -37,7 +32,7 @@ TBatimentos::TBatimentos(TADOConnection& conexao) : fConexao(conexao)
     q->Open();
     if (!q->IsEmpty())
     {
-        const std::string identificador = aparado(q->FieldByName("identificador").AsString());
+        const std::string identificador = Trim(q->FieldByName("identificador").AsString());
         if (!identificador.empty())
             fIdentificador = identificador[0];
     }
@@ -55,17 +50,17 @@ void TBatimentos::setPeriodo(TDateTime dataInicio, TDateTime dataFim)
 
 void TBatimentos::setCargo(const std::string& codigo)
 {
-    codCargo = aparado(codigo);
+    codCargo = Trim(codigo);
 }
 
 void TBatimentos::setDepartamento(const std::string& codigo)
 {
-    codDepartamento = aparado(codigo);
+    codDepartamento = Trim(codigo);
 }
 
 void TBatimentos::setHierarquia(const std::string& codigo)
 {
-    codHierarquia = aparado(codigo);
+    codHierarquia = Trim(codigo);
 }
 
 void TBatimentos::setIdsGruposBatimento(const std::string& ids)
@@ -73,12 +68,12 @@ void TBatimentos::setIdsGruposBatimento(const std::string& ids)
     // The list is written into the people query, so only integers may pass.
     std::string normalizada;
     size_t inicio = 0;
-    const std::string texto = aparado(ids);
+    const std::string texto = Trim(ids);
     while (!texto.empty() && inicio <= texto.size())
     {
         const size_t virgula = std::min(texto.find(',', inicio), texto.size());
         long long valor = 0;
-        if (!inteiro(aparado(texto.substr(inicio, virgula - inicio)), valor))
+        if (!inteiro(Trim(texto.substr(inicio, virgula - inicio)), valor))
             throw EArgumentoInvalido("Lista de grupos de batimento inválida: " + ids);
         normalizada += (normalizada.empty() ? "" : ",") + std::to_string(valor);
         inicio = virgula + 1;
@@ -90,7 +85,7 @@ void TBatimentos::setGrupoBatimento(const std::string& grupoBatimento)
 {
     long long valor = 0;
     idGrupoBatimento =
-        inteiro(aparado(grupoBatimento), valor) && valor > 0 && valor <= INT32_MAX ? static_cast<int>(valor) : 0;
+        inteiro(Trim(grupoBatimento), valor) && valor > 0 && valor <= INT32_MAX ? static_cast<int>(valor) : 0;
 }
 
 void TBatimentos::carregarPeriodos(int idCompetencia)
