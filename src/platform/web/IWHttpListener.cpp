@@ -48,8 +48,8 @@ void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
         response.SetHeader("Strict-Transport-Security", "max-age=31536000");
 }
 
-// The whole text of an answer that the listener sends before any request reached the framework.
-std::string rawAnswer(int status, std::string_view reason, const std::string& message, const TIWServerOptions& options)
+// A short text answer of the listener's own, with the headers every answer carries.
+TIWResponse plainAnswer(int status, const std::string& message, const TIWServerOptions& options)
 {
     TIWResponse response;
     response.status = status;
@@ -57,6 +57,19 @@ std::string rawAnswer(int status, std::string_view reason, const std::string& me
     response.body = message;
     AddSecurityHeaders(response);
     addBrowserPolicies(response, options);
+    return response;
+}
+
+// The text of a request the library could not take whole: too large, or not readable.
+std::string refusedRequestText(int status)
+{
+    return status == 413 ? "Requisição grande demais." : "Requisição inválida.";
+}
+
+// The whole text of an answer that the listener sends before any request reached the framework.
+std::string rawAnswer(int status, std::string_view reason, const std::string& message, const TIWServerOptions& options)
+{
+    const TIWResponse response = plainAnswer(status, message, options);
     std::string text = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
     for (const auto& [name, value] : response.headers)
         text += name + ": " + value + "\r\n";
@@ -894,27 +907,20 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
             {
                 if (!readBody(req, reader, request, res, options))
                 {
-                    response.status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
-                    response.contentType = "text/plain; charset=utf-8";
-                    response.body = response.status == 503 ? "O servidor está recebendo muitos arquivos agora. Tente "
+                    const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
+                    fromResponse(plainAnswer(status,
+                                             status == 503 ? "O servidor está recebendo muitos arquivos agora. Tente "
                                                              "novamente em instantes."
-                                    : response.status == 413 ? "Requisição grande demais."
-                                                             : "Requisição inválida.";
-                    AddSecurityHeaders(response);
-                    addBrowserPolicies(response, options);
-                    fromResponse(std::move(response), res);
+                                                           : refusedRequestText(status),
+                                             options),
+                                 res);
                     return;
                 }
             }
             catch (const std::exception& e)
             {
                 TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
-                response.status = 500;
-                response.contentType = "text/plain; charset=utf-8";
-                response.body = "Não foi possível receber o arquivo enviado.";
-                AddSecurityHeaders(response);
-                addBrowserPolicies(response, options);
-                fromResponse(std::move(response), res);
+                fromResponse(plainAnswer(500, "Não foi possível receber o arquivo enviado.", options), res);
                 return;
             }
             HttpExtensionProc(request, response);
@@ -927,13 +933,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         withoutLibraryChoices(req);
         if (!res.body.empty())
             return;
-        TIWResponse response;
-        response.status = res.status;
-        response.body = res.status == 413 ? "Requisição grande demais." : "Requisição inválida.";
-        response.contentType = "text/plain; charset=utf-8";
-        AddSecurityHeaders(response);
-        addBrowserPolicies(response, options);
-        fromResponse(std::move(response), res);
+        fromResponse(plainAnswer(res.status, refusedRequestText(res.status), options), res);
     });
 
     int bound = port;
