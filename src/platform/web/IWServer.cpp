@@ -167,6 +167,13 @@ TIWEventKind eventKind(const std::string& name, bool& known)
     return TIWEventKind::Click;
 }
 
+// The class of the page a session starts on; null while none is registered.
+const TIWFormClass* mainFormClass()
+{
+    const std::string mainForm = TIWServer::MainForm();
+    return mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
+}
+
 } // namespace
 
 void TIWServerControllerBase::SetServerControllerClass(
@@ -610,11 +617,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     try
                     {
                         if (isNew)
-                        {
-                            fController->OnNewSession(*session.app);
-                            if (request.Cookie(kSessionCookie))
-                                fController->OnSessionRestarted(*session.app);
-                        }
+                            startSession(*session.app, request);
                         servePage(*session.app, request, response);
                     }
                     catch (const std::exception& e)
@@ -637,6 +640,14 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
     AddSecurityHeaders(response);
 }
 
+// A browser that brought a session cookie had a session that ended: the controller hears of the restart too.
+void TIWServer::startSession(TIWApplication& app, const TIWRequest& request)
+{
+    fController->OnNewSession(app);
+    if (request.Cookie(kSessionCookie))
+        fController->OnSessionRestarted(app);
+}
+
 void TIWServer::serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler,
                              const TIWRequest& request, TIWResponse& response)
 {
@@ -644,11 +655,7 @@ void TIWServer::serveHandler(TIWApplication& app, bool isNew, const TIWContentHa
     try
     {
         if (isNew)
-        {
-            fController->OnNewSession(app);
-            if (request.Cookie(kSessionCookie))
-                fController->OnSessionRestarted(app);
-        }
+            startSession(app, request);
         handled = handler(app, request, response);
         if (!handled)
             answerError(response, "Página não encontrada.", 404);
@@ -696,8 +703,7 @@ void TIWServer::servePage(TIWApplication& app, const TIWRequest&, TIWResponse& r
     TIWAppForm* form = app.ActiveForm();
     if (!form || form->Released())
     {
-        const std::string mainForm = MainForm();
-        const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
+        const TIWFormClass* formClass = mainFormClass();
         // A portal without pages yet is a state of the installation, not a failure of this visit: it is said to the
         // browser and not logged.
         if (!formClass)
@@ -857,8 +863,7 @@ bool TIWServer::refuseEvent(TIWApplication& app, TIWAppForm& form)
         app.ShowMessage("Você não tem permissão para acessar essa funcionalidade");
         if (e.LoginGone())
         {
-            const std::string mainForm = MainForm();
-            if (const TIWFormClass* formClass = mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm))
+            if (const TIWFormClass* formClass = mainFormClass())
             {
                 app.CreateForm(*formClass)->Show();
                 form.Release();
