@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -199,12 +200,10 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
                     papel);
     const TPgResult rotinas = conexao.executar("select nspname from pg_namespace where nspname in ('oracle', 'public') "
                                                "or nspname like 'pck\\_%' order by nspname");
-    for (const std::string& outro : [&] {
-             std::vector<std::string> v{p.esquema};
-             for (int i = 0; i < rotinas.linhas(); ++i)
-                 v.push_back(rotinas.valor(i, 0));
-             return v;
-         }())
+    std::vector<std::string> comRotinas{p.esquema};
+    for (int i = 0; i < rotinas.linhas(); ++i)
+        comRotinas.push_back(rotinas.valor(i, 0));
+    for (const std::string& outro : comRotinas)
     {
         conexao.Execute("GRANT USAGE ON SCHEMA " + QuotedIdent(outro) + " TO " + papel);
         conexao.Execute("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + QuotedIdent(outro) + " TO " + papel);
