@@ -35,6 +35,12 @@ TWebPrincipal::TWebPrincipal(TIWApplication& app) : TWebModeloNaoLogado(app)
     lnkPortalCandidato = criarEntrada("lnkPortalCandidato", "Portal do Candidato", "TWebPortalCandidato");
 }
 
+// A public entry page that reads no person's data: anyone may open it, with or without a login.
+TGuardaPagina TWebPrincipal::guarda() const
+{
+    return {aAnonimo, {}, false};
+}
+
 // An entry leads to its login page; until that page is registered the entry is shown as plain text.
 TIWLink* TWebPrincipal::criarEntrada(const std::string& nome, const std::string& texto, const std::string& classeLogin)
 {

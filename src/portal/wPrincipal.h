@@ -15,6 +15,9 @@ public:
     TIWLink* lnkPortalColaborador;
     TIWLink* lnkPortalCandidato;
 
+protected:
+    TGuardaPagina guarda() const override;
+
 private:
     TIWLink* criarEntrada(const std::string& nome, const std::string& texto, const std::string& classeLogin);
 };
