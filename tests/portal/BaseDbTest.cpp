@@ -7,6 +7,7 @@
 #include "IWDBComboboxGroupRH.h"
 #include "IWServer.h"
 #include "support/PedidoTeste.h"
+#include "support/ServidorPortalDb.h"
 #include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
 #include "wFuncoesWeb.h"
@@ -25,35 +26,16 @@ namespace
 const char* const kPngHex = "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
                             "1f15c4890000000d49444154789c6360000002000001e221bc330000000049454e44ae426082";
 
-class LogoDb : public PoolTeste
+class LogoDb : public ServidorPortalDb
 {
 protected:
     void SetUp() override
     {
-        PoolTeste::SetUp();
+        ServidorPortalDb::SetUp();
         if (HasFatalFailure())
             return;
-        conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
-        conexao->Execute("insert into portal_configuracao (id, diretorioCache) values (1, '" +
-                         (pasta / "cache").string() + "')");
         conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, acesso) values ('COL','dados','1')");
-        instalacao.reset();
-        registrarPaginasPortal();
-        registrarServidorPortal();
-        TIWServerOptions opcoes;
-        opcoes.filesDir = QX_FILES_DIR;
-        ASSERT_TRUE(GetExtensionVersion(opcoes));
     }
-    void TearDown() override
-    {
-        TerminateExtension();
-        TIWServerControllerBase::SetServerControllerClass({});
-        conexao.reset();
-        PoolTeste::TearDown();
-    }
-    std::unique_ptr<TADOConnection> conexao;
 };
 
 TEST_F(LogoDb, TheCompanysLogoShowsTheFooterAndANullOneLeavesTheBlankLogo)

@@ -1,52 +1,17 @@
 // The landing page on a real schema, served by the running server to new browser sessions. The page reaches the
 // server only through registrarPaginasPortal (the portal is a static library and this test names nothing of the
 // page), and its boxes follow the access views that allow at least one access point.
-#include "../data/support/PoolTeste.h"
-#include "ADOConnection.h"
-#include "IWServer.h"
 #include "support/PedidoTeste.h"
-#include "uSchemaBanco.h"
-#include "wPaginasPortal.h"
-#include "wServerController.h"
+#include "support/ServidorPortalDb.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
 
-class PrincipalDb : public PoolTeste
+class PrincipalDb : public ServidorPortalDb
 {
 protected:
-    void SetUp() override
-    {
-        PoolTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
-        conexao->Execute("insert into portal_configuracao (id, diretorioCache) values (1, '" +
-                         (pasta / "cache").string() + "')");
-        // The portal installs its own context at start-up.
-        instalacao.reset();
-        registrarPaginasPortal();
-        registrarServidorPortal();
-        TIWServerOptions opcoes;
-        opcoes.filesDir = QX_FILES_DIR;
-        ASSERT_TRUE(GetExtensionVersion(opcoes));
-    }
-
-    void TearDown() override
-    {
-        TerminateExtension();
-        TIWServerControllerBase::SetServerControllerClass({});
-        TIWServer::SetMainForm(paginaInicialAnterior);
-        setComandosSessao({});
-        conexao.reset();
-        PoolTeste::TearDown();
-    }
-
     // What a browser without a session gets at the portal's address.
     std::string paginaNova()
     {
@@ -54,9 +19,6 @@ protected:
         EXPECT_EQ(response.status, 200) << response.body;
         return response.body;
     }
-
-    std::unique_ptr<TADOConnection> conexao;
-    std::string paginaInicialAnterior = TIWServer::MainForm();
 };
 
 TEST_F(PrincipalDb, ShowsTheBoxOfEachKindOfUserWhoseAccessViewAllowsSomePoint)

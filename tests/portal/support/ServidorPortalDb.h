@@ -1,0 +1,50 @@
+#pragma once
+// The running portal server on a real schema: the pages registered as the program's start-up registers them (the
+// portal is a static library and the tests name nothing of the pages) and the portal's own server controller.
+#include "../../data/support/PoolTeste.h"
+#include "ADOConnection.h"
+#include "IWServer.h"
+#include "uSchemaBanco.h"
+#include "wPaginasPortal.h"
+#include "wServerController.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
+class ServidorPortalDb : public PoolTeste
+{
+protected:
+    void SetUp() override
+    {
+        PoolTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        conexao = conectar();
+        std::ostringstream saida;
+        montarSchemaBanco(*conexao, esquema, true, saida);
+        conexao->Execute("insert into portal_configuracao (id, diretorioCache) values (1, '" +
+                         (pasta / "cache").string() + "')");
+        // The portal installs its own context at start-up.
+        instalacao.reset();
+        registrarPaginasPortal();
+        registrarServidorPortal();
+        TIWServerOptions opcoes;
+        opcoes.filesDir = QX_FILES_DIR;
+        ASSERT_TRUE(GetExtensionVersion(opcoes));
+    }
+
+    void TearDown() override
+    {
+        TerminateExtension();
+        TIWServerControllerBase::SetServerControllerClass({});
+        TIWServer::SetMainForm(paginaInicialAnterior);
+        setComandosSessao({});
+        conexao.reset();
+        PoolTeste::TearDown();
+    }
+
+    std::unique_ptr<TADOConnection> conexao;
+    std::string paginaInicialAnterior = TIWServer::MainForm();
+};
