@@ -1,25 +1,13 @@
 // The portal's base pages in chromium, on the test build's pages without the database: the header without login, a
 // people page refused without the employee login while the page shown stays, "Voltar" without a return page, an
 // event refused once the login is gone, and a wizard of three steps.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirPagina, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { abrirPagina, servidorDoArquivo } from './support/servidor.mjs';
 
-let servidor;
-let navegador;
+const ambiente = servidorDoArquivo('TWebTesteBaseInicio');
 
-before(async () => {
-    servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebTesteBaseInicio' });
-    navegador = await iniciarNavegador();
-});
-
-after(async () => {
-    if (process.env.QX_LOG) console.log(servidor?.log());
-    await navegador?.fechar();
-    await servidor?.parar();
-});
-
-const novaPagina = (opcoes = {}) => abrirPagina(navegador, servidor.url, opcoes);
+const novaPagina = (opcoes = {}) => abrirPagina(ambiente.navegador, ambiente.servidor.url, opcoes);
 
 const texto = (page, id) => page.locator('#' + id).innerText();
 const alerta = (page) =>

@@ -1,26 +1,14 @@
 // The portal's own controls in chromium, on the test build's control page: links in grid cells and list rows, the
 // modal dialog with a list box, the grouped combo under select2, the uploader that posts by itself and the grid's
 // information pop-up; and events the page never offered.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { abrirPagina, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { abrirPagina, servidorDoArquivo } from './support/servidor.mjs';
 
-let servidor;
-let navegador;
-
-before(async () => {
-    servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TPaginaControles' });
-    navegador = await iniciarNavegador();
-});
-
-after(async () => {
-    if (process.env.QX_LOG) console.log(servidor?.log());
-    await navegador?.fechar();
-    await servidor?.parar();
-});
+const ambiente = servidorDoArquivo('TPaginaControles');
 
 // The page's scripts (the controls' own, the plug-ins', the ready lines) run without an error throughout a test.
-const novaPagina = (opcoes = {}) => abrirPagina(navegador, servidor.url, opcoes);
+const novaPagina = (opcoes = {}) => abrirPagina(ambiente.navegador, ambiente.servidor.url, opcoes);
 
 const texto = (page, id) => page.locator('#' + id).innerText();
 const esperarValor = (page, valor) =>

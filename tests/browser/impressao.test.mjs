@@ -1,27 +1,15 @@
 // The printing service in a real browser: a page prints a template and opens the PDF viewer, which serves the PDF
 // once through the session's one-time address; "Voltar" leads back to the printing page.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { servidorDoArquivo } from './support/servidor.mjs';
 
-let servidor;
-let navegador;
-
-before(async () => {
-    servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TPaginaTesteImpressao' });
-    navegador = await iniciarNavegador();
-});
-
-after(async () => {
-    if (process.env.QX_LOG) console.log(servidor?.log());
-    await navegador?.fechar();
-    await servidor?.parar();
-});
+const ambiente = servidorDoArquivo('TPaginaTesteImpressao');
 
 test('imprimir abre o visualizador, que serve o PDF uma única vez', { timeout: 60000 }, async () => {
-    const context = await navegador.browser.newContext();
+    const context = await ambiente.navegador.browser.newContext();
     const page = await context.newPage();
-    await page.goto(servidor.url + '/');
+    await page.goto(ambiente.servidor.url + '/');
     await page.click('#LNKIMPRIMIR');
     await page.waitForFunction(() => document.getElementById('LBLTITULO')?.innerText === 'Recibo de pagamento');
     const url = await page.locator('#LBLURL').innerText();

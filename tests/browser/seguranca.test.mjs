@@ -1,32 +1,20 @@
 // What an attacker tried against the page framework, seen from a real browser on the test build's attack page: no
 // script of theirs runs.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { servidorDoArquivo } from './support/servidor.mjs';
 
-let servidor;
-let navegador;
-
-before(async () => {
-    servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TPaginaTesteAtaque' });
-    navegador = await iniciarNavegador();
-});
-
-after(async () => {
-    if (process.env.QX_LOG) console.log(servidor?.log());
-    await navegador?.fechar();
-    await servidor?.parar();
-});
+const ambiente = servidorDoArquivo('TPaginaTesteAtaque');
 
 async function abrir() {
-    const context = await navegador.browser.newContext();
+    const context = await ambiente.navegador.browser.newContext();
     const page = await context.newPage();
     const dialogos = [];
     page.on('dialog', async (d) => {
         dialogos.push(d.message());
         await d.dismiss();
     });
-    await page.goto(servidor.url + '/');
+    await page.goto(ambiente.servidor.url + '/');
     await page.waitForFunction(() => document.readyState === 'complete');
     return { context, page, dialogos };
 }

@@ -3,6 +3,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 
 function programa() {
     const exe = process.env.QX_SERVIDOR_TESTE;
@@ -100,4 +101,20 @@ export async function abrirPagina(navegador, url, opcoes = {}) {
             await context.close();
         },
     };
+}
+
+// The test file's server of the test build, without a database, on that start page, and its browser: both start
+// before the file's tests and go after them (with QX_LOG set the server's log is printed at the end).
+export function servidorDoArquivo(paginaInicial) {
+    const ambiente = { servidor: null, navegador: null };
+    before(async () => {
+        ambiente.servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: paginaInicial });
+        ambiente.navegador = await iniciarNavegador();
+    });
+    after(async () => {
+        if (process.env.QX_LOG) console.log(ambiente.servidor?.log());
+        await ambiente.navegador?.fechar();
+        await ambiente.servidor?.parar();
+    });
+    return ambiente;
 }
