@@ -1,9 +1,10 @@
 #include "uPackageCollection.h"
 
+#include "Texto.h"
+#include "uCodigosVinculo.h"
+
 #include <utility>
 #include <vector>
-
-#include "Texto.h"
 
 namespace
 {
@@ -68,7 +69,8 @@ std::unique_ptr<TPackage> TPackageCollection::GetPackageTuvex()
         auto procedure = std::make_unique<TStoredProcedure>(r.nome, true);
         procedure->addParametros("msg text");
         procedure->addSQL("INSERT INTO tuvex_monitor_log (nome_job, datahora_execucao, status_execucao, msg_retorno)");
-        procedure->addSQL(std::string("VALUES ('") + r.job + "', localtimestamp, '" + r.status + "', nullif(msg, ''));");
+        procedure->addSQL(std::string("VALUES ('") + r.job + "', localtimestamp, '" + r.status +
+                          "', nullif(msg, ''));");
         pacote->AddProcedure(std::move(procedure), vPublic);
     }
     return pacote;
@@ -296,29 +298,10 @@ EXCEPTION WHEN OTHERS THEN
                                         {"P", "Pensionista"},
                                         {"R", "Terceiro"}}),
                         vPublic);
-    pacote->AddFunction(
-        funcaoDeCodigo(
-            "getTipoVinculo", "codigo text",
-            {{"10", "Trabalhador urbano vinculado a pessoa jurídica"},
-             {"15", "Trabalhador urbano vinculado a pessoa física"},
-             {"20", "Trabalhador rural vinculado a pessoa jurídica"},
-             {"25", "Trabalhador rural vinculado a pessoa física"},
-             {"30", "Servidor regido pelo Regime Jurídico Único (federal, estadual e municipal) e militar, vinculado "
-                    "a Regime Próprio de Previdência"},
-             {"31", "Servidor regido regime jurídico único e militar previdência social"},
-             {"35", "Servidor público não-efetivo (demíssivel não regido pela CLT)"},
-             {"40", "Trabalhador avulso devido FGTS, lei 5.480 10/08/68"},
-             {"50", "Trabalhador temporário, lei 6.019 de 03/01/74"},
-             {"55", "Aprendiz contratado nos termos do artigo 428 da CLT"},
-             {"60", "Trabalhador urbano vinculado a pessoa jurídica prazo determinado/obra"},
-             {"65", "Trabalhador urbano vinculado a pessoa física prazo determinado/obra"},
-             {"70", "Trabalhador rural vinculado a pessoa jurídica prazo determinado/obra"},
-             {"75", "Trabalhador rural vinculado a pessoa física prazo determinado/obra"},
-             {"90", "Contrato de trabalho por prazo determinado, lei 9.601"},
-             {"95", "Contrato de trabalho por prazo determinado, lei 8.745"},
-             {"96", "Contrato de trabalho por prazo determinado, regido por lei estadual"},
-             {"97", "Contrato de trabalho por prazo determinado, regido por lei municipal"}}),
-        vPublic);
+    std::vector<std::pair<std::string, std::string>> vinculos;
+    for (const auto& [codigo, descricao] : codigosVinculo)
+        vinculos.emplace_back(codigo, descricao);
+    pacote->AddFunction(funcaoDeCodigo("getTipoVinculo", "codigo text", vinculos), vPublic);
     auto tipoContrato = funcaoDeCodigo("getTipoContrato", "tipo text",
                                        {{"A", "Aprendizagem"},
                                         {"N", "Contrato livre"},
