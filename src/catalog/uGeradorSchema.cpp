@@ -1,11 +1,11 @@
 #include "uGeradorSchema.h"
 
-#include <cstdint>
-#include <cstdio>
-
 #include "ADOConnection.h"
 #include "Texto.h"
 #include "uScriptsSql.h"
+
+#include <cstdint>
+#include <cstdio>
 
 namespace
 {
@@ -177,6 +177,20 @@ std::string expandirColunas(const TDatabase& db, std::string texto)
     return texto;
 }
 
+// The comment that tells which text of an object is installed.
+std::string assinatura(const std::string& texto)
+{
+    return "quorinax:" + hashHex(texto);
+}
+
+// Whether `nome` is installed with the text whose signature is `esperada`.
+bool instalado(const std::map<std::string, std::string>& assinaturas, const std::string& nome,
+               const std::string& esperada)
+{
+    const auto atual = assinaturas.find(nome);
+    return atual != assinaturas.end() && atual->second == esperada;
+}
+
 } // namespace
 
 std::string identificador(const std::string& nome)
@@ -273,11 +287,10 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
     // Each package (schema) comes from sql/NAME.sql or, when there is no such file, from the catalogue's package
     // registry; its comment tells which text is installed.
     auto addPacote = [&](const std::string& pacote, const std::string& texto) {
-        const std::string assinatura = "quorinax:" + hashHex(texto);
-        const auto atual = estado.assinaturasPacotes.find(pacote);
-        if (atual != estado.assinaturasPacotes.end() && atual->second == assinatura)
+        const std::string comentario = assinatura(texto);
+        if (instalado(estado.assinaturasPacotes, pacote, comentario))
             return;
-        add(texto + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(assinatura),
+        add(texto + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(comentario),
             "pacote " + pacote);
     };
     for (const TScriptSql& s : scriptsSql())
@@ -337,7 +350,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         }
         if (!pk.empty() && !estado.comChavePrimaria.count(t->getNome()))
             add("ALTER TABLE " + tabela + " ADD CONSTRAINT " + identificador(nomePk) + " PRIMARY KEY (" +
-                        listaColunas(pk) + ")",
+                    listaColunas(pk) + ")",
                 "chave primária " + t->getNome());
     }
 
@@ -364,8 +377,8 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
             if (i.Campos.empty() || jaCoberto(i.Campos, false, i.Unico))
                 continue;
             cobertos.push_back({i.Campos, i.Unico});
-            const std::string base = i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos)
-                                                    : i.nome;
+            const std::string base =
+                i.nome.empty() ? (i.Unico ? "uq_" : "ix_") + t->getNome() + "_" + juntarNomes(i.Campos) : i.nome;
             const std::string nome = nomes.unico(base);
             if (i.souConstraint && i.Unico)
             {
@@ -417,12 +430,11 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
     // Views: replaced when their text changed.
     for (const auto& [nome, texto] : textosViews(db))
     {
-        const std::string assinatura = "quorinax:" + hashHex(texto);
-        const auto atual = estado.assinaturasViews.find(nome);
-        if (estado.relacoes.count(nome) && atual != estado.assinaturasViews.end() && atual->second == assinatura)
+        const std::string comentario = assinatura(texto);
+        if (estado.relacoes.count(nome) && instalado(estado.assinaturasViews, nome, comentario))
             continue;
         add("DROP VIEW IF EXISTS " + identificador(nome) + ";\nCREATE VIEW " + identificador(nome) + " AS\n" + texto +
-                ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + QuotedStr(assinatura),
+                ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + QuotedStr(comentario),
             "view " + nome);
     }
 
@@ -434,11 +446,10 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         if (texto.empty())
             continue;
         const std::string funcao = LowerCase(t->getNomeTrigger());
-        const std::string assinatura = "quorinax:" + hashHex(texto);
-        const auto atual = estado.assinaturasFuncoes.find(funcao);
-        if (atual != estado.assinaturasFuncoes.end() && atual->second == assinatura)
+        const std::string comentario = assinatura(texto);
+        if (instalado(estado.assinaturasFuncoes, funcao, comentario))
             continue;
-        add(texto + "COMMENT ON FUNCTION " + funcao + "() IS " + QuotedStr(assinatura), "trigger " + funcao);
+        add(texto + "COMMENT ON FUNCTION " + funcao + "() IS " + QuotedStr(comentario), "trigger " + funcao);
     }
     return r;
 }
@@ -451,8 +462,11 @@ std::vector<std::string> comandosTabelasTemporarias(const TDatabase& db)
         {
             // A schema not yet upgraded may lack the table the copy is made from; the connection must still work.
             const std::string nome = identificador(t->getNome());
-            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) + ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
-                        "NOT EXISTS " + nome + " (LIKE " + nome + " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
+            r.push_back("DO $$BEGIN IF to_regclass(" + QuotedStr(nome) +
+                        ") IS NOT NULL THEN CREATE TEMPORARY TABLE IF "
+                        "NOT EXISTS " +
+                        nome + " (LIKE " + nome +
+                        " INCLUDING DEFAULTS INCLUDING IDENTITY); END IF; "
                         "END$$");
         }
     return r;
