@@ -224,18 +224,6 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
         }
 }
 
-// A PIS number with a correct check digit whose first ten digits come from `base`.
-std::string pisComDigito(unsigned long long base)
-{
-    std::string pis = StrZero(static_cast<int64_t>(base % 10000000000ULL), 10);
-    constexpr int PESOS[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    int soma = 0;
-    for (int i = 0; i < 10; ++i)
-        soma += (pis[i] - '0') * PESOS[i];
-    const int digito = 11 - soma % 11;
-    return pis + std::to_string(digito >= 10 ? 0 : digito);
-}
-
 // The time clock identifies people by badge, and every working person has a badge and a PIS, so that a punch
 // from the portal lands on its person.
 void gravarPontoDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPessoaDemo>& pessoas,

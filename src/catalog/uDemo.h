@@ -94,6 +94,8 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje);
 std::string cpfComDigitos(unsigned long long base);
 // The same for a CNPJ: eight digits of root, four of branch.
 std::string cnpjComDigitos(unsigned long root, unsigned branch);
+// A PIS number with a correct check digit whose first ten digits come from `base` (taken modulo 10^10).
+std::string pisComDigito(unsigned long long base);
 
 // The password rules the demo configures (portal_configuracao): every generated password meets them, and a visitor who
 // changes one meets them too.

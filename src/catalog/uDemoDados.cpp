@@ -139,6 +139,14 @@ std::string cpfComDigitos(unsigned long long base)
     return n;
 }
 
+std::string pisComDigito(unsigned long long base)
+{
+    std::string n = std::to_string(base % 10000000000ULL);
+    n = std::string(10 - n.size(), '0') + n;
+    n += digitoVerificador(n, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return n;
+}
+
 std::string cnpjComDigitos(unsigned long root, unsigned branch)
 {
     std::string r = std::to_string(root % 100000000UL);

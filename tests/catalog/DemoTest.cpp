@@ -15,6 +15,10 @@ TEST(Demo, DocumentosGeradosTemDigitosVerificadoresCorretos)
 {
     EXPECT_EQ(cpfComDigitos(123456789), "12345678909");
     EXPECT_EQ(cnpjComDigitos(11222333, 1), "11222333000181");
+    // A PIS keeps leading zeros and only the base's last ten digits.
+    EXPECT_EQ(pisComDigito(1203450000), "12034500000");
+    EXPECT_EQ(pisComDigito(1), "00000000019");
+    EXPECT_EQ(pisComDigito(12345678901), "23456789013");
     // Nine equal digits are no CPF even with the right check digits; the generator moves past them.
     for (unsigned long long base : {0ULL, 111111111ULL, 999999999ULL, 1ULL, 987654321ULL, 1234567890123ULL})
     {
