@@ -3,12 +3,13 @@
 // the tables derived from all of those.
 #include "uEstruturaRH.h"
 
-#include <memory>
-
 #include "CustomQuery.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "uLinhasSql.h"
 #include "uTabelasHistoricas.h"
+
+#include <memory>
 
 TEstruturaRH::TEstruturaRH()
 {
@@ -50,15 +51,7 @@ std::unique_ptr<TTrigger> triggerQDM(const std::string& nome, const std::string&
                                      const std::string& corpo)
 {
     auto trigger = std::make_unique<TTrigger>(nome, tabela, evento, TAcao{acInsert, acUpdate, acDelete});
-    size_t inicio = 0;
-    while (inicio < corpo.size())
-    {
-        const size_t fim = corpo.find('\n', inicio);
-        trigger->addSQL(corpo.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
-        if (fim == std::string::npos)
-            break;
-        inicio = fim + 1;
-    }
+    adicionarLinhasSql(*trigger, corpo);
     return trigger;
 }
 
@@ -156,8 +149,8 @@ BEGIN
     END IF;
     RETURN NULL;
 END)"));
-    tr_qdm_pessoasMovimentacoes = fEstrutura->addTrigger(
-        triggerQDM("tr_qdm_pmovimentacoes_ARIUD", "pessoas_movimentacoes", evAfter, R"(BEGIN
+    tr_qdm_pessoasMovimentacoes =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_pmovimentacoes_ARIUD", "pessoas_movimentacoes", evAfter, R"(BEGIN
     IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND (OLD.id, OLD.idPessoa, OLD.idPessoaSubstituto, OLD.dataInicial,
                                                   OLD.dataFinal, OLD.codMovimentacao, OLD.observacao)
                                                  IS DISTINCT FROM
@@ -176,8 +169,8 @@ END)"));
         fEstrutura->addTrigger(triggerQDM("tr_qdm_departamentos_ARIUD", "departamentos", evAfter, corpoGrupo("D")));
     tr_qdm_equipes =
         fEstrutura->addTrigger(triggerQDM("tr_qdm_gpe_equipes_ARIUD", "gpe_equipes", evAfter, corpoGrupo("E")));
-    tr_qdm_gpe_equipes_gestores = fEstrutura->addTrigger(
-        triggerQDM("tr_qdm_equipes_gestores_FIUD", "gpe_equipes_gestores", evCompound, R"(BEGIN
+    tr_qdm_gpe_equipes_gestores =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_equipes_gestores_FIUD", "gpe_equipes_gestores", evCompound, R"(BEGIN
     IF TG_OP = 'DELETE' THEN
         CALL pck_kv9_qdm.removerSuperiorGestor(OLD.idPessoa);
     ELSE
@@ -185,8 +178,8 @@ END)"));
     END IF;
     RETURN NULL;
 END)"));
-    tr_qdm_gpe_equipes_pessoas = fEstrutura->addTrigger(
-        triggerQDM("tr_qdm_equipes_pessoas_FIUD", "gpe_equipes_pessoas", evCompound, R"(BEGIN
+    tr_qdm_gpe_equipes_pessoas =
+        fEstrutura->addTrigger(triggerQDM("tr_qdm_equipes_pessoas_FIUD", "gpe_equipes_pessoas", evCompound, R"(BEGIN
     IF TG_OP = 'DELETE' THEN
         CALL pck_kv9_qdm.removerSuperiorPessoa(OLD.idPessoa, OLD.idEquipe);
     ELSE
@@ -224,8 +217,8 @@ void TEstruturaRH::aplicarCampoCustom(const TCampoCustom& linha, TTabela*& anter
     if (linha.tamanho == 0 && linha.precisao == 0)
         campo = std::make_unique<TCampo>(linha.nome, linha.descricao, tipo, tcNull, padrao);
     else if (linha.precisao != 0)
-        campo = std::make_unique<TCampo>(linha.nome, linha.descricao, tipo, linha.tamanho, linha.precisao, tcNull,
-                                         padrao);
+        campo =
+            std::make_unique<TCampo>(linha.nome, linha.descricao, tipo, linha.tamanho, linha.precisao, tcNull, padrao);
     else
         campo = std::make_unique<TCampo>(linha.nome, linha.descricao, tipo, linha.tamanho, tcNull, padrao);
 

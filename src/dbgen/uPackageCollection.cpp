@@ -27,23 +27,6 @@ std::unique_ptr<TStoredFunction> funcaoDeCodigo(const std::string& nome, const s
 
 } // namespace
 
-void adicionarLinhasSql(TStoredMethod& metodo, const std::string& texto)
-{
-    size_t inicio = 0;
-    while (inicio <= texto.size())
-    {
-        const size_t fim = texto.find('\n', inicio);
-        if (fim == std::string::npos)
-        {
-            if (inicio < texto.size())
-                metodo.addSQL(texto.substr(inicio));
-            break;
-        }
-        metodo.addSQL(texto.substr(inicio, fim - inicio));
-        inicio = fim + 1;
-    }
-}
-
 // The routines of each package are added by the code that declares that package's contents; until then a getter
 // returns the package under its name with nothing in it, and nothing of it is installed.
 

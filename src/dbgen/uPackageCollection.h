@@ -2,6 +2,7 @@
 // The suite's six database packages, each built by a class-level getter of the shape TGetPackage. Every call builds a
 // fresh package that the caller owns. The routines' lines are PL/pgSQL: the package's PostgreSQL text is what
 // `db init` and `db upgrade` install.
+#include "uLinhasSql.h"
 #include "uPackage.h"
 
 #include <memory>
@@ -35,6 +36,3 @@ private:
     static std::unique_ptr<TStoredFunction> getAliquotaTerceiros();
     static std::unique_ptr<TStoredFunction> getValorTerceiros();
 };
-
-// Appends each line of `texto` (lines split at '\n') to the routine's body.
-void adicionarLinhasSql(TStoredMethod& metodo, const std::string& texto);
