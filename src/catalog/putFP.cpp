@@ -1,7 +1,7 @@
 // The payroll value lists: process kinds, variable-salary averaging, government return codes, bonds and categories,
 // integration origins, terminations and notices.
 #include "Texto.h"
-#include "uCodigosVinculo.h"
+#include "uCodigosGfip.h"
 #include "uListas.h"
 #include "uListasOpcoes.h"
 
@@ -275,20 +275,9 @@ void putVinculos(TStrings& lista)
 // The first option, "never exposed", shows its description alone.
 void putOcorrencias(TStrings& lista)
 {
-    static constexpr TOpcao opcoes[] = {
-        {"  ", "Trabalhador nunca esteve exposto a agente nocivo"},
-        {"01", "Não exposto a agente nocivo (um vínculo empregatício)"},
-        {"02", "Exposto a agente nocivo (aposentadoria especial, 15 anos, um vínculo)"},
-        {"03", "Exposto a agente nocivo (aposentadoria especial, 20 anos, um vínculo)"},
-        {"04", "Exposto a agente nocivo (aposentadoria especial, 25 anos, um vínculo)"},
-        {"05", "Não exposto a agente nocivo (mais de um vínculo empregatício)"},
-        {"06", "Exposto a agente nocivo (aposentadoria especial, 15 anos, mais de um vínculo)"},
-        {"07", "Exposto a agente nocivo (aposentadoria especial, 20 anos, mais de um vínculo)"},
-        {"08", "Exposto a agente nocivo (aposentadoria especial, 25 anos, mais de um vínculo)"},
-    };
-
-    adicionarOpcao(lista, opcoes[0]);
-    adicionarOpcoes(lista, std::span(opcoes).subspan(1), TTextoOpcao::CodigoDescricao);
+    adicionarOpcao(lista, {"  ", OCORRENCIA_NUNCA_EXPOSTO});
+    for (const auto& [codigo, descricao] : codigosOcorrencia)
+        adicionarOpcao(lista, {codigo, descricao}, TTextoOpcao::CodigoDescricao);
 }
 
 void putCategoriasFuncionario(TStrings& lista)

@@ -1,8 +1,9 @@
 #include "uPackageCollection.h"
 
 #include "Texto.h"
-#include "uCodigosVinculo.h"
+#include "uCodigosGfip.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,14 @@ std::unique_ptr<TStoredFunction> funcaoDeCodigo(const std::string& nome, const s
         funcao->addSQL("    WHEN " + QuotedStr(codigo) + " THEN " + QuotedStr(texto));
     funcao->addSQL("    ELSE " + padrao + " END;");
     return funcao;
+}
+
+std::vector<std::pair<std::string, std::string>> tabelaDeCodigos(std::span<const TCodigoGfip> codigos)
+{
+    std::vector<std::pair<std::string, std::string>> tabela;
+    for (const auto& [codigo, descricao] : codigos)
+        tabela.emplace_back(codigo, descricao);
+    return tabela;
 }
 
 } // namespace
@@ -258,18 +267,9 @@ EXCEPTION WHEN OTHERS THEN
                         {"5", "Transferência do empregado doméstico para outro representante da mesma unidade "
                               "familiar"}}),
         vPublic);
-    pacote->AddFunction(
-        funcaoDeCodigo("getOcorrencia", "codigo text",
-                       {{"01", "Não exposto a agente nocivo (um vínculo empregatício)"},
-                        {"02", "Exposto a agente nocivo (aposentadoria especial, 15 anos, um vínculo)"},
-                        {"03", "Exposto a agente nocivo (aposentadoria especial, 20 anos, um vínculo)"},
-                        {"04", "Exposto a agente nocivo (aposentadoria especial, 25 anos, um vínculo)"},
-                        {"05", "Não exposto a agente nocivo (mais de um vínculo empregatício)"},
-                        {"06", "Exposto a agente nocivo (aposentadoria especial, 15 anos, mais de um vínculo)"},
-                        {"07", "Exposto a agente nocivo (aposentadoria especial, 20 anos, mais de um vínculo)"},
-                        {"08", "Exposto a agente nocivo (aposentadoria especial, 25 anos, mais de um vínculo)"}},
-                       QuotedStr("Trabalhador nunca esteve exposto a agente nocivo")),
-        vPublic);
+    pacote->AddFunction(funcaoDeCodigo("getOcorrencia", "codigo text", tabelaDeCodigos(codigosOcorrencia),
+                                       QuotedStr(OCORRENCIA_NUNCA_EXPOSTO)),
+                        vPublic);
     pacote->AddFunction(funcaoDeCodigo("getTipoPessoa", "codigo text",
                                        {{"F", "Funcionário"},
                                         {"E", "Estagiário"},
@@ -281,10 +281,7 @@ EXCEPTION WHEN OTHERS THEN
                                         {"P", "Pensionista"},
                                         {"R", "Terceiro"}}),
                         vPublic);
-    std::vector<std::pair<std::string, std::string>> vinculos;
-    for (const auto& [codigo, descricao] : codigosVinculo)
-        vinculos.emplace_back(codigo, descricao);
-    pacote->AddFunction(funcaoDeCodigo("getTipoVinculo", "codigo text", vinculos), vPublic);
+    pacote->AddFunction(funcaoDeCodigo("getTipoVinculo", "codigo text", tabelaDeCodigos(codigosVinculo)), vPublic);
     auto tipoContrato = funcaoDeCodigo("getTipoContrato", "tipo text",
                                        {{"A", "Aprendizagem"},
                                         {"N", "Contrato livre"},

@@ -2,15 +2,16 @@
 
 #include <string_view>
 
-// The employment-bond codes of the government returns and their descriptions. The portal's choice list and the
-// database function that names a code both read this one table, so the two cannot drift apart.
-struct TCodigoVinculo
+// Codes of the government returns and their descriptions. The portal's choice lists and the database functions that
+// name a code both read these tables, so the two cannot drift apart.
+struct TCodigoGfip
 {
     std::string_view codigo;
     std::string_view descricao;
 };
 
-inline constexpr TCodigoVinculo codigosVinculo[] = {
+// Employment bonds.
+inline constexpr TCodigoGfip codigosVinculo[] = {
     {"10", "Trabalhador urbano vinculado a pessoa jurídica"},
     {"15", "Trabalhador urbano vinculado a pessoa física"},
     {"20", "Trabalhador rural vinculado a pessoa jurídica"},
@@ -30,4 +31,17 @@ inline constexpr TCodigoVinculo codigosVinculo[] = {
     {"95", "Contrato de trabalho por prazo determinado, lei 8.745"},
     {"96", "Contrato de trabalho por prazo determinado, regido por lei estadual"},
     {"97", "Contrato de trabalho por prazo determinado, regido por lei municipal"},
+};
+
+// Exposure to harmful agents; a blank code stands for the worker never exposed.
+inline constexpr std::string_view OCORRENCIA_NUNCA_EXPOSTO = "Trabalhador nunca esteve exposto a agente nocivo";
+inline constexpr TCodigoGfip codigosOcorrencia[] = {
+    {"01", "Não exposto a agente nocivo (um vínculo empregatício)"},
+    {"02", "Exposto a agente nocivo (aposentadoria especial, 15 anos, um vínculo)"},
+    {"03", "Exposto a agente nocivo (aposentadoria especial, 20 anos, um vínculo)"},
+    {"04", "Exposto a agente nocivo (aposentadoria especial, 25 anos, um vínculo)"},
+    {"05", "Não exposto a agente nocivo (mais de um vínculo empregatício)"},
+    {"06", "Exposto a agente nocivo (aposentadoria especial, 15 anos, mais de um vínculo)"},
+    {"07", "Exposto a agente nocivo (aposentadoria especial, 20 anos, mais de um vínculo)"},
+    {"08", "Exposto a agente nocivo (aposentadoria especial, 25 anos, mais de um vínculo)"},
 };
