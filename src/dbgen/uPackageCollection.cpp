@@ -68,11 +68,6 @@ std::unique_ptr<TPackage> TPackageCollection::GetPackageTuvex()
     return pacote;
 }
 
-std::unique_ptr<TPackage> TPackageCollection::GetPackageESocial()
-{
-    return std::make_unique<TPackage>("esocial");
-}
-
 std::unique_ptr<TStoredFunction> TPackageCollection::getNomeMes()
 {
     auto funcao = std::make_unique<TStoredFunction>("getNomeMes", true);

@@ -34,5 +34,25 @@ private:
     static void SetAjustarEventosRPPSEnte(TStoredProcedure& procedure);
     static void SetAjustarEventosRPPSSuplementar(TStoredProcedure& procedure);
     static std::unique_ptr<TStoredFunction> getAliquotaTerceiros();
+
+    // The eSocial package's error types and routines.
+    static void carregarTiposErro(TPackage& pacote);
+    static std::unique_ptr<TStoredFunction> GetDataFaseamentoHierarquia();
+    static std::unique_ptr<TStoredProcedure> InsertOrUpdateProtocolo();
+    static std::unique_ptr<TStoredProcedure> copiarParaArquivo();
+    static std::unique_ptr<TStoredProcedure> AddArchiveESocialInfo();
+    static std::unique_ptr<TStoredProcedure> InsertMovimDesligTransf();
+    // getInfoESocial when `info`, else getDadosRegistroEsocial.
+    static std::unique_ptr<TStoredProcedure> getDadosRegistroEsocial(bool info);
+    static std::unique_ptr<TStoredProcedure> setStatusEsocialCadastroBasico();
+    static std::unique_ptr<TStoredFunction> listaAtribuicoes();
+    static std::unique_ptr<TStoredFunction> ReplicarRetificacao_S2200();
+    static std::unique_ptr<TStoredFunction> getEnviarEventoSST();
+    static std::unique_ptr<TStoredFunction> getCodRetencaoIR();
+    static std::unique_ptr<TStoredFunction> getSqlInfoEmpregador();
+    static std::unique_ptr<TStoredFunction> getEsquemasUnificados();
+    static std::unique_ptr<TStoredFunction> isDeveEnviarSexoDep();
+    static std::unique_ptr<TStoredFunction> replicarDados();
+    static std::unique_ptr<TStoredProcedure> alterarCPF();
     static std::unique_ptr<TStoredFunction> getValorTerceiros();
 };

@@ -1,50 +1,24 @@
-#include <gtest/gtest.h>
+#include "CatalogoDesfeito.h"
 
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "DbTypes.h"
-#include "EsquemaLido.h"
-#include "LinhaTeste.h"
-#include "PgTeste.h"
 
 namespace
 {
 
 // The packages as `db init` installs them, in the schema the program shares; every test writes its rows in a
 // transaction that it rolls back.
-class PacotesLidoDb : public PgTeste
+class PacotesLidoDb : public CatalogoDesfeito
 {
 protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
-
     void SetUp() override
     {
-        PgTeste::SetUp();
-        conexao = conectar();
-        conexao->BeginTrans();
+        CatalogoDesfeito::SetUp();
         // The procedures' updates check the keys of rows that this transaction wrote.
         for (const char* evento : {"PISN", "FGNO", "FGNG", "PSNO", "RATN", "POEN", "PEMN", "PEM3"})
             inserir("fp_eventos", {{"codigo", std::string("'") + evento + "'"}});
-    }
-
-    void TearDown() override
-    {
-        if (conexao)
-            conexao->RollbackTrans();
-        PgTeste::TearDown();
-    }
-
-    std::string um(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() && !r.nulo(0, 0) ? r.valor(0, 0) : "<null>";
-    }
-
-    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
-    {
-        inserirLinhaTeste(*conexao, esquema, tabela, valores);
     }
 
     // A person of the payroll with a PIS number, a hierarchy and, for the contributions to other entities, an
@@ -84,8 +58,6 @@ protected:
                   "where evento = '" +
                   evento + "'");
     }
-
-    std::unique_ptr<TADOConnection> conexao;
 };
 
 TEST_F(PacotesLidoDb, TextosDoPacoteUtilitario)
@@ -139,7 +111,7 @@ TEST_F(PacotesLidoDb, DiasAfastadoPeloMesmoMotivoAntesEDepoisDaData)
                                       {"idmovimentacaoorigem", "1"},
                                       {"codmovimentacao", "'XX'"},
                                       {"datainicial", "'2024-04-01'"}});
-    mov(5, 2, "1", "2023-01-01", "'2023-01-31'");    // another person
+    mov(5, 2, "1", "2023-01-01", "'2023-01-31'"); // another person
     const std::string f = "select pck_kv9_util.getDiasAfastMesmoMotivo(1, 1, date '2024-02-01', ";
     EXPECT_EQ(um(f + "'T')"), "15");
     EXPECT_EQ(um(f + "'F')"), um("select current_date - date '2024-03-01' + 1"));
@@ -335,7 +307,8 @@ TEST_F(PacotesLidoDb, MonitorDosJobsRegistraUmaLinhaPorChamada)
     conexao->Execute("call pck_kv9_tuvex.rRegLogOk('lote 3')");
     conexao->Execute("call pck_kv9_tuvex.rRegLogFail('recusado')");
     EXPECT_EQ(um("select string_agg(nome_job || ':' || status_execucao || ':' || coalesce(msg_retorno, '-'), ' ' "
-                 "order by id) from tuvex_monitor_log where abs(extract(epoch from datahora_execucao - localtimestamp)) <= 1"),
+                 "order by id) from tuvex_monitor_log where abs(extract(epoch from datahora_execucao - "
+                 "localtimestamp)) <= 1"),
               "s_ctenv_esocial:S:enviado s_ctenv_esocial:F:- s_ctenv_reinf:S:lote 3 s_ctenv_reinf:F:recusado");
 }
 

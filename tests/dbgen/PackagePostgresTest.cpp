@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "uExceptions.h"
 #include "uPackage.h"
 #include "uPackageCollection.h"
 #include "uStoredMethod.h"
 #include "uTrigger.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -103,6 +102,78 @@ TEST(PackageCollection, UtilityPackageMembersInOrder)
     EXPECT_LT(spec.find("getDescCompetencia"), spec.find("getDiasAfastMesmoMotivo"));
 }
 
+TEST(PackageCollection, ESocialPackagePublicRoutinesInOrderAndErrorTypes)
+{
+    const auto esocial = TPackageCollection::GetPackageESocial();
+    const std::string spec = esocial->GetSpecSQL();
+    const char* ordem[] = {"procedure log(",
+                           "GetDataFaseamentoHierarquia(",
+                           "GetFaseHierarquia(",
+                           "GetIdRegistro(",
+                           "IsWaitting(",
+                           "IsModifyable(",
+                           "GetNumInscricaoHierarquia(",
+                           "GetTipoInscricaoHierarquia(",
+                           "GetReciboNumber(",
+                           "GetIdModifyable(",
+                           "GetRecsCantModify(",
+                           "GetTabelaKV9ByEvento(",
+                           "HasExclusionEvt(",
+                           "IsColaboradorAtivo(",
+                           "isTSV(",
+                           "isTSVOpcional(",
+                           "GetCodLogradouroEsocial(",
+                           "GetCodigoMunicipioDV(",
+                           "GetTipoAltEsocialPessoas RETURN",
+                           "InsertOrUpdateProtocolo(",
+                           "archiveESocialInfo(",
+                           "InsertMovimDesligTransf(",
+                           "getDadosRegistroEsocial(",
+                           "setStatusEsocialCadastroBasico(",
+                           "ReplicarRetificacao_S2200(",
+                           "getInfoESocial(",
+                           "enviarEventoSST(",
+                           "getCnpjSindicato(",
+                           "getCnpjHistSindicato(",
+                           "getCodRetencaoIR(",
+                           "getHorasSemanais(",
+                           "getTipoFolha(",
+                           "getPaisESocial(",
+                           "getEscolaridadeESocial(",
+                           "isCV(",
+                           "addCritica(",
+                           "getEsquemaPrincipal(",
+                           "getSqlInfoEmpregador(",
+                           "getEsquemasUnificados(",
+                           "isDeveEnviarSexoDep(",
+                           "isAgentePublico(",
+                           "alterarCPF(",
+                           "trocarEscapes(",
+                           "trocarEspeciais(",
+                           "strParaXML("};
+    size_t anterior = 0;
+    for (const char* nome : ordem)
+    {
+        const size_t pos = spec.find(nome);
+        ASSERT_NE(pos, std::string::npos) << nome;
+        EXPECT_GT(pos, anterior) << nome;
+        anterior = pos;
+    }
+    // The helpers that stand for nested routines and error records stay out of the public interface.
+    for (const char* privado : {"replicarDados", "copiarParaArquivo", "raise_application_error", "function TErro_"})
+        EXPECT_EQ(spec.find(privado), std::string::npos) << privado;
+    EXPECT_NE(spec.find("type TErro_20010 is record( codigo NUMBER(5) NOT NULL DEFAULT -20010, descricao VARCHAR2(255) "
+                        "NOT NULL DEFAULT 'Exclusão inválida! Existem dependências na tabela do eSocial.' );"),
+              std::string::npos);
+    EXPECT_NE(spec.find("type TErro_20082 is record( codigo NUMBER(5) NOT NULL DEFAULT -20082, descricao LONG DEFAULT "
+                        "'Null' );"),
+              std::string::npos);
+    EXPECT_NE(esocial->GetPostgresSQL().find("CREATE OR REPLACE FUNCTION pck_kv9_esocial.getCodRetencaoIR(tipoPessoa "
+                                             "varchar, codCategoria varchar, tipoProcesso varchar) RETURNS varchar"),
+              std::string::npos);
+    EXPECT_EQ(TPackageCollection::GetPackageESocial()->ToString(), esocial->ToString());
+}
+
 TEST(PackageCollection, PayrollPackageKeepsTheFgtsAdjustmentPrivate)
 {
     const auto calculos = TPackageCollection::GetPackageCalculo();
@@ -147,10 +218,10 @@ TEST(PackageCollection, WorkflowPackageMembersInOrder)
     // The lookups are private: only the e-mail switch and the procedures are in the package header, in order.
     EXPECT_EQ(spec.find("podeIntegrarQDM"), std::string::npos);
     EXPECT_EQ(spec.find("getUsuarioQDM"), std::string::npos);
-    const char* publicos[] = {"utilizarEmailPessoal",    "atualizarGrupo",        "atualizarPessoaFoto",
-                              "removerPessoaFoto",       "atualizarPessoa",       "removerPessoa",
-                              "atualizarSubstituicao",   "removerSubstituicao",   "atualizarSuperiorGestor",
-                              "removerSuperiorGestor",   "atualizarSuperiorPessoa", "removerSuperiorPessoa"};
+    const char* publicos[] = {"utilizarEmailPessoal",  "atualizarGrupo",          "atualizarPessoaFoto",
+                              "removerPessoaFoto",     "atualizarPessoa",         "removerPessoa",
+                              "atualizarSubstituicao", "removerSubstituicao",     "atualizarSuperiorGestor",
+                              "removerSuperiorGestor", "atualizarSuperiorPessoa", "removerSuperiorPessoa"};
     size_t anterior = 0;
     for (const char* nome : publicos)
     {
