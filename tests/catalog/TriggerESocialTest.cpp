@@ -204,3 +204,13 @@ TEST(TriggerESocial, GeneratedTextsCarryTheNamesAndConditions)
     exclusao->restrita = true;
     EXPECT_NE(exclusao->GetTrigger()->getPostgresCode().find("dataFaseamento := null;"), std::string::npos);
 }
+
+TEST(TriggerESocial, CatalogueFilesTheGeneratorUnderItsModule)
+{
+    auto catalogo = catalogoESocialTeste();
+    catalogo->addModulo("FP");
+    const ITriggerESocial* filed = catalogo->AddTriggerESocial(geradorESocialTeste(*catalogo, "S_01_00"));
+    EXPECT_EQ(filed->GetNomeTrigger(), "tr_contratos_testeS0100_ARIUD");
+    EXPECT_EQ(catalogo->getModulos().back().triggers, std::vector<std::string>{"tr_contratos_testeS0100_ARIUD"});
+    EXPECT_EQ(catalogo->getTriggersESocial().size(), 1u);
+}
