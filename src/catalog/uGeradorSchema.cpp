@@ -240,8 +240,12 @@ std::string tipoPostgres(const TCampo& c)
 std::string defaultPostgres(const TCampo& c)
 {
     const std::string valor = Trim(c.getDefault());
-    if (valor.empty() || c.isAutoIncremento())
+    if (c.getDefault().empty() || c.isAutoIncremento())
         return "";
+    // A blank default of a text column is a value (a NOT NULL reason column defaults to one space); of any other
+    // type it is none.
+    if (valor.empty())
+        return c.getTipo() == tcChar || c.getTipo() == tcVarchar ? QuotedStr(c.getDefault()) : "";
     const std::string chave = StringReplace(LowerCase(valor), " ", "", true);
     switch (c.getTipo())
     {

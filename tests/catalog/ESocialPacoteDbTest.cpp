@@ -9,11 +9,8 @@ namespace
 {
 
 // The eSocial tables that the suite's database keeps outside the catalogue, as temporary tables of the test's
-// session (they come before the schema in the search path). The terminations go to a twin of their table that keeps
-// the blank default of its complementary-reason column, which the installed table lacks.
+// session (they come before the schema in the search path).
 const char* TABELAS_ESOCIAL = R"(
-create temporary table rescisoes (like rescisoes including defaults including identity);
-alter table rescisoes alter column motivorescomp set default ' ';
 create temporary table esocial_versao (id integer, versao varchar(20), ativo char(1), nomeversaolayout varchar(30));
 create temporary table esocial_eventos (evento varchar(10), tabela_kv9 varchar(30), id_versao integer);
 create temporary table esocial_versao_tabelas (nomeEvento varchar(10), inicio_fase1 date, inicio_fase2 date,
