@@ -314,9 +314,10 @@ RETURN sigla;)"),
                                "s.hist_mes = pMes AND s.hist_ano = pAno);"),
                         vPublic);
     pacote->AddFunction(getCodRetencaoIR(), vPublic);
-    pacote->AddFunction(funcao("getHorasSemanais", {"pId numeric"}, "varchar", {},
-                               "RETURN (SELECT max(c.ch_semanal)::text FROM cargaHoraria c WHERE c.id = pId);"),
-                        vPublic);
+    pacote->AddFunction(
+        funcao("getHorasSemanais", {"pId numeric"}, "varchar", {},
+               "RETURN (SELECT trim_scale(max(c.ch_semanal))::text FROM cargaHoraria c WHERE c.id = pId);"),
+        vPublic);
     pacote->AddFunction(funcao("getTipoFolha", {"pId numeric"}, "varchar", {},
                                "RETURN (SELECT max(g.tipofolha) FROM fp_grupos_pagamento g WHERE g.id = pId);"),
                         vPublic);

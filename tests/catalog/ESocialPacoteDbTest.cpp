@@ -358,6 +358,20 @@ TEST_F(ESocialPacoteLidoDb, ConsultasPorIdEEsquemas)
     };
     for (const auto& [chamada, esperado] : casos)
         EXPECT_EQ(um("select pck_kv9_esocial." + chamada), esperado) << chamada;
+    inserir("tabela_municipios", {{"codigo", "'420540'"}, {"codigodv", "'4205407'"}});
+    inserir("cargahoraria", {{"id", "5"}, {"ch_semanal", "44"}});
+    inserir("fp_grupos_pagamento", {{"id", "6"}, {"tipofolha", "'M'"}});
+    const std::vector<std::pair<std::string, std::string>> outros = {
+        {"GetCodigoMunicipioDV(' 420540 ')", "4205407"},
+        {"getHorasSemanais(5)", "44"},
+        {"getTipoFolha(6)", "M"},
+        {"getTipoFolha(7)", "<null>"},
+        {"GetTipoAltEsocialPessoas()", "<null>"},
+    };
+    for (const auto& [chamada, esperado] : outros)
+        EXPECT_EQ(um("select pck_kv9_esocial." + chamada), esperado) << chamada;
+    conexao->Execute("set local pck_kv9_esocial.record_alt_pessoas_retificacao = 'S'");
+    EXPECT_EQ(um("select pck_kv9_esocial.GetTipoAltEsocialPessoas()"), "S");
     // An id without a row is the no-data error.
     EXPECT_EQ(falha("select pck_kv9_esocial.getPaisESocial(99)").substr(0, 5), "P0002");
 
@@ -509,4 +523,36 @@ TEST_F(ESocialPacoteLidoDb, TrocaDeCpfCopiaAPessoaEEncerraAAntiga)
               "2024-03-10");
     EXPECT_EQ(um("select idpessoa || causa || novocpf || esocial_status || idpessoasmovimentacoes from rescisoes"),
               "90000121222222222225900010");
+}
+
+TEST_F(ESocialPacoteLidoDb, SexoDoDependenteSoParaEmpregadoDoRegimeGeral)
+{
+    conexao->Execute("insert into esocial_versao values (1, 'S.01.02.00', '1', 'x');"
+                     "insert into esocial_versao_tabelas values ('S-2200', '2021-01-01', null, null, null, 1)");
+    inserir(
+        "hierarquias",
+        {{"codigo", "'01'"}, {"tipoinscricao", "'1'"}, {"numinscricao", "'11111111000100'"}, {"faseamento", "'1'"}});
+    const auto pessoa = [&](int id, const std::string& categoria, const std::string& regime,
+                            const std::string& admissao, const std::string& tipoAdmissao,
+                            const std::string& transferencia = "null") {
+        inserir("pessoas", {{"id", std::to_string(id)},
+                            {"codigo", "'" + std::to_string(id) + "'"},
+                            {"codcategoriaesocial", categoria},
+                            {"tiporegimeprev", regime},
+                            {"dataadmissao", "'" + admissao + "'"},
+                            {"tipoadmissaoesocial", tipoAdmissao},
+                            {"datatransferenciaentrada", transferencia},
+                            {"codhierarquia", "'01'"}});
+    };
+    pessoa(1, "'101'", "'2'", "2022-05-01", "'1'");
+    pessoa(2, "'101'", "'2'", "2020-05-01", "'1'");                 // admitted before the phase
+    pessoa(3, "'101'", "'2'", "2020-05-01", "'2'", "'2021-06-01'"); // transferred in after it
+    pessoa(4, "'701'", "'2'", "2022-05-01", "'1'");                 // no employment bond
+    pessoa(5, "'101'", "null", "2022-05-01", "'1'");                // another social security regime
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"1, 'S-2200'", "1"}, {"2, 'S-2200'", "0"}, {"2, 'S-2205'", "1"},  {"3, 'S-2200'", "1"},
+        {"4, 'S-2200'", "0"}, {"5, 'S-2200'", "0"}, {"99, 'S-2200'", "0"},
+    };
+    for (const auto& [args, esperado] : casos)
+        EXPECT_EQ(um("select pck_kv9_esocial.isDeveEnviarSexoDep(" + args + ")"), esperado) << args;
 }
