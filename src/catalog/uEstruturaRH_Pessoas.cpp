@@ -289,6 +289,18 @@ void TEstruturaRH::montarEstruturaPessoas()
         };
         pessoas = Tab(db, "pessoas", "Colaboradores").campos(c).fk("IdLocalSiope", "kv9_siope_locais", "id").fk("codUnidadeNegocio", "unidades_negocio", "codigo").fk("codMunicipio", "tabela_municipios", "codigo").fk("idCargaHoraria", "cargahoraria", "id").fk("idSindicato", "sindicatos", "id").fk("idSindicatofiliacao", "sindicatos", "id").fk("idAgencia", "agencias", "ID").fk("fgts_Agencia", "agencias", "ID").fk("codFuncao", "funcoes", "codigo").fk("codDepartamento", "departamentos", "codigo").fk("codCargo", "cargos", "codigo").fk("pub_codCargoCom", "cargos", "codigo").fk("pub_codCargoOrigemServ", "cargos", "codigo").fk("codHierarquia", "hierarquias", "codigo").fk("idHorarioTrabalho", "horariotrabalho", "id").fk("IdAreaGeografica", "tabela_areasGeograficas", "ID").fk("idEscolaridade", "tabela_grauescolaridades", "ID").fk("codNivelAlcada", "niveis_alcadas", "codigo").fk("pub_codOrgaoOrigem", "orgao_origem", "codigo").fk("pub_codFormaIngressao", "forma_ingressao", "codigo").fk("idCursoFormacao", "tabela_cursosFormacao", "ID").fk("idPaisOrigem", "tabela_paises", "ID").fk("pass_idPaisEmissor", "tabela_paises", "ID").fk("codMunicipioOrigem", "tabela_municipios", "codigo").fk("cert_codMunicipio", "tabela_municipios", "codigo").fk("ric_codMunicipio", "tabela_municipios", "codigo").fk("idPaisEndereco", "tabela_paises", "id").fk("idPaisNacionalidade", "tabela_paises", "id").fk("idProcessoJudicial", "tabela_processos_judiciais", "id").fk("pub_idProcessoJudicial", "tabela_processos_judiciais", "id").fk("pub_codCarreiraPublica", "carreiras_publicas", "codigo").fk("idLotacao", "lotacoes_tributarias", "id").unq("tipoPessoa, codHierarquia, codigo").idx("cpf", "cpfPessoas").idx("codigo").dropIdx("tipoPessoa, codigo").log("pessoas").add();
     }
+    // portal_manter_conectado: the remember-me tokens of the portal's employee login, kept as digests only
+    {
+        static constexpr Col c[] = {
+            C("id", tcAutoInt, "ID token"),
+            C("idPessoa", tcInt, NN, "ID pessoa"),
+            C("digesto", tcVarchar, 64, NN, "Resumo SHA-256 do token"),
+            C("dataCriacao", tcTimeStamp, NN, "Data e hora de emissão do token"),
+            C("dataExpiracao", tcTimeStamp, NN, "Data e hora de expiração do token"),
+            C("revogado", tcChar, 1, NN, "Token revogado").def("0"),
+        };
+        Tab(db, "portal_manter_conectado", "Tokens de acesso automático do portal web").campos(c).fk("idPessoa", "pessoas", "ID", tfCascade).unq("digesto").idx("idPessoa", "IDX_portal_manter_con_pessoa").semLog().add();
+    }
     // pessoas_proc_adm_judic
     {
         static constexpr Col c[] = {

@@ -1,8 +1,29 @@
 #pragma once
 // The access views a session holds (employee, manager, candidate) as the pages, menus and the page guard ask them.
-// The views that read the installation's rights fill these answers; a view that answers nothing allows nothing.
+//
+// Everything a user can open is an access point of a view. The views declare their points in code; the installation
+// allows points per view in portal_visao_acessos and blocks single points for single persons in
+// portal_colaborador_bloqueio. A view made at login brings the table in line with its declared points and computes
+// the allowed list once; blocks are read again on every check. A view that answers nothing (made with the default
+// constructor) allows nothing.
+#include <memory>
 #include <string>
 #include <vector>
+
+class TControleAcessoBancoWeb;
+
+// One operation of an access point. Every point of the portal has the single operation "ACE".
+class TOperacao
+{
+public:
+    TOperacao(std::string nome, std::string descricao) : FNome(std::move(nome)), FDescricao(std::move(descricao)) {}
+    const std::string& getNome() const { return FNome; }
+    const std::string& getDescricao() const { return FDescricao; }
+
+private:
+    std::string FNome;
+    std::string FDescricao;
+};
 
 // One named feature of the portal that a view may allow.
 class TPontoAcesso
@@ -15,8 +36,11 @@ public:
     const std::string& getNome() const { return FNome; }
     const std::string& getNomePai() const { return FNomePai; }
     const std::string& getDescricao() const { return FDescricao; }
+    const std::vector<TOperacao>& getOperacoes() const { return FOperacao; }
+    void addOperacao(TOperacao operacao) { FOperacao.push_back(std::move(operacao)); }
 
 private:
+    std::vector<TOperacao> FOperacao;
     std::string FNome;
     std::string FNomePai;
     std::string FDescricao;
@@ -25,21 +49,51 @@ private:
 class TAcessoWeb
 {
 public:
-    virtual ~TAcessoWeb() = default;
+    // A view that allows nothing and reads nothing.
+    TAcessoWeb();
+    virtual ~TAcessoWeb();
+    TAcessoWeb(const TAcessoWeb&) = delete;
+    TAcessoWeb& operator=(const TAcessoWeb&) = delete;
 
-    // Whether the view allows the point now (a block for the current user counts at once); false for an empty name.
-    virtual bool temAcesso(const std::string& nomePontoAcesso) const
-    {
-        (void)nomePontoAcesso;
-        return false;
-    }
+    // Whether the view allows the point now (a block for the view's person counts at once); false for an empty name.
+    virtual bool temAcesso(const std::string& nomePontoAcesso) const;
     bool temAcesso(const TPontoAcesso* ponto) const { return ponto && temAcesso(ponto->getNome()); }
     // The names of the allowed points, in declaration order; null before the view computed them.
-    virtual const std::vector<std::string>* getAcessosValidos() const { return nullptr; }
+    virtual const std::vector<std::string>* getAcessosValidos() const;
     // The declared point of exactly that name, or null.
-    virtual const TPontoAcesso* getPontoAcesso(const std::string& nomePontoAcesso) const
-    {
-        (void)nomePontoAcesso;
-        return nullptr;
-    }
+    virtual const TPontoAcesso* getPontoAcesso(const std::string& nomePontoAcesso) const;
+    // The declared points in declaration order.
+    std::vector<const TPontoAcesso*> getPontoAcessos() const;
+
+    // Brings the rights table in line with the declared points (new points are not allowed until an administrator
+    // allows them), then computes the allowed list. Called once per view at login; the module code plays no part.
+    void gravarTodasOperacoes(const std::string& codModulo = {});
+
+    const std::string& getCodVisao() const { return FCodVisao; }
+    void setCodVisao(const std::string& codVisao);
+    // Group rights play no part in a view.
+    void setIdGrupo(int idGrupo) { (void)idGrupo; }
+    int getIdGrupo() const { return 0; }
+    void LoadCustomReports() {}
+
+    // Gives the point its single operation "ACE" ("Acesso").
+    static void addDefault(TPontoAcesso& pontoAcesso);
+    // Appends a point to the view, which owns it from then on.
+    TPontoAcesso* addPontoAcesso(std::unique_ptr<TPontoAcesso> pontoAcesso);
+
+protected:
+    // A view of that code, with the view's allowed rows read once from the table. The derived view declares its
+    // points (montarAcesso) in its own constructor.
+    explicit TAcessoWeb(const std::string& codVisao);
+    virtual void montarAcesso() {}
+    // Declares a point with the default operation and appends it.
+    TPontoAcesso* novoPonto(const std::string& nome, const std::string& nomePai, const std::string& descricao);
+
+private:
+    void montarAcessosValidos();
+
+    std::string FCodVisao;
+    std::unique_ptr<TControleAcessoBancoWeb> FCtrlAcessoBanco;
+    std::vector<std::unique_ptr<TPontoAcesso>> FPontosAcessos;
+    std::unique_ptr<std::vector<std::string>> FAcessosValidos;
 };

@@ -12,12 +12,17 @@
 #include "IWServer.h"
 #include "QueryBuilder.h"
 #include "uExceptions.h"
+#include "uWebLogin.h"
+#include "wAcessoWeb.h"
 #include "wConstantes.h"
+#include "wManterConectado.h"
 #include "wModelo.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace
@@ -477,4 +482,127 @@ std::string getSimpleIcon(const std::string& iconSymbol, const std::string& tool
 {
     return "<a rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-original-title=\"" +
            HTMLEncode("<h6><b>" + HTMLEncode(toolTip) + "</b></h6>") + "\"><span>" + iconSymbol + "</span></a>";
+}
+
+// Cookies and the automatic login.
+
+namespace
+{
+
+// A page of the portal by class name; a page not in this program gives way to the landing page.
+TIWAppForm* abrirPagina(const std::string& classe)
+{
+    TIWAppForm* form = CreateWebForm(TIWFormRegistry::Find(classe) ? classe : std::string("TWebPrincipal"));
+    form->Show();
+    return form;
+}
+
+// The remember-me token the request carries, or "" when the cookie is missing or holds no token.
+std::string tokenDoPedido()
+{
+    const TIWApplication* app = WebApplication();
+    if (!app || !app->InRequest())
+        return {};
+    const std::optional<std::string> valor = app->GetCookieValue(COOKIE_INFO_COLAB);
+    const std::string token = valor ? URLDecode(*valor) : std::string();
+    return tokenBemFormado(token) ? token : std::string();
+}
+
+} // namespace
+
+void criarCookie(const std::string& nome, const std::string& valor, const std::string& path, TDateTime DtExpire,
+                 const std::string& dominio)
+{
+    (void)dominio;
+    TIWApplication* app = WebApplication();
+    if (!app || !app->InRequest())
+        return;
+    TIWCookie cookie;
+    cookie.name = nome;
+    cookie.value = valor;
+    cookie.path = path;
+    if (DtExpire.value() > 0)
+    {
+        // TDateTime counts local days from 30/12/1899; the Unix epoch is day 25569 of that count.
+        const double segundosLocais = (DtExpire.value() - 25569.0) * 86400.0;
+        std::time_t t = static_cast<std::time_t>(segundosLocais);
+        std::tm local{};
+        gmtime_r(&t, &local);
+        local.tm_isdst = -1;
+        cookie.expires = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    }
+    app->SetCookie(cookie);
+}
+
+void criarCookieInfoColab(const std::string& usuario, const std::string& senha)
+{
+    TUserSession* s = UserSession();
+    const TWebUser* colaborador = s ? s->getWebUser(aColaborador) : nullptr;
+    if (usuario.empty() || senha.empty() || !colaborador)
+    {
+        if (const std::string token = tokenDoPedido(); !token.empty())
+        {
+            // Clearing the cookie must not fail because the token could not be revoked; it expires anyway.
+            try
+            {
+                revogarTokenManterConectado(token);
+            }
+            catch (const std::exception& e)
+            {
+                TIWServer::Log(std::string("token de acesso automático não revogado: ") + e.what());
+            }
+        }
+        criarCookie(COOKIE_INFO_COLAB, "none", "/", TDateTime(0.0));
+        return;
+    }
+    const std::string token = emitirTokenManterConectado(colaborador->getId());
+    criarCookie(COOKIE_INFO_COLAB, token, "/", Now() + DIAS_MANTER_CONECTADO);
+}
+
+bool checarCookieInfoColab()
+{
+    const std::string token = tokenDoPedido();
+    if (token.empty())
+        return false;
+    TUserSession* s = UserSession();
+    if (!s)
+        return false;
+    const int32_t idPessoa = pessoaDoTokenManterConectado(token);
+    if (idPessoa > 0 && TWebLogin("COL", false).loginPorId(idPessoa))
+        abrirHomeColaborador();
+    // A login whose password must be changed stays in the session with the change page shown.
+    else if (!s->isAcessivel(aColaborador))
+        abrirPagina("TWebPortalColaborador");
+    return true;
+}
+
+std::string loginCookieInfoColab()
+{
+    const std::string token = tokenDoPedido();
+    const int32_t idPessoa = token.empty() ? 0 : pessoaDoTokenManterConectado(token);
+    return idPessoa > 0 ? TWebLogin::loginDaPessoa(idPessoa) : std::string();
+}
+
+std::string classeHomeColaborador()
+{
+    const TUserSession* s = UserSession();
+    const TAcessoWeb* visao = s ? s->getAcessosColaborador() : nullptr;
+    const std::vector<std::string>* validos = visao ? visao->getAcessosValidos() : nullptr;
+    return validos && !validos->empty() ? "TWebHomeColaborador" : "TWebHomeGestor";
+}
+
+void abrirHomeColaborador()
+{
+    abrirPagina(classeHomeColaborador());
+}
+
+void abrirFormularioSenha(int32_t idColab, const std::string& loginColab, const std::string& mensagem,
+                          bool permitirNavegacao)
+{
+    TIWAppForm* form = CreateWebForm("TWebAlterarSenhaNaoLogado");
+    if (auto* troca = dynamic_cast<IFormularioSenha*>(form))
+        troca->prepararTroca(idColab, loginColab, permitirNavegacao);
+    form->Show();
+    UserMessage(mensagem, "Atenção");
+    criarCookieInfoColab("", "");
 }

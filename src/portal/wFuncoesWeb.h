@@ -85,3 +85,38 @@ std::string getSpanTipoPessoa(const std::string& tipoPessoa, const std::string& 
 std::string getSpanIconeGrid(const std::string& iconSymbol, const std::string& iconClass, const std::string& iconColor,
                              const std::string& containerClass, const std::string& toolTip);
 std::string getSimpleIcon(const std::string& iconSymbol, const std::string& toolTip);
+
+// Cookies and the automatic login.
+
+// Adds a cookie to the current response: HTTP-only, Secure over HTTPS, expiring at `DtExpire` (local time) when it
+// is after 0 and a session cookie otherwise. `dominio` is not used.
+void criarCookie(const std::string& nome, const std::string& valor, const std::string& path, TDateTime DtExpire,
+                 const std::string& dominio = {});
+// Writes the remember-me cookie. With a login and a password (the employee just logged in) a new token is issued
+// for the session's employee, revoking the earlier ones, and the cookie holds it for 60 days; otherwise the cookie
+// holds "none" for the browser session and the token the request carried is revoked. The cookie never holds a
+// password or a login.
+void criarCookieInfoColab(const std::string& usuario, const std::string& senha);
+// The automatic login from the remember-me cookie. False when the cookie is missing, "none" or malformed (nothing
+// happens); otherwise true, with the employee's home page opened when the token's owner logs in, and the employee
+// login page when the token is unknown, expired or revoked, or the login is refused.
+bool checarCookieInfoColab();
+// The login of the remember-me token's owner while the token is valid, for the login page to fill in; "" otherwise.
+std::string loginCookieInfoColab();
+// The home page of the session's employee: the employee's when the employee view allows some point, otherwise the
+// manager's.
+void abrirHomeColaborador();
+// The class abrirHomeColaborador opens for the session (an unregistered home page gives way to the landing page).
+std::string classeHomeColaborador();
+
+// The logged-out password-change page as abrirFormularioSenha prepares it.
+class IFormularioSenha
+{
+public:
+    virtual ~IFormularioSenha() = default;
+    virtual void prepararTroca(int32_t id, const std::string& login, bool permitirNavegacao) = 0;
+};
+// Opens the forced password change (TWebAlterarSenhaNaoLogado) for the employee, shows the reason as an alert and
+// clears the remember-me cookie.
+void abrirFormularioSenha(int32_t idColab, const std::string& loginColab, const std::string& mensagem,
+                          bool permitirNavegacao);

@@ -6,6 +6,7 @@
 #include "uCompetenciaPonto.h"
 #include "uConnection.h"
 #include "uPoolConexao.h"
+#include "wFuncoesWeb.h"
 #include "wServerController.h"
 
 #include <algorithm>
@@ -14,17 +15,11 @@
 namespace
 {
 
-// The remember-me cookie is overwritten with "none" for the rest of the browser session.
+// The remember-me cookie is overwritten with "none" for the rest of the browser session, and its token revoked.
 void sobrescreverCookieInfoColab()
 {
     if (TIWApplication* app = WebApplication(); app && app->InRequest())
-    {
-        TIWCookie cookie;
-        cookie.name = COOKIE_INFO_COLAB;
-        cookie.value = "none";
-        cookie.path = "/";
-        app->SetCookie(cookie);
-    }
+        criarCookieInfoColab("", "");
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Failed login attempts, counted per typed login and per client address over a sliding window, so that passwords
+// cannot be guessed by trying: a login that failed 5 times, or an address that failed 20 times, in the last 15
+// minutes is refused before anything is compared. The counts are the process's, kept in memory.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TIWRequest;
+
+inline const char* const MSG_MUITAS_TENTATIVAS =
+    "Muitas tentativas de login sem sucesso. Aguarde alguns minutos e tente novamente.";
+
+class TTentativasLogin
+{
+public:
+    static constexpr size_t LIMITE_LOGIN = 5;
+    static constexpr size_t LIMITE_ENDERECO = 20;
+    static constexpr std::chrono::minutes JANELA{15};
+
+    // The process's counts.
+    static TTentativasLogin& instancia();
+
+    // Whether the login (empty: none given) or the address (empty: unknown) reached its limit.
+    bool bloqueado(const std::string& chaveLogin, const std::string& endereco);
+    // One failure of the login and of the address; either may be empty. Anything else the address does that must be
+    // limited like a failure (a password reminder) counts with an empty login.
+    void registrarFalha(const std::string& chaveLogin, const std::string& endereco);
+    // A successful login starts the login's count again; the address keeps its own.
+    void registrarSucesso(const std::string& chaveLogin);
+
+    // Tests move the clock and start from nothing.
+    void setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio);
+    void limpar();
+
+private:
+    using TMomentos = std::deque<std::chrono::steady_clock::time_point>;
+    size_t contar(std::map<std::string, TMomentos>& mapa, const std::string& chave);
+
+    std::mutex fTrava;
+    std::function<std::chrono::steady_clock::time_point()> fRelogio;
+    std::map<std::string, TMomentos> fPorLogin;
+    std::map<std::string, TMomentos> fPorEndereco;
+};
+
+// The client's address: the peer's, unless the peer is one of the proxies the installation trusts (the `proxies` key
+// of the `[web]` section of WebConfig.ini, addresses separated by commas or blanks); then the last X-Forwarded-For
+// address that is not one of them. A header from any other peer is ignored, since anyone can write it.
+std::string enderecoCliente(const TIWRequest& request, const std::vector<std::string>& proxies);
+// The same for the calling request with the configured proxies; empty outside a request.
+std::string enderecoClienteAtual();
