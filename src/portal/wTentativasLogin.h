@@ -22,8 +22,9 @@ public:
     static constexpr size_t LIMITE_ENDERECO = 20;
     static constexpr std::chrono::minutes JANELA{15};
 
-    // The process's counts.
+    // The process's counts; tests may make counts of their own.
     static TTentativasLogin& instancia();
+    TTentativasLogin() = default;
 
     // Whether the login (empty: none given) or the address (empty: unknown) reached its limit.
     bool bloqueado(const std::string& chaveLogin, const std::string& endereco);
