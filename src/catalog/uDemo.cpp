@@ -220,7 +220,7 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
             mostrado[l.perfil] = true;
             l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
                          l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
-                         l.perfil == "Diretor(a)" || l.perfil == "Candidato";
+                         l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == PERFIL_SENHA_PADRAO;
         }
 }
 
@@ -397,11 +397,15 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                                           : c.codigo == "0002" ? "02"
                                                                                : ""}});
 
-        // The people, each with a portal password of their own.
+        // The people, each with a portal password of their own. One employee has never changed the password the
+        // company gave, so a visitor meets the forced change at the first login.
         std::vector<int> ids;
+        bool senhaPadraoMarcada = false;
         for (const TPessoaDemo& p : e.pessoas)
         {
             const std::string senha = opcoes.gerarSenha();
+            const bool senhaPadrao = !senhaPadraoMarcada && std::string_view(p.papel) == "Colaborador (Administrativo)";
+            senhaPadraoMarcada = senhaPadraoMarcada || senhaPadrao;
             TValoresLinha campos = {
                 {"tipoPessoa", std::string(1, p.tipo)},
                 {"codigo", p.codigo},
@@ -437,8 +441,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 {"inativo", p.rescisao ? "1" : "0"},
                 {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
                 {"portal_senha", senhaArmazenada(senha)},
-                // A password the person has already set: nobody lands on the forced-change page.
-                {"portal_dataAltSenha", hoje - 10},
+                // A password the person has already set, except for the one who lands on the forced-change page.
+                {"portal_dataAltSenha", senhaPadrao ? Variant::Null() : Variant(hoje - 10)},
                 {"portal_exibirListaAniversario", "1"}};
             if (p.tipo == 'T')
             {
@@ -457,7 +461,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             if (p.tipo == 'E')
                 campos.emplace_back("data_termino_estagio", IncMonth(p.admissao, 24) - 1);
             ids.push_back(g.inserir("pessoas", campos, "id"));
-            resultado.logins.push_back({p.papel, p.nome, p.cpf, senha, false});
+            resultado.logins.push_back(
+                {senhaPadrao ? std::string(PERFIL_SENHA_PADRAO) : std::string(p.papel), p.nome, p.cpf, senha, false});
         }
         resultado.pessoas = static_cast<int>(ids.size());
         gravarPontoDemo(conexao, g, e.pessoas, ids);

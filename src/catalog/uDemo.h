@@ -107,6 +107,9 @@ inline constexpr int DEMO_SENHA_MIN_ESPECIAIS = 0;
 // confused characters.
 std::string senhaAleatoriaDemo();
 
+// The profile printed for the employee whose password was never changed (the first login asks for a new one).
+inline constexpr const char* PERFIL_SENHA_PADRAO = "Colaborador (senha padrão)";
+
 struct TLoginDemo
 {
     std::string perfil; // "Colaborador", "Gestor", "Candidato"...

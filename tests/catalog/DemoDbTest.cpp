@@ -177,7 +177,7 @@ TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
     };
     EXPECT_THROW(carregarDemo(*conexao, opcoes), EBaseException);
     EXPECT_GT(logins, 50u);
-    EXPECT_EQ(destaques, 6u) << "a lista curta já está marcada quando os logins são entregues";
+    EXPECT_EQ(destaques, 7u) << "a lista curta já está marcada quando os logins são entregues";
     for (const char* tabela : {"pessoas", "departamentos", "modulos", "candidatos"})
         EXPECT_EQ(um(std::string("select count(*) from ") + tabela), "0") << tabela;
     EXPECT_GT(carregar().pessoas, 0) << "uma carga recusada não impede a seguinte";
@@ -228,10 +228,21 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
             EXPECT_EQ(AnsiParaUtf8(Descriptografar(Utf8ParaAnsi(guardada), getChaveCripto())), senha) << linha;
             ++lidas;
         }
-        EXPECT_EQ(lidas, curta ? 6 : 61);
+        EXPECT_EQ(lidas, curta ? 7 : 61);
     }
-    // Nobody has to change the password at the first login, and no password expires.
-    EXPECT_EQ(um("select count(*) from pessoas where portal_senha is null or portal_dataAltSenha is null"), "0");
+    // Exactly the employee printed with the never-changed password has to change it at the first login, and no
+    // password expires.
+    EXPECT_EQ(um("select count(*) from pessoas where portal_senha is null"), "0");
+    std::string senhaPadrao;
+    for (const TLoginDemo& l : r.logins)
+        if (l.perfil == PERFIL_SENHA_PADRAO)
+        {
+            EXPECT_TRUE(senhaPadrao.empty()) << "only one";
+            EXPECT_TRUE(l.destaque);
+            senhaPadrao = l.login;
+        }
+    EXPECT_EQ(um("select string_agg(cpf, ',') from pessoas where portal_dataAltSenha is null"), senhaPadrao);
+    EXPECT_NE(textoLoginsDemo(r.logins, true).find(PERFIL_SENHA_PADRAO), std::string::npos);
     EXPECT_EQ(um("select diasexpiracaosenha from portal_configuracao"), "0");
 }
 
