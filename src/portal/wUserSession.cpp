@@ -50,7 +50,8 @@ void TUserSession::setUserAccess(TNivelAcesso nivel, std::unique_ptr<TWebUser> u
     if (User && User == logins[nivel].get())
         User = novo;
     logins[nivel] = std::move(user);
-    opcaoAniversariantes = novo && novo->getNivel() == "aGestor" ? "E" : "T";
+    // Built whole and moved in: GCC 12 reports a false overlap for a literal assigned in place here.
+    opcaoAniversariantes = std::string(1, novo && novo->getNivel() == "aGestor" ? 'E' : 'T');
 }
 
 int TUserSession::getMaxLevelUser() const
