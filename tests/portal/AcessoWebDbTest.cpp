@@ -1,10 +1,12 @@
 // The access views at login: the rights table brought in line with the declared points, the allowed lists, and the
 // blocks of single persons.
+#include "Formatacao.h"
 #include "support/LoginPortalDb.h"
 #include "uWebLogin.h"
 #include "wAcessoVisaoCandidato.h"
 #include "wAcessoVisaoColaborador.h"
 #include "wAcessoVisaoGestor.h"
+#include "wControleAcessoBanco.h"
 
 #include <gtest/gtest.h>
 #include <latch>
@@ -203,6 +205,27 @@ TEST_F(AcessoWebDb, LoginsThatSynchroniseTheSameViewAtOnceAddEachRowOnce)
     EXPECT_EQ(coluna("select count(*) || '/' || count(distinct rotina) from portal_visao_acessos "
                      "where codVisao = 'COL'"),
               std::vector<std::string>{"25/25"});
+}
+
+TEST_F(AcessoWebDb, TheSuitesGroupRightsTakeTheGroupsDefaultForNewRows)
+{
+    const std::string grupo =
+        conexao->executar("insert into grupos_usuario (nome, acessoDefault) values ('Consulta', '0') returning id")
+            .valor(0, 0);
+    naSessao([&](TIWApplication&, TUserSession&) {
+        EXPECT_TRUE(TControleAcessoBanco(0).TemAcesso("qualquer", "ACE")) << "the master group";
+        EXPECT_EQ(TControleAcessoBanco(999).GetAcessoDefault(), "1");
+        TControleAcessoBanco direitos(static_cast<int32_t>(StrToInt(grupo)));
+        TPontoAcesso ponto("cadastro_pessoas", "", "GPE: Pessoas");
+        TAcessoWeb::addDefault(ponto);
+        direitos.GravarAcesso("GPE", {&ponto}, "1");
+        direitos.GravarAcesso("GPE", {&ponto}, "1");
+        EXPECT_FALSE(direitos.TemAcesso("cadastro_pessoas", "ACE"));
+        direitos.DefinirAcessoMaster();
+        EXPECT_TRUE(direitos.TemAcesso("cadastro_pessoas", "ACE"));
+    });
+    EXPECT_EQ(coluna("select rotina || ':' || operacao || ':' || codModulo from grupos_acessos"),
+              std::vector<std::string>{"cadastro_pessoas:ACE:GPE"});
 }
 
 } // namespace
