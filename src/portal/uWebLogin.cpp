@@ -20,7 +20,6 @@
 #include "wTentativasLogin.h"
 #include "wUserSession.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace
