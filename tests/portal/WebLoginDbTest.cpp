@@ -142,6 +142,18 @@ TEST_F(WebLoginDb, WhatFindsNobody)
     }
 }
 
+TEST_F(WebLoginDb, OnlyASuccessfulLoginGivesTheSessionANewId)
+{
+    pessoa(1, "52998224725", "Segredo#1");
+    naSessao([](TIWApplication&, TUserSession&) {});
+    const std::string inicial = sessao;
+    EXPECT_EQ(entrar("COL", "52998224725", "errada").cookie("QXSID"), "");
+    EXPECT_EQ(sessao, inicial);
+    EXPECT_NE(entrar("COL", "52998224725", "Segredo#1").cookie("QXSID"), "");
+    EXPECT_NE(sessao, inicial);
+    EXPECT_EQ(idLogado(aColaborador), 1) << "the new id names the same session";
+}
+
 TEST_F(WebLoginDb, TheActiveRegistrationWinsOverAnInactiveOneOfTheSameLogin)
 {
     pessoa(20, "52998224725", "Segredo#1");
