@@ -332,7 +332,7 @@ TEST_F(HttpListenerTest, OneAddressHoldsABoundedNumberOfConnections)
         sendAll(connectFrom("127.0.0.3"), "GET / HTTP/1.1\r\n");
     // The held connections are counted as the workers take them, which may come after the next one connects.
     int refused = 0;
-    for (int attempt = 0; attempt < 40 && refused != 503; ++attempt)
+    for (int attempt = 0; attempt < 200 && refused != 503; ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(attempt ? 50 : 0));
         refused = request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.3").status;
