@@ -25,12 +25,14 @@ std::string chaveData(TDateTime data)
 }
 } // namespace
 
-TFeriadosPeriodo::TFeriadosPeriodo(TDateTime dataInicio, TDateTime dataFim)
+TFeriadosPeriodo::TFeriadosPeriodo(TDateTime dataInicio, TDateTime dataFim, TADOConnection* conexao)
     : fDataInicio(DateOf(dataInicio)), fDataFim(DateOf(dataFim))
 {
     std::unique_ptr<TExADOQuery> consulta;
     {
         TQueryBuilder builder("tabela_feriados", "", true);
+        if (conexao)
+            builder.setConexaoInterna(conexao);
         builder.setFields("id, nome, dia, mes, ano, codMunicipio, uf, idSindicato");
         builder.addWhere("ano is null or ( ano >= :P0 and ano <= :P1 )");
         builder.setOrderBy("mes, dia");

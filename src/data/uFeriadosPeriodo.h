@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class TADOConnection;
+
 class TFeriado
 {
 public:
@@ -25,8 +27,9 @@ public:
 class TFeriadosPeriodo
 {
 public:
-    // The time of day of both dates plays no part. A database error propagates.
-    TFeriadosPeriodo(TDateTime dataInicio, TDateTime dataFim);
+    // The time of day of both dates plays no part. A database error propagates. Read on the given connection (in
+    // its transaction), else on a pooled one.
+    TFeriadosPeriodo(TDateTime dataInicio, TDateTime dataFim, TADOConnection* conexao = nullptr);
 
     // Whether a holiday of `data` counts for that state, municipality and union (-1: only holidays of no union);
     // `feriado` then points to the first that does.

@@ -31,3 +31,8 @@ inline constexpr std::array<std::string_view, 8> ESP_PROGRAMADO = {
 inline constexpr std::array<std::string_view, 8> ESP_REALIZADO = {
     "real_horarioentrada", "real_interventrada", "real_intervsaida", "real_horariosaida",
     "real_entrada3",       "real_saida3",        "real_entrada4",    "real_saida4"};
+// The mark of each realised column: "U"/"X" keep a punch when its day is laid down again, "I" a punch a user
+// informed, "P" a pre-marked punch the calculation inserted.
+inline constexpr std::array<std::string_view, 8> ESP_REALIZADO_USR = {
+    "real_horarioentrada_alt", "real_interventrada_alt", "real_intervsaida_alt", "real_horariosaida_alt",
+    "real_entrada3_alt",       "real_saida3_alt",        "real_entrada4_alt",    "real_saida4_alt"};

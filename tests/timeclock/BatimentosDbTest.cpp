@@ -56,13 +56,7 @@ protected:
         atribuicao("5", "5", "1", "null");
         atribuicao("6", "6", "1", "null");
         atribuicao("7", "7", "1", "'2024-02-29'");
-        inserir("pt_periodos", {{"id", "10"},
-                                {"idgrupobatimento", "1"},
-                                {"idcompetencia", "1"},
-                                {"datainicio", "'2024-03-01'"},
-                                {"datafim", "'2024-03-31'"},
-                                {"fechado", "'0'"},
-                                {"bloqueado", "'0'"}});
+        periodoMarco2024();
         inserir("pt_periodos_pessoas", {{"id", "100"}, {"idpessoa", "1"}, {"idperiodo", "10"}, {"bloqueado", "'0'"}});
         inserir("pt_periodos_pessoas", {{"id", "106"}, {"idpessoa", "6"}, {"idperiodo", "10"}, {"bloqueado", "'1'"}});
     }

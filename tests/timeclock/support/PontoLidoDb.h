@@ -41,6 +41,17 @@ protected:
     {
         inserirLinhaTeste(*c, esquema, tabela, valores);
     }
+    // Period 10 of punch group 1 in clock competence 1: March 2024, open and unlocked.
+    void periodoMarco2024()
+    {
+        inserir("pt_periodos", {{"id", "10"},
+                                {"idgrupobatimento", "1"},
+                                {"idcompetencia", "1"},
+                                {"datainicio", "'2024-03-01'"},
+                                {"datafim", "'2024-03-31'"},
+                                {"fechado", "'0'"},
+                                {"bloqueado", "'0'"}});
+    }
     std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
 
     std::unique_ptr<TADOConnection> c;
