@@ -25,14 +25,6 @@ int64_t minutos(TDateTime t)
     return std::llround(HHMM(t).value() * MinsPerDay);
 }
 
-std::unique_ptr<TExADOQuery> consulta(TADOConnection& conexao, const std::string& sql)
-{
-    auto q = std::make_unique<TExADOQuery>();
-    q->setConnection(&conexao);
-    q->setSQL(sql);
-    return q;
-}
-
 // The state of one person's fitting.
 class TAjustador
 {
@@ -411,8 +403,8 @@ void TAjusteBatimentos::carregarConsultas()
 {
     TPontoProgramado::carregarConsultas();
 
-    ultimoBatimento = consulta(fConexao, "select * from pt_espelhoPonto where dataPonto = :P0" +
-                                             (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : ""));
+    ultimoBatimento = novaConsulta("select * from pt_espelhoPonto where dataPonto = :P0" +
+                                   (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : ""));
     ultimoBatimento->ParamByName("P0").setValue(Variant(fDataInicio - 1));
     ultimoBatimento->Open();
 
@@ -421,11 +413,11 @@ void TAjusteBatimentos::carregarConsultas()
     excluirBatimentosPreAssinalados();
 
     // The afternoon of the day before the period and the day after it come too: night shifts reach over.
-    batimentos = consulta(fConexao, "select * from pt_batimentos where ( ( dataBatimento >= :P0 and dataBatimento <= "
-                                    ":P1 ) or ( ( dataBatimento = :P2 and horaBatimento >= :P3 ) or "
-                                    "( dataBatimento = :P4 ) ) )" +
-                                        (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : "") +
-                                        " and info_usuario <> '2' order by idPessoa, dataBatimento, horaBatimento");
+    batimentos = novaConsulta("select * from pt_batimentos where ( ( dataBatimento >= :P0 and dataBatimento <= "
+                              ":P1 ) or ( ( dataBatimento = :P2 and horaBatimento >= :P3 ) or "
+                              "( dataBatimento = :P4 ) ) )" +
+                              (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : "") +
+                              " and info_usuario <> '2' order by idPessoa, dataBatimento, horaBatimento");
     batimentos->ParamByName("P0").setValue(Variant(fDataInicio));
     batimentos->ParamByName("P1").setValue(Variant(fDataFim));
     batimentos->ParamByName("P2").setValue(Variant(fDataInicio - 1));
@@ -442,7 +434,7 @@ void TAjusteBatimentos::carregarConsultas()
     if (fIdPessoa > 0)
         sql += " where b.id=" +
                std::to_string(pessoas->IsEmpty() ? 0 : pessoas->FieldByName("idGrupoBatimento").AsInteger());
-    grupoBatimento = consulta(fConexao, sql + " order by b.id");
+    grupoBatimento = novaConsulta(sql + " order by b.id");
     grupoBatimento->Open();
 }
 
@@ -699,9 +691,9 @@ bool TAjusteBatimentos::inserirBatimentoPreAssinalado(TDateTime programado)
     }
     if (!batimentoAssinalado)
         // The punch may exist already (a concurrent run, a rerun): that counts as inserted.
-        batimentoAssinalado = consulta(fConexao, "insert into pt_batimentos(numCracha,idPessoa,dataBatimento,"
-                                                 "horaBatimento,info_usuario) values (:P0, :P1, :P2, :P3, '2') "
-                                                 "on conflict do nothing");
+        batimentoAssinalado = novaConsulta("insert into pt_batimentos(numCracha,idPessoa,dataBatimento,"
+                                           "horaBatimento,info_usuario) values (:P0, :P1, :P2, :P3, '2') "
+                                           "on conflict do nothing");
     batimentoAssinalado->ParamByName("P0").setValue(Variant(cracha));
     batimentoAssinalado->ParamByName("P1").setValue(Variant(int64_t{idPessoaProc}));
     batimentoAssinalado->ParamByName("P2").setValue(Variant(DateOf(programado)));

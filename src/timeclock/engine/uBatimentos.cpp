@@ -40,6 +40,11 @@ TBatimentos::TBatimentos(TADOConnection& conexao) : fConexao(conexao)
 
 TBatimentos::~TBatimentos() = default;
 
+std::unique_ptr<TExADOQuery> TBatimentos::novaConsulta(const std::string& sql) const
+{
+    return abrir(fConexao, sql);
+}
+
 void TBatimentos::setPeriodo(TDateTime dataInicio, TDateTime dataFim)
 {
     fDataInicio = DateOf(dataInicio);

@@ -56,6 +56,8 @@ public:
 
 protected:
     virtual void aplicarFiltrosAdicionais(TQueryBuilder& builder);
+    // A query of the statement on the run's connection, not yet opened.
+    std::unique_ptr<TExADOQuery> novaConsulta(const std::string& sql) const;
 
     TADOConnection& fConexao;
     TDateTime fInicioPeriodoColaborador;

@@ -37,14 +37,6 @@ void limpar(TField* campo)
         campo->Clear();
 }
 
-std::unique_ptr<TExADOQuery> consulta(TADOConnection& conexao, const std::string& sql)
-{
-    auto q = std::make_unique<TExADOQuery>();
-    q->setConnection(&conexao);
-    q->setSQL(sql);
-    return q;
-}
-
 std::string comparavel(const std::string& texto)
 {
     return AnsiLowerCase(Trim(texto));
@@ -98,36 +90,35 @@ void TPontoProgramado::carregarConsultas()
     TProcessoMovimentacoes::carregarConsultas();
 
     const std::string filtroPessoa = fIdPessoa > 0 ? " and p.idPessoa = " + std::to_string(fIdPessoa) : "";
-    statusColab = consulta(fConexao, "select p.* from pt_periodos_pessoas p where " +
-                                         (fIDPeriodo >= 1 ? "p.idPeriodo = " + std::to_string(fIDPeriodo)
-                                                          : "p.idPeriodo in ( select id from pt_periodos where "
-                                                            "idCompetencia = " +
-                                                                std::to_string(idCompetencia) + " )") +
-                                         filtroPessoa);
+    statusColab = novaConsulta("select p.* from pt_periodos_pessoas p where " +
+                               (fIDPeriodo >= 1 ? "p.idPeriodo = " + std::to_string(fIDPeriodo)
+                                                : "p.idPeriodo in ( select id from pt_periodos where "
+                                                  "idCompetencia = " +
+                                                      std::to_string(idCompetencia) + " )") +
+                               filtroPessoa);
     statusColab->Open();
 
     // Rows of one person and date: the highest id is taken last, so it is the one in force.
-    escalas = consulta(fConexao, "select pe.codEscala, e.tipoEscala, e.usaTabelaFeriado, pe.idPessoa, pe.dataInicio "
-                                 "from pt_pessoas_escalas pe left join pt_escalas e on e.codigo = pe.codEscala "
-                                 "where e.status = 'A' and pe.dataInicio <= :P0" +
-                                     (fIdPessoa > 0 ? " and pe.idPessoa = " + std::to_string(fIdPessoa) : "") +
-                                     " order by pe.idPessoa, pe.dataInicio, pe.id");
+    escalas = novaConsulta("select pe.codEscala, e.tipoEscala, e.usaTabelaFeriado, pe.idPessoa, pe.dataInicio "
+                           "from pt_pessoas_escalas pe left join pt_escalas e on e.codigo = pe.codEscala "
+                           "where e.status = 'A' and pe.dataInicio <= :P0" +
+                           (fIdPessoa > 0 ? " and pe.idPessoa = " + std::to_string(fIdPessoa) : "") +
+                           " order by pe.idPessoa, pe.dataInicio, pe.id");
     escalas->ParamByName("P0").setValue(Variant(fDataFim));
     escalas->Open();
 
     // Every schedule at least once, so that any schedule can be located by id.
-    formacao = consulta(fConexao, "select ef.codEscala, ef.ordem, h.id, h.entrada1, h.entrada2, h.entrada3, "
-                                  "h.entrada4, h.saida1, h.saida2, h.saida3, h.saida4, h.ch_diaria, h.intervalo1, "
-                                  "h.intervalo2, h.intervalo3, h.duracaoIntervalo, h.horarioFolga "
-                                  "from horarioTrabalho h left join pt_escalas_formacao ef on h.id = ef.idHorario "
-                                  "order by ef.codEscala, ef.ordem, ef.id");
+    formacao = novaConsulta("select ef.codEscala, ef.ordem, h.id, h.entrada1, h.entrada2, h.entrada3, "
+                            "h.entrada4, h.saida1, h.saida2, h.saida3, h.saida4, h.ch_diaria, h.intervalo1, "
+                            "h.intervalo2, h.intervalo3, h.duracaoIntervalo, h.horarioFolga "
+                            "from horarioTrabalho h left join pt_escalas_formacao ef on h.id = ef.idHorario "
+                            "order by ef.codEscala, ef.ordem, ef.id");
     formacao->Open();
 
     // Every absence that touches the period, also one that spans it whole.
-    folgaProgramada =
-        consulta(fConexao, "select * from pt_ausencias where " +
-                               (fIdPessoa > 0 ? "idPessoa = " + std::to_string(fIdPessoa) + " and " : "") +
-                               "( dataInicio <= :P1 and dataFim >= :P0 ) order by idPessoa, id");
+    folgaProgramada = novaConsulta("select * from pt_ausencias where " +
+                                   (fIdPessoa > 0 ? "idPessoa = " + std::to_string(fIdPessoa) + " and " : "") +
+                                   "( dataInicio <= :P1 and dataFim >= :P0 ) order by idPessoa, id");
     folgaProgramada->ParamByName("P0").setValue(Variant(fDataInicio));
     folgaProgramada->ParamByName("P1").setValue(Variant(fDataFim));
     folgaProgramada->Open();
