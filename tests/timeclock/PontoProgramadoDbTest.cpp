@@ -30,6 +30,16 @@ std::string q(const std::string& s)
     return "'" + s + "'";
 }
 
+// The full calculation's use, which alone marks periods for review.
+class CalculoTeste : public PontoProgramadoTeste
+{
+public:
+    using PontoProgramadoTeste::PontoProgramadoTeste;
+
+protected:
+    bool isCalculoPonto() const override { return true; }
+};
+
 class PontoProgramadoLidoDb : public PontoLidoDb
 {
 protected:
@@ -246,4 +256,26 @@ TEST_F(PontoProgramadoLidoDb, aRebuiltDayKeepsOnlyWhatIsProtected)
     EXPECT_EQ(coluna(1, "2024-03-04", "coalesce(real_interventrada_alt, '-')"), "-");
 }
 
+TEST_F(PontoProgramadoLidoDb, theCalculationMarksAProcessedPeriodForReview)
+{
+    cenario();
+    pessoa("1");
+    escalaDe("1", "SEM", "2024-01-01");
+    inserir("competencias", {{"id", "1"}}); // the period's row is updated, so its keys are checked
+    c->Execute("update pt_periodos_pessoas set processado = '1', id = 501 where idpessoa = 1");
+    inserir("log_emissao_comprovantes", {{"idpessoa", "1"}, {"rotina", "'ESPPTO'"}, {"chave", "'501'"}});
+    inserir("log_emissao_comprovantes", {{"idpessoa", "1"}, {"rotina", "'ESPPTO'"}, {"chave", "'502'"}});
+
+    // The roster's plain run changes neither.
+    rodar(1, 4, 4);
+    EXPECT_EQ(um("select count(*) from log_emissao_comprovantes"), "2");
+    EXPECT_EQ(um("select processadocritica from pt_periodos_pessoas where id = 501"), "0");
+
+    CalculoTeste calculo(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 4));
+    rodar(1, 4, 4, &calculo);
+    // The issued mirror of this period goes; another period's stays.
+    EXPECT_EQ(um("select string_agg(chave, ',') from log_emissao_comprovantes"), "502");
+    EXPECT_EQ(um("select processadocritica from pt_periodos_pessoas where id = 501"), "1");
+    EXPECT_EQ(um("select processadocritica from pt_periodos where id = 10"), "1");
+}
 } // namespace
