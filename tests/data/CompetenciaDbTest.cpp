@@ -1,6 +1,7 @@
 #include "Constantes.h"
 #include "QueryBuilder.h"
 #include "support/ServicosTeste.h"
+#include "uFuncoesPonto.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,27 @@ TEST_F(CompetenciaDb, ASessaoGuardaAsSuasCompetencias)
     contexto.requisicao = false;
     EXPECT_EQ(getCompetenciaFolha(), nullptr);
     EXPECT_EQ(getCompetenciaPonto(), nullptr);
+}
+
+TEST_F(CompetenciaDb, OPontoAbreACompetenciaDaFolhaPeloId)
+{
+    // While the session has none, the time clock's competence of a given month stands as the session's.
+    contexto.encerrarCompetencias();
+    {
+        const std::unique_ptr<TCompetenciaFolha> fevereiro = getCompetenciaFolha(3);
+        EXPECT_EQ(fevereiro->getAnoMes(), "202402");
+        EXPECT_EQ(contexto.folha, fevereiro.get());
+        // 0: the oldest month with an open payroll process.
+        EXPECT_EQ(getCompetenciaFolha(0)->getId(), 3);
+        EXPECT_EQ(contexto.folha, fevereiro.get());
+    }
+    EXPECT_EQ(contexto.folha, nullptr);
+
+    // The session's own competence is left in place and unchanged.
+    TCompetenciaFolha* daSessao = getCompetenciaFolha();
+    ASSERT_NE(daSessao, nullptr);
+    const std::unique_ptr<TCompetenciaFolha> janeiro = getCompetenciaFolha(2);
+    EXPECT_EQ(janeiro->getAnoMes(), "202401");
+    EXPECT_EQ(getCompetenciaFolha(), daSessao);
+    EXPECT_EQ(daSessao->getId(), 3);
 }
