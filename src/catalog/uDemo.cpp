@@ -9,6 +9,8 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "Util.h"
+#include "uDemoGravador.h"
+#include "uDemoPonto.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
 
@@ -17,43 +19,6 @@
 
 namespace
 {
-
-using TValoresLinha = std::vector<std::pair<const char*, Variant>>;
-
-class TGravador
-{
-public:
-    explicit TGravador(TADOConnection& conexao) : fConexao(conexao) {}
-
-    // Inserts one row; answers the value of column `retorno` (an identity) when one is named.
-    int inserir(const char* tabela, const TValoresLinha& campos, const char* retorno = nullptr)
-    {
-        std::string colunas, marcadores;
-        std::vector<std::string> textos(campos.size());
-        std::vector<const char*> valores(campos.size());
-        std::vector<TPgOid> tipos(campos.size());
-        for (size_t i = 0; i < campos.size(); ++i)
-        {
-            colunas += (i ? ", " : "") + identificador(campos[i].first);
-            marcadores += (i ? ", $" : "$") + std::to_string(i + 1);
-            valores[i] = EscreverValorPg(campos[i].second, textos[i]) ? textos[i].c_str() : nullptr;
-            tipos[i] = OidDoParametro(campos[i].second);
-        }
-        std::string sql = "insert into " + identificador(tabela) + " (" + colunas + ") values (" + marcadores + ")";
-        if (retorno)
-            sql += " returning " + identificador(retorno);
-        const TPgResult r = fConexao.executar(sql, static_cast<int>(campos.size()), valores.data(), tipos.data());
-        return retorno ? static_cast<int>(StrToInt(r.valor(0, 0))) : 0;
-    }
-
-    int64_t contar(const char* tabela)
-    {
-        return StrToInt(fConexao.executar("select count(*) from " + identificador(tabela)).valor(0, 0));
-    }
-
-private:
-    TADOConnection& fConexao;
-};
 
 // The demo company's logo (files/img/logo_empresa_demo.png), shown in the portal's header and footer.
 constexpr const char* LOGO_DEMO_HEX =
@@ -515,6 +480,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             if (mes == 12)
                 processo("f13", "13º salário", EncodeDate(ano, 12, 20));
         }
+
+        gravarRelogioDemo(conexao, g, e, ids, hoje);
 
         // Recruitment: two open processes on the portal and one candidate enrolled in the first.
         int responsavel = ids.front();

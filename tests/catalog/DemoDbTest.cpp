@@ -154,11 +154,14 @@ TEST_F(DemoLidoDb, BatimentoDoPortalChegaAoColaboradorPeloCracha)
 
     conexao->BeginTrans();
     const std::string id = um("select min(id) " + ativos + " and tipoPessoa = 'F'");
+    const auto batimentos = [&] {
+        return std::stoi(um("select count(*) from pt_batimentos b join pessoas p on p.cracha = b.numCracha and "
+                            "p.id = b.idPessoa where p.id = " +
+                            id));
+    };
+    const int antes = batimentos();
     EXPECT_NE(um("select pck_kv9_ponto.registrarBatimento(" + id + ")"), "");
-    EXPECT_EQ(um("select count(*) from pt_batimentos b join pessoas p on p.cracha = b.numCracha and p.id = b.idPessoa "
-                 "where p.id = " +
-                 id),
-              "1");
+    EXPECT_EQ(batimentos(), antes + 1);
     conexao->RollbackTrans();
 }
 

@@ -2,8 +2,8 @@
 // pre-marked interval punches written to the mirror, and the punch group's controls.
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "support/CadeiaTeste.h"
 #include "support/PontoLidoDb.h"
-#include "uAjusteBatimentos.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,37 +14,6 @@ std::string q(const std::string& s)
 {
     return "'" + s + "'";
 }
-
-// The part of a full run that these stages serve: lay the person's days down, fit, then write every day.
-class AjusteTeste : public TAjusteBatimentos
-{
-public:
-    AjusteTeste(TADOConnection& c, TDateTime inicio, TDateTime fim) : TAjusteBatimentos(c, inicio, fim)
-    {
-        fIdCompetenciaPonto = 1;
-        fIDPeriodo = 10;
-    }
-    void rodar()
-    {
-        carregarConsultas();
-        for (pessoas->First(); !pessoas->Eof(); pessoas->Next())
-        {
-            setPessoaProc(static_cast<int>(pessoas->FieldByName("id").AsInteger()));
-            ASSERT_TRUE(grupoBatimento->Locate("id", pessoas->FieldByName("idGrupoBatimento").Value()));
-            definirLimitesCarencias();
-            lancarPontoProgramado();
-            ajustarBatimentos();
-            for (espelho->First(); !espelho->Eof(); espelho->Next())
-                if (espIdPessoa->AsInteger() == idPessoaProc)
-                {
-                    espelho->Edit();
-                    gravarAjustesDia();
-                    espelho->Post();
-                }
-        }
-        fecharConsultas();
-    }
-};
 
 class AjusteBatimentosLidoDb : public PontoLidoDb
 {
@@ -145,7 +114,7 @@ TEST_F(AjusteBatimentosLidoDb, punchesAreFittedIgnoredAndPreMarked)
 
     for (int vez = 0; vez < 2; ++vez)
     {
-        AjusteTeste a(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 6));
+        AjusteTeste a(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 6), 1, 10);
         a.rodar();
         EXPECT_EQ(dia(1, "2024-03-04"), "07:58 12:00P 13:00P 17:05 / 08:02") << vez;
         EXPECT_EQ(dia(1, "2024-03-05"), "07:59 12:01I 12:58 17:00 /") << vez;
@@ -168,7 +137,7 @@ TEST_F(AjusteBatimentosLidoDb, groupControlsAndTheBadgeWarning)
     cenario();
     c->Execute("update pessoas set cpf = null where id = 2");
     batida("222", "2024-03-04", "08:00", "1", "2");
-    AjusteTeste a(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 4));
+    AjusteTeste a(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 4), 1, 10);
     a.setColaborador(2);
     a.rodar();
     const TControles& k = a.getControles();

@@ -1,0 +1,247 @@
+#include "uDemoPonto.h"
+
+#include "uDemo.h"
+#include "uDemoGravador.h"
+
+#include <array>
+#include <string>
+
+namespace
+{
+struct THorarioDemo
+{
+    const char* nome;
+    std::array<const char*, 4> batidas; // entry, break exit, break return, exit; nullptr: none
+    const char* carga;
+    const char* intervalo1; // "P": a pre-marked break
+};
+
+TDateTime hhmm(const char* texto)
+{
+    return EncodeTime((texto[0] - '0') * 10 + texto[1] - '0', (texto[3] - '0') * 10 + texto[4] - '0', 0);
+}
+
+// Schedules: the day off (id 0), office hours, office hours with a pre-marked break, and a night shift.
+constexpr THorarioDemo HORARIOS[] = {
+    {"Comercial 08:00 às 17:00", {"08:00", "12:00", "13:00", "17:00"}, "08:00", "I"},
+    {"Comercial pré-assinalado", {"08:00", "12:00", "13:00", "17:00"}, "08:00", "P"},
+    {"Noturno 22:00 às 06:00", {"22:00", "02:00", "03:00", "06:00"}, "07:00", "I"},
+};
+
+// How a person's day goes, from the person's index and the day's: most days punctual within a few minutes, with a
+// late entry, a missing exit, overtime above two hours, a short break or an absence now and then.
+struct TDiaDemo
+{
+    bool ausente = false;
+    int atraso = 0; // minutes late at the entry
+    bool semSaida = false;
+    int extra = 0; // minutes after the exit
+    bool intervaloCurto = false;
+};
+
+TDiaDemo comoFoiODia(size_t pessoa, int dia)
+{
+    const auto p = static_cast<int>(pessoa);
+    TDiaDemo d;
+    d.ausente = (p * 5 + dia) % 29 == 7;
+    d.atraso = (p + dia) % 9 == 0 ? 25 : 0;
+    d.semSaida = (p * 7 + dia) % 23 == 5;
+    d.extra = (p + 2 * dia) % 13 == 0 ? 140 : 0;
+    d.intervaloCurto = (p + 3 * dia) % 17 == 0;
+    return d;
+}
+
+int idCompetencia(TADOConnection& conexao, TGravador& g, int ano, int mes)
+{
+    const std::string a = std::to_string(ano), m = std::to_string(mes);
+    const char* valores[] = {a.c_str(), m.c_str()};
+    const TPgResult r =
+        conexao.executar("select id from competencias where ano = $1::integer and mes = $2::integer", 2, valores);
+    if (r.linhas() > 0)
+        return static_cast<int>(StrToInt(r.valor(0, 0)));
+    return g.inserir("competencias", {{"ano", ano}, {"mes", mes}}, "id");
+}
+} // namespace
+
+void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
+                       TDateTime hoje)
+{
+    const TDateTime inicioMes = DateOf(StartOfTheMonth(hoje));
+    const TDateTime inicioAnterior = IncMonth(inicioMes, -1);
+    const TDateTime fimMes = DateOf(EndOfTheMonth(hoje));
+
+    // Schedules and scales.
+    g.inserir("horariotrabalho", {{"ID", 0}, {"horario", "Folga"}, {"horarioFolga", "1"}});
+    std::vector<int> horarios;
+    for (const THorarioDemo& h : HORARIOS)
+        horarios.push_back(g.inserir("horariotrabalho",
+                                     {{"horario", h.nome},
+                                      {"horarioFolga", "0"},
+                                      {"entrada1", hhmm(h.batidas[0])},
+                                      {"saida1", hhmm(h.batidas[1])},
+                                      {"entrada2", hhmm(h.batidas[2])},
+                                      {"saida2", hhmm(h.batidas[3])},
+                                      {"intervalo1", h.intervalo1},
+                                      {"duracaoIntervalo", EncodeTime(1, 0, 0)},
+                                      {"ch_diaria", hhmm(h.carga)}},
+                                     "ID"));
+    const TDateTime vigencia = IncMonth(inicioMes, -24);
+    const auto escala = [&](const char* codigo, const char* nome, const char* tipo, std::vector<int> formacao) {
+        g.inserir("pt_escalas", {{"codigo", codigo},
+                                 {"nome", nome},
+                                 {"status", "A"},
+                                 {"dataVigenciaInicio", vigencia},
+                                 {"usaTabelaFeriado", "S"},
+                                 {"tipoEscala", tipo}});
+        for (size_t i = 0; i < formacao.size(); ++i)
+            g.inserir("pt_escalas_formacao",
+                      {{"codEscala", codigo}, {"idHorario", formacao[i]}, {"ordem", static_cast<int>(i + 1)}});
+    };
+    // Weekly scales list Monday to Sunday; the rotating one counts its cycle from each assignment's start.
+    const int h1 = horarios[0], hp = horarios[1], hn = horarios[2];
+    escala("SEMC", "Semanal comercial", "S", {h1, h1, h1, h1, h1, 0, 0});
+    escala("SEMP", "Semanal com intervalo pré-assinalado", "S", {hp, hp, hp, hp, hp, 0, 0});
+    escala("REVN", "Revezamento noturno 3x1", "T", {hn, hn, hn, 0});
+
+    // Punch groups: fixed hours with tolerances, limits and the night window; and a flexible one.
+    const auto grupo = [&](const char* nome, const char* tipo) {
+        return g.inserir("pt_grupos_batimentos",
+                         {{"nome", nome},
+                          {"controlaPonto", "S"},
+                          {"controlaAcesso", "N"},
+                          {"geraEventoFolha", "N"},
+                          {"controleIntervalo", "S"},
+                          {"interv_tipo", "0"},
+                          {"interv_qtdHoras", EncodeTime(1, 0, 0)},
+                          {"bh_ativo", "N"},
+                          {"bh_saldoFerias", "N"},
+                          {"tipoGrupo", tipo},
+                          {"carencia_extra", EncodeTime(0, 10, 0)},
+                          {"carencia_atraso", EncodeTime(0, 10, 0)},
+                          {"toleranciaRepeticao", EncodeTime(0, 5, 0)},
+                          {"extra_limiteDiario", EncodeTime(2, 0, 0)},
+                          {"limiteExtraDiario", EncodeTime(2, 0, 0)},
+                          {"limiteAtrasoDiario", EncodeTime(0, 30, 0)},
+                          {"adicNoturno_inicio", EncodeTime(22, 0, 0)},
+                          {"adicNoturno_fim", EncodeTime(5, 0, 0)},
+                          {"adicNoturno_carencia", EncodeTime(0, 5, 0)},
+                          {"adicNoturno_calc_valor", "S"},
+                          {"carencia_regra", "1"}},
+                         "id");
+    };
+    const int grupos[] = {grupo("Horário fixo", "N"), grupo("Horário flexível", "F")};
+
+    // Last month closed, this month open; both released on the portal.
+    struct TPeriodoDemo
+    {
+        int grupo, id;
+        TDateTime inicio;
+        bool fechado;
+    };
+    std::vector<TPeriodoDemo> periodos;
+    for (const int idGrupo : grupos)
+        for (const TDateTime inicio : {inicioAnterior, inicioMes})
+        {
+            const int competencia = idCompetencia(conexao, g, YearOf(inicio), MonthOf(inicio));
+            const bool fechado = inicio < inicioMes;
+            const int id = g.inserir("pt_periodos",
+                                     {{"dataInicio", inicio},
+                                      {"dataFim", DateOf(EndOfTheMonth(inicio))},
+                                      {"fechado", fechado ? "1" : "0"},
+                                      {"idCompetencia", competencia},
+                                      {"idCompetenciaFolha", competencia},
+                                      {"processado", fechado ? "1" : "0"},
+                                      {"idGrupoBatimento", idGrupo},
+                                      {"bloqueado", "0"},
+                                      {"liberadoPortal", "1"},
+                                      {"liberadoAssinatura", "1"}},
+                                     "id");
+            periodos.push_back({idGrupo, id, inicio, fechado});
+        }
+
+    // A company holiday on a weekday of last month: the scales take it off.
+    TDateTime feriado = inicioAnterior + 14;
+    while (DayOfTheWeek(feriado) > 5)
+        feriado = feriado + 1;
+    g.inserir("tabela_feriados", {{"nome", "Dia da Empresa (demonstração)"},
+                                  {"dia", DayOf(feriado)},
+                                  {"mes", MonthOf(feriado)},
+                                  {"ano", YearOf(feriado)}});
+
+    // One justification type per action, all offered on the portal.
+    const std::pair<const char*, const char*> justificativas[] = {{"A", "Atestado médico"},
+                                                                  {"AF", "Compensação de horário flexível"},
+                                                                  {"CBH", "Crédito em banco de horas"},
+                                                                  {"DBH", "Débito em banco de horas"},
+                                                                  {"D", "Falta sem justificativa"},
+                                                                  {"NHE", "Hora extra não autorizada"},
+                                                                  {"PHE", "Hora extra autorizada"}};
+    for (const auto& [acao, nome] : justificativas)
+        g.inserir("pt_tabela_justificativas",
+                  {{"nome", nome}, {"acaoJustificativa", acao}, {"liberadoPortal", "1"}, {"incideAbsenteismo", "0"}});
+
+    // The working people with a badge: a group, a scale and their punches up to yesterday.
+    const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
+    for (int linha = 0; linha < pessoas.linhas(); ++linha)
+    {
+        const int id = static_cast<int>(StrToInt(pessoas.valor(linha, 0)));
+        const std::string cracha = pessoas.valor(linha, 1);
+        size_t i = 0;
+        while (i < ids.size() && ids[i] != id)
+            ++i;
+        if (i == ids.size())
+            continue;
+        const TPessoaDemo& p = e.pessoas[i];
+        const int idGrupo = grupos[i % 5 == 4 ? 1 : 0];
+        const char* codEscala = i % 6 == 5 ? "REVN" : i % 6 == 4 ? "SEMP" : "SEMC";
+        const TDateTime desde = DateOf(p.admissao);
+        g.inserir("pt_grupos_batimentos_pessoas",
+                  {{"idPessoa", id}, {"idGrupoBatimento", idGrupo}, {"dataInicio", desde}});
+        g.inserir("pt_pessoas_escalas", {{"idPessoa", id}, {"codEscala", codEscala}, {"dataInicio", desde}});
+        for (const TPeriodoDemo& pe : periodos)
+            if (pe.grupo == idGrupo)
+                g.inserir("pt_periodos_pessoas", {{"idPessoa", id},
+                                                  {"idPeriodo", pe.id},
+                                                  {"processado", pe.fechado ? "1" : "0"},
+                                                  {"bloqueado", "0"},
+                                                  {"enviadoFolha", "0"}});
+
+        const bool noturno = codEscala == std::string("REVN");
+        const THorarioDemo& h = HORARIOS[noturno ? 2 : 0];
+        for (TDateTime dia = std::max(inicioAnterior, desde); dia < hoje && dia <= fimMes; dia = dia + 1)
+        {
+            const int n = static_cast<int>(dia - inicioAnterior);
+            const bool trabalha = noturno ? static_cast<int>(dia - desde) % 4 != 3 : DayOfTheWeek(dia) <= 5;
+            if (!trabalha || dia == feriado)
+                continue;
+            const TDiaDemo d = comoFoiODia(i, n);
+            if (d.ausente)
+                continue;
+            const int jitter = static_cast<int>((i * 31 + static_cast<size_t>(n) * 17) % 11) - 5;
+            std::array<double, 4> minutos{};
+            for (size_t k = 0; k < 4; ++k)
+            {
+                minutos[k] = hhmm(h.batidas[k]).value() * 24 * 60;
+                if (noturno && k > 0)
+                    minutos[k] += 24 * 60; // after midnight
+            }
+            minutos[0] += jitter + d.atraso;
+            minutos[1] += (jitter + 7) % 4;
+            minutos[2] += d.intervaloCurto ? -35 : (jitter + 9) % 5;
+            minutos[3] += jitter + d.extra;
+            for (size_t k = 0; k < 4; ++k)
+            {
+                if (k == 3 && d.semSaida)
+                    continue;
+                const TDateTime momento = dia + minutos[k] / (24 * 60);
+                if (momento >= hoje)
+                    continue;
+                g.inserir("pt_batimentos", {{"numCracha", cracha},
+                                            {"idPessoa", id},
+                                            {"dataBatimento", DateOf(momento)},
+                                            {"horaBatimento", TimeOf(momento)},
+                                            {"info_usuario", "0"}});
+            }
+        }
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The demo company's time clock: schedules, scales, punch groups, the periods of last month (closed) and this month
+// (open), a holiday, the justification types and the punches of every working person up to yesterday, so that the
+// mirror pages show real days.
+#include "DateTime.h"
+
+#include <vector>
+
+class TADOConnection;
+class TGravador;
+struct TEmpresaDemo;
+
+// Runs inside the demo's transaction, after the people (with their badges) and the payroll months are written.
+void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
+                       TDateTime hoje);

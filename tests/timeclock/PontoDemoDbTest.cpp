@@ -1,0 +1,68 @@
+// The demo company's time clock, as loaded for 15/03/2024, laid down and fitted by the chain: every punch lands in
+// a slot or among the ignored ones, weekends rest and the company holiday is a day off.
+#include "EsquemaLido.h"
+#include "Formatacao.h"
+#include "support/CadeiaTeste.h"
+#include "support/PontoLidoDb.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PontoDemoLidoDb : public PontoLidoDb
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
+
+    // The first person on office hours of the fixed group, and that group's period starting on the day.
+    std::string pessoa()
+    {
+        return um("select min(p.id) from pessoas p join pt_pessoas_escalas e on e.idpessoa = p.id and e.codescala = "
+                  "'SEMC' join pt_grupos_batimentos_pessoas g on g.idpessoa = p.id join pt_grupos_batimentos gb on "
+                  "gb.id = g.idgrupobatimento and gb.tipogrupo = 'N'");
+    }
+    void rodar(const std::string& id, TDateTime inicio, TDateTime fim)
+    {
+        const std::string periodo = "from pt_periodos pe join pt_grupos_batimentos_pessoas g on g.idgrupobatimento = "
+                                    "pe.idgrupobatimento and g.idpessoa = " +
+                                    id + " where pe.datainicio = '" +
+                                    FormatDateTime("yyyy-mm-dd", StartOfTheMonth(inicio)) + "'";
+        AjusteTeste a(*c, inicio, fim, std::stoi(um("select pe.idcompetencia " + periodo)),
+                      std::stoi(um("select pe.id " + periodo)));
+        a.setColaborador(std::stoi(id));
+        a.rodar();
+        EXPECT_EQ(a.getErros().size(), 0u);
+    }
+};
+
+TEST_F(PontoDemoLidoDb, everyPunchOfTheMonthFindsItsPlace)
+{
+    const std::string id = pessoa();
+    ASSERT_NE(id, "");
+    rodar(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 14));
+    const std::string dias =
+        " from pt_espelhoponto where idpessoa = " + id + " and dataponto between '2024-03-01' and '2024-03-14'";
+    EXPECT_EQ(um("select count(*)" + dias), "14");
+    EXPECT_EQ(um("select string_agg(extract(day from dataponto)::text, ',' order by dataponto)" + dias +
+                 " and prog_idhorario = 0"),
+              "2,3,9,10");
+    // Each raw punch of the days is fitted to a slot or set aside as ignored.
+    std::string colunas;
+    for (const char* c : {"real_horarioentrada", "real_interventrada", "real_intervsaida", "real_horariosaida",
+                          "ignorado1", "ignorado2"})
+        colunas += std::string(colunas.empty() ? "" : " + ") + "count(" + c + ")";
+    EXPECT_EQ(um("select " + colunas + dias), um("select count(*) from pt_batimentos where idpessoa = " + id +
+                                                 " and databatimento between '2024-03-01' and '2024-03-14'"));
+    EXPECT_NE(um("select count(*)" + dias + " and real_horarioentrada is not null"), "0");
+}
+
+TEST_F(PontoDemoLidoDb, theCompanyHolidayIsADayOff)
+{
+    const std::string id = pessoa();
+    rodar(id, EncodeDate(2024, 2, 12), EncodeDate(2024, 2, 16));
+    EXPECT_EQ(um("select prog_idhorario || ' ' || coalesce(idferiado::text, '-') || ' ' || "
+                 "coalesce(real_horarioentrada::text, '-') from pt_espelhoponto where idpessoa = " +
+                 id + " and dataponto = '2024-02-15'"),
+              um("select '0 ' || id || ' -' from tabela_feriados where mes = 2 and dia = 15"));
+}
+} // namespace
