@@ -103,13 +103,42 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
     escala("SEMP", "Semanal com intervalo pré-assinalado", "S", {hp, hp, hp, hp, hp, 0, 0});
     escala("REVN", "Revezamento noturno 3x1", "T", {hn, hn, hn, 0});
 
+    // The payroll events the time clock sends.
+    const struct
+    {
+        const char* codigo;
+        const char* nome;
+        const char* tipo;
+        const char* referencia;
+    } eventos[] = {{"PT01", "Horas extras 50%", "V", "H"},
+                   {"PT02", "Horas extras 100%", "V", "H"},
+                   {"PT03", "Adicional noturno", "V", "H"},
+                   {"PT04", "Faltas", "D", "D"},
+                   {"PT05", "Atrasos", "D", "H"},
+                   {"PT06", "Horas trabalhadas", "V", "H"},
+                   {"PT07", "Crédito em banco de horas", "V", "H"},
+                   {"PT08", "Débito em banco de horas", "D", "H"}};
+    for (const auto& ev : eventos)
+        g.inserir("fp_eventos", {{"codigo", ev.codigo},
+                                 {"nome", ev.nome},
+                                 {"tipo", ev.tipo},
+                                 {"referencia", ev.referencia},
+                                 {"basePrevSocial", "S"},
+                                 {"baseIRRF", "S"},
+                                 {"baseFGTS", "11"}});
+
     // Punch groups: fixed hours with tolerances, limits and the night window; and a flexible one.
     const auto grupo = [&](const char* nome, const char* tipo) {
         return g.inserir("pt_grupos_batimentos",
                          {{"nome", nome},
                           {"controlaPonto", "S"},
                           {"controlaAcesso", "N"},
-                          {"geraEventoFolha", "N"},
+                          {"geraEventoFolha", "S"},
+                          {"eventoHoraTrab", "PT06"},
+                          {"eventoFalta", "PT04"},
+                          {"eventoAtraso", "PT05"},
+                          {"bh_eventoCredito", "PT07"},
+                          {"bh_eventoDebito", "PT08"},
                           {"controleIntervalo", "S"},
                           {"interv_tipo", "0"},
                           {"interv_qtdHoras", EncodeTime(1, 0, 0)},
@@ -130,6 +159,28 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                          "id");
     };
     const int grupos[] = {grupo("Horário fixo", "N"), grupo("Horário flexível", "F")};
+    // Overtime: the first two hours of a working day at 50%, the rest at 100%, rest days and holidays all at 100%;
+    // the night premium in one band.
+    for (const int idGrupo : grupos)
+    {
+        const auto faixa = [&](const char* tipo, TDateTime horas, const char* evento, const char* coeficiente) {
+            g.inserir("pt_faixas_extra", {{"idGrupoBatimento", idGrupo},
+                                          {"qtdHoras", horas},
+                                          {"evento", evento},
+                                          {"evento_diurno_hor", evento},
+                                          {"tipoFaixa", tipo},
+                                          {"coeficienteHE", Currency::fromDecimalText(coeficiente)},
+                                          {"coeficienteHEPagto", Currency::fromDecimalText(coeficiente)}});
+        };
+        faixa("N", EncodeTime(2, 0, 0), "PT01", "1.5");
+        faixa("N", EncodeTime(10, 0, 0), "PT02", "2");
+        for (const char* tipo : {"S", "D", "R", "F"})
+            faixa(tipo, EncodeTime(12, 0, 0), "PT02", "2");
+        g.inserir("pt_faixas_adicNoturno", {{"idGrupoBatimento", idGrupo},
+                                            {"qtdHoras", EncodeTime(10, 0, 0)},
+                                            {"evento", "PT03"},
+                                            {"tipoFaixa", "N"}});
+    }
 
     // Last month closed, this month open; both released on the portal.
     struct TPeriodoDemo
@@ -180,6 +231,21 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         g.inserir("pt_tabela_justificativas",
                   {{"nome", nome}, {"acaoJustificativa", acao}, {"liberadoPortal", "1"}, {"incideAbsenteismo", "0"}});
 
+    // The union's hour bank, open for six months, with three months of movements of the first people of the fixed
+    // group; the oldest credit was paid.
+    const int sindicato = static_cast<int>(StrToInt(conexao.executar("select min(id) from sindicatos").valor(0, 0)));
+    conexao.executar("update sindicatos set bancoHoras = 'S'");
+    const int banco = g.inserir("pt_bancosHoras",
+                                {{"idSindicato", sindicato},
+                                 {"nome", "Banco de horas do sindicato"},
+                                 {"dataInicio", IncMonth(inicioMes, -6)},
+                                 {"status", "A"},
+                                 {"bh_formaEnvio_extra", "H"},
+                                 {"bh_eventoCredito", "PT07"},
+                                 {"bh_eventoDebito", "PT08"}},
+                                "id");
+    int noBanco = 0;
+
     // The working people with a badge: a group, a scale and their punches up to yesterday.
     const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
     for (int linha = 0; linha < pessoas.linhas(); ++linha)
@@ -206,6 +272,33 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                                                   {"bloqueado", "0"},
                                                   {"enviadoFolha", "0"}});
 
+        if (idGrupo == grupos[0] && noBanco < 4)
+        {
+            ++noBanco;
+            const std::string texto = std::to_string(id);
+            const char* valor = texto.c_str();
+            conexao.executar("update pessoas set bancoHoras = '1' where id = $1::integer", 1, &valor);
+            for (int mes = -3; mes <= -1; ++mes)
+            {
+                const TDateTime base = IncMonth(inicioMes, mes);
+                const auto movimento = [&](TDateTime data, const char* tipo, const char* horas, bool pago) {
+                    g.inserir("pt_bh_movimentacoes",
+                              {{"dataBanco", data},
+                               {"idPessoa", id},
+                               {"qtdHoras", Currency::fromDecimalText(horas)},
+                               {"qtdHorasReais", Currency::fromDecimalText(horas)},
+                               {"qtdHorasPagas", pago ? Currency::fromDecimalText(horas) : Currency()},
+                               {"coeficiente", Currency::fromInt(1)},
+                               {"tipoMovimentacao", tipo},
+                               {"dataValidade", IncMonth(data, 6)},
+                               {"tipoDia", "N"},
+                               {"idBancoHoras", banco},
+                               {"dataPagamento", pago ? Variant(DateOf(EndOfTheMonth(data))) : Variant::Null()}});
+                };
+                movimento(base + 9, "C", "2.5", mes == -3);
+                movimento(base + 19, "D", "-1", false);
+            }
+        }
         const bool noturno = codEscala == std::string("REVN");
         const THorarioDemo& h = HORARIOS[noturno ? 2 : 0];
         for (TDateTime dia = std::max(inicioAnterior, desde); dia < hoje && dia <= fimMes; dia = dia + 1)
