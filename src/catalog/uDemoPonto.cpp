@@ -85,6 +85,19 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                                       {"duracaoIntervalo", EncodeTime(1, 0, 0)},
                                       {"ch_diaria", hhmm(h.carga)}},
                                      "ID"));
+    // Workloads: office hours and the night shift.
+    const int cargaComercial = g.inserir("cargahoraria",
+                                         {{"descricao", "44 horas semanais"},
+                                          {"ch_mensal", Currency::fromInt(220)},
+                                          {"ch_semanal", Currency::fromInt(44)},
+                                          {"ch_dsr", Currency::fromDecimalText("36.67")}},
+                                         "ID");
+    const int cargaNoturna = g.inserir("cargahoraria",
+                                       {{"descricao", "42 horas semanais noturno"},
+                                        {"ch_mensal", Currency::fromInt(210)},
+                                        {"ch_semanal", Currency::fromInt(42)},
+                                        {"ch_dsr", Currency::fromInt(35)}},
+                                       "ID");
     const TDateTime vigencia = IncMonth(inicioMes, -24);
     const auto escala = [&](const char* codigo, const char* nome, const char* tipo, std::vector<int> formacao) {
         g.inserir("pt_escalas", {{"codigo", codigo},
@@ -246,6 +259,20 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                                 "id");
     int noBanco = 0;
 
+    // A three-day medical leave of the second person of the fixed group, last month: no schedule on its days.
+    g.inserir("tabela_situacoes", {{"codigo", "LM"}, {"descricao", "Licença médica"}});
+    g.inserir("tabela_movimentacoes", {{"codigo", "LM"},
+                                       {"descricaoResumida", "Licença médica"},
+                                       {"descricaoCompleta", "Afastamento por licença médica de até 15 dias"},
+                                       {"codSituacao", "LM"},
+                                       {"caracteristica", "A"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
+    TDateTime inicioLicenca = inicioAnterior + 6;
+    while (DayOfTheWeek(inicioLicenca) != 1)
+        inicioLicenca = inicioLicenca + 1;
+    int emLicenca = 0;
+
     // The working people with a badge: a group, a scale and their punches up to yesterday.
     const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
     for (int linha = 0; linha < pessoas.linhas(); ++linha)
@@ -299,13 +326,29 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                 movimento(base + 19, "D", "-1", false);
             }
         }
+        const bool licenca = idGrupo == grupos[0] && ++emLicenca == 2;
+        if (licenca)
+            g.inserir("pessoas_movimentacoes", {{"idPessoa", id},
+                                                {"codSituacao", "LM"},
+                                                {"codMovimentacao", "LM"},
+                                                {"dataInicial", inicioLicenca},
+                                                {"dataFinal", inicioLicenca + 2}});
         const bool noturno = codEscala == std::string("REVN");
+        {
+            const std::string carga = std::to_string(noturno ? cargaNoturna : cargaComercial);
+            const std::string horario = std::to_string(noturno ? hn : codEscala == std::string("SEMP") ? hp : h1);
+            const std::string texto = std::to_string(id);
+            const char* valores[] = {carga.c_str(), horario.c_str(), texto.c_str()};
+            conexao.executar("update pessoas set idCargaHoraria = $1::integer, idHorarioTrabalho = $2::integer "
+                             "where id = $3::integer",
+                             3, valores);
+        }
         const THorarioDemo& h = HORARIOS[noturno ? 2 : 0];
         for (TDateTime dia = std::max(inicioAnterior, desde); dia < hoje && dia <= fimMes; dia = dia + 1)
         {
             const int n = static_cast<int>(dia - inicioAnterior);
             const bool trabalha = noturno ? static_cast<int>(dia - desde) % 4 != 3 : DayOfTheWeek(dia) <= 5;
-            if (!trabalha || dia == feriado)
+            if (!trabalha || dia == feriado || (licenca && dia >= inicioLicenca && dia <= inicioLicenca + 2))
                 continue;
             const TDiaDemo d = comoFoiODia(i, n);
             if (d.ausente)

@@ -56,6 +56,22 @@ TEST_F(PontoDemoLidoDb, everyPunchOfTheMonthFindsItsPlace)
     EXPECT_NE(um("select count(*)" + dias + " and real_horarioentrada is not null"), "0");
 }
 
+TEST_F(PontoDemoLidoDb, nightShiftsEndOnTheNextDay)
+{
+    const std::string id = um("select min(idpessoa) from pt_pessoas_escalas where codescala = 'REVN'");
+    ASSERT_NE(id, "");
+    rodar(id, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 13));
+    const std::string noites = " from pt_espelhoponto where idpessoa = " + id +
+                               " and dataponto between '2024-03-04' and '2024-03-13' and real_horarioentrada is not "
+                               "null and real_horariosaida is not null";
+    EXPECT_GE(std::stoi(um("select count(*)" + noites)), 5);
+    // Entered in the evening, left the next morning, the break in between.
+    EXPECT_EQ(um("select count(*)" + noites +
+                 " and (extract(hour from real_horarioentrada) < 21 or real_horariosaida::date <> dataponto + 1 or "
+                 "real_interventrada::date <> dataponto + 1)"),
+              "0");
+}
+
 TEST_F(PontoDemoLidoDb, theCompanyHolidayIsADayOff)
 {
     const std::string id = pessoa();
@@ -64,5 +80,15 @@ TEST_F(PontoDemoLidoDb, theCompanyHolidayIsADayOff)
                  "coalesce(real_horarioentrada::text, '-') from pt_espelhoponto where idpessoa = " +
                  id + " and dataponto = '2024-02-15'"),
               um("select '0 ' || id || ' -' from tabela_feriados where mes = 2 and dia = 15"));
+}
+TEST_F(PontoDemoLidoDb, aLeaveTakesTheScheduleOffItsDays)
+{
+    const std::string id = um("select idpessoa from pessoas_movimentacoes where codmovimentacao = 'LM'");
+    ASSERT_NE(id, "");
+    rodar(id, EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(um("select string_agg(to_char(dataponto, 'DD') || prog_idhorario || prog_idhorario_alt || "
+                 "codmovimentacao, ' ' order by dataponto) from pt_espelhoponto where idpessoa = " +
+                 id + " and codmovimentacao is not null"),
+              "120MLM 130MLM 140MLM");
 }
 } // namespace
