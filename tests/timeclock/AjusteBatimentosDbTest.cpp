@@ -2,8 +2,10 @@
 // pre-marked interval punches written to the mirror, and the punch group's controls.
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "Transacao.h"
 #include "support/CadeiaTeste.h"
 #include "support/PontoLidoDb.h"
+#include "uExceptions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -153,5 +155,41 @@ TEST_F(AjusteBatimentosLidoDb, groupControlsAndTheBadgeWarning)
     EXPECT_EQ(a.getAdvertencias()[1].texto,
               "Batimento pré-assinalado não inserido, pois o colaborador não possui um número de CPF");
     EXPECT_EQ(dia(2, "2024-03-04"), "08:00I /");
+}
+// A stage that fails part-way leaves nothing behind once its caller rolls back.
+class AjusteQueFalha : public AjusteTeste
+{
+public:
+    using AjusteTeste::AjusteTeste;
+
+protected:
+    void setDiaProgramado(TField* i1, TField* i2, TField* i3, TField* d) override
+    {
+        AjusteTeste::setDiaProgramado(i1, i2, i3, d);
+        if (DateOf(espDataPonto->AsDateTime()) == EncodeDate(2024, 3, 5))
+            throw EBaseException("falha simulada");
+    }
+};
+
+TEST_F(AjusteBatimentosLidoDb, aFailingRunLeavesNothingOnceRolledBack)
+{
+    cenario();
+    batida("111", "2024-03-04", "07:58", "0", "1");
+    batida("111", "2024-03-04", "17:05", "0", "1");
+    const auto estado = [&] {
+        return um("select count(*) from pt_espelhoponto") + " " +
+               um("select count(*) from pt_batimentos where info_usuario = '2'");
+    };
+    // A whole run first, so that the failing one has days and pre-marked punches to rewrite.
+    AjusteTeste(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 6), 1, 10).rodar();
+    const std::string antes = estado();
+    EXPECT_EQ(antes, "6 2");
+    {
+        TTransacao transacao(*c);
+        c->Execute("delete from pt_espelhoponto");
+        AjusteQueFalha a(*c, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 6), 1, 10);
+        EXPECT_THROW(a.rodar(), EBaseException);
+    }
+    EXPECT_EQ(estado(), antes);
 }
 } // namespace
