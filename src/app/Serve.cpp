@@ -7,6 +7,7 @@
 #include "uConnection.h"
 #include "uExceptions.h"
 #include "uIniFile.h"
+#include "wConexao.h"
 #include "wDebugPortal.h"
 #include "wServerController.h"
 
@@ -51,6 +52,12 @@ void verificarConexao(const std::filesystem::path& arquivo)
     {
         std::cerr << "quorinax: arquivo de conexão " << arquivo.string()
                   << " não encontrado; o portal atende sem banco de dados até que a conexão seja configurada.\n";
+        // The setup page asks for this code: only whoever reads the program's output may configure the connection.
+        setAvisoCodigoConfiguracao([](const std::string& codigo) {
+            std::cout << "quorinax: código de configuração da conexão: " << codigo
+                      << " (informe-o na página de conexão, aberta num navegador deste computador)" << std::endl;
+        });
+        novoCodigoConfiguracao();
         return;
     }
     const auto secoes = TIniFile(arquivo).ReadSections();

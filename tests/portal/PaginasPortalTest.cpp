@@ -17,10 +17,13 @@ protected:
     std::string paginaInicialAnterior = TIWServer::MainForm();
 };
 
-TEST_F(PaginasPortal, TheLandingPageIsRegisteredUnderItsOwnClassNameAndOpensEveryNewSession)
+TEST_F(PaginasPortal, TheEntryPagesAreRegisteredUnderTheirOwnClassNamesAndTheMainFormOpensEveryNewSession)
 {
     registrarPaginasPortal();
-    EXPECT_EQ(TIWServer::MainForm(), "TWebPrincipal");
+    EXPECT_EQ(TIWServer::MainForm(), "TWebIndex");
+    for (const char* classe :
+         {"TWebIndex", "TWebPrincipal", "TWebConexao", "TWebManutencao", "TWebAcessoNegado", "TWebAtalhoInexistente"})
+        EXPECT_NE(TIWFormRegistry::Find(classe), nullptr) << classe;
 
     const TIWFormClass* principal = TIWFormRegistry::Find("twebprincipal");
     ASSERT_NE(principal, nullptr);

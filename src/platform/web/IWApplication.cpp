@@ -16,6 +16,16 @@ std::atomic<uint64_t> gAppCounter{0};
 
 } // namespace
 
+bool EqualConstantTime(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
 std::string RandomHex(size_t bytes)
 {
     std::string raw(bytes, '\0');

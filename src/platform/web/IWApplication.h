@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIWServer;
@@ -151,3 +152,5 @@ template <class T> void CreateWebForm(T*& reference)
 
 // A random value of the given number of bytes from the operating system's generator, as lower-case hexadecimal.
 std::string RandomHex(size_t bytes);
+// Whether two secrets are equal, in a time that does not depend on where they differ.
+bool EqualConstantTime(std::string_view a, std::string_view b);

@@ -41,16 +41,6 @@ Registrations& registrations()
 std::unique_ptr<TIWServer> gServer;
 TIWServer* gInstance = nullptr;
 
-bool equalConstantTime(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 std::optional<std::string> readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -677,7 +667,7 @@ void TIWServer::serveHandler(TIWApplication& app, bool isNew, const TIWContentHa
 bool TIWServer::checkToken(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
 {
     auto token = request.values.Value("qx_csrf");
-    if (token && equalConstantTime(*token, app.CSRFToken()))
+    if (token && EqualConstantTime(*token, app.CSRFToken()))
         return true;
     Log("evento recusado na sessão " + app.AppID() + ": formulário sem o código da sessão (" + request.peerAddress +
         ")");

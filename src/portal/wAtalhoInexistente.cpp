@@ -1,0 +1,34 @@
+#include "wAtalhoInexistente.h"
+
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "wAcessoNegado.h"
+
+TWebAtalhoInexistente::TWebAtalhoInexistente(TIWApplication& app) : TwebModeloSemMenu(app)
+{
+    Title = "Quorinax";
+    processor->Template = "webAtalhoInexistente.html";
+    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
+    lblMensagemAtalho = Create<TIWLabelRH>("lblMensagemAtalho");
+}
+
+// Shows back only the address the browser itself asked for.
+TGuardaPagina TWebAtalhoInexistente::guarda() const
+{
+    return {aAnonimo, {}, false};
+}
+
+void TWebAtalhoInexistente::IWAppFormCreate()
+{
+    TwebModeloSemMenu::IWAppFormCreate();
+    lblMensagemAtalho->Caption.clear();
+    lnkVoltar->Caption = "Página inicial";
+    desenharLinkVoltarAtalho(lnkVoltar, this);
+}
+
+void TWebAtalhoInexistente::setMensagem(const std::string& path)
+{
+    lblMensagemAtalho->Caption = Trim(path);
+}

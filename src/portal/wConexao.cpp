@@ -1,0 +1,210 @@
+#include "wConexao.h"
+
+#include "IWApplication.h"
+#include "IWComboboxRH.h"
+#include "IWControls.h"
+#include "IWEditRH.h"
+#include "IWLinkRH.h"
+#include "IWServer.h"
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "uArquivoConexao.h"
+#include "uConnection.h"
+#include "uPoolConexao.h"
+#include "wIndex.h"
+#include "wServerController.h"
+
+#include <filesystem>
+#include <mutex>
+
+namespace
+{
+
+constexpr int kTentativasCodigo = 5;
+
+struct TCodigoConfiguracao
+{
+    std::mutex mutex;
+    std::string codigo;
+    int erros = 0;
+    std::function<void(const std::string&)> aviso;
+};
+
+TCodigoConfiguracao& codigoConfiguracao()
+{
+    static TCodigoConfiguracao estado;
+    return estado;
+}
+
+// Called with the lock taken.
+std::string sortearCodigo(TCodigoConfiguracao& estado)
+{
+    estado.codigo = UpperCase(RandomHex(8));
+    estado.erros = 0;
+    if (estado.aviso)
+        estado.aviso(estado.codigo);
+    return estado.codigo;
+}
+
+const char* const kSemConexao = "Não foi possível estabelecer uma conexão";
+
+} // namespace
+
+void setAvisoCodigoConfiguracao(std::function<void(const std::string&)> aviso)
+{
+    std::lock_guard lock(codigoConfiguracao().mutex);
+    codigoConfiguracao().aviso = std::move(aviso);
+}
+
+std::string novoCodigoConfiguracao()
+{
+    std::lock_guard lock(codigoConfiguracao().mutex);
+    return sortearCodigo(codigoConfiguracao());
+}
+
+bool conferirCodigoConfiguracao(const std::string& codigo)
+{
+    TCodigoConfiguracao& estado = codigoConfiguracao();
+    std::lock_guard lock(estado.mutex);
+    if (estado.codigo.empty())
+    {
+        sortearCodigo(estado);
+        return false;
+    }
+    if (EqualConstantTime(UpperCase(Trim(codigo)), estado.codigo))
+        return true;
+    if (++estado.erros >= kTentativasCodigo)
+        sortearCodigo(estado);
+    return false;
+}
+
+bool configuracaoPermitida(const std::string& enderecoCliente)
+{
+    std::error_code ec;
+    return !std::filesystem::exists(CONNECTION_FILE(), ec) && enderecoLoopback(enderecoCliente);
+}
+
+TWebConexao::TWebConexao(TIWApplication& app) : TWebModeloNaoLogado(app)
+{
+    Title = "Conexão";
+    processor->Template = "webConexao.html";
+    cmbBanco = Create<TIWComboboxRH>("cmbBanco");
+    auto campo = [this](const char* nome, const char* placeholder) {
+        auto* edit = Create<TIWEditRH>(nome);
+        edit->PlaceHolder = placeholder;
+        edit->Css = "form-control";
+        return edit;
+    };
+    txtDatabase = campo("txtDatabase", "Banco de dados");
+    txtSchema = campo("txtSchema", "Schema");
+    txtUsuario = campo("txtUsuario", "Usuário");
+    txtSenha = campo("txtSenha", "Senha");
+    txtSenha->PasswordPrompt = true;
+    txtSenha->InputType = "password";
+    txtCodigo = campo("txtCodigo", "Código de configuração");
+    lnkTestar = Create<TIWLinkRH>("lnkTestar");
+    lnkTestar->Caption = "Testar";
+    lnkTestar->Css = "btn btn-default";
+    lnkOK = Create<TIWLinkRH>("lnkOK");
+    lnkOK->Caption = "Ok";
+    lnkOK->Css = "btn btn-primary";
+    imgLogoKV9 = Create<TIWImage>("imgLogoKV9");
+    imgLogoKV9->Visible = false;
+}
+
+TWebConexao::~TWebConexao() = default;
+
+// Reads no person's data; who may use it is decided by CheckAccess.
+TGuardaPagina TWebConexao::guarda() const
+{
+    return {aAnonimo, {}, false};
+}
+
+// Asked when the page is created and before every event: once the file exists, or for a browser elsewhere, the page
+// does nothing.
+void TWebConexao::CheckAccess()
+{
+    TWebModeloNaoLogado::CheckAccess();
+    if (!configuracaoPermitida(Application().PeerAddress()))
+        throw EIWAccessDenied("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde.", true);
+}
+
+void TWebConexao::IWAppFormCreate()
+{
+    TWebModeloNaoLogado::IWAppFormCreate();
+    conexaoLocal = std::make_unique<TConnection>();
+    cmbBanco->Items.clear();
+    for (const TServidor& s : SERVERS)
+        cmbBanco->Items.push_back(s.nome);
+    cmbBanco->ItemIndex = static_cast<int>(SERVERS.size()) - 1;
+    cmbBanco->NoSelectionText = "Servidor de banco de dados";
+    cmbBanco->Css = "form-control";
+    cmbBanco->OnChange = [this](TIWControl*) { cmbBancoChange(); };
+    cmbBancoChange();
+    lnkTestar->OnClick = [this](TIWControl*) { testarConexao(true); };
+    lnkOK->OnClick = [this](TIWControl*) { okClick(); };
+}
+
+void TWebConexao::IWAppFormRender()
+{
+    TWebModeloNaoLogado::IWAppFormRender();
+    lnkLogOut->Visible = false;
+    AddReadyLine("$('#" + cmbBanco->HTMLName() + "').focus();");
+}
+
+void TWebConexao::cmbBancoChange()
+{
+    const std::string banco = providerIndex(cmbBanco->ItemIndex);
+    txtSchema->Enabled = banco == "ORACLE10" || banco == "MSSQL2K" || banco == "MSSQL2K5";
+}
+
+bool TWebConexao::testarConexao(bool avisar)
+{
+    if (!conferirCodigoConfiguracao(txtCodigo->Text))
+    {
+        UserMessage("Código de configuração inválido. Use o código que o programa mostrou ao iniciar.", Title);
+        return false;
+    }
+    bool ok = false;
+    try
+    {
+        ok = conexaoLocal->test(providerIndex(cmbBanco->ItemIndex), Trim(txtDatabase->Text), "", "",
+                                Trim(txtUsuario->Text), Trim(txtSchema->Text), txtSenha->Text);
+    }
+    catch (const std::exception& e)
+    {
+        if (avisar)
+            UserMessage("Erro ao conectar com o banco de dados. Descrição do erro: " +
+                            TIWServer::UserErrorMessage(e, "teste da conexão"),
+                        Title);
+        else
+            UserMessage(kSemConexao, Title);
+        return false;
+    }
+    if (avisar || !ok)
+        UserMessage(ok ? "Conexão efetuada com sucesso." : kSemConexao, Title);
+    return ok;
+}
+
+void TWebConexao::okClick()
+{
+    if (Trim(txtDatabase->Text).empty())
+    {
+        UserMessage("O nome do banco de dados deve ser informado.", Title);
+        return;
+    }
+    if (!testarConexao(false))
+        return;
+    TParametrosConexao p;
+    p.database = Trim(txtDatabase->Text);
+    p.usuario = Trim(txtUsuario->Text);
+    p.senha = txtSenha->Text;
+    p.esquema = Trim(txtSchema->Text);
+    gravarArquivoConexao(CONNECTION_FILE(), p);
+    {
+        std::lock_guard lock(wCriticalSection());
+        if (TIWServerController* controller = IWServerController(); controller && controller->fPoolConexoes)
+            controller->fPoolConexoes->iniciarPool();
+    }
+    CreateWebForm("TWebPrincipal")->Show();
+}
