@@ -531,8 +531,10 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
             TIWContentHandler handler;
             {
                 std::lock_guard lock(registrations().mutex);
+                // Addresses typed by people or written in e-mails may come in capitals: prefixes ignore case.
                 for (const auto& [prefix, h] : registrations().contentHandlers)
-                    if (path.starts_with(prefix))
+                    if (path.size() >= prefix.size() &&
+                        SameText(std::string_view(path).substr(0, prefix.size()), prefix))
                     {
                         handler = h;
                         break;

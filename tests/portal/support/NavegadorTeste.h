@@ -1,0 +1,73 @@
+#pragma once
+// One browser on the running portal server: it keeps its session cookie (the portal gives a new one at every login),
+// follows the portal's redirects to its page, and posts page events as the page script does, with the form token of
+// the page it shows.
+#include "IWServer.h"
+
+#include <map>
+#include <regex>
+#include <string>
+
+class NavegadorTeste
+{
+public:
+    std::string cookie;
+    std::string peer;
+    // What the last request answered, after the redirects to the page.
+    TIWResponse ultima;
+
+    // A GET of the address; answers the page the browser ends on.
+    const TIWResponse& abrir(const std::string& caminho = "/")
+    {
+        TIWRequest request = pedido("GET", caminho);
+        enviar(request);
+        return ultima;
+    }
+
+    // A click (or another event) on a control of the page shown, with the values of its fields by HTML name.
+    const TIWResponse& evento(const std::string& controle, const std::map<std::string, std::string>& campos = {},
+                              const std::string& tipo = "click")
+    {
+        std::smatch m;
+        const std::string pagina = ultima.body;
+        std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
+        TIWRequest request = pedido("POST", "/");
+        request.values.fields.emplace("qx_csrf", m.size() > 1 ? m[1].str() : std::string());
+        request.values.fields.emplace("qx_control", controle);
+        request.values.fields.emplace("qx_event", tipo);
+        for (const auto& [nome, valor] : campos)
+            request.values.fields.emplace(nome, valor);
+        enviar(request);
+        return ultima;
+    }
+
+private:
+    TIWRequest pedido(const std::string& metodo, const std::string& caminho)
+    {
+        TIWRequest request;
+        request.method = metodo;
+        request.path = caminho;
+        request.headers["host"] = "localhost";
+        request.peerAddress = peer;
+        if (!cookie.empty())
+            request.headers["cookie"] = "QXSID=" + cookie;
+        return request;
+    }
+
+    void enviar(TIWRequest& request)
+    {
+        for (int saltos = 0; saltos < 5; ++saltos)
+        {
+            TIWResponse response;
+            HttpExtensionProc(request, response);
+            for (const TIWCookie& c : response.cookies)
+                if (c.name == "QXSID")
+                    cookie = c.value;
+            ultima = response;
+            const std::string destino = response.Header("Location");
+            if (destino.empty())
+                return;
+            request = pedido("GET", destino);
+        }
+    }
+};
