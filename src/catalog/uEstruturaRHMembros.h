@@ -174,6 +174,7 @@ struct TMembrosRH
     TTabela* hierarquias_faturamento = nullptr;
     TTabela* modelo_emails = nullptr;
     TTabela* email_lote = nullptr;
+    TTabela* portal_tokens_senha = nullptr;
     TTabela* controle_processamento = nullptr;
     TTabela* pessoas_transferencias = nullptr;
     TTabela* esocial_protocolo = nullptr;

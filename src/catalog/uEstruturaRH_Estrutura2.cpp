@@ -224,6 +224,19 @@ void TEstruturaRH::montarEstrutura2()
         };
         email_lote = Tab(db, "email_lote", "Tabela de lotes de e-mails").campos(c).log("email_lote").add();
     }
+    // portal_tokens_senha: the one-time links of the password reminder. Only the token's SHA-256 digest is kept; a
+    // link opens the change page until it is used or expires.
+    {
+        static constexpr Col c[] = {
+            C("id", tcAutoInt, "ID do link"),
+            C("tipoUsuario", tcChar, 3, NN, "Tipo do usuário (COL colaborador, CAN candidato)"),
+            C("idUsuario", tcInt, NN, "ID da pessoa ou do candidato"),
+            C("digest", tcChar, 64, NN, "SHA-256 do código do link"),
+            C("dataExpiracao", tcTimeStamp, NN, "Validade do link"),
+            C("usado", tcChar, 1, NN, "Link já usado").def("0"),
+        };
+        portal_tokens_senha = Tab(db, "portal_tokens_senha", "Links de redefinição de senha do portal").campos(c).unq("digest").semLog().add();
+    }
     // controle_processamento
     {
         static constexpr Col c[] = {
