@@ -6,6 +6,7 @@
 #include "IWApplication.h"
 #include "Texto.h"
 #include "Transacao.h"
+#include "uAlterarSenha.h"
 #include "uConnection.h"
 #include "uEncrypt.h"
 
@@ -16,11 +17,6 @@ namespace
 
 // The digest is computed by the database, so the token travels only as a bound parameter and is never stored.
 constexpr const char* kDigest = "encode(sha256(convert_to($1, 'UTF8')), 'hex')";
-
-std::string senhaGravada(const std::string& senha)
-{
-    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
-}
 
 } // namespace
 
@@ -74,20 +70,12 @@ std::optional<TTokenSenha> trocarSenhaPorToken(const std::string& token, const s
     if (r.linhas() == 0)
         return std::nullopt;
     TTokenSenha dono{Trim(r.valor(0, 0)), static_cast<int32_t>(StrToIntDef(r.valor(0, 1), 0))};
-    const std::string gravada = senhaGravada(senha);
-    const std::string id = std::to_string(dono.idUsuario);
     if (dono.tipoUsuario == "COL")
-    {
-        const std::string hoje = FormatDateTime("yyyy-mm-dd", Date());
-        const std::string dias = std::to_string(diasExpiracao);
-        const char* v[] = {gravada.c_str(), hoje.c_str(), dias.c_str(), id.c_str()};
-        conexao->executar("update pessoas set portal_senha = $1, portal_dataAltSenha = $2::date, "
-                          "portal_dataexpiracao = case when $3::integer <> 0 then $2::date + $3::integer "
-                          "else portal_dataexpiracao end where id = $4::integer",
-                          4, v);
-    }
+        gravarSenhaColaborador(*conexao, dono.idUsuario, senha, Date(), diasExpiracao);
     else
     {
+        const std::string gravada = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+        const std::string id = std::to_string(dono.idUsuario);
         const char* v[] = {gravada.c_str(), id.c_str()};
         conexao->executar("update candidatos set portal_senha = $1 where id = $2::integer", 2, v);
     }

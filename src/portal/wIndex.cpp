@@ -2,6 +2,7 @@
 
 #include "IWApplication.h"
 #include "uConnection.h"
+#include "wFuncoesWeb.h"
 
 #include <filesystem>
 
@@ -20,7 +21,11 @@ void TWebIndex::Show()
     Release();
     std::error_code ec;
     if (std::filesystem::exists(CONNECTION_FILE(), ec))
-        CreateWebForm("TWebPrincipal")->Show();
+    {
+        // The remember-me login opens the home page or the login page on its own; no usable cookie, the landing page.
+        if (!checarCookieInfoColab())
+            CreateWebForm("TWebPrincipal")->Show();
+    }
     else if (enderecoLoopback(Application().PeerAddress()))
         carregarConexao();
     else

@@ -2,10 +2,13 @@
 
 #include "IWServer.h"
 #include "wAcessoNegado.h"
+#include "wAlterarSenhaNaoLogado.h"
 #include "wAtalhoInexistente.h"
 #include "wConexao.h"
 #include "wIndex.h"
+#include "wLembrarSenha.h"
 #include "wManutencao.h"
+#include "wPortalColaborador.h"
 #include "wPrincipal.h"
 #include "wRedirecionamento.h"
 
@@ -17,6 +20,10 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebManutencao>("TWebManutencao");
     TIWFormRegistry::Register<TWebAcessoNegado>("TWebAcessoNegado");
     TIWFormRegistry::Register<TWebAtalhoInexistente>("TWebAtalhoInexistente");
+    TIWFormRegistry::Register<TWebPortalColaborador>("TWebPortalColaborador");
+    TIWFormRegistry::Register<TWebAlterarSenhaNaoLogado>("TWebAlterarSenhaNaoLogado");
+    TIWFormRegistry::Register<TWebLembrarSenha>("TWebLembrarSenha");
     registrarAtalhosPortal();
+    registrarLinkSenha();
     TIWServer::SetMainForm("TWebIndex");
 }

@@ -8,6 +8,7 @@
 #include "Texto.h"
 #include "wAcessoNegado.h"
 #include "wAtalhoInexistente.h"
+#include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
 #include <algorithm>
@@ -70,6 +71,9 @@ public:
 protected:
     bool ValidarLogin(TContexto& ctx) override
     {
+        // A remember-me cookie may log the employee in on the way.
+        if (!ctx.sessao.isAcessivel(aColaborador))
+            checarCookieInfoColab();
         if (!ctx.sessao.isAcessivel(aColaborador))
             return false;
         gravarFlagAtalho(ctx.sessao, scAutenticado, true);

@@ -1,0 +1,236 @@
+#include "uAlterarSenha.h"
+
+#include "ADOConnection.h"
+#include "CustomQuery.h"
+#include "DateTime.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
+#include "IWControls.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "funcoesBanco.h"
+#include "uConnection.h"
+#include "uEncrypt.h"
+#include "uTokenSenha.h"
+#include "uWebLogin.h"
+#include "wDebugPortal.h"
+#include "wFuncoesWeb.h"
+#include "wLembrarSenha.h"
+#include "wModelo.h"
+#include "wPortalColaborador.h"
+#include "wRedirecionamento.h"
+#include "wServerController.h"
+#include "wUserSession.h"
+
+namespace
+{
+
+const char* const kRegraP = "A senha pode conter caracteres alfa-numéricos e deve ter no mínimo ";
+const char* const kRegraC = "()!@#$%^&*";
+
+struct TRegraSenha
+{
+    int tamanhoMin = 0;
+    int qtdMinNumero = 0;
+    int qtdMinCaracEsp = 0;
+    int diasExpiracao = 0;
+};
+
+TRegraSenha lerRegraSenha()
+{
+    TQueryBuilder builder("portal_configuracao");
+    builder.setFields("senha_tamanhoMin, senha_qtdMinNumero, senha_qtdMinCaracEsp, diasexpiracaosenha");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    TRegraSenha r;
+    if (q->IsEmpty())
+        return r;
+    auto inteiro = [&q](const char* campo) {
+        const TField& f = q->FieldByName(campo);
+        return f.IsNull() ? 0 : static_cast<int>(f.AsInteger());
+    };
+    r.tamanhoMin = inteiro("senha_tamanhoMin");
+    r.qtdMinNumero = inteiro("senha_qtdMinNumero");
+    r.qtdMinCaracEsp = inteiro("senha_qtdMinCaracEsp");
+    r.diasExpiracao = inteiro("diasexpiracaosenha");
+    return r;
+}
+
+void log(const std::string& texto)
+{
+    getDebug().gravarConteudo(dpPortal, texto);
+}
+
+} // namespace
+
+void gravarSenhaColaborador(TADOConnection& conexao, int32_t id, const std::string& senha, TDateTime hoje,
+                            int diasExpiracao)
+{
+    const std::string gravada = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+    const std::string data = FormatDateTime("yyyy-mm-dd", hoje);
+    const std::string dias = std::to_string(diasExpiracao);
+    const std::string pessoa = std::to_string(id);
+    const char* v[] = {gravada.c_str(), data.c_str(), dias.c_str(), pessoa.c_str()};
+    conexao.executar("update pessoas set portal_senha = $1, portal_dataAltSenha = $2::date, "
+                     "portal_dataexpiracao = case when $3::integer <> 0 then $2::date + $3::integer "
+                     "else portal_dataexpiracao end where id = $4::integer",
+                     4, v);
+}
+
+std::string textoRegraSenha(int n, int d, int s)
+{
+    const std::string P = kRegraP;
+    const std::string C = kRegraC;
+    const std::string N = std::to_string(n), D = std::to_string(d), S = std::to_string(s);
+    if (n == 1 && d == 0 && s == 0)
+        return P + N + " caracter";
+    if (n > 1 && d == 0 && s == 0)
+        return P + N + " caracteres";
+    if (d + s == n)
+    {
+        if (d == 1 && s == 0)
+            return P + D + " número";
+        if (d > 1 && s == 0)
+            return P + D + " números";
+        if (d == 0 && s == 1)
+            return P + S + " caracter especial do tipo " + C;
+        if (d == 0 && s > 1)
+            return P + S + " caracteres especiais do tipo " + C;
+        if (d == 1 && s == 1)
+            return P + D + " número e " + S + " caracter especial do tipo " + C;
+        if (d > 1 && s == 1)
+            return P + D + " números e " + S + " caracter especiais do tipo " + C;
+        if (d == 1 && s > 1)
+            return P + D + " número e " + S + " caracteres especiais do tipo " + C;
+        if (d > 1 && s > 1)
+            return P + D + " números e " + S + " caracteres especiais do tipo " + C;
+    }
+    else if (d + s < n)
+    {
+        const std::string base = P + N + " caracteres que tenha ";
+        if (d == 1 && s == 1)
+            return base + D + " número e " + S + " caracter especial do tipo " + C;
+        if (d > 1 && s == 1)
+            return base + D + " números e " + S + " caracter especial do tipo " + C;
+        if (d == 1 && s > 1)
+            return base + D + " número e " + S + " caracteres especias do tipo " + C;
+        if (d > 1 && s > 1)
+            return base + D + " números e " + S + " caracteres especiais do tipo " + C;
+        if (d == 1 && s == 0)
+            return base + D + " número";
+        if (d > 1 && s == 0)
+            return base + D + " números";
+        if (d == 0 && s == 1)
+            return base + S + " caracter especial do tipo " + C;
+        if (d == 0 && s > 1)
+            return base + S + " caracteres especiais do tipo " + C;
+    }
+    return "Informe a senha e a confirmação da senha";
+}
+
+TAlterarSenha::TAlterarSenha(TWebModelo& form, TIWEdit* senha, TIWEdit* confirmacao)
+    : fForm(form), txtSenha(senha), txtConfirmacaoSenha(confirmacao)
+{
+    if (TUserSession* s = UserSession())
+    {
+        gravarFlagAtalho(*s, scAutenticando, true);
+        if (const TWebUser* colaborador = s->getWebUser(aColaborador))
+        {
+            fIdColaborador = colaborador->getId();
+            fLoginColaborador = colaborador->getLogin();
+        }
+    }
+}
+
+void TAlterarSenha::setColaborador(int32_t id, const std::string& login)
+{
+    fIdColaborador = id;
+    fLoginColaborador = login;
+}
+
+std::string TAlterarSenha::getRegraSenha() const
+{
+    const TRegraSenha r = lerRegraSenha();
+    return textoRegraSenha(r.tamanhoMin, r.qtdMinNumero, r.qtdMinCaracEsp);
+}
+
+void TAlterarSenha::getSalvarClick()
+{
+    log("TAlterarSenha -> Alterando a senha...");
+    const std::string senha = Trim(txtSenha->Text);
+    const std::string confirmacao = Trim(txtConfirmacaoSenha->Text);
+    if (senha.empty())
+    {
+        UserMessage("Informe a senha e a confirmação da senha", "Atenção");
+        return;
+    }
+    if (senha != confirmacao)
+    {
+        UserMessage("As senhas informadas não estão corretas", "Atenção");
+        return;
+    }
+    log("TAlterarSenha -> Validando a nova senha...");
+    std::string mensagem;
+    if (!validarSenhaPortal(senha, mensagem))
+    {
+        UserMessage(mensagem, "Atenção");
+        return;
+    }
+    log("TAlterarSenha -> Etapa 1");
+    const int diasExpiracao = lerRegraSenha().diasExpiracao;
+    if (porLink())
+    {
+        salvarPorLink(senha, diasExpiracao);
+        return;
+    }
+    // Without an employee the page has nobody whose password it could change.
+    if (fIdColaborador <= 0)
+        return;
+    log("TAlterarSenha -> Etapa 2");
+    gravarSenhaColaborador(*getConnection(), fIdColaborador, senha, Date(), diasExpiracao);
+    log("TAlterarSenha -> Etapa 3");
+    fSenhaAlterada = true;
+    TUserSession* s = UserSession();
+    if (s && s->getAtualUser())
+        s->getAtualUser()->SetMsgMudarSenha("");
+    log("TAlterarSenha -> Etapa 4");
+    bool logado = false;
+    {
+        TWebLogin servico("COL", true);
+        logado = servico.login(fLoginColaborador, txtSenha->Text);
+    }
+    log("TAlterarSenha -> Etapa 5");
+    if (logado)
+        criarCookieInfoColab(fLoginColaborador, txtSenha->Text);
+    log("TAlterarSenha -> Etapa 6");
+    if (s && s->isAcessivel(aColaborador) && logado)
+    {
+        log("TAlterarSenha -> Etapa 7");
+        gravarFlagAtalho(*s, scAutenticando, false);
+        gravarFlagAtalho(*s, scAutenticado, true);
+        // A shortcut to this very page is not followed again: the password was just changed.
+        if (!irParaAtalhoPendente(*s, true, "alterarsenha"))
+        {
+            log("TAlterarSenha -> Etapa 8");
+            abrirHomeColaborador();
+        }
+    }
+    log("TAlterarSenha -> Finalização");
+    UserMessage("Senha cadastrada com sucesso!", "Atenção");
+}
+
+void TAlterarSenha::salvarPorLink(const std::string& senha, int diasExpiracao)
+{
+    const std::optional<TTokenSenha> dono = trocarSenhaPorToken(fTokenSenha, senha, diasExpiracao);
+    if (!dono)
+    {
+        UserMessage("O link de redefinição de senha expirou ou já foi usado. Solicite um novo link.", "Atenção");
+        return;
+    }
+    fSenhaAlterada = true;
+    fTokenSenha.clear();
+    if (TUserSession* s = UserSession())
+        gravarFlagAtalho(*s, scAutenticando, false);
+    log("TAlterarSenha -> Finalização");
+    abrirLoginDoTipo(dono->tipoUsuario);
+    UserMessage("Senha cadastrada com sucesso!", "Atenção");
+}

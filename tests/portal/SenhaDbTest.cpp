@@ -1,0 +1,238 @@
+// Passwords on the running portal: the rule sentence, the change and its dates, the forced change after a login with
+// the installation's password, the reminder link sent through the batch e-mail sender to a loopback SMTP server, and
+// a shortcut that asked for the login.
+#include "../support/SmtpSink.h"
+#include "IWApplication.h"
+#include "IWControls.h"
+#include "IWHTMLTag.h"
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "support/NavegadorTeste.h"
+#include "support/ServidorPortalDb.h"
+#include "uAlterarSenha.h"
+#include "uEncrypt.h"
+#include "uInicializacao.h"
+#include "uThreadEmailLote.h"
+#include "uTokenSenha.h"
+#include "wRedirecionamento.h"
+#include "wTentativasLogin.h"
+#include "wUserSession.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+std::string embaralhar(const std::string& senha)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+}
+
+// A page that names itself, standing for a page that other parts of the portal bring.
+template <const char* Nome> class TPaginaNomeada : public TIWAppForm
+{
+public:
+    explicit TPaginaNomeada(TIWApplication& app) : TIWAppForm(app)
+    {
+        auto* processor = Create<TIWTemplateProcessorHTML>("processor");
+        processor->MasterTemplate = "default-no-menu.html";
+        TemplateProcessor = processor;
+        Create<TIWLabel>("lblPagina")->Caption = std::string("Página ") + Nome;
+    }
+};
+constexpr char kHome[] = "TWebHomeColaborador";
+constexpr char kRecibo[] = "TWebHomeColaboradorEmissaoReciboPagamento";
+
+class SenhaDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        static const bool registradas = [] {
+            TIWFormRegistry::Register<TPaginaNomeada<kHome>>(kHome);
+            TIWFormRegistry::Register<TPaginaNomeada<kRecibo>>(kRecibo);
+            return true;
+        }();
+        (void)registradas;
+        TTentativasLogin::instancia().limpar();
+        conexao->Execute(
+            "insert into modelo_emails (codigo, nome, rotina, assunto, texto) values ('LEMB', "
+            "'Lembrete', 'Lembrete de senha', 'Sua senha', 'Olá, <pessoas.nome>: <pessoas.portal_senha>')");
+        conexao->Execute("update portal_configuracao set campologin = 'cpf', senha_tamanhoMin = 8, "
+                         "senha_qtdMinNumero = 1, senha_qtdMinCaracEsp = 1, diasexpiracaosenha = 90, "
+                         "diasAcessoRescisao = 0, codEmailColaborador = 'LEMB', codEmailCandidato = 'LEMB'");
+        conexao->Execute("insert into configuracoes (id, SMTP_servidor, SMTP_porta, SMTP_requerAutenticacao, "
+                         "email_remetente, numeroTentativas) values (1, '127.0.0.1', " +
+                         std::to_string(sink.porta()) + ", '0', 'rh@empresa.com.br', 1)");
+        // 1 changed the password already; 2 never did; 3 is inactive.
+        conexao->Execute(
+            "insert into pessoas (id, codigo, nome, apelido, tipoPessoa, inativo, cpf, email, emailEmpresa, "
+            "portal_senha, portal_dataAltSenha) values "
+            "(1, '1', 'MARIANA SOUZA', 'Mariana', 'F', '0', '52998224725', 'mariana@casa.com', "
+            "'mariana@empresa.com.br', " +
+            QuotedStr(embaralhar("Antiga@123")) +
+            ", '2024-01-10'), "
+            "(2, '2', 'BRUNO LIMA', 'Bruno', 'F', '0', '39053344705', 'bruno@casa.com', null, " +
+            QuotedStr(embaralhar("Inicial@1")) +
+            ", null), "
+            "(3, '3', 'OTAVIO ANTIGO', 'Otavio', 'F', '1', '71428793860', 'otavio@casa.com', null, null, null)");
+        conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                         "('COL', 'dados_pessoais', 'ACE', '1'), ('COL', 'rel_recibo_pagamento', 'ACE', '1')");
+        navegador.abrir();
+    }
+
+    void TearDown() override
+    {
+        finalizar();
+        setTipoBancoSchema(tbTeste);
+        ServidorPortalDb::TearDown();
+    }
+
+    std::string valor(const std::string& sql)
+    {
+        const TPgResult r = conexao->executar(sql);
+        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
+    }
+
+    void entrar(const std::string& login, const std::string& senha, bool manter = false)
+    {
+        std::map<std::string, std::string> campos = {{"TXTUSUARIOCOLABORADOR", login}, {"TXTSENHACOLABORADOR", senha}};
+        if (manter)
+            campos["CHKLEMBRARSENHA"] = "on";
+        navegador.evento("LNKLOGIN", campos);
+    }
+
+    bool mostra(const std::string& texto) const { return navegador.ultima.body.find(texto) != std::string::npos; }
+    bool alerta(const std::string& texto) const { return mostra("alert(" + JavaScriptString(texto) + ")"); }
+
+    SmtpSink sink;
+    NavegadorTeste navegador;
+};
+
+TEST(RegraSenha, TheSentenceFollowsTheFirstMatchingRowOfTheRule)
+{
+    const std::string P = "A senha pode conter caracteres alfa-numéricos e deve ter no mínimo ";
+    const std::string C = "()!@#$%^&*";
+    struct Caso
+    {
+        int n, d, s;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {8, 1, 1, P + "8 caracteres que tenha 1 número e 1 caracter especial do tipo " + C},
+        {0, 0, 0, "Informe a senha e a confirmação da senha"},
+        {2, 2, 1, "Informe a senha e a confirmação da senha"},
+        {1, 0, 0, P + "1 caracter"},
+        {6, 0, 0, P + "6 caracteres"},
+        {2, 2, 0, P + "2 números"},
+        {3, 2, 1, P + "2 números e 1 caracter especiais do tipo " + C},
+        {9, 1, 2, P + "9 caracteres que tenha 1 número e 2 caracteres especias do tipo " + C},
+        {9, 0, 3, P + "9 caracteres que tenha 3 caracteres especiais do tipo " + C},
+        {9, 1, 0, P + "9 caracteres que tenha 1 número"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(textoRegraSenha(c.n, c.d, c.s), c.texto) << c.n << " " << c.d << " " << c.s;
+}
+
+TEST_F(SenhaDb, AChangeSetsTheChangeDateAndTheExpiryOnlyWhenPasswordsExpire)
+{
+    gravarSenhaColaborador(*conexao, 1, "Nova@1234", EncodeDate(2025, 3, 1), 90);
+    EXPECT_EQ(valor("select portal_dataAltSenha::date from pessoas where id = 1"), "2025-03-01");
+    EXPECT_EQ(valor("select portal_dataexpiracao::date from pessoas where id = 1"), "2025-05-30");
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Nova@1234"));
+
+    gravarSenhaColaborador(*conexao, 1, "Outra@1234", EncodeDate(2025, 4, 2), 0);
+    EXPECT_EQ(valor("select portal_dataAltSenha::date from pessoas where id = 1"), "2025-04-02");
+    EXPECT_EQ(valor("select portal_dataexpiracao::date from pessoas where id = 1"), "2025-05-30");
+}
+
+TEST_F(SenhaDb, ALoginWithTheInstallationsPasswordIsSentToTheForcedChangeAndLandsHomeAfterIt)
+{
+    navegador.abrir("/colab/");
+    ASSERT_TRUE(mostra("Digite seu nome de usuário")) << navegador.ultima.body;
+    entrar("39053344705", "Inicial@1");
+    ASSERT_TRUE(alerta("Você está acessando com a senha padrão, uma nova senha deve ser definida"))
+        << navegador.ultima.body;
+    EXPECT_TRUE(mostra("8 caracteres que tenha 1 número e 1 caracter especial")) << navegador.ultima.body;
+
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@4321"}});
+    EXPECT_TRUE(alerta("As senhas informadas não estão corretas"));
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "curta1!"}, {"TXTCONFIRMARSENHA", "curta1!"}});
+    EXPECT_TRUE(alerta("A senha deve conter um mínimo de 8 caracter(es)"));
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 2"), embaralhar("Inicial@1"));
+
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@1234"}});
+    EXPECT_TRUE(alerta("Senha cadastrada com sucesso!"));
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 2"), embaralhar("Nova@1234"));
+    EXPECT_NE(valor("select portal_dataAltSenha from pessoas where id = 2"), "<null>");
+    // The shortcut "/colab/" asked for the login: the change goes back to it, and then nothing is pending.
+    EXPECT_TRUE(mostra("window.location.assign(" + JavaScriptString("/colab/") + ")")) << navegador.ultima.body;
+    navegador.abrir("/colab/");
+    EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
+    EXPECT_EQ(navegador.abrir("/colab/recibo/").status, 200);
+    EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
+}
+
+TEST_F(SenhaDb, AShortcutOpenedLoggedOutReturnsToItsPathAfterTheLoginAndIsThenCleared)
+{
+    navegador.abrir("/colab/recibo/12/2024/fol");
+    ASSERT_TRUE(mostra("Digite seu nome de usuário")) << navegador.ultima.body;
+    entrar("529.982.247-25", "errada@123");
+    EXPECT_TRUE(alerta("Usuário/senha não foram encontrados")) << navegador.ultima.body;
+    entrar("52998224725", "Antiga@123");
+    ASSERT_TRUE(mostra("window.location.assign(" + JavaScriptString("/colab/recibo/12/2024/fol") + ")"))
+        << navegador.ultima.body;
+    // The payslip page of the shortcut's month needs the payslip page of the documents; the one standing in for it
+    // here prints nothing, so the shortcut ends as a refusal and leaves nothing pending.
+    navegador.abrir("/colab/recibo/12/2024/fol");
+    EXPECT_TRUE(mostra("Você não tem permissão para acessar essa funcionalidade")) << navegador.ultima.body;
+    navegador.abrir("/colab/recibo/");
+    EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
+}
+
+TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswordOnce)
+{
+    setTipoBancoSchema(tbProducao);
+    navegador.evento("LNKPORTALCOLABORADOR");
+    navegador.evento("LNKESQUECEUSENHA");
+    ASSERT_TRUE(mostra("Esqueceu sua senha?")) << navegador.ultima.body;
+
+    navegador.evento("LNKENVIAR", {{"TXTCPF", "714.287.938-60"}, {"TXTEMAIL", "otavio@casa.com"}});
+    EXPECT_TRUE(alerta("Não foi localizado nenhum usuário com o CPF e e-mail informados"));
+    navegador.evento("LNKENVIAR", {{"TXTCPF", "111.111.111-12"}, {"TXTEMAIL", "a@b.com"}});
+    EXPECT_TRUE(alerta("CPF informado não é válido."));
+
+    navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
+    EXPECT_TRUE(alerta("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha."));
+    EXPECT_TRUE(mostra("Digite seu nome de usuário"));
+    ASSERT_TRUE(sink.aguardar(1));
+    const TMensagemRecebida m = sink.mensagens().at(0);
+    ASSERT_EQ(m.rcptTo.size(), 1u);
+    EXPECT_NE(m.rcptTo[0].find("mariana@empresa.com.br"), std::string::npos);
+    const std::string texto = sink::decodificar64(m.dados.substr(m.dados.find("\r\n\r\n") + 4));
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(texto, link, std::regex("/redefinirsenha/([0-9a-f]{32})"))) << texto;
+    EXPECT_NE(texto.find("Olá, MARIANA SOUZA: http"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Antiga"), std::string::npos);
+    // Only the digest is kept.
+    EXPECT_EQ(valor("select count(*) from portal_tokens_senha where digest = " + QuotedStr(link[1].str())), "0");
+
+    NavegadorTeste outro;
+    outro.abrir(link[0].str());
+    ASSERT_NE(outro.ultima.body.find("Cadastrar nova senha"), std::string::npos) << outro.ultima.body;
+    outro.evento("LNKSALVAR", {{"TXTSENHA", "Link@1234"}, {"TXTCONFIRMARSENHA", "Link@1234"}});
+    EXPECT_NE(outro.ultima.body.find(JavaScriptString("Senha cadastrada com sucesso!")), std::string::npos);
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Link@1234"));
+
+    // A link works once.
+    NavegadorTeste terceiro;
+    terceiro.abrir(link[0].str());
+    EXPECT_EQ(terceiro.ultima.body.find("Cadastrar nova senha"), std::string::npos);
+    EXPECT_NE(terceiro.ultima.body.find("expirou ou j"), std::string::npos) << terceiro.ultima.body;
+}
+
+} // namespace
