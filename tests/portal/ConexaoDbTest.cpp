@@ -1,0 +1,102 @@
+// The portal without its connection file: a browser on the server itself, with the code the program printed, writes
+// the file; anyone else reads the maintenance notice.
+#include "IWHTMLTag.h"
+#include "support/NavegadorTeste.h"
+#include "support/ServidorPortalDb.h"
+#include "uConnection.h"
+#include "wConexao.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ConexaoDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        arquivo = pasta / "nova" / "WebConfig.ini";
+        setConnectionFile(arquivo);
+        setAvisoCodigoConfiguracao([this](const std::string& c) { avisados.push_back(c); });
+        codigo = novoCodigoConfiguracao();
+    }
+
+    void TearDown() override
+    {
+        setAvisoCodigoConfiguracao({});
+        setConnectionFile(arquivoIni);
+        ServidorPortalDb::TearDown();
+    }
+
+    const TIWResponse& ok(NavegadorTeste& n, const std::string& codigoDigitado)
+    {
+        const TParametrosConexao p = parametros();
+        return n.evento("LNKOK", {{"TXTDATABASE", p.database},
+                                  {"TXTUSUARIO", p.usuario},
+                                  {"TXTSCHEMA", esquema},
+                                  {"TXTSENHA", ""},
+                                  {"TXTCODIGO", codigoDigitado}});
+    }
+
+    std::filesystem::path arquivo;
+    std::string codigo;
+    std::vector<std::string> avisados;
+};
+
+TEST_F(ConexaoDb, AnotherMachineReadsTheMaintenanceNoticeAndCannotPostToTheSetupPage)
+{
+    NavegadorTeste remoto;
+    remoto.peer = "192.0.2.10";
+    const std::string pagina = remoto.abrir().body;
+    EXPECT_NE(pagina.find("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde."), std::string::npos)
+        << pagina;
+    EXPECT_EQ(pagina.find("TXTCODIGO"), std::string::npos);
+    ok(remoto, codigo);
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+}
+
+TEST_F(ConexaoDb, TheServersOwnBrowserWritesTheFileOnlyWithTheCodeAndThenLandsOnTheLandingPage)
+{
+    NavegadorTeste local;
+    local.peer = "127.0.0.1";
+    ASSERT_NE(local.abrir().body.find("TXTCODIGO"), std::string::npos) << local.ultima.body;
+
+    ok(local, "0000000000000000");
+    EXPECT_NE(local.ultima.body.find("Código de configuração inválido"), std::string::npos) << local.ultima.body;
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+
+    // A failing test writes nothing either.
+    local.evento("LNKOK", {{"TXTDATABASE", "banco_que_nao_existe"}, {"TXTUSUARIO", "ninguem"}, {"TXTCODIGO", codigo}});
+    EXPECT_NE(local.ultima.body.find(JavaScriptString("Não foi possível estabelecer uma conexão")), std::string::npos)
+        << local.ultima.body;
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+
+    ok(local, codigo);
+    ASSERT_TRUE(std::filesystem::exists(arquivo)) << local.ultima.body;
+    EXPECT_EQ(std::filesystem::status(arquivo).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(local.ultima.body.find("Portal do Colaborador"), std::string::npos) << local.ultima.body;
+
+    // With the file in place the setup page is gone for everybody.
+    NavegadorTeste outro;
+    outro.peer = "127.0.0.1";
+    EXPECT_EQ(outro.abrir().body.find("TXTCODIGO"), std::string::npos);
+}
+
+TEST_F(ConexaoDb, FiveWrongCodesDrawANewOne)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(conferirCodigoConfiguracao("errado"));
+    ASSERT_EQ(avisados.size(), 2u);
+    EXPECT_NE(avisados[1], codigo);
+    EXPECT_EQ(avisados[1].size(), 16u);
+    EXPECT_FALSE(conferirCodigoConfiguracao(codigo));
+    EXPECT_TRUE(conferirCodigoConfiguracao(avisados[1]));
+}
+
+} // namespace
