@@ -62,6 +62,28 @@ void registrarEntradaTeste()
     (void)registrado;
 }
 
+// Opens the page of the class named after the prefix in the request's session, as a page of the portal would; answers
+// "recusada" when the page's guard refuses the session.
+void registrarAberturaTeste()
+{
+    static const bool registrado = [] {
+        TIWServer::RegisterContentHandler(
+            "/abrir-teste/", [](TIWApplication&, const TIWRequest& request, TIWResponse& response) {
+                try
+                {
+                    CreateWebForm(request.path.substr(std::string("/abrir-teste/").size()))->Show();
+                }
+                catch (const EIWAccessDenied&)
+                {
+                    response.body = "recusada";
+                }
+                return true;
+            });
+        return true;
+    }();
+    (void)registrado;
+}
+
 class AutorizacaoDb : public ServidorPortalDb
 {
 protected:
@@ -71,6 +93,7 @@ protected:
         if (HasFatalFailure())
             return;
         registrarEntradaTeste();
+        registrarAberturaTeste();
         // The manager (1) leads team 10, where 2 works; 3 is in nobody's team of hers; 5 is a candidate.
         conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf) values "
                          "(1, '1', 'MARIANA GESTORA SOUZA', 'F', '0', '52998224725'), "
@@ -142,6 +165,48 @@ TEST_F(AutorizacaoDb, TheLandingPageShowsTheSameBoxesAndNoPersonsDataToEveryKind
         for (const char* dado : dadosPessoais)
             EXPECT_EQ(pagina.find(dado), std::string::npos) << dado << " in\n" << pagina;
     }
+}
+
+// The entry pages a browser meets before and around the login: none needs a login, none reads a person's data, and
+// the setup page is refused to every session once the connection file exists.
+TEST_F(AutorizacaoDb, TheEntryPagesOpenForEveryKindOfSessionWithoutAnyPersonsData)
+{
+    struct Pagina
+    {
+        const char* classe;
+        const char* marca;
+    };
+    const Pagina paginas[] = {
+        {"TWebPortalColaborador", "Digite seu nome de usuário"},
+        {"TWebLembrarSenha", "Esqueceu sua senha?"},
+        {"TWebAlterarSenhaNaoLogado", "Cadastrar nova senha"},
+        {"TWebAcessoNegado", "Acesso negado"},
+        {"TWebAtalhoInexistente", "Endereço não encontrado"},
+        {"TWebManutencao", "O Quorinax encontra-se em manutenção."},
+        {"TWebConexao", nullptr},
+    };
+    // The header of the pages without a menu greets the logged-in user by nickname; nothing else of anybody shows.
+    const char* const dadosPessoais[] = {"MARIANA", "GESTORA", "52998224725", "BRUNO",      "Bruno",
+                                         "OTAVIO",  "EVELINA", "LIMA",        "11144477735"};
+    for (const char* sessao : {"anonimo", "colaborador", "gestor", "candidato"})
+        for (const Pagina& p : paginas)
+        {
+            SCOPED_TRACE(std::string(sessao) + " " + p.classe);
+            const TIWResponse nova = pedirPagina();
+            ASSERT_EQ(nova.cookies.size(), 1u);
+            const std::string cookie = nova.cookies[0].value;
+            pedirPagina(cookie, std::string(kEntrar) + sessao);
+            const TIWResponse aberta = pedirPagina(cookie, std::string("/abrir-teste/") + p.classe);
+            if (!p.marca)
+            {
+                EXPECT_EQ(aberta.body, "recusada");
+                continue;
+            }
+            const std::string pagina = pedirPagina(cookie).body;
+            EXPECT_NE(pagina.find(p.marca), std::string::npos) << pagina;
+            for (const char* dado : dadosPessoais)
+                EXPECT_EQ(pagina.find(dado), std::string::npos) << dado << " in\n" << pagina;
+        }
 }
 
 } // namespace
