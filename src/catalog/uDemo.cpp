@@ -31,6 +31,7 @@ constexpr const char* LOGO_DEMO_HEX =
 // The tables the demo writes; a schema that lacks any of them was made by an older program.
 constexpr const char* TABELAS[] = {"modulos",
                                    "configuracoes",
+                                   "modelo_emails",
                                    "portal_configuracao",
                                    "tabela_grauescolaridades",
                                    "niveis_alcadas",
@@ -286,6 +287,26 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                         {"SchemaProducao", opcoes.producao ? UpperCase(conexao.parametros().esquema)
                                                                            : std::string("PRODUCAO")},
                                         {"email_remetente", "portal@quorinax-demo.example"}});
+        // The password reminder's e-mails: the password tag receives the one-time link to the change page.
+        for (const auto& [codigo, nome, tabela, portal] :
+             {std::tuple{"LSCO", "Lembrete de senha do colaborador", "pessoas", "Portal do Colaborador"},
+              std::tuple{"LSCA", "Lembrete de senha do candidato", "candidatos", "Portal do Candidato"}})
+            if (conexao.executar("select 1 from modelo_emails where codigo = $1", 1, &codigo).linhas() == 0)
+                g.inserir("modelo_emails",
+                          {{"codigo", codigo},
+                           {"nome", nome},
+                           {"rotina", "Lembrete de senha do portal"},
+                           {"assunto", std::string("Nova senha do ") + portal},
+                           {"texto", std::string("Olá, <") + tabela +
+                                         ".nome>!\n\nRecebemos um pedido de nova senha do " + portal +
+                                         ". Para cadastrar a sua nova senha, acesse o endereço abaixo em até "
+                                         "uma hora (ele vale uma única vez):\n\n<" +
+                                         tabela +
+                                         ".portal_senha>\n\nSe você não fez esse pedido, desconsidere esta "
+                                         "mensagem: a sua senha atual continua valendo."}});
+        conexao.executar(
+            "update portal_configuracao set codEmailColaborador = 'LSCO' where codEmailColaborador is null");
+        conexao.executar("update portal_configuracao set codEmailCandidato = 'LSCA' where codEmailCandidato is null");
         if (g.contar("portal_configuracao") == 0)
             g.inserir("portal_configuracao", {{"id", 1},
                                               {"campologin", "cpf"},
@@ -295,6 +316,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                               {"senha_qtdMinCaracEsp", DEMO_SENHA_MIN_ESPECIAIS},
                                               {"logarCandColab", "1"},
                                               {"diasAcessoRescisao", 30},
+                                              {"codEmailColaborador", "LSCO"},
+                                              {"codEmailCandidato", "LSCA"},
                                               {"verAniversarios", "1"},
                                               {"permitirVisualizarSalario", "1"}});
         conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +

@@ -122,6 +122,17 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     conexao->RollbackTrans();
 }
 
+TEST_F(DemoLidoDb, OsLembretesDeSenhaTemModelosQueRecebemOLink)
+{
+    // The reminder puts the one-time link where the template shows the password of the employee or the candidate.
+    EXPECT_NE(um("select m.texto from modelo_emails m join portal_configuracao c on c.codEmailColaborador = m.codigo")
+                  .find("<pessoas.portal_senha>"),
+              std::string::npos);
+    EXPECT_NE(um("select m.texto from modelo_emails m join portal_configuracao c on c.codEmailCandidato = m.codigo")
+                  .find("<candidatos.portal_senha>"),
+              std::string::npos);
+}
+
 TEST_F(DemoLidoDb, SegundaCargaERecusadaSemMudarNada)
 {
     const std::string antes = um("select count(*) || '/' || (select count(*) from candidatos) from pessoas");
