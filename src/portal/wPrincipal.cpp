@@ -6,6 +6,8 @@
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
 
 #include <set>
 
@@ -49,11 +51,34 @@ TIWLink* TWebPrincipal::criarEntrada(const std::string& nome, const std::string&
     const TIWFormClass* login = TIWFormRegistry::Find(classeLogin);
     link->Enabled = login != nullptr;
     if (login)
-        link->OnClick = [this, login](TIWControl*) {
-            CreateWebForm(*login)->Show();
-            Release();
-        };
+        link->OnClick = [this, login](TIWControl*) { entrar(*login); };
     return link;
+}
+
+// With the login of the entry's kind in the session the entry opens its home page; without it, its login page (a
+// candidate entry first logs out whoever is logged in).
+void TWebPrincipal::entrar(const TIWFormClass& login)
+{
+    TUserSession* s = sessao();
+    if (login.name == "TWebPortalColaborador")
+    {
+        if (s && s->isAcessivel(aColaborador))
+        {
+            abrirHomeColaborador();
+            return;
+        }
+    }
+    else if (s && s->isAcessivel(aCandidato))
+    {
+        if (const TIWFormClass* home = TIWFormRegistry::Find("TWebHomeCandidato"))
+        {
+            CreateWebForm(*home)->Show();
+            return;
+        }
+    }
+    else if (s)
+        s->logout();
+    CreateWebForm(login)->Show();
 }
 
 void TWebPrincipal::IWAppFormRender()

@@ -4,6 +4,7 @@
 #include "wModelo.h"
 
 class TIWLink;
+struct TIWFormClass;
 
 class TWebPrincipal : public TWebModeloNaoLogado
 {
@@ -19,5 +20,6 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
+    void entrar(const TIWFormClass& login);
     TIWLink* criarEntrada(const std::string& nome, const std::string& texto, const std::string& classeLogin);
 };

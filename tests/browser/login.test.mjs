@@ -1,0 +1,127 @@
+// Logging in on the demo company in chromium, as a new user would: the printed logins typed on the login page,
+// "Manter conectado" logging in again from a new browser that carries only its cookie, and the logout's question.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+
+// The highlighted logins of the file the demo load wrote: profile, name, login (the CPF) and password.
+function loginsImpressos(empresa) {
+    const texto = readFileSync(join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`), 'utf8');
+    const destaques = texto.split('\nTodos os logins:')[0];
+    const logins = [];
+    for (const linha of destaques.split('\n')) {
+        const m = /^(.+?)\s{2,}(.+?)\s+(\d{11})\s+(\S+)\s*$/.exec(linha);
+        if (m) logins.push({ perfil: m[1], nome: m[2], login: m[3], senha: m[4] });
+    }
+    return logins;
+}
+
+describe('login na empresa de demonstração', () => {
+    let empresa;
+    let servidor;
+    let navegador;
+    let logins;
+
+    before(async () => {
+        empresa = criarEmpresaDemo();
+        logins = loginsImpressos(empresa);
+        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebIndex' }, empresa.config);
+        navegador = await iniciarNavegador();
+    });
+
+    after(async () => {
+        if (process.env.QX_LOG) console.log(servidor?.log());
+        await navegador?.fechar();
+        await servidor?.parar();
+        empresa?.apagar();
+    });
+
+    // Who the header of a page without a menu greets: the unknown-address page shows it to anyone.
+    async function saudacao(page) {
+        await page.goto(servidor.url + '/colab/endereco-inexistente/');
+        await page.locator('#mensagem-atalho').waitFor();
+        return (await page.locator('#header .navbar-right').innerText()).trim();
+    }
+
+    async function entrar(page, { login, senha }, manter = false) {
+        await page.goto(servidor.url + '/');
+        await page.getByText('Portal do Colaborador').click();
+        await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
+        await page.getByPlaceholder('Digite seu nome de usuário').pressSequentially(login);
+        await page.getByPlaceholder('Digite sua senha').pressSequentially(senha);
+        if (manter) await page.getByText('Manter conectado').click();
+        await page.getByPlaceholder('Digite sua senha').press('Enter');
+        await page.waitForFunction(() => !document.querySelector('#TXTSENHACOLABORADOR'));
+    }
+
+    test('os logins impressos entram pelo formulário de login', { timeout: 120000 }, async () => {
+        const colaboradores = logins.filter((l) => l.perfil !== 'Candidato');
+        assert.ok(colaboradores.length >= 4, JSON.stringify(logins));
+        for (const l of colaboradores) {
+            const context = await navegador.browser.newContext();
+            const page = await context.newPage();
+            await entrar(page, l);
+            assert.doesNotMatch(await saudacao(page), /Visitante/, l.perfil);
+            await context.close();
+        }
+    });
+
+    test('uma senha errada não entra', { timeout: 60000 }, async () => {
+        const context = await navegador.browser.newContext();
+        const page = await context.newPage();
+        const alertas = [];
+        page.on('dialog', async (d) => {
+            alertas.push(d.message());
+            await d.accept();
+        });
+        const l = logins.find((x) => x.perfil !== 'Candidato');
+        await page.goto(servidor.url + '/');
+        await page.getByText('Portal do Colaborador').click();
+        await page.getByPlaceholder('Digite seu nome de usuário').fill(l.login);
+        await page.getByPlaceholder('Digite sua senha').fill(l.senha + 'x');
+        await page.getByText('Login', { exact: true }).click();
+        await page.waitForFunction(() => document.querySelector('#TXTSENHACOLABORADOR'));
+        await page.waitForTimeout(300);
+        assert.deepEqual(alertas, ['Usuário/senha não foram encontrados']);
+        assert.match(await saudacao(page), /Visitante/);
+        await context.close();
+    });
+
+    test('"Manter conectado" entra de novo num navegador novo com o cookie', { timeout: 60000 }, async () => {
+        const l = logins.find((x) => x.perfil !== 'Candidato');
+        const primeiro = await navegador.browser.newContext();
+        const page = await primeiro.newPage();
+        await entrar(page, l, true);
+        const cookie = (await primeiro.cookies()).find((c) => c.name === 'Quorinax_userInfoColab');
+        assert.ok(cookie, 'cookie de manter conectado');
+        assert.match(cookie.value, /^[0-9a-f]{32}$/);
+        assert.ok(cookie.httpOnly);
+        await primeiro.close();
+
+        const segundo = await navegador.browser.newContext();
+        await segundo.addCookies([cookie]);
+        const outra = await segundo.newPage();
+        await outra.goto(servidor.url + '/');
+        assert.doesNotMatch(await saudacao(outra), /Visitante/);
+        await segundo.close();
+    });
+
+    test('o logout pergunta "Deseja realmente sair?" e sai', { timeout: 60000 }, async () => {
+        const context = await navegador.browser.newContext();
+        const page = await context.newPage();
+        await entrar(page, logins.find((x) => x.perfil !== 'Candidato'));
+        await saudacao(page);
+        const perguntas = [];
+        page.on('dialog', async (d) => {
+            perguntas.push(d.message());
+            await d.accept();
+        });
+        await page.locator('a[title="Logout"]').click();
+        await page.getByText('Portal do Colaborador').waitFor();
+        assert.deepEqual(perguntas, ['Deseja realmente sair?']);
+        assert.match(await saudacao(page), /Visitante/);
+        await context.close();
+    });
+});
