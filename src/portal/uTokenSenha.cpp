@@ -32,6 +32,8 @@ std::string emitirTokenSenha(const std::string& tipoUsuario, int32_t idUsuario)
     const std::string id = std::to_string(idUsuario);
     const char* valores[] = {token.c_str(), tipoUsuario.c_str(), id.c_str()};
     TConexaoLease conexao = getConnection();
+    // Links past their hour open nothing: the table keeps them one day more, then they go.
+    conexao->executar("delete from portal_tokens_senha where dataExpiracao < localtimestamp - interval '1 day'");
     conexao->executar(std::string("insert into portal_tokens_senha (digest, tipoUsuario, idUsuario, dataExpiracao, "
                                   "usado) values (") +
                           kDigest + ", $2, $3::integer, localtimestamp + interval '1 hour', '0')",

@@ -15,7 +15,8 @@ struct TTokenSenha
     int32_t idUsuario = 0;
 };
 
-// Issues a link token for the user; the user's earlier unspent links stay valid until their own hour is over.
+// Issues a link token for the user; the user's earlier unspent links stay valid until their own hour is over. Links
+// expired for more than a day are deleted on the way.
 std::string emitirTokenSenha(const std::string& tipoUsuario, int32_t idUsuario);
 // The user of a valid, unspent token; nothing for any other text.
 std::optional<TTokenSenha> lerTokenSenha(const std::string& token);
