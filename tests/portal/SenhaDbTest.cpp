@@ -177,6 +177,17 @@ TEST_F(SenhaDb, ALoginWithTheInstallationsPasswordIsSentToTheForcedChangeAndLand
     EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
 }
 
+TEST_F(SenhaDb, APendingShortcutToTheChangePageItselfIsNotFollowedAfterTheChange)
+{
+    navegador.abrir("/colab/alterarsenha/");
+    entrar("39053344705", "Inicial@1");
+    ASSERT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@1234"}});
+    EXPECT_TRUE(alerta("Senha cadastrada com sucesso!"));
+    EXPECT_FALSE(mostra("window.location.assign(")) << navegador.ultima.body;
+    EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
+}
+
 TEST_F(SenhaDb, AShortcutOpenedLoggedOutReturnsToItsPathAfterTheLoginAndIsThenCleared)
 {
     navegador.abrir("/colab/recibo/12/2024/fol");
