@@ -185,7 +185,17 @@ void TWebLembrarSenha::lnkEnviarClick()
         return;
     }
     tentativas.registrarFalha("", endereco);
-    if (!enviarLembreteSenha(fTipoUsuario, digitos, email, Application().BaseURL()))
+    // The link is built only from the configured address: one taken from the request's Host header would let anyone
+    // have a victim's reset link point at a site of theirs.
+    const std::string urlBase = Application().ConfiguredBaseURL();
+    if (urlBase.empty())
+    {
+        TIWServer::Log(
+            "lembrete de senha: defina o endereço do portal na chave urlBase da seção [web] do WebConfig.ini");
+        UserMessage("Não foi possível enviar o lembrete de senha. Informe ao suporte.", "Aviso");
+        return;
+    }
+    if (!enviarLembreteSenha(fTipoUsuario, digitos, email, urlBase))
     {
         UserMessage("Não foi localizado nenhum usuário com o CPF e e-mail informados", "Aviso");
         return;

@@ -217,6 +217,13 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
     navegador.evento("LNKENVIAR", {{"TXTCPF", "111.111.111-12"}, {"TXTEMAIL", "a@b.com"}});
     EXPECT_TRUE(alerta("CPF informado não é válido."));
 
+    // Without a configured address no link is mailed: the request's Host header must not choose where it points.
+    navegador.urlBase.clear();
+    navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
+    EXPECT_TRUE(alerta("Não foi possível enviar o lembrete de senha. Informe ao suporte."));
+    EXPECT_EQ(valor("select count(*) from portal_tokens_senha"), "0");
+    navegador.urlBase = "https://rh.empresa.com.br";
+
     navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
     EXPECT_TRUE(alerta("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha."));
     EXPECT_TRUE(mostra("Digite seu nome de usuário"));
@@ -227,7 +234,7 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
     const std::string texto = sink::decodificar64(m.dados.substr(m.dados.find("\r\n\r\n") + 4));
     std::smatch link;
     ASSERT_TRUE(std::regex_search(texto, link, std::regex("/redefinirsenha/([0-9a-f]{32})"))) << texto;
-    EXPECT_NE(texto.find("Olá, MARIANA SOUZA: http"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Olá, MARIANA SOUZA: https://rh.empresa.com.br/redefinirsenha/"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("Antiga"), std::string::npos);
     // Only the digest is kept.
     EXPECT_EQ(valor("select count(*) from portal_tokens_senha where digest = " + QuotedStr(link[1].str())), "0");

@@ -173,6 +173,13 @@ std::string TIWApplication::BaseURL() const
     return fRequest ? fRequest->BaseURL() : std::string();
 }
 
+std::string TIWApplication::ConfiguredBaseURL() const
+{
+    if (!fRequest || fRequest->configuredBaseURL.empty())
+        return {};
+    return fRequest->BaseURL();
+}
+
 bool TIWApplication::IsHTTPS() const
 {
     return fRequest && fRequest->https;

@@ -68,6 +68,9 @@ public:
     TIWResponse& Response() const { return *fResponse; }
     bool InRequest() const { return fRequest != nullptr; }
     std::string BaseURL() const;
+    // The address the installation configured for itself, without a trailing slash; empty when none is set. Unlike
+    // BaseURL() it never comes from the request, so it is the one to put in links that leave the browser (e-mails).
+    std::string ConfiguredBaseURL() const;
     bool IsHTTPS() const;
     std::string PeerAddress() const;
 

@@ -13,6 +13,8 @@ class NavegadorTeste
 public:
     std::string cookie;
     std::string peer;
+    // The installation's configured address ([web] urlBase), as the listener passes it with every request.
+    std::string urlBase = "https://rh.empresa.com.br";
     // What the last request answered, after the redirects to the page.
     TIWResponse ultima;
 
@@ -48,6 +50,7 @@ private:
         request.method = metodo;
         request.path = caminho;
         request.headers["host"] = "localhost";
+        request.configuredBaseURL = urlBase;
         request.peerAddress = peer;
         if (!cookie.empty())
             request.headers["cookie"] = "QXSID=" + cookie;
