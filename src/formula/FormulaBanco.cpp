@@ -12,7 +12,7 @@ namespace
 {
 class TConsultaLinhas : public IConsultaFormula
 {
-  public:
+public:
     explicit TConsultaLinhas(std::unique_ptr<TADOQuery> query) : fQuery(std::move(query)) {}
 
     std::optional<std::string> procurar(const std::string& campoChave, const std::string& valor,
@@ -26,7 +26,7 @@ class TConsultaLinhas : public IConsultaFormula
         return std::nullopt;
     }
 
-  private:
+private:
     std::unique_ptr<TADOQuery> fQuery;
 };
 
@@ -49,8 +49,8 @@ struct TEstadoSessao
 // Calls one of the advisory-lock functions on the lock's own keys and mode (the shared variant for a shared lock).
 std::string chamarTrava(TADOConnection& conexao, const std::string& funcao, const TTravaSessao& t)
 {
-    const std::string sql = "select " + funcao + (t.compartilhada ? "_shared" : "") +
-                            (t.dupla ? "($1::int4, $2::int4)" : "($1::int8)");
+    const std::string sql =
+        "select " + funcao + (t.compartilhada ? "_shared" : "") + (t.dupla ? "($1::int4, $2::int4)" : "($1::int8)");
     const char* valores[] = {t.chave1.c_str(), t.chave2.c_str()};
     const TPgResult r = conexao.executar(sql, t.dupla ? 2 : 1, valores);
     return r.nulo(0, 0) ? "" : r.valor(0, 0);
@@ -178,6 +178,40 @@ std::unique_ptr<IConsultaFormula> TFormulaContextoBanco::abrirConsulta(const std
     return std::make_unique<TConsultaLinhas>(lerSomenteLeitura(fConexao, sql, fLimiteMs));
 }
 
+namespace
+{
+// The evaluators read the catalogue's tables through the query builder, asking for the user's data-access
+// restriction as every read of theirs does; the query is prepared on the connection, parameters still to bind.
+std::unique_ptr<TADOQuery> consultaRestrita(TADOConnection& conexao, const std::string& tabela,
+                                            const std::string& alias, const std::string& campos,
+                                            const std::string& condicao = "", const std::string& ordem = "")
+{
+    TQueryBuilder builder(tabela, alias, true);
+    builder.setFields(campos);
+    if (!condicao.empty())
+        builder.addWhere(condicao);
+    if (!ordem.empty())
+        builder.setOrderBy(ordem);
+    auto query = std::make_unique<TADOQuery>(&conexao);
+    query->setSQL(builder.getInstruction());
+    return query;
+}
+
+std::unique_ptr<TDataSet> abrirRestrita(TADOConnection& conexao, const std::string& tabela, const std::string& campos,
+                                        const std::string& ordem)
+{
+    auto query = consultaRestrita(conexao, tabela, "", campos, "", ordem);
+    query->Open();
+    return query;
+}
+
+TFormulaArmazenada formulaDaLinha(TDataSet& query)
+{
+    return {query.FieldByName("codigo").AsString(), query.FieldByName("tipoRetorno").AsString(),
+            query.FieldByName("formula").AsString(), query.FieldByName("finalidade").AsString()};
+}
+} // namespace
+
 std::vector<TFormulaArmazenada> TFormulaContextoBanco::carregarFormulas(const std::vector<std::string>& tiposRetorno,
                                                                         const std::string& finalidade)
 {
@@ -187,17 +221,16 @@ std::vector<TFormulaArmazenada> TFormulaContextoBanco::carregarFormulas(const st
     std::string lista;
     for (size_t i = 0; i < tiposRetorno.size(); ++i)
         lista += (i ? ", :tipo" : ":tipo") + std::to_string(i);
-    TADOQuery query(&fConexao);
-    query.setSQL("select codigo, tipoRetorno, formula, finalidade from formulas where tipoRetorno in (" + lista + ")" +
-                 (finalidade.empty() ? "" : " and finalidade = :finalidade") + " order by codigo");
+    auto query = consultaRestrita(
+        fConexao, "formulas", "", "codigo, tipoRetorno, formula, finalidade",
+        "tipoRetorno in (" + lista + ")" + (finalidade.empty() ? "" : " and finalidade = :finalidade"), "codigo");
     for (size_t i = 0; i < tiposRetorno.size(); ++i)
-        query.ParamByName("tipo" + std::to_string(i)).setValue(tiposRetorno[i]);
+        query->ParamByName("tipo" + std::to_string(i)).setValue(tiposRetorno[i]);
     if (!finalidade.empty())
-        query.ParamByName("finalidade").setValue(finalidade);
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next())
-        formulas.push_back({query.FieldByName("codigo").AsString(), query.FieldByName("tipoRetorno").AsString(),
-                            query.FieldByName("formula").AsString(), query.FieldByName("finalidade").AsString()});
+        query->ParamByName("finalidade").setValue(finalidade);
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next())
+        formulas.push_back(formulaDaLinha(*query));
     return formulas;
 }
 
@@ -211,60 +244,47 @@ TDateTime TFormulaContextoBanco::dataHoraServidor()
 
 std::optional<TFormulaArmazenada> TFormulaContextoBanco::carregarFormula(const std::string& codigo)
 {
-    TADOQuery query(&fConexao);
-    query.setSQL("select codigo, tipoRetorno, formula, finalidade from formulas where codigo = :codigo");
-    query.ParamByName("codigo").setValue(codigo);
-    query.Open();
-    if (query.IsEmpty())
-        return std::nullopt;
-    return TFormulaArmazenada{query.FieldByName("codigo").AsString(), query.FieldByName("tipoRetorno").AsString(),
-                              query.FieldByName("formula").AsString(), query.FieldByName("finalidade").AsString()};
-}
-
-namespace
-{
-std::unique_ptr<TDataSet> abrir(TADOConnection& conexao, const std::string& sql)
-{
-    auto query = std::make_unique<TADOQuery>(&conexao);
-    query->setSQL(sql);
+    auto query =
+        consultaRestrita(fConexao, "formulas", "", "codigo, tipoRetorno, formula, finalidade", "codigo = :codigo");
+    query->ParamByName("codigo").setValue(codigo);
     query->Open();
-    return query;
+    if (query->IsEmpty())
+        return std::nullopt;
+    return formulaDaLinha(*query);
 }
-} // namespace
 
 std::optional<Currency> TFormulaContextoBanco::salarioMinimo(int ano, int mes)
 {
-    TADOQuery query(&fConexao);
-    query.setSQL("select salarioMinimo from fp_salario_minimo where ano < :ano or (ano = :ano2 and mes <= :mes)"
-                 " order by ano desc, mes desc limit 1");
-    query.ParamByName("ano").setValue(Variant(int64_t{ano}));
-    query.ParamByName("ano2").setValue(Variant(int64_t{ano}));
-    query.ParamByName("mes").setValue(Variant(int64_t{mes}));
-    query.Open();
-    if (query.IsEmpty())
+    auto query = consultaRestrita(fConexao, "fp_salario_minimo", "", "salarioMinimo",
+                                  "ano < :ano or (ano = :ano2 and mes <= :mes)", "ano desc, mes desc");
+    query->ParamByName("ano").setValue(Variant(int64_t{ano}));
+    query->ParamByName("ano2").setValue(Variant(int64_t{ano}));
+    query->ParamByName("mes").setValue(Variant(int64_t{mes}));
+    query->Open();
+    if (query->IsEmpty())
         return std::nullopt;
-    return query.FieldByName("salarioMinimo").AsCurrency();
+    return query->FieldByName("salarioMinimo").AsCurrency();
 }
 
 std::unique_ptr<TDataSet> TFormulaContextoBanco::sindicatos()
 {
-    return abrir(fConexao, "select * from sindicatos order by id");
+    return abrirRestrita(fConexao, "sindicatos", "*", "id");
 }
 
 std::unique_ptr<TDataSet> TFormulaContextoBanco::gruposPagamento()
 {
-    return abrir(fConexao, "select * from fp_grupos_pagamento order by id");
+    return abrirRestrita(fConexao, "fp_grupos_pagamento", "*", "id");
 }
 
 std::unique_ptr<TDataSet> TFormulaContextoBanco::eventosGruposPagamento()
 {
-    return abrir(fConexao,
-                 "select chave, evento, idGrupoPagamento from fp_grupos_pagamento_eventos order by idGrupoPagamento");
+    return abrirRestrita(fConexao, "fp_grupos_pagamento_eventos", "chave, evento, idGrupoPagamento",
+                         "idGrupoPagamento");
 }
 
 std::unique_ptr<TDataSet> TFormulaContextoBanco::eventosFixos()
 {
-    return abrir(fConexao, "select idPessoa, evento, valor from fp_eventos_fixos order by idPessoa, evento");
+    return abrirRestrita(fConexao, "fp_eventos_fixos", "idPessoa, evento, valor", "idPessoa, evento");
 }
 
 Currency TFormulaContextoBanco::valorFicha(const TFiltroValorFicha& filtro)
@@ -274,15 +294,17 @@ Currency TFormulaContextoBanco::valorFicha(const TFiltroValorFicha& filtro)
     std::string lista;
     for (size_t i = 0; i < filtro.eventos.size(); ++i)
         lista += (i ? ", :e" : ":e") + std::to_string(i);
+    TQueryBuilder builder("fp_calculado", "c", true);
+    builder.setFields("sum(c.valor) as valor");
+    builder.addLeftJoin("fp_processos", "p", "p.id = c.idprocesso");
+    builder.addLeftJoin("competencias", "k", "k.id = p.idCompetencia");
+    builder.addWhere("c.idPessoa = :pessoa"
+                     " and (k.ano > :anoIni or (k.ano = :anoIni2 and k.mes >= :mesIni))"
+                     " and (k.ano < :anoFim or (k.ano = :anoFim2 and k.mes <= :mesFim))"
+                     " and c.evento in (" +
+                     lista + ")" + (filtro.processoExcluido ? " and c.idProcesso <> :processo" : ""));
     TADOQuery query(&fConexao);
-    query.setSQL("select sum(c.valor) as valor from fp_calculado c"
-                 " left join fp_processos p on p.id = c.idprocesso"
-                 " left join competencias k on k.id = p.idCompetencia"
-                 " where c.idPessoa = :pessoa"
-                 " and (k.ano > :anoIni or (k.ano = :anoIni2 and k.mes >= :mesIni))"
-                 " and (k.ano < :anoFim or (k.ano = :anoFim2 and k.mes <= :mesFim))"
-                 " and c.evento in (" +
-                 lista + ")" + (filtro.processoExcluido ? " and c.idProcesso <> :processo" : ""));
+    query.setSQL(builder.getInstruction());
     query.ParamByName("pessoa").setValue(Variant(filtro.idPessoa));
     query.ParamByName("anoIni").setValue(Variant(int64_t{filtro.anoInicial}));
     query.ParamByName("anoIni2").setValue(Variant(int64_t{filtro.anoInicial}));

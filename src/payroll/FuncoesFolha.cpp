@@ -158,6 +158,7 @@ std::unique_ptr<TDataSet> getTabelaTmpResumoFaltas(TFinalidadeTMP finalidade)
         d->addFieldDef("mes" + std::to_string(n), TFieldType::ftString, 10);
     }
     d->CreateDataSet();
+    d->setIndexFieldNames("idPessoa;dtInicioPeriodo");
     return d;
 }
 

@@ -43,7 +43,8 @@ std::string getDescMovimentacoes(TDataSet& movimentacoes);
 // The field definitions of the income-tax return parameters, added to the caller's data set.
 void CriarCamposParametrosDirf(TDataSet& dataset);
 
-// A new, opened in-memory absence summary of vacation receipts (the vacation's key only for vacations).
+// A new, opened in-memory absence summary of vacation receipts (the vacation's key only for vacations), visited in
+// the order of person and period start.
 std::unique_ptr<TDataSet> getTabelaTmpResumoFaltas(TFinalidadeTMP finalidade);
 
 // Whether the day lies in one of the pandemic periods, both ends included.

@@ -1,30 +1,34 @@
-#include <gtest/gtest.h>
-
+#include "CatalogoTeste.h"
 #include "FormulaBanco.h"
 #include "FormulaLista.h"
 #include "GeralEvaluate.h"
 #include "PgTeste.h"
 #include "Semantico.h"
 
+#include <gtest/gtest.h>
+
 namespace
 {
 class FormulaBanco : public PgTeste
 {
-  protected:
+protected:
+    static void SetUpTestSuite() { CatalogoTeste::instalar(); }
+    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
     void SetUp() override
     {
         PgTeste::SetUp();
         if (HasFatalFailure())
             return;
         c = conectar();
-        c->Execute("create table formulas (codigo char(4) primary key, nome varchar(60), finalidade char(2) default 'CF',"
-                   " tipoRetorno char(1), formula text);"
-                   "create table valores (chave varchar(10), valor varchar(20));"
-                   "insert into valores values ('a', 'Ana'), ('b', null);"
-                   "insert into formulas (codigo, finalidade, tipoRetorno, formula) values"
-                   " ('HE50', 'PT', 'V', 'resultado := 1.5'), ('DATA', 'PT', 'D', 'resultado := {01/02/2024}'),"
-                   " ('CONS', 'PT', 'V', 'resultado := textoParanumero(dadoconsulta(\"select chave, ''2,5'' as v"
-                   " from valores\", \"chave\", \"v\", \"a\"))'), ('OUTR', 'CF', 'V', 'resultado := 9')");
+        c->Execute(
+            "create table formulas (codigo char(4) primary key, nome varchar(60), finalidade char(2) default 'CF',"
+            " tipoRetorno char(1), formula text);"
+            "create table valores (chave varchar(10), valor varchar(20));"
+            "insert into valores values ('a', 'Ana'), ('b', null);"
+            "insert into formulas (codigo, finalidade, tipoRetorno, formula) values"
+            " ('HE50', 'PT', 'V', 'resultado := 1.5'), ('DATA', 'PT', 'D', 'resultado := {01/02/2024}'),"
+            " ('CONS', 'PT', 'V', 'resultado := textoParanumero(dadoconsulta(\"select chave, ''2,5'' as v"
+            " from valores\", \"chave\", \"v\", \"a\"))'), ('OUTR', 'CF', 'V', 'resultado := 9')");
     }
 
     std::string consultar(IFormulaContexto& contexto, const std::string& sql, const std::string& chave)

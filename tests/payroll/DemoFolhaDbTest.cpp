@@ -1,5 +1,6 @@
 #include "ADOQuery.h"
 #include "CalculoPrevidencia.h"
+#include "CatalogoTeste.h"
 #include "ColaboradorEvaluate.h"
 #include "EsquemaLido.h"
 #include "FormulaBanco.h"
@@ -16,6 +17,8 @@ class FolhaDemoLidoDb : public PgTeste
 {
 protected:
     std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
+    static void SetUpTestSuite() { CatalogoTeste::instalar(); }
+    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
 };
 
 TEST_F(FolhaDemoLidoDb, socialSecurityMinimumWageAndUnionFloor)

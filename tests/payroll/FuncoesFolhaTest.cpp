@@ -64,5 +64,20 @@ TEST(FuncoesFolha, absenceSummaryCarriesTheVacationKeyOnlyForVacations)
     EXPECT_EQ(outros->FindField("idFerias"), nullptr);
     EXPECT_EQ(ferias->FieldByName("qtdFaltas13").DataType(), TFieldType::ftCurrency);
     EXPECT_EQ(ferias->FieldByName("mes13").Size(), 10);
+
+    // Rows added in any order are read by person, then by period start.
+    const std::tuple<int, int, int> linhas[] = {{2, 2023, 1}, {1, 2024, 3}, {1, 2022, 3}};
+    for (const auto& [pessoa, ano, mes] : linhas)
+    {
+        outros->Append();
+        outros->FieldByName("idPessoa").setAsInteger(pessoa);
+        outros->FieldByName("dtInicioPeriodo").setAsDateTime(EncodeDate(ano, mes, 1));
+        outros->Post();
+    }
+    std::vector<std::pair<int64_t, int>> ordem;
+    for (outros->First(); !outros->Eof(); outros->Next())
+        ordem.emplace_back(outros->FieldByName("idPessoa").AsInteger(),
+                           YearOf(outros->FieldByName("dtInicioPeriodo").AsDateTime()));
+    EXPECT_EQ(ordem, (std::vector<std::pair<int64_t, int>>{{1, 2022}, {1, 2024}, {2, 2023}}));
 }
 } // namespace

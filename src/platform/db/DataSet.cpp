@@ -94,6 +94,23 @@ bool valoresIguais(const Variant& campo, const Variant& procurado, TFieldType ti
     }
 }
 
+// The order of two values of a field: null first, text by its bytes, anything else (numbers, money, dates, flags)
+// by value.
+int compararValores(const Variant& a, const Variant& b)
+{
+    if (a.isNullOrEmpty() || b.isNullOrEmpty())
+        return static_cast<int>(!a.isNullOrEmpty()) - static_cast<int>(!b.isNullOrEmpty());
+    if (a.tipo() == TVarType::varString || b.tipo() == TVarType::varString)
+    {
+        const int r = a.asString().compare(b.asString());
+        return (r > 0) - (r < 0);
+    }
+    if (a.tipo() == TVarType::varCurrency && b.tipo() == TVarType::varCurrency)
+        return a.asCurrency() < b.asCurrency() ? -1 : static_cast<int>(b.asCurrency() < a.asCurrency());
+    const double x = a.asDouble(), y = b.asDouble();
+    return x < y ? -1 : static_cast<int>(y < x);
+}
+
 } // namespace
 
 // ---- TField ---------------------------------------------------------------------------------------------------------
@@ -172,6 +189,11 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
         }
     }
     fDefs = std::move(defs);
+    // An index names fields: a new shape keeps those of its fields that still exist.
+    fCamposIndice.clear();
+    for (const auto& nome : separarCampos(fIndice))
+        if (const TField* f = FindField(nome))
+            fCamposIndice.push_back(f->Index());
 }
 
 void TDataSet::CreateDataSet()
@@ -268,6 +290,38 @@ void TDataSet::refazerVisiveis()
     for (size_t i = 0; i < fExcluida.size(); ++i)
         if (!fExcluida[i] && passaFiltro(i))
             fVisiveis.push_back(i);
+    ordenarVisiveis();
+}
+
+void TDataSet::setIndexFieldNames(const std::string& campos)
+{
+    std::vector<int> indices;
+    for (const auto& nome : separarCampos(campos))
+        indices.push_back(FieldByName(nome).Index());
+    fIndice = campos;
+    fCamposIndice = std::move(indices);
+    if (Active())
+    {
+        refazerVisiveis();
+        First();
+    }
+}
+
+void TDataSet::ordenarVisiveis()
+{
+    if (fCamposIndice.empty())
+        return;
+    std::stable_sort(fVisiveis.begin(), fVisiveis.end(), [this](size_t a, size_t b) {
+        const Variant* la = linha(a);
+        const Variant* lb = linha(b);
+        for (int c : fCamposIndice)
+        {
+            const int r = compararValores(la[c], lb[c]);
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
 }
 
 void TDataSet::setOnFilterRecord(std::function<bool(TDataSet&)> f)
@@ -451,6 +505,12 @@ void TDataSet::Post()
             fVisiveis.erase(fVisiveis.begin() + static_cast<long>(fPos));
             if (fPos >= fVisiveis.size() && fPos > 0)
                 --fPos;
+        }
+        else if (!fCamposIndice.empty())
+        {
+            // A changed key moves the row to its place; the cursor stays on it.
+            ordenarVisiveis();
+            fPos = static_cast<size_t>(std::find(fVisiveis.begin(), fVisiveis.end(), linha) - fVisiveis.begin());
         }
     }
     fBuffer.clear();

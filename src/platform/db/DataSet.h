@@ -169,6 +169,11 @@ public:
     void setFiltered(bool filtrado);
     bool Filtered() const { return fFiltrado; }
 
+    // Index: the rows are visited in the order of these fields (a list "a;b", ascending, nulls first, equal keys in
+    // the order they were added); empty keeps the order of arrival. Rows posted later take their place at once.
+    void setIndexFieldNames(const std::string& campos);
+    const std::string& IndexFieldNames() const { return fIndice; }
+
     // Editing.
     void Append();
     void Insert() { Append(); }
@@ -232,6 +237,9 @@ private:
     size_t fPosInsercao = 0;
     bool fFiltrado = false;
     std::function<bool(TDataSet&)> fFiltro;
+    std::string fIndice;
+    std::vector<int> fCamposIndice;
+    void ordenarVisiveis();
     const Variant* fLinhaSobTeste = nullptr;
     bool fSomenteLeitura = false;
 };

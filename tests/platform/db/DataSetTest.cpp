@@ -132,3 +132,33 @@ TEST(DataSetTexto, MascaraDeEdicaoSoFormataTextoEDataUsaSeuFormato)
     EXPECT_EQ(ds.FieldByName("fone").DisplayText(), "12:34");
     EXPECT_EQ(ds.FieldByName("horas").DisplayText(), "02:30");
 }
+
+namespace
+{
+TEST_F(Pessoas, IndiceOrdenaPorCamposEAcompanhaLinhasNovasEAlteradas)
+{
+    ds.setIndexFieldNames("nome;id");
+    EXPECT_EQ(ids(), (std::vector<int64_t>{1, 4, 3, 2})); // "Ana" "Bruna" "Carla" "bruno": text by its bytes
+    ds.Append();
+    ds.FieldByName("id").setAsInteger(5);
+    ds.FieldByName("nome").setAsString("Ana");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 5); // the cursor stays on the new row
+    EXPECT_EQ(ids(), (std::vector<int64_t>{1, 5, 4, 3, 2}));
+    ASSERT_TRUE(ds.Locate("id", Variant(2)));
+    ds.Edit();
+    ds.FieldByName("nome").setAsString("Aaron");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("id").AsInteger(), 2);
+    EXPECT_EQ(ds.RecNo(), 1);
+    ds.setIndexFieldNames("salario");
+    ds.Append();
+    ds.FieldByName("id").setAsInteger(6);
+    ds.Post();
+    // Null keys (5 and 6 have no salary) come first, in the order they arrived.
+    EXPECT_EQ(ids(), (std::vector<int64_t>{5, 6, 1, 2, 3, 4}));
+    ds.setIndexFieldNames("");
+    EXPECT_EQ(ids(), (std::vector<int64_t>{1, 2, 3, 4, 5, 6})); // back to the order of arrival
+    EXPECT_THROW(ds.setIndexFieldNames("inexistente"), EDatabaseError);
+}
+} // namespace
