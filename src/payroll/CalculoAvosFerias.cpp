@@ -269,7 +269,8 @@ int TAvosFerias::diasSuspensos(int idPessoa, TDateTime anterior, TDateTime atual
     if (!fSuspensaoCarregada || fSuspensaoPessoa != idPessoa || fSuspensaoLimite != fim)
     {
         TADOQuery q(&fConexao);
-        q.setSQL("select pm.dataInicial, coalesce(pm.dataFinal::date, :limite) - pm.dataInicial::date + 1 diasSuspenso"
+        q.setSQL("select pm.dataInicial, coalesce(pm.dataFinal::date, cast(:limite as date)) - pm.dataInicial::date + "
+                 "1 diasSuspenso"
                  " from pessoas_movimentacoes pm left join tabela_movimentacoes tm on tm.codigo = pm.codMovimentacao"
                  " where pm.idPessoa = :P0 and tm.codESocial in ('27','37','24','44','45') order by pm.dataInicial");
         q.ParamByName("limite").setValue(Variant(fim));

@@ -1,0 +1,214 @@
+#include "CalculoAvosFerias.h"
+#include "EsquemaLido.h"
+#include "LinhaTeste.h"
+#include "PgTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Fixture people on the shared catalogue schema, each with the history that one rule of the entitlement reads; the
+// rows live in a transaction that is rolled back.
+class AvosLidoDb : public PgTeste
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
+
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        c = conectar();
+        c->BeginTrans();
+        c->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
+        c->Execute("delete from fp_parametros_gerais");
+        inserir("fp_parametros_gerais", {{"computarSuspFerMP936", "'0'"}, {"apuracaoFaltasPonto", "'0'"}});
+        inserir("cargahoraria", {{"id", "9100"}, {"ch_dsr", "8"}, {"ch_semanal", "25"}, {"ch_mensal", "110"}});
+        const std::pair<int, const char*> pessoas[] = {{9101, "2023-03-10"}, {9102, "2020-01-01"}, {9103, "2023-06-01"},
+                                                       {9104, "2022-01-01"}, {9105, "2023-01-01"}, {9106, "2023-01-01"},
+                                                       {9107, "2023-01-01"}};
+        for (const auto& [id, admissao] : pessoas)
+            inserir("pessoas", {{"id", std::to_string(id)},
+                                {"dataadmissao", "'" + std::string(admissao) + "'"},
+                                {"tipopessoa", "'F'"},
+                                {"idcargahoraria", "9100"}});
+        const char* tipos[][5] = {// codigo, perdeFerias, prazo, tipo de prazo, código eSocial
+                                  {"X1", "1", "6", "M", "01"},
+                                  {"X2", "0", "0", "D", "24"},
+                                  {"X3", "0", "0", "D", "01"}};
+        for (const auto& t : tipos)
+            inserir("tabela_movimentacoes", {{"codigo", q(t[0])},
+                                             {"descricaoresumida", q(t[0][1] == '1' ? "Auxílio doença" : "Outro")},
+                                             {"perdeferias", q(t[1])},
+                                             {"perdeferiasprazo", t[2]},
+                                             {"perdeferiastipoprazo", q(t[3])},
+                                             {"perdeferiastipocontagem", "'C'"},
+                                             {"caracteristica", q(t[0][1] == '3' ? "J" : "A")},
+                                             {"codesocial", q(t[4])}});
+    }
+    void TearDown() override
+    {
+        if (c)
+            c->RollbackTrans();
+        PgTeste::TearDown();
+    }
+    static std::string q(const std::string& s) { return "'" + s + "'"; }
+    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+    {
+        inserirLinhaTeste(*c, esquema, tabela, valores);
+    }
+    void movimento(int pessoa, const char* tipo, const char* inicio, const char* fim)
+    {
+        static int id = 9100;
+        inserir("pessoas_movimentacoes", {{"id", std::to_string(++id)},
+                                          {"idpessoa", std::to_string(pessoa)},
+                                          {"codmovimentacao", q(tipo)},
+                                          {"datainicial", q(inicio)},
+                                          {"datafinal", fim ? q(fim) : "null"}});
+    }
+    void ferias(int pessoa, const char* tipo, const char* inicioAq, const char* fimAq, const char* gozo, int dias,
+                int saldo)
+    {
+        static int id = 9100;
+        inserir("ferias", {{"id", std::to_string(++id)},
+                           {"idpessoa", std::to_string(pessoa)},
+                           {"tipoferias", q(tipo)},
+                           {"datainicioaquisicao", q(inicioAq)},
+                           {"datafimaquisicao", q(fimAq)},
+                           {"datainiciogozo", q(gozo)},
+                           {"numdiasgozo", std::to_string(dias)},
+                           {"saldo", std::to_string(saldo)},
+                           {"abonopecuniario", "'0'"}});
+    }
+    // Payroll absences of a month: an event of the absence group, in days ("D") or hours ("H").
+    void falta(int pessoa, int ano, int mes, const char* referencia, int quantidade)
+    {
+        static int id = 9100;
+        const std::string evento = std::string("FA") + referencia;
+        if (c->executar("select count(*) from fp_eventos where codigo = " + q(evento)).valor(0, 0) == std::string("0"))
+        {
+            inserir("fp_eventos", {{"codigo", q(evento)}, {"referencia", q(referencia)}});
+            inserir("fp_param_grupoeventos", {{"grupo", "'FA'"}, {"evento", q(evento)}});
+        }
+        ++id;
+        inserir("competencias",
+                {{"id", std::to_string(id)}, {"ano", std::to_string(ano)}, {"mes", std::to_string(mes)}});
+        inserir("fp_processos", {{"id", std::to_string(id)}, {"idcompetencia", std::to_string(id)}});
+        inserir("fp_calculado", {{"idprocesso", std::to_string(id)},
+                                 {"idpessoa", std::to_string(pessoa)},
+                                 {"evento", q(evento)},
+                                 {"referencia", std::to_string(quantidade)},
+                                 {"valor", "0"}});
+    }
+
+    std::unique_ptr<TADOConnection> c;
+};
+
+TEST_F(AvosLidoDb, periodsAndTwelfthsOfEachKindOfHistory)
+{
+    // No vacation yet: the period starts on admission and has earned its twelve twelfths.
+    ferias(9102, "N", "2022-01-01", "2022-12-31", "2023-06-01", 20, 10); // a balance of 10 days left
+    ferias(9103, "C", "2023-06-01", "2024-05-31", "2023-12-20", 10, 0);  // collective, in the first year
+    movimento(9104, "X1", "2022-03-01", "2022-10-31");                   // 8 months of leave: the period is lost
+    movimento(9105, "X2", "2023-03-05", "2023-03-14");                   // a suspension of 10 days
+
+    TAvosFerias avos(*c, false, 3, 2024);
+    avos.processar(9101, false);
+    ASSERT_EQ(avos.getQuantidadePeriodos(), 1);
+    EXPECT_EQ(avos.getPeriodoAquisitivo(0).dataInicio, EncodeDate(2023, 3, 10));
+    EXPECT_EQ(avos.getPeriodoAquisitivo(0).dataFim, EncodeDate(2024, 3, 9));
+    EXPECT_EQ(avos.getPeriodoAquisitivo(0).avos, 12);
+    EXPECT_EQ(avos.getDiasContratoTempoParcial(), 0); // no part-time contract
+
+    // The open record with a balance is still the current period; its twelfths are in the balance.
+    avos.processar(9102, false);
+    EXPECT_EQ(avos.getInicio(), EncodeDate(2022, 1, 1));
+    EXPECT_EQ(avos.getFim(), EncodeDate(2022, 12, 31));
+    EXPECT_EQ(avos.getSaldo(EncodeDate(2022, 1, 1)), Currency(10));
+    EXPECT_EQ(avos.getSaldo(EncodeDate(2023, 1, 1)), Currency());
+    EXPECT_EQ(avos.getPeriodoAquisitivo(0).avos, 12);
+    EXPECT_EQ(avos.getAvos(0), 0);
+    EXPECT_EQ(avos.getQtdPeriodosGozados(9102), 1);
+
+    // A collective vacation taken in the first year starts the next period on its first day.
+    EXPECT_EQ(avos.getInicioAquisicao(9103, TDateTime()), EncodeDate(2023, 12, 20));
+    EXPECT_TRUE(avos.hasMenosUmAnoAdmissao(9103, EncodeDate(2024, 5, 1)));
+
+    // The leave began within the step: the period starting on admission is lost, the next starts after the leave.
+    EXPECT_EQ(avos.getInicioAquisicao(9104, TDateTime()), EncodeDate(2022, 11, 1));
+    EXPECT_TRUE(avos.getPerdeuPeriodoAquisitivo());
+    EXPECT_EQ(avos.getMensagemPerdaPeriodoAquisitivo(),
+              "O colaborador perdeu o período aquisitivo de 01/03/2022 a 31/12/2022 por Auxílio doença superior a 6 "
+              "mes(es) ");
+
+    // The suspension extends the step, the period and the window by its days.
+    TAvosFerias suspensao(*c, false, 3, 2024);
+    suspensao.processar(9105, false);
+    ASSERT_EQ(suspensao.getQuantidadePeriodos(), 1);
+    const TPeriodoAquisitivo p = suspensao.getPeriodoAquisitivo(0);
+    EXPECT_EQ(p.dataInicio, EncodeDate(2023, 1, 1));
+    EXPECT_EQ(p.dataFim, EncodeDate(2024, 1, 10));
+    EXPECT_EQ(p.diasSuspenso, 10);
+    EXPECT_EQ(p.avos, 12);
+}
+
+TEST_F(AvosLidoDb, absencesPerMonthAndThePeriodLostByThem)
+{
+    falta(9106, 2023, 3, "D", 4);
+    falta(9106, 2023, 4, "H", 16); // two days of 8 hours
+    movimento(9106, "X3", "2023-03-10", "2023-03-14");
+    movimento(9106, "X3", "2023-12-30", nullptr); // still open: counts up to the end of the window
+
+    TFaltas contador(*c);
+    const auto& meses = contador.calcular(9106, EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31));
+    EXPECT_EQ(meses, (std::map<std::string, int>{{"202303", 4}, {"202304", 2}}));
+    EXPECT_EQ(contador.getFaltasJustificadas(), 7);
+    EXPECT_EQ(contador.getTotalFaltas(), 0);
+    contador.addVerbaAdicional(3, 0, 4, 2023, "D"); // the month added replaces the month read
+    EXPECT_EQ(contador.calcular(9106, EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31)).at("202304"), 3);
+
+    TAvosFerias avos(*c, false, 3, 2024);
+    avos.processar(9106, false);
+    const TPeriodoAquisitivo p = avos.getPeriodoAquisitivo(0);
+    EXPECT_EQ(p.faltas, 6);
+    EXPECT_EQ(TAvosFerias::getDias(p.faltas), 24);
+    ASSERT_EQ(p.faltasPorMes.size(), 2u);
+    EXPECT_EQ(p.faltasPorMes[0].mes, 3);
+    EXPECT_EQ(p.faltasPorMes[0].qtdFaltas, 4);
+    EXPECT_EQ(p.faltasPorMes[1].qtdFaltas, 2);
+
+    // More than 32 absences lose the period: with suggestion the computation moves a year on, with one warning.
+    falta(9107, 2023, 5, "D", 33);
+    avos.processar(9107, true);
+    EXPECT_EQ(avos.getPeriodoAquisitivo(0).dataInicio, EncodeDate(2024, 1, 1));
+    EXPECT_EQ(
+        avos.getAdvertencias(),
+        (std::vector<std::string>{
+            "O colaborador perdeu o período aquisitivo de 01/01/2023 a 31/12/2023 por motivo de falta (33 faltas)"}));
+    avos.processar(9107, true);
+    EXPECT_EQ(avos.getAdvertencias().size(), 1u); // one per person
+}
+
+TEST_F(AvosLidoDb, partTimeDaysAndTimeClockAbsences)
+{
+    inserir("pessoas_contratos_trabalho",
+            {{"idpessoa", "9101"}, {"tipo", "'P'"}, {"datainicial", "'2023-03-10'"}, {"datafinal", "null"}});
+    TAvosFerias avos(*c, false, 3, 2024);
+    avos.processar(9101, false);
+    EXPECT_EQ(avos.getDiasContratoTempoParcial(), 18); // 25 weekly hours
+
+    for (const char* dia : {"2023-05-02", "2023-05-03"})
+        inserir("pt_espelhoponto", {{"idpessoa", "9106"},
+                                    {"dataponto", q(dia)},
+                                    {"qtdhorasfalta", "'1899-12-30 08:00'"},
+                                    {"cargahoraria", "'1899-12-30 08:00'"}});
+    inserir("pt_espelhoponto", {{"idpessoa", "9106"},
+                                {"dataponto", "'2023-05-04'"},
+                                {"qtdhorasfalta", "'1899-12-30 02:00'"},
+                                {"cargahoraria", "'1899-12-30 08:00'"}});
+    TFaltasPonto ponto(*c);
+    EXPECT_EQ(ponto.calcular(9106, EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31)),
+              (std::map<std::string, int>{{"202305", 2}}));
+}
+} // namespace
