@@ -1,6 +1,7 @@
 #include "CalculoAdicionais.h"
 
 #include "ADOQuery.h"
+#include "uCompetenciaFolha.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,94 @@ void TMovimentacaoPerdeFerias::analise(TDateTime& atual, TDateTime anterior, int
             }
         }
     }
+}
+
+TDateTime ultimoDiaMes(int mes, int ano)
+{
+    return EncodeDate(ano, mes, DaysInAMonth(ano, mes));
+}
+
+TCompetenciaCalculo competenciaCalculo(int mes, int ano)
+{
+    TCompetenciaCalculo r{mes, ano, {}};
+    const TCompetenciaFolha* folha = getCompetenciaFolha();
+    const bool definida = folha && folha->isDefined();
+    if (definida && r.mes == 0)
+        r.mes = folha->getMes();
+    if (definida && r.ano == 0)
+        r.ano = folha->getAno();
+    r.fimFolha = definida       ? ultimoDiaMes(folha->getMes(), folha->getAno())
+                 : r.definida() ? ultimoDiaMes(r.mes, r.ano)
+                                : EncodeDate(9999, 12, 31);
+    return r;
+}
+
+int diasGozoTempoParcial(double horas)
+{
+    const std::pair<double, int> faixas[] = {{5, 8}, {10, 10}, {15, 12}, {20, 14}, {22, 16}, {25, 18}};
+    for (const auto& [limite, dias] : faixas)
+        if (horas <= limite)
+            return dias;
+    return 0;
+}
+
+int diasContratoTempoParcial(TADOConnection& conexao, int idPessoa, int mes, int ano, const std::string& tiposContrato,
+                             const std::string& tipoPessoa)
+{
+    TADOQuery q(&conexao);
+    q.setSQL("select p.id, c.ch_semanal from pessoas_contratos_trabalho pc"
+             " left join pessoas p on p.id = pc.idPessoa left join cargahoraria c on c.id = p.idCargaHoraria"
+             " where pc.idPessoa = :P0 and pc.tipo in (" +
+             tiposContrato +
+             ") and pc.dataInicial <= :P1"
+             " and ( pc.dataFinal is null or pc.dataFinal >= :P2 ) and p.tipoPessoa = :tipoPessoa");
+    q.ParamByName("P0").setValue(Variant(int64_t{idPessoa}));
+    q.ParamByName("P1").setValue(Variant(EncodeDate(ano, mes, 1)));
+    q.ParamByName("P2").setValue(Variant(ultimoDiaMes(mes, ano)));
+    q.ParamByName("tipoPessoa").setValue(tipoPessoa);
+    q.Open();
+    return q.IsEmpty() ? 0 : diasGozoTempoParcial(q.FieldByName("ch_semanal").AsFloat());
+}
+
+TDateTime buscarInicioSemPerda(TDateTime candidato, TDateTime dataLimite, TDateTime fimPeriodo,
+                               const TBuscaPerdas& busca)
+{
+    TDateTime e = fimPeriodo.value() == 0 ? IncMonth(candidato, 12) - 1 : fimPeriodo;
+    TDateTime n = candidato;
+    bool mudou = true;
+    bool esgotou = false;
+    while (mudou && n.value() > 0 && !esgotou)
+    {
+        mudou = false;
+        auto mov = busca.movimentos(n, dataLimite.value() > 0 ? std::min(dataLimite, e) : e);
+        TDateTime anterior = n;
+        int avos = 0;
+        for (int x = 0; x <= 12;)
+        {
+            TDateTime d = busca.passo(n, x);
+            const TDateTime passo = d;
+            const bool perdido = mov->perdeuPeriodoAquisitivo;
+            mov->analise(d, anterior, avos, n, e);
+            if (!perdido && mov->perdeuPeriodoAquisitivo && busca.aoPerder)
+                busca.aoPerder(*mov, anterior, e);
+            if (busca.limiteBusca.value() > 0 && d > busca.limiteBusca)
+            {
+                esgotou = true;
+                break;
+            }
+            if (d != passo)
+            {
+                n = d;
+                e = IncMonth(n, 12) - 1;
+                x = 0;
+                mudou = true;
+            }
+            else
+                ++x;
+            anterior = d;
+        }
+    }
+    return n;
 }
 
 // ---- TFaltas --------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // make a person lose an acquisition period, and the absences per month, from the payroll or from the time clock.
 #include "DateTime.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +111,41 @@ public:
 protected:
     std::string getCondicaoBuilder() const override;
 };
+
+// The competence of an entitlement calculation: `mes`/`ano` 0 take the payroll competence's when one is defined;
+// `fimFolha` is the last day of the payroll competence (of `mes`/`ano` without one, far ahead without either).
+struct TCompetenciaCalculo
+{
+    int mes = 0, ano = 0;
+    TDateTime fimFolha;
+    bool definida() const { return mes > 0 && ano > 0; }
+};
+TCompetenciaCalculo competenciaCalculo(int mes, int ano);
+TDateTime ultimoDiaMes(int mes, int ano);
+
+// Days due under a part-time contract of so many weekly hours; 0 above 25.
+int diasGozoTempoParcial(double horasSemanais);
+// The days due under the person's part-time contract of those kinds covering the whole month, for a person of that
+// kind; 0 without one.
+int diasContratoTempoParcial(TADOConnection& conexao, int idPessoa, int mes, int ano, const std::string& tiposContrato,
+                             const std::string& tipoPessoa);
+
+// How a start search walks the monthly steps of a candidate period looking for losses by leave.
+struct TBuscaPerdas
+{
+    // The loss movements of the person over a window, processed.
+    std::function<std::unique_ptr<TMovimentacaoPerdeFerias>(TDateTime de, TDateTime ate)> movimentos;
+    // The date of step x of a period that starts on n.
+    std::function<TDateTime(TDateTime n, int x)> passo;
+    // Told of every step that lost the period (the step's start and the period's end).
+    std::function<void(TMovimentacaoPerdeFerias&, TDateTime anterior, TDateTime fimPeriodo)> aoPerder;
+    TDateTime limiteBusca; // no step beyond it; 0 for none
+};
+
+// The start of the first period from the candidate on that no leave loses: each loss starts the period again after
+// the leave. `fimPeriodo` 0 is a year from the candidate; `dataLimite` above 0 ends the windows read.
+TDateTime buscarInicioSemPerda(TDateTime candidato, TDateTime dataLimite, TDateTime fimPeriodo,
+                               const TBuscaPerdas& busca);
 
 // Absences per month ("yyyymm") of a person in a window, from the payroll events of the absence group.
 class TFaltas

@@ -2,7 +2,6 @@
 
 #include "ADOQuery.h"
 #include "Formatacao.h"
-#include "uCompetenciaFolha.h"
 
 #include <algorithm>
 
@@ -11,11 +10,6 @@ namespace
 TDateTime fimDoPeriodo(TDateTime inicio)
 {
     return IncMonth(inicio, 12) - 1;
-}
-
-TDateTime ultimoDia(int mes, int ano)
-{
-    return EncodeDate(ano, mes, DaysInAMonth(ano, mes));
 }
 
 bool mesmoMes(TDateTime a, TDateTime b)
@@ -46,15 +40,6 @@ TDateTime CorrigeDataAquisicao(TDateTime referencia, TDateTime dataPasso)
     return EncodeDate(ano, mes, d);
 }
 
-int diasGozoTempoParcial(double horas)
-{
-    const std::pair<double, int> faixas[] = {{5, 8}, {10, 10}, {15, 12}, {20, 14}, {22, 16}, {25, 18}};
-    for (const auto& [limite, dias] : faixas)
-        if (horas <= limite)
-            return dias;
-    return 0;
-}
-
 struct TAvosFerias::TLinhaHistorico
 {
     std::string tipoFerias;
@@ -78,20 +63,18 @@ TAvosFerias::TAvosFerias(TADOConnection& conexao, bool ignoreCompetenciaAtual, i
     if (!fFaltasPonto)
         faltas = std::make_unique<TFaltas>(fConexao);
 
-    const TCompetenciaFolha* competencia = getCompetenciaFolha();
-    const bool definida = competencia && competencia->isDefined();
-    if (definida && fMes == 0)
-        fMes = competencia->getMes();
-    if (definida && fAno == 0)
-        fAno = competencia->getAno();
-    if (fMes <= 0 || fAno <= 0)
+    const TCompetenciaCalculo competencia = competenciaCalculo(fMes, fAno);
+    fMes = competencia.mes;
+    fAno = competencia.ano;
+    if (!competencia.definida())
     {
+        // Without a competence the balances are read as stored, and the part-time rule looks at this month.
         const TDateTime agora = hoje ? hoje() : Date();
         fMes = MonthOf(agora);
         fAno = YearOf(agora);
         fHistoricoComCorte = false;
     }
-    fFimCompetenciaFolha = definida ? ultimoDia(competencia->getMes(), competencia->getAno()) : ultimoDia(fMes, fAno);
+    fFimCompetenciaFolha = competencia.definida() ? competencia.fimFolha : ultimoDiaMes(fMes, fAno);
 }
 
 TAvosFerias::~TAvosFerias() = default;
@@ -120,7 +103,7 @@ std::vector<TAvosFerias::TLinhaHistorico> TAvosFerias::lerHistorico(int idPessoa
     q.ParamByName("idPessoa").setValue(Variant(int64_t{idPessoa}));
     if (fHistoricoComCorte)
     {
-        const TDateTime corte = fIgnoreCompetenciaAtual ? EncodeDate(fAno, fMes, 1) - 1 : ultimoDia(fMes, fAno);
+        const TDateTime corte = fIgnoreCompetenciaAtual ? EncodeDate(fAno, fMes, 1) - 1 : ultimoDiaMes(fMes, fAno);
         q.ParamByName("corte").setValue(Variant(corte));
         q.ParamByName("corte2").setValue(Variant(corte));
     }
@@ -147,7 +130,7 @@ std::vector<TAvosFerias::TLinhaHistorico> TAvosFerias::lerHistorico(int idPessoa
 std::unique_ptr<TMovimentacaoPerdeFerias> TAvosFerias::movimentacoes(int idPessoa, TDateTime de, TDateTime ate) const
 {
     auto m = std::make_unique<TMovimentacaoPerdeFerias>(&fConexao, idPessoa, de, ate, fFimCompetenciaFolha);
-    m->setDataFimProcesso(ultimoDia(fMes, fAno));
+    m->setDataFimProcesso(ultimoDiaMes(fMes, fAno));
     m->processar();
     return m;
 }
@@ -204,44 +187,19 @@ TDateTime TAvosFerias::buscarPeriodosPerdidos(int idPessoa, TDateTime candidato,
     if (fPrimeiroPeriodoAquisitivo.idPessoa == idPessoa &&
         fPrimeiroPeriodoAquisitivo.periodoAquisitivoAnterior == candidato)
         return fPrimeiroPeriodoAquisitivo.periodoAquisitivoAtual;
-    TDateTime e = fimPeriodo.value() == 0 ? fimDoPeriodo(candidato) : fimPeriodo;
-    const TDateTime limiteBusca = IncMonth(candidato, 180);
-    TDateTime n = candidato;
-    bool mudou = true;
-    bool esgotou = false;
-    while (mudou && n.value() > 0 && !esgotou)
-    {
-        mudou = false;
-        const TDateTime fimJanela = dataLimite.value() > 0 ? std::min(dataLimite, e) : e;
-        auto mov = movimentacoes(idPessoa, n, fimJanela);
-        TDateTime anterior = n;
-        int avos = 0;
-        for (int x = 0; x <= 12;)
-        {
-            TDateTime d = CorrigeDataAquisicao(n, IncMonth(n, x));
-            const TDateTime passo = d;
-            mov->analise(d, anterior, avos, n, e);
-            if (!perdeuPeriodoAquisitivoFerias && mov->perdeuPeriodoAquisitivo)
-                mensagemPerdaPeriodoAquisitivo = "O colaborador perdeu o período aquisitivo de " + dataTexto(anterior) +
-                                                 " a " + dataTexto(e) + " por " + mov->mensagemPerdaPeriodoAquisitivo;
-            perdeuPeriodoAquisitivoFerias = perdeuPeriodoAquisitivoFerias || mov->perdeuPeriodoAquisitivo;
-            if (d > limiteBusca)
-            {
-                esgotou = true;
-                break;
-            }
-            if (d != passo)
-            {
-                n = d;
-                e = fimDoPeriodo(n);
-                x = 0;
-                mudou = true;
-            }
-            else
-                ++x;
-            anterior = d;
-        }
-    }
+    TBuscaPerdas busca;
+    busca.movimentos = [&](TDateTime de, TDateTime ate) { return movimentacoes(idPessoa, de, ate); };
+    busca.passo = [](TDateTime n, int x) { return CorrigeDataAquisicao(n, IncMonth(n, x)); };
+    busca.aoPerder = [this](TMovimentacaoPerdeFerias& mov, TDateTime anterior, TDateTime fimPeriodoPerdido) {
+        // The first loss found is the one the warning tells.
+        if (!perdeuPeriodoAquisitivoFerias)
+            mensagemPerdaPeriodoAquisitivo = "O colaborador perdeu o período aquisitivo de " + dataTexto(anterior) +
+                                             " a " + dataTexto(fimPeriodoPerdido) + " por " +
+                                             mov.mensagemPerdaPeriodoAquisitivo;
+        perdeuPeriodoAquisitivoFerias = true;
+    };
+    busca.limiteBusca = IncMonth(candidato, 180); // fifteen years
+    const TDateTime n = buscarInicioSemPerda(candidato, dataLimite, fimPeriodo, busca);
     fPrimeiroPeriodoAquisitivo = {idPessoa, n, candidato};
     return n;
 }
@@ -429,18 +387,7 @@ void TAvosFerias::calcularAvos(int idPessoa, bool limitarDataFim)
 
 void TAvosFerias::calculaDiasGozoTempoParcial(int idPessoa)
 {
-    diasGozoTempoParcial = 0;
-    TADOQuery q(&fConexao);
-    q.setSQL("select p.id, c.ch_semanal from pessoas_contratos_trabalho pc"
-             " left join pessoas p on p.id = pc.idPessoa left join cargahoraria c on c.id = p.idCargaHoraria"
-             " where pc.idPessoa = :P0 and pc.tipo = 'P' and pc.dataInicial <= :P1"
-             " and (pc.dataFinal is null or pc.dataFinal >= :P2) and p.tipoPessoa = 'F'");
-    q.ParamByName("P0").setValue(Variant(int64_t{idPessoa}));
-    q.ParamByName("P1").setValue(Variant(EncodeDate(fAno, fMes, 1)));
-    q.ParamByName("P2").setValue(Variant(ultimoDia(fMes, fAno)));
-    q.Open();
-    if (!q.IsEmpty())
-        diasGozoTempoParcial = ::diasGozoTempoParcial(q.FieldByName("ch_semanal").AsFloat());
+    diasGozoTempoParcial = diasContratoTempoParcial(fConexao, idPessoa, fMes, fAno, "'P'", "F");
 }
 
 bool TAvosFerias::controlaPonto(int idPessoa)

@@ -46,8 +46,6 @@ enum TOrigemCalculo
 
 // The next monthly step: `dataPasso` moved back to the day of `referencia` where the month allows it.
 TDateTime CorrigeDataAquisicao(TDateTime referencia, TDateTime dataPasso);
-// Days due under a part-time contract of so many weekly hours; 0 above 25.
-int diasGozoTempoParcial(double horasSemanais);
 
 class TAvosFerias
 {

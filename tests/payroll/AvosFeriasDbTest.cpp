@@ -1,4 +1,5 @@
 #include "CalculoAvosFerias.h"
+#include "CalculoAvosRecesso.h"
 #include "EsquemaLido.h"
 #include "LinhaTeste.h"
 #include "PgTeste.h"
@@ -210,5 +211,60 @@ TEST_F(AvosLidoDb, partTimeDaysAndTimeClockAbsences)
     TFaltasPonto ponto(*c);
     EXPECT_EQ(ponto.calcular(9106, EncodeDate(2023, 1, 1), EncodeDate(2023, 12, 31)),
               (std::map<std::string, int>{{"202305", 2}}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(AvosLidoDb, internsRecessUpToTheContractEnd)
+{
+    inserir("cargahoraria", {{"id", "9101"}, {"ch_dsr", "8"}, {"ch_semanal", "26"}, {"ch_mensal", "130"}});
+    const std::tuple<int, const char*, const char*> estagiarios[] = {{9108, "2024-01-31", "9100"},
+                                                                     {9109, "2023-01-01", "9101"}};
+    for (const auto& [id, admissao, carga] : estagiarios)
+        inserir("pessoas", {{"id", std::to_string(id)},
+                            {"dataadmissao", q(admissao)},
+                            {"tipopessoa", "'E'"},
+                            {"idcargahoraria", carga}});
+    inserir("pessoas_contratos_trabalho",
+            {{"idpessoa", "9108"}, {"tipo", "'G'"}, {"datainicial", "'2024-01-31'"}, {"datafinal", "'2024-06-30'"}});
+    inserir("pessoas_contratos_trabalho", {{"idpessoa", "9109"},
+                                           {"tipo", "'G'"},
+                                           {"datainicial", "'2023-01-01'"},
+                                           {"datafinal", "'2023-12-31'"},
+                                           {"datafinalprorrogacao", "'2024-12-31'"}});
+    inserir("recessos", {{"idpessoa", "9109"},
+                         {"datainicioaquisicao", "'2023-01-01'"},
+                         {"datafimaquisicao", "'2023-12-31'"},
+                         {"datainiciogozo", "'2024-01-10'"}});
+
+    // Admitted on the 31st: the steps fall on 29/02, 31/03, 30/04, 31/05 and the contract's end.
+    TAvosRecesso recesso(*c, false, 3, 2024);
+    recesso.processar(9108);
+    ASSERT_EQ(recesso.getQuantidadePeriodos(), 1);
+    EXPECT_EQ(recesso.getPeriodoAquisitivo(0).dataInicio, EncodeDate(2024, 1, 31));
+    EXPECT_EQ(recesso.getPeriodoAquisitivo(0).dataFim, EncodeDate(2024, 6, 30));
+    EXPECT_EQ(recesso.getPeriodoAquisitivo(0).avos, 5);
+    EXPECT_EQ(recesso.getDiasContratoTempoParcial(), 18); // 25 weekly hours
+
+    // After a recess the period starts the day after it and runs to the extended contract end; 26 hours give none.
+    recesso.processar(9109);
+    EXPECT_EQ(recesso.getInicio(), EncodeDate(2024, 1, 1));
+    EXPECT_EQ(recesso.getFim(), EncodeDate(2024, 12, 31));
+    EXPECT_EQ(recesso.getAvos(0), 12);
+    EXPECT_EQ(recesso.getDiasContratoTempoParcial(), 0);
+
+    // A final fraction of 14 days earns nothing, one of 15 a twelfth.
+    for (const auto& [fim, avos] : {std::pair{EncodeDate(2024, 2, 14), 1}, std::pair{EncodeDate(2024, 2, 15), 2}})
+    {
+        recesso.processar(9109, EncodeDate(2024, 1, 1), fim);
+        EXPECT_EQ(recesso.getAvos(0), avos);
+    }
+
+    // Without a contract the window is a year from the start.
+    c->Execute("delete from pessoas_contratos_trabalho where idpessoa = 9108");
+    TAvosRecesso semContrato(*c, false, 3, 2024);
+    semContrato.processar(9108);
+    EXPECT_EQ(semContrato.getFim(), EncodeDate(2025, 1, 30));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "CalculoAdicionais.h"
 
 #include "CalculoAvosFerias.h"
+#include "CalculoAvosRecesso.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +146,17 @@ TEST(AvosFerias, monthlyStepsKeepTheReferenceDay)
                                       EncodeDate(2023, 5, 30)}));
     EXPECT_EQ(passos(EncodeDate(2024, 1, 10), 2),
               (std::vector<TDateTime>{EncodeDate(2024, 2, 10), EncodeDate(2024, 3, 10)}));
+}
+
+TEST(AvosRecesso, stepsOfAnInternAdmittedOnThe31st)
+{
+    const TDateTime inicio = EncodeDate(2024, 1, 31);
+    std::vector<TDateTime> passos;
+    TDateTime a = inicio;
+    for (int i = 0; i < 4; ++i)
+        passos.push_back(a = CorrigeDataAquisicaoRecesso(IncMonth(a, 1), inicio));
+    EXPECT_EQ(passos, (std::vector<TDateTime>{EncodeDate(2024, 2, 29), EncodeDate(2024, 3, 31), EncodeDate(2024, 4, 30),
+                                              EncodeDate(2024, 5, 31)}));
+    EXPECT_EQ(TAvosRecesso::GetDias(6), 24);
 }
 } // namespace
