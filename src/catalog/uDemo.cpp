@@ -55,7 +55,12 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "pt_parametros_gerais",
                                    "tabela_inss",
                                    "tabela_inss_faixas",
-                                   "fp_salario_minimo"};
+                                   "fp_salario_minimo",
+                                   "tabela_situacoes",
+                                   "tabela_movimentacoes",
+                                   "pessoas_movimentacoes",
+                                   "ferias",
+                                   "recessos"};
 
 struct TPontoAcesso
 {
@@ -253,6 +258,124 @@ void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
     conexao.executar("update sindicatos set pisoSalarial = $1 where id = $2", 2, valores);
 }
 
+// Vacation and recess histories and leave movements, so that the entitlement of each person reads real rows: the two
+// latest complete acquisition periods taken (some leaving a balance of days), a sick leave, justified absences and an
+// intern's recess. Only what happened on or before `hoje` is written.
+void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
+                      const std::vector<int>& ids, TDateTime hoje)
+{
+    struct TSituacaoDemo
+    {
+        const char* codigo;
+        const char* descricao;
+    };
+    for (const TSituacaoDemo& sit : {TSituacaoDemo{"FE", "Férias"}, TSituacaoDemo{"AF", "Afastado"},
+                                     TSituacaoDemo{"RE", "Recesso"}, TSituacaoDemo{"FJ", "Falta justificada"}})
+    {
+        const char* valores[] = {sit.codigo, sit.descricao};
+        conexao.executar("insert into tabela_situacoes (codigo, descricao) values ($1, $2) on conflict do nothing", 2,
+                         valores);
+    }
+    g.inserir("tabela_movimentacoes", {{"codigo", "FE"},
+                                       {"descricaoResumida", "Férias"},
+                                       {"descricaoCompleta", "Férias"},
+                                       {"codSituacao", "FE"},
+                                       {"caracteristica", "G"},
+                                       {"perdeFerias", "0"}});
+    g.inserir("tabela_movimentacoes", {{"codigo", "RE"},
+                                       {"descricaoResumida", "Recesso"},
+                                       {"descricaoCompleta", "Recesso remunerado de estágio"},
+                                       {"codSituacao", "RE"},
+                                       {"caracteristica", "E"},
+                                       {"perdeFerias", "0"}});
+    // Leave paid by the employer for its first 15 days; six months in a row lose the acquisition period.
+    g.inserir("tabela_movimentacoes", {{"codigo", "AD"},
+                                       {"descricaoResumida", "Auxílio doença"},
+                                       {"descricaoCompleta", "Afastamento por auxílio doença"},
+                                       {"codSituacao", "AF"},
+                                       {"caracteristica", "A"},
+                                       {"diasRemuneracao", 15},
+                                       {"perdeFerias", "1"},
+                                       {"perdeFeriasPrazo", 6},
+                                       {"perdeFeriasTipoPrazo", "M"},
+                                       {"perdeFeriasTipoContagem", "C"}});
+    g.inserir("tabela_movimentacoes", {{"codigo", "FJ"},
+                                       {"descricaoResumida", "Falta justificada"},
+                                       {"descricaoCompleta", "Falta justificada por atestado"},
+                                       {"codSituacao", "FJ"},
+                                       {"caracteristica", "J"},
+                                       {"perdeFerias", "0"}});
+    const auto movimento = [&](int pessoa, const char* codigo, TDateTime inicio, TDateTime fim) {
+        return g.inserir("pessoas_movimentacoes",
+                         {{"idPessoa", pessoa},
+                          {"codSituacao", codigo == std::string("AD") ? "AF" : codigo},
+                          {"codMovimentacao", codigo},
+                          {"dataInicial", inicio},
+                          {"dataFinal", fim}},
+                         "id");
+    };
+
+    for (size_t i = 0; i < pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if (p.rescisao)
+            continue;
+        const int id = ids[i];
+        // Complete acquisition periods so far.
+        int completos = 0;
+        while (IncMonth(p.admissao, 12 * (completos + 1)) <= hoje)
+            ++completos;
+        if (p.tipo == 'E')
+        {
+            if (completos < 1)
+                continue;
+            // The first year's recess, taken three months after it.
+            const TDateTime fimAq = IncMonth(p.admissao, 12) - 1;
+            const TDateTime gozo = IncMonth(fimAq + 1, 3);
+            if (gozo + 30 > hoje)
+                continue;
+            g.inserir("recessos", {{"idPessoa", id},
+                                   {"dataInicioAquisicao", p.admissao},
+                                   {"dataFimAquisicao", fimAq},
+                                   {"dataInicioGozo", gozo},
+                                   {"dataFimGozo", gozo + 29},
+                                   {"dataRetorno", gozo + 30},
+                                   {"dataAvisoRecesso", gozo - 30},
+                                   {"numDiasGozo", Currency::fromInt(30)},
+                                   {"idPessoasMovimentacoes", movimento(id, "RE", gozo, gozo + 29)}});
+            continue;
+        }
+        if (p.tipo != 'F')
+            continue;
+        for (int k = std::max(0, completos - 2); k < completos; ++k)
+        {
+            const TDateTime inicioAq = IncMonth(p.admissao, 12 * k);
+            const TDateTime fimAq = IncMonth(p.admissao, 12 * (k + 1)) - 1;
+            // Taken a few months into the next period; the latest one of every fourth person leaves 10 days.
+            const TDateTime gozo = IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
+            const bool comSaldo = k == completos - 1 && i % 4 == 1;
+            const int dias = comSaldo ? 20 : 30;
+            if (gozo + dias > hoje)
+                continue;
+            g.inserir("ferias", {{"idPessoa", id},
+                                 {"tipoFerias", "N"},
+                                 {"dataInicioAquisicao", inicioAq},
+                                 {"dataFimAquisicao", fimAq},
+                                 {"dataInicioGozo", gozo},
+                                 {"dataFimGozo", gozo + (dias - 1)},
+                                 {"dataRetorno", gozo + dias},
+                                 {"dataAvisoFerias", gozo - 30},
+                                 {"dataReciboFerias", gozo - 2},
+                                 {"numDiasGozo", Currency::fromInt(dias)},
+                                 {"saldo", Currency::fromInt(30 - dias)},
+                                 {"idPessoasMovimentacoes", movimento(id, "FE", gozo, gozo + (dias - 1))}});
+        }
+        if (i % 7 == 3 && hoje - 100 > p.admissao)
+            movimento(id, "AD", hoje - 100, hoje - 61); // 40 days: the period is kept
+        if (i % 7 == 5 && hoje - 60 > p.admissao)
+            movimento(id, "FJ", hoje - 60, hoje - 59);
+    }
+}
 } // namespace
 
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
@@ -471,6 +594,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             if (p.equipe >= 0)
                 g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
         }
+
+        gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);
 
         gravarVisao(g, "COL", PONTOS_COLABORADOR);
         gravarVisao(g, "GES", PONTOS_GESTOR);

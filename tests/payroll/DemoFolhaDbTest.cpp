@@ -1,4 +1,5 @@
 #include "ADOQuery.h"
+#include "CalculoAvosFerias.h"
 #include "CalculoPrevidencia.h"
 #include "CatalogoTeste.h"
 #include "ColaboradorEvaluate.h"
@@ -73,5 +74,40 @@ TEST_F(FolhaDemoLidoDb, employeeEvaluatorReadsTheDemoPayrollTables)
               "0");
     EXPECT_EQ(eval->getVariable("salariodia")->value.asCurrency(),
               RoundValue(pessoa.FieldByName("remuneracao").AsCurrency() / Currency(30), 2));
+}
+} // namespace
+
+namespace
+{
+TEST_F(FolhaDemoLidoDb, vacationEntitlementsOfTheDemoPeople)
+{
+    auto c = conectar();
+    TAvosFerias avos(*c, false, 3, 2024);
+    // Everybody employed has a current period from the vacation history; a sick leave of 40 days loses nothing.
+    const TPgResult pessoas = c->executar("select id, dataAdmissao from pessoas where tipoPessoa = 'F'"
+                                          " and id not in (select idPessoa from rescisoes) order by id");
+    ASSERT_GT(pessoas.linhas(), 0);
+    for (int i = 0; i < pessoas.linhas(); ++i)
+    {
+        const int id = static_cast<int>(StrToInt(pessoas.valor(i, 0)));
+        avos.processar(id, false);
+        EXPECT_FALSE(avos.getPerdeuPeriodoAquisitivo()) << id;
+        ASSERT_GE(avos.getQuantidadePeriodos(), 1) << id;
+        EXPECT_GE(avos.getPeriodoAquisitivo(0).avos, 1) << id;
+    }
+    EXPECT_NE(
+        std::string(c->executar("select count(*) from pessoas_movimentacoes where codMovimentacao = 'AD'").valor(0, 0)),
+        "0");
+
+    // A record with a balance of days is still the current period.
+    const TPgResult saldo =
+        c->executar("select idPessoa, to_char(dataInicioAquisicao, 'YYYY-MM-DD') from ferias where saldo > 0 limit 1");
+    ASSERT_EQ(saldo.linhas(), 1);
+    const std::string inicio = saldo.valor(0, 1);
+    const TDateTime dataInicio =
+        EncodeDate(std::stoi(inicio.substr(0, 4)), std::stoi(inicio.substr(5, 2)), std::stoi(inicio.substr(8, 2)));
+    avos.processar(static_cast<int>(StrToInt(saldo.valor(0, 0))), false);
+    EXPECT_EQ(avos.getInicio(), dataInicio);
+    EXPECT_EQ(avos.getSaldo(dataInicio), Currency(10));
 }
 } // namespace
