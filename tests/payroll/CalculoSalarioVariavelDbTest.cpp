@@ -1,0 +1,128 @@
+#include "CalculoSalarioVariavel.h"
+#include "FormulaBanco.h"
+#include "support/FolhaCatalogoLidoDb.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Variable-pay events of the fixture people, paid month by month.
+class MediasSalarioVariavel : public FolhaCatalogoLidoDb
+{
+protected:
+    void SetUp() override
+    {
+        FolhaCatalogoLidoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        c->Execute("delete from fp_config_salario_variavel");
+    }
+    // A configuration row of the event for one purpose ("ferias" or "decimo").
+    void evento(const char* codigo, const char* finalidade, const char* tipoPesquisa,
+                std::map<std::string, std::string> extras = {})
+    {
+        inserir("fp_eventos",
+                {{"codigo", q(codigo)}, {"nome", q(std::string("Evento ") + codigo)}, {"referencia", "'V'"}});
+        const std::string f = finalidade;
+        extras.emplace("evento", q(codigo));
+        extras.emplace(f + "_incide", "'1'");
+        extras.emplace(f + "_tipopesquisa", q(tipoPesquisa));
+        inserir("fp_salario_variavel", extras);
+    }
+    void pago(int pessoa, const char* evento, int ano, int mes, int valor)
+    {
+        const std::pair<int, int> chave{ano, mes};
+        if (!processos.count(chave))
+        {
+            const int id = 9200 + static_cast<int>(processos.size());
+            inserir("competencias",
+                    {{"id", std::to_string(id)}, {"ano", std::to_string(ano)}, {"mes", std::to_string(mes)}});
+            inserir("fp_processos", {{"id", std::to_string(id)}, {"idcompetencia", std::to_string(id)}});
+            processos[chave] = id;
+        }
+        inserir("fp_calculado", {{"idprocesso", std::to_string(processos[chave])},
+                                 {"idpessoa", std::to_string(pessoa)},
+                                 {"evento", q(evento)},
+                                 {"referencia", "1"},
+                                 {"valor", std::to_string(valor)}});
+    }
+    static const TEventoMedia& de(const TMedia& m, const std::string& evento)
+    {
+        for (const TEventoMedia& e : m.eventos)
+            if (e.evento == evento)
+                return e;
+        throw std::runtime_error("sem média do evento " + evento);
+    }
+    std::map<std::pair<int, int>, int> processos;
+};
+
+TEST_F(MediasSalarioVariavel, vacationAveragesBySearchType)
+{
+    // Paid over the acquisition period 10/03/2023 to 09/03/2024, the year's months March to February.
+    evento("HE50", "ferias", "2", {{"ferias_mediameses", "12"}});
+    evento("ULTI", "ferias", "4");
+    evento("MAIO", "ferias", "1", {{"ferias_mesmaiorvalor", "3"}});
+    evento("OCOR", "ferias", "1", {{"ferias_dividenumocorrencias", "'1'"}});
+    evento("FIXO", "ferias", "3");
+    evento("FORM", "ferias", "5", {{"codformulacalculo", "'SV01'"}});
+    inserir("formulas", {{"codigo", "'SV01'"}, {"formula", "'resultado := 123.45'"}, {"tiporetorno", "'V'"}});
+    inserir("fp_eventos_fixos", {{"idpessoa", "9101"}, {"evento", "'FIXO'"}, {"valor", "500"}});
+    for (int k = 0; k < 12; ++k)
+    {
+        const int ano = k < 10 ? 2023 : 2024, mes = (k + 2) % 12 + 1;
+        pago(9101, "HE50", ano, mes, 100);
+        pago(9101, "MAIO", ano, mes, 10 * (k + 1));
+    }
+    pago(9101, "ULTI", 2023, 3, 50);
+    pago(9101, "ULTI", 2024, 1, 80);
+    pago(9101, "ULTI", 2024, 2, 0);
+    for (int mes : {4, 5, 6, 7})
+        pago(9101, "OCOR", 2023, mes, 90);
+
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    const TMedia m =
+        calculo.mediaFerias(9101, EncodeDate(2023, 3, 10), EncodeDate(2023, 3, 10), EncodeDate(2024, 3, 9));
+
+    const TEventoMedia& periodo = de(m, "HE50");
+    EXPECT_EQ(periodo.mediaReal, Currency(100));
+    EXPECT_EQ(periodo.total, Currency(1200));
+    EXPECT_EQ(periodo.anos[11], "2024"); // the window ends in February, the month before the period's last
+    EXPECT_EQ(periodo.mes[11], 2);
+    EXPECT_EQ(de(m, "ULTI").mediaReal, Currency(80)); // the last value above 0, divided by 1
+    const TEventoMedia& maiores = de(m, "MAIO");
+    EXPECT_EQ(maiores.mediaReal, Currency(110)); // (120 + 110 + 100) / 3
+    EXPECT_EQ(std::count_if(maiores.meses.begin(), maiores.meses.end(), [](const TMesMedia& x) { return x.marcado; }),
+              3);
+    EXPECT_EQ(de(m, "OCOR").mediaReal, Currency(90)); // four months that had a value
+    EXPECT_EQ(de(m, "FIXO").mediaReal, Currency(500));
+    EXPECT_EQ(de(m, "FORM").mediaReal, Currency::fromDecimalText("123.45"));
+    EXPECT_EQ(m.valor, Currency::fromDecimalText("1003.45"));
+    EXPECT_EQ(calculo.getEventosMediaFerias().size(), 6u);
+    EXPECT_TRUE(calculo.incideSalarioVariavel("HE50", "ferias_incide"));
+    EXPECT_FALSE(calculo.incideSalarioVariavel("HE50", "decimo_incide"));
+}
+
+TEST_F(MediasSalarioVariavel, theThirteenthFactorCutsAtTheSeventeenthOfJanuary)
+{
+    evento("D13", "decimo", "1");
+    for (const auto& [id, dia] : {std::pair{9110, 17}, std::pair{9111, 18}})
+    {
+        inserir("pessoas", {{"id", std::to_string(id)},
+                            {"dataadmissao", q("2024-01-" + std::to_string(dia))},
+                            {"tipopessoa", "'F'"},
+                            {"idcargahoraria", "9100"}});
+        for (int mes = 2; mes <= 11; ++mes)
+            pago(id, "D13", 2024, mes, 110);
+    }
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(12, 2024);
+    // Admitted on the 17th: the whole year's factor, 1100 over 11 months.
+    EXPECT_EQ(calculo.mediaDecimo(9110, EncodeDate(2024, 1, 17), EncodeDate(2024, 11, 30), 11).valor, Currency(100));
+    // On the 18th: 1100 × 1 / (12 × 11) × 11 twelfths.
+    EXPECT_EQ(calculo.mediaDecimo(9111, EncodeDate(2024, 1, 18), EncodeDate(2024, 11, 30), 11).valor,
+              Currency::fromDecimalText("91.67"));
+}
+} // namespace
