@@ -60,7 +60,10 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "tabela_movimentacoes",
                                    "pessoas_movimentacoes",
                                    "ferias",
-                                   "recessos"};
+                                   "recessos",
+                                   "fp_eventos",
+                                   "fp_salario_variavel",
+                                   "fp_calculado"};
 
 struct TPontoAcesso
 {
@@ -376,6 +379,57 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             movimento(id, "FJ", hoje - 60, hoje - 59);
     }
 }
+
+// Variable pay that the averages of vacation and 13th-salary pay read: overtime for every third employee and
+// commissions for every fifth, paid in each closed payroll month.
+void gravarSalarioVariavelDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
+                               const std::vector<int>& ids)
+{
+    struct TEventoDemo
+    {
+        const char* codigo;
+        const char* nome;
+        const char* tipoPesquisa; // the last months, or the purpose's own period
+    };
+    static constexpr TEventoDemo eventos[] = {{"HE50", "Horas extras 50%", "2"}, {"COMI", "Comissões", "1"}};
+    for (const TEventoDemo& e : eventos)
+    {
+        g.inserir("fp_eventos",
+                  {{"codigo", e.codigo}, {"nome", e.nome}, {"tipo", "V"}, {"basePrevSocial", "S"}, {"baseIRRF", "S"}});
+        g.inserir("fp_salario_variavel", {{"evento", e.codigo},
+                                          {"evento_compoesalario", "0"},
+                                          {"ferias_incide", "1"},
+                                          {"ferias_tipoPesquisa", e.tipoPesquisa},
+                                          {"ferias_mediaMeses", 12},
+                                          {"decimo_incide", "1"},
+                                          {"decimo_tipoPesquisa", e.tipoPesquisa},
+                                          {"decimo_mediaMeses", 12}});
+    }
+    const TPgResult processos = conexao.executar("select p.id from fp_processos p where p.processo = 'fol'"
+                                                 " and p.fechado = '1' order by p.id");
+    for (int k = 0; k < processos.linhas(); ++k)
+    {
+        const int processo = static_cast<int>(StrToInt(processos.valor(k, 0)));
+        for (size_t i = 0; i < pessoas.size(); ++i)
+        {
+            const TPessoaDemo& p = pessoas[i];
+            if (p.tipo != 'F' || p.rescisao)
+                continue;
+            if (i % 3 == 0)
+                g.inserir("fp_calculado", {{"idProcesso", processo},
+                                           {"idPessoa", ids[i]},
+                                           {"Evento", "HE50"},
+                                           {"Referencia", Currency::fromInt(4 + (k + static_cast<int>(i)) % 6)},
+                                           {"Valor", Currency::fromInt(80 + 20 * ((k + static_cast<int>(i)) % 6))}});
+            if (i % 5 == 0)
+                g.inserir("fp_calculado", {{"idProcesso", processo},
+                                           {"idPessoa", ids[i]},
+                                           {"Evento", "COMI"},
+                                           {"Referencia", Currency()},
+                                           {"Valor", Currency::fromInt(300 + 50 * (k % 4))}});
+        }
+    }
+}
 } // namespace
 
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
@@ -628,6 +682,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             if (mes == 12)
                 processo("f13", "13º salário", EncodeDate(ano, 12, 20));
         }
+        gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
 

@@ -1,6 +1,7 @@
 #include "ADOQuery.h"
 #include "CalculoAvosFerias.h"
 #include "CalculoPrevidencia.h"
+#include "CalculoSalarioVariavel.h"
 #include "CatalogoTeste.h"
 #include "ColaboradorEvaluate.h"
 #include "EsquemaLido.h"
@@ -109,5 +110,29 @@ TEST_F(FolhaDemoLidoDb, vacationEntitlementsOfTheDemoPeople)
     avos.processar(static_cast<int>(StrToInt(saldo.valor(0, 0))), false);
     EXPECT_EQ(avos.getInicio(), dataInicio);
     EXPECT_EQ(avos.getSaldo(dataInicio), Currency(10));
+}
+} // namespace
+
+namespace
+{
+TEST_F(FolhaDemoLidoDb, variablePayAveragesOfTheDemoPeople)
+{
+    auto c = conectar();
+    const TPgResult pessoa = c->executar("select p.id, to_char(p.dataAdmissao, 'YYYY-MM-DD') from pessoas p"
+                                         " where exists (select 1 from fp_calculado c where c.idPessoa = p.id"
+                                         " and c.evento = 'HE50') order by p.id limit 1");
+    ASSERT_EQ(pessoa.linhas(), 1);
+    const std::string adm = pessoa.valor(0, 1);
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    const TMedia media = calculo.mediaFerias(
+        static_cast<int>(StrToInt(pessoa.valor(0, 0))),
+        EncodeDate(std::stoi(adm.substr(0, 4)), std::stoi(adm.substr(5, 2)), std::stoi(adm.substr(8, 2))),
+        EncodeDate(2023, 3, 15), EncodeDate(2024, 3, 14));
+    ASSERT_FALSE(media.eventos.empty());
+    EXPECT_EQ(media.eventos[0].evento, "HE50");
+    EXPECT_GT(media.eventos[0].mediaReal, Currency());
+    EXPECT_EQ(media.valor, media.eventos[0].mediaReal + media.eventos[1].mediaReal);
 }
 } // namespace
