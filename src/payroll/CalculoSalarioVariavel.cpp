@@ -97,6 +97,10 @@ TCalculoSalarioVariavel::TCalculoSalarioVariavel(TADOConnection& conexao, IFormu
                                                  bool adiantamento13, std::function<TDateTime()> hoje)
     : fConexao(conexao), fContexto(contexto), adiantamento13(adiantamento13)
 {
+    TADOQuery parametros(&fConexao);
+    parametros.setSQL("select mostrarSalVal13CheioAdmitidos from fp_parametros_gerais");
+    parametros.Open();
+    mostrarSalVal13CheioAdmitidos = parametros.FieldByName("mostrarSalVal13CheioAdmitidos").AsString() == "1";
     const TCompetenciaCalculo competencia = competenciaCalculo(0, 0);
     if (competencia.definida())
         setCompetencia(competencia.mes, competencia.ano);
@@ -316,8 +320,68 @@ bool TCalculoSalarioVariavel::avaliarValidacao(const TConfiguracao& c, int idPes
     }
 }
 
+bool TCalculoSalarioVariavel::usaDigitados(char opcao) const
+{
+    return qrSalarioVariavelDigitado && (opcao == 'A' || opcao == 'F' || opcao == 'R');
+}
+
+Currency TCalculoSalarioVariavel::valorDigitado(char opcao, const std::string& evento, int ano, int mes,
+                                                TDateTime inicio, Currency valor)
+{
+    TDataSet& d = *qrSalarioVariavelDigitado;
+    const bool ferias = opcao == 'F';
+    const int id = ferias ? idFerias : idRescisao;
+    std::string campos = "mesEvento;anoEvento;tipoSalarioVariavel;evento";
+    std::vector<Variant> valores{Variant(mes), Variant(ano), Variant(std::string(1, opcao)), Variant(evento)};
+    if (id > 0)
+    {
+        campos += ferias ? ";idFerias" : ";idRescisao";
+        valores.emplace_back(id);
+    }
+    if (!d.Locate(campos, valores))
+    {
+        d.Append();
+        d.FieldByName(ferias ? "idFerias" : "idRescisao").setValue(id > 0 ? Variant(id) : Variant::Null());
+        d.FieldByName(ferias ? "idRescisao" : "idFerias").Clear();
+        d.FieldByName("mesEvento").setAsInteger(mes);
+        d.FieldByName("anoEvento").setAsInteger(ano);
+        d.FieldByName("evento").setAsString(evento);
+        d.FieldByName("inicioPeriodoAquisitivo").setAsDateTime(inicio);
+        d.FieldByName("valor").setAsCurrency(valor);
+        d.FieldByName("tipoSalarioVariavel").setAsString(std::string(1, opcao));
+        d.FieldByName("alterado").setAsString("0");
+        d.Post();
+    }
+    // A typed value replaces the computed one.
+    return d.FieldByName("valor").AsCurrency();
+}
+
+void TCalculoSalarioVariavel::gravarValorReal(char opcao, const std::string& evento, TDateTime inicio, Currency valor)
+{
+    TDataSet& d = *qrSalarioVariavelDigitado;
+    for (d.First(); !d.Eof(); d.Next())
+        if (TrimRight(d.FieldByName("evento").AsString()) == evento &&
+            d.FieldByName("tipoSalarioVariavel").AsString() == std::string(1, opcao) &&
+            DateOf(d.FieldByName("inicioPeriodoAquisitivo").AsDateTime()) == DateOf(inicio))
+        {
+            d.Edit();
+            d.FieldByName("valorReal").setAsCurrency(valor);
+            d.Post();
+        }
+}
+
 namespace
 {
+// The caller's value of the event in a month, when its data set has the month.
+std::optional<std::pair<Currency, Currency>> valorMesAtual(TDataSet* valores, const std::string& evento, int ano,
+                                                           int mes)
+{
+    if (!valores || !valores->Locate("evento;mes;ano", {Variant(evento), Variant(mes), Variant(ano)}))
+        return std::nullopt;
+    TField* referencia = valores->FindField("referencia");
+    return std::pair{referencia ? referencia->AsCurrency() : Currency(), valores->FieldByName("valor").AsCurrency()};
+}
+
 void registrarMes(TEventoMedia& e, int ano, int mes, Currency valor)
 {
     for (size_t i = 0; i < 12; ++i)
@@ -457,25 +521,33 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
             const TDateTime primeiro = IncMonth(ultimo, -(n - 1));
             const auto meses = n > 0 ? valoresMensais(idPessoa, c.evento, primeiro, ultimo)
                                      : std::map<std::pair<int, int>, std::pair<Currency, Currency>>{};
+            const bool digitados = usaDigitados(p);
             for (TDateTime mes = primeiro; n > 0 && mes <= ultimo; mes = IncMonth(mes, 1))
             {
-                const auto it = meses.find({YearOf(mes), MonthOf(mes)});
-                const Currency v =
-                    it == meses.end() ? Currency() : (horaPrecoAtual ? it->second.first : it->second.second);
+                std::optional<std::pair<Currency, Currency>> achado =
+                    valorMesAtual(qrValoresMesAtual, c.evento, YearOf(mes), MonthOf(mes));
+                if (!achado)
+                    if (const auto it = meses.find({YearOf(mes), MonthOf(mes)}); it != meses.end())
+                        achado = it->second;
+                Currency v = achado ? (horaPrecoAtual ? achado->first : achado->second) : Currency();
+                if (digitados)
+                    v = valorDigitado(p, c.evento, YearOf(mes), MonthOf(mes), s, v);
                 registrarMes(entrada, YearOf(mes), MonthOf(mes), v);
                 if (t != "4")
                 {
-                    // A month the payroll has counts, even with 0.
-                    if (it != meses.end())
+                    // Without typed values a month the payroll has counts, even with 0.
+                    if (digitados ? v > Currency() : achado.has_value())
                     {
                         total += v;
                         ++ocorrencias;
                     }
                 }
-                else if (v > Currency())
+                else
                 {
-                    ++ocorrencias;
-                    total = v;
+                    if (digitados || v > Currency())
+                        ++ocorrencias;
+                    if (v > Currency())
+                        total = v;
                 }
             }
             if (t == "4")
@@ -486,7 +558,7 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
                 divisor = c.mesMaiorValor && *c.mesMaiorValor > 0 ? std::min(n, *c.mesMaiorValor) : n;
             if (c.mesMaiorValor && *c.mesMaiorValor >= 1 && t != "4")
                 total = maioresMeses(entrada, *c.mesMaiorValor);
-            if (ocorrencias == 0 && c.codFormulaCalculo.empty())
+            if (ocorrencias == 0 && c.codFormulaCalculo.empty() && !digitados)
             {
                 entrada = TEventoMedia{};
                 continue;
@@ -569,6 +641,9 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
             media.valorComposicao += entrada.mediaReal;
             media.valorComposicaoCheio += entrada.mediaRealCheio;
         }
+        if (usaDigitados(p))
+            gravarValorReal(p, c.evento, s,
+                            p == 'R' && mostrarSalVal13CheioAdmitidos ? entrada.mediaRealCheio : entrada.mediaReal);
         ++i;
     }
     return media;

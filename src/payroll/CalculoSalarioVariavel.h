@@ -71,6 +71,12 @@ public:
         idFerias = idFeriasAtual;
         idRescisao = idRescisaoAtual;
     }
+    // The caller's values of the current month (`evento`, `mes`, `ano`, `valor`, `referencia`); not owned.
+    void setQueryValoresMesAtual(TDataSet* valores) { qrValoresMesAtual = valores; }
+    // The caller's typed monthly values (`idFerias`, `idRescisao`, `mesEvento`, `anoEvento`, `evento`,
+    // `inicioPeriodoAquisitivo`, `valor`, `tipoSalarioVariavel`, `alterado`, `valorReal`): a month found there is
+    // averaged with its typed value, a month missing is added with the computed one; not owned.
+    void setSalarioVariavelDigitado(TDataSet* digitados) { qrSalarioVariavelDigitado = digitados; }
 
     TMedia mediaFerias(int idPessoa, TDateTime dataAdmissao, TDateTime inicioAquisicao, TDateTime fimAquisicao);
     TMedia mediaDecimo(int idPessoa, TDateTime dataAdmissao, TDateTime dataFim, int avosDecimo);
@@ -102,6 +108,9 @@ private:
     Currency avaliarCalculo(const TConfiguracao& c, int idPessoa, Currency valor, Currency composicao);
     bool avaliarValidacao(const TConfiguracao& c, int idPessoa);
     void carregarPessoaFormula(int idPessoa);
+    Currency valorDigitado(char opcao, const std::string& evento, int ano, int mes, TDateTime inicio, Currency valor);
+    void gravarValorReal(char opcao, const std::string& evento, TDateTime inicio, Currency valor);
+    bool usaDigitados(char opcao) const;
 
     TADOConnection& fConexao;
     IFormulaContexto* fContexto;
@@ -117,6 +126,9 @@ private:
     std::map<std::string, std::unique_ptr<TFormulas>> formulasCalculo, formulasValidacao;
     std::unique_ptr<TDataSet> pessoaFormula;
     int fIdPessoaFormula = 0;
+    TDataSet* qrValoresMesAtual = nullptr;
+    TDataSet* qrSalarioVariavelDigitado = nullptr;
     bool adiantamento13, considerarMesAtual = false, contratoIntermitente = false;
+    bool mostrarSalVal13CheioAdmitidos = false;
     Currency fValorBaseHora, fValorBaseDia, fValorBaseMes;
 };

@@ -1,4 +1,5 @@
 #include "CalculoSalarioVariavel.h"
+#include "DataSet.h"
 #include "FormulaBanco.h"
 #include "support/FolhaCatalogoLidoDb.h"
 
@@ -124,5 +125,64 @@ TEST_F(MediasSalarioVariavel, theThirteenthFactorCutsAtTheSeventeenthOfJanuary)
     // On the 18th: 1100 × 1 / (12 × 11) × 11 twelfths.
     EXPECT_EQ(calculo.mediaDecimo(9111, EncodeDate(2024, 1, 18), EncodeDate(2024, 11, 30), 11).valor,
               Currency::fromDecimalText("91.67"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(MediasSalarioVariavel, typedValuesAndTheCurrentMonthReplaceThePayrollValues)
+{
+    evento("HE50", "ferias", "2", {{"ferias_mediameses", "12"}});
+    for (int k = 0; k < 12; ++k)
+        pago(9101, "HE50", k < 10 ? 2023 : 2024, (k + 2) % 12 + 1, 100);
+    TDataSet digitados;
+    const std::pair<const char*, TFieldType> campos[] = {
+        {"idFerias", TFieldType::ftInteger},  {"idRescisao", TFieldType::ftInteger},
+        {"mesEvento", TFieldType::ftInteger}, {"anoEvento", TFieldType::ftInteger},
+        {"evento", TFieldType::ftString},     {"inicioPeriodoAquisitivo", TFieldType::ftDateTime},
+        {"valor", TFieldType::ftCurrency},    {"tipoSalarioVariavel", TFieldType::ftString},
+        {"alterado", TFieldType::ftString},   {"valorReal", TFieldType::ftCurrency}};
+    for (const auto& [nome, tipo] : campos)
+        digitados.addFieldDef(nome, tipo, tipo == TFieldType::ftString ? 10 : 0);
+    digitados.CreateDataSet();
+    digitados.Append();
+    digitados.FieldByName("idFerias").setAsInteger(77);
+    digitados.FieldByName("mesEvento").setAsInteger(6);
+    digitados.FieldByName("anoEvento").setAsInteger(2023);
+    digitados.FieldByName("evento").setAsString("HE50");
+    digitados.FieldByName("tipoSalarioVariavel").setAsString("F");
+    digitados.FieldByName("inicioPeriodoAquisitivo").setAsDateTime(EncodeDate(2023, 3, 10));
+    digitados.FieldByName("valor").setAsCurrency(Currency(1300)); // edited by the user
+    digitados.FieldByName("alterado").setAsString("1");
+    digitados.Post();
+    TDataSet mesAtual;
+    mesAtual.addFieldDef("evento", TFieldType::ftString, 4);
+    mesAtual.addFieldDef("mes", TFieldType::ftInteger);
+    mesAtual.addFieldDef("ano", TFieldType::ftInteger);
+    mesAtual.addFieldDef("valor", TFieldType::ftCurrency);
+    mesAtual.CreateDataSet();
+    mesAtual.Append();
+    mesAtual.FieldByName("evento").setAsString("HE50");
+    mesAtual.FieldByName("mes").setAsInteger(2);
+    mesAtual.FieldByName("ano").setAsInteger(2024);
+    mesAtual.FieldByName("valor").setAsCurrency(Currency(400));
+    mesAtual.Post();
+
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    calculo.setIdRescisaoIdFerias(77, 0);
+    calculo.setSalarioVariavelDigitado(&digitados);
+    calculo.setQueryValoresMesAtual(&mesAtual);
+    const TMedia m =
+        calculo.mediaFerias(9101, EncodeDate(2023, 3, 10), EncodeDate(2023, 3, 10), EncodeDate(2024, 3, 9));
+    // Ten payroll months of 100, the typed 1300 of June and the current 400 of February.
+    EXPECT_EQ(m.valor, Currency(225));
+    EXPECT_EQ(digitados.RecordCount(), 12); // the months missing were added with their values
+    for (digitados.First(); !digitados.Eof(); digitados.Next())
+        EXPECT_EQ(digitados.FieldByName("valorReal").AsCurrency(), Currency(225));
+    ASSERT_TRUE(digitados.Locate("mesEvento;anoEvento", {Variant(2), Variant(2024)}));
+    EXPECT_EQ(digitados.FieldByName("valor").AsCurrency(), Currency(400));
+    EXPECT_EQ(digitados.FieldByName("idFerias").AsInteger(), 77);
 }
 } // namespace
