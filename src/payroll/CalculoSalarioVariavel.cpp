@@ -320,6 +320,80 @@ bool TCalculoSalarioVariavel::avaliarValidacao(const TConfiguracao& c, int idPes
     }
 }
 
+std::optional<Currency> TCalculoSalarioVariavel::gratificacao(int idPessoa, const std::string& evento)
+{
+    const TDateTime fimCompetencia = ultimoDiaMes(fMes, fAno);
+    TADOQuery funcao(&fConexao);
+    funcao.setSQL("select max(r.dataalteracao) ultimaAlteracao, p.codFuncao, p.id from pessoas p"
+                  " left join pessoas_registroalteracao r on r.idPessoa = p.id and (r.tipo = 'F' or r.tipo is null)"
+                  " where p.id = :id group by p.codfuncao, p.id");
+    funcao.ParamByName("id").setValue(Variant(int64_t{idPessoa}));
+    funcao.Open();
+    if (funcao.IsEmpty())
+        return std::nullopt;
+    const auto passo = [](TDataSet& q) {
+        const int64_t n = q.FieldByName("numeroStep").AsInteger();
+        TField* f = n >= 1 && n <= 20 ? q.FindField("valor_step" + std::to_string(n)) : nullptr;
+        return f ? f->AsCurrency() : Currency();
+    };
+    std::string degraus;
+    for (int n = 1; n <= 20; ++n)
+        degraus += ", s.valor_step" + std::to_string(n);
+    if (DateOf(funcao.FieldByName("ultimaAlteracao").AsDateTime()) <= fimCompetencia)
+    {
+        TADOQuery g(&fConexao);
+        g.setSQL("select f.id idGratificacao, f.codFuncao, g.incorporavel, g.deduzir_valorIncorporado,"
+                 " g.eventoGratificacao evento, g.eventoIncorporado, f.numeroStep" +
+                 degraus +
+                 " from cs_gratificacoes_funcoes f join cs_tabela_gratificacoes g on g.codigo = f.codGratificacao"
+                 " left join cs_salarios_steps s on s.id = f.idClasseTabela"
+                 " where f.codFuncao = :funcao and g.eventoGratificacao = :evento order by f.codFuncao, "
+                 "g.eventoGratificacao");
+        g.ParamByName("funcao").setValue(funcao.FieldByName("codFuncao").AsString());
+        g.ParamByName("evento").setValue(evento);
+        g.Open();
+        if (!g.IsEmpty())
+        {
+            Currency valor = passo(g);
+            if (g.FieldByName("deduzir_valorIncorporado").AsString() == "1")
+            {
+                // What the person already incorporated of it: by the gratification, else by its incorporated event.
+                TADOQuery inc(&fConexao);
+                inc.setSQL("select sum(valor) total, count(*) n from fp_pessoas_composicaoSalario"
+                           " where idPessoa = :p and idGratificacaoFuncao = :g union all"
+                           " select sum(valor), count(*) from fp_pessoas_composicaoSalario"
+                           " where idPessoa = :p2 and evento = :e");
+                inc.ParamByName("p").setValue(Variant(int64_t{idPessoa}));
+                inc.ParamByName("p2").setValue(Variant(int64_t{idPessoa}));
+                inc.ParamByName("g").setValue(Variant(g.FieldByName("idGratificacao").AsInteger()));
+                inc.ParamByName("e").setValue(g.FieldByName("eventoIncorporado").AsString());
+                inc.Open();
+                for (inc.First(); !inc.Eof(); inc.Next())
+                    if (inc.FieldByName("n").AsInteger() > 0)
+                    {
+                        valor -= inc.FieldByName("total").AsCurrency();
+                        break;
+                    }
+            }
+            return valor;
+        }
+    }
+    TADOQuery incorporadas(&fConexao);
+    incorporadas.setSQL(
+        "select c.evento, f.numeroStep" + degraus +
+        " from fp_pessoas_composicaoSalario c join cs_gratificacoes_funcoes f on f.id = c.idGratificacaoFuncao"
+        " left join cs_salarios_steps s on s.id = f.idClasseTabela"
+        " where c.idPessoa = :p and c.evento = :e and c.dataIncorporacao <= :fim"
+        " order by c.evento, c.dataincorporacao");
+    incorporadas.ParamByName("p").setValue(Variant(int64_t{idPessoa}));
+    incorporadas.ParamByName("e").setValue(evento);
+    incorporadas.ParamByName("fim").setValue(Variant(fimCompetencia));
+    incorporadas.Open();
+    if (incorporadas.IsEmpty())
+        return std::nullopt;
+    return passo(incorporadas);
+}
+
 bool TCalculoSalarioVariavel::usaDigitados(char opcao) const
 {
     return qrSalarioVariavelDigitado && (opcao == 'A' || opcao == 'F' || opcao == 'R');
@@ -484,7 +558,16 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
 
         Currency total;
         int divisor = 0, ocorrencias = 0;
-        if (t == "5")
+        const std::optional<Currency> grat = t == "6" ? gratificacao(idPessoa, c.evento) : std::nullopt;
+        if (grat)
+        {
+            // Averaged as it is paid now.
+            total = *grat;
+            if (total > Currency())
+                registrarMes(entrada, fAno, fMes, total);
+            divisor = ocorrencias = 1;
+        }
+        else if (t == "5")
         {
             total = avaliarCalculo(c, idPessoa, Currency(), media.valorComposicao);
             registrarMes(entrada, fAno, fMes, total);
@@ -568,7 +651,8 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
         // Factors: the average's and the full value's.
         const bool integralAdmitidos = d0 <= corte13(s);
         double f = 1;
-        if (t != "3" && t != "4")
+        const bool fixoOuUltimo = t == "3" || t == "4" || grat.has_value();
+        if (!fixoOuUltimo)
         {
             if (p == 'R')
                 f = !c.calcIntegralAdmitidos || *c.calcIntegralAdmitidos == "1" ? f13 : (integralAdmitidos ? f13 : 1);

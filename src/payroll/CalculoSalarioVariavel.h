@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ private:
     Currency avaliarCalculo(const TConfiguracao& c, int idPessoa, Currency valor, Currency composicao);
     bool avaliarValidacao(const TConfiguracao& c, int idPessoa);
     void carregarPessoaFormula(int idPessoa);
+    // The function gratification of the event for the person in the competence, when there is one.
+    std::optional<Currency> gratificacao(int idPessoa, const std::string& evento);
     Currency valorDigitado(char opcao, const std::string& evento, int ano, int mes, TDateTime inicio, Currency valor);
     void gravarValorReal(char opcao, const std::string& evento, TDateTime inicio, Currency valor);
     bool usaDigitados(char opcao) const;

@@ -186,3 +186,32 @@ TEST_F(MediasSalarioVariavel, typedValuesAndTheCurrentMonthReplaceThePayrollValu
     EXPECT_EQ(digitados.FieldByName("idFerias").AsInteger(), 77);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MediasSalarioVariavel, functionGratificationsAreAveragedAsPaidNow)
+{
+    evento("GRAT", "ferias", "6");
+    c->Execute("set session_replication_role = replica;"
+               "update pessoas set codFuncao = 'F001' where id = 9101;"
+               "set session_replication_role = origin");
+    inserir("cs_tabela_gratificacoes", {{"codigo", "'G001'"}, {"eventogratificacao", "'GRAT'"}});
+    inserir("cs_salarios_steps", {{"id", "9100"}, {"valor_step2", "750"}});
+    inserir("cs_gratificacoes_funcoes",
+            {{"codfuncao", "'F001'"}, {"codgratificacao", "'G001'"}, {"idclassetabela", "9100"}, {"numerostep", "2"}});
+    // The other person has no gratification: the months paid are averaged.
+    for (int mes = 1; mes <= 2; ++mes)
+        pago(9102, "GRAT", 2024, mes, 300);
+
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    const TMedia comFuncao =
+        calculo.mediaFerias(9101, EncodeDate(2023, 3, 10), EncodeDate(2023, 3, 10), EncodeDate(2024, 3, 9));
+    EXPECT_EQ(comFuncao.valor, Currency(750));
+    EXPECT_EQ(comFuncao.eventos.at(0).mes[0], 3); // recorded in the competence month
+    const TMedia semFuncao =
+        calculo.mediaFerias(9102, EncodeDate(2020, 1, 1), EncodeDate(2023, 3, 1), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(semFuncao.valor, Currency(50)); // 600 over the 12 months of the period
+}
+} // namespace
