@@ -4,9 +4,11 @@
 #include "AnalysisError.h"
 #include "CalculoAdicionais.h"
 #include "ColaboradorEvaluate.h"
+#include "QueryBuilder.h"
 #include "Semantico.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uCompetencia.h"
 #include "uExceptions.h"
 #include "wDebugPortal.h"
 
@@ -117,7 +119,21 @@ void TCalculoSalarioVariavel::setCompetencia(int mes, int ano)
 {
     fMes = mes;
     fAno = ano;
+    competenciaEmissao = std::make_unique<TCompetencia>();
+    competenciaEmissao->setMesAno(static_cast<uint8_t>(mes), static_cast<uint16_t>(ano));
     filtros.reset();
+    ultimaMedia.clear(); // the configuration is read again as of the new competence
+    pessoaFormula.reset();
+}
+
+std::unique_ptr<TADOQuery> TCalculoSalarioVariavel::consultaHistorica(TQueryBuilder& builder, bool historico)
+{
+    builder.setConexaoInterna(&fConexao);
+    builder.setModoHistorico(historico);
+    builder.setCompetencia(competenciaEmissao.get());
+    auto q = std::make_unique<TADOQuery>(&fConexao);
+    q->setSQL(builder.getInstruction());
+    return q;
 }
 
 void TCalculoSalarioVariavel::setRemuneracaoBase(Currency valorBaseHora, Currency valorBaseDia, Currency valorBaseMes)
@@ -127,12 +143,17 @@ void TCalculoSalarioVariavel::setRemuneracaoBase(Currency valorBaseHora, Currenc
     fValorBaseMes = valorBaseMes;
 }
 
-TCalculoSalarioVariavel::TBase TCalculoSalarioVariavel::getSalarioBaseCalculo(int idPessoa, TDateTime)
+TCalculoSalarioVariavel::TBase TCalculoSalarioVariavel::getSalarioBaseCalculo(int idPessoa, TDateTime dataAdmissao)
 {
     TBase b;
-    TADOQuery q(&fConexao);
-    q.setSQL("select f.tipoSalario, f.remuneracao, f.idGrupoPagamento, c.ch_mensal from pessoas f"
-             " left join cargaHoraria c on c.id = f.idCargaHoraria where f.id = :id");
+    // Read as of the competence, unless the person was admitted in the month after it.
+    const bool historico = !(YearOf(IncMonth(dataAdmissao, -1)) == fAno && MonthOf(IncMonth(dataAdmissao, -1)) == fMes);
+    TQueryBuilder builder("pessoas", "f", true);
+    builder.setFields("f.tipoSalario, f.remuneracao, f.idGrupoPagamento, c.ch_mensal");
+    builder.addLeftJoin("cargaHoraria", "c", "c.id = f.idCargaHoraria");
+    builder.addWhere("f.id = :id");
+    auto consulta = consultaHistorica(builder, historico);
+    TADOQuery& q = *consulta;
     q.ParamByName("id").setValue(Variant(int64_t{idPessoa}));
     q.Open();
     if (q.IsEmpty())
@@ -160,13 +181,17 @@ void TCalculoSalarioVariavel::abreConsulta(char opcao)
     const std::string coluna = std::string(prefixo(opcao)) + "_incide";
     if (coluna == ultimaMedia)
         return;
-    TADOQuery q(&fConexao);
-    q.setSQL("select sv.*, e.nome as NomeEvento, e.referencia as referenciaEvento, e.coeficiente,"
-             " f.formula as formulaCalculo, f1.formula as formulaValidacao from fp_salario_variavel sv"
-             " left join fp_eventos e on e.codigo = sv.evento left join formulas f on f.codigo = sv.codFormulaCalculo"
-             " left join formulas f1 on f1.codigo = sv.codFormulaValidacao where sv." +
-             coluna + " = '1'" + (opcao == '3' && adiantamento13 ? " and sv.decimo_incideAdiantamento = '1'" : "") +
-             " order by evento_compoesalario desc, sv.id");
+    TQueryBuilder builder("fp_salario_variavel", "sv", true);
+    builder.setFields("sv.*, e.nome as NomeEvento, e.referencia as referenciaEvento, e.coeficiente,"
+                      " f.formula as formulaCalculo, f1.formula as formulaValidacao");
+    builder.addLeftJoin("fp_eventos", "e", "e.codigo = sv.evento");
+    builder.addLeftJoin("formulas", "f", "f.codigo = sv.codFormulaCalculo");
+    builder.addLeftJoin("formulas", "f1", "f1.codigo = sv.codFormulaValidacao");
+    builder.addWhere("sv." + coluna + " = '1'" +
+                     (opcao == '3' && adiantamento13 ? " and sv.decimo_incideAdiantamento = '1'" : ""));
+    builder.setOrderBy("evento_compoesalario desc, sv.id");
+    auto consulta = consultaHistorica(builder);
+    TADOQuery& q = *consulta;
     q.Open();
     const std::string x = std::string(prefixo(opcao)) + "_";
     configuracao.clear();
@@ -230,8 +255,11 @@ TCalculoSalarioVariavel::valoresMensais(int idPessoa, const std::string& evento,
 
 std::optional<Currency> TCalculoSalarioVariavel::valorFixo(int idPessoa, const std::string& evento)
 {
-    TADOQuery q(&fConexao);
-    q.setSQL("select valor from fp_eventos_fixos where idPessoa = :P0 and evento = :P1");
+    TQueryBuilder builder("fp_eventos_fixos", "", true);
+    builder.setFields("valor");
+    builder.addWhere("idPessoa=:P0 and evento=:P1");
+    auto consulta = consultaHistorica(builder);
+    TADOQuery& q = *consulta;
     q.ParamByName("P0").setValue(Variant(int64_t{idPessoa}));
     q.ParamByName("P1").setValue(evento);
     q.Open();
@@ -244,9 +272,11 @@ void TCalculoSalarioVariavel::carregarPessoaFormula(int idPessoa)
 {
     if (pessoaFormula && fIdPessoaFormula == idPessoa)
         return;
-    auto q = std::make_unique<TADOQuery>(&fConexao);
-    q->setSQL("select p.*, c.ch_mensal, c.ch_semanal, c.ch_dsr from pessoas p"
-              " left join cargahoraria c on c.id = p.idCargaHoraria where p.id = :id");
+    TQueryBuilder builder("pessoas", "p", true);
+    builder.setFields("p.*, c.ch_mensal, c.ch_semanal, c.ch_dsr");
+    builder.addLeftJoin("cargahoraria", "c", "c.id = p.idCargaHoraria");
+    builder.addWhere("p.id = :id");
+    auto q = consultaHistorica(builder);
     q->ParamByName("id").setValue(Variant(int64_t{idPessoa}));
     q->Open();
     pessoaFormula = std::move(q);
@@ -809,8 +839,11 @@ bool TCalculoSalarioVariavel::incideSalarioVariavel(const std::string& evento, c
                                  [&](const char* c) { return SameText(c, Trim(campoVerificar)); });
     if (it == std::end(colunas))
         throw EBaseException("Coluna do salário variável desconhecida: " + campoVerificar);
-    TADOQuery q(&fConexao);
-    q.setSQL(std::string("select 1 from fp_salario_variavel where evento = :evento and ") + *it + " = '1'");
+    TQueryBuilder builder("fp_salario_variavel", "", true);
+    builder.setFields("evento");
+    builder.addWhere(std::string("evento = :evento and ") + *it + " = '1'");
+    auto consulta = consultaHistorica(builder);
+    TADOQuery& q = *consulta;
     q.ParamByName("evento").setValue(evento);
     q.Open();
     return !q.IsEmpty();

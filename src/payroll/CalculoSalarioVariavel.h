@@ -15,6 +15,9 @@
 #include <vector>
 
 class TADOConnection;
+class TADOQuery;
+class TCompetencia;
+class TQueryBuilder;
 class TColaboradorEvaluate;
 class TDataSet;
 class IFormulaContexto;
@@ -109,6 +112,8 @@ private:
     Currency avaliarCalculo(const TConfiguracao& c, int idPessoa, Currency valor, Currency composicao);
     bool avaliarValidacao(const TConfiguracao& c, int idPessoa);
     void carregarPessoaFormula(int idPessoa);
+    // A query of the builder's statement that reads the history tables as of the competence when asked.
+    std::unique_ptr<TADOQuery> consultaHistorica(TQueryBuilder& builder, bool historico = true);
     // The function gratification of the event for the person in the competence, when there is one.
     std::optional<Currency> gratificacao(int idPessoa, const std::string& evento);
     Currency valorDigitado(char opcao, const std::string& evento, int ano, int mes, TDateTime inicio, Currency valor);
@@ -119,6 +124,7 @@ private:
     IFormulaContexto* fContexto;
     TFinalidadeSV fFinalidadeSV = fsvOutros;
     int fMes = 0, fAno = 0;
+    std::unique_ptr<TCompetencia> competenciaEmissao;
     int idRescisao = 0, idFerias = 0;
     int avosDecimoRescisao = 0, avosDecimo = 0;
     std::unique_ptr<TConfiguracoesSalarioVariavel> filtros;

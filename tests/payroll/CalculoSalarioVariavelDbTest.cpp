@@ -1,4 +1,5 @@
 #include "CalculoSalarioVariavel.h"
+#include "ContextoTeste.h"
 #include "DataSet.h"
 #include "FormulaBanco.h"
 #include "support/FolhaCatalogoLidoDb.h"
@@ -213,5 +214,46 @@ TEST_F(MediasSalarioVariavel, functionGratificationsAreAveragedAsPaidNow)
     const TMedia semFuncao =
         calculo.mediaFerias(9102, EncodeDate(2020, 1, 1), EncodeDate(2023, 3, 1), EncodeDate(2024, 2, 29));
     EXPECT_EQ(semFuncao.valor, Currency(50)); // 600 over the 12 months of the period
+}
+} // namespace
+
+namespace
+{
+// The current payroll month, as the session sees it.
+class FolhaDeMarco : public ICompetencia
+{
+public:
+    int getAno() const override { return 2024; }
+    int getMes() const override { return 3; }
+    bool isCompetenciaAtual(TADOConnection*) override { return true; }
+    bool hasDadosHistoricos(const std::vector<std::string>*, TADOConnection*) override { return true; }
+};
+
+TEST_F(MediasSalarioVariavel, anEarlierCompetenceReadsTheConfigurationOfItsMonth)
+{
+    // In January the event averaged the fixed value of that month; today's configuration no longer has it.
+    const std::map<std::string, std::string> mes{{"hist_ano", "2024"}, {"hist_mes", "1"}, {"hist_processo", "'fol'"}};
+    auto comMes = [&](std::map<std::string, std::string> v) {
+        v.insert(mes.begin(), mes.end());
+        return v;
+    };
+    inserir("hist_cargos", comMes({}));
+    inserir("hist_fp_salario_variavel",
+            comMes({{"id", "9150"}, {"evento", "'ANTI'"}, {"ferias_incide", "'1'"}, {"ferias_tipopesquisa", "'3'"}}));
+    inserir("hist_pessoas", comMes({{"id", "9101"}, {"dataadmissao", "'2023-03-10'"}, {"tipopessoa", "'F'"}}));
+    inserir("hist_fp_eventos_fixos", comMes({{"idpessoa", "9101"}, {"evento", "'ANTI'"}, {"valor", "321"}}));
+
+    FolhaDeMarco folha;
+    ContextoTeste contexto;
+    contexto.modulo = "FP";
+    contexto.folha = &folha;
+    TInstalacaoContextoPortal instalacao{contexto};
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    const TDateTime adm = EncodeDate(2023, 3, 10), fim = EncodeDate(2024, 3, 9);
+    EXPECT_EQ(calculo.mediaFerias(9101, adm, adm, fim).valor, Currency());
+    calculo.setCompetencia(1, 2024);
+    EXPECT_EQ(calculo.mediaFerias(9101, adm, adm, fim).valor, Currency(321));
 }
 } // namespace
