@@ -5,6 +5,9 @@
 #include "wAlterarSenhaNaoLogado.h"
 #include "wAtalhoInexistente.h"
 #include "wConexao.h"
+#include "wHomeGestor.h"
+#include "wHomeGestorPerfilEquipe.h"
+#include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wIndex.h"
 #include "wLembrarSenha.h"
 #include "wManutencao.h"
@@ -25,5 +28,8 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebLembrarSenha>("TWebLembrarSenha");
     registrarAtalhosPortal();
     registrarLinkSenha();
+    TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");
+    TIWFormRegistry::Register<TWebHomeGestorPerfilEquipe>("TWebHomeGestorPerfilEquipe");
+    TIWFormRegistry::Register<TWebHomeGestorPerfilEquipeDetalhe>("TWebHomeGestorPerfilEquipeDetalhe");
     TIWServer::SetMainForm("TWebIndex");
 }

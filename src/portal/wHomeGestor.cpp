@@ -1,0 +1,241 @@
+#include "wHomeGestor.h"
+
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "IWApplication.h"
+#include "IWDBImageRH.h"
+#include "IWDrawDbListRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "Util.h"
+#include "funcoes.h"
+#include "uDrawPopUpGrid.h"
+#include "uListas.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+#include "wHomeGestorPerfilEquipeDetalhe.h"
+
+namespace
+{
+
+constexpr int kPorVez = 10;
+
+// The manager's active members, each once however many of his teams (or rows of the team view) carry him.
+// Markers take their values by position: the manager's is marker number `marcador`.
+void selecionarMembros(TQueryBuilder& builder, int32_t idGestor, int marcador)
+{
+    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
+    builder.addWhere("ev.idGestor = :P" + std::to_string(marcador) +
+                     " and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null "
+                     "and ev.tipoPessoa <> 'C'");
+    builder.setParameter(marcador, Variant(int64_t{idGestor}), TFieldType::ftInteger);
+}
+
+// The text with its first letter in upper case (an accented one too) and the rest as it is.
+std::string primeiraMaiuscula(const std::string& texto)
+{
+    if (texto.empty())
+        return texto;
+    const auto c = static_cast<unsigned char>(texto[0]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    return AnsiUpperCase(texto.substr(0, n)) + texto.substr(std::min(n, texto.size()));
+}
+
+} // namespace
+
+TWebHomeGestor::TWebHomeGestor(TIWApplication& app)
+    : TWebModeloHomeGestor(app), dsEquipe(std::make_unique<TDataSource>())
+{
+    Title = "Home Gestor";
+    processor->Template = "webHomeGestor.html";
+    lblDepartamento = Create<TIWDBLabelRH>("lblDepartamento");
+    lblDepartamento->DataSource = DataSource1.get();
+    lblDepartamento->DataField = "depart_nome";
+    lblNivel = Create<TIWLabelRH>("lblNivel");
+    lblCargo = Create<TIWDBLabelRH>("lblCargo");
+    lblCargo->DataSource = DataSource1.get();
+    lblCargo->DataField = "cargo_nome";
+    lblDataAdmissao = Create<TIWDBLabelRH>("lblDataAdmissao");
+    lblDataAdmissao->DataSource = DataSource1.get();
+    lblDataAdmissao->DataField = "dataadmissao";
+    imgGestor = Create<TIWDBImageRH>("imgGestor");
+    imgGestor->DataSource = DataSource1.get();
+    imgGestor->DataField = "foto";
+    imgGestor->Css = "profile-img";
+    imgGestor->AltText = "Foto do gestor";
+    lblCountEquipe = Create<TIWLabelRH>("lblCountEquipe");
+    lblCountEquipe->Css = "date-range";
+    auto criarBotao = [this](const char* nome, const char* texto, const char* icone) {
+        auto* l = Create<TIWLinkRH>(nome);
+        l->Caption = texto;
+        l->Css = "btn btn-default btn-show-more";
+        l->IconOptions.Css = icone;
+        l->IconOptions.Position = TIconPosition::ipLeft;
+        return l;
+    };
+    lnkMostrarMais = criarBotao("lnkMostrarMais", "Mostrar mais ...", "fa fa-plus");
+    lnkMostrarMais->OnClick = [this](TIWControl*) { lnkMostrarMaisClick(); };
+    lnkMostrarTodos = criarBotao("lnkMostrarTodos", "Mostrar todos", "fa fa-angle-double-down");
+    lnkMostrarTodos->OnClick = [this](TIWControl*) { lnkMostrarTodosClick(); };
+    lnkImgCoverGestor = Create<TIWLinkRH>("lnkImgCoverGestor");
+    lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
+    lblPrimeiroNome->Css = "semi-bold";
+    lblSegundoNome = Create<TIWLabelRH>("lblSegundoNome");
+    dbgEquipe = Create<TIWDrawDbListRH>("dbgEquipe");
+    dbgEquipe->Css = "fade in active";
+    dbgEquipe->DataSource = dsEquipe.get();
+    dbgEquipe->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) { dbgEquipeDrawRow(tag, context); };
+}
+
+TWebHomeGestor::~TWebHomeGestor()
+{
+    dsEquipe->DataSet = nullptr;
+}
+
+TGuardaPagina TWebHomeGestor::guarda() const
+{
+    return {aGestor, {}, false};
+}
+
+void TWebHomeGestor::IWAppFormCreate()
+{
+    TWebModeloHomeGestor::IWAppFormCreate();
+    tiposPessoa = std::make_unique<TStrings>();
+    putTipo_PessoaGPE(*tiposPessoa);
+    lnkImgCoverGestor->ImageOptions.URL = URL_BASE() + "/files/kv9/img/superbox/s2.jpg";
+    lnkImgCoverGestor->ImageOptions.AltText = "cover image";
+    lnkImgCoverGestor->ImageOptions.ImageClass = "hidden-xs img-responsive profile-header-img";
+    imgGestor->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    addCssExtraHeader(this, "colaboradorHome.css");
+    addCssExtraHeader(this, "gestorHome.css");
+    disableTitle();
+}
+
+void TWebHomeGestor::IWAppFormRender()
+{
+    TWebModeloHomeGestor::IWAppFormRender();
+    try
+    {
+        TQueryBuilder contagem("equipes_v", "ev");
+        contagem.setFields("count(distinct ev.id) as qtde");
+        selecionarMembros(contagem, idGestor(), 0);
+        fTotalPaginas = static_cast<int>(contagem.CreateQuery(true)->FieldByName("qtde").AsInteger());
+    }
+    catch (const std::exception&)
+    {
+        fTotalPaginas = 0;
+    }
+    TWebUser* gestor = usuarioGestor();
+    fPaginaEquipe = gestor ? gestor->getPagHomeGestor() : 0;
+    if (fPaginaEquipe == 0)
+        fPaginaEquipe = kPorVez;
+
+    TQueryBuilder builder("equipes_v", "ev");
+    // The situation is that of the movement covering today that started last; none (or one without a description)
+    // reads "Ativo".
+    builder.setFields("distinct ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, "
+                      "pf.foto, pf.idPessoa, coalesce((select s.descricao from pessoas_movimentacoes m "
+                      "left join tabela_situacoes s on s.codigo = m.codSituacao where m.idPessoa = ev.id "
+                      "and m.dataInicial <= :P0 and (m.dataFinal is null or m.dataFinal >= :P1) "
+                      "order by m.dataInicial desc, m.id desc limit 1), 'Ativo') descSituacao");
+    const TDateTime hoje = DateOf(getDataHoraServidor());
+    builder.setParameter(0, Variant(hoje), TFieldType::ftDate);
+    builder.setParameter(1, Variant(hoje), TFieldType::ftDate);
+    selecionarMembros(builder, idGestor(), 2);
+    builder.setOrderBy("ev.nome, ev.id");
+    if (fPaginaEquipe < fTotalPaginas)
+        builder.setLimit(fPaginaEquipe);
+    dsEquipe->DataSet = nullptr;
+    qryEquipe = builder.CreateQuery(true);
+    dsEquipe->DataSet = qryEquipe.get();
+
+    getNivel();
+    lblCountEquipe->Caption =
+        std::to_string(std::min(fPaginaEquipe, fTotalPaginas)) + " de " + std::to_string(fTotalPaginas);
+    lnkMostrarMais->Visible = fPaginaEquipe < fTotalPaginas;
+    lnkMostrarTodos->Visible = lnkMostrarMais->Visible;
+    const std::string nome = DataSource1->DataSet && DataSource1->DataSet->Active() && !DataSource1->DataSet->IsEmpty()
+                                 ? DataSource1->DataSet->FieldByName("gestor_nome").AsString()
+                                 : std::string();
+    lblPrimeiroNome->Caption = PrimeiraLetraMaiscula(getPrimeiroNome(nome));
+    lblSegundoNome->Caption = PrimeiraLetraMaiscula(getSegundoNome(nome));
+}
+
+void TWebHomeGestor::getNivel()
+{
+    TDataSet* ds = DataSource1->DataSet;
+    const bool definido = ds && ds->Active() && !ds->IsEmpty() && !ds->FieldByName("nome_nivel_alcada").IsNull();
+    lblNivel->Caption = definido ? ds->FieldByName("nome_nivel_alcada").AsString() : "Não definido";
+}
+
+void TWebHomeGestor::lnkMostrarMaisClick()
+{
+    fPaginaEquipe += kPorVez;
+    lnkMostrarMais->Visible = fPaginaEquipe < fTotalPaginas;
+    lnkMostrarTodos->Visible = lnkMostrarMais->Visible;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->setPagHomeGestor(std::min(fPaginaEquipe, fTotalPaginas));
+}
+
+void TWebHomeGestor::lnkMostrarTodosClick()
+{
+    fPaginaEquipe = fTotalPaginas;
+    lnkMostrarMais->Visible = false;
+    lnkMostrarTodos->Visible = false;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->setPagHomeGestor(fTotalPaginas);
+}
+
+void TWebHomeGestor::lnkGridEditar(TIWControl* sender)
+{
+    abrirPerfilMembro(*this, StrToIntDef(sender ? sender->Hint : std::string(), 0));
+}
+
+void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context)
+{
+    TDataSet& ds = *dsEquipe->DataSet;
+    tag.AddClass("row");
+    auto& item = tag.AddTag("div");
+    item.AddStringParam("class", "table-list-item col-xs-3 col-sm-2 col-md-2 col-lg-2 news-complement");
+    auto& foto = item.AddTag("div");
+    foto.AddStringParam("class", "table-list-img-container col-xs-6 col-sm-6 col-md-6 col-lg-6");
+    TDrawPopUpGrid popup(false);
+    popup.setCSS("table-list-img align-middle btn btn-default btn-more-info");
+    popup.addInfo("Código", ds.FieldByName("codigo").AsString());
+    popup.addInfo("Cargo", ds.FieldByName("cargo").AsString());
+    popup.addInfo("Tipo", getDescricao(ds.FieldByName("tipoPessoa").AsString(), tiposPessoa.get()));
+    auto botao = popup.getHTMLObj();
+    auto* imagem = Create<TIWDBImageRH>("imgMembro" + RandomHex(6));
+    imagem->DataSource = dsEquipe.get();
+    imagem->DataField = "foto";
+    imagem->ExtraTagParams = {"width=60", "height=70"};
+    imagem->Css = "mg-responsive person-img";
+    imagem->AltText = "Foto de " + ds.FieldByName("nome").AsString();
+    imagem->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+    addToRecycledList(imagem);
+    botao->AddTag(renderControl(*imagem, context));
+    foto.AddTag(std::move(botao));
+    auto& selo = item.AddTag("div");
+    selo.AddStringParam("class", "badge-container col-xs-6 col-sm-6 col-md-6 col-lg-6");
+    // The badge is the portal's own markup for a one-letter kind code.
+    selo.AddRawHTML(getSpanTipoPessoa(ds.FieldByName("tipoPessoa").AsString(), "table-list-picture-icon"));
+
+    auto& texto = tag.AddTag("div");
+    texto.AddStringParam("class", "col-xs-9 col-sm-10 col-md-10 col-lg-10");
+    auto& titulo = texto.AddTag("h6");
+    titulo.AddStringParam("class", "list-item-main-e");
+    TIWLinkRH* link = criarLinkGrid(this, ds.FieldByName("id").AsString(), ds.FieldByName("nome").AsString(), {},
+                                    [this](TIWControl* s) { lnkGridEditar(s); });
+    titulo.AddTag(renderControl(*link, context));
+    auto& situacao = texto.AddTag("p");
+    situacao.AddStringParam("class", "list-item-e");
+    situacao.AddTag("span").AddStringParam("class", "status").AddText("Status: ");
+    situacao.AddText(primeiraMaiuscula(ds.FieldByName("descSituacao").AsString()));
+    tag.AddTag("div").AddStringParam("class", "col-xs-12 col-sm-12 col-md-12 col-lg-12").AddTag("hr");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The manager's start page: his own header and his team members, each once, in name order, ten at a time.
+#include "wModeloHomeGestor.h"
+
+#include <memory>
+
+class TIWDBImageRH;
+class TIWDBLabelRH;
+class TIWDrawDbListRH;
+class TIWHTMLTag;
+class TIWLabelRH;
+class TIWLinkRH;
+class TIWRenderContext;
+class TStrings;
+
+class TWebHomeGestor : public TWebModeloHomeGestor
+{
+public:
+    explicit TWebHomeGestor(TIWApplication& app);
+    ~TWebHomeGestor() override;
+
+    void IWAppFormCreate() override;
+    void IWAppFormRender() override;
+
+    void dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context);
+    void lnkMostrarMaisClick();
+    void lnkMostrarTodosClick();
+    void lnkGridEditar(TIWControl* sender);
+    void getNivel();
+
+    std::unique_ptr<TDataSource> dsEquipe;
+    TIWDBLabelRH* lblDepartamento;
+    TIWLabelRH* lblNivel;
+    TIWDBLabelRH* lblCargo;
+    TIWDBLabelRH* lblDataAdmissao;
+    TIWDBImageRH* imgGestor;
+    TIWLabelRH* lblCountEquipe;
+    TIWLinkRH* lnkMostrarMais;
+    TIWLinkRH* lnkImgCoverGestor;
+    TIWLabelRH* lblPrimeiroNome;
+    TIWLabelRH* lblSegundoNome;
+    TIWDrawDbListRH* dbgEquipe;
+    TIWLinkRH* lnkMostrarTodos;
+
+    int fPaginaEquipe = 0;
+    int fTotalPaginas = 0;
+
+protected:
+    TGuardaPagina guarda() const override;
+
+private:
+    std::unique_ptr<TStrings> tiposPessoa;
+    std::unique_ptr<TDataSet> qryEquipe;
+};

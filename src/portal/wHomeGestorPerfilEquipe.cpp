@@ -1,0 +1,235 @@
+#include "wHomeGestorPerfilEquipe.h"
+
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "DateTime.h"
+#include "IWApplication.h"
+#include "IWComboboxRH.h"
+#include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
+#include "funcoes.h"
+#include "uColaboradoresSituacoes.h"
+#include "uDrawPopUpGrid.h"
+#include "uListas.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+#include "wHomeGestorPerfilEquipeDetalhe.h"
+
+TWebHomeGestorPerfilEquipe::TWebHomeGestorPerfilEquipe(TIWApplication& app)
+    : TWebModeloHomeGestor(app), dsEquipe(std::make_unique<TDataSource>())
+{
+    Title = "Perfil da equipe";
+    processor->Template = "webHomeGestorPerfilEquipe.html";
+    lblCountEquipe = Create<TIWLabelRH>("lblCountEquipe");
+    cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
+    cmbEquipes->Css = "form-control";
+    cmbEquipes->RequireSelection = false;
+    cmbEquipes->NoSelectionText = "-- TODAS --";
+    cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
+    dbgEquipe = Create<TIWDBGridRH>("dbgEquipe");
+    dbgEquipe->Css = "table table-striped table-bordered table-hover";
+    dbgEquipe->DataSource = dsEquipe.get();
+    dbgEquipe->Columns = {{"", "Foto", {}},
+                          {"", "Foto", {}},
+                          {"codigo", "Matrícula", {}},
+                          {"", "Nome", {}},
+                          {"cargo", "Cargo", {}},
+                          {"funcao", "Função", {}},
+                          {"tipo", "Tipo", {}},
+                          {"colab_situacao", "Situação", {}}};
+    dbgEquipe->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) { dbgEquipeRenderCell(cell, aRow, aCol); };
+    dbgEquipe->OnHTMLHeadCol = [this](int aCol, TIWHTMLTag& tag) { dbgEquipeHTMLHeadCol(aCol, tag); };
+}
+
+TWebHomeGestorPerfilEquipe::~TWebHomeGestorPerfilEquipe()
+{
+    dsEquipe->DataSet = nullptr;
+}
+
+TGuardaPagina TWebHomeGestorPerfilEquipe::guarda() const
+{
+    return {aGestor, "perfil_equipe_gestor", false};
+}
+
+void TWebHomeGestorPerfilEquipe::IWAppFormCreate()
+{
+    // The kinds and the situations are there before the base create asks for the member list.
+    tiposPessoa = std::make_unique<TStrings>();
+    putTipo_PessoaGPE(*tiposPessoa);
+    if (!funcionariosSituacoes)
+    {
+        const TDateTime hoje = getDataHoraServidor();
+        funcionariosSituacoes = std::make_unique<TFuncionariosSituacoes>(MonthOf(hoje), YearOf(hoje), 0, nullptr, 0);
+    }
+    TWebModeloHomeGestor::IWAppFormCreate();
+    addCssExtraHeader(this, "gestorEquipePerfilEquipe.css");
+}
+
+void TWebHomeGestorPerfilEquipe::preencherEquipes()
+{
+    cmbEquipes->Clear();
+    idsEquipes.clear();
+    TDataSet* equipes = dsEquipesFiltro->DataSet;
+    if (equipes && equipes->Active())
+        for (equipes->First(); !equipes->Eof(); equipes->Next())
+        {
+            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
+            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
+        }
+    cmbEquipes->Enabled = !idsEquipes.empty();
+}
+
+void TWebHomeGestorPerfilEquipe::CarregarColaboradores()
+{
+    if (idsEquipes.empty())
+        preencherEquipes();
+    TWebUser* gestor = usuarioGestor();
+    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
+    // A team remembered from elsewhere that is not (or no longer) his shows all his teams.
+    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
+    if (equipe > 0 && escolhida == idsEquipes.end())
+        equipe = 0;
+    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
+
+    dsEquipe->DataSet = nullptr;
+    TQueryBuilder builder("equipes_v", "ev");
+    // One row per member, however many of the manager's teams carry him.
+    builder.setFields("distinct ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, "
+                      "pf.foto, pf.idPessoa, cast(null as varchar(60)) tipo, cast(null as varchar(60)) colab_situacao");
+    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
+    builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' "
+                     "and ev.tipoPessoa is not null and ev.tipoPessoa <> 'C'");
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    if (equipe > 0)
+    {
+        builder.addWhere("and ev.idEquipe = :P1");
+        builder.setParameter(1, Variant(int64_t{equipe}), TFieldType::ftInteger);
+    }
+    builder.setOrderBy("ev.nome, ev.id");
+    qryEquipe = builder.CreateQuery(true);
+    qryEquipe->FieldByName("tipo").OnGetText = [this](TField& f, std::string& t, bool d) { textTipoColab(f, t, d); };
+    qryEquipe->FieldByName("colab_situacao").OnGetText = [this](TField& f, std::string& t, bool d) {
+        textSituacaoColab(f, t, d);
+    };
+    dsEquipe->DataSet = qryEquipe.get();
+    lblCountEquipe->Caption = std::to_string(qryEquipe->RecordCount());
+}
+
+void TWebHomeGestorPerfilEquipe::cmbEquipesChange()
+{
+    const int i = cmbEquipes->ItemIndex;
+    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    CarregarColaboradores();
+}
+
+void TWebHomeGestorPerfilEquipe::textTipoColab(TField& sender, std::string& text, bool displayText)
+{
+    (void)displayText;
+    TDataSet& ds = sender.DataSet();
+    text = ds.IsEmpty() ? std::string() : getDescricao(ds.FieldByName("tipoPessoa").AsString(), tiposPessoa.get());
+}
+
+void TWebHomeGestorPerfilEquipe::textSituacaoColab(TField& sender, std::string& text, bool displayText)
+{
+    (void)displayText;
+    text.clear();
+    TDataSet& ds = sender.DataSet();
+    if (ds.IsEmpty() || !funcionariosSituacoes || !ds.FindField("id") || !ds.FindField("inativo"))
+        return;
+    const bool ativo = ds.FieldByName("inativo").AsString() == "0";
+    const int pos =
+        funcionariosSituacoes->getPosSituacoesMovimentacoes(static_cast<int32_t>(ds.FieldByName("id").AsInteger()));
+    if (pos < 0)
+    {
+        text = ativo ? "Ativo" : "Inativo";
+        return;
+    }
+    const auto& situacao = funcionariosSituacoes->fSituacoesColaboradores[static_cast<size_t>(pos)].situacao;
+    if (situacao[0] && !ativo)
+        text = "Inativo";
+    else if (situacao[1])
+        text = "Férias";
+    else if (situacao[2])
+        text = "Afastado";
+    else
+        text = "Ativo";
+}
+
+void TWebHomeGestorPerfilEquipe::dbgEquipeHTMLHeadCol(int aCol, TIWHTMLTag& tag)
+{
+    tag.AddStringParam("data-class", "expand");
+    if (aCol == 0 || aCol == 2 || aCol == 4 || aCol == 6 || aCol == 7)
+        tag.AddClass("hidden-xs");
+    else if (aCol == 1)
+        tag.AddClass("visible-xs");
+}
+
+TIWControl* TWebHomeGestorPerfilEquipe::foto()
+{
+    auto* imagem = Create<TIWDBImageRH>("imgMembro" + RandomHex(6));
+    imagem->SetParent(nullptr);
+    imagem->DataSource = dsEquipe.get();
+    imagem->DataField = "foto";
+    imagem->ExtraTagParams = {"width=60", "height=80"};
+    imagem->Css = "img-responsive person-img";
+    imagem->AltText = "Foto de " + dsEquipe->DataSet->FieldByName("nome").AsString();
+    imagem->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+    addToRecycledList(imagem);
+    return imagem;
+}
+
+void TWebHomeGestorPerfilEquipe::dbgEquipeRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    if (aRow == 0)
+        return;
+    TDataSet& ds = *dsEquipe->DataSet;
+    switch (aCol)
+    {
+    case 0:
+        cell.Css = "hidden-xs";
+        cell.Control = foto();
+        break;
+    case 1: {
+        cell.Css = "visible-xs";
+        auto* imagem = static_cast<TIWDBImageRH*>(foto());
+        TDrawPopUpGrid popup(false);
+        popup.addInfo("Cargo", ds.FieldByName("cargo").AsString());
+        popup.addInfo("Tipo", ds.FieldByName("tipo").DisplayText());
+        popup.addInfo("Situação", ds.FieldByName("colab_situacao").DisplayText());
+        imagem->Container = popup.getHTMLObj();
+        cell.Control = imagem;
+        break;
+    }
+    case 3:
+        if (ds.FieldByName("id").AsInteger() != 0)
+        {
+            TIWLinkRH* link = criarLinkGrid(this, ds.FieldByName("id").AsString(), ds.FieldByName("nome").AsString(),
+                                            {}, [this](TIWControl* s) { lnkGridEditar(s); });
+            link->SetParent(nullptr);
+            cell.Control = link;
+        }
+        break;
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+        cell.Css = "hidden-xs";
+        break;
+    default:
+        break;
+    }
+}
+
+void TWebHomeGestorPerfilEquipe::lnkGridEditar(TIWControl* sender)
+{
+    abrirPerfilMembro(*this, static_cast<int32_t>(StrToIntDef(sender ? sender->Hint : std::string(), 0)));
+}

@@ -1,0 +1,250 @@
+#include "wModeloHomeGestor.h"
+
+#include "CustomQuery.h"
+#include "IWApplication.h"
+#include "IWDBImageRH.h"
+#include "IWLinkRH.h"
+#include "IWTHTMLListRH.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "uMenu.h"
+#include "wAcessoWeb.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
+
+#include <array>
+
+namespace
+{
+
+const char* const kSemPermissao = "Você não tem permissão para acessar essa funcionalidade";
+
+// The pages that offer a team filter and so need the manager's teams.
+constexpr std::array<const char*, 7> kPaginasComFiltroEquipe = {
+    "TWebHomeGestorPerfilEquipe",
+    "TWebHomeGestorEspelhoPontoEquipe",
+    "TWebHomeGestorConsultaIrregularidades",
+    "TWebHomeGestorEmissaoReciboPagamentoEquipe",
+    "TWebHomeGestorEmissaoReciboFeriasEquipe",
+    "TWebHomeGestorRequisicaoEPI",
+    "TWebHomeGestorEmissaoRelacaoSalariosEquipe",
+};
+
+// One entry of the manager menu: a group (no class), or an entry opening a page class behind an access point.
+struct TEntradaMenu
+{
+    const char* titulo;
+    const char* pontoAcesso;
+    const char* icone;
+    const char* grupo;
+    const char* classe;
+};
+
+constexpr TEntradaMenu kMenu[] = {
+    {"Equipe", "", "fa-users", "", ""},
+    {"Perfil da equipe", "perfil_equipe_gestor", "fa-users", "Equipe", "TWebHomeGestorPerfilEquipe"},
+    {"Anotações", "gestor_anotacoes", "fa-pencil-square-o", "Equipe", "TWebHomeGestorAnotacoes"},
+    {"Espelho ponto", "espelho_ponto_equipe", "fa-files-o", "Equipe", "TWebHomeGestorEspelhoPontoEquipe"},
+    {"Irreg./Justificativas", "irregularidades_equipe", "fa-exclamation-circle", "Equipe",
+     "TWebHomeGestorConsultaIrregularidades"},
+    {"Planejamento de escala", "planejamento_escala", "fa-table", "Equipe", "TWebHomeGestorPlanejamentoEscala"},
+    {"Planejamento de férias", "ferias_Planejamento_equipe", "fa-plane", "Equipe",
+     "TWebHomeGestorPlanejamentoFeriasLista"},
+    {"Colaboradores com direito a férias", "ferias_a_vencer_equipe", "fa-plane", "Equipe",
+     "TWebGestorVencimentoFeriaslEquipe"},
+    {"Planejamento de recesso", "planejamento_recesso", "fa-briefcase", "Equipe",
+     "TWebHomeGestorPlanejamentoRecessoLista"},
+    {"Gestão de metas", "metas_individuais_coletivas", "fa-usd", "Equipe", "TWebHomeGestorMetas"},
+    {"Cursos de interesse", "cursos_interesse", "fa-pencil-square", "Equipe", "TWebHomeGestorCursosInteresse"},
+    {"Requisição de EPI", "requisicao_epi", "fa-shield", "Equipe", "TWebHomeGestorRequisicaoEPI"},
+    {"Questionários", "", "fa-file-text", "", ""},
+    {"Aval. Desempenho", "aval_desempenho", "fa-bar-chart", "Questionários", "TWebHomeGestorAvalDesempenhoLista"},
+    {"Resultado avaliação", "hist_result_avaliacao", "fa-bar-chart", "Questionários",
+     "TWebHomeGestorHistResultAvaliacao"},
+    {"Relatórios", "", "fa-print", "", ""},
+    {"Recibos pagto. equipe", "rel_recibo_pagamento_equipe", "fa-money", "Relatórios",
+     "TWebHomeGestorEmissaoReciboPagamentoEquipe"},
+    {"Recibos férias equipe", "rel_recibo_ferias_equipe", "fa-file-text-o", "Relatórios",
+     "TWebHomeGestorEmissaoReciboFeriasEquipe"},
+    {"Relação de salários", "relacao_salarios", "fa-list-alt", "Relatórios",
+     "TWebHomeGestorEmissaoRelacaoSalariosEquipe"},
+};
+
+bool temPontoValido(const TAcessoWeb* visao)
+{
+    const std::vector<std::string>* validos = visao ? visao->getAcessosValidos() : nullptr;
+    return validos && !validos->empty();
+}
+
+} // namespace
+
+void juntarCadastroPessoa(TQueryBuilder& builder)
+{
+    builder.addLeftJoin("hierarquias", "h", "h.codigo = p.codHierarquia");
+    builder.addLeftJoin("departamentos", "d", "d.codigo = p.codDepartamento");
+    builder.addLeftJoin("cargos", "c", "c.codigo = p.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
+    builder.addLeftJoin("sindicatos", "s", "s.id = p.idSindicato");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = p.id");
+    builder.addLeftJoin("tabela_grauEscolaridades", "tg", "tg.id = p.idEscolaridade");
+    builder.addLeftJoin("fp_grupos_pagamento", "gp", "gp.id = p.idGrupoPagamento");
+    builder.addLeftJoin("niveis_alcadas", "n", "n.codigo = p.codNivelAlcada");
+}
+
+bool isPaginaGestor(const TIWAppForm& pagina)
+{
+    return dynamic_cast<const TWebModeloHomeGestor*>(&pagina) != nullptr;
+}
+
+TWebModeloHomeGestor::TWebModeloHomeGestor(TIWApplication& app)
+    : TWebModeloPessoas(app), DataSource1(std::make_unique<TDataSource>()),
+      dsEquipesFiltro(std::make_unique<TDataSource>())
+{
+}
+
+TWebModeloHomeGestor::~TWebModeloHomeGestor()
+{
+    // The menu's links belong to the page: it goes while they still exist.
+    fMenuPortal.reset();
+}
+
+TGuardaPagina TWebModeloHomeGestor::guarda() const
+{
+    return {aGestor, {}, false};
+}
+
+void TWebModeloHomeGestor::CheckAccess()
+{
+    TWebModeloPessoas::CheckAccess();
+    // A manager login whose view allows nothing opens no manager page.
+    TUserSession* s = sessao();
+    if (!s || !temPontoValido(s->getAcessosGestor()))
+        throw EIWAccessDenied(kSemPermissao, false);
+}
+
+TWebUser* TWebModeloHomeGestor::usuarioGestor() const
+{
+    TUserSession* s = sessao();
+    return s ? s->getWebUser(aGestor) : nullptr;
+}
+
+int32_t TWebModeloHomeGestor::idGestor() const
+{
+    const TWebUser* u = usuarioGestor();
+    return u ? u->getId() : 0;
+}
+
+bool TWebModeloHomeGestor::membroDoGestor(int32_t idPessoa) const
+{
+    return idPessoa > 0 && membroNasEquipes(idGestor(), idPessoa);
+}
+
+void TWebModeloHomeGestor::IWAppFormCreate()
+{
+    TWebModeloPessoas::IWAppFormCreate();
+    abaDefault = "GE";
+    DataSource1->DataSet = nullptr;
+    TQueryBuilder builder("pessoas", "p");
+    builder.setFields(
+        "pf.foto, p.*, h.nome hiera_nome, n.nome nome_nivel_alcada, d.nome depart_nome, p.nome gestor_nome, "
+        "tg.nome grau_nome, c.nome cargo_nome, h.tipoInscricao, f.nome func_nome, s.nome nome_sindicato, "
+        "gp.nome nome_grupo_pagamento, extract(year from p.dataAdmissao) anoPessoa, "
+        "extract(month from p.dataAdmissao) mesPessoa");
+    juntarCadastroPessoa(builder);
+    builder.addWhere("p.id = :P0");
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    qryGestor = builder.CreateQuery(true);
+    DataSource1->DataSet = qryGestor.get();
+    imgFotoUsuario->DataSource = DataSource1.get();
+    imgFotoUsuario->DataField = "foto";
+    CarregarEquipes();
+    CarregarColaboradores();
+}
+
+void TWebModeloHomeGestor::IWAppFormRender()
+{
+    FreeRecycledItems();
+    TWebModeloPessoas::IWAppFormRender();
+    setMenu();
+}
+
+void TWebModeloHomeGestor::CarregarEquipes()
+{
+    const std::string classe = ClassName();
+    bool comFiltro = false;
+    for (const char* c : kPaginasComFiltroEquipe)
+        comFiltro = comFiltro || classe == c;
+    if (!comFiltro)
+        return;
+    dsEquipesFiltro->DataSet = nullptr;
+    TQueryBuilder builder("equipes_v", "ev");
+    // A member counts once per team, however many rows of the view (managers above, sub-levels) carry him.
+    builder.setFields("e.id, e.codigo, e.nome, count(distinct ev.id) as totPessoas, "
+                      "cast(null as varchar(200)) descEquipeGestor");
+    builder.addLeftJoin("gpe_equipes", "e", "e.id = ev.idEquipe");
+    builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' "
+                     "and ev.tipoPessoa is not null and ev.tipoPessoa <> 'C'");
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    builder.setGroupBy("e.id, e.codigo, e.nome");
+    builder.setOrderBy("e.codigo, e.nome");
+    qryEquipes = builder.CreateQuery(true);
+    qryEquipes->FieldByName("descEquipeGestor").OnGetText = &TWebModeloHomeGestor::textEquipesFiltro;
+    dsEquipesFiltro->DataSet = qryEquipes.get();
+}
+
+void TWebModeloHomeGestor::textEquipesFiltro(TField& sender, std::string& text, bool displayText)
+{
+    (void)displayText;
+    TDataSet& ds = sender.DataSet();
+    text.clear();
+    if (!ds.Active() || ds.IsEmpty())
+        return;
+    const int64_t total = ds.FieldByName("totPessoas").AsInteger();
+    text = ds.FieldByName("codigo").AsString() + " - " + ds.FieldByName("nome").AsString() + " (" +
+           std::to_string(total) + (total == 1 ? " Colaborador)" : " Colaboradores)");
+}
+
+bool TWebModeloHomeGestor::equipeDoGestor(int32_t idEquipe) const
+{
+    TQueryBuilder builder("equipes_v");
+    builder.setFields("idEquipe");
+    builder.addWhere("idGestor = :P0 and idEquipe = :P1 and id <> idGestor and inativo <> '1' and tipoPessoa <> 'C'");
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    builder.setParameter(1, Variant(int64_t{idEquipe}), TFieldType::ftInteger);
+    builder.setLimit(1);
+    return !builder.CreateQuery(true)->IsEmpty();
+}
+
+void TWebModeloHomeGestor::abrir(const std::string& classe)
+{
+    CreateWebForm(classe)->Show();
+}
+
+void TWebModeloHomeGestor::setMenu()
+{
+    if (fMenuPortal)
+        return;
+    TUserSession* s = sessao();
+    TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
+    fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
+    const int avaliacoes = visao && visao->temAcesso("aval_desempenho") ? contarAvaliacoesDesempenho(idGestor()) : 0;
+    fMenuPortal->addHome("home_gestor", "TWebHomeGestor", "Home Gestor",
+                         [this](TIWControl*) { abrir("TWebHomeGestor"); }, "fa-home", {});
+    for (const TEntradaMenu& e : kMenu)
+    {
+        const bool questionarios = std::string_view(e.titulo) == "Questionários";
+        const bool avaliacao = std::string_view(e.pontoAcesso) == "aval_desempenho";
+        if (!*e.classe)
+        {
+            fMenuPortal->addParent(e.titulo, e.icone, questionarios ? avaliacoes : 0, questionarios ? "green" : "");
+            continue;
+        }
+        const TPontoAcesso* ponto = visao ? visao->getPontoAcesso(e.pontoAcesso) : nullptr;
+        fMenuPortal->add(
+            ponto, e.classe, e.titulo, [this, classe = std::string(e.classe)](TIWControl*) { abrir(classe); }, e.icone,
+            e.grupo, avaliacao ? avaliacoes : 0, avaliacao ? "green" : "");
+    }
+    fMenuPortal->addParent("Quorinax", "fa-desktop");
+    fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Efetuar Logout", "fa-sign-out", "Quorinax");
+    fMenuPortal->montarMenu();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The base of every page of the manager area: the manager's own record for the page header, his teams with their
+// head counts for the pages with a team filter, and the manager side menu. Every manager page needs the manager
+// login, and a manager view that allows at least one access point.
+#include "wModelo.h"
+
+#include <memory>
+#include <string>
+
+class TDataSet;
+class TQueryBuilder;
+class TField;
+class TWebMenu;
+
+class TWebModeloHomeGestor : public TWebModeloPessoas
+{
+public:
+    explicit TWebModeloHomeGestor(TIWApplication& app);
+    ~TWebModeloHomeGestor() override;
+
+    void IWAppFormCreate() override;
+    void IWAppFormRender() override;
+    void CheckAccess() override;
+
+    void CarregarEquipes();
+    virtual void CarregarColaboradores() {}
+    // "012 - Vendas (1 Colaborador)": the team's code, name and head count.
+    static void textEquipesFiltro(TField& sender, std::string& text, bool displayText);
+    void setMenu();
+
+    // The person id of the logged-in manager (0 without a manager login).
+    int32_t idGestor() const;
+    // The manager's user object, where the choices that follow him from page to page live.
+    TWebUser* usuarioGestor() const;
+    // Whether the person is, now, an active member of one of the manager's teams.
+    bool membroDoGestor(int32_t idPessoa) const;
+
+    std::unique_ptr<TDataSource> DataSource1;
+    std::unique_ptr<TDataSource> dsEquipesFiltro;
+
+protected:
+    TGuardaPagina guarda() const override;
+    // Whether the team is one of the manager's teams with at least one counted member.
+    bool equipeDoGestor(int32_t idEquipe) const;
+
+private:
+    void abrir(const std::string& classe);
+
+    std::unique_ptr<TDataSet> qryGestor;
+    std::unique_ptr<TDataSet> qryEquipes;
+    std::unique_ptr<TWebMenu> fMenuPortal;
+};
+
+// The tables a person's record ("p" of pessoas) shows its codes' names from: hierarchy, department, position,
+// function, union, photo, education, payment group and level of authority, under the aliases h, d, c, f, s, pf, tg,
+// gp and n.
+void juntarCadastroPessoa(TQueryBuilder& builder);
+
+// Whether a page is of the manager area, for the report viewer to pick the manager's viewer.
+bool isPaginaGestor(const TIWAppForm& pagina);
