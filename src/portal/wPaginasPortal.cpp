@@ -6,6 +6,7 @@
 #include "wAtalhoInexistente.h"
 #include "wConexao.h"
 #include "wHomeGestor.h"
+#include "wHomeGestorAnotacoes.h"
 #include "wHomeGestorPerfilEquipe.h"
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wIndex.h"
@@ -31,5 +32,6 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");
     TIWFormRegistry::Register<TWebHomeGestorPerfilEquipe>("TWebHomeGestorPerfilEquipe");
     TIWFormRegistry::Register<TWebHomeGestorPerfilEquipeDetalhe>("TWebHomeGestorPerfilEquipeDetalhe");
+    TIWFormRegistry::Register<TWebHomeGestorAnotacoes>("TWebHomeGestorAnotacoes");
     TIWServer::SetMainForm("TWebIndex");
 }

@@ -3,6 +3,7 @@
 #include "../data/support/PoolTeste.h"
 #include "ADOConnection.h"
 #include "DateTime.h"
+#include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "support/PedidoTeste.h"
@@ -221,6 +222,157 @@ TEST_F(GestorDb, TheMemberProfileShowsOnlyAMemberAndOnlyTheTabsTheViewAllows)
         pagina = pedirPagina(abrir(std::string("gestor/1/TWebHomeGestorPerfilEquipeDetalhe/") + id, corpo)).body;
         EXPECT_EQ(pagina.find(std::string("Apelido") + id), std::string::npos);
     }
+}
+
+// The HTML name of the grid link whose caption is the text.
+std::string linkDe(const std::string& pagina, const std::string& texto)
+{
+    std::smatch m;
+    std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto + "<"));
+    return m.size() > 1 ? m[1].str() : std::string();
+}
+
+class AnotacoesDb : public GestorDb
+{
+protected:
+    void SetUp() override
+    {
+        GestorDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        // About Bruno: one note by her, one by the other manager, one of kind "A" that no list shows.
+        conexao->Execute("insert into pessoas_anotacoes (idPessoaAnotacao, idPessoaResponsavel, dataAnotacao, "
+                         "dataCadastro, descricao, tipoAnotacao) values "
+                         "(2, 1, current_date - 3, current_date, 'Nota dela', 'E'), "
+                         "(2, 8, current_date - 2, current_date, 'Nota do outro gestor', 'R'), "
+                         "(2, 1, current_date - 1, current_date, 'Anotação interna', 'A')");
+    }
+
+    // The annotations page with Bruno chosen; answers the cookie and the page.
+    std::string comBruno(std::string& pagina)
+    {
+        std::string corpo;
+        const std::string cookie = abrir("gestor/1/TWebHomeGestorAnotacoes", corpo);
+        EXPECT_EQ(corpo, "aberto");
+        pagina = pedirPagina(cookie).body;
+        std::smatch m;
+        std::regex_search(pagina, m, std::regex("value=\"([0-9]+)\">ID: 2 - BRUNO MEMBRO<"));
+        EXPECT_EQ(m.size(), 2u);
+        pagina = evento(cookie, "CMBPESSOAS", "change", {{"CMBPESSOAS", m.size() > 1 ? m[1].str() : ""}}, pagina).body;
+        return cookie;
+    }
+};
+
+TEST_F(AnotacoesDb, AManagerReadsEveryNoteAboutHisMemberAndChangesOnlyHisOwn)
+{
+    std::string pagina;
+    const std::string cookie = comBruno(pagina);
+    EXPECT_NE(pagina.find("fieldsetControl('anotacoesColaborador');"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find(">Nota dela<"), std::string::npos);
+    EXPECT_NE(pagina.find(">Nota do outro gestor<"), std::string::npos);
+    EXPECT_NE(pagina.find(">OUTRO GESTOR<"), std::string::npos);
+    EXPECT_EQ(pagina.find("Anotação interna"), std::string::npos);
+
+    // The other manager's note opens read-only, and its delete button is disabled.
+    const std::string outro = linkDe(pagina, "Nota do outro gestor");
+    ASSERT_FALSE(outro.empty());
+    pagina = evento(cookie, outro, "click", {}, pagina).body;
+    EXPECT_NE(pagina.find("$(\"#REGIONANOTACOES\").modal(\"show\")"), std::string::npos);
+    EXPECT_NE(pagina.find(">Salvar<"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(pagina, std::regex("id=\"BTNREGIONANOTACOES0\"[^>]*disabled=\"true\"")));
+    // Its delete button is disabled too.
+    const size_t linha = pagina.find(">Nota do outro gestor<");
+    const size_t excluir = pagina.find("btn btn-danger", linha);
+    ASSERT_NE(excluir, std::string::npos);
+    EXPECT_NE(pagina.substr(excluir, pagina.find('>', excluir) - excluir).find("disabled"), std::string::npos);
+    // Posting its delete button anyway, or a save, changes nothing.
+    pagina = evento(cookie, "BTNREGIONANOTACOES0", "click",
+                    {{"TXTDATAANOTACAO", "01/01/2020"}, {"TXTDESCRICAO", "alterada"}}, pagina)
+                 .body;
+    EXPECT_NE(pagina.find(">Nota do outro gestor<"), std::string::npos);
+    EXPECT_EQ(pagina.find(">alterada<"), std::string::npos);
+    conexao->Execute("update pessoas_anotacoes set descricao = descricao");
+}
+
+TEST_F(AnotacoesDb, ANoteIsAddedEditedAndDeletedWithItsChecks)
+{
+    std::string pagina;
+    const std::string cookie = comBruno(pagina);
+    pagina = evento(cookie, "LNKADICIONARANOTACAO", "click", {}, pagina).body;
+    EXPECT_NE(pagina.find("value=\"ID: 2 - BRUNO MEMBRO\""), std::string::npos) << pagina;
+    struct Caso
+    {
+        std::string data;
+        std::string texto;
+        const char* alerta;
+    };
+    const TDateTime amanha = DateOf(Date()) + 1;
+    const Caso recusados[] = {
+        {"", "x", "Data da anotação não informada"},
+        {DateToStr(amanha), "x", "Data da anotação não pode ser maior que a data atual"},
+        {"31/02/2024", "x", "31/02/2024 não é uma data válida"},
+        {"01/02/2024", "  ", "Anotação não descrita"},
+        {"01/02/2024", std::string(1001, 'a'), "A anotação pode ter no máximo 1000 caracteres"},
+    };
+    for (const Caso& c : recusados)
+    {
+        SCOPED_TRACE(c.alerta);
+        pagina = evento(cookie, "BTNREGIONANOTACOES0", "click",
+                        {{"TXTDATAANOTACAO", c.data}, {"TXTDESCRICAO", c.texto}}, pagina)
+                     .body;
+        EXPECT_NE(pagina.find(c.alerta), std::string::npos);
+        EXPECT_NE(pagina.find("$(\"#REGIONANOTACOES\").modal(\"show\")"), std::string::npos);
+    }
+    // 1000 characters with markup in them are kept whole and shown as text.
+    const std::string texto = "<b>fez</b> " + std::string(989, 'a');
+    pagina =
+        evento(cookie, "BTNREGIONANOTACOES0", "click",
+               {{"TXTDATAANOTACAO", "01/02/2024"}, {"TXTDESCRICAO", texto}, {"cadastros", "RABTIPOCOMENTARIO"}}, pagina)
+            .body;
+    EXPECT_NE(pagina.find("&lt;b&gt;fez&lt;/b&gt; aaa"), std::string::npos);
+    EXPECT_EQ(pagina.find("<b>fez</b>"), std::string::npos);
+    std::string linha = linkDe(pagina, "&lt;b&gt;fez&lt;/b&gt; a+");
+    ASSERT_FALSE(linha.empty());
+
+    // Opened, edited and saved.
+    pagina = evento(cookie, linha, "click", {}, pagina).body;
+    EXPECT_FALSE(std::regex_search(pagina, std::regex("id=\"BTNREGIONANOTACOES0\"[^>]*disabled=\"true\"")));
+    pagina =
+        evento(cookie, "BTNREGIONANOTACOES0", "click",
+               {{"TXTDATAANOTACAO", "02/02/2024"}, {"TXTDESCRICAO", "revista"}, {"cadastros", "RABTIPOREPREENSAO"}},
+               pagina)
+            .body;
+    EXPECT_NE(pagina.find(">revista<"), std::string::npos);
+    EXPECT_EQ(pagina.find("fez"), std::string::npos);
+
+    // Deleted.
+    linha = linkDe(pagina, "revista");
+    ASSERT_FALSE(linha.empty());
+    std::smatch m;
+    const std::string resto = pagina.substr(pagina.find(">revista<"));
+    ASSERT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\" class=\"btn btn-danger\"")));
+    pagina = evento(cookie, m[1].str(), "click", {}, pagina).body;
+    EXPECT_EQ(pagina.find("revista"), std::string::npos);
+    EXPECT_NE(pagina.find(">Nota dela<"), std::string::npos);
+}
+
+TEST_F(AnotacoesDb, TheChosenMemberFollowsTheManagerOnlyWhileHeIsInHisTeams)
+{
+    std::string pagina;
+    const std::string cookie = comBruno(pagina);
+    // The next visit opens on him.
+    evento(cookie, "LNKMENUGESTORANOTACOES", "click", {}, pagina);
+    pagina = pedirPagina(cookie).body;
+    EXPECT_NE(pagina.find(">Nota dela<"), std::string::npos);
+    // Once he leaves her teams nothing about him is shown, and no event of the page holding him runs.
+    conexao->Execute("delete from gpe_equipes_pessoas where idPessoa = 2");
+    pagina = evento(cookie, "LNKADICIONARANOTACAO", "click", {}, pagina).body;
+    EXPECT_NE(pagina.find("Você não tem permissão para acessar essa funcionalidade"), std::string::npos);
+    std::string corpo;
+    pagina = pedirPagina(abrir("gestor/1/TWebHomeGestorAnotacoes", corpo)).body;
+    EXPECT_EQ(pagina.find("fieldsetControl('anotacoesColaborador');"), std::string::npos);
+    // He stays only in her own last notes, and leaves the member choice.
+    EXPECT_EQ(vezes(pagina, "BRUNO"), 1u);
 }
 
 TEST(PerfilMembro, TheLevelCodeShowsInDottedPairsAndTheExperienceInYearsAndMonths)
