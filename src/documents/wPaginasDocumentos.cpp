@@ -1,3 +1,13 @@
 #include "wPaginasDocumentos.h"
 
-void registrarPaginasDocumentos() {}
+#include "IWAppForm.h"
+#include "uEmissaoRelatorioPortal.h"
+#include "wModeloHomeGestor.h"
+#include "wMostrarPDFGestor.h"
+
+void registrarPaginasDocumentos()
+{
+    TIWFormRegistry::Register<TWebMostrarPDFGestor>(nomePaginaVisualizador(TUsuarioTipo::utGestor));
+    registrarBasesVisualizador(
+        &isPaginaGestor, [](const TIWAppForm& p) { return dynamic_cast<const TWebModeloSelecao*>(&p) != nullptr; });
+}

@@ -3,7 +3,7 @@
 // and a manager view into the session and opens a page by class, and a browser's click reaches a page's control.
 #include "IWApplication.h"
 #include "IWServer.h"
-#include "support/PedidoTeste.h"
+#include "PedidoTeste.h"
 #include "wAcessoWeb.h"
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wUserSession.h"

@@ -1,0 +1,99 @@
+#include "wMostrarPDFGestor.h"
+
+#include "IWApplication.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+
+#include <filesystem>
+
+namespace
+{
+
+// The address as a query value: everything but the unreserved characters as %XX.
+std::string codificarParametro(const std::string& valor)
+{
+    static const char* const hexa = "0123456789ABCDEF";
+    std::string saida;
+    for (unsigned char c : valor)
+    {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            saida += static_cast<char>(c);
+        else
+        {
+            saida += '%';
+            saida += hexa[c >> 4];
+            saida += hexa[c & 15];
+        }
+    }
+    return saida;
+}
+
+} // namespace
+
+TWebMostrarPDFGestor::TWebMostrarPDFGestor(TIWApplication& app) : TWebModeloHomeGestor(app)
+{
+    Title = "Relatório";
+    processor->Template = "webMostrarPDF.html";
+    URLmostrarPDF = Create<TIWLabelRH>("URLmostrarPDF");
+    URLmostrarPDF->Css = "pdfFrame";
+    // The viewer's window: an iframe on the portal's own viewer page.
+    URLmostrarPDF->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
+        tag.SetTagName("iframe");
+        tag.ClearContents();
+        tag.AddStringParam("class", "pdfFrame");
+        tag.AddStringParam("title", titulo.empty() ? std::string("Relatório") : titulo);
+        tag.AddStringParam("width", "850");
+        tag.AddStringParam("height", "500");
+        tag.AddStringParam("src", enderecoVisualizador);
+    };
+    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
+    lnkVoltar->Caption = "Voltar";
+    lnkVoltar->Css = "btn btn-default btn-back";
+    lnkVoltar->IconOptions.Css = "fa fa-reply";
+    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
+    lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
+    lblTituloRelatorio = Create<TIWLabelRH>("lblTituloRelatorio");
+}
+
+TWebMostrarPDFGestor::~TWebMostrarPDFGestor()
+{
+    // The generated file goes with the page that showed it.
+    if (!fileName.empty() && !absoluteURL.empty())
+    {
+        std::string pasta = absoluteURL;
+        for (size_t p; (p = LowerCase(pasta).find(LowerCase(fileName))) != std::string::npos;)
+            pasta.erase(p, fileName.size());
+        deletaArquivo(fileName, pasta);
+    }
+}
+
+void TWebMostrarPDFGestor::IWAppFormCreate()
+{
+    TWebModeloHomeGestor::IWAppFormCreate();
+    abaDefault = "GE";
+    addCssExtraHeader(this, "visualizadorPdf.css");
+}
+
+void TWebMostrarPDFGestor::IWAppFormRender()
+{
+    TWebModeloHomeGestor::IWAppFormRender();
+    enderecoVisualizador = URL_BASE() + "/files/pdf/web/viewer.html?file=" + codificarParametro(GetCacheURLFile());
+    lblTituloRelatorio->Caption = titulo;
+}
+
+std::string TWebMostrarPDFGestor::GetCacheURLFile()
+{
+    const std::string copia = Application().NewCacheFile(".pdf");
+    std::filesystem::copy_file(absoluteURL, copia, std::filesystem::copy_options::overwrite_existing);
+    return Application().CacheFile(copia, "application/pdf", fileName, true);
+}
+
+void TWebMostrarPDFGestor::lnkVoltarClick()
+{
+    retornar();
+}
