@@ -5,6 +5,7 @@
 #include "IWApplication.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
+#include "support/SessaoGestor.h"
 #include "wUserSession.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,56 @@ TEST_F(AutorizacaoDb, TheEntryPagesOpenForEveryKindOfSessionWithoutAnyPersonsDat
             for (const char* dado : dadosPessoais)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado << " in\n" << pagina;
         }
+}
+
+// The manager pages with each kind of session, and with the manager's own data, a member of her team and another
+// person's: only the manager opens them, and she sees her team's member and nobody outside her teams.
+TEST_F(AutorizacaoDb, ManagerPagesOpenOnlyForTheManagerAndShowOnlyHerTeam)
+{
+    sessao_gestor::registrar();
+    sessao_gestor::pontosGestor() = sessao_gestor::todosPontosGestor();
+    const std::string semLogin = "recusado: Requerido login no módulo [Gestão de pessoas]";
+    const std::string semPermissao = "recusado: Você não tem permissão para acessar essa funcionalidade";
+    struct Caso
+    {
+        std::string caminho;
+        std::string resposta;
+        // Whether the page the session then shows names the member of her team (Bruno).
+        bool mostraMembro;
+    };
+    const std::vector<std::string> paginas = {"TWebHomeGestor", "TWebHomeGestorPerfilEquipe", "TWebHomeGestorAnotacoes",
+                                              "TWebHomeGestorPerfilEquipeDetalhe/2", "abrir-perfil/2"};
+    std::vector<Caso> casos;
+    for (const std::string& pagina : paginas)
+    {
+        casos.push_back({"anonimo/0/" + pagina, semLogin, false});
+        casos.push_back({"colaborador/1/" + pagina, semLogin, false});
+        casos.push_back({"colaborador/2/" + pagina, semLogin, false});
+        casos.push_back({"candidato/5/" + pagina, semLogin, false});
+        casos.push_back({"semvisao/1/" + pagina, semPermissao, false});
+        casos.push_back({"gestor/1/" + pagina, "aberto", true});
+    }
+    // Another person's profile, another team's member's or her own, is refused and her team's list stays; opened
+    // directly it shows nobody.
+    for (const char* id : {"3", "5", "1"})
+    {
+        casos.push_back({std::string("gestor/1/abrir-perfil/") + id, semPermissao, true});
+        casos.push_back({std::string("gestor/1/TWebHomeGestorPerfilEquipeDetalhe/") + id, "aberto", false});
+    }
+    // A member of another manager's team sees nothing of her team as a manager.
+    casos.push_back({"gestor/3/TWebHomeGestor", "aberto", false});
+    casos.push_back({"gestor/3/abrir-perfil/2", semPermissao, false});
+    for (const Caso& caso : casos)
+    {
+        SCOPED_TRACE(caso.caminho);
+        std::string corpo;
+        const std::string cookie = sessao_gestor::abrir(caso.caminho, corpo);
+        EXPECT_EQ(corpo, caso.resposta);
+        const std::string pagina = pedirPagina(cookie).body;
+        EXPECT_EQ(pagina.find("BRUNO MEMBRO DA EQUIPE") != std::string::npos, caso.mostraMembro) << pagina;
+        for (const char* fora : {"OTAVIO", "EVELINA", "71428793860", "11144477735"})
+            EXPECT_EQ(pagina.find(fora), std::string::npos) << fora;
+    }
 }
 
 } // namespace

@@ -84,8 +84,9 @@ inline std::unique_ptr<TWebUser> usuario(int32_t id, const std::string& nivel)
 
 // "/gestor-teste/<kind>/<person>/<page class>[/<member>]": kind "colaborador" (an employee login only), "gestor"
 // (employee and manager logins, the manager view of pontosGestor), "semvisao" (both logins, a manager view that
-// allows nothing), "candidato" or "anonimo". The member is handed to a member profile as its opener would. The body
-// says "aberto" or "recusado: " and the reason.
+// allows nothing), "candidato" or "anonimo". The member is handed to a member profile directly; the page
+// "abrir-perfil" opens the member's profile from the team profile list instead, as its name link does. The body says
+// "aberto" or "recusado: " and the reason.
 inline void registrar()
 {
     static const bool registrado = [] {
@@ -121,11 +122,21 @@ inline void registrar()
                     s->setUserAccess(aCandidato, usuario(id, "aCandidato"));
                     s->setAtualUser(aCandidato);
                 }
-                const TIWFormClass* classe = TIWFormRegistry::Find(partes[2]);
-                if (!classe)
-                    return false;
                 try
                 {
+                    // The member profile as the team profile list opens it, with the person chosen there.
+                    if (partes[2] == "abrir-perfil" && partes.size() > 3)
+                    {
+                        auto* lista = dynamic_cast<TWebModeloHomeGestor*>(
+                            app.CreateForm(*TIWFormRegistry::Find("TWebHomeGestorPerfilEquipe")));
+                        lista->Show();
+                        abrirPerfilMembro(*lista, static_cast<int32_t>(std::stoi(partes[3])));
+                        response.body = "aberto";
+                        return true;
+                    }
+                    const TIWFormClass* classe = TIWFormRegistry::Find(partes[2]);
+                    if (!classe)
+                        return false;
                     TIWAppForm* pagina = app.CreateForm(*classe);
                     if (auto* perfil = dynamic_cast<TWebHomeGestorPerfilEquipeDetalhe*>(pagina);
                         perfil && partes.size() > 3)
