@@ -63,7 +63,10 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "recessos",
                                    "fp_eventos",
                                    "fp_salario_variavel",
-                                   "fp_calculado"};
+                                   "fp_calculado",
+                                   "pessoas_anotacoes",
+                                   "horarioTrabalho",
+                                   "treinamentos"};
 
 struct TPontoAcesso
 {
@@ -182,6 +185,181 @@ void verificarBanco(TADOConnection& conexao)
     if (!faltam.empty())
         throw EDemoRecusada("Faltam tabelas no schema (" + faltam +
                             "); complete-o com \"quorinax db upgrade\" antes de carregar a empresa de demonstração.");
+}
+
+// What the manager pages show: situations of today, working hours, the members' histories, a second
+// manager of Logística, a member of both teams and the first manager's notes. Drawn from the people already made,
+// without the generator's draws, so that nobody else of the company changes.
+void gravarEquipesDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
+                       const std::vector<int>& equipes, TDateTime hoje)
+{
+    std::vector<std::vector<int>> membros(equipes.size());
+    int gestor = 0, segundoGestor = 0;
+    for (size_t i = 0; i < e.pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = e.pessoas[i];
+        if (p.gestor)
+            gestor = ids[i];
+        if (!segundoGestor && std::string_view(p.papel) == "Colaborador (Administrativo)")
+            segundoGestor = ids[i];
+        if (p.equipe >= 0 && !p.rescisao)
+            membros[static_cast<size_t>(p.equipe)].push_back(ids[i]);
+    }
+    if (!gestor || !segundoGestor || equipes.size() < 2 || membros[0].size() < 6 || membros[1].size() < 4)
+        return;
+    const std::vector<int>& producao = membros[0];
+    const std::vector<int>& logistica = membros[1];
+    g.inserir("gpe_equipes_gestores", {{"idPessoa", segundoGestor}, {"idEquipe", equipes[1]}, {"ordem", 1}});
+    g.inserir("gpe_equipes_pessoas", {{"idPessoa", producao[3]}, {"idEquipe", equipes[1]}});
+
+    // Today: one on vacation, one on leave, one back from leave since today.
+    g.inserir("tabela_situacoes", {{"codigo", "01"}, {"descricao", "Ativo"}});
+    g.inserir("tabela_situacoes", {{"codigo", "02"}, {"descricao", "Férias"}});
+    g.inserir("tabela_situacoes", {{"codigo", "03"}, {"descricao", "Afastado"}});
+    g.inserir("tabela_movimentacoes", {{"codigo", "01"},
+                                       {"descricaoResumida", "Férias"},
+                                       {"descricaoCompleta", "Férias regulamentares"},
+                                       {"codSituacao", "02"},
+                                       {"caracteristica", "G"}});
+    g.inserir("tabela_movimentacoes", {{"codigo", "02"},
+                                       {"descricaoResumida", "Auxílio-doença"},
+                                       {"descricaoCompleta", "Afastamento por doença"},
+                                       {"codSituacao", "03"},
+                                       {"caracteristica", "A"}});
+    const auto movimento = [&](int pessoa, const char* codigo, const char* situacao, TDateTime inicio,
+                               const Variant& fim, const char* observacao) {
+        g.inserir("pessoas_movimentacoes", {{"idPessoa", pessoa},
+                                            {"codMovimentacao", codigo},
+                                            {"codSituacao", situacao},
+                                            {"dataInicial", inicio},
+                                            {"dataFinal", fim},
+                                            {"observacao", observacao}});
+    };
+    movimento(producao[0], "01", "02", hoje - 3, Variant(hoje + 12), "Férias do período aquisitivo anterior");
+    movimento(producao[1], "02", "03", hoje - 10, Variant::Null(), "Atestado médico");
+    movimento(producao[2], "02", "03", hoje - 15, Variant(hoje - 1), "Atestado médico");
+    movimento(logistica[0], "01", "02", IncMonth(hoje, -7), Variant(IncMonth(hoje, -7) + 29), "Férias");
+
+    // Working hours for every member (the time clock's part of the demo gives them their punch groups).
+    const int horario = g.inserir("horarioTrabalho",
+                                  {{"horario", "Comercial"},
+                                   {"entrada", EncodeDateTime(1899, 12, 30, 8, 0, 0)},
+                                   {"saida", EncodeDateTime(1899, 12, 30, 17, 48, 0)},
+                                   {"intervalo", "01:00"}},
+                                  "id");
+    std::vector<int> todos = producao;
+    todos.insert(todos.end(), logistica.begin(), logistica.end());
+    g.executar("update pessoas set idHorarioTrabalho = $1 where id in (select idPessoa from gpe_equipes_pessoas)",
+               Variant(horario));
+
+    // Histories of the first members of each team.
+    g.inserir("tre_tabela_entidades", {{"codigo", "001"},
+                                       {"nome", "Instituto de Capacitação Demonstração"},
+                                       {"tipoInscricao", "1"},
+                                       {"numInscricao", e.cnpjFilial}});
+    g.inserir("tre_tabela_cursos", {{"codigo", "0001"},
+                                    {"nome", "Segurança no trabalho"},
+                                    {"cargaHoraria", 8},
+                                    {"tipoNatureza", "I"},
+                                    {"status", "A"}});
+    const int treinamento = g.inserir("treinamentos",
+                                      {{"nome", "Segurança no trabalho - turma 1"},
+                                       {"codCurso", "0001"},
+                                       {"codEntidade", "001"},
+                                       {"dataInicio", IncMonth(hoje, -5)},
+                                       {"dataFim", IncMonth(hoje, -5) + 1},
+                                       {"horaInicio", EncodeDateTime(1899, 12, 30, 8, 0, 0)},
+                                       {"cargaHorariaTotal", 8},
+                                       {"tipoNatureza", "I"},
+                                       {"status", "F"}},
+                                      "id");
+    const int historico = g.inserir("ben_tabela_historicos", {{"nome", "Admissão"}}, "id");
+    g.inserir("beneficios",
+              {{"codigo", "VT1"}, {"nome", "Vale-transporte"}, {"dataInicioVigencia", IncMonth(hoje, -60)}});
+    std::vector<int> habilidades, competencias, idiomas, caracteristicas;
+    for (const char* nome : {"Operação de empilhadeira", "Leitura de desenho técnico", "Excel avançado"})
+        habilidades.push_back(g.inserir("tabela_habilidades", {{"nome", nome}}, "id"));
+    for (const auto& [nome, tipo] :
+         {std::pair{"Trabalho em equipe", "C"}, std::pair{"Organização", "E"}, std::pair{"Controle de estoque", "T"}})
+        competencias.push_back(g.inserir("tabela_competencias", {{"nome", nome}, {"tipoCompetencia", tipo}}, "id"));
+    for (const char* nome : {"Inglês", "Espanhol"})
+        idiomas.push_back(g.inserir("tabela_idiomas", {{"nome", nome}}, "id"));
+    for (const char* nome : {"Proatividade", "Comunicação", "Atenção a detalhes"})
+        caracteristicas.push_back(g.inserir("tabela_caracteristicas", {{"nome", nome}}, "id"));
+    for (size_t k = 0; k < 4; ++k)
+        for (const std::vector<int>* equipe : {&producao, &logistica})
+        {
+            const int pessoa = (*equipe)[k];
+            size_t i = 0;
+            while (ids[i] != pessoa)
+                ++i;
+            const TDateTime admissao = e.pessoas[i].admissao;
+            g.inserir("pessoas_contratos_trabalho",
+                      {{"idPessoa", pessoa},
+                       {"tipo", "E"},
+                       {"dataInicial", admissao},
+                       {"dataFinal", admissao + 44},
+                       {"prazo", 45},
+                       {"diasProrrogacao", k % 2 ? 0 : 45},
+                       {"dataFinalProrrogacao", k % 2 ? Variant::Null() : Variant(admissao + 89)}});
+            g.inserir("pessoas_cursos", {{"idPessoa", pessoa},
+                                         {"nome", k % 2 ? "Técnico em logística" : "Administração"},
+                                         {"nivelCurso", k % 2 ? 11 : 10},
+                                         {"paisCurso", "Brasil"},
+                                         {"dataInicio", IncMonth(admissao, -60)},
+                                         {"dataTermino", IncMonth(admissao, -12)}});
+            g.inserir("treinamento_participantes", {{"idTreinamento", treinamento},
+                                                    {"idPessoa", pessoa},
+                                                    {"aprovado", "S"},
+                                                    {"nota", static_cast<int>(8 + k % 2)}});
+            g.inserir("pessoas_experiencias", {{"idPessoa", pessoa},
+                                               {"nomeEmpresa", "Indústria Exemplo Ltda."},
+                                               {"entradaMes", 3},
+                                               {"entradaAno", YearOf(admissao) - 4},
+                                               {"saidaMes", 8},
+                                               {"saidaAno", YearOf(admissao) - 2},
+                                               {"nomeCargo", "Auxiliar de produção"}});
+            g.inserir("pessoas_habilidades", {{"idPessoa", pessoa},
+                                              {"idHabilidade", habilidades[k % 3]},
+                                              {"dataInicio", k % 2 ? admissao + 200 : admissao - 300}});
+            g.inserir("pessoas_competencias",
+                      {{"idPessoa", pessoa}, {"idCompetencia", competencias[k % 3]}, {"dataInicio", admissao + 100}});
+            g.inserir("pessoas_idiomas",
+                      {{"idPessoa", pessoa}, {"idIdioma", idiomas[k % 2]}, {"nivel", static_cast<int>(1 + k % 4)}});
+            g.inserir("pessoas_caracteristicas",
+                      {{"idPessoa", pessoa}, {"idCaracteristica", caracteristicas[k % 3]}, {"peso", 40}});
+            g.inserir("pessoas_beneficios", {{"idPessoa", pessoa}, {"codBeneficio", "VT1"}, {"dataInicio", admissao}});
+            g.inserir("ben_pessoas_historico", {{"idPessoa", pessoa},
+                                                {"codBeneficio", "VT1"},
+                                                {"dataMovimentacao", admissao},
+                                                {"tipoMovimentacao", "I"},
+                                                {"idHistorico", historico}});
+        }
+
+    // Notes: twelve by the first manager, two by the second, and an internal one the manager pages never show.
+    const char* const textos[] = {"Entregou o inventário antes do prazo.", "Chegou atrasado à reunião de equipe.",
+                                  "Sugeriu melhoria no fluxo de separação.", "Conduziu bem o treinamento dos novos."};
+    const char* const tipos = "ERCE";
+    for (int k = 0; k < 12; ++k)
+        g.inserir("pessoas_anotacoes", {{"idPessoaAnotacao", todos[static_cast<size_t>(k) % todos.size()]},
+                                        {"idPessoaResponsavel", gestor},
+                                        {"dataAnotacao", hoje - 3 * k - 1},
+                                        {"dataCadastro", hoje - 3 * k - 1},
+                                        {"descricao", textos[k % 4]},
+                                        {"tipoAnotacao", std::string(1, tipos[k % 4])}});
+    for (int k = 0; k < 2; ++k)
+        g.inserir("pessoas_anotacoes", {{"idPessoaAnotacao", logistica[static_cast<size_t>(k)]},
+                                        {"idPessoaResponsavel", segundoGestor},
+                                        {"dataAnotacao", hoje - 5 - k},
+                                        {"dataCadastro", hoje - 5 - k},
+                                        {"descricao", "Boa organização da doca de expedição."},
+                                        {"tipoAnotacao", "E"}});
+    g.inserir("pessoas_anotacoes", {{"idPessoaAnotacao", producao[0]},
+                                    {"idPessoaResponsavel", gestor},
+                                    {"dataAnotacao", hoje - 2},
+                                    {"dataCadastro", hoje - 2},
+                                    {"descricao", "Registro interno do RH."},
+                                    {"tipoAnotacao", "A"}});
 }
 
 // The short list names one person of each kind a visitor wants to try.
@@ -648,6 +826,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             if (p.equipe >= 0)
                 g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
         }
+        gravarEquipesDemo(g, e, ids, equipes, DateOf(hoje));
 
         gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);
 

@@ -40,6 +40,15 @@ public:
         return retorno ? static_cast<int>(StrToInt(r.valor(0, 0))) : 0;
     }
 
+    // One statement of this code's own text with one bound value.
+    void executar(const std::string& sql, const Variant& valor)
+    {
+        std::string texto;
+        const char* valores[] = {EscreverValorPg(valor, texto) ? texto.c_str() : nullptr};
+        const TPgOid tipos[] = {OidDoParametro(valor)};
+        fConexao.executar(sql, 1, valores, tipos);
+    }
+
     int64_t contar(const char* tabela)
     {
         return StrToInt(fConexao.executar("select count(*) from " + identificador(tabela)).valor(0, 0));

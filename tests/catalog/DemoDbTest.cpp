@@ -95,7 +95,15 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     const TPgResult cpfs = conexao->executar("select cpf from pessoas union all select cpf from candidatos");
     for (int i = 0; i < cpfs.linhas(); ++i)
         EXPECT_TRUE(validarCPF(cpfs.valor(i, 0))) << cpfs.valor(i, 0);
-    EXPECT_EQ(um("select count(distinct idEquipe) || '/' || count(distinct idGestor) from equipes_v"), "2/1");
+    // Two teams, the second with two managers; 25 active members, one of them in both teams.
+    EXPECT_EQ(um("select count(distinct idEquipe) || '/' || count(distinct idGestor) from equipes_v"), "2/2");
+    EXPECT_EQ(um("select count(distinct id) from equipes_v where id <> idGestor"), "25");
+    EXPECT_EQ(um("select count(*) from (select idPessoa from gpe_equipes_pessoas group by idPessoa "
+                 "having count(*) > 1) d"),
+              "1");
+    EXPECT_EQ(um("select string_agg(tipoAnotacao || count, ',' order by tipoAnotacao) from (select tipoAnotacao, "
+                 "count(*) from pessoas_anotacoes group by tipoAnotacao) t"),
+              "A1,C3,E8,R3");
     EXPECT_EQ(um("select count(*) from estabelecimentos"), "2");
     // The company's logo, so that the pages show it.
     EXPECT_EQ(um("select count(*) from portal_configuracao where logomarca is not null"), "1");

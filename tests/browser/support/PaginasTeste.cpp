@@ -195,6 +195,7 @@ void ajustarOpcoes(TIWServerOptions& options)
 void registrarPaginaControles();
 void registrarPaginaImpressao();
 void registrarPaginasBase();
+void registrarPaginasGestorTeste();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -205,6 +206,7 @@ void registrarPaginasTeste()
     registrarPaginaControles();
     registrarPaginaImpressao();
     registrarPaginasBase();
+    registrarPaginasGestorTeste();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {

@@ -1,0 +1,111 @@
+// The manager pages in chromium on the demo company, with its manager of two teams logged in: the home's paging, the
+// member profile and its way back, the team filter that follows him, and a note added, opened, edited and deleted.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+
+describe('páginas do gestor na empresa de demonstração', () => {
+    let empresa;
+    let servidor;
+    let navegador;
+
+    before(async () => {
+        empresa = criarEmpresaDemo();
+        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebPrincipal' }, empresa.config);
+        navegador = await iniciarNavegador();
+    });
+
+    after(async () => {
+        if (process.env.QX_LOG) console.log(servidor?.log());
+        await navegador?.fechar();
+        await servidor?.parar();
+        empresa?.apagar();
+    });
+
+    // A logged-in manager on his home; fails on any script error of the pages.
+    async function entrar() {
+        const context = await navegador.browser.newContext();
+        const page = await context.newPage();
+        const erros = [];
+        page.on('pageerror', (e) => erros.push(e.message));
+        page.on('dialog', (d) => d.accept());
+        await page.goto(servidor.url + '/teste/gestor');
+        await page.locator('#LBLCOUNTEQUIPE').waitFor();
+        return {
+            page,
+            async fechar() {
+                assert.deepEqual(erros, []);
+                await context.close();
+            },
+        };
+    }
+
+    test('a home mostra os membros de dez em dez e um nome abre o perfil, cujo "Voltar" leva à lista da equipe',
+        { timeout: 90000 }, async () => {
+            const { page, fechar } = await entrar();
+            const contagem = page.locator('#LBLCOUNTEQUIPE');
+            assert.equal(await contagem.innerText(), '10 de 25');
+            assert.equal(await page.locator('#DBGEQUIPE .list-item-main-e').count(), 10);
+            await page.locator('#LNKMOSTRARMAIS').click();
+            await page.waitForFunction(() => document.querySelector('#LBLCOUNTEQUIPE')?.innerText === '20 de 25');
+            await page.locator('#LNKMOSTRARMAIS').click();
+            await page.waitForFunction(() => document.querySelector('#LBLCOUNTEQUIPE')?.innerText === '25 de 25');
+            assert.equal(await page.locator('#LNKMOSTRARMAIS').count(), 0);
+            assert.equal(await page.locator('#LNKMOSTRARTODOS').count(), 0);
+            // Someone is on vacation and someone on leave today.
+            const situacoes = await page.locator('#DBGEQUIPE .list-item-e').allInnerTexts();
+            assert.ok(situacoes.some((s) => s.includes('Férias')), situacoes.join('|'));
+            assert.ok(situacoes.some((s) => s.includes('Afastado')), situacoes.join('|'));
+
+            const primeiro = page.locator('#DBGEQUIPE .list-item-main-e a').first();
+            const nome = await primeiro.innerText();
+            await primeiro.click();
+            await page.locator('#abaPessoais2').waitFor();
+            assert.equal(await page.locator('#LBLNOME').innerText(), nome);
+            await page.locator('#LNKVOLTAR').click();
+            await page.locator('#CMBEQUIPES').waitFor();
+            assert.ok((await page.locator('#DBGEQUIPE').innerText()).includes(nome));
+            await fechar();
+        });
+
+    test('a equipe escolhida acompanha o gestor de página em página', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await page.locator('#LNKMENUPERFILEQUIPEGESTOR').click();
+        await page.locator('#CMBEQUIPES').waitFor();
+        const opcao = await page.locator('#CMBEQUIPES option', { hasText: 'Logística' }).getAttribute('value');
+        await page.locator('#CMBEQUIPES').selectOption(opcao);
+        await page.waitForFunction(() => document.querySelector('#LBLCOUNTEQUIPE')?.innerText === '12');
+        await page.locator('#LNKMENUHOMEGESTOR').click();
+        await page.locator('#LNKMOSTRARMAIS').waitFor();
+        await page.locator('#LNKMENUPERFILEQUIPEGESTOR').click();
+        await page.locator('#CMBEQUIPES').waitFor();
+        assert.match(await page.locator('#CMBEQUIPES option:checked').innerText(), /Logística/);
+        assert.equal(await page.locator('#LBLCOUNTEQUIPE').innerText(), '12');
+        await fechar();
+    });
+
+    test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await page.locator('#LNKMENUGESTORANOTACOES').click();
+        await page.locator('#CMBPESSOAS').waitFor({ state: 'attached' });
+        const valor = await page.locator('#CMBPESSOAS option').nth(1).getAttribute('value');
+        await page.locator('#CMBPESSOAS').selectOption(valor);
+        await page.locator('#anotacoesColaborador').waitFor();
+        await page.locator('#LNKADICIONARANOTACAO').click();
+        await page.locator('#REGIONANOTACOES').waitFor();
+        await page.locator('#TXTDESCRICAO').fill('Organizou o estoque do setor.');
+        await page.locator('#BTNREGIONANOTACOES0').click();
+        const nota = page.locator('#DBGANOTACOES a', { hasText: 'Organizou o estoque do setor.' });
+        await nota.waitFor();
+        await nota.click();
+        await page.locator('#REGIONANOTACOES').waitFor();
+        assert.equal(await page.locator('#TXTDESCRICAO').inputValue(), 'Organizou o estoque do setor.');
+        await page.locator('#TXTDESCRICAO').fill('Organizou o estoque e a doca.');
+        await page.locator('#BTNREGIONANOTACOES0').click();
+        const alterada = page.locator('#DBGANOTACOES tr', { hasText: 'Organizou o estoque e a doca.' });
+        await alterada.waitFor();
+        await alterada.locator('a.btn-danger').click();
+        await page.waitForFunction(() => !document.body.innerText.includes('Organizou o estoque e a doca.'));
+        await fechar();
+    });
+});
