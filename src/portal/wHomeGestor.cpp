@@ -24,19 +24,6 @@ namespace
 
 constexpr int kPorVez = 10;
 
-// The manager's active members, each once however many of his teams (or rows of the team view) carry him.
-// Markers take their values by position: the manager's is marker number `marcador`.
-void selecionarMembros(TQueryBuilder& builder, int32_t idGestor, int marcador)
-{
-    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
-    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
-    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
-    builder.addWhere("ev.idGestor = :P" + std::to_string(marcador) +
-                     " and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null "
-                     "and ev.tipoPessoa <> 'C'");
-    builder.setParameter(marcador, Variant(int64_t{idGestor}), TFieldType::ftInteger);
-}
-
 // The text with its first letter in upper case (an accented one too) and the rest as it is.
 std::string primeiraMaiuscula(const std::string& texto)
 {
@@ -45,6 +32,14 @@ std::string primeiraMaiuscula(const std::string& texto)
     const auto c = static_cast<unsigned char>(texto[0]);
     const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     return AnsiUpperCase(texto.substr(0, n)) + texto.substr(std::min(n, texto.size()));
+}
+
+// The manager's active members in the team view; a member of two of his teams has a row for each.
+void membrosDoGestor(TQueryBuilder& builder, int32_t idGestor)
+{
+    builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null "
+                     "and ev.tipoPessoa <> 'C'");
+    builder.setParameter(0, Variant(int64_t{idGestor}), TFieldType::ftInteger);
 }
 
 } // namespace
@@ -120,40 +115,36 @@ void TWebHomeGestor::IWAppFormCreate()
 void TWebHomeGestor::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
+    TWebUser* gestor = usuarioGestor();
+    fPaginaEquipe = gestor ? gestor->getPagHomeGestor() : 0;
+    if (fPaginaEquipe == 0)
+        fPaginaEquipe = kPorVez;
+
     try
     {
         TQueryBuilder contagem("equipes_v", "ev");
         contagem.setFields("count(distinct ev.id) as qtde");
-        selecionarMembros(contagem, idGestor(), 0);
+        membrosDoGestor(contagem, idGestor());
         fTotalPaginas = static_cast<int>(contagem.CreateQuery(true)->FieldByName("qtde").AsInteger());
     }
     catch (const std::exception&)
     {
         fTotalPaginas = 0;
     }
-    TWebUser* gestor = usuarioGestor();
-    fPaginaEquipe = gestor ? gestor->getPagHomeGestor() : 0;
-    if (fPaginaEquipe == 0)
-        fPaginaEquipe = kPorVez;
-
     TQueryBuilder builder("equipes_v", "ev");
-    // The situation is that of the movement covering today that started last; none (or one without a description)
-    // reads "Ativo".
     builder.setFields("distinct ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, "
-                      "pf.foto, pf.idPessoa, coalesce((select s.descricao from pessoas_movimentacoes m "
-                      "left join tabela_situacoes s on s.codigo = m.codSituacao where m.idPessoa = ev.id "
-                      "and m.dataInicial <= :P0 and (m.dataFinal is null or m.dataFinal >= :P1) "
-                      "order by m.dataInicial desc, m.id desc limit 1), 'Ativo') descSituacao");
-    const TDateTime hoje = DateOf(getDataHoraServidor());
-    builder.setParameter(0, Variant(hoje), TFieldType::ftDate);
-    builder.setParameter(1, Variant(hoje), TFieldType::ftDate);
-    selecionarMembros(builder, idGestor(), 2);
+                      "pf.foto, pf.idPessoa");
+    membrosDoGestor(builder, idGestor());
+    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
     builder.setOrderBy("ev.nome, ev.id");
     if (fPaginaEquipe < fTotalPaginas)
         builder.setLimit(fPaginaEquipe);
     dsEquipe->DataSet = nullptr;
     qryEquipe = builder.CreateQuery(true);
     dsEquipe->DataSet = qryEquipe.get();
+    carregarSituacoes();
 
     getNivel();
     lblCountEquipe->Caption =
@@ -165,6 +156,32 @@ void TWebHomeGestor::IWAppFormRender()
                                  : std::string();
     lblPrimeiroNome->Caption = PrimeiraLetraMaiscula(getPrimeiroNome(nome));
     lblSegundoNome->Caption = PrimeiraLetraMaiscula(getSegundoNome(nome));
+}
+
+void TWebHomeGestor::carregarSituacoes()
+{
+    situacoes.clear();
+    std::string ids;
+    for (qryEquipe->First(); !qryEquipe->Eof(); qryEquipe->Next())
+        ids += (ids.empty() ? "" : ",") + qryEquipe->FieldByName("id").AsString();
+    qryEquipe->First();
+    if (ids.empty())
+        return;
+    // One statement for the members shown, whatever their number: the movement covering today that started last.
+    TQueryBuilder builder("pessoas_movimentacoes", "m");
+    builder.setFields("distinct on (m.idPessoa) m.idPessoa, s.descricao");
+    builder.addLeftJoin("tabela_situacoes", "s", "s.codigo = m.codSituacao");
+    builder.addWhere("m.idPessoa = any(string_to_array(:P0, ',')::integer[]) and m.dataInicial <= :P1 "
+                     "and (m.dataFinal is null or m.dataFinal >= :P2)");
+    const TDateTime hoje = DateOf(getDataHoraServidor());
+    builder.setParameter(0, Variant(ids), TFieldType::ftString);
+    builder.setParameter(1, Variant(hoje), TFieldType::ftDate);
+    builder.setParameter(2, Variant(hoje), TFieldType::ftDate);
+    builder.setOrderBy("m.idPessoa, m.dataInicial desc, m.id desc");
+    const auto q = builder.CreateQuery(true);
+    for (q->First(); !q->Eof(); q->Next())
+        situacoes[static_cast<int32_t>(q->FieldByName("idPessoa").AsInteger())] =
+            q->FieldByName("descricao").AsString();
 }
 
 void TWebHomeGestor::getNivel()
@@ -236,6 +253,9 @@ void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context
     auto& situacao = texto.AddTag("p");
     situacao.AddStringParam("class", "list-item-e");
     situacao.AddTag("span").AddStringParam("class", "status").AddText("Status: ");
-    situacao.AddText(primeiraMaiuscula(ds.FieldByName("descSituacao").AsString()));
+    // No movement covering today, or one whose situation has no description, reads "Ativo".
+    const auto it = situacoes.find(static_cast<int32_t>(ds.FieldByName("id").AsInteger()));
+    situacao.AddText(it == situacoes.end() || it->second.empty() ? std::string("Ativo")
+                                                                 : primeiraMaiuscula(it->second));
     tag.AddTag("div").AddStringParam("class", "col-xs-12 col-sm-12 col-md-12 col-lg-12").AddTag("hr");
 }

@@ -2,6 +2,7 @@
 // The manager's start page: his own header and his team members, each once, in name order, ten at a time.
 #include "wModeloHomeGestor.h"
 
+#include <map>
 #include <memory>
 
 class TIWDBImageRH;
@@ -27,6 +28,8 @@ public:
     void lnkMostrarTodosClick();
     void lnkGridEditar(TIWControl* sender);
     void getNivel();
+    // The situation of each member shown, by person id.
+    void carregarSituacoes();
 
     std::unique_ptr<TDataSource> dsEquipe;
     TIWDBLabelRH* lblDepartamento;
@@ -51,4 +54,5 @@ protected:
 private:
     std::unique_ptr<TStrings> tiposPessoa;
     std::unique_ptr<TDataSet> qryEquipe;
+    std::map<int32_t, std::string> situacoes;
 };

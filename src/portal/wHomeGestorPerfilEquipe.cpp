@@ -97,22 +97,15 @@ void TWebHomeGestorPerfilEquipe::CarregarColaboradores()
     cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
 
     dsEquipe->DataSet = nullptr;
-    TQueryBuilder builder("equipes_v", "ev");
-    // One row per member, however many of the manager's teams carry him.
-    builder.setFields("distinct ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, "
-                      "pf.foto, pf.idPessoa, cast(null as varchar(60)) tipo, cast(null as varchar(60)) colab_situacao");
-    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
-    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
-    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
-    builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' "
-                     "and ev.tipoPessoa is not null and ev.tipoPessoa <> 'C'");
-    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    if (equipe > 0)
-    {
-        builder.addWhere("and ev.idEquipe = :P1");
-        builder.setParameter(1, Variant(int64_t{equipe}), TFieldType::ftInteger);
-    }
-    builder.setOrderBy("ev.nome, ev.id");
+    TQueryBuilder membros("equipes_v", "ev");
+    TQueryBuilder builder(&membros, "m");
+    builder.setFields("p.id, p.codigo, p.nome, p.tipoPessoa, p.inativo, c.nome cargo, f.nome funcao, pf.foto, "
+                      "pf.idPessoa, cast(null as varchar(60)) tipo, cast(null as varchar(60)) colab_situacao");
+    selecionarMembros(membros, builder, 0, equipe);
+    builder.addLeftJoin("cargos", "c", "c.codigo = p.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = p.id");
+    builder.setOrderBy("p.nome, p.id");
     qryEquipe = builder.CreateQuery(true);
     qryEquipe->FieldByName("tipo").OnGetText = [this](TField& f, std::string& t, bool d) { textTipoColab(f, t, d); };
     qryEquipe->FieldByName("colab_situacao").OnGetText = [this](TField& f, std::string& t, bool d) {
