@@ -117,11 +117,6 @@ TTextoVirtual nomeNaLista(void (*put)(TStrings&), const char* campo)
     };
 }
 
-std::string comoData(TField& f)
-{
-    return f.IsNull() ? std::string() : DateToStr(f.AsDateTime());
-}
-
 } // namespace
 
 // One history list: where it reads, what it shows and which access point lets the manager see it.
