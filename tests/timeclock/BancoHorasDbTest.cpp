@@ -396,3 +396,38 @@ TEST_F(BancoHorasLidoDb, aPaidDayIsCorrectedByTheDifference)
               a.end());
 }
 } // namespace
+
+namespace
+{
+TEST_F(BancoHorasLidoDb, aRunBooksItsDaysAfreshKeepingManualPaidAndOlderMovements)
+{
+    cenario();
+    inserir("pt_periodos", {{"id", "900001"},
+                            {"datainicio", "'2024-03-01'"},
+                            {"datafim", "'2024-03-31'"},
+                            {"fechado", "'0'"},
+                            {"bloqueado", "'0'"},
+                            {"idcompetencia", "5"},
+                            {"idgrupobatimento", "1"}});
+    inserir("pt_periodos_pessoas",
+            {{"id", "900001"}, {"idperiodo", "900001"}, {"idpessoa", "1"}, {"bloqueado", "'0'"}});
+    movimento(900001, "2024-03-04", "C", "1");
+    movimento(900002, "2024-03-04", "C", "1", "manual");
+    movimento(900003, "2024-03-05", "C", "1", "pago");
+    movimento(900004, "2024-02-20", "C", "1");
+    movimento(900005, "2024-03-06", "D", "-1");
+    c->Execute("update pt_bh_movimentacoes set datacompensacao = '2024-03-07' where id = 900005");
+    inserir("pt_bh_compensacoes", {{"idcompensado", "900003"}, {"idcompensando", "900004"}, {"qtdhoras", "1"}});
+    inserir("pt_bh_compensacoes", {{"idcompensado", "900004"}, {"idcompensando", "900002"}, {"qtdhoras", "1"}});
+
+    TBancoTeste b(*c);
+    b.setIdPeriodo(900001);
+    b.setColaborador(1);
+    b.setPeriodo(dia(1), dia(31));
+    b.carregarPessoas(false, false);
+    b.carregarConsultas();
+    EXPECT_EQ(um("select string_agg( id::text, ' ' order by id ) from pt_bh_movimentacoes"),
+              "900002 900003 900004 900005");
+    EXPECT_EQ(um("select count(*) from pt_bh_compensacoes"), "0");
+}
+} // namespace
