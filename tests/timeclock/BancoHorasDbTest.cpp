@@ -402,15 +402,7 @@ namespace
 TEST_F(BancoHorasLidoDb, aRunBooksItsDaysAfreshKeepingManualPaidAndOlderMovements)
 {
     cenario();
-    inserir("pt_periodos", {{"id", "900001"},
-                            {"datainicio", "'2024-03-01'"},
-                            {"datafim", "'2024-03-31'"},
-                            {"fechado", "'0'"},
-                            {"bloqueado", "'0'"},
-                            {"idcompetencia", "5"},
-                            {"idgrupobatimento", "1"}});
-    inserir("pt_periodos_pessoas",
-            {{"id", "900001"}, {"idperiodo", "900001"}, {"idpessoa", "1"}, {"bloqueado", "'0'"}});
+    periodoDeMarco();
     movimento(900001, "2024-03-04", "C", "1");
     movimento(900002, "2024-03-04", "C", "1", "manual");
     movimento(900003, "2024-03-05", "C", "1", "pago");

@@ -53,6 +53,19 @@ protected:
                                 {"bloqueado", "'0'"}});
     }
     std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+    // Period 900001 of punch group 1, March 2024, open and unlocked, with person 1 in it.
+    void periodoDeMarco()
+    {
+        inserir("pt_periodos", {{"id", "900001"},
+                                {"datainicio", "'2024-03-01'"},
+                                {"datafim", "'2024-03-31'"},
+                                {"fechado", "'0'"},
+                                {"bloqueado", "'0'"},
+                                {"idcompetencia", "5"},
+                                {"idgrupobatimento", "1"}});
+        inserir("pt_periodos_pessoas",
+                {{"id", "900001"}, {"idperiodo", "900001"}, {"idpessoa", "1"}, {"bloqueado", "'0'"}});
+    }
 
     std::unique_ptr<TADOConnection> c;
 
