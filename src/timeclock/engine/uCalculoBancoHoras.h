@@ -57,6 +57,11 @@ protected:
     void creditarFaixa(const THorasPorFaixa& faixa, TDateTime data, TDateTime validade, TTipoDia tipoDia,
                        TDateTime horasAtuais, TDateTime horasSaida, TDateTime horasReais, bool& creditou);
     int grupoPessoa() const { return fIdGrupoPessoa; }
+    // Walks the bands that count, each weighted and cut to the bank's limit (the walk stops after a band the limit
+    // cut), summing the real and weighted hours to the minute; `usar`, when given, books each band.
+    using TUsoFaixa = std::function<void(const THorasPorFaixa&, TDateTime horasAtuais, TDateTime horasReais)>;
+    void percorrerFaixas(const THorasPorFaixas& faixas, bool pAddMsg, TDateTime& horasBHReais,
+                         TDateTime& horasBHAcrescidas, const TUsoFaixa& usar);
 
     std::map<int, double> fSaldosBH;
     bool participaBH = false;
@@ -92,11 +97,6 @@ private:
     void addIrregularidadeDifSaldo(TDateTime dia);
     TDateTime quantidadeHorasEnvio(TDateTime horas);
     TDateTime formulaHorasBH();
-    // Walks the bands that count, each weighted and cut to the bank's limit (the walk stops after a band the limit
-    // cut), summing the real and weighted hours to the minute; `usar`, when given, books each band.
-    using TUsoFaixa = std::function<void(const THorasPorFaixa&, TDateTime horasAtuais, TDateTime horasReais)>;
-    void percorrerFaixas(const THorasPorFaixas& faixas, bool pAddMsg, TDateTime& horasBHReais,
-                         TDateTime& horasBHAcrescidas, const TUsoFaixa& usar);
     void carregarDiasPagos();
 
     int fIdGrupoPessoa = 0;
