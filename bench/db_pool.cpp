@@ -6,6 +6,8 @@
 #include "uContextoPortal.h"
 #include "uPoolConexao.h"
 
+#include "RelatorMediana.h"
+
 #include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <cstdlib>
@@ -213,31 +215,17 @@ BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Threads(THREADS)->UseRealTime()->Repeti
 BENCHMARK(BM_DezMilLinhas_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class Relator : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempos;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
-    Relator relator;
+    RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     auto razao = [&](const std::string& nome, const std::string& nomeRaw) {
-        const auto nosso = relator.tempos.find("BM_" + nome + "_Nosso");
-        const auto raw = relator.tempos.find("BM_" + nomeRaw + "_Raw");
-        if (nosso != relator.tempos.end() && raw != relator.tempos.end())
-            std::cout << "razão nosso/raw " << nome << ": " << nosso->second / raw->second << "\n";
+        if (const auto r = relator.razao(nome, nomeRaw))
+            std::cout << "razão nosso/raw " << nome << ": " << *r << "\n";
     };
     razao("LeaseConsultaUmaLinha", "LeaseConsultaUmaLinha");
     razao("LeaseSemDataSet", "LeaseConsultaUmaLinha");

@@ -101,6 +101,18 @@ std::vector<TBancoHorasAberto> carregarBancosAbertos(TADOConnection& conexao, in
 TBancoHoras::TBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim, int idPessoa)
     : fConexao(conexao), fDataInicio(DateOf(dataInicio)), fDataFim(DateOf(dataFim)), fIdPessoa(idPessoa)
 {
+    instanciarObjetos(idsBancosDoPeriodo(), std::nullopt);
+}
+
+TBancoHoras::TBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim, int idPessoa,
+                         std::vector<TBancoHorasAberto> bancosAbertos)
+    : fConexao(conexao), fDataInicio(DateOf(dataInicio)), fDataFim(DateOf(dataFim)), fIdPessoa(idPessoa)
+{
+    instanciarObjetos(idsBancosDoPeriodo(), std::move(bancosAbertos));
+}
+
+std::vector<int> TBancoHoras::idsBancosDoPeriodo()
+{
     TBuildersBancosHoras b =
         getBuilderBancosHoras(fConexao, "( bc.dataFim >= " + literalData(fDataInicio) +
                                             " or bc.dataFim is null ) and bc.dataInicio <= " + literalData(fDataFim));
@@ -112,7 +124,7 @@ TBancoHoras::TBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTim
     std::vector<int> ids;
     for (q->First(); !q->Eof(); q->Next())
         ids.push_back(static_cast<int>(q->FieldByName("id").AsInteger()));
-    instanciarObjetos(ids);
+    return ids;
 }
 
 TBancoHoras::TBancoHoras(TADOConnection& conexao, int idBH, int idPessoa) : fConexao(conexao), fIdPessoa(idPessoa)
@@ -129,10 +141,10 @@ TBancoHoras::TBancoHoras(TADOConnection& conexao, int idBH, int idPessoa) : fCon
         fDataFim = DateOf(q->FieldByName("dataFim").AsDateTime());
         ids.push_back(idBH);
     }
-    instanciarObjetos(ids);
+    instanciarObjetos(ids, std::nullopt);
 }
 
-void TBancoHoras::instanciarObjetos(const std::vector<int>& idsBH)
+void TBancoHoras::instanciarObjetos(const std::vector<int>& idsBH, std::optional<std::vector<TBancoHorasAberto>> bancos)
 {
     std::string lista;
     for (const int id : idsBH)
@@ -212,7 +224,7 @@ void TBancoHoras::instanciarObjetos(const std::vector<int>& idsBH)
         fSaldosIniciais[static_cast<int>(qs.FieldByName("id").AsInteger())] =
             qs.FieldByName("qtdSaldoInicial").AsFloat();
 
-    fBancos = carregarBancosAbertos(fConexao, fIdPessoa, fDataInicio, fDataFim);
+    fBancos = bancos ? std::move(*bancos) : carregarBancosAbertos(fConexao, fIdPessoa, fDataInicio, fDataFim);
     resetDados();
 }
 

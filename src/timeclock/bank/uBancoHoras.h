@@ -68,6 +68,9 @@ class TBancoHoras
 public:
     // The banks that overlap the period (of the person's union spans when idPessoa is above 0).
     TBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim, int idPessoa);
+    // The same with the open banks its caller already read for that person and period.
+    TBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim, int idPessoa,
+                std::vector<TBancoHorasAberto> bancosAbertos);
     // One bank over its own validity; an unknown bank leaves the ledger empty.
     TBancoHoras(TADOConnection& conexao, int idBH, int idPessoa);
 
@@ -149,7 +152,8 @@ private:
         bool excluido = false;
     };
 
-    void instanciarObjetos(const std::vector<int>& idsBH);
+    void instanciarObjetos(const std::vector<int>& idsBH, std::optional<std::vector<TBancoHorasAberto>> bancos);
+    std::vector<int> idsBancosDoPeriodo();
     bool inserirRegistro(int idPessoa, TDateTime data, TDateTime validade, double horasEntrada, double horasSaida,
                          double horasReais, const std::string& tipo, const std::string& eventoEntrada,
                          const std::string& eventoSaida, TTipoDia tipoDia, bool manual, double coeficienteEntrada,

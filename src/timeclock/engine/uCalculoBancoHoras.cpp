@@ -46,12 +46,16 @@ TCalculoBancoHoras::~TCalculoBancoHoras() = default;
 std::string TCalculoBancoHoras::consultaGruposDoPeriodo(bool allFields)
 {
     // The period fixes the competence, so the run does not depend on the session's.
-    TADOQuery q(&fConexao);
-    q.setSQL("select idCompetencia from pt_periodos where id = :P0");
-    q.ParamByName("P0").setValue(Variant(fIDPeriodo));
-    q.Open();
-    const int competencia = q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("idCompetencia").AsInteger());
-    return getConsultaGruposBatimentos(allFields, competencia);
+    if (!fCompetenciaPeriodo || fCompetenciaPeriodo->first != fIDPeriodo)
+    {
+        TADOQuery q(&fConexao);
+        q.setSQL("select idCompetencia from pt_periodos where id = :P0");
+        q.ParamByName("P0").setValue(Variant(fIDPeriodo));
+        q.Open();
+        fCompetenciaPeriodo.emplace(fIDPeriodo,
+                                    q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("idCompetencia").AsInteger()));
+    }
+    return getConsultaGruposBatimentos(allFields, fCompetenciaPeriodo->second);
 }
 
 void TCalculoBancoHoras::carregarConsultas()
@@ -75,20 +79,17 @@ void TCalculoBancoHoras::carregarConsultas()
     espCreditoReal = &espelho->FieldByName("bh_qtdCreditoReal");
     espDebito = &espelho->FieldByName("bh_qtdDebito");
 
-    const std::string gb = consultaGruposDoPeriodo(true);
+    // One statement: the automatic open movements of the people within their periods go, and so do the
+    // compensations that touch any movement of theirs there.
     TADOQuery q(&fConexao);
-    q.setSQL("delete from pt_bh_movimentacoes m using ( " + gb +
-             " ) gb where m.idPessoa = gb.idPessoa and m.dataBanco between gb.dataInicio and gb.dataFim and "
-             "m.inclusaoManual = '0' and m.dataPagamento is null and m.idProcessoPagto is null and "
-             "m.dataCompensacao is null");
+    q.setSQL("with gb as ( " + consultaGruposDoPeriodo(true) +
+             " ), mov as ( select m.id, m.inclusaoManual, m.dataPagamento, m.idProcessoPagto, m.dataCompensacao "
+             "from pt_bh_movimentacoes m join gb on gb.idPessoa = m.idPessoa where m.dataBanco between gb.dataInicio "
+             "and gb.dataFim ), comp as ( delete from pt_bh_compensacoes c where c.idCompensando in ( select id from "
+             "mov ) or c.idCompensado in ( select id from mov ) ) delete from pt_bh_movimentacoes m where m.id in ( "
+             "select id from mov where inclusaoManual = '0' and dataPagamento is null and idProcessoPagto is null "
+             "and dataCompensacao is null )");
     q.ExecSQL();
-    for (const char* coluna : {"idCompensando", "idCompensado"})
-    {
-        q.setSQL(std::string("delete from pt_bh_compensacoes c where c.") + coluna +
-                 " in ( select m.id from pt_bh_movimentacoes m join ( " + gb +
-                 " ) gb on gb.idPessoa = m.idPessoa where m.dataBanco between gb.dataInicio and gb.dataFim )");
-        q.ExecSQL();
-    }
 }
 
 void TCalculoBancoHoras::carregarFaixasBancoHoras()
@@ -140,7 +141,7 @@ void TCalculoBancoHoras::setPessoaProc(int idPessoa)
         return;
     bancoAtual = &*primeiro;
     if (!fBancoHoras)
-        fBancoHoras = std::make_unique<TBancoHoras>(fConexao, fDataInicio, fDataFim, fIdPessoa);
+        fBancoHoras = std::make_unique<TBancoHoras>(fConexao, fDataInicio, fDataFim, fIdPessoa, qrBancoHoras);
     if (const int idBH = fBancoHoras->getIdBancoHoras(idPessoa, fDataInicio); idBH != 0)
         fSaldosBH[idBH] = fBancoHoras->getSaldoAnteriorBH(idBH, idPessoa) / 60;
     if (fBancoHoras->temMovimentacaoManual(idPessoa))

@@ -100,6 +100,7 @@ private:
     void carregarDiasPagos();
 
     int fIdGrupoPessoa = 0;
+    std::optional<std::pair<int, int>> fCompetenciaPeriodo; // period id and its competence
     std::optional<std::unordered_map<std::string, TDiaPago>> fObjBHComPagto;
     std::unique_ptr<TFormulaContextoBanco> fContextoFormulas;
     std::unique_ptr<TFormulaLista> formulas;

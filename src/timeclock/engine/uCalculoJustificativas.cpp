@@ -77,27 +77,31 @@ void TCalculoJustificativas::carregarConsultas()
         "fp_eventos evd on evd.codigo = t.evento_dia left join fp_eventos evh on evh.codigo = t.evento_hora where "
         "j.dataEspelhoPonto >= :P0 and j.dataEspelhoPonto <= :P1" +
         (fIdPessoa > 0 ? " and j.idPessoa = " + std::to_string(fIdPessoa) : std::string());
-    for (const bool preProc : {false, true})
+    // Both lists in one read: a type without action belongs to both.
+    TADOQuery q(&fConexao);
+    q.setSQL("select j.idPessoa, j.dataEspelhoPonto, j.qtdHorasAbonoFalta, t.acaoJustificativa, t.evento_dia, "
+             "t.evento_hora, evd.referencia as referencia_dia, evh.referencia as referencia_hora" +
+             base + " order by j.idPessoa, j.dataEspelhoPonto, j.id");
+    q.ParamByName("P0").setValue(Variant(fDataInicio));
+    q.ParamByName("P1").setValue(Variant(fDataFim));
+    q.Open();
+    justificativas.clear();
+    justificativasPreProc.clear();
+    const auto texto = [&](const char* campo) { return Trim(q.FieldByName(campo).AsString()); };
+    for (q.First(); !q.Eof(); q.Next())
     {
-        TADOQuery q(&fConexao);
-        q.setSQL("select j.idPessoa, j.dataEspelhoPonto, j.qtdHorasAbonoFalta, t.acaoJustificativa, t.evento_dia, "
-                 "t.evento_hora, evd.referencia as referencia_dia, evh.referencia as referencia_hora" +
-                 base +
-                 (preProc ? " and ( t.acaoJustificativa = 'AF' or t.acaoJustificativa is null )"
-                          : " and ( t.acaoJustificativa <> 'AF' or t.acaoJustificativa is null )") +
-                 " order by j.idPessoa, j.dataEspelhoPonto, j.id");
-        q.ParamByName("P0").setValue(Variant(fDataInicio));
-        q.ParamByName("P1").setValue(Variant(fDataFim));
-        q.Open();
-        auto& lista = preProc ? justificativasPreProc : justificativas;
-        lista.clear();
-        const auto texto = [&](const char* campo) { return Trim(q.FieldByName(campo).AsString()); };
-        for (q.First(); !q.Eof(); q.Next())
-            lista.push_back({static_cast<int>(q.FieldByName("idPessoa").AsInteger()),
-                             DateOf(q.FieldByName("dataEspelhoPonto").AsDateTime()),
-                             horas(&q.FieldByName("qtdHorasAbonoFalta")), texto("acaoJustificativa"),
-                             texto("evento_dia"), texto("evento_hora"), texto("referencia_dia"),
-                             texto("referencia_hora")});
+        const TJustificativa j{static_cast<int>(q.FieldByName("idPessoa").AsInteger()),
+                               DateOf(q.FieldByName("dataEspelhoPonto").AsDateTime()),
+                               horas(&q.FieldByName("qtdHorasAbonoFalta")),
+                               texto("acaoJustificativa"),
+                               texto("evento_dia"),
+                               texto("evento_hora"),
+                               texto("referencia_dia"),
+                               texto("referencia_hora")};
+        if (j.acao != "AF")
+            justificativas.push_back(j);
+        if (j.acao == "AF" || j.acao.empty())
+            justificativasPreProc.push_back(j);
     }
 }
 

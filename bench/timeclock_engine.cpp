@@ -1,0 +1,300 @@
+// One employee-month through the time-clock stages: 22 working days of 4 punches with the day's hours given, an
+// hour bank, overtime bands and two justifications, through the movements, the bank, the justifications and the
+// payroll events, then the bank's compensation. Each run is rolled back so that the next starts from the same rows.
+// Beside it runs a plain libpq connection doing the same reads and writes as bare statements, and the ratio is
+// printed. Needs the PG* variables of scripts/pg.
+#include "ADOConnection.h"
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "LinhaTeste.h"
+#include "RelatorMediana.h"
+#include "uBancoHoras.h"
+#include "uCalculoJustificativas.h"
+#include "uEstruturaRH.h"
+#include "uSchemaBanco.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <iostream>
+#include <libpq-fe.h>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string env(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+const std::string ESQUEMA = "bench_ponto_" + std::to_string(getpid());
+std::unique_ptr<TADOConnection> gConexao;
+PGconn* gRaw = nullptr;
+
+TParametrosConexao parametros(const std::string& esquema)
+{
+    TParametrosConexao p;
+    p.servidor = env("PGHOST");
+    p.porta = env("PGPORT");
+    p.database = env("PGDATABASE", "quorinax_test");
+    p.usuario = env("PGUSER", "postgres");
+    p.esquema = esquema;
+    return p;
+}
+
+void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+{
+    inserirLinhaTeste(*gConexao, ESQUEMA, tabela, valores);
+}
+
+std::string hora(int minutos)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "'1899-12-30 %02d:%02d'", minutos / 60, minutos % 60);
+    return t;
+}
+
+// March 2024: the weekdays and one Saturday are worked; every third day has 1 h 30 of overtime, every fifth 20 min
+// of lateness, the 12th is a whole-day absence excused by a justification, and 30 min of the 6th's overtime are not
+// paid.
+void preparar()
+{
+    TADOConnection admin;
+    admin.setParametros(parametros(""));
+    admin.Open();
+    std::ostringstream saida;
+    montarSchemaBanco(admin, ESQUEMA, true, saida);
+    dbStruct = std::make_unique<TEstruturaRH>();
+    gConexao = std::make_unique<TADOConnection>();
+    gConexao->setParametros(parametros(ESQUEMA));
+    gConexao->Open();
+
+    for (const char* e : {"HT", "ATR", "HE1", "HE2", "BHC", "BHD", "DT", "JH"})
+        inserir("fp_eventos", {{"codigo", std::string("'") + e + "'"}});
+    inserir("fp_eventos", {{"codigo", "'FAL'"}, {"referencia", "'D'"}});
+    inserir("fp_eventos", {{"codigo", "'JD'"}, {"referencia", "'D'"}});
+    inserir("sindicatos", {{"id", "1"}});
+    inserir("pessoas", {{"id", "1"},
+                        {"codigo", "'1'"},
+                        {"tipopessoa", "'F'"},
+                        {"idsindicato", "1"},
+                        {"bancohoras", "'1'"},
+                        {"dataadmissao", "'2020-01-01'"}});
+    inserir("horariotrabalho", {{"id", "1"}});
+    inserir("pt_grupos_batimentos", {{"id", "1"},
+                                     {"controlaponto", "'S'"},
+                                     {"eventohoratrab", "'HT'"},
+                                     {"eventofalta", "'FAL'"},
+                                     {"eventoatraso", "'ATR'"},
+                                     {"eventoqtddiastrab", "'DT'"},
+                                     {"extrashorastrabalhadas", "'0'"}});
+    inserir("pt_grupos_batimentos_pessoas",
+            {{"id", "1"}, {"idpessoa", "1"}, {"idgrupobatimento", "1"}, {"datainicio", "'2024-01-01'"}});
+    inserir("pt_periodos", {{"id", "1"},
+                            {"datainicio", "'2024-03-01'"},
+                            {"datafim", "'2024-03-31'"},
+                            {"fechado", "'0'"},
+                            {"bloqueado", "'0'"},
+                            {"idcompetencia", "1"},
+                            {"idgrupobatimento", "1"}});
+    inserir("pt_periodos_pessoas", {{"id", "1"}, {"idperiodo", "1"}, {"idpessoa", "1"}, {"bloqueado", "'0'"}});
+    int faixa = 1;
+    for (const auto& [tipo, tamanho] : std::vector<std::pair<const char*, int>>{{"N", 60}, {"N", 600}, {"S", 600}})
+        inserir("pt_faixas_extra", {{"id", std::to_string(faixa)},
+                                    {"idgrupobatimento", "1"},
+                                    {"tipofaixa", std::string("'") + tipo + "'"},
+                                    {"qtdhoras", hora(tamanho)},
+                                    {"evento", "'HE" + std::to_string(faixa == 1 ? 1 : 2) + "'"},
+                                    {"evento_diurno_hor", "'HE2'"},
+                                    {"coeficientehe", faixa == 1 ? "1" : "1.5"},
+                                    {"coeficientehepagto", "1"},
+                                    {"utilizahenoturna", "'0'"}}),
+            ++faixa;
+    inserir("pt_bancoshoras", {{"id", "1"},
+                               {"idsindicato", "1"},
+                               {"nome", "'BH'"},
+                               {"datainicio", "'2024-01-01'"},
+                               {"status", "'A'"},
+                               {"bh_eventocredito", "'BHC'"},
+                               {"bh_eventodebito", "'BHD'"},
+                               {"bh_formaenvio_extra", "'H'"},
+                               {"bh_extra_qtdhoras", "1"},
+                               {"bh_limiteperiodo_tipo", "'M'"},
+                               {"bh_limiteperiodo_num", "6"},
+                               {"bh_limitehorasforma", "'D'"},
+                               {"bh_limitehoras", "40"}});
+    int dias = 0;
+    for (int d = 1; d <= 31 && dias < 22; ++d)
+    {
+        const TDateTime data = EncodeDate(2024, 3, d);
+        const int semana = DayOfWeek(data);
+        if (semana == 1 || (semana == 7 && d != 2))
+            continue;
+        ++dias;
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "'2024-03-%02d'", d);
+        std::map<std::string, std::string> linha = {{"id", std::to_string(d)},   {"idpessoa", "1"},
+                                                    {"dataponto", texto},        {"prog_idhorario", "1"},
+                                                    {"cargahoraria", hora(480)}, {"irregularidade", "0"}};
+        if (d == 12)
+        {
+            linha["qtdhorasfalta"] = hora(480);
+            linha["irregularidade"] = std::to_string(1 << 8);
+        }
+        else
+        {
+            const int extras = d % 3 == 0 ? 90 : 0;
+            const int atraso = d % 5 == 0 ? 20 : 0;
+            linha["qtdhorastrab"] = hora(480 + extras - atraso);
+            if (extras)
+                linha["qtdhorasextras"] = hora(extras);
+            if (atraso)
+                linha["qtdhorasfalta"] = hora(atraso);
+            const int batidas[] = {480 + atraso, 720, 780, 1020 + extras};
+            for (size_t i = 0; i < 4; ++i)
+            {
+                linha[std::string(ESP_REALIZADO[i])] = hora(batidas[i]);
+                inserir("pt_batimentos", {{"id", std::to_string(d * 10 + static_cast<int>(i))},
+                                          {"idpessoa", "1"},
+                                          {"numcracha", "'1'"},
+                                          {"databatimento", texto},
+                                          {"horabatimento", hora(batidas[i])}});
+            }
+        }
+        inserir("pt_espelhoponto", linha);
+    }
+    inserir("pt_tabela_justificativas",
+            {{"id", "1"}, {"acaojustificativa", "'A'"}, {"evento_dia", "'JD'"}, {"evento_hora", "'JH'"}});
+    inserir("pt_tabela_justificativas", {{"id", "2"}, {"acaojustificativa", "'NHE'"}, {"evento_hora", "'JH'"}});
+    inserir("pt_justificativas", {{"id", "1"},
+                                  {"idpessoa", "1"},
+                                  {"idjustificativa", "1"},
+                                  {"dataespelhoponto", "'2024-03-12'"},
+                                  {"qtdhorasabonofalta", hora(480)}});
+    inserir("pt_justificativas", {{"id", "2"},
+                                  {"idpessoa", "1"},
+                                  {"idjustificativa", "2"},
+                                  {"dataespelhoponto", "'2024-03-06'"},
+                                  {"qtdhorasabonofalta", hora(30)}});
+
+    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
+                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
+    gRaw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(gRaw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::exit(1);
+    }
+    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public").c_str()));
+}
+
+void limpar()
+{
+    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
+    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
+    PQfinish(gRaw);
+    gConexao.reset();
+}
+
+void BM_MesDoColaborador_Nosso(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        gConexao->BeginTrans();
+        TCalculoJustificativas calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+        calculo.setColaborador(1);
+        calculo.carregarPessoas(false, false);
+        calculo.carregarConsultas();
+        calculo.setPessoaProc(1);
+        TExADOQuery& esp = *calculo.getEspelho();
+        for (esp.First(); !esp.Eof(); esp.Next())
+        {
+            esp.Edit();
+            calculo.processarMovimentacoes();
+            calculo.processarBancoHoras(true, true);
+            calculo.processarJustificativas(true, true);
+            calculo.calcularEventos();
+            esp.Post();
+        }
+        calculo.gravarEventos();
+        TBancoHoras::processarCompensacoes(*gConexao, tcPorPessoa, 1, 1, nullptr);
+        benchmark::DoNotOptimize(calculo.getErros().size());
+        gConexao->RollbackTrans();
+    }
+}
+
+void executar(const std::string& sql)
+{
+    PGresult* r = PQexec(gRaw, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
+    {
+        std::cerr << PQresultErrorMessage(r);
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// The same month as bare statements: the run's reads, one write per mirror day, the bank's and the events' rows
+// and the compensation, with none of the engine's work between them.
+void BM_MesDoColaborador_Raw(benchmark::State& state)
+{
+    const char* leituras[] = {
+        "select identificador from pt_parametros_gerais order by id",
+        "select p.*, gp.idGrupoBatimento, gp.dataInicio, gp.dataFim from pessoas p join pt_grupos_batimentos_pessoas "
+        "gp on gp.idPessoa = p.id join pt_grupos_batimentos gb on gb.id = gp.idGrupoBatimento where p.id = 1",
+        "select m.* from pessoas_movimentacoes m where m.idPessoa = 1",
+        "select ep.* from pt_espelhoPonto ep where dataPonto between '2024-03-01' and '2024-03-31' and idPessoa = 1 "
+        "order by dataPonto",
+        "select * from pt_faixas_extra where idGrupoBatimento = 1 order by tipoFaixa, id",
+        "select * from pt_faixas_adicnoturno where idGrupoBatimento = 1 order by tipoFaixa, id",
+        "select p.id, bc.* from pt_bancosHoras bc join pessoas p on p.idSindicato = bc.idSindicato where p.id = 1 "
+        "and bc.status = 'A'",
+        "delete from pt_bh_movimentacoes where idPessoa = 1 and dataBanco between '2024-03-01' and '2024-03-31' and "
+        "inclusaoManual = '0' and dataPagamento is null",
+        "select * from pt_bh_movimentacoes where idPessoa = 1 and dataBanco between '2024-03-01' and '2024-03-31'",
+        "select * from pt_bh_movimentacoes where idPessoa = 1 and dataPagamento is not null",
+        "delete from pt_calculado where idPeriodo = 1 and idPessoa = 1",
+        "select b.*, e.referencia from pt_grupos_batimentos b left join fp_eventos e on e.codigo = b.eventoFalta "
+        "where b.id = 1",
+        "select j.*, t.* from pt_justificativas j left join pt_tabela_justificativas t on t.id = j.idJustificativa "
+        "where j.idPessoa = 1 and j.dataEspelhoPonto between '2024-03-01' and '2024-03-31'"};
+    for (auto _ : state)
+    {
+        executar("begin");
+        for (const char* s : leituras)
+            executar(s);
+        for (int d = 1; d <= 31; ++d)
+            executar("update pt_espelhoPonto set irregularidade = irregularidade where id = " + std::to_string(d));
+        for (int d = 3; d <= 30; d += 3)
+            executar("insert into pt_bh_movimentacoes (idPessoa, idBancoHoras, dataBanco, tipoMovimentacao, "
+                     "eventoEntrada, evento, dataValidade, tipoDia, qtdHoras, qtdHorasSaida, qtdHorasReais) values "
+                     "(1, 1, '2024-03-" +
+                     std::to_string(d) + "', 'C', 'HE1', 'BHC', '2024-09-01', 'N', 1, 1, 1)");
+        for (const char* e : {"HT", "ATR", "HE2", "DT", "JD", "JH"})
+            executar(std::string("insert into pt_calculado (idPeriodo, idPessoa, evento, valor) values (1, 1, '") + e +
+                     "', 1)");
+        executar("call pck_kv9_ponto.compensarBH(1, 1)");
+        executar("rollback");
+    }
+}
+
+BENCHMARK(BM_MesDoColaborador_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesDoColaborador_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    RelatorMediana relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    if (const auto r = relator.razao("MesDoColaborador", "MesDoColaborador"))
+        std::cout << "mês do colaborador: " << relator.tempos["BM_MesDoColaborador_Nosso"]
+                  << " ms (meta: até 20 ms); razão nosso/raw: " << *r << "\n";
+    limpar();
+    benchmark::Shutdown();
+    return 0;
+}
