@@ -1,6 +1,7 @@
 // The hour-bank ledger and the stage that sends a day's overtime and absences to the bank, on small fixtures.
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "Transacao.h"
 #include "support/BancoHorasLidoDb.h"
 #include "uBancoHoras.h"
 #include "uFuncoesPonto.h"
@@ -293,5 +294,42 @@ TEST_F(BancoHorasLidoDb, aRunBooksItsDaysAfreshKeepingManualPaidAndOlderMovement
     EXPECT_EQ(um("select string_agg( id::text, ' ' order by id ) from pt_bh_movimentacoes"),
               "900002 900003 900004 900005");
     EXPECT_EQ(um("select count(*) from pt_bh_compensacoes"), "0");
+}
+} // namespace
+
+namespace
+{
+TEST_F(BancoHorasLidoDb, aFailingRunLeavesNothingOnceTheCallerRollsBack)
+{
+    cenario();
+    periodoDeMarco();
+    // The band pays through an event the payroll does not have, so booking the day's credit fails.
+    inserir("pt_faixas_extra", {{"id", "900001"},
+                                {"idgrupobatimento", "1"},
+                                {"tipofaixa", "'N'"},
+                                {"qtdhoras", "'1899-12-30 10:00'"},
+                                {"evento", "'HE1'"},
+                                {"evento_pagto", "'ZZZ'"},
+                                {"coeficientehe", "1"},
+                                {"coeficientehepagto", "1"},
+                                {"utilizahenoturna", "'0'"}});
+    movimento(900001, "2024-03-05", "C", "1"); // an automatic movement the run deletes first
+    inserir("pt_espelhoponto", {{"id", "900001"},
+                                {"idpessoa", "1"},
+                                {"dataponto", "'2024-03-04'"},
+                                {"prog_idhorario", "1"},
+                                {"cargahoraria", "'1899-12-30 08:00'"},
+                                {"qtdhorastrab", "'1899-12-30 10:00'"},
+                                {"qtdhorasextras", "'1899-12-30 02:00'"}});
+    {
+        TTransacao execucao(*c);
+        TBancoTeste b(*c);
+        b.setIdPeriodo(900001);
+        EXPECT_THROW(processarDias(b), EDatabaseError);
+    }
+    EXPECT_EQ(um("select string_agg( id::text, ' ' ) from pt_bh_movimentacoes"), "900001");
+    EXPECT_EQ(um("select coalesce( to_char( qtdhorasextras, 'HH24:MI' ), '-' ) || '/' || coalesce( to_char( "
+                 "bh_qtdcredito, 'HH24:MI' ), '-' ) from pt_espelhoponto"),
+              "02:00/-");
 }
 } // namespace
