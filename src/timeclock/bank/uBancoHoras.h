@@ -83,6 +83,14 @@ public:
     bool creditar(int idPessoa, TDateTime data, TDateTime validade, double horasEntrada, double horasSaida,
                   double horasReais, const std::string& eventoEntrada, const std::string& eventoSaida, TTipoDia tipoDia,
                   bool manual, double coeficienteEntrada, double coeficienteSaida);
+    // Books nothing; kept for callers of the credit's signature that only try it.
+    bool tentarCreditar(int /*idPessoa*/, TDateTime /*data*/, TDateTime /*validade*/, TDateTime /*horasEntrada*/,
+                        TDateTime /*horasSaida*/, TDateTime /*horasReais*/, const std::string& /*eventoEntrada*/,
+                        const std::string& /*eventoSaida*/, TTipoDia /*tipoDia*/, bool /*manual*/,
+                        double /*coeficienteEntrada*/, double /*coeficienteSaida*/, int /*pIdDiferencaSaldo*/)
+    {
+        return false;
+    }
     // A debit of the hours (positive) in fractions of a day: the same negative quantity in the three hour columns,
     // coefficients 1 and the event as both entry and exit event.
     bool debitar(int idPessoa, TDateTime data, TDateTime validade, TDateTime horas, const std::string& eventoSaida,

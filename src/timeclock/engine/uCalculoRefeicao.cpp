@@ -4,6 +4,7 @@
 #include "CustomQuery.h"
 #include "Texto.h"
 #include "Variant.h"
+#include "uCompetenciaPonto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,9 @@ void TCalculoRefeicao::processarRefeicoes()
     if (!fRefeicoesCarregadas)
         carregarRefeicoes();
     int idPeriodo = fIDPeriodo;
+    if (idPeriodo < 1 && !periodos)
+        if (TCompetenciaPonto* competencia = getCompetenciaPonto())
+            carregarPeriodos(competencia->getId());
     if (idPeriodo < 1 && periodos && periodos->Locate("idGrupoBatimento", Variant(grupoPessoa())))
         idPeriodo = static_cast<int>(periodos->FieldByName("id").AsInteger());
     if (idPeriodo < 1)
