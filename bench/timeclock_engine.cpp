@@ -205,7 +205,6 @@ void BM_MesDoColaborador_Nosso(benchmark::State& state)
         gConexao->BeginTrans();
         TCalculoJustificativas calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
         calculo.setColaborador(1);
-        calculo.carregarPessoas(false, false);
         calculo.carregarConsultas();
         calculo.setPessoaProc(1);
         TExADOQuery& esp = *calculo.getEspelho();

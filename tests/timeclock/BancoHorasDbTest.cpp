@@ -172,7 +172,7 @@ TEST_P(BancoHorasDiaLidoDb, sendsTheDayToTheBank)
               caso.movimentos);
     if (*caso.advertencia)
     {
-        const auto& a = b.getAdvertencias();
+        const auto a = textosCritica(b.getAdvertencias());
         EXPECT_NE(std::find(a.begin(), a.end(), caso.advertencia), a.end()) << caso.advertencia;
     }
 }
@@ -263,7 +263,7 @@ TEST_F(BancoHorasLidoDb, aPaidDayIsCorrectedByTheDifference)
     EXPECT_EQ(um("select string_agg( id || ':' || coalesce( to_char( bh_qtdcredito, 'HH24:MI' ), '-' ) || ':' || "
                  "irregularidade, ' ' order by id ) from pt_espelhoponto"),
               "900001:02:00:0 900002:03:00:16777216 900003:-:16777216");
-    const auto& a = b.getAdvertencias();
+    const auto a = textosCritica(b.getAdvertencias());
     EXPECT_EQ(std::count(a.begin(), a.end(), "Existem pagamentos no banco de horas para o período atual"), 1);
     EXPECT_NE(std::find(a.begin(), a.end(), "Lançada irregularidade de diferença para dia pago em 05/03/2024"),
               a.end());
@@ -289,7 +289,6 @@ TEST_F(BancoHorasLidoDb, aRunBooksItsDaysAfreshKeepingManualPaidAndOlderMovement
     b.setIdPeriodo(900001);
     b.setColaborador(1);
     b.setPeriodo(dia(1), dia(31));
-    b.carregarPessoas(false, false);
     b.carregarConsultas();
     EXPECT_EQ(um("select string_agg( id::text, ' ' order by id ) from pt_bh_movimentacoes"),
               "900002 900003 900004 900005");

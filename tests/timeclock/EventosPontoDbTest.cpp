@@ -69,14 +69,13 @@ protected:
     {
         TCalculoEvento e(*c, 900001, dia(1), dia(31));
         e.setColaborador(1);
-        e.carregarPessoas(false, true);
         e.carregarConsultas();
         e.setPessoaProc(1);
         TExADOQuery& esp = *e.getEspelho();
         for (esp.First(); !esp.Eof(); esp.Next())
             e.calcularEventos();
         e.gravarEventos();
-        erros = e.getErros();
+        erros = textosCritica(e.getErros());
         return um("select coalesce( string_agg( trim( evento ) || '=' || valor, ' ' order by evento ), '' ) from "
                   "pt_calculado where idperiodo = 900001 and idpessoa = 1");
     }
@@ -201,7 +200,6 @@ TEST_F(RefeicoesLidoDb, punchesInsideAWindowRecordOneMealADay)
 
     TCalculoEvento e(*c, 900001, dia(1), dia(31));
     e.setColaborador(1);
-    e.carregarPessoas(false, true);
     e.carregarConsultas();
     e.setPessoaProc(1);
     e.processarRefeicoes();

@@ -79,7 +79,6 @@ TEST_P(JustificativasLidoDb, appliesTheDaysJustifications)
 
     TCalculoJustificativas j(*c, 900001, dia(1), dia(31));
     j.setColaborador(1);
-    j.carregarPessoas(false, false);
     j.carregarConsultas();
     j.setPessoaProc(1);
     TExADOQuery& esp = *j.getEspelho();
@@ -255,7 +254,6 @@ TEST_F(BancoHorasLidoDb, justifiedOvertimeIsCreditedThroughTheBands)
     }
     TCalculoJustificativas j(*c, 900001, dia(1), dia(31));
     j.setColaborador(1);
-    j.carregarPessoas(false, false);
     j.carregarConsultas();
     j.setPessoaProc(1);
     TExADOQuery& esp = *j.getEspelho();
@@ -274,7 +272,7 @@ TEST_F(BancoHorasLidoDb, justifiedOvertimeIsCreditedThroughTheBands)
                  "pt_bh_movimentacoes"),
               "C:1.00");
     EXPECT_EQ(um("select string_agg( trim( evento ) || '=' || valor, ' ' ) from pt_calculado"), "JH=1.00");
-    const auto& a = j.getAdvertencias();
+    const auto a = textosCritica(j.getAdvertencias());
     EXPECT_NE(std::find(a.begin(), a.end(), "Atingido o limite de horas positivas permitidas no banco de horas ( 1h )"),
               a.end());
 }
@@ -301,7 +299,6 @@ TEST_F(BancoHorasLidoDb, flexibleCompensationCountsAsWorkedHoursUpToTheAbsence)
 
     TCalculoJustificativas j(*c, 900001, dia(1), dia(31));
     j.setColaborador(1);
-    j.carregarPessoas(false, false);
     j.carregarConsultas();
     j.setPessoaProc(1);
     TExADOQuery& esp = *j.getEspelho();

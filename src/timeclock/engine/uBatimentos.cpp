@@ -243,17 +243,6 @@ std::string TBatimentos::getConsultaGruposBatimentos(bool allFields, int idCompe
     return s;
 }
 
-void TBatimentos::addAdvertencia(const std::string& texto)
-{
-    if (fAdvertenciasPessoa.emplace(idPessoaProc, texto).second)
-        fAdvertencias.push_back(texto);
-}
-
-void TBatimentos::addErro(const std::string& texto)
-{
-    fErros.push_back(texto);
-}
-
 void TBatimentos::fecharConsultas()
 {
     pessoas.reset();

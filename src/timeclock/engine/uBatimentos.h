@@ -5,10 +5,7 @@
 #include "DateTime.h"
 
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 class TADOConnection;
 class TExADOQuery;
@@ -49,13 +46,6 @@ public:
 
     virtual void fecharConsultas();
 
-    // The run's warnings and errors, as lines for the caller to show; a run does not raise them. A warning repeated
-    // for the person being processed is kept once.
-    void addAdvertencia(const std::string& texto);
-    void addErro(const std::string& texto);
-    const std::vector<std::string>& getAdvertencias() const { return fAdvertencias; }
-    const std::vector<std::string>& getErros() const { return fErros; }
-
     TExADOQuery* getPessoas() const { return pessoas.get(); }
     TExADOQuery* getPeriodos() const { return periodos.get(); }
     TExADOQuery* getCrachasProvisorios() const { return crachasProvisorios.get(); }
@@ -88,9 +78,4 @@ protected:
     std::unique_ptr<TExADOQuery> periodos;
     char fIdentificador = 'F';
     char fIdentificadorRelogio = '\0';
-
-private:
-    std::vector<std::string> fAdvertencias;
-    std::vector<std::string> fErros;
-    std::set<std::pair<int, std::string>> fAdvertenciasPessoa;
 };

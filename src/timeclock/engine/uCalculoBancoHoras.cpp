@@ -39,7 +39,10 @@ double horasDoCampo(const TField* f)
 }
 } // namespace
 
-TCalculoBancoHoras::TCalculoBancoHoras(TADOConnection& conexao) : TProcessoMovimentacoes(conexao) {}
+TCalculoBancoHoras::TCalculoBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim)
+    : TAjusteBatimentos(conexao, dataInicio, dataFim)
+{
+}
 
 TCalculoBancoHoras::~TCalculoBancoHoras() = default;
 
@@ -60,7 +63,7 @@ std::string TCalculoBancoHoras::consultaGruposDoPeriodo(bool allFields)
 
 void TCalculoBancoHoras::carregarConsultas()
 {
-    TProcessoMovimentacoes::carregarConsultas();
+    TAjusteBatimentos::carregarConsultas();
     fIdGrupoPessoa = 0;
     if (fIdPessoa > 0 && pessoas && pessoas->Locate("id", Variant(fIdPessoa)))
         fIdGrupoPessoa = static_cast<int>(pessoas->FieldByName("idGrupoBatimento").AsInteger());
@@ -126,7 +129,7 @@ void TCalculoBancoHoras::carregarFaixasBancoHoras()
 void TCalculoBancoHoras::setPessoaProc(int idPessoa)
 {
     fSaldosBH.clear();
-    TProcessoMovimentacoes::setPessoaProc(idPessoa);
+    TAjusteBatimentos::setPessoaProc(idPessoa);
     participaBH = false;
     bancoAtual = nullptr;
     if (!pessoas || !pessoas->Locate("id", Variant(idPessoa)))

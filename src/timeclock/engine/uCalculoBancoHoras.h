@@ -3,9 +3,9 @@
 // the bank open for the day in the person's union: how much is sent, the bank's balance limits, the days the bank
 // does not take, and the corrections of days whose movement was already paid. What the bank takes is written into
 // the day row and taken out of its overtime and absence hours, so that only the rest reaches the payroll events.
+#include "uAjusteBatimentos.h"
 #include "uBancoHoras.h"
 #include "uFaixasExtras.h"
-#include "uProcessoMovimentacoes.h"
 
 #include <functional>
 #include <map>
@@ -18,10 +18,10 @@
 class TFormulaLista;
 class TFormulaContextoBanco;
 
-class TCalculoBancoHoras : public TProcessoMovimentacoes
+class TCalculoBancoHoras : public TAjusteBatimentos
 {
 public:
-    explicit TCalculoBancoHoras(TADOConnection& conexao);
+    TCalculoBancoHoras(TADOConnection& conexao, TDateTime dataInicio, TDateTime dataFim);
     ~TCalculoBancoHoras() override;
 
     // Deletes, for the run's people within their periods, the automatic unpaid and uncompensated movements and the

@@ -10,10 +10,19 @@
 #include <cmath>
 
 TCalculoRefeicao::TCalculoRefeicao(TADOConnection& conexao, int idPeriodo, TDateTime dataInicio, TDateTime dataFim)
-    : TCalculoBancoHoras(conexao)
+    : TCalculoBancoHoras(conexao, dataInicio, dataFim)
 {
-    setPeriodo(dataInicio, dataFim);
     fIDPeriodo = idPeriodo;
+    // The run's period fixes the clock competence whose periods it loads.
+    if (idPeriodo > 0)
+    {
+        TADOQuery q(&fConexao);
+        q.setSQL("select idCompetencia from pt_periodos where id = :P0");
+        q.ParamByName("P0").setValue(Variant(idPeriodo));
+        q.Open();
+        if (!q.IsEmpty())
+            fIdCompetenciaPonto = static_cast<int>(q.FieldByName("idCompetencia").AsInteger());
+    }
 }
 
 TCalculoRefeicao::~TCalculoRefeicao() = default;

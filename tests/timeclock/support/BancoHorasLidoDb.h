@@ -19,7 +19,8 @@ inline TDateTime horas(int h, int m = 0)
 class TBancoTeste : public TCalculoBancoHoras
 {
 public:
-    using TCalculoBancoHoras::TCalculoBancoHoras;
+    // March 2024, in the clock competence of the period the fixtures give.
+    explicit TBancoTeste(TADOConnection& c) : TCalculoBancoHoras(c, dia(1), dia(31)) { fIdCompetenciaPonto = 5; }
     void setIdPeriodo(int id) { fIDPeriodo = id; }
 };
 
@@ -31,7 +32,6 @@ protected:
     {
         b.setColaborador(1);
         b.setPeriodo(dia(1), dia(31));
-        b.carregarPessoas(false, false);
         b.carregarConsultas();
         b.setPessoaProc(1);
         TExADOQuery& esp = *b.getEspelho();

@@ -5,11 +5,21 @@
 #include "LinhaTeste.h"
 #include "PgTeste.h"
 #include "uEstruturaRH.h"
+#include "uPontoProgramado.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+
+// The texts of a run's error or warning lines after the person's header line.
+inline std::vector<std::string> textosCritica(const TLinhasCritica& linhas)
+{
+    std::vector<std::string> textos;
+    for (size_t i = 1; i < linhas.size(); ++i)
+        textos.push_back(linhas[i].texto);
+    return textos;
+}
 
 class PontoLidoDb : public PgTeste
 {
