@@ -1,8 +1,8 @@
 // One employee-month through the time-clock stages: 22 working days of 4 punches with the day's hours given, an
-// hour bank, overtime bands and two justifications, through the movements, the bank, the justifications and the
-// payroll events, then the bank's compensation. Each run is rolled back so that the next starts from the same rows.
-// Beside it runs a plain libpq connection doing the same reads and writes as bare statements, and the ratio is
-// printed. Needs the PG* variables of scripts/pg.
+// hour bank, overtime bands and two justifications, through laying down, fitting, the movements, the bank, the
+// justifications and the payroll events, then the bank's compensation. Each run is rolled back so that the next starts
+// from the same rows. Beside it runs a plain libpq connection doing the same reads and writes as bare statements, and
+// the ratio is printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
@@ -30,6 +30,15 @@ std::string env(const char* n, const char* padrao = "")
 }
 
 const std::string ESQUEMA = "bench_ponto_" + std::to_string(getpid());
+
+// The hours of each worked day of March, in minutes, as the day calculation would give them.
+struct THorasDia
+{
+    int trabalhadas = 0;
+    int extras = 0;
+    int falta = 0;
+};
+std::map<int, THorasDia> gHorasDia;
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
 
@@ -78,13 +87,28 @@ void preparar()
     inserir("sindicatos", {{"id", "1"}});
     inserir("pessoas", {{"id", "1"},
                         {"codigo", "'1'"},
+                        {"cpf", "'111'"},
                         {"tipopessoa", "'F'"},
                         {"idsindicato", "1"},
                         {"bancohoras", "'1'"},
                         {"dataadmissao", "'2020-01-01'"}});
-    inserir("horariotrabalho", {{"id", "1"}});
+    inserir("horariotrabalho", {{"id", "1"},
+                                {"horariofolga", "'0'"},
+                                {"entrada1", hora(480)},
+                                {"saida1", hora(720)},
+                                {"entrada2", hora(780)},
+                                {"saida2", hora(1020)},
+                                {"ch_diaria", hora(480)}});
+    inserir("pt_escalas", {{"codigo", "'SEM'"}, {"status", "'A'"}, {"tipoescala", "'S'"}, {"usatabelaferiado", "'N'"}});
+    for (int i = 1; i <= 7; ++i)
+        inserir("pt_escalas_formacao", {{"codescala", "'SEM'"}, {"idhorario", "1"}, {"ordem", std::to_string(i)}});
+    inserir("pt_pessoas_escalas", {{"idpessoa", "1"}, {"codescala", "'SEM'"}, {"datainicio", "'2024-01-01'"}});
     inserir("pt_grupos_batimentos", {{"id", "1"},
                                      {"controlaponto", "'S'"},
+                                     {"controlaacesso", "'N'"},
+                                     {"tipogrupo", "'F'"},
+                                     {"controleintervalo", "'N'"},
+                                     {"interv_tipo", "'1'"},
                                      {"eventohoratrab", "'HT'"},
                                      {"eventofalta", "'FAL'"},
                                      {"eventoatraso", "'ATR'"},
@@ -135,9 +159,12 @@ void preparar()
         ++dias;
         char texto[16];
         std::snprintf(texto, sizeof texto, "'2024-03-%02d'", d);
-        std::map<std::string, std::string> linha = {{"id", std::to_string(d)},   {"idpessoa", "1"},
-                                                    {"dataponto", texto},        {"prog_idhorario", "1"},
-                                                    {"cargahoraria", hora(480)}, {"irregularidade", "0"}};
+        std::map<std::string, std::string> linha = {
+            {"id", std::to_string(900000 + d)}, {"idpessoa", "1"},      {"dataponto", texto}, {"prog_idhorario", "1"},
+            {"cargahoraria", hora(480)},        {"irregularidade", "0"}};
+        gHorasDia[d] = d == 12 ? THorasDia{0, 0, 480}
+                               : THorasDia{480 + (d % 3 == 0 ? 90 : 0) - (d % 5 == 0 ? 20 : 0), d % 3 == 0 ? 90 : 0,
+                                           d % 5 == 0 ? 20 : 0};
         if (d == 12)
         {
             linha["qtdhorasfalta"] = hora(480);
@@ -156,9 +183,9 @@ void preparar()
             for (size_t i = 0; i < 4; ++i)
             {
                 linha[std::string(ESP_REALIZADO[i])] = hora(batidas[i]);
-                inserir("pt_batimentos", {{"id", std::to_string(d * 10 + static_cast<int>(i))},
+                inserir("pt_batimentos", {{"id", std::to_string(900000 + d * 10 + static_cast<int>(i))},
                                           {"idpessoa", "1"},
-                                          {"numcracha", "'1'"},
+                                          {"numcracha", "'111'"},
                                           {"databatimento", texto},
                                           {"horabatimento", hora(batidas[i])}});
             }
@@ -198,27 +225,61 @@ void limpar()
     gConexao.reset();
 }
 
+// The run of one person as the full calculation drives the stages, the day's hours being given.
+class TMesBench : public TCalculoJustificativas
+{
+public:
+    using TCalculoJustificativas::TCalculoJustificativas;
+    // What the day calculation would write on the row after the fitting.
+    void informarHoras()
+    {
+        const auto it = gHorasDia.find(DayOf(espDataPonto->AsDateTime()));
+        if (it == gHorasDia.end())
+            return;
+        const auto definir = [&](const char* coluna, int minutos) {
+            TField& f = espelho->FieldByName(coluna);
+            if (minutos > 0)
+                f.setAsDateTime(TDateTime(minutos / 1440.0));
+            else
+                f.Clear();
+        };
+        definir("qtdHorasTrab", it->second.trabalhadas);
+        definir("qtdHorasExtras", it->second.extras);
+        definir("qtdHorasFalta", it->second.falta);
+    }
+    void rodar()
+    {
+        carregarConsultas();
+        setPessoaProc(1);
+        grupoBatimento->Locate("id", Variant(1));
+        definirLimitesCarencias();
+        lancarPontoProgramado();
+        ajustarBatimentos();
+        for (espelho->First(); !espelho->Eof(); espelho->Next())
+        {
+            espelho->Edit();
+            gravarAjustesDia();
+            processarMovimentacoes();
+            informarHoras();
+            processarBancoHoras(true, true);
+            processarJustificativas(true, true);
+            calcularEventos();
+            espelho->Post();
+        }
+        gravarEventos();
+        TBancoHoras::processarCompensacoes(fConexao, tcPorPessoa, 1, 1, nullptr);
+        fecharConsultas();
+    }
+};
+
 void BM_MesDoColaborador_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
     {
         gConexao->BeginTrans();
-        TCalculoJustificativas calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+        TMesBench calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
         calculo.setColaborador(1);
-        calculo.carregarConsultas();
-        calculo.setPessoaProc(1);
-        TExADOQuery& esp = *calculo.getEspelho();
-        for (esp.First(); !esp.Eof(); esp.Next())
-        {
-            esp.Edit();
-            calculo.processarMovimentacoes();
-            calculo.processarBancoHoras(true, true);
-            calculo.processarJustificativas(true, true);
-            calculo.calcularEventos();
-            esp.Post();
-        }
-        calculo.gravarEventos();
-        TBancoHoras::processarCompensacoes(*gConexao, tcPorPessoa, 1, 1, nullptr);
+        calculo.rodar();
         benchmark::DoNotOptimize(calculo.getErros().size());
         gConexao->RollbackTrans();
     }
@@ -258,14 +319,27 @@ void BM_MesDoColaborador_Raw(benchmark::State& state)
         "select b.*, e.referencia from pt_grupos_batimentos b left join fp_eventos e on e.codigo = b.eventoFalta "
         "where b.id = 1",
         "select j.*, t.* from pt_justificativas j left join pt_tabela_justificativas t on t.id = j.idJustificativa "
-        "where j.idPessoa = 1 and j.dataEspelhoPonto between '2024-03-01' and '2024-03-31'"};
+        "where j.idPessoa = 1 and j.dataEspelhoPonto between '2024-03-01' and '2024-03-31'", // Laying down and fitting.
+        "select p.* from pt_periodos_pessoas p where p.idPeriodo = 1 and p.idPessoa = 1",
+        "select pe.codEscala, e.tipoEscala, pe.idPessoa, pe.dataInicio from pt_pessoas_escalas pe left join "
+        "pt_escalas e on e.codigo = pe.codEscala where e.status = 'A' and pe.idPessoa = 1",
+        "select ef.codEscala, ef.ordem, h.* from horarioTrabalho h left join pt_escalas_formacao ef on h.id = "
+        "ef.idHorario order by ef.codEscala, ef.ordem",
+        "select * from pt_ausencias where idPessoa = 1 and dataInicio <= '2024-03-31' and dataFim >= '2024-03-01'",
+        "select * from tabela_feriados",
+        "select * from pt_batimentos where dataBatimento between '2024-02-29' and '2024-04-01' and idPessoa = 1 "
+        "order by dataBatimento, horaBatimento"};
     for (auto _ : state)
     {
         executar("begin");
         for (const char* s : leituras)
             executar(s);
         for (int d = 1; d <= 31; ++d)
-            executar("update pt_espelhoPonto set irregularidade = irregularidade where id = " + std::to_string(d));
+            executar("update pt_espelhoPonto set irregularidade = irregularidade where id = " +
+                     std::to_string(900000 + d));
+        for (int d = 1; d <= 9; ++d)
+            executar("insert into pt_espelhoPonto (idPessoa, dataPonto, prog_idHorario) values (1, '2024-04-0" +
+                     std::to_string(d) + "', 1)");
         for (int d = 3; d <= 30; d += 3)
             executar("insert into pt_bh_movimentacoes (idPessoa, idBancoHoras, dataBanco, tipoMovimentacao, "
                      "eventoEntrada, evento, dataValidade, tipoDia, qtdHoras, qtdHorasSaida, qtdHorasReais) values "
