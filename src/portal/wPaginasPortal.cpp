@@ -9,6 +9,9 @@
 #include "wHomeGestorAnotacoes.h"
 #include "wHomeGestorPerfilEquipe.h"
 #include "wHomeGestorPerfilEquipeDetalhe.h"
+#include "wHomeColaborador.h"
+#include "wHomeColaboradorQuadroAniversariantes.h"
+#include "wHomeColaboradorQuadroAvisos.h"
 #include "wIndex.h"
 #include "wLembrarSenha.h"
 #include "wManutencao.h"
@@ -27,6 +30,9 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebPortalColaborador>("TWebPortalColaborador");
     TIWFormRegistry::Register<TWebAlterarSenhaNaoLogado>("TWebAlterarSenhaNaoLogado");
     TIWFormRegistry::Register<TWebLembrarSenha>("TWebLembrarSenha");
+    TIWFormRegistry::Register<TWebHomeColaborador>("TWebHomeColaborador");
+    TIWFormRegistry::Register<TWebHomeColaboradorQuadroAvisos>("TWebHomeColaboradorQuadroAvisos");
+    TIWFormRegistry::Register<TwebHomeColaboradorQuadroAniversariantes>("TwebHomeColaboradorQuadroAniversariantes");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

@@ -1,0 +1,260 @@
+#include "wHomeColaborador.h"
+
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
+#include "IWComboboxRH.h"
+#include "IWDBImageRH.h"
+#include "IWDrawDbListRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWModalRH.h"
+#include "IWTemplateProcessor.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "TStrings.h"
+#include "Texto.h"
+#include "Util.h"
+#include "funcoes.h"
+#include "uListas.h"
+#include "wAcessoWeb.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
+
+namespace
+{
+
+std::string campo(TExADOQuery& q, const char* nome)
+{
+    if (q.IsEmpty())
+        return {};
+    const TField* f = q.FindField(nome);
+    return f ? f->AsString() : std::string();
+}
+
+} // namespace
+
+TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
+    : TWebModeloHomeColaborador(app), dsAvisos(std::make_unique<TDataSource>()),
+      dsAnexos(std::make_unique<TDataSource>()), dsAniversariante(std::make_unique<TDataSource>())
+{
+    Title = "Home Colaborador";
+    processor->Template = "webHomeColaborador.html";
+    imgColabFoto = Create<TIWDBImageRH>("imgColabFoto");
+    imgColabFoto->Css = "profile-img";
+    imgColabFoto->AltText = "Foto do colaborador";
+    imgColabFoto->DataSource = DataSource1;
+    imgColabFoto->DataField = "foto";
+    lbldatanascimento = Create<TIWDBLabelRH>("lbldatanascimento");
+    lbldatanascimento->Css = "textfield";
+    lbldatanascimento->DataSource = DataSource1;
+    lbldatanascimento->DataField = "datanascimento";
+    lblEstadoCivil = Create<TIWLabelRH>("lblEstadoCivil");
+    lblEstadoCivil->Css = "textField";
+    lblEscolaridade = Create<TIWDBLabelRH>("lblEscolaridade");
+    lblEscolaridade->Css = "textfield";
+    lblEscolaridade->DataSource = DataSource1;
+    lblEscolaridade->DataField = "grau_nome";
+    lnkImgCoverColab = Create<TIWLinkRH>("lnkImgCoverColab");
+    lnkImgCoverColab->Enabled = false;
+    lblCountNoticias = Create<TIWLabelRH>("lblCountNoticias");
+    lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
+    lblSegundoNome = Create<TIWLabelRH>("lblSegundoNome");
+    lblCargoNome = Create<TIWLabelRH>("lblCargoNome");
+    lblApelido = Create<TIWLabelRH>("lblApelido");
+    lblUltimoLogin = Create<TIWLabelRH>("lblUltimoLogin");
+    lblUltimoLogin->Css = "textField";
+
+    dbgAvisos = Create<TIWDrawDbListRH>("dbgAvisos");
+    dbgAvisos->DataSource = dsAvisos.get();
+    dbgAvisos->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) {
+        const int32_t id = static_cast<int32_t>(qryAvisos->FieldByName("id").AsInteger());
+        const TDateTime inicio = qryAvisos->FieldByName("datainicio").AsDateTime();
+        tag.AddClass("row");
+        auto& icones = tag.AddTag("div")
+                           .AddStringParam("class", "col-xs-2 col-sm-1 col-md-1 col-lg-1 news-complement")
+                           .AddTag("div")
+                           .AddStringParam("class", "row");
+        auto& data = icones.AddTag("div")
+                         .AddStringParam("class", "col-xs-6 col-sm-6 col-md-6 col-lg-6 news-complement-icon")
+                         .AddTag("time")
+                         .AddStringParam("class", "icon date-panel")
+                         .AddStringParam("datetime", FormatDateTime("yyyy-mm-dd", inicio));
+        data.AddTag("strong").AddText(Copy(DiaDaSemana(inicio), 1, 3));
+        data.AddTag("span").AddText(FormatDateTime("dd", inicio));
+        auto& anexo =
+            icones.AddTag("div").AddStringParam("class", "col-xs-6 col-sm-6 col-md-6 col-lg-6 news-complement-icon");
+        if (avisosComAnexo.count(id))
+        {
+            anexo.AddTag("span")
+                .AddStringParam("class", "fa fa-files-o btn-file-icon btn-file")
+                .AddStringParam("aria-hidden", "true");
+            anexo.AddTag("span").AddStringParam("class", "sr-only").AddText("Possui anexos");
+        }
+        auto& texto = tag.AddTag("div").AddStringParam("class", "col-xs-10 col-sm-11");
+        auto& titulo = texto.AddTag("h6").AddStringParam("class", "no-margin");
+        TIWLinkRH* link =
+            criarLink(this, formatNomeLinkAviso(id), std::to_string(id), [this](TIWControl* s) { clickAviso(s); });
+        link->Caption = qryAvisos->FieldByName("titulo").AsString();
+        if (auto a = renderControl(*link, context))
+            titulo.AddTag(std::move(a));
+        texto.AddTag("p").AddText(resumoAviso(qryAvisos->FieldByName("texto").AsString()));
+        tag.AddTag("div").AddStringParam("class", "col-sm-12").AddTag("hr");
+    };
+
+    regionAvisos = Create<TIWBootstrapModalRH>("regionAvisos");
+    auto* layout = regionAvisos->Create<TIWTemplateProcessorHTMLRH>("processorRegionAvisos");
+    layout->Template = "regionHomeColaboradorAvisos.html";
+    regionAvisos->TemplateProcessor = layout;
+    regionAvisos->IconClass = "fa-bullhorn";
+    regionAvisos->OnCloseModal = [this](TIWControl*) { qryAnexos->setFiltered(false); };
+    txtRegionTexto = criarTextoAviso(*regionAvisos, &textoAberto);
+    lblAnexos = regionAvisos->Create<TIWLabelRH>("lblAnexos");
+    lblAnexos->Caption = "Arquivos anexos";
+    lblAnexos->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
+        tag.SetTagName("h4");
+        tag.ClearParams();
+    };
+    lstAnexos = criarListaAnexos(*regionAvisos, dsAnexos.get(), &aAvisosLinks);
+
+    listAniversariantes = Create<TIWDrawDbListRH>("listAniversariantes");
+    listAniversariantes->Css = "list-inline friends-list";
+    listAniversariantes->DataSource = dsAniversariante.get();
+    listAniversariantes->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) {
+        TIWDBImageRH* foto = fotoDaLinha(dsAniversariante.get(), "birthday-photo");
+        const std::string pessoa = qrAniversariantes->FieldByName("nome").AsString();
+        foto->AltText = pessoa;
+        tag.AddClass("birthday-item");
+        if (auto img = renderControl(*foto, context))
+            tag.AddTag(std::move(img));
+        tag.AddTag("span").AddStringParam("class", "birthday-name").AddText(PrimeiraLetraMaiscula(pessoa));
+        tag.AddTag("span")
+            .AddStringParam("class", "birthday-date")
+            .AddText(qrAniversariantes->FieldByName("dataniver").AsString());
+    };
+
+    cmbExibirListaNiver = Create<TIWComboboxRH>("cmbExibirListaNiver");
+    cmbExibirListaNiver->Css = "form-control";
+    cmbExibirListaNiver->OnChange = [this](TIWControl*) { cmbExibirListaNiverChange(); };
+    lnkAniversariantes = Create<TIWLinkRH>("lnkAniversariantes");
+    lnkAniversariantes->Caption = "Aniversariantes";
+    lnkAniversariantes->OnClick = [this](TIWControl*) {
+        const TAcessoWeb* visao = sessao() ? sessao()->getAcessosColaborador() : nullptr;
+        if (visao && visao->temAcesso("quadro_aniversariantes"))
+            abrirPagina("TwebHomeColaboradorQuadroAniversariantes");
+    };
+}
+
+TWebHomeColaborador::~TWebHomeColaborador()
+{
+    for (auto* ds : {dsAvisos.get(), dsAnexos.get(), dsAniversariante.get()})
+        ds->DataSet = nullptr;
+}
+
+void TWebHomeColaborador::IWAppFormCreate()
+{
+    TWebModeloHomeColaborador::IWAppFormCreate();
+    cmbExibirListaNiver->Clear();
+    cmbExibirListaNiver->AddItem("Ocultar meu nome nas listas de aniversariantes");
+    cmbExibirListaNiver->AddItem("Exibir meu nome nas listas de aniversariantes");
+    cmbExibirListaNiver->ItemIndex = 1;
+    cmbExibirListaNiver->NoSelectionText.clear();
+    const std::string tipo = Trim(campo(colaborador(), "tipoPessoa"));
+    const std::vector<std::string> tipos = tiposPessoaPainel(lerConfigAniversario().acessoPainelAniv);
+    cmbExibirListaNiver->Visible = !tipo.empty() && std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
+
+    TStrings estados;
+    putEstadoCivil(estados);
+    lblEstadoCivil->Caption = getDescricao(campo(colaborador(), "estadocivil"), &estados);
+    freeItemsLista(&estados);
+
+    if (const TWebUser* u = sessao()->getWebUser(aColaborador); u && !u->getLastLogin().isZero())
+    {
+        lblUltimoLogin->Caption = FormatDateTime("dd/mm/yyyy hh:nn:ss", u->getLastLogin());
+        AddToInitProc("fieldsetControl('divUltimoAcesso');");
+    }
+    regionAvisos->addButton("Fechar", "btn btn-default");
+    addCssExtraHeader(this, "colaboradorHome.css");
+    addCssExtraHeader(this, "modal.css");
+    lnkImgCoverColab->ImageOptions = {URL_BASE() + "/files/kv9/img/superbox/s1.png", "Capa do perfil",
+                                      "img-responsive profile-header-img"};
+    imgColabFoto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
+    disableTitle();
+}
+
+void TWebHomeColaborador::IWAppFormRender()
+{
+    TWebModeloHomeColaborador::IWAppFormRender();
+    const TDateTime hoje = getDataHoraServidor();
+    dsAvisos->DataSet = nullptr;
+    qryAvisos = abrirAvisosColaborador(lotacao(), hoje, true, "qa.dataInicio desc");
+    dsAvisos->DataSet = qryAvisos.get();
+
+    const bool aberto = regionAvisos->Aberto() && qryAnexos && qryAnexos->Filtered();
+    if (!aberto)
+    {
+        dsAnexos->DataSet = nullptr;
+        qryAnexos = abrirAnexosAvisos(hoje);
+        dsAnexos->DataSet = qryAnexos.get();
+        avisosComAnexo = avisosComAnexos(*qryAnexos);
+    }
+
+    const TUserSession* s = sessao();
+    idGestorAniversario = 0;
+    if (Trim(s->getOpcaoAniversariantes()) == "E")
+        if (const TWebUser* gestor = s->getWebUser(aGestor))
+            idGestorAniversario = gestor->getId();
+    montaAniversariante(idGestorAniversario);
+
+    lblCountNoticias->Caption = std::to_string(qryAvisos->RecordCount());
+    const std::string nome = campo(colaborador(), "nome");
+    lblPrimeiroNome->Caption = PrimeiraLetraMaiscula(getPrimeiroNome(nome));
+    lblSegundoNome->Caption = PrimeiraLetraMaiscula(getSegundoNome(nome));
+    lblCargoNome->Caption = PrimeiraLetraMaiscula(campo(colaborador(), "cargo_nome"));
+    lblApelido->Caption = PrimeiraLetraMaiscula(campo(colaborador(), "apelido"));
+    const std::string exibir = Trim(campo(colaborador(), "portal_exibirListaAniversario"));
+    cmbExibirListaNiver->ItemIndex = exibir.empty() || exibir == "1" ? 1 : 0;
+}
+
+void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
+{
+    if (qrAniversariantes)
+        return;
+    const TConfigAniversario config = lerConfigAniversario();
+    TFiltroAniversario filtro;
+    filtro.idGestor = idGestor;
+    if (idGestor == 0 && config.somenteMinhaEmpresa)
+        filtro.codHierarquia = campo(colaborador(), "codHierarquia");
+    filtro.limite = 5;
+    qrAniversariantes = abrirAniversariantes(janelaAniversario(getDataHoraServidor()), filtro);
+    dsAniversariante->DataSet = qrAniversariantes.get();
+    listAniversariantes->Visible = !qrAniversariantes->IsEmpty();
+}
+
+void TWebHomeColaborador::clickAviso(TIWControl* sender)
+{
+    const int32_t id = sender ? static_cast<int32_t>(StrToIntDef(sender->Hint, 0)) : 0;
+    // Only a notice this page listed for the employee.
+    if (id <= 0 || !qryAvisos || !qryAvisos->Locate("id", Variant(int64_t{id})))
+        return;
+    textoAberto = qryAvisos->FieldByName("texto").AsString();
+    registrarLeituraAviso(idColaborador(), id, getDataHoraServidor());
+    qryAnexos->setFiltered(false);
+    filtrarAnexosAviso(*qryAnexos, id);
+    aAvisosLinks = processarAnexosAviso(*this, *qryAnexos, [this](TIWControl* s) { baixarAnexoAviso(*qryAnexos, s); });
+    lblAnexos->Visible = lstAnexos->Visible = !aAvisosLinks.empty();
+    regionAvisos->Caption = qryAvisos->FieldByName("titulo").AsString();
+    regionAvisos->ShowModal();
+}
+
+void TWebHomeColaborador::cmbExibirListaNiverChange()
+{
+    gravarExibirAniversario(idColaborador(), cmbExibirListaNiver->ItemIndex == 1);
+    reabrirColaborador();
+    dsAniversariante->DataSet = nullptr;
+    qrAniversariantes.reset();
+    montaAniversariante(idGestorAniversario);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The employee's landing page: the profile header, the last login, the unread notices (one opens in a dialog with its
+// attachments and counts as read), up to five birthdays of the coming days and the choice to hide one's own name
+// from the birthday lists.
+#include "wHomeColaboradorQuadroAvisos.h"
+
+class TIWBootstrapModalRH;
+class TIWComboboxRH;
+class TIWDBLabelRH;
+class TIWDBImageRH;
+class TTIWHTMLListRH;
+
+class TWebHomeColaborador : public TWebModeloHomeColaborador
+{
+public:
+    explicit TWebHomeColaborador(TIWApplication& app);
+    ~TWebHomeColaborador() override;
+
+    void IWAppFormCreate() override;
+    void IWAppFormRender() override;
+
+    void clickAviso(TIWControl* sender);
+    void montaAniversariante(int32_t idGestor);
+    void cmbExibirListaNiverChange();
+    static std::string formatNomeLinkAviso(int32_t id) { return "LNKAVISO" + std::to_string(id); }
+
+    TIWDBImageRH* imgColabFoto;
+    TIWDBLabelRH* lbldatanascimento;
+    TIWLabelRH* lblEstadoCivil;
+    TIWDBLabelRH* lblEscolaridade;
+    TIWBootstrapModalRH* regionAvisos;
+    TIWLabelRH* txtRegionTexto;
+    TIWDrawDbListRH* lstAnexos;
+    TIWLinkRH* lnkImgCoverColab;
+    TIWLabelRH* lblCountNoticias;
+    TIWLabelRH* lblPrimeiroNome;
+    TIWLabelRH* lblSegundoNome;
+    TIWLabelRH* lblCargoNome;
+    TIWLabelRH* lblApelido;
+    TIWDrawDbListRH* listAniversariantes;
+    TIWDrawDbListRH* dbgAvisos;
+    TIWLabelRH* lblAnexos;
+    TIWLabelRH* lblUltimoLogin;
+    TIWComboboxRH* cmbExibirListaNiver;
+    TIWLinkRH* lnkAniversariantes;
+
+private:
+    std::unique_ptr<TDataSource> dsAvisos, dsAnexos, dsAniversariante;
+    std::unique_ptr<TExADOQuery> qryAvisos, qryAnexos, qrAniversariantes;
+    std::set<int32_t> avisosComAnexo;
+    std::string textoAberto;
+    TAvisosLinks aAvisosLinks;
+    int32_t idGestorAniversario = 0;
+};

@@ -1,0 +1,315 @@
+#include "wModeloHomeColaborador.h"
+
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "IWApplication.h"
+#include "IWDBImageRH.h"
+#include "IWLinkRH.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "uMenu.h"
+#include "wAcessoWeb.h"
+#include "wConstantes.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
+
+namespace
+{
+
+enum class TBadge
+{
+    nenhum,
+    avisos,
+    ferias,
+    recessos,
+    avaliacoes,
+    pesquisas,
+    questionarios,
+    solicitacoes
+};
+
+// One line of the employee menu: a group (no access point, no class), the home, an entry or the logout entry.
+struct TEntradaMenu
+{
+    enum TTipo
+    {
+        tHome,
+        tGrupo,
+        tEntrada,
+        tLogout
+    } tipo;
+    const char* pontoAcesso;
+    const char* classe;
+    const char* grupo;
+    const char* icone;
+    TBadge badge;
+    const char* titulo;
+    // Person types the entry is for (empty: all).
+    const char* tipos = "";
+};
+
+const TEntradaMenu kMenu[] = {
+    {TEntradaMenu::tHome, "home_colaborador", "TWebHomeColaborador", "", "fa-home", TBadge::nenhum, "Home Colaborador"},
+    {TEntradaMenu::tEntrada, "quadro_avisos", "TWebHomeColaboradorQuadroAvisos", "", "fa-bullhorn", TBadge::avisos,
+     "Quadro de avisos"},
+    {TEntradaMenu::tEntrada, "quadro_aniversariantes", "TwebHomeColaboradorQuadroAniversariantes", "",
+     "fa-birthday-cake", TBadge::nenhum, "Aniversariantes"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-folder-open", TBadge::nenhum, "Dados"},
+    {TEntradaMenu::tEntrada, "dados_pessoais", "TWebHomeColaboradorDadosPessoais", "Dados", "fa-user", TBadge::nenhum,
+     "Pessoais"},
+    {TEntradaMenu::tEntrada, "dados_profissionais", "TWebHomeColaboradorDadosProfissionais", "Dados", "fa-suitcase",
+     TBadge::nenhum, "Profissionais"},
+    {TEntradaMenu::tEntrada, "dados_documentos", "TWebHomeColaboradorDadosDocumentos", "Dados", "fa-folder-open",
+     TBadge::nenhum, "Documentos"},
+    {TEntradaMenu::tEntrada, "dados_salariais", "TwebHomeColaboradorDadosSalariais", "Dados", "fa-usd", TBadge::nenhum,
+     "Salariais"},
+    {TEntradaMenu::tEntrada, "dados_treinamento", "TwebHomeColaboradorDadosTreinamentos", "Dados", "fa-graduation-cap",
+     TBadge::nenhum, "Treinamentos"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-calendar", TBadge::ferias, "Folha Pagamento"},
+    {TEntradaMenu::tEntrada, "rel_recibo_pagamento", "TWebHomeColaboradorEmissaoReciboPagamento", "Folha Pagamento",
+     "fa-list-alt", TBadge::nenhum, "Recibo pagamento"},
+    {TEntradaMenu::tEntrada, "rel_recibo_ferias", "TWebHomeColaboradorEmissaoReciboFerias", "Folha Pagamento",
+     "fa-clipboard", TBadge::nenhum, "Recibo férias"},
+    {TEntradaMenu::tEntrada, "rel_rendimentos", "TWebHomeColaboradorEmissaoRendimentos", "Folha Pagamento", "fa-money",
+     TBadge::nenhum, "Informe rendimentos"},
+    {TEntradaMenu::tEntrada, "fol_movimentacoes", "TWebHomeColaboradorMovimentacoes", "Folha Pagamento", "fa-arrows",
+     TBadge::nenhum, "Movimentações"},
+    {TEntradaMenu::tEntrada, "ferias_Planejamento", "TWebHomeColaboradorPlanejamentoFeriasLista", "Folha Pagamento",
+     "fa-plane", TBadge::ferias, "Férias planejadas", "FS"},
+    {TEntradaMenu::tEntrada, "ferias_Planejamento", "TWebHomeColaboradorPlanejamentoRecessoLista", "Folha Pagamento",
+     "fa-plane", TBadge::recessos, "Recessos planejados", "E"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-gift", TBadge::nenhum, "Benefícios"},
+    {TEntradaMenu::tEntrada, "beneficios", "TwebHomeColaboradorListaBeneficios", "Benefícios", "fa-gift",
+     TBadge::nenhum, "Benefícios"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-clock-o", TBadge::nenhum, "Ponto"},
+    {TEntradaMenu::tEntrada, "espelho_ponto", "TWebHomeColaboradorEspelhoPonto", "Ponto", "fa-files-o", TBadge::nenhum,
+     "Espelho de ponto"},
+    {TEntradaMenu::tEntrada, "batimento_ponto", "TWebHomeColaboradorBatimentoPonto", "Ponto", "fa-pencil-square",
+     TBadge::nenhum, "Batimento de ponto"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-file-text", TBadge::questionarios, "Questionários"},
+    {TEntradaMenu::tEntrada, "aval_desempenho", "TWebHomeColaboradorAvalDesempenhoLista", "Questionários",
+     "fa-bar-chart", TBadge::avaliacoes, "Aval. Desempenho"},
+    {TEntradaMenu::tEntrada, "pesquisa_clima", "TWebHomeColaboradorPesquisaClima", "Questionários", "fa-comments-o",
+     TBadge::pesquisas, "Pesquisa de clima"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-book", TBadge::nenhum, "Históricos"},
+    {TEntradaMenu::tEntrada, "historico_avaliacao", "TWebHomeColaboradorHistoricoAvaliacao", "Históricos",
+     "fa-bar-chart", TBadge::nenhum, "Avaliações"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-graduation-cap", TBadge::nenhum, "Treinamento"},
+    {TEntradaMenu::tEntrada, "cursos_interesse", "TWebHomeColaboradorCursosInteresse", "Treinamento",
+     "fa-pencil-square", TBadge::nenhum, "Cursos de interesse"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-sitemap", TBadge::solicitacoes, "Solicitações/Fluxos"},
+    {TEntradaMenu::tEntrada, "qdm_solicitacao_fluxos", "TWebHomeColaboradorQDMSolicitacao", "Solicitações/Fluxos",
+     "fa-list-alt", TBadge::nenhum, "Nova solicitação"},
+    {TEntradaMenu::tEntrada, "qdm_solicitacoes_ativas", "TWebHomeColaboradorQDMSolicitacoesAtivas",
+     "Solicitações/Fluxos", "fa-pencil-square-o", TBadge::solicitacoes, "Solicitações ativas"},
+    {TEntradaMenu::tEntrada, "qdm_minhas_solicitacoes", "TWebHomeColaboradorQDMMinhasSolicitacoes",
+     "Solicitações/Fluxos", "fa-tasks", TBadge::nenhum, "Minhas solicitações"},
+    {TEntradaMenu::tGrupo, "", "", "", "fa-desktop", TBadge::nenhum, "Quorinax"},
+    {TEntradaMenu::tEntrada, "lista_contatos", "TWebHomeColaboradorListaContatos", "Quorinax", "fa-list-ul",
+     TBadge::nenhum, "Lista de contatos"},
+    {TEntradaMenu::tEntrada, "alterar_senha", "TWebAlterarSenhaLogado", "Quorinax", "fa-lock", TBadge::nenhum,
+     "Alterar Senha"},
+    {TEntradaMenu::tLogout, "logOut_Colaborador", "", "Quorinax", "fa-sign-out", TBadge::nenhum, "Efetuar Logout"},
+};
+
+const char* corBadge(TBadge b)
+{
+    switch (b)
+    {
+    case TBadge::avisos:
+        return "yellow";
+    case TBadge::ferias:
+    case TBadge::recessos:
+        return "blue";
+    case TBadge::avaliacoes:
+    case TBadge::pesquisas:
+    case TBadge::questionarios:
+        return "green";
+    case TBadge::solicitacoes:
+        return "gray";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+TWebModeloHomeColaborador::TWebModeloHomeColaborador(TIWApplication& app) : TWebModeloPessoas(app)
+{
+    fDataSource = std::make_unique<TDataSource>();
+    DataSource1 = fDataSource.get();
+}
+
+TWebModeloHomeColaborador::~TWebModeloHomeColaborador()
+{
+    DataSource1->DataSet = nullptr;
+    fMenuPortal.reset();
+}
+
+TGuardaPagina TWebModeloHomeColaborador::guarda() const
+{
+    return {aColaborador, pontoAcesso(), false};
+}
+
+void TWebModeloHomeColaborador::IWAppFormCreate()
+{
+    TWebModeloPessoas::IWAppFormCreate();
+    abaDefault = "CO";
+    reabrirColaborador();
+    imgFotoUsuario->DataSource = DataSource1;
+    imgFotoUsuario->DataField = "foto";
+    imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+}
+
+int32_t TWebModeloHomeColaborador::idColaborador() const
+{
+    const TWebUser* u = sessao() ? sessao()->getWebUser(aColaborador) : nullptr;
+    return u ? u->getId() : 0;
+}
+
+void TWebModeloHomeColaborador::reabrirColaborador()
+{
+    TQueryBuilder builder("pessoas", "p");
+    builder.setFields("pf.foto, p.*, h.nome hiera_nome, d.nome depart_nome, p.nome colab_nome, tg.nome grau_nome, "
+                      "c.nome cargo_nome, f.nome func_nome, s.nome nome_sindicato, gp.nome nome_grupo_pagamento, "
+                      "extract(year from p.dataadmissao) anopessoa, extract(month from p.dataadmissao) mespessoa");
+    builder.addLeftJoin("hierarquias", "h", "h.codigo = p.codhierarquia");
+    builder.addLeftJoin("departamentos", "d", "d.codigo = p.coddepartamento");
+    builder.addLeftJoin("cargos", "c", "c.codigo = p.codcargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = p.codfuncao");
+    builder.addLeftJoin("sindicatos", "s", "s.id = p.idsindicato");
+    builder.addLeftJoin("pessoas_fotos", "pf", "pf.idpessoa = p.id");
+    builder.addLeftJoin("tabela_grauEscolaridades", "tg", "tg.id = p.idEscolaridade");
+    builder.addLeftJoin("fp_grupos_pagamento", "gp", "gp.id = p.idgrupopagamento");
+    builder.addWhere("p.id = :P0");
+    builder.setParameter(0, Variant(int64_t{idColaborador()}), TFieldType::ftInteger);
+    DataSource1->DataSet = nullptr;
+    qryColaborador = builder.CreateQuery(true);
+    DataSource1->DataSet = qryColaborador.get();
+}
+
+TLotacaoColaborador TWebModeloHomeColaborador::lotacao() const
+{
+    TLotacaoColaborador l;
+    l.id = idColaborador();
+    if (qryColaborador->IsEmpty())
+        return l;
+    l.codHierarquia = qryColaborador->FieldByName("codHierarquia").AsString();
+    l.codDepartamento = qryColaborador->FieldByName("codDepartamento").AsString();
+    l.codCargo = qryColaborador->FieldByName("codCargo").AsString();
+    l.codFuncao = qryColaborador->FieldByName("codFuncao").AsString();
+    return l;
+}
+
+int TWebModeloHomeColaborador::contarAvisosNaoLidos()
+{
+    return ::contarAvisosNaoLidos(lotacao(), getDataHoraServidor());
+}
+
+int TWebModeloHomeColaborador::ContarFeriasPlanejadas()
+{
+    return contarFeriasPlanejadas(idColaborador(), getDataHoraServidor());
+}
+
+int TWebModeloHomeColaborador::ContarRecessosPlanejados()
+{
+    return contarRecessosPlanejados(idColaborador(), getDataHoraServidor());
+}
+
+void TWebModeloHomeColaborador::IWAppFormRender()
+{
+    TWebModeloPessoas::IWAppFormRender();
+    setMenu();
+}
+
+TIWDBImageRH* TWebModeloHomeColaborador::fotoDaLinha(TDataSource* ds, const std::string& css)
+{
+    const std::string nome = "imgAniversariante" + std::to_string(ds->DataSet->RecNo());
+    if (auto* existente = dynamic_cast<TIWDBImageRH*>(FindComponent(nome)))
+        return existente;
+    auto* foto = Create<TIWDBImageRH>(nome);
+    foto->SetParent(nullptr);
+    foto->DataSource = ds;
+    foto->DataField = "foto";
+    foto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+    foto->Css = css;
+    addToRecycledList(foto);
+    return foto;
+}
+
+void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)
+{
+    if (const TIWFormClass* classe = TIWFormRegistry::Find(nomeClasse))
+        CreateWebForm(*classe)->Show();
+}
+
+void TWebModeloHomeColaborador::setMenu()
+{
+    if (fMenuPortal)
+        return;
+    TAcessoWeb* visao = sessao() ? sessao()->getAcessosColaborador() : nullptr;
+    fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
+    auto ponto = [visao](const char* nome) { return visao ? visao->getPontoAcesso(nome) : nullptr; };
+    auto tem = [&](const char* nome) { return fMenuPortal->temAcesso(ponto(nome)); };
+
+    const std::string tipo =
+        qryColaborador->IsEmpty() ? "" : UpperCase(Trim(qryColaborador->FieldByName("tipoPessoa").AsString()));
+    const char letra = tipo.empty() ? '\0' : tipo[0];
+    const bool ferias = letra == 'F' || letra == 'S';
+    const bool recesso = letra == 'E';
+
+    const int avisos = tem("quadro_avisos") ? contarAvisosNaoLidos() : 0;
+    const int avaliacoes = tem("aval_desempenho") ? contarAvaliacoesDesempenho(idColaborador()) : 0;
+    const int pesquisas = tem("pesquisa_clima") ? contarPesquisaClima(idColaborador()) : 0;
+    const bool planejamento = tem("ferias_Planejamento");
+    const int qtdFerias = planejamento && ferias ? ContarFeriasPlanejadas() : 0;
+    const int qtdRecessos = planejamento && !ferias && recesso ? ContarRecessosPlanejados() : 0;
+    const int solicitacoes = tem("qdm_solicitacoes_ativas") ? contarSolicitacoesAtivas() : 0;
+    auto quantidade = [&](TBadge b) {
+        switch (b)
+        {
+        case TBadge::avisos:
+            return avisos;
+        case TBadge::ferias:
+            return qtdFerias;
+        case TBadge::recessos:
+            return qtdRecessos;
+        case TBadge::avaliacoes:
+            return avaliacoes;
+        case TBadge::pesquisas:
+            return pesquisas;
+        case TBadge::questionarios:
+            return avaliacoes + pesquisas;
+        case TBadge::solicitacoes:
+            return solicitacoes;
+        default:
+            return 0;
+        }
+    };
+
+    for (const TEntradaMenu& e : kMenu)
+    {
+        const std::string classe = e.classe;
+        TNotifyEvent click = [this, classe](TIWControl*) { abrirPagina(classe); };
+        const int qtd = quantidade(e.badge);
+        switch (e.tipo)
+        {
+        case TEntradaMenu::tHome:
+            fMenuPortal->addHome(e.pontoAcesso, classe, e.titulo, click, e.icone, e.grupo);
+            break;
+        case TEntradaMenu::tGrupo:
+            fMenuPortal->addParent(e.titulo, e.icone, qtd, corBadge(e.badge));
+            break;
+        case TEntradaMenu::tEntrada:
+            if (*e.tipos && (letra == '\0' || std::string(e.tipos).find(letra) == std::string::npos))
+                break;
+            fMenuPortal->add(ponto(e.pontoAcesso), classe, e.titulo, click, e.icone, e.grupo, qtd, corBadge(e.badge));
+            break;
+        case TEntradaMenu::tLogout:
+            fMenuPortal->add(e.pontoAcesso, lnkLogOut->HTMLName(), "", e.titulo, e.icone, e.grupo);
+            break;
+        }
+    }
+    fMenuPortal->montarMenu();
+}

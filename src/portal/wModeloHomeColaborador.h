@@ -1,0 +1,55 @@
+#pragma once
+// The base of every page of the employee area: the logged-in employee's own record (always the person of the
+// session's employee login, never one the browser names), the employee profile tab and the employee side menu with
+// its badges.
+#include "uHomeColaborador.h"
+#include "wModelo.h"
+
+#include <memory>
+
+class TDataSource;
+class TIWDBImageRH;
+class TExADOQuery;
+class TWebMenu;
+
+class TWebModeloHomeColaborador : public TWebModeloPessoas
+{
+public:
+    explicit TWebModeloHomeColaborador(TIWApplication& app);
+    ~TWebModeloHomeColaborador() override;
+
+    void IWAppFormCreate() override;
+    void IWAppFormRender() override;
+
+    // Builds the side menu once per page, with its badge counts.
+    void setMenu();
+    int contarAvisosNaoLidos();
+    int ContarFeriasPlanejadas();
+    int ContarRecessosPlanejados();
+    // The workflow service is not reachable from the portal yet: no active request is ever counted.
+    int contarSolicitacoesAtivas() { return 0; }
+
+    // The employee record and what of it the notices and birthday rules need.
+    TExADOQuery& colaborador() const { return *qryColaborador; }
+    TLotacaoColaborador lotacao() const;
+    int32_t idColaborador() const;
+    void reabrirColaborador();
+    TWebMenu* menu() const { return fMenuPortal.get(); }
+
+    TDataSource* DataSource1;
+
+protected:
+    // Every employee page needs the employee login and, unless it is the home, its own access point.
+    TGuardaPagina guarda() const override;
+    virtual std::string pontoAcesso() const { return {}; }
+    // The picture control of the row the data set stands on (field "foto", the placeholder when there is none): one
+    // per row, each with its own one-time address, freed with the page.
+    TIWDBImageRH* fotoDaLinha(TDataSource* ds, const std::string& css);
+    // Opens the page of that class (nothing when it is not in the program).
+    void abrirPagina(const std::string& nomeClasse);
+
+private:
+    std::unique_ptr<TDataSource> fDataSource;
+    std::unique_ptr<TExADOQuery> qryColaborador;
+    std::unique_ptr<TWebMenu> fMenuPortal;
+};

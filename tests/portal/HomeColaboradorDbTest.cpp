@@ -1,0 +1,244 @@
+// The employee home, its notice and birthday boards and the employee menu on a small company: two companies, the
+// employee (1) of the first, a colleague (2), someone of the second company (3), a candidate (5). Rules are checked on
+// fixed dates through the calculation functions; the pages are read as the employee's browser gets them, on the
+// database's today.
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "DateTime.h"
+#include "Texto.h"
+#include "support/ServidorPortalDb.h"
+#include "support/SessaoTeste.h"
+#include "uHomeColaborador.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+
+const std::vector<std::string> kPontosColaborador = {"quadro_avisos", "quadro_aniversariantes", "dados_pessoais",
+                                                     "ferias_Planejamento"};
+
+// The rows every test starts from.
+void inserirBase(TADOConnection& c)
+{
+    c.Execute("insert into hierarquias (codigo, nome) values ('01', 'Matriz'), ('02', 'Filial')");
+    c.Execute(
+        "insert into pessoas (id, codigo, nome, apelido, tipoPessoa, inativo, cpf, codHierarquia, dataNascimento) "
+        "values (1, '1', 'MARIANA FERREIRA SOUZA', 'Mari', 'F', '0', '52998224725', '01', '1990-03-10'), "
+        "(2, '2', 'BRUNO COLEGA LIMA', 'Bruno', 'F', '0', '39053344705', '01', '1985-07-20'), "
+        "(3, '3', 'OTAVIO DA FILIAL', 'Otavio', 'F', '0', '71428793860', '02', '1980-01-02'), "
+        "(5, '5', 'EVELINA CANDIDATA', 'Evelina', 'C', '0', '11144477735', null, '1999-12-20')");
+    loginTeste() = {1, "MARIANA FERREIRA SOUZA", "52998224725", kPontosColaborador};
+}
+
+// A notice; its dates are SQL expressions.
+void inserirAviso(TADOConnection& c, int id, const std::string& titulo, const std::string& inicio,
+                  const std::string& fim, const std::string& hierarquia = "null",
+                  const std::string& texto = "Texto do aviso")
+{
+    c.Execute("insert into portal_quadroAvisos (id, dataCadastro, dataInicio, dataFim, publica, titulo, texto, "
+              "codHierarquia) values (" +
+              std::to_string(id) + ", current_date, " + inicio + ", " + fim + ", 'S', '" + titulo + "', '" + texto +
+              "', " + hierarquia + ")");
+}
+
+// The pages as the employee's browser gets them, on the database's today; the rules on fixed dates, inside a request
+// as the pages run them.
+class HomeColaboradorDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        inserirBase(*conexao);
+        registrarRotasTeste();
+    }
+    void aviso(int id, const std::string& titulo, const std::string& inicio, const std::string& fim,
+               const std::string& hierarquia = "null", const std::string& texto = "Texto do aviso")
+    {
+        inserirAviso(*conexao, id, titulo, inicio, fim, hierarquia, texto);
+    }
+    void executar(std::function<void()> acao) { NavegadorTeste().executar(std::move(acao)); }
+    std::string valor(const std::string& sql) { return conexao->executar(sql).valor(0, 0); }
+};
+
+std::string cabecalho(const TIWResponse& r, const std::string& nome)
+{
+    for (const auto& [k, v] : r.headers)
+        if (SameText(k, nome))
+            return v;
+    return {};
+}
+
+std::vector<std::string> titulos(TExADOQuery& q)
+{
+    std::vector<std::string> t;
+    for (q.First(); !q.Eof(); q.Next())
+        t.push_back(q.FieldByName("titulo").AsString());
+    return t;
+}
+
+TEST_F(HomeColaboradorDb, ANoticeReachesTheEmployeeWhileInForceAddressedAndUnread)
+{
+    const std::string hoje = "'2026-12-15'";
+    aviso(1, "Para todos", "'2026-12-01'", "null");
+    aviso(2, "Acabou ontem", "'2026-12-01'", "'2026-12-14'");
+    aviso(3, "Termina hoje", "'2026-12-01'", hoje);
+    aviso(4, "Começa amanhã", "'2026-12-16'", "null");
+    aviso(5, "Só da filial", "'2026-12-01'", "null", "'02'");
+    aviso(6, "Da matriz", "'2026-12-01'", "null", "'01'");
+    aviso(7, "Para outra pessoa", "'2026-12-01'", "null");
+    aviso(8, "Para ela e outro", "'2026-12-01'", "null");
+    conexao->Execute("insert into portal_avisos_pessoas (idAviso, idPessoa) values (7, 3), (8, 1), (8, 3)");
+    executar([&] {
+        TLotacaoColaborador eu;
+        eu.id = 1;
+        eu.codHierarquia = "01";
+        const TDateTime dia = EncodeDateTime(2026, 12, 15, 23, 59, 0);
+        using V = std::vector<std::string>;
+        const V esperados = {"Da matriz", "Para ela e outro", "Para todos", "Termina hoje"};
+        EXPECT_EQ(titulos(*abrirAvisosColaborador(eu, dia, true, "qa.titulo")), esperados);
+        EXPECT_EQ(contarAvisosNaoLidos(eu, dia), 4);
+
+        // Read twice, one receipt; the home list and the badge drop it, the board keeps it.
+        EXPECT_TRUE(registrarLeituraAviso(1, 1, dia));
+        EXPECT_FALSE(registrarLeituraAviso(1, 1, dia));
+        EXPECT_EQ(valor("select count(*) from portal_avisos_lidos where idAviso = 1"), "1");
+        EXPECT_EQ(contarAvisosNaoLidos(eu, dia), 3);
+        EXPECT_EQ(titulos(*abrirAvisosColaborador(eu, dia, false, "qa.titulo")), esperados);
+        EXPECT_EQ(avisosLidos(1), std::vector<int32_t>{1});
+
+        // The colleague of the other company sees neither the company's nor her personal notices.
+        TLotacaoColaborador outro;
+        outro.id = 3;
+        outro.codHierarquia = "02";
+        EXPECT_EQ(titulos(*abrirAvisosColaborador(outro, dia, true, "qa.titulo")),
+                  (V{"Para ela e outro", "Para outra pessoa", "Para todos", "Só da filial", "Termina hoje"}));
+    });
+}
+
+TEST_F(HomeColaboradorDb, BirthdaysOfTheWindowComeInCalendarOrderOncePerPerson)
+{
+    // On 15 December the window runs from 14/12 to 13/01.
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, codHierarquia, dataNascimento, "
+                     "portal_exibirListaAniversario) values "
+                     "(10, '10', 'ANA DEZEMBRO', 'F', '0', '11111111111', '01', '1990-12-14', null), "
+                     "(11, '11', 'BIA JANEIRO', 'E', '0', '22222222222', '01', '1991-01-13', '1'), "
+                     "(12, '12', 'CAIO ANTES', 'F', '0', '33333333333', '01', '1992-12-13', '1'), "
+                     "(13, '13', 'DUDA DEPOIS', 'F', '0', '44444444444', '01', '1993-01-14', '1'), "
+                     "(14, '14', 'ELIS OCULTA', 'F', '0', '55555555555', '01', '1994-12-20', '0'), "
+                     "(15, '15', 'FABIO INATIVO', 'F', '1', '66666666666', '01', '1994-12-21', '1'), "
+                     "(16, '16', 'GIL DOIS REGISTROS', 'F', '0', '77777777777', '01', '1980-12-25', '1'), "
+                     "(17, '17', 'GIL DOIS REGISTROS', 'F', '0', '77777777777', '01', '1980-12-25', '1'), "
+                     "(18, '18', 'HELO DA FILIAL', 'F', '0', '88888888888', '02', '1981-01-05', '1'), "
+                     "(19, '19', 'IVO ESTATUTARIO', 'S', '0', '99999999999', '01', '1982-12-31', '1')");
+    executar([&] {
+        const TJanelaAniversario janela = janelaAniversario(EncodeDate(2026, 12, 15));
+        auto lista = [&](const TFiltroAniversario& filtro) {
+            std::vector<std::string> nomes;
+            const auto q = abrirAniversariantes(janela, filtro);
+            for (q->First(); !q->Eof(); q->Next())
+                nomes.push_back(q->FieldByName("id").AsString() + " " + q->FieldByName("dataniver").AsString());
+            return nomes;
+        };
+        using V = std::vector<std::string>;
+        // The candidate (20/12) never shows; the person with two records shows once, through the newest.
+        EXPECT_EQ(lista({}), (V{"10 14/12", "17 25/12", "19 31/12", "3 02/01", "18 05/01", "11 13/01"}));
+        TFiltroAniversario empresa;
+        empresa.codHierarquia = "01";
+        EXPECT_EQ(lista(empresa), (V{"10 14/12", "17 25/12", "19 31/12", "11 13/01"}));
+        TFiltroAniversario estagiarios;
+        estagiarios.tiposPessoa = {"E"};
+        EXPECT_EQ(lista(estagiarios), V{"11 13/01"});
+        conexao->Execute("update pessoas set dataNascimento = '1990-12-16' where id in (2, 3)");
+        TFiltroAniversario cinco;
+        cinco.limite = 5;
+        EXPECT_EQ(lista(cinco).size(), 5u);
+
+        // Hiding one's name covers every record of the CPF.
+        gravarExibirAniversario(16, false);
+        EXPECT_EQ(valor("select count(*) from pessoas where cpf = '77777777777' and "
+                        "portal_exibirListaAniversario = '0'"),
+                  "2");
+    });
+}
+
+TEST_F(HomeColaboradorDb, PlannedLeaveCountsOnlyWhatIsStillOpen)
+{
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf) values "
+                     "(20, '20', 'ESTAGIARIA', 'E', '0', '12312312312')");
+    conexao->Execute("insert into ferias_planejamento (idPessoa, mes, ano, adiantamento13, dataInicioAquisicao, "
+                     "dataInicioGozo, status) values (1, 12, 2026, '0', '2026-01-01', '2026-12-20', 'A'), "
+                     "(1, 11, 2026, '0', '2025-01-01', '2026-11-20', 'A')");
+    conexao->Execute("insert into recessos_planejamento (idPessoa, mes, ano, dataInicioAquisicao, dataInicioGozo) "
+                     "values (20, 1, 2027, '2026-01-01', '2027-01-10')");
+    executar([&] {
+        EXPECT_EQ(contarFeriasPlanejadas(1, EncodeDate(2026, 12, 15)), 1);
+        EXPECT_EQ(contarRecessosPlanejados(20, EncodeDate(2026, 12, 15)), 1);
+        EXPECT_EQ(contarRecessosPlanejados(20, EncodeDate(2027, 2, 1)), 0);
+    });
+}
+
+TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDropsIt)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null", "null", "Primeira linha\nSegunda <b>linha</b>");
+    aviso(2, "Só da filial", "current_date - 1", "null", "'02'");
+    conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
+                     "usuarioAnexo, arquivoAnexo) values (1, 1, 'calendario.pdf', current_date, 'rh', 'PDF-BYTES')");
+    conexao->Execute("update pessoas set dataNascimento = current_date + 3 - interval '30 years' where id in (2, 3)");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_NE(pagina.find("Campanha de vacinação"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("Só da filial"), std::string::npos);
+    EXPECT_NE(pagina.find("Quadro de avisos"), std::string::npos);
+    // The menu carries the unread count, and shows no entry the view does not allow.
+    EXPECT_NE(pagina.find("bg-color-yellow\">1<"), std::string::npos);
+    EXPECT_EQ(pagina.find("Recibo pagamento"), std::string::npos);
+    // The colleague's birthday is listed, the other company's too (no company limit configured).
+    EXPECT_NE(pagina.find("Bruno Colega Lima"), std::string::npos);
+
+    const TIWResponse aberto = b.evento("LNKAVISO1");
+    EXPECT_NE(aberto.body.find("Primeira linha<br>Segunda &lt;b&gt;linha&lt;/b&gt;"), std::string::npos) << aberto.body;
+    EXPECT_NE(aberto.body.find("calendario.pdf"), std::string::npos);
+    EXPECT_EQ(valor("select count(*) from portal_avisos_lidos where idPessoa = 1 and idAviso = 1"), "1");
+    // The download is a one-time address of this session, named after the attachment.
+    const std::string pedido = b.evento("LNKANEXO1").body;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pedido, m, std::regex("qx.download\\(\"([^\"]+)\"\\)"))) << pedido;
+    const TIWResponse arquivo = pedirPagina(b.cookie, m[1].str());
+    EXPECT_EQ(arquivo.body, "PDF-BYTES");
+    EXPECT_NE(cabecalho(arquivo, "content-disposition").find("calendario.pdf"), std::string::npos);
+    EXPECT_NE(pedirPagina(b.cookie, m[1].str()).status, 200);
+
+    // The board opened next has no badge and marks the notice as read.
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQuadroAvisos"), "aberta");
+    pagina = b.get();
+    EXPECT_EQ(pagina.find("bg-color-yellow"), std::string::npos);
+    EXPECT_NE(pagina.find("class=\"lido"), std::string::npos) << pagina;
+}
+
+TEST_F(HomeColaboradorDb, HidingMyNameTakesMeOffTheBirthdayBoard)
+{
+    conexao->Execute("update pessoas set dataNascimento = current_date + 2 - interval '30 years' where id = 1");
+    conexao->Execute("update portal_configuracao set acesso_painel_aniv = '''F'',''E'''");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TwebHomeColaboradorQuadroAniversariantes"), "aberta");
+    EXPECT_NE(b.get().find("Mariana Ferreira Souza"), std::string::npos);
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const std::string home = b.get();
+    ASSERT_NE(home.find("CMBEXIBIRLISTANIVER"), std::string::npos) << home;
+    b.evento("CMBEXIBIRLISTANIVER", "change", {{"CMBEXIBIRLISTANIVER", "0"}});
+    EXPECT_EQ(valor("select portal_exibirListaAniversario from pessoas where id = 1"), "0");
+    ASSERT_EQ(b.abrir("TwebHomeColaboradorQuadroAniversariantes"), "aberta");
+    const std::string quadro = b.get();
+    EXPECT_EQ(quadro.find("Mariana Ferreira Souza"), std::string::npos);
+}
+
+} // namespace
