@@ -4,6 +4,11 @@
 #include "Formatacao.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "Util.h"
+#include "funcoes.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace
 {
@@ -244,4 +249,53 @@ void gravarExibirAniversario(int32_t idPessoa, bool exibir)
     SQL("update pessoas set portal_exibirListaAniversario = :valor where cpf = ( select cpf from pessoas where id = "
         ":id )",
         std::vector<Variant>{Variant(std::string(exibir ? "1" : "0")), Variant(int64_t{idPessoa})});
+}
+
+int diasMovimentacao(TDateTime inicio, TDateTime fim)
+{
+    if (fim.isZero())
+        return 0;
+    return static_cast<int>(DaysBetween(DateOf(inicio), DateOf(fim))) + 1;
+}
+
+namespace
+{
+
+size_t digitos(const std::string& texto)
+{
+    return static_cast<size_t>(
+        std::count_if(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c) != 0; }));
+}
+
+Variant valorOuNulo(const std::string& texto)
+{
+    const std::string t = Trim(texto);
+    return t.empty() ? Variant::Null() : Variant(t);
+}
+
+} // namespace
+
+std::string validarContato(const TContatoColaborador& c)
+{
+    if (!Trim(c.email).empty() && !validarEmail(Trim(c.email)))
+        return "E-mail inválido";
+    if (!Trim(c.foneDDD).empty() && digitos(c.foneDDD) < 2)
+        return "O DDD do telefone não é válido";
+    if (!Trim(c.celularDDD).empty() && digitos(c.celularDDD) < 2)
+        return "O DDD do celular não é válido";
+    if (!Trim(c.foneNumero).empty() && digitos(c.foneNumero) < 8)
+        return "O número do telefone não é válido";
+    if (!Trim(c.celularNumero).empty() && digitos(c.celularNumero) < 9)
+        return "O número do celular não é válido";
+    return {};
+}
+
+void gravarContato(int32_t idPessoa, const TContatoColaborador& c)
+{
+    auto semSimbolos = [](const std::string& t) { return RetiraSimbolos(Trim(t), ""); };
+    SQL("update pessoas set fone_ddd = :ddd, fone_numero = :fone, celular_ddd = :cddd, celular_numero = :cel, "
+        "email = :email, ramal = :ramal where id = :id",
+        std::vector<Variant>{valorOuNulo(c.foneDDD), valorOuNulo(semSimbolos(c.foneNumero)), valorOuNulo(c.celularDDD),
+                             valorOuNulo(semSimbolos(c.celularNumero)), valorOuNulo(c.email),
+                             valorOuNulo(semSimbolos(c.ramal)), Variant(int64_t{idPessoa})});
 }

@@ -79,3 +79,22 @@ int contarRecessosPlanejados(int32_t idPessoa, TDateTime hoje);
 
 // Shows or hides the person's name in the birthday lists, on every record of the person's CPF.
 void gravarExibirAniversario(int32_t idPessoa, bool exibir);
+
+// The days of a movement counting both ends; 0 while it has no end.
+int diasMovimentacao(TDateTime inicio, TDateTime fim);
+
+// The contact fields the employee changes on his own record, as typed.
+struct TContatoColaborador
+{
+    std::string foneDDD;
+    std::string foneNumero;
+    std::string celularDDD;
+    std::string celularNumero;
+    std::string email;
+    std::string ramal;
+};
+// The first problem of the typed contact ("E-mail inválido", ...), empty when it can be saved. Numbers count their
+// digits once the symbols are removed: at least 8 for a telephone, 9 for a mobile.
+std::string validarContato(const TContatoColaborador& contato);
+// Writes the contact on the person's record: numbers and extension without symbols, an empty value as null.
+void gravarContato(int32_t idPessoa, const TContatoColaborador& contato);

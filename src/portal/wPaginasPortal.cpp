@@ -10,6 +10,7 @@
 #include "wHomeGestorPerfilEquipe.h"
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wHomeColaborador.h"
+#include "wHomeColaboradorDadosPessoais.h"
 #include "wHomeColaboradorQuadroAniversariantes.h"
 #include "wHomeColaboradorQuadroAvisos.h"
 #include "wIndex.h"
@@ -33,6 +34,9 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebHomeColaborador>("TWebHomeColaborador");
     TIWFormRegistry::Register<TWebHomeColaboradorQuadroAvisos>("TWebHomeColaboradorQuadroAvisos");
     TIWFormRegistry::Register<TwebHomeColaboradorQuadroAniversariantes>("TwebHomeColaboradorQuadroAniversariantes");
+    TIWFormRegistry::Register<TWebHomeColaboradorDadosPessoais>("TWebHomeColaboradorDadosPessoais");
+    TIWFormRegistry::Register<TWebHomeColaboradorDadosDocumentos>("TWebHomeColaboradorDadosDocumentos");
+    TIWFormRegistry::Register<TWebHomeColaboradorMovimentacoes>("TWebHomeColaboradorMovimentacoes");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

@@ -242,3 +242,63 @@ TEST_F(HomeColaboradorDb, HidingMyNameTakesMeOffTheBirthdayBoard)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HomeColaboradorDb, TheEmployeeChangesHerContactsAndOnlyThose)
+{
+    loginTeste().pontos.push_back("dados_documentos");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorDadosPessoais"), "aberta");
+    EXPECT_EQ(b.get().find("id=\"TXTTELEFONENUMERO\""), std::string::npos);
+    const std::string edicao = b.evento("LNKALTERAR").body;
+    ASSERT_NE(edicao.find("id=\"TXTTELEFONENUMERO\""), std::string::npos) << edicao;
+
+    // A refused save writes nothing and keeps the page editing.
+    const std::string recusado =
+        b.evento("LNKSALVAR", "click", {{"TXTTELEFONENUMERO", "123-4567"}, {"TXTEMAILPESSOAL", "ana@exemplo.com"}})
+            .body;
+    EXPECT_NE(recusado.find("O número do telefone não é válido"), std::string::npos);
+    EXPECT_NE(recusado.find("id=\"TXTTELEFONENUMERO\""), std::string::npos);
+    EXPECT_EQ(valor("select coalesce(email, 'nulo') from pessoas where id = 1"), "nulo");
+
+    const std::string salvo = b.evento("LNKSALVAR", "click",
+                                       {{"TXTTELEFONEDDD", "11"},
+                                        {"TXTTELEFONENUMERO", "3456-7890"},
+                                        {"TXTCELULARNUMERO", "98765-4321"},
+                                        {"TXTEMAILPESSOAL", "o'neil@exemplo.com"},
+                                        {"TXTRAMAL", ""}})
+                                  .body;
+    EXPECT_EQ(valor("select fone_ddd || '|' || fone_numero || '|' || celular_numero || '|' || email || '|' || "
+                    "coalesce(ramal, 'nulo') from pessoas where id = 1"),
+              "11|34567890|987654321|o'neil@exemplo.com|nulo");
+    EXPECT_NE(salvo.find("(11) 3456-7890"), std::string::npos);
+    EXPECT_NE(salvo.find("o&#39;neil@exemplo.com"), std::string::npos);
+    // Her colleague's row is untouched.
+    EXPECT_EQ(valor("select coalesce(email, 'nulo') from pessoas where id = 2"), "nulo");
+
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorDadosDocumentos"), "aberta");
+    EXPECT_NE(b.get().find("529.982.247-25"), std::string::npos);
+}
+
+TEST_F(HomeColaboradorDb, AMovementFromTheFirstToTheTenthShowsTenDays)
+{
+    loginTeste().pontos.push_back("fol_movimentacoes");
+    // Only the dates matter here: the movement's other required columns are let go in this schema.
+    for (const char* coluna : {"codSituacao", "codMovimentacao", "exameRetorno", "qtdDiasMesSaida", "qtdDiasMesRetorno",
+                               "informadoUsuario", "importado", "dataAlteracao"})
+        conexao->Execute(std::string("alter table pessoas_movimentacoes alter column ") + coluna + " drop not null");
+    conexao->Execute("insert into pessoas_movimentacoes (idPessoa, dataInicial, dataFinal) values "
+                     "(1, '2026-03-01', '2026-03-10'), (1, '2026-05-01', null), (2, '2026-04-01', '2026-04-30')");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorMovimentacoes"), "aberta");
+    const std::string pagina = b.get();
+    EXPECT_NE(pagina.find("<td class=\"hidden-xs\">10</td>"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("01/05/2026"), std::string::npos);
+    EXPECT_EQ(pagina.find("30/04/2026"), std::string::npos);
+}
+
+} // namespace

@@ -51,3 +51,37 @@ TEST(HomeColaborador, TheBirthdayPanelListKeepsOnlyQuotedSingleLetters)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(HomeColaborador, AMovementCountsBothOfItsEnds)
+{
+    EXPECT_EQ(diasMovimentacao(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 10)), 10);
+    EXPECT_EQ(diasMovimentacao(EncodeDateTime(2026, 3, 1, 8, 0, 0), EncodeDate(2026, 3, 1)), 1);
+    EXPECT_EQ(diasMovimentacao(EncodeDate(2026, 3, 1), TDateTime()), 0);
+}
+
+TEST(HomeColaborador, PhoneNumbersCountTheirDigitsNotTheirSymbols)
+{
+    struct Caso
+    {
+        TContatoColaborador contato;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {{}, ""},
+        {{"11", "3456-7890", "11", "98765-4321", "ana.o'neil@exemplo.com.br", "123"}, ""},
+        {{"", "", "", "", "ana@", ""}, "E-mail inválido"},
+        {{"1", "", "", "", "", ""}, "O DDD do telefone não é válido"},
+        {{"", "", "1-", "", "", ""}, "O DDD do celular não é válido"},
+        // Eight characters, seven digits: not a telephone.
+        {{"", "123-4567", "", "", "", ""}, "O número do telefone não é válido"},
+        {{"", "", "", "9876-5432", "", ""}, "O número do celular não é válido"},
+        {{"", "", "", "(98) 765-432", "", ""}, "O número do celular não é válido"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(validarContato(c.contato), c.erro) << c.contato.foneNumero << c.contato.celularNumero;
+}
+
+} // namespace
