@@ -211,6 +211,7 @@ TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDrops
     const std::string pedido = b.evento("LNKANEXO1").body;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(pedido, m, std::regex("qx.download\\(\"([^\"]+)\"\\)"))) << pedido;
+    EXPECT_NE(pedirPagina(NavegadorTeste().cookie, m[1].str()).status, 200) << "outra sessão";
     const TIWResponse arquivo = pedirPagina(b.cookie, m[1].str());
     EXPECT_EQ(arquivo.body, "PDF-BYTES");
     EXPECT_NE(cabecalho(arquivo, "content-disposition").find("calendario.pdf"), std::string::npos);

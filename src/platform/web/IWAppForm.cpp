@@ -298,6 +298,15 @@ void TIWFormRegistry::Register(const std::string& name,
     registry()[UpperCase(name)] = TIWFormClass{name, std::move(factory)};
 }
 
+std::vector<std::string> TIWFormRegistry::Names()
+{
+    std::lock_guard lock(gRegistryMutex);
+    std::vector<std::string> nomes;
+    for (const auto& [chave, classe] : registry())
+        nomes.push_back(classe.name);
+    return nomes;
+}
+
 const TIWFormClass* TIWFormRegistry::Find(const std::string& name)
 {
     std::lock_guard lock(gRegistryMutex);

@@ -133,6 +133,8 @@ class TIWFormRegistry
 public:
     static void Register(const std::string& name, std::function<std::unique_ptr<TIWAppForm>(TIWApplication&)> factory);
     static const TIWFormClass* Find(const std::string& name);
+    // The names of the registered page classes, as they were registered.
+    static std::vector<std::string> Names();
     template <class T> static const TIWFormClass* Register(const std::string& name)
     {
         Register(name, [](TIWApplication& app) { return std::make_unique<T>(app); });

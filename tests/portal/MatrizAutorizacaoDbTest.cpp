@@ -1,0 +1,190 @@
+// Who opens which page of the portal, and that no page shows what is not its viewer's. Every page class the portal
+// registers has a row below (a page without one fails the test): the login it needs and the access point that opens
+// it. Each page is opened, as a menu entry would, by every kind of session of the fixture: anonymous, an employee
+// whose view allows every point, an employee whose view allows none, a manager (also logged in as employee, as the
+// login does) and a candidate. A page opens exactly for the sessions with its login and point, and an opened page
+// shows nothing of the people who are not the viewer: another person's CPF, e-mail, phone, salary, notice or name.
+// The manager's pages add their rows here, with the member they hold as the "team" and "another person's" data.
+#include "support/ServidorPortalDb.h"
+#include "support/SessaoTeste.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+struct TLinhaMatriz
+{
+    const char* classe;
+    TNivelAcesso nivel;
+    const char* pontoAcesso;
+};
+
+const TLinhaMatriz kMatriz[] = {
+    {"TWebPrincipal", aAnonimo, ""},
+    {"TWebHomeColaborador", aColaborador, ""},
+    {"TWebHomeColaboradorQuadroAvisos", aColaborador, "quadro_avisos"},
+    {"TwebHomeColaboradorQuadroAniversariantes", aColaborador, "quadro_aniversariantes"},
+    {"TWebHomeColaboradorDadosPessoais", aColaborador, "dados_pessoais"},
+    {"TWebHomeColaboradorDadosDocumentos", aColaborador, "dados_documentos"},
+    {"TWebHomeColaboradorMovimentacoes", aColaborador, "fol_movimentacoes"},
+};
+
+// Every access point of the rows.
+std::vector<std::string> todosOsPontos()
+{
+    std::vector<std::string> pontos;
+    for (const TLinhaMatriz& l : kMatriz)
+        if (*l.pontoAcesso)
+            pontos.emplace_back(l.pontoAcesso);
+    return pontos;
+}
+
+struct TSessaoMatriz
+{
+    const char* nome;
+    // The login of /qx-teste/entrar (empty: none).
+    const char* entrada;
+    int32_t idPessoa;
+    bool comPontos;
+};
+
+const TSessaoMatriz kSessoes[] = {
+    {"anônima", "", 0, false},
+    {"colaboradora", "colaborador", 1, true},
+    {"colaboradora sem acessos", "colaborador", 1, false},
+    {"gestora", "gestor", 1, true},
+    {"candidata", "candidato", 5, true},
+};
+
+bool temLogin(const TSessaoMatriz& s, TNivelAcesso nivel)
+{
+    const std::string e = s.entrada;
+    switch (nivel)
+    {
+    case aAnonimo:
+        return true;
+    case aColaborador:
+        return e == "colaborador" || e == "gestor";
+    case aGestor:
+        return e == "gestor";
+    case aCandidato:
+        return e == "candidato";
+    default:
+        return false;
+    }
+}
+
+class MatrizAutorizacaoDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarRotasTeste();
+        // The viewer (1) leads team 10, where 2 works; 3 is in another team; 5 is a candidate. Birthdays of the
+        // others fall far from any 30-day window of today, so no page has a reason to name them.
+        conexao->Execute(
+            "insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, email, fone_ddd, fone_numero, "
+            "remuneracao, dataNascimento) values "
+            "(1, '1', 'MARIANA GESTORA SOUZA', 'F', '0', '52998224725', 'mariana@exemplo.com', '11', '34567890', "
+            "5000, current_date - interval '40 years'), "
+            "(2, '2', 'BRUNO MEMBRO DA EQUIPE', 'F', '0', '39053344705', 'bruno@exemplo.com', '21', '23456789', "
+            "7777.77, current_date + interval '4 months' - interval '30 years'), "
+            "(3, '3', 'OTAVIO DE OUTRA EQUIPE', 'F', '0', '71428793860', 'otavio@exemplo.com', '31', '98761234', "
+            "8888.88, current_date + interval '5 months' - interval '30 years'), "
+            "(5, '5', 'EVELINA CANDIDATA LIMA', 'C', '0', '11144477735', 'evelina@exemplo.com', '41', '87654321', "
+            "0, current_date + interval '6 months' - interval '25 years')");
+        conexao->Execute("insert into gpe_equipes (id, codigo, nome) values (10, '01', 'Vendas'), (30, '03', 'Outra')");
+        conexao->Execute("insert into gpe_equipes_gestores (idPessoa, idEquipe, ordem) values (1, 10, 0)");
+        conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (1, 10), (2, 10), (3, 30)");
+        conexao->Execute("insert into portal_quadroAvisos (id, dataCadastro, dataInicio, publica, titulo, texto) "
+                         "values (1, current_date, current_date, 'S', 'Aviso pessoal de Otavio', 'Só para ele')");
+        conexao->Execute("insert into portal_avisos_pessoas (idAviso, idPessoa) values (1, 3)");
+        conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
+                         "usuarioAnexo, arquivoAnexo) values (1, 1, 'holerite-otavio.pdf', current_date, 'rh', 'X')");
+    }
+
+    // A new browser with the session's login.
+    NavegadorTeste navegador(const TSessaoMatriz& s)
+    {
+        loginTeste() = {s.idPessoa, s.idPessoa == 5 ? "EVELINA CANDIDATA LIMA" : "MARIANA GESTORA SOUZA",
+                        s.idPessoa == 5 ? "11144477735" : "52998224725",
+                        s.comPontos ? todosOsPontos() : std::vector<std::string>{}};
+        NavegadorTeste b;
+        if (*s.entrada)
+            EXPECT_EQ(b.entrar(s.entrada), "logado");
+        return b;
+    }
+};
+
+// What of the people who are not the viewer must never reach her page.
+const char* const kDadosDeOutros[] = {
+    "BRUNO",
+    "Bruno",
+    "39053344705",
+    "390.533.447-05",
+    "bruno@exemplo.com",
+    "23456789",
+    "2345-6789",
+    "7.777,77",
+    "OTAVIO",
+    "Otavio",
+    "71428793860",
+    "714.287.938-60",
+    "otavio@exemplo.com",
+    "98761234",
+    "8.888,88",
+    "Aviso pessoal",
+    "holerite-otavio",
+    "EVELINA",
+    "Evelina",
+    "evelina@exemplo.com",
+};
+
+TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneElsesData)
+{
+    for (const std::string& classe : TIWFormRegistry::Names())
+    {
+        const auto linha = std::find_if(std::begin(kMatriz), std::end(kMatriz),
+                                        [&](const TLinhaMatriz& l) { return SameText(l.classe, classe); });
+        if (linha == std::end(kMatriz))
+        {
+            ADD_FAILURE() << classe << " está registrada sem linha na matriz de autorização";
+            continue;
+        }
+        for (const TSessaoMatriz& sessao : kSessoes)
+        {
+            SCOPED_TRACE(classe + " com sessão " + sessao.nome);
+            NavegadorTeste b = navegador(sessao);
+            const bool esperaAbrir =
+                temLogin(sessao, linha->nivel) && (!*linha->pontoAcesso || (sessao.comPontos && *sessao.entrada));
+            const std::string resultado = b.abrir(classe);
+            EXPECT_EQ(resultado == "aberta", esperaAbrir) << resultado;
+            const std::string pagina = b.get();
+            for (const char* dado : kDadosDeOutros)
+                EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
+            if (esperaAbrir && linha->nivel == aColaborador)
+                EXPECT_NE(pagina.find("Mariana"), std::string::npos) << "a página não mostra a própria pessoa";
+        }
+    }
+}
+
+TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
+{
+    NavegadorTeste b = navegador(kSessoes[1]);
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    // The notice addressed to someone else was never written on her page: its link and its attachment's do nothing.
+    for (const char* controle : {"LNKAVISO1", "LNKANEXO1", "lnkAviso1"})
+    {
+        const std::string resposta = b.evento(controle).body;
+        EXPECT_EQ(resposta.find("qx.download"), std::string::npos) << controle;
+        EXPECT_EQ(resposta.find("Só para ele"), std::string::npos) << controle;
+    }
+    EXPECT_EQ(conexao->executar("select count(*) from portal_avisos_lidos").valor(0, 0), std::string("0"));
+}
+
+} // namespace
