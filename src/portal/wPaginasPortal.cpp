@@ -11,6 +11,7 @@
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wHomeColaborador.h"
 #include "wHomeColaboradorDadosPessoais.h"
+#include "wHomeColaboradorListaContatos.h"
 #include "wHomeColaboradorQuadroAniversariantes.h"
 #include "wHomeColaboradorQuadroAvisos.h"
 #include "wIndex.h"
@@ -37,6 +38,7 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebHomeColaboradorDadosPessoais>("TWebHomeColaboradorDadosPessoais");
     TIWFormRegistry::Register<TWebHomeColaboradorDadosDocumentos>("TWebHomeColaboradorDadosDocumentos");
     TIWFormRegistry::Register<TWebHomeColaboradorMovimentacoes>("TWebHomeColaboradorMovimentacoes");
+    TIWFormRegistry::Register<TWebHomeColaboradorListaContatos>("TWebHomeColaboradorListaContatos");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

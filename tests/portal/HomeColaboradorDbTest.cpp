@@ -303,3 +303,54 @@ TEST_F(HomeColaboradorDb, AMovementFromTheFirstToTheTenthShowsTenDays)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HomeColaboradorDb, TheDirectoryListsFiftyOfFiftyOneMatchesAndSaysSo)
+{
+    loginTeste().pontos.push_back("lista_contatos");
+    conexao->Execute("update portal_configuracao set dadosListaRamais = 'F'");
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, email, ramal) "
+                     "select 100 + n, (100 + n)::text, 'SILVA NUMERO ' || lpad(n::text, 2, '0'), 'F', '0', "
+                     "lpad(n::text, 11, '0'), 'silva' || n || '@pessoal.com', '7' || n from generate_series(1, 51) n");
+    conexao->Execute("update pessoas set inativo = '1' where id = 151");
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf) values "
+                     "(200, '200', 'SILVA INATIVO', 'F', '1', '20000000000'), "
+                     "(201, '201', 'CEM 100% SILVA', 'F', '0', '20100000000')");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorListaContatos"), "aberta");
+    auto pesquisar = [&b](const std::string& texto) {
+        return b.evento("LNKPESQUISAR", "click", {{"TXTPESQUISAR", texto}}).body;
+    };
+    auto linhas = [](const std::string& pagina) {
+        size_t n = 0;
+        for (size_t p = pagina.find("birthday-person-name"); p != std::string::npos;
+             p = pagina.find("birthday-person-name", p + 1))
+            ++n;
+        return n;
+    };
+    // 50 active "silva numero" and the "100%" one: 51 matches, 50 listed, the notice shown.
+    std::string pagina = pesquisar("silva");
+    EXPECT_EQ(linhas(pagina), 50u);
+    EXPECT_NE(pagina.find("fieldsetControl('aviso');"), std::string::npos);
+    EXPECT_EQ(pagina.find("SILVA INATIVO"), std::string::npos);
+    pagina = pesquisar("numero");
+    EXPECT_EQ(linhas(pagina), 50u);
+    EXPECT_NE(pagina.find("fieldsetControl('aviso','none');"), std::string::npos);
+    // "%" and "_" are what they are, not wildcards.
+    EXPECT_EQ(linhas(pesquisar("100%")), 1u);
+    EXPECT_EQ(linhas(pesquisar("s_lva")), 0u);
+
+    // With "F" the dialog never discloses the personal e-mail.
+    std::smatch m;
+    const std::string lista = pesquisar("numero 07");
+    ASSERT_TRUE(std::regex_search(lista, m, std::regex("id=\"(LNKGRID[0-9A-Fa-f]+)\"[^>]*>SILVA NUMERO 07<"))) << lista;
+    const std::string dialogo = b.evento(m[1].str(), "click", {}, lista).body;
+    EXPECT_NE(dialogo.find("Informações do Colaborador"), std::string::npos);
+    EXPECT_NE(dialogo.find(">77<"), std::string::npos) << dialogo;
+    EXPECT_EQ(dialogo.find("silva7@pessoal.com"), std::string::npos);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // list of person types.
 #include "DateTime.h"
 #include "uHomeColaborador.h"
+#include "wHomeColaboradorListaContatos.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,38 @@ TEST(HomeColaborador, PhoneNumbersCountTheirDigitsNotTheirSymbols)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(validarContato(c.contato), c.erro) << c.contato.foneNumero << c.contato.celularNumero;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ListaContatos, TheSearchMatchesTheTypedTextLiterally)
+{
+    EXPECT_EQ(padraoPesquisa("Ana"), "%ana%");
+    EXPECT_EQ(padraoPesquisa("JOÃO"), "%joão%");
+    EXPECT_EQ(padraoPesquisa("100%_a\\b"), "%100\\%\\_a\\\\b%");
+}
+
+TEST(ListaContatos, TheInstallationDecidesWhichContactsTheDirectoryDiscloses)
+{
+    struct Caso
+    {
+        const char* modo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"A", "(11) 3456-7890|Não informado|a@x.com|123|a@empresa.com"},
+        {"P", "(11) 3456-7890|Não informado|a@x.com|Não disponível|Não disponível"},
+        {"F", "Não disponível|Não disponível|Não disponível|123|a@empresa.com"},
+    };
+    for (const Caso& c : casos)
+    {
+        const TContatoDivulgado d = contatoDivulgado(c.modo, "(11) 3456-7890", "", "a@x.com", "123", "a@empresa.com");
+        EXPECT_EQ(d.fone + "|" + d.celular + "|" + d.email + "|" + d.ramal + "|" + d.emailEmpresa, c.esperado)
+            << c.modo;
+    }
 }
 
 } // namespace

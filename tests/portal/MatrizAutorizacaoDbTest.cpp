@@ -29,6 +29,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorDadosPessoais", aColaborador, "dados_pessoais"},
     {"TWebHomeColaboradorDadosDocumentos", aColaborador, "dados_documentos"},
     {"TWebHomeColaboradorMovimentacoes", aColaborador, "fol_movimentacoes"},
+    {"TWebHomeColaboradorListaContatos", aColaborador, "lista_contatos"},
 };
 
 // Every access point of the rows.

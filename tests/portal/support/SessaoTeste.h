@@ -160,12 +160,14 @@ public:
         get("/qx-teste/executar");
         acaoTeste() = nullptr;
     }
-    // An event on a control of the page shown; answers the page that follows (or the download).
+    // An event on a control of the page shown; answers the page that follows (or the download). The form token is
+    // read from `pagina` when given (the page as last sent, whose controls the event names), else from a new GET.
     TIWResponse evento(const std::string& controle, const std::string& tipo = "click",
-                       const std::vector<std::pair<std::string, std::string>>& campos = {})
+                       const std::vector<std::pair<std::string, std::string>>& campos = {},
+                       const std::string& paginaAtual = {})
     {
         std::smatch m;
-        const std::string pagina = get();
+        const std::string pagina = paginaAtual.empty() ? get() : paginaAtual;
         std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
         TIWRequest request;
         request.method = "POST";
