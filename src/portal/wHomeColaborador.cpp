@@ -27,14 +27,6 @@
 namespace
 {
 
-std::string campo(TExADOQuery& q, const char* nome)
-{
-    if (q.IsEmpty())
-        return {};
-    const TField* f = q.FindField(nome);
-    return f ? f->AsString() : std::string();
-}
-
 } // namespace
 
 TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
@@ -162,14 +154,11 @@ void TWebHomeColaborador::IWAppFormCreate()
     cmbExibirListaNiver->AddItem("Exibir meu nome nas listas de aniversariantes");
     cmbExibirListaNiver->ItemIndex = 1;
     cmbExibirListaNiver->NoSelectionText.clear();
-    const std::string tipo = Trim(campo(colaborador(), "tipoPessoa"));
+    const std::string tipo = Trim(textoCampo(colaborador(), "tipoPessoa"));
     const std::vector<std::string> tipos = tiposPessoaPainel(lerConfigAniversario().acessoPainelAniv);
     cmbExibirListaNiver->Visible = !tipo.empty() && std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
 
-    TStrings estados;
-    putEstadoCivil(estados);
-    lblEstadoCivil->Caption = getDescricao(campo(colaborador(), "estadocivil"), &estados);
-    freeItemsLista(&estados);
+    lblEstadoCivil->Caption = descricaoLista(putEstadoCivil, textoCampo(colaborador(), "estadocivil"));
 
     if (const TWebUser* u = sessao()->getWebUser(aColaborador); u && !u->getLastLogin().isZero())
     {
@@ -210,12 +199,12 @@ void TWebHomeColaborador::IWAppFormRender()
     montaAniversariante(idGestorAniversario);
 
     lblCountNoticias->Caption = std::to_string(qryAvisos->RecordCount());
-    const std::string nome = campo(colaborador(), "nome");
+    const std::string nome = textoCampo(colaborador(), "nome");
     lblPrimeiroNome->Caption = PrimeiraLetraMaiscula(getPrimeiroNome(nome));
     lblSegundoNome->Caption = PrimeiraLetraMaiscula(getSegundoNome(nome));
-    lblCargoNome->Caption = PrimeiraLetraMaiscula(campo(colaborador(), "cargo_nome"));
-    lblApelido->Caption = PrimeiraLetraMaiscula(campo(colaborador(), "apelido"));
-    const std::string exibir = Trim(campo(colaborador(), "portal_exibirListaAniversario"));
+    lblCargoNome->Caption = PrimeiraLetraMaiscula(textoCampo(colaborador(), "cargo_nome"));
+    lblApelido->Caption = PrimeiraLetraMaiscula(textoCampo(colaborador(), "apelido"));
+    const std::string exibir = Trim(textoCampo(colaborador(), "portal_exibirListaAniversario"));
     cmbExibirListaNiver->ItemIndex = exibir.empty() || exibir == "1" ? 1 : 0;
 }
 
@@ -227,7 +216,7 @@ void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
     TFiltroAniversario filtro;
     filtro.idGestor = idGestor;
     if (idGestor == 0 && config.somenteMinhaEmpresa)
-        filtro.codHierarquia = campo(colaborador(), "codHierarquia");
+        filtro.codHierarquia = textoCampo(colaborador(), "codHierarquia");
     filtro.limite = 5;
     qrAniversariantes = abrirAniversariantes(janelaAniversario(getDataHoraServidor()), filtro);
     dsAniversariante->DataSet = qrAniversariantes.get();

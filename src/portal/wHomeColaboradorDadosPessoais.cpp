@@ -22,25 +22,19 @@
 namespace
 {
 
-std::string texto(TExADOQuery& q, const std::string& nome)
-{
-    const TField* f = q.IsEmpty() ? nullptr : q.FindField(nome);
-    return f ? f->AsString() : std::string();
-}
-
 // The telephone as the record has it: "(ddd) " when there is an area code, the number with its hyphen.
 std::string telefone(TExADOQuery& q, const std::string& ddd, const std::string& numero)
 {
-    std::string n = Trim(texto(q, numero));
+    std::string n = Trim(textoCampo(q, numero));
     if (n.size() == 8)
         n = FormatMaskText("9999\\-9999;0;_", n);
     else if (n.size() == 9)
         n = FormatMaskText("99999\\-9999;0;_", n);
-    const std::string d = Trim(texto(q, ddd));
+    const std::string d = Trim(textoCampo(q, ddd));
     return d.empty() ? n : "(" + d + ") " + n;
 }
 
-std::string descricao(void (*lista)(TStrings&), const std::string& codigo)
+std::string descricaoLista(void (*lista)(TStrings&), const std::string& codigo)
 {
     TStrings itens;
     lista(itens);
@@ -131,13 +125,13 @@ void TWebHomeColaboradorDadosPessoais::IWAppFormRender()
     lblCelular->Caption = telefone(q, "celular_ddd", "celular_numero");
     if (TField* cep = q.FindField("end_cep"))
         cep->EditMask = "00\\.000\\-000;0;_";
-    txtTelefoneDDD->Text = texto(q, "fone_ddd");
-    txtTelefoneNumero->Text = texto(q, "fone_numero");
-    txtCelularDDD->Text = texto(q, "celular_ddd");
-    txtCelularNumero->Text = texto(q, "celular_numero");
-    txtEmailPessoal->Text = texto(q, "email");
-    txtRamal->Text = texto(q, "ramal");
-    lblEstadoCivil->Caption = descricao(putEstadoCivil, texto(q, "estadocivil"));
+    txtTelefoneDDD->Text = textoCampo(q, "fone_ddd");
+    txtTelefoneNumero->Text = textoCampo(q, "fone_numero");
+    txtCelularDDD->Text = textoCampo(q, "celular_ddd");
+    txtCelularNumero->Text = textoCampo(q, "celular_numero");
+    txtEmailPessoal->Text = textoCampo(q, "email");
+    txtRamal->Text = textoCampo(q, "ramal");
+    lblEstadoCivil->Caption = descricaoLista(putEstadoCivil, textoCampo(q, "estadocivil"));
     if (fEdicao)
         AddToInitProc("fieldsetControl('divEdicaoContato');");
 }
@@ -222,10 +216,10 @@ void TWebHomeColaboradorDadosDocumentos::IWAppFormRender()
         TField* f = q.IsEmpty() ? nullptr : q.FindField(campo);
         label->Caption = f ? f->DisplayText() : std::string();
     }
-    lblIdentidadeEstado->Caption = descricao(putEstados, texto(q, "rg_uf"));
-    lblCTPSEstado->Caption = descricao(putEstados, texto(q, "ctps_Uf"));
-    lblCPF->Caption = FormatMaskText("000\\.000\\.000\\-00;0;_", texto(q, "cpf"));
-    lblPIS->Caption = FormatMaskText("000\\.00000\\.00\\-0;0;_", texto(q, "pis"));
+    lblIdentidadeEstado->Caption = descricaoLista(putEstados, textoCampo(q, "rg_uf"));
+    lblCTPSEstado->Caption = descricaoLista(putEstados, textoCampo(q, "ctps_Uf"));
+    lblCPF->Caption = FormatMaskText("000\\.000\\.000\\-00;0;_", textoCampo(q, "cpf"));
+    lblPIS->Caption = FormatMaskText("000\\.00000\\.00\\-0;0;_", textoCampo(q, "pis"));
 }
 
 // Movements.

@@ -7,7 +7,9 @@
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
 #include "QueryBuilder.h"
+#include "TStrings.h"
 #include "Texto.h"
+#include "funcoes.h"
 #include "uMenu.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
@@ -134,6 +136,21 @@ const char* corBadge(TBadge b)
 }
 
 } // namespace
+
+std::string textoCampo(TExADOQuery& q, const std::string& nome)
+{
+    const TField* f = q.IsEmpty() ? nullptr : q.FindField(nome);
+    return f ? f->AsString() : std::string();
+}
+
+std::string descricaoLista(const std::function<void(TStrings&)>& lista, const std::string& codigo)
+{
+    TStrings itens;
+    lista(itens);
+    std::string d = getDescricao(codigo, &itens);
+    TWebModelo::freeItemsLista(&itens);
+    return d;
+}
 
 TWebModeloHomeColaborador::TWebModeloHomeColaborador(TIWApplication& app) : TWebModeloPessoas(app)
 {

@@ -5,12 +5,20 @@
 #include "uHomeColaborador.h"
 #include "wModelo.h"
 
+#include <functional>
 #include <memory>
 
 class TDataSource;
 class TIWDBImageRH;
 class TExADOQuery;
 class TWebMenu;
+
+class TStrings;
+
+// The text of a field of the record (empty for an empty data set or a field it does not have).
+std::string textoCampo(TExADOQuery& q, const std::string& nome);
+// The description of a code in a value list, the list's items freed afterwards.
+std::string descricaoLista(const std::function<void(TStrings&)>& lista, const std::string& codigo);
 
 class TWebModeloHomeColaborador : public TWebModeloPessoas
 {

@@ -11,6 +11,7 @@
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wHomeColaborador.h"
 #include "wHomeColaboradorDadosPessoais.h"
+#include "wHomeColaboradorDadosProfissionais.h"
 #include "wHomeColaboradorListaContatos.h"
 #include "wHomeColaboradorQuadroAniversariantes.h"
 #include "wHomeColaboradorQuadroAvisos.h"
@@ -39,6 +40,9 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebHomeColaboradorDadosDocumentos>("TWebHomeColaboradorDadosDocumentos");
     TIWFormRegistry::Register<TWebHomeColaboradorMovimentacoes>("TWebHomeColaboradorMovimentacoes");
     TIWFormRegistry::Register<TWebHomeColaboradorListaContatos>("TWebHomeColaboradorListaContatos");
+    TIWFormRegistry::Register<TWebHomeColaboradorDadosProfissionais>("TWebHomeColaboradorDadosProfissionais");
+    TIWFormRegistry::Register<TwebHomeColaboradorDadosSalariais>("TwebHomeColaboradorDadosSalariais");
+    TIWFormRegistry::Register<TWebHomeColaboradorDadosTreinamentos>("TWebHomeColaboradorDadosTreinamentos");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

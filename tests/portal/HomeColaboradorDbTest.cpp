@@ -354,3 +354,32 @@ TEST_F(HomeColaboradorDb, TheDirectoryListsFiftyOfFiftyOneMatchesAndSaysSo)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HomeColaboradorDb, SalaryChangesOfTheSameDayListTheHigherFirst)
+{
+    loginTeste().pontos.push_back("dados_salariais");
+    loginTeste().pontos.push_back("dados_treinamento");
+    conexao->Execute("insert into func_alteracaosalario (idPessoa, dataAlteracao, salarioAnterior, salarioNovo) "
+                     "values (1, '2026-05-01', 3000, 3500), (1, '2026-05-01', 3500, 4200.5), "
+                     "(1, '2025-01-01', 2500, 3000), (2, '2026-05-01', 9000, 9999.99)");
+    NavegadorTeste b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TwebHomeColaboradorDadosSalariais"), "aberta");
+    const std::string pagina = b.get();
+    // Rows: 3.500,00 to 4.200,50, then 3.000,00 to 3.500,00, then 2.500,00 to 3.000,00.
+    const size_t maior = pagina.find("R$ 4.200,50"), menor = pagina.find("R$ 3.000,00"),
+                 antiga = pagina.find("R$ 2.500,00");
+    ASSERT_NE(maior, std::string::npos) << pagina;
+    EXPECT_LT(maior, menor);
+    EXPECT_LT(menor, antiga);
+    EXPECT_EQ(pagina.find("9.999,99"), std::string::npos);
+
+    // Without trainings the page shows its block instead of an empty grid.
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorDadosTreinamentos"), "aberta");
+    EXPECT_EQ(b.get().find("id=\"DBGRIDHISTORICOTREINAMENTO\""), std::string::npos);
+}
+
+} // namespace

@@ -30,6 +30,9 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorDadosDocumentos", aColaborador, "dados_documentos"},
     {"TWebHomeColaboradorMovimentacoes", aColaborador, "fol_movimentacoes"},
     {"TWebHomeColaboradorListaContatos", aColaborador, "lista_contatos"},
+    {"TWebHomeColaboradorDadosProfissionais", aColaborador, "dados_profissionais"},
+    {"TwebHomeColaboradorDadosSalariais", aColaborador, "dados_salariais"},
+    {"TWebHomeColaboradorDadosTreinamentos", aColaborador, "dados_treinamento"},
 };
 
 // Every access point of the rows.
