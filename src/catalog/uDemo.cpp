@@ -610,6 +610,79 @@ void gravarSalarioVariavelDemo(TGravador& g, TADOConnection& conexao, const std:
 }
 } // namespace
 
+// What the employee home and its pages read: notices (one for everybody with an attachment, one for a department,
+// one that ended yesterday, one for a listed person, one already read), phones and extensions, salary changes, a
+// planned vacation and an intern's planned recess, and the installation's settings of the birthday panel, the
+// staff directory and the benefits.
+void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
+                               const std::vector<int>& ids, TDateTime hoje)
+{
+    conexao.executar("update portal_configuracao set acesso_painel_aniv = '''F'',''E'',''S''', "
+                     "dadosListaRamais = 'A', exibirBeneficiosEmpresa = '1'");
+    const auto aviso = [&](const char* titulo, const char* texto, TDateTime inicio, const Variant& fim,
+                           const Variant& departamento) {
+        return g.inserir("portal_quadroAvisos",
+                         {{"dataCadastro", inicio},
+                          {"dataInicio", inicio},
+                          {"dataFim", fim},
+                          {"publica", "S"},
+                          {"titulo", titulo},
+                          {"texto", texto},
+                          {"codDepartamento", departamento}},
+                         "id");
+    };
+    const int todos = aviso("Campanha de vacinação contra a gripe",
+                            "A campanha de vacinação acontece no refeitório.\nTraga a sua carteira de vacinação.",
+                            hoje - 2, Variant::Null(), Variant::Null());
+    g.inserir("portal_quadroAvisos_anexos", {{"idportal_quadroAvisos", todos},
+                                             {"nomeAnexo", "calendario-vacinacao.txt"},
+                                             {"dataAnexo", hoje - 2},
+                                             {"usuarioAnexo", "rh"},
+                                             {"arquivoAnexo", std::string("Vacinação: das 8h às 17h.\n")}});
+    aviso("Inventário do almoxarifado", "O almoxarifado fecha para inventário na sexta-feira.", hoje - 1,
+          Variant::Null(), Variant(pessoas.front().codDepartamento));
+    aviso("Recesso de carnaval", "Aviso encerrado ontem.", hoje - 20, Variant(hoje - 1), Variant::Null());
+    const int pessoal = aviso("Atualize seus dados cadastrais", "Confira seus dados pessoais no portal.", hoje,
+                              Variant::Null(), Variant::Null());
+    g.inserir("portal_avisos_pessoas", {{"idAviso", pessoal}, {"idPessoa", ids.front()}});
+    const int lido =
+        aviso("Boas-vindas ao portal", "Este aviso já foi lido.", hoje - 5, Variant::Null(), Variant::Null());
+    g.inserir("portal_avisos_lidos", {{"idAviso", lido}, {"idPessoa", ids.front()}, {"dataLeitura", hoje - 4}});
+
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        conexao.executar("update pessoas set fone_ddd = '19', fone_numero = '" + std::to_string(32000000 + i * 1111) +
+                         "', ramal = '" + std::to_string(200 + i) + "' where id = " + std::to_string(ids[i]));
+        if (pessoas[i].tipo != 'F' && pessoas[i].tipo != 'E')
+            continue;
+        g.inserir("func_alteracaosalario",
+                  {{"idPessoa", ids[i]},
+                   {"dataAlteracao", IncMonth(hoje, -6)},
+                   {"salarioAnterior", Currency::fromDouble(pessoas[i].remuneracao.toDouble() * 0.9)},
+                   {"salarioNovo", pessoas[i].remuneracao}});
+    }
+    const TDateTime gozo = IncMonth(hoje, 2);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        if (pessoas[i].tipo == 'F' && pessoas[i].gestor)
+            g.inserir("ferias_planejamento", {{"idPessoa", ids[i]},
+                                              {"mes", MonthOf(gozo)},
+                                              {"ano", YearOf(gozo)},
+                                              {"adiantamento13", "0"},
+                                              {"dataInicioAquisicao", IncMonth(hoje, -12)},
+                                              {"dataInicioGozo", gozo},
+                                              {"numDiasGozo", 20},
+                                              {"status", "A"}});
+        if (pessoas[i].tipo == 'E')
+            g.inserir("recessos_planejamento", {{"idPessoa", ids[i]},
+                                                {"mes", MonthOf(gozo)},
+                                                {"ano", YearOf(gozo)},
+                                                {"dataInicioAquisicao", IncMonth(hoje, -12)},
+                                                {"dataInicioGozo", gozo},
+                                                {"numDiasGozo", 15}});
+    }
+}
+
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
 {
     verificarBanco(conexao);
@@ -829,6 +902,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarEquipesDemo(g, e, ids, equipes, DateOf(hoje));
 
         gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);
+        gravarHomeColaboradorDemo(g, conexao, e.pessoas, ids, hoje);
 
         gravarVisao(g, "COL", PONTOS_COLABORADOR);
         gravarVisao(g, "GES", PONTOS_GESTOR);
