@@ -120,7 +120,9 @@ protected:
                         s.comPontos ? todosOsPontos() : std::vector<std::string>{}};
         NavegadorTeste b;
         if (*s.entrada)
+        {
             EXPECT_EQ(b.entrar(s.entrada), "logado");
+        }
         return b;
     }
 };
@@ -172,7 +174,9 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             for (const char* dado : kDadosDeOutros)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
             if (esperaAbrir && linha->nivel == aColaborador)
+            {
                 EXPECT_NE(pagina.find("Mariana"), std::string::npos) << "a página não mostra a própria pessoa";
+            }
         }
     }
 }
