@@ -137,13 +137,21 @@ TEST_F(AtalhosDb, APayslipShortcutOpensThePageWithItsParametersOnlyWithItsAccess
 TEST_F(AtalhosDb, AFeatureThisProgramDoesNotCarryYetEndsOnTheNotFoundPage)
 {
     navegador.abrir("/entrar-atalho/espelho_ponto,beneficios");
-    for (const char* caminho : {"/colab/espelhoponto/", "/colab/beneficios/", "/colab/"})
+    for (const char* caminho : {"/colab/espelhoponto/", "/colab/beneficios/"})
     {
         SCOPED_TRACE(caminho);
         const std::string pagina = navegador.abrir(caminho).body;
         EXPECT_NE(pagina.find("Endereço não encontrado"), std::string::npos) << pagina;
         EXPECT_EQ(pendente(), "[]");
     }
+}
+
+TEST_F(AtalhosDb, TheEmployeeShortcutOpensTheEmployeeHome)
+{
+    navegador.abrir("/entrar-atalho/dados_pessoais");
+    const std::string pagina = navegador.abrir("/colab/").body;
+    EXPECT_NE(pagina.find("Home Colaborador"), std::string::npos) << pagina;
+    EXPECT_EQ(pendente(), "[]");
 }
 
 TEST_F(AtalhosDb, TheManagerHomeNeedsAManagerViewThatAllowsSomething)

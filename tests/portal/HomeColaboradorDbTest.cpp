@@ -62,7 +62,7 @@ protected:
     {
         inserirAviso(*conexao, id, titulo, inicio, fim, hierarquia, texto);
     }
-    void executar(std::function<void()> acao) { NavegadorTeste().executar(std::move(acao)); }
+    void executar(std::function<void()> acao) { NavegadorSessao().executar(std::move(acao)); }
     std::string valor(const std::string& sql) { return conexao->executar(sql).valor(0, 0); }
 };
 
@@ -190,7 +190,7 @@ TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDrops
     conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
                      "usuarioAnexo, arquivoAnexo) values (1, 1, 'calendario.pdf', current_date, 'rh', 'PDF-BYTES')");
     conexao->Execute("update pessoas set dataNascimento = current_date + 3 - interval '30 years' where id in (2, 3)");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
     std::string pagina = b.get();
@@ -211,7 +211,7 @@ TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDrops
     const std::string pedido = b.evento("LNKANEXO1").body;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(pedido, m, std::regex("qx.download\\(\"([^\"]+)\"\\)"))) << pedido;
-    EXPECT_NE(pedirPagina(NavegadorTeste().cookie, m[1].str()).status, 200) << "outra sessão";
+    EXPECT_NE(pedirPagina(NavegadorSessao().cookie, m[1].str()).status, 200) << "outra sessão";
     const TIWResponse arquivo = pedirPagina(b.cookie, m[1].str());
     EXPECT_EQ(arquivo.body, "PDF-BYTES");
     EXPECT_NE(cabecalho(arquivo, "content-disposition").find("calendario.pdf"), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(HomeColaboradorDb, HidingMyNameTakesMeOffTheBirthdayBoard)
 {
     conexao->Execute("update pessoas set dataNascimento = current_date + 2 - interval '30 years' where id = 1");
     conexao->Execute("update portal_configuracao set acesso_painel_aniv = '''F'',''E'''");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TwebHomeColaboradorQuadroAniversariantes"), "aberta");
     EXPECT_NE(b.get().find("Mariana Ferreira Souza"), std::string::npos);
@@ -250,7 +250,7 @@ namespace
 TEST_F(HomeColaboradorDb, TheEmployeeChangesHerContactsAndOnlyThose)
 {
     loginTeste().pontos.push_back("dados_documentos");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaboradorDadosPessoais"), "aberta");
     EXPECT_EQ(b.get().find("id=\"TXTTELEFONENUMERO\""), std::string::npos);
@@ -293,7 +293,7 @@ TEST_F(HomeColaboradorDb, AMovementFromTheFirstToTheTenthShowsTenDays)
         conexao->Execute(std::string("alter table pessoas_movimentacoes alter column ") + coluna + " drop not null");
     conexao->Execute("insert into pessoas_movimentacoes (idPessoa, dataInicial, dataFinal) values "
                      "(1, '2026-03-01', '2026-03-10'), (1, '2026-05-01', null), (2, '2026-04-01', '2026-04-30')");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaboradorMovimentacoes"), "aberta");
     const std::string pagina = b.get();
@@ -318,7 +318,7 @@ TEST_F(HomeColaboradorDb, TheDirectoryListsFiftyOfFiftyOneMatchesAndSaysSo)
     conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf) values "
                      "(200, '200', 'SILVA INATIVO', 'F', '1', '20000000000'), "
                      "(201, '201', 'CEM 100% SILVA', 'F', '0', '20100000000')");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaboradorListaContatos"), "aberta");
     auto pesquisar = [&b](const std::string& texto) {
@@ -365,7 +365,7 @@ TEST_F(HomeColaboradorDb, SalaryChangesOfTheSameDayListTheHigherFirst)
     conexao->Execute("insert into func_alteracaosalario (idPessoa, dataAlteracao, salarioAnterior, salarioNovo) "
                      "values (1, '2026-05-01', 3000, 3500), (1, '2026-05-01', 3500, 4200.5), "
                      "(1, '2025-01-01', 2500, 3000), (2, '2026-05-01', 9000, 9999.99)");
-    NavegadorTeste b;
+    NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TwebHomeColaboradorDadosSalariais"), "aberta");
     const std::string pagina = b.get();

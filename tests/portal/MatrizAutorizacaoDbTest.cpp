@@ -19,10 +19,20 @@ struct TLinhaMatriz
     const char* classe;
     TNivelAcesso nivel;
     const char* pontoAcesso;
+    // A check of the page's own refuses it to everybody on a portal that has its connection (the setup page).
+    bool soSemConexao = false;
 };
 
 const TLinhaMatriz kMatriz[] = {
+    {"TWebIndex", aAnonimo, ""},
     {"TWebPrincipal", aAnonimo, ""},
+    {"TWebConexao", aAnonimo, "", true},
+    {"TWebManutencao", aAnonimo, ""},
+    {"TWebAcessoNegado", aAnonimo, ""},
+    {"TWebAtalhoInexistente", aAnonimo, ""},
+    {"TWebPortalColaborador", aAnonimo, ""},
+    {"TWebAlterarSenhaNaoLogado", aAnonimo, ""},
+    {"TWebLembrarSenha", aAnonimo, ""},
     {"TWebHomeColaborador", aColaborador, ""},
     {"TWebHomeColaboradorQuadroAvisos", aColaborador, "quadro_avisos"},
     {"TwebHomeColaboradorQuadroAniversariantes", aColaborador, "quadro_aniversariantes"},
@@ -113,12 +123,12 @@ protected:
     }
 
     // A new browser with the session's login.
-    NavegadorTeste navegador(const TSessaoMatriz& s)
+    NavegadorSessao navegador(const TSessaoMatriz& s)
     {
         loginTeste() = {s.idPessoa, s.idPessoa == 5 ? "EVELINA CANDIDATA LIMA" : "MARIANA GESTORA SOUZA",
                         s.idPessoa == 5 ? "11144477735" : "52998224725",
                         s.comPontos ? todosOsPontos() : std::vector<std::string>{}};
-        NavegadorTeste b;
+        NavegadorSessao b;
         if (*s.entrada)
         {
             EXPECT_EQ(b.entrar(s.entrada), "logado");
@@ -127,29 +137,17 @@ protected:
     }
 };
 
-// What of the people who are not the viewer must never reach her page.
-const char* const kDadosDeOutros[] = {
-    "BRUNO",
-    "Bruno",
-    "39053344705",
-    "390.533.447-05",
-    "bruno@exemplo.com",
-    "23456789",
-    "2345-6789",
-    "7.777,77",
-    "OTAVIO",
-    "Otavio",
-    "71428793860",
-    "714.287.938-60",
-    "otavio@exemplo.com",
-    "98761234",
-    "8.888,88",
-    "Aviso pessoal",
-    "holerite-otavio",
-    "EVELINA",
-    "Evelina",
-    "evelina@exemplo.com",
+// What of the people who are not the viewer must never reach her page: Bruno and Otavio always, Evelina for the
+// employee and the manager, Mariana for the candidate, both for nobody's session.
+const std::vector<std::string> kDadosDeOutros = {
+    "BRUNO",         "Bruno",           "39053344705",        "390.533.447-05", "bruno@exemplo.com",
+    "23456789",      "2345-6789",       "7.777,77",           "OTAVIO",         "Otavio",
+    "71428793860",   "714.287.938-60",  "otavio@exemplo.com", "98761234",       "8.888,88",
+    "Aviso pessoal", "holerite-otavio",
 };
+const std::vector<std::string> kDadosDaCandidata = {"EVELINA", "Evelina", "evelina@exemplo.com", "11144477735"};
+const std::vector<std::string> kDadosDaColaboradora = {"MARIANA", "Mariana", "mariana@exemplo.com", "52998224725",
+                                                       "3456-7890"};
 
 TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneElsesData)
 {
@@ -165,13 +163,18 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
         for (const TSessaoMatriz& sessao : kSessoes)
         {
             SCOPED_TRACE(classe + " com sessão " + sessao.nome);
-            NavegadorTeste b = navegador(sessao);
-            const bool esperaAbrir =
-                temLogin(sessao, linha->nivel) && (!*linha->pontoAcesso || (sessao.comPontos && *sessao.entrada));
+            NavegadorSessao b = navegador(sessao);
+            const bool esperaAbrir = !linha->soSemConexao && temLogin(sessao, linha->nivel) &&
+                                     (!*linha->pontoAcesso || (sessao.comPontos && *sessao.entrada));
             const std::string resultado = b.abrir(classe);
             EXPECT_EQ(resultado == "aberta", esperaAbrir) << resultado;
             const std::string pagina = b.get();
-            for (const char* dado : kDadosDeOutros)
+            std::vector<std::string> alheios = kDadosDeOutros;
+            if (sessao.idPessoa != 1)
+                alheios.insert(alheios.end(), kDadosDaColaboradora.begin(), kDadosDaColaboradora.end());
+            if (sessao.idPessoa != 5)
+                alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
+            for (const std::string& dado : alheios)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
             if (esperaAbrir && linha->nivel == aColaborador)
             {
@@ -183,7 +186,7 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
 
 TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
 {
-    NavegadorTeste b = navegador(kSessoes[1]);
+    NavegadorSessao b = navegador(kSessoes[1]);
     ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
     // The notice addressed to someone else was never written on her page: its link and its attachment's do nothing.
     for (const char* controle : {"LNKAVISO1", "LNKANEXO1", "lnkAviso1"})

@@ -16,10 +16,10 @@
 #include <vector>
 
 // A view that allows the points it was given.
-class TAcessoTeste : public TAcessoWeb
+class TAcessoPontosTeste : public TAcessoWeb
 {
 public:
-    explicit TAcessoTeste(std::vector<std::string> pontos) : fValidos(std::move(pontos))
+    explicit TAcessoPontosTeste(std::vector<std::string> pontos) : fValidos(std::move(pontos))
     {
         for (const std::string& p : fValidos)
             fPontos.push_back(std::make_unique<TPontoAcesso>(p));
@@ -93,19 +93,19 @@ inline void registrarRotasTeste()
                     if (tipo == "colaborador" || tipo == "gestor")
                     {
                         s->setUserAccess(aColaborador, usuario("aColaborador"));
-                        s->setAcessoColaborador(std::make_unique<TAcessoTeste>(l.pontos));
+                        s->setAcessoColaborador(std::make_unique<TAcessoPontosTeste>(l.pontos));
                         s->setAtualUser(aColaborador);
                     }
                     if (tipo == "gestor")
                     {
                         s->setUserAccess(aGestor, usuario("aGestor"));
-                        s->setAcessoGestor(std::make_unique<TAcessoTeste>(l.pontos));
+                        s->setAcessoGestor(std::make_unique<TAcessoPontosTeste>(l.pontos));
                         s->setAtualUser(aGestor);
                     }
                     if (tipo == "candidato")
                     {
                         s->setUserAccess(aCandidato, usuario("aCandidato"));
-                        s->setAcessoCandidato(std::make_unique<TAcessoTeste>(l.pontos));
+                        s->setAcessoCandidato(std::make_unique<TAcessoPontosTeste>(l.pontos));
                         s->setAtualUser(aCandidato);
                     }
                     response.body = s->getMaxLevelUser() > aAnonimo ? "logado" : "anonimo";
@@ -141,10 +141,10 @@ inline void registrarRotasTeste()
 }
 
 // A browser of the running portal: its session cookie, GETs and events on the page shown.
-class NavegadorTeste
+class NavegadorSessao
 {
 public:
-    NavegadorTeste()
+    NavegadorSessao()
     {
         const TIWResponse nova = pedirPagina();
         if (!nova.cookies.empty())
