@@ -21,6 +21,9 @@ struct TLinhaMatriz
     const char* pontoAcesso;
     // A check of the page's own refuses it to everybody on a portal that has its connection (the setup page).
     bool soSemConexao = false;
+    // A page of the manager's team: the manager may read her team member's name on it (never his CPF, contacts or
+    // salary, and nothing of the person of another team).
+    bool daEquipe = false;
 };
 
 const TLinhaMatriz kMatriz[] = {
@@ -43,6 +46,10 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorDadosProfissionais", aColaborador, "dados_profissionais"},
     {"TwebHomeColaboradorDadosSalariais", aColaborador, "dados_salariais"},
     {"TWebHomeColaboradorDadosTreinamentos", aColaborador, "dados_treinamento"},
+    {"TWebHomeGestor", aGestor, "", false, true},
+    {"TWebHomeGestorPerfilEquipe", aGestor, "perfil_equipe_gestor", false, true},
+    {"TWebHomeGestorPerfilEquipeDetalhe", aGestor, "perfil_equipe_gestor", false, true},
+    {"TWebHomeGestorAnotacoes", aGestor, "gestor_anotacoes", false, true},
 };
 
 // Every access point of the rows.
@@ -174,6 +181,8 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
                 alheios.insert(alheios.end(), kDadosDaColaboradora.begin(), kDadosDaColaboradora.end());
             if (sessao.idPessoa != 5)
                 alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
+            if (linha->daEquipe && std::string(sessao.entrada) == "gestor")
+                std::erase_if(alheios, [](const std::string& d) { return d == "BRUNO" || d == "Bruno"; });
             for (const std::string& dado : alheios)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
             if (esperaAbrir && linha->nivel == aColaborador)
