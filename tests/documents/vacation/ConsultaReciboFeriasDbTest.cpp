@@ -1,0 +1,187 @@
+#include "ADOQuery.h"
+#include "DbTypes.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "support/FeriasCatalogoLidoDb.h"
+#include "uConsultaReciboFerias.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// One employee of group 9200 with an integral vacation (9201, March) and a split one (9202, from 31 January).
+class ReciboFerias : public FeriasCatalogoLidoDb
+{
+protected:
+    void SetUp() override
+    {
+        FeriasCatalogoLidoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        c->Execute("delete from fp_parametros_gerais");
+        inserir("fp_parametros_gerais", {{"exibirfaltasferias", "'0'"}});
+        inserir("hierarquias", {{"codigo", "'95'"},
+                                {"nome", "'Quorinax Ltda'"},
+                                {"numinscricao", "'11222333000181'"},
+                                {"end_logradouro", "'Rua A'"},
+                                {"end_numero", "'5'"}});
+        inserir("fp_grupos_pagamento", {{"id", "9200"}, {"nome", "'Mensal'"}});
+        inserir("pessoas", {{"id", "9201"},
+                            {"nome", "'Ana'"},
+                            {"codigo", "'A1'"},
+                            {"codhierarquia", "'95'"},
+                            {"idgrupopagamento", "9200"},
+                            {"dataadmissao", "'2023-01-02'"},
+                            {"tipopessoa", "'F'"}});
+        competencia(9201, 2024, 3, "0");
+        competencia(9202, 2024, 1, "1");
+        ferias(9201, 9201, "2024-03-04", "0", "2023-01-02");
+        ferias(9202, 9202, "2024-01-31", "1", "2022-01-02");
+        const char* eventos[][3] = {{"V1", "Férias", "V"},      {"V2", "Terço", "V"},     {"V3", "Abono", "V"},
+                                    {"I1", "Base", "I"},        {"D1", "IRRF", "D"},      {"D2", "Pensão", "D"},
+                                    {"PS", "INSS", "D"},        {"AD", "Adiant.", "D"},   {"PROV", "Total", "B"},
+                                    {"DESC", "Descontos", "B"}, {"TLIQ", "Líquido", "B"}, {"ROV", "Outro", "B"}};
+        for (const auto& e : eventos)
+            inserir("fp_eventos", {{"codigo", q(e[0])}, {"nome", q(e[1])}, {"tipo", q(e[2])}});
+        const std::pair<const char*, const char*> valores[] = {{"V1", "3000"},   {"V2", "1000"},  {"V3", "500"},
+                                                               {"I1", "4500"},   {"D1", "300"},   {"D2", "200"},
+                                                               {"PROV", "4500"}, {"DESC", "500"}, {"TLIQ", "4000"}};
+        for (const auto& [e, v] : valores)
+            evento(9201, e, v);
+    }
+    void competencia(int id, int ano, int mes, const char* fechado)
+    {
+        inserir("competencias",
+                {{"id", std::to_string(id)}, {"ano", std::to_string(ano)}, {"mes", std::to_string(mes)}});
+        inserir("fp_processos",
+                {{"id", std::to_string(id)}, {"idcompetencia", std::to_string(id)}, {"fechado", q(fechado)}});
+    }
+    void ferias(int id, int processo, const char* gozo, const char* partido, const char* inicioAq)
+    {
+        inserir("ferias", {{"id", std::to_string(id)},
+                           {"idpessoa", "9201"},
+                           {"idprocesso", std::to_string(processo)},
+                           {"tipoferias", "'N'"},
+                           {"datainicioaquisicao", q(inicioAq)},
+                           {"datafimaquisicao", "'2024-01-01'"},
+                           {"datainiciogozo", q(gozo)},
+                           {"numdiasgozo", "30"},
+                           {"calculopartido", q(partido)},
+                           {"mediagravada", "''"},
+                           {"salariocompostomes", "3000"},
+                           {"cargahorariames", "220"}});
+    }
+    void evento(int idFerias, const char* codigo, const char* valor, const char* mes1 = "0", const char* mes2 = "0",
+                const char* mes3 = "0")
+    {
+        inserir("ferias_eventos", {{"idferias", std::to_string(idFerias)},
+                                   {"evento", q(codigo)},
+                                   {"valor", valor},
+                                   {"referencia", "30"},
+                                   {"valorprimeiromes", mes1},
+                                   {"valorsegundomes", mes2},
+                                   {"valorterceiromes", mes3},
+                                   {"referenciaprimeiromes", "1"},
+                                   {"referenciasegundomes", "2"},
+                                   {"referenciaterceiromes", "3"}});
+    }
+    void individual(TConsultaReciboFerias& consulta, int idFerias)
+    {
+        consulta.setFeriasIndividual(true);
+        consulta.setIdPessoa(9201);
+        consulta.setIdFerias(idFerias);
+    }
+
+    std::unique_ptr<TDataSet> bases = TConsultaReciboFerias::criarDataSetBases();
+    std::unique_ptr<TDataSet> recibo = std::make_unique<TDataSet>();
+    std::unique_ptr<TDataSet> medias = TConsultaReciboFerias::criarDataSetFerias();
+};
+} // namespace
+
+TEST_F(ReciboFerias, integralReceiptLinesTotalsAndAmountInWords)
+{
+    TConsultaReciboFerias consulta(*c, bases.get(), recibo.get(), medias.get(), false);
+    consulta.setConversores([](const std::string& t) { return t + "!"; },
+                            [](const std::string& t, TDataSet& d, const std::vector<std::string>& tabelas) {
+                                return t + "/" + d.FieldByName("nome").AsString() + "/" + tabelas.at(0);
+                            });
+    inserir("custom_textos", {{"modulo", "'msgavisoferias'"}, {"valor", "'Aviso'"}});
+    individual(consulta, 9201);
+    consulta.executarConsulta(true);
+
+    ASSERT_EQ(recibo->RecordCount(), 9);
+    recibo->First();
+    EXPECT_EQ(Trim(recibo->FieldByName("evento").AsString()), "D1"); // ordered by event
+    EXPECT_EQ(recibo->FieldByName("nomeHierarquia").AsString(), "Quorinax Ltda");
+    EXPECT_EQ(recibo->FieldByName("competencia").AsString(), "Março/2024"); // the open payroll month
+    EXPECT_EQ(recibo->FieldByName("texto").AsString(), "Aviso!/Ana/ferias_planejamento");
+    EXPECT_EQ(recibo->FieldByName("valorExtenso").AsString(), "Trezentos Reais");
+    EXPECT_EQ(consulta.getInicioAquisicao(), EncodeDate(2023, 1, 2));
+
+    ASSERT_EQ(bases->RecordCount(), 1);
+    bases->First();
+    EXPECT_EQ(bases->FieldByName("idFerias").AsInteger(), 9201);
+    EXPECT_EQ(bases->FieldByName("valorProventos").AsCurrency(), Currency(4500));
+    EXPECT_EQ(bases->FieldByName("valorDescontos").AsCurrency(), Currency(500));
+    EXPECT_EQ(bases->FieldByName("valorLiquido").AsCurrency(), Currency(4000));
+    EXPECT_EQ(bases->FieldByName("valorLiquidoExtenso").AsString(), "Quatro mil Reais");
+
+    // Without absences summary nor averages there is nothing to demonstrate.
+    EXPECT_TRUE(consulta.getDataSetDemonstrativo().IsEmpty());
+    auto p = consulta.getParametrosPadrao();
+    EXPECT_EQ(p->ParamByName("ppNomeHierarquia").Value().asString(), "Quorinax Ltda");
+    EXPECT_EQ(p->ParamByName("ppEnderecoCompleto").Value().asString(), "Rua A, Nº 5");
+    EXPECT_EQ(p->ParamByName("ppSimulacao").Value().asString(), "0");
+    EXPECT_FALSE(p->ParamByName("ppImprimirDemonstrativos").Value().asBool());
+    EXPECT_FALSE(p->ParamByName("ppImprimirAvisoPrevio").Value().asBool());
+}
+
+TEST_F(ReciboFerias, chosenIdsFilterTheLinesAndAnyTotalCodeMakesTheTotalsRow)
+{
+    evento(9202, "ROV", "7");
+    const std::vector<std::string> ambos{"9201", "9202"};
+    TConsultaReciboFerias consulta(*c, bases.get(), recibo.get(), medias.get(), true);
+    consulta.setFeriasIndividual(true);
+    consulta.setListIdFerias(&ambos);
+    consulta.executarConsulta(true);
+    EXPECT_EQ(recibo->RecordCount(), 10);
+    ASSERT_TRUE(bases->Locate("idFerias", Variant(int64_t{9202})));
+    EXPECT_TRUE(bases->FieldByName("valorLiquido").IsNull()); // "ROV" is found in the list of total codes
+    EXPECT_TRUE(consulta.getParametrosPadrao()->ParamByName("ppImprimirAvisoPrevio").Value().asBool());
+
+    // A selection by competence whose rows include a vacation left out of the list drops its lines.
+    c->Execute("set session_replication_role = replica; update ferias set idprocesso = 9201 where id = 9202; set "
+               "session_replication_role = origin");
+    inserir("ferias_planejamento", {{"id", "9201"},
+                                    {"idpessoa", "9201"},
+                                    {"status", "'A'"},
+                                    {"datainiciogozo", "'2024-03-04'"},
+                                    {"datainicioaquisicao", "'2023-01-02'"},
+                                    {"datafimaquisicao", "'2024-01-01'"}});
+    const std::vector<std::string> so9201{"9201"};
+    TConsultaReciboFerias porMes(*c, bases.get(), recibo.get(), medias.get(), false);
+    porMes.setCompetencia("3", "2024");
+    porMes.setListIdFerias(&so9201);
+    porMes.executarConsulta(false);
+    EXPECT_GT(recibo->RecordCount(), 0);
+    for (recibo->First(); !recibo->Eof(); recibo->Next())
+        EXPECT_EQ(recibo->FieldByName("idFerias").AsInteger(), 9201);
+    EXPECT_FALSE(bases->Locate("idFerias", Variant(int64_t{9202})));
+}
+
+TEST_F(ReciboFerias, rangeFiltersFillTheLastCodeToTheColumnLength)
+{
+    TConsultaReciboFerias consulta(*c, bases.get(), recibo.get(), medias.get(), false);
+    consulta.setCompetencia("3", "2024");
+    consulta.setHierarquias("", "01");
+    consulta.setCargos("C1", "");
+    consulta.setDepartamentos("D1", "D9");
+    const std::string sql = consulta.getBuilderPlanejamentos()->getInstruction();
+    EXPECT_NE(sql.find("h.codigo = :hierfim"), std::string::npos);
+    EXPECT_NE(sql.find("c.codigo = :cargoini"), std::string::npos);
+    EXPECT_NE(sql.find("d.codigo >= :deptoini and d.codigo <= :deptofim"), std::string::npos);
+    const auto& p = consulta.getParametrosPlanejamentos();
+    const size_t tamanho = static_cast<size_t>(TQueryBuilder("hierarquias").getField("codigo")->getTamanho());
+    EXPECT_EQ(p.at("hierfim").asString(), "01" + std::string(tamanho - 2, '0'));
+    EXPECT_EQ(p.at("cargoini").asString(), "C1");
+}
