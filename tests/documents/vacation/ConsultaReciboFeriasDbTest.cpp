@@ -185,3 +185,75 @@ TEST_F(ReciboFerias, rangeFiltersFillTheLastCodeToTheColumnLength)
     EXPECT_EQ(p.at("hierfim").asString(), "01" + std::string(tamanho - 2, '0'));
     EXPECT_EQ(p.at("cargoini").asString(), "C1");
 }
+
+TEST_F(ReciboFerias, splitRowsCarryTheSecondAndThirdMonths)
+{
+    auto chave = [&](const char* c, const char* e) {
+        inserir("fp_grupos_pagamento_eventos", {{"idgrupopagamento", "9200"}, {"chave", q(c)}, {"evento", q(e)}});
+    };
+    chave("ferias_inss_prox_mes", "I1"); // informative: the next month's social security is still to be determined
+    chave("prevSocial_Ferias", "PS");
+    chave("ferias_prox_mes", "AD");
+    evento(9202, "V1", "1600", "1000", "500", "100");
+    evento(9202, "PS", "110", "110", "55");
+    evento(9202, "D1", "50", "50");
+    evento(9202, "AD", "200", "200");
+
+    TConsultaReciboFerias consulta(*c, bases.get(), recibo.get(), medias.get(), false);
+    individual(consulta, 9202);
+    consulta.executarConsultaPartidas();
+
+    struct TLinha
+    {
+        const char* evento;
+        TDateTime mesano;
+        const char* segundoMes; // null: the second-month columns are empty
+        Currency valorSegundo;
+        Currency valorPrimeiro;
+    };
+    const TDateTime inicio = EncodeDate(2024, 1, 31);
+    const TLinha esperadas[] = {{"V1", inicio, "Férias", Currency(500), Currency(1000)},
+                                {"D1", inicio, nullptr, Currency(), Currency(50)},
+                                {"PS", inicio, "INSS(a ser apurado)", Currency(), Currency(110)},
+                                {"V1", EncodeDate(2024, 3, 1), "Férias", Currency(500), Currency(100)}};
+    ASSERT_EQ(recibo->RecordCount(), 4); // the advance of next month's vacation is left off
+    recibo->First();
+    for (const TLinha& e : esperadas)
+    {
+        SCOPED_TRACE(e.evento);
+        EXPECT_EQ(Trim(recibo->FieldByName("evento").AsString()), e.evento);
+        EXPECT_EQ(recibo->FieldByName("mesano").AsDateTime(), e.mesano);
+        EXPECT_EQ(recibo->FieldByName("valorprimeiromes").AsCurrency(), e.valorPrimeiro);
+        if (e.mesano == inicio)
+        {
+            EXPECT_EQ(recibo->FieldByName("mesano2").AsDateTime(), EncodeDate(2024, 2, 1));
+            EXPECT_EQ(recibo->FieldByName("nomeeventosegundomes").IsNull(), e.segundoMes == nullptr);
+            if (e.segundoMes)
+            {
+                EXPECT_EQ(recibo->FieldByName("nomeeventosegundomes").AsString(), e.segundoMes);
+                EXPECT_EQ(recibo->FieldByName("valorsegundomes").AsCurrency(), e.valorSegundo);
+            }
+        }
+        recibo->Next();
+    }
+
+    bases->First();
+    EXPECT_EQ(bases->FieldByName("valorProventos").AsCurrency(), Currency(1600));
+    EXPECT_EQ(bases->FieldByName("valorDescontos").AsCurrency(), Currency(160));
+    EXPECT_EQ(bases->FieldByName("valorLiqPrimeiroMes").AsCurrency(), Currency(840));
+    EXPECT_EQ(bases->FieldByName("valorLiqSegundoMes").AsCurrency(), Currency(500)); // social security excluded
+    EXPECT_EQ(bases->FieldByName("valorLiqTerceiroMes").AsCurrency(), Currency(100));
+    EXPECT_EQ(bases->FieldByName("valorLiquido").AsCurrency(), Currency(1440));
+
+    // With the social-security key of a deduction, that event is the one left off and none is to be determined.
+    c->Execute("delete from fp_grupos_pagamento_eventos where idgrupopagamento = 9200");
+    chave("ferias_inss_prox_mes", "PS");
+    chave("ferias_prox_mes", "AD");
+    TConsultaReciboFerias outra(*c, bases.get(), recibo.get(), medias.get(), false);
+    individual(outra, 9202);
+    outra.executarConsultaPartidas();
+    std::vector<std::string> eventos;
+    for (recibo->First(); !recibo->Eof(); recibo->Next())
+        eventos.push_back(Trim(recibo->FieldByName("evento").AsString()));
+    EXPECT_EQ(eventos, (std::vector<std::string>{"V1", "AD", "D1", "V1"}));
+}
