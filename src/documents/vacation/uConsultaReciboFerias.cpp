@@ -73,8 +73,9 @@ void recriar(TDataSet& ds)
     ds.CreateDataSet();
 }
 
-// Monthly salary over monthly hours, to the cent, half away from zero.
-Currency salarioHora(Currency mensal, Currency horas)
+} // namespace
+
+Currency salarioHoraFerias(Currency mensal, Currency horas)
 {
     if (horas <= Currency())
         return Currency();
@@ -86,7 +87,6 @@ Currency salarioHora(Currency mensal, Currency horas)
         q += (n < 0) ? -1 : 1;
     return Currency::fromRaw(static_cast<int64_t>(q * 100));
 }
-} // namespace
 
 TConsultaReciboFerias::TConsultaReciboFerias(TADOConnection& conexao, TDataSet* bases, TDataSet* recibo,
                                              TDataSet* ferias, bool imprimir_aviso)
@@ -911,7 +911,7 @@ void TConsultaReciboFerias::PreencheFerias(TADOQuery& consulta, int32_t /*idPess
         if (!consulta.Locate("idFerias", Variant(int64_t{id})))
             continue;
         const Currency salarioMes = consulta.FieldByName("salarioCompostoMes").AsCurrency();
-        const Currency hora = salarioHora(salarioMes, consulta.FieldByName("cargaHorariaMes").AsCurrency());
+        const Currency hora = salarioHoraFerias(salarioMes, consulta.FieldByName("cargaHorariaMes").AsCurrency());
         if (!fEmitirSalarioVariavel)
             continue;
         const std::string gravada = q->FieldByName("mediaGravada").AsString();

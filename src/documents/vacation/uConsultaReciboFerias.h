@@ -28,6 +28,10 @@ using TConversorTexto =
 // their order. Drops the dataset's index; its filter stays.
 void ordenarDataSet(TDataSet& ds, const std::string& ordem);
 
+// The hourly salary of a vacation: the monthly salary over the monthly hours, to the cent (half away from zero); 0
+// without hours.
+Currency salarioHoraFerias(Currency mensal, Currency horas);
+
 class TConsultaReciboFerias
 {
 public:
