@@ -257,3 +257,46 @@ TEST_F(ReciboFerias, splitRowsCarryTheSecondAndThirdMonths)
         eventos.push_back(Trim(recibo->FieldByName("evento").AsString()));
     EXPECT_EQ(eventos, (std::vector<std::string>{"V1", "AD", "D1", "V1"}));
 }
+
+TEST_F(ReciboFerias, absencesSummaryWhenThePayrollCountAgrees)
+{
+    c->Execute("update fp_parametros_gerais set exibirfaltasferias = '1', computarsuspfermp936 = '0', "
+               "apuracaofaltasponto = '0'");
+    inserir("fp_eventos", {{"codigo", "'FAD'"}, {"referencia", "'D'"}, {"tipo", "'D'"}});
+    inserir("fp_param_grupoeventos", {{"grupo", "'FA'"}, {"evento", "'FAD'"}});
+    const int faltas[][3] = {{9211, 3, 4}, {9212, 4, 2}}; // process, month of 2023, days
+    for (const auto& [id, mes, dias] : faltas)
+    {
+        competencia(id, 2023, mes, "1");
+        inserir("fp_calculado", {{"idprocesso", std::to_string(id)},
+                                 {"idpessoa", "9201"},
+                                 {"evento", "'FAD'"},
+                                 {"referencia", std::to_string(dias)},
+                                 {"valor", "0"}});
+    }
+    auto resumo = [&](int numFaltas) {
+        c->Execute("set session_replication_role = replica; update ferias set numfaltas = " +
+                   std::to_string(numFaltas) + " where id = 9201; set session_replication_role = origin");
+        auto consulta = std::make_unique<TConsultaReciboFerias>(*c, bases.get(), recibo.get(), medias.get(), false);
+        individual(*consulta, 9201);
+        consulta->executarConsulta(true);
+        return consulta;
+    };
+
+    auto consulta = resumo(6);
+    TDataSet& r = consulta->getDataSetResumoFaltas();
+    ASSERT_EQ(r.RecordCount(), 1);
+    r.First();
+    EXPECT_EQ(r.FieldByName("descPeriodo").AsString(), "02/01/2023 a 01/01/2024");
+    EXPECT_EQ(r.FieldByName("total").AsInteger(), 6);
+    EXPECT_EQ(r.FieldByName("mes1").AsString(), "Mar/2023");
+    EXPECT_EQ(r.FieldByName("qtdFaltas1").AsCurrency(), Currency(4));
+    EXPECT_EQ(r.FieldByName("mes2").AsString(), "Abr/2023");
+    EXPECT_EQ(r.FieldByName("mes3").AsString(), "*****");
+    EXPECT_EQ(r.FieldByName("qtdFaltas13").AsCurrency(), Currency());
+    EXPECT_EQ(consulta->getDataSetDemonstrativo().RecordCount(), 1);
+    EXPECT_TRUE(consulta->getParametrosPadrao()->ParamByName("ppImprimirDemonstrativos").Value().asBool());
+
+    // The receipt says otherwise: no summary.
+    EXPECT_TRUE(resumo(5)->getDataSetResumoFaltas().IsEmpty());
+}
