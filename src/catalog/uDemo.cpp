@@ -10,6 +10,7 @@
 #include "Transacao.h"
 #include "Util.h"
 #include "uDemoGravador.h"
+#include "uDemoFerias.h"
 #include "uDemoPonto.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
@@ -64,6 +65,10 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "fp_eventos",
                                    "fp_salario_variavel",
                                    "fp_calculado",
+                                   "ferias_eventos",
+                                   "ferias_planejamento",
+                                   "fp_grupos_pagamento_eventos",
+                                   "custom_textos",
                                    "pessoas_anotacoes",
                                    "horarioTrabalho",
                                    "treinamentos"};
@@ -936,6 +941,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 processo("f13", "13º salário", EncodeDate(ano, 12, 20));
         }
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
+        gravarRecibosFeriasDemo(conexao, g, grupo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
 

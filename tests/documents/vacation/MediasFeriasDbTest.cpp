@@ -54,7 +54,9 @@ std::vector<TLinhaMedia> imprimir(TADOConnection& c, int idFerias)
 
 std::string valor(TADOConnection& c, const std::string& sql)
 {
-    return c.executar(sql).valor(0, 0);
+    const TPgResult r = c.executar(sql);
+    const char* v = r.linhas() > 0 ? r.valor(0, 0) : nullptr;
+    return v ? v : "";
 }
 
 class FeriasDemoLidoDb : public PgTeste
@@ -132,4 +134,50 @@ TEST_F(FeriasConcorrenciaDb, twoFirstPrintsAtOnceStoreOneSetOfAverages)
     EXPECT_EQ(linhas[0], linhas[1]);
     EXPECT_EQ(valor(*c, "select count(*) from medias_salario_variavel where idFerias = " + std::to_string(id)),
               std::to_string(linhas[0].size()));
+}
+
+TEST_F(FeriasDemoLidoDb, theDemoVacationsPrintTheirReceipts)
+{
+    auto c = conectar();
+    EXPECT_EQ(valor(*c, "select valor from custom_textos where modulo = 'msgavisoferias'").substr(0, 11),
+              "Comunicamos");
+    EXPECT_EQ(valor(*c, "select count(*) from ferias where calculoPartido = '1' and tipoRecibo = 'P'"), "1");
+    EXPECT_EQ(valor(*c, "select count(*) from ferias where mediaGravada = '0' and idProcesso is not null"), "1");
+    EXPECT_NE(valor(*c, "select count(*) from ferias_planejamento where status = 'A'"), "0");
+
+    // Every released vacation: its totals agree with its lines, in the receipt as in the payroll.
+    const TPgResult liberadas =
+        c->executar("select id from ferias where liberadoPortal = '1' and idProcesso is not null order by id");
+    ASSERT_GT(liberadas.linhas(), 2);
+    for (int k = 0; k < liberadas.linhas(); ++k)
+    {
+        SCOPED_TRACE(liberadas.valor(k, 0));
+        const bool partida =
+            valor(*c, std::string("select calculoPartido from ferias where id = ") + liberadas.valor(k, 0)) == "1";
+        auto bases = TConsultaReciboFerias::criarDataSetBases();
+        auto medias = TConsultaReciboFerias::criarDataSetFerias();
+        TDataSet recibo;
+        TConsultaReciboFerias consulta(*c, bases.get(), &recibo, medias.get(), true);
+        consulta.setFeriasIndividual(true);
+        consulta.setIdFerias(std::stoi(liberadas.valor(k, 0)));
+        consulta.setEmitirDemonstrativoSalarioVariavel(false);
+        if (partida)
+            consulta.executarConsultaPartidas();
+        else
+            consulta.executarConsulta(true);
+        ASSERT_EQ(bases->RecordCount(), 1);
+        bases->First();
+        const Currency liquido = bases->FieldByName("valorLiquido").AsCurrency();
+        EXPECT_GT(liquido, Currency());
+        EXPECT_EQ(liquido, bases->FieldByName("valorProventos").AsCurrency() -
+                               bases->FieldByName("valorDescontos").AsCurrency());
+        EXPECT_FALSE(bases->FieldByName("valorLiquidoExtenso").AsString().empty());
+        if (partida)
+        {
+            EXPECT_EQ(liquido, bases->FieldByName("valorLiqPrimeiroMes").AsCurrency() +
+                                   bases->FieldByName("valorLiqSegundoMes").AsCurrency());
+            EXPECT_TRUE(
+                recibo.Locate("nomeeventosegundomes", Variant(std::string("INSS sobre férias(a ser apurado)"))));
+        }
+    }
 }

@@ -1,0 +1,88 @@
+#include "uDemoFerias.h"
+
+#include "uDemoGravador.h"
+
+void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo)
+{
+    struct TEventoFerias
+    {
+        const char* codigo;
+        const char* nome;
+        const char* tipo;
+    };
+    static constexpr TEventoFerias eventos[] = {{"FERI", "Férias", "V"},
+                                                {"TERF", "1/3 de férias", "V"},
+                                                {"INSF", "INSS sobre férias", "D"},
+                                                {"IRFF", "IRRF sobre férias", "D"},
+                                                {"INSP", "INSS férias mês seguinte", "I"},
+                                                {"ADFE", "Adiantamento de férias", "D"},
+                                                {"PROV", "Total de vencimentos", "B"},
+                                                {"DESC", "Total de descontos", "B"},
+                                                {"TLIQ", "Líquido de férias", "B"}};
+    for (const TEventoFerias& e : eventos)
+    {
+        // Vacation pay is a base of social security and income tax; the deductions and totals are not.
+        const char* base = *e.tipo == 'V' ? "F" : "N";
+        g.inserir(
+            "fp_eventos",
+            {{"codigo", e.codigo}, {"nome", e.nome}, {"tipo", e.tipo}, {"basePrevSocial", base}, {"baseIRRF", base}});
+    }
+    // The social security of the second month of a split vacation is calculated with that month's payroll.
+    for (const auto& [chave, evento] :
+         {std::pair{"prevSocial_Ferias", "INSF"}, std::pair{"ferias_inss_prox_mes", "INSP"},
+          std::pair{"ferias_prox_mes", "ADFE"}})
+        g.inserir("fp_grupos_pagamento_eventos", {{"idGrupoPagamento", grupo}, {"chave", chave}, {"evento", evento}});
+    g.inserir("custom_textos",
+              {{"modulo", "msgavisoferias"},
+               {"valor", "Comunicamos que, conforme a legislação trabalhista, suas férias serão gozadas no período "
+                         "indicado neste recibo, e que o pagamento é feito até dois dias antes do seu início."}});
+
+    // Each vacation whose rest starts in a calculated payroll month is paid by that month's payroll.
+    conexao.Execute(
+        "update ferias f set idProcesso = pr.id, liberadoPortal = '1', calculoPartido = '0', tipoRecibo = 'I', "
+        "mediaGravada = '1', salarioCompostoMes = p.remuneracao, cargaHorariaMes = coalesce(ch.ch_mensal, 220) "
+        "from pessoas p left join cargahoraria ch on ch.id = p.idCargaHoraria, fp_processos pr join competencias c on "
+        "c.id = pr.idCompetencia where p.id = f.idPessoa and pr.processo = 'fol' and pr.calculado = '1' and c.ano = "
+        "extract(year from f.dataInicioGozo) and c.mes = extract(month from f.dataInicioGozo)");
+    // The pay: the days' salary, its third, social security at 9% and income tax at 5% of what remains.
+    conexao.Execute(
+        "insert into ferias_eventos (idFerias, evento, referencia, valor, valorPrimeiroMes) "
+        "select f.id, v.evento, v.referencia, v.valor, v.valor from ferias f cross join lateral (select "
+        "round(f.salarioCompostoMes * "
+        "f.numDiasGozo / 30, 2) bruto) b cross join lateral (select round((b.bruto + round(b.bruto / 3, 2)) * 0.09, 2) "
+        "inss) i cross join lateral (values ('FERI', f.numDiasGozo, b.bruto), ('TERF', 0, round(b.bruto / 3, 2)), "
+        "('INSF', 9, i.inss), ('IRFF', 5, round((b.bruto + round(b.bruto / 3, 2) - i.inss) * 0.05, 2))) v(evento, "
+        "referencia, valor) where f.idProcesso is not null");
+    conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'PROV', 0, "
+                    "sum(e.valor) from ferias_eventos e join fp_eventos ev on ev.codigo = e.evento where ev.tipo = 'V' "
+                    "group by e.idFerias");
+    conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'DESC', 0, "
+                    "sum(e.valor) from ferias_eventos e join fp_eventos ev on ev.codigo = e.evento where ev.tipo = 'D' "
+                    "group by e.idFerias");
+    conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'TLIQ', 0, "
+                    "sum(case when e.evento = 'PROV' then e.valor else -e.valor end) from ferias_eventos e where "
+                    "e.evento in ('PROV', 'DESC') group by e.idFerias");
+    conexao.Execute(
+        "insert into ferias_planejamento (idPessoa, mes, ano, numFaltas, numFaltasOri, numDiasGozo, numDiasGozoOri, "
+        "adiantamento13, prorrogaPgAdicional, abonoPecuniario, dataInicioAquisicao, dataFimAquisicao, "
+        "dataInicioGozo, dataInicioGozoOri, dataAvisoFerias, dataReciboFerias, dataRetorno, dataHoraPlanejamento, "
+        "status) select f.idPessoa, extract(month from f.dataInicioGozo), extract(year from f.dataInicioGozo), 0, 0, "
+        "f.numDiasGozo, f.numDiasGozo, '0', '0', '0', f.dataInicioAquisicao, f.dataFimAquisicao, f.dataInicioGozo, "
+        "f.dataInicioGozo, f.dataAvisoFerias, f.dataReciboFerias, f.dataRetorno, f.dataAvisoFerias - 10, 'A' from "
+        "ferias f where f.idProcesso is not null");
+
+    // The latest vacation whose rest runs into the next month is paid split over the two months.
+    conexao.Execute(
+        "with v as (select f.id, (date_trunc('month', f.dataInicioGozo) + interval '1 month')::date - f.dataInicioGozo::date "
+        "dias1, f.numDiasGozo dias from ferias f where f.idProcesso is not null and extract(month from "
+        "f.dataFimGozo) <> extract(month from f.dataInicioGozo) order by f.dataInicioGozo desc, f.id limit 1), "
+        "m as (update ferias f set calculoPartido = '1', tipoRecibo = 'P' from v where f.id = v.id returning f.id) "
+        "update ferias_eventos e set valorPrimeiroMes = case when e.evento = 'INSF' then e.valor else round(e.valor * "
+        "v.dias1 / v.dias, 2) end, valorSegundoMes = case when e.evento = 'INSF' then 0 else e.valor - round(e.valor "
+        "* v.dias1 / v.dias, 2) end, referenciaPrimeiroMes = e.referencia, referenciaSegundoMes = e.referencia from v "
+        "where e.idFerias = v.id and e.evento not in ('PROV', 'DESC', 'TLIQ')");
+    // The latest vacation of someone paid overtime has its averages computed by its first print.
+    conexao.Execute("update ferias set mediaGravada = '0' where id = (select f.id from ferias f where f.idProcesso "
+                    "is not null and f.calculoPartido = '0' and exists (select 1 from fp_calculado c where "
+                    "c.idPessoa = f.idPessoa and c.evento = 'HE50') order by f.dataInicioGozo desc, f.id limit 1)");
+}
