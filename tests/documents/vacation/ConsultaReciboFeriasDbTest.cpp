@@ -4,6 +4,7 @@
 #include "Texto.h"
 #include "support/FeriasCatalogoLidoDb.h"
 #include "uConsultaReciboFerias.h"
+#include "uImpressaoFerias.h"
 
 #include <gtest/gtest.h>
 
@@ -299,4 +300,19 @@ TEST_F(ReciboFerias, absencesSummaryWhenThePayrollCountAgrees)
 
     // The receipt says otherwise: no summary.
     EXPECT_TRUE(resumo(5)->getDataSetResumoFaltas().IsEmpty());
+}
+
+TEST_F(ReciboFerias, templateOfTheReceiptFromThePortalConfiguration)
+{
+    c->Execute("delete from portal_configuracao");
+    inserir("portal_configuracao", {{"idmodeloreciboferias", "71"}, {"idmodeloreciboferiaspartidas", "null"}});
+    bool rearranjar = true;
+    // Without a split template the split rows print on the integral one, as they come.
+    EXPECT_EQ(idModeloReciboFerias(*c, TModeloReciboFerias::mrPartido, rearranjar), 71);
+    EXPECT_FALSE(rearranjar);
+    c->Execute("update portal_configuracao set idmodeloreciboferiaspartidas = 72");
+    EXPECT_EQ(idModeloReciboFerias(*c, TModeloReciboFerias::mrPartido, rearranjar), 72);
+    EXPECT_TRUE(rearranjar);
+    EXPECT_EQ(idModeloReciboFerias(*c, TModeloReciboFerias::mrIntegral, rearranjar), 71);
+    EXPECT_FALSE(rearranjar);
 }

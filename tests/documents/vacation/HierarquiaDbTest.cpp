@@ -125,3 +125,25 @@ TEST_F(FeriasCatalogoLidoDb, hierarchyFormatsRegistrationPhoneAndAddress)
     EXPECT_EQ(outro.FoneComMascara(), "3222123"); // neither 8 nor 9 digits
     EXPECT_TRUE(outro.hasAtividadeRural());
 }
+
+TEST_F(FeriasCatalogoLidoDb, establishmentReplacesTheAddressPart)
+{
+    inserir("hierarquias", {{"codigo", "'96'"},
+                            {"nome", "'Matriz'"},
+                            {"numinscricao", "'11222333000181'"},
+                            {"end_logradouro", "'Rua da Matriz'"},
+                            {"codmunicipio", "'420540'"}});
+    inserir("tabela_municipios",
+            {{"codigo", "'999991'"}, {"codigodv", "'9999910'"}, {"nome", "'Joinville'"}, {"uf", "'SC'"}});
+    inserir("estabelecimentos", {{"id", "9601"},
+                                 {"end_logradouro", "'Av. Filial'"},
+                                 {"end_numero", "'100'"},
+                                 {"end_cep", "'89201000'"},
+                                 {"codmunicipio", "'999991'"}});
+    THierarquia h(*c, "96");
+    h.SetEstabelecimento(9601);
+    EXPECT_EQ(h.EnderecoCompleto(), "Av. Filial, Nº 100, JOINVILLE, SC, CEP: 89.201-000");
+    EXPECT_EQ(h.CodigoMunicipio(), "420540"); // the employer's, unchanged
+    h.SetEstabelecimento(9699);
+    EXPECT_EQ(h.EnderecoCompleto(), "");
+}
