@@ -55,6 +55,8 @@ std::string TDirfAdapterPortal::getFiltroExtra()
     TQueryBuilder builder("pessoas", "", true);
     builder.setFields("id");
     builder.addWhere("cpf = :cpf");
+    if (fConexao)
+        builder.setConexaoInterna(fConexao);
     auto q = builder.CreateQuery(false);
     q->ParamByName("cpf").setValue(Variant(cpfColab));
     q->Open();

@@ -60,6 +60,8 @@ public:
     void setTipoPessoa(const std::string& v) { tipoPessoa = v; }
     void setTipoGeracao(const std::string& v) { tipoGeracao = v; }
     void setCentralizada(bool v) { centralizada = v; }
+    // The connection the CPF filter reads on; without one the pool lends one.
+    void setConexao(TADOConnection* conexao) { fConexao = conexao; }
     bool checarRendimento() const { return fChecarRendimento; }
     void setChecarRendimento(bool v) { fChecarRendimento = v; }
 
@@ -89,4 +91,5 @@ private:
     std::unique_ptr<TDataSet> tabelaDirf;
     bool fChecarRendimento = false;
     bool centralizada = false;
+    TADOConnection* fConexao = nullptr;
 };

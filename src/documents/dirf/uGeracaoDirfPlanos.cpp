@@ -50,7 +50,7 @@ bool TGeracaoDirf::incluirBeneficioTitularSemBenCalculado(int64_t idPessoa, Curr
         return false;
     TADOQuery& b = *qrBeneficios;
     TADOQuery& m = *movimentoCalculadoDirf;
-    const std::string evento = m.FieldByName("evento").AsString();
+    const std::string evento = Trim(m.FieldByName("evento").AsString());
     const std::string chave = IntToStr(idPessoa) + ";" + evento;
     if (!b.Locate("chave", Variant(chave)))
         return false;

@@ -36,6 +36,17 @@ std::string preencherEsquerda(const std::string& texto, int tamanho)
     return n >= tamanho ? texto : std::string(static_cast<size_t>(tamanho - n), ' ') + texto;
 }
 
+// The first row of the person (field idPessoa) whose event field holds the event, padding aside.
+bool localizarEvento(TDataSet& q, int64_t idPessoa, const std::string& campoEvento, const std::string& evento)
+{
+    if (!q.Locate("idPessoa", Variant(idPessoa)))
+        return false;
+    for (; !q.Eof() && q.FieldByName("idPessoa").AsInteger() == idPessoa; q.Next())
+        if (Trim(q.FieldByName(campoEvento).AsString()) == evento)
+            return true;
+    return false;
+}
+
 const char* const DEDUCOES[] = {"RTPP", "RTFA", "RTPA", "RTPO", "RTDP"};
 } // namespace
 
@@ -118,7 +129,8 @@ void TGeracaoDirf::GerarValoresColaborador(int64_t /*idPessoa*/)
                 continue;
             if ((m.FieldByName("rra").AsString() == "1") != rra)
                 continue;
-            const std::string evento = m.FieldByName("evento").AsString();
+            // Event codes are fixed-width columns: compare them without the padding.
+            const std::string evento = Trim(m.FieldByName("evento").AsString());
             const std::string processo = m.FieldByName("processo").AsString();
             if (processo == "cfo" && std::binary_search(chavesDuplicadas.begin(), chavesDuplicadas.end(),
                                                         IntToStr(m.FieldByName("idPessoa").AsInteger()) + ";" + evento +
@@ -439,9 +451,7 @@ std::string TGeracaoDirf::addRegistroQuebra(const std::string& identificador, co
 {
     const bool previdencia = identificador == "INFPC";
     TADOQuery* origem = previdencia ? qrBenPrevComplementar.get() : eventosPensionistas.get();
-    const bool achou =
-        origem && (previdencia ? origem->Locate("idPessoa;eventoCalculo", {Variant(idPessoa), Variant(evento)})
-                               : origem->Locate("idPessoa;evento", {Variant(idPessoa), Variant(evento)}));
+    const bool achou = origem && localizarEvento(*origem, idPessoa, previdencia ? "eventoCalculo" : "evento", evento);
     if (!achou)
     {
         if (previdencia)
@@ -597,7 +607,7 @@ void TGeracaoDirf::GerarInformacoesPensionistas(int64_t idPessoa)
             cabecalho = Trim(Copy(nome, 1, 15)) + " CPF: " + cpf;
             cabecalhoCompleto = Trim(nome) + " CPF: " + cpf;
         }
-        const std::string evento = q.FieldByName("evento").AsString();
+        const std::string evento = Trim(q.FieldByName("evento").AsString());
         if (contem(ambos, evento))
         {
             const Currency v = GetTotalPago(evento);
@@ -610,7 +620,7 @@ void TGeracaoDirf::GerarInformacoesPensionistas(int64_t idPessoa)
             if (v > Currency())
                 (contem(pensao, evento) ? valorPensao : valorPensaoPLR) += v;
         }
-        const std::string desconto = q.FieldByName("eventoDescAdiant").AsString();
+        const std::string desconto = Trim(q.FieldByName("eventoDescAdiant").AsString());
         if (contem(ambos, desconto))
         {
             const Currency v = GetTotalPago(desconto);
@@ -624,7 +634,7 @@ void TGeracaoDirf::GerarInformacoesPensionistas(int64_t idPessoa)
 void TGeracaoDirf::informacaoComplementar(Currency valor)
 {
     TADOQuery& m = *movimentoCalculadoDirf;
-    const std::string evento = m.FieldByName("evento").AsString();
+    const std::string evento = Trim(m.FieldByName("evento").AsString());
     const std::string chave = cpfColaborador + ";" + codReceitaColaborador + ";" + evento;
     TDataSet& ic = tmpInformacoesComplementares;
     if (ic.Locate("chave", Variant(chave)))

@@ -1,0 +1,177 @@
+#include "DataSet.h"
+#include "support/DirfCatalogoLidoDb.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+Currency valor(const char* texto)
+{
+    return Currency::fromDecimalText(texto);
+}
+} // namespace
+
+// One employee with two registrations of one CPF: ordinary pay classified by group and sign, dependants once per
+// month and in the 13th salary, a complementary payroll repeating a base event, alimony under its pensioner, profit
+// sharing under its own code and the simplified deduction month by month.
+TEST_F(DirfCatalogoLidoDb, employeeWithTwoRegistrationsThroughTheWholeRun)
+{
+    pessoa(9311, "0001", CPF_A, "José da Silva");
+    pessoa(9312, "0002", CPF_A, "José da Silva");
+    const int jan = processo(2025, 1), fev = processo(2025, 2), mar = processo(2025, 3),
+              marCfo = processo(2025, 3, "cfo"), abr = processo(2025, 4), jun = processo(2025, 6),
+              jul = processo(2025, 7), dec13 = processo(2025, 12, "f13");
+    movimento(9311, jan, "0SAL", "3000");
+    movimento(9311, jan, "INSS", "200");
+    movimento(9311, jan, "DDNO", "189.59");
+    movimento(9311, jan, "DDFE", "189.59"); // the same deduction again in the month: not deducted twice
+    movimento(9311, jan, "PENS", "1234.50");
+    movimento(9311, fev, "0SAL", "5000");
+    movimento(9311, fev, "DESC", "100"); // a discount of the income group
+    movimento(9311, fev, "BASD", "50");  // a base with a discount subtype
+    movimento(9311, fev, "INSS", "600");
+    movimento(9311, fev, "IRRF", "300");
+    movimento(9311, mar, "BASE", "100");
+    movimento(9311, marCfo, "BASE", "100"); // repeats the ordinary payroll's base: skipped
+    movimento(9311, marCfo, "AJC", "50");
+    movimento(9311, abr, "0SAL", "3000");
+    movimento(9311, abr, "INSS", "200");
+    movimento(9311, jun, "0SAL", "3000");
+    movimento(9311, jun, "INSS", "200");
+    movimento(9312, jun, "0SAL", "1000");
+    movimento(9311, jul, "PLR", "1000");
+    movimento(9311, jul, "IRPL", "50");
+    movimento(9311, dec13, "13S", "2000");
+    movimento(9311, dec13, "IN13", "150");
+    movimento(9311, dec13, "DD13", "189.59");
+    inserir("func_pensionistas", {{"id", "9391"},
+                                  {"idpessoa", "9311"},
+                                  {"nome", "'Maria Pensionista'"},
+                                  {"cpf", "'12345678909'"},
+                                  {"datanascimento", "'2010-05-04'"},
+                                  {"grauparentesco", "'12'"}});
+    inserir("func_pensionistas_eventos", {{"id", "9391"}, {"idpensionista", "9391"}, {"evento", "'PENS'"}});
+
+    auto r = gerar(9311, CPF_A);
+    TGeracaoDirf& d = *r->dirf;
+    EXPECT_EQ(d.deducoes()[1], valor("564.80")); // a quarter of a zero band of 2259.20
+    EXPECT_EQ(d.deducoes()[5], valor("607.20"));
+
+    TDataSet& b = d.DataSetColaboradores();
+    ASSERT_TRUE(b.Locate("chave", Variant(std::string(CPF_A) + ";0561")));
+    EXPECT_EQ(b.FieldByName("nome").AsString(), "Jose da Silva");
+    EXPECT_EQ(b.FieldByName("totalOutrosRenIsentos").AsCurrency(), Currency(150));
+    EXPECT_EQ(b.FieldByName("descOutrosRenIsentos").AsString(), " Evento BASE Evento AJC");
+    EXPECT_EQ(b.FieldByName("descInfoPensionistas").AsString(), " Maria Pensionis CPF: 12345678909 Pens.  1234.50");
+    EXPECT_EQ(b.FieldByName("descInfoPensionistasCompleta").AsString(),
+              "\rMaria Pensionista CPF: 12345678909 Pens.  1234.50");
+    EXPECT_EQ(b.FieldByName("dataLaudo").AsDateTime(), DIRF_SEM_DATA);
+    ASSERT_TRUE(b.Locate("chave", Variant(std::string(CPF_A) + ";3562")));
+    EXPECT_EQ(b.FieldByName("totalOutrosTribExclusiva").AsCurrency(), Currency(1000));
+    EXPECT_EQ(b.RecordCount(), 2);
+
+    struct TCaso
+    {
+        const char* codigo;
+        const char* identificador;
+        int mes;
+        const char* esperado;
+    };
+    const TCaso casos[] = {
+        {"0561", "RTRT", 1, "3000"},
+        {"0561", "RTRT", 2, "4850"},
+        {"0561", "RTRT", 6, "4000"},
+        {"0561", "RTRT", 13, "2000"},
+        {"0561", "RTPO", 2, "600"},
+        {"0561", "RTPO", 13, "150"},
+        {"0561", "RTIRF", 2, "300"},
+        {"0561", "RTDP", 1, "189.59"},
+        {"0561", "RTDP", 13, "189.59"},
+        // January's alimony and February's social security exceed the deduction; month 13 uses December's.
+        {"0561", "RTDS", 1, "0"},
+        {"0561", "RTDS", 2, "0"},
+        {"0561", "RTDS", 4, "564.80"},
+        {"0561", "RTDS", 6, "607.20"},
+        {"0561", "RTDS", 13, "607.20"},
+        {"3562", "RTRT", 7, "1000"},
+        {"3562", "RTIRF", 7, "50"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(celula(d, c.codigo, CPF_A, c.identificador, c.mes), valor(c.esperado))
+            << c.codigo << " " << c.identificador << " " << c.mes;
+
+    TDataSet& v = d.DataSetValores();
+    ASSERT_TRUE(v.Locate("chaveRecCpfIdent", Variant(std::string("0561;") + CPF_A + ";INFPA")));
+    EXPECT_EQ(v.FieldByName("pensaoDependencia").AsString(), "03");
+    TDataSet& f = d.DataSetValoresFilhos();
+    ASSERT_TRUE(f.Locate("chavePai;identificador", {Variant(d.GetChavePensaoAlimenticia()), Variant("RTPA")}));
+    EXPECT_EQ(f.FieldByName("mes01").AsCurrency(), valor("1234.50"));
+
+    ASSERT_EQ(d.GetAvisos().size(), 1u);
+    ASSERT_EQ(d.GetAvisos()[0].itens.size(), 1u);
+    EXPECT_EQ(d.GetAvisos()[0].itens[0].rfind("CPF já informado na matrícula 000", 0), 0u);
+    EXPECT_TRUE(d.GetErros().empty());
+    EXPECT_EQ(d.RegInformacao()->ToString(), "DIRF|2026|2025|N||F4Q51M4|");
+    ASSERT_NE(d.RegPessoaJuridica(), nullptr);
+    EXPECT_EQ(d.RegPessoaJuridica()->ToString().substr(0, 36), "DECPJ|11222333000181|Loja Centro||  ");
+}
+
+// RRA and ordinary pay give two beneficiaries; a serious illness dates both; a transfer-in month cuts the earlier
+// payments; informative events become complementary information.
+TEST_F(DirfCatalogoLidoDb, rraTransferSeriousIllnessAndComplementaryInformation)
+{
+    pessoa(9313, "0003", CPF_B, "Ana");
+    pessoa(9314, "0004", CPF_C, "Rui", "0561", "2025-07-10");
+    const int abrRra = processo(2025, 4, "fol", true), mai = processo(2025, 5), jun = processo(2025, 6),
+              jul = processo(2025, 7), ago = processo(2025, 8);
+    movimento(9313, abrRra, "0SAL", "10000");
+    movimento(9313, mai, "0SAL", "2000");
+    movimento(9313, mai, "MOLE", "500");
+    inserir("pessoas_movimentacoes", {{"id", "9391"},
+                                      {"idpessoa", "9313"},
+                                      {"datainicial", "'2019-03-01'"},
+                                      {"datafinal", "null"},
+                                      {"molestiagrave", "'1'"}});
+    movimento(9314, jun, "0SAL", "1000");
+    movimento(9314, jul, "0SAL", "2000");
+    movimento(9314, jul, "INFO", "80");
+    movimento(9314, ago, "INFO", "20");
+
+    auto ana = gerar(9313, CPF_B);
+    TGeracaoDirf& a = *ana->dirf;
+    TDataSet& b = a.DataSetColaboradores();
+    ASSERT_EQ(b.RecordCount(), 2);
+    for (const char* codigo : {"1889", "0561"})
+    {
+        ASSERT_TRUE(b.Locate("chave", Variant(std::string(CPF_B) + ";" + codigo))) << codigo;
+        EXPECT_EQ(b.FieldByName("dataLaudo").AsDateTime(), EncodeDate(2019, 3, 1));
+    }
+    EXPECT_EQ(celula(a, "1889", CPF_B, "RTRT", 4), Currency(10000));
+    EXPECT_EQ(celula(a, "0561", CPF_B, "RTRT", 5), Currency(2000));
+    EXPECT_EQ(celula(a, "0561", CPF_B, "RTRT", 4), Currency()); // RRA pay goes only to 1889
+    EXPECT_EQ(celula(a, "0561", CPF_B, "RIMOG", 5), Currency(500));
+
+    auto rui = gerar(9314, CPF_C);
+    TGeracaoDirf& t = *rui->dirf;
+    EXPECT_EQ(celula(t, "0561", CPF_C, "RTRT", 6), Currency());
+    EXPECT_EQ(celula(t, "0561", CPF_C, "RTRT", 7), Currency(2000));
+    TDataSet& ic = t.DataSetInfoComplementares();
+    ASSERT_EQ(ic.RecordCount(), 1);
+    EXPECT_EQ(ic.FieldByName("chave").AsString(), std::string(CPF_C) + ";0561;INFO");
+    EXPECT_EQ(ic.FieldByName("nomeEvento").AsString(), "Evento INFO");
+    EXPECT_EQ(ic.FieldByName("valor").AsCurrency(), Currency(100));
+}
+
+TEST_F(DirfCatalogoLidoDb, aYearWithoutIncomeIsAnErrorAndTheCpfFilterCoversEveryRegistration)
+{
+    pessoa(9315, "0005", CPF_A, "Sem Renda");
+    pessoa(9316, "0006", CPF_A, "Sem Renda");
+    pessoa(9317, "0007", CPF_B, "Outra");
+    auto r = gerar(9315, CPF_A);
+    EXPECT_TRUE(r->dirf->DataSetColaboradores().IsEmpty());
+    ASSERT_EQ(r->dirf->GetErros().size(), 1u);
+    EXPECT_EQ(r->dirf->GetErros()[0].texto, "Não há registro de colaborador para geração da DIRF");
+    EXPECT_EQ(r->adapter.getFiltroExtra(), " and p.id in (9315,9316)");
+    r->adapter.setCpfColab("98765432100"); // valid, but nobody has it
+    EXPECT_EQ(r->adapter.getFiltroExtra(), " and p.id =9315");
+}
