@@ -364,6 +364,13 @@ void TGeracaoDirf::abrirConsultasPlanos()
     const std::string& ano = anoCalendario;
     // Dependants and plans of the run's persons only.
     const std::string filtro = adapter.getFiltroExtra();
+    auto apenasDaRodada = [&](TQueryBuilder& b, const std::string& campoPessoa, bool juntarPessoas) {
+        if (filtro.empty())
+            return;
+        if (juntarPessoas)
+            b.addLeftJoin("pessoas", "p", "p.id = " + campoPessoa);
+        b.addWhere(filtro);
+    };
     if (*fModuloBeneficios)
     {
         TQueryBuilder b("pessoas_beneficios", "pb");
@@ -373,6 +380,7 @@ void TGeracaoDirf::abrirConsultasPlanos()
         b.addLeftJoin("ben_fornecedores", "f", "f.id=b.idFornecedor");
         b.addLeftJoin("beneficios_eventos", "be", "pb.codBeneficio = be.codBeneficio");
         b.addWhere("b.tipoBeneficio in ('PS','PO')");
+        apenasDaRodada(b, "pb.idPessoa", true);
         b.setGroupBy("pb.idPessoa, be.eventoCalculo, f.nome, f.registroANS, f.numInscricao, b.codigo, coalesce( "
                      "pb.datafim, b.datafimvigencia )");
         b.setOrderBy("pb.idpessoa, be.eventocalculo, coalesce( pb.datafim, b.datafimvigencia )");
@@ -410,6 +418,7 @@ void TGeracaoDirf::abrirConsultasPlanos()
         v.addWhere("and ( co.ano = " + ano + " and fp.regimeCaixa <> '1' ");
         v.addWhere("or to_char( coalesce( fe.datareciboferias, re.datapagamento, fp.datapagamento ), 'yyyy' ) = " +
                    QuotedStr(ano) + " and coalesce( fe.regimeCaixa, re.regimeCaixa, fp.regimeCaixa ) = '1' )");
+        apenasDaRodada(v, "bc.idPessoa", true);
         v.setGroupBy("bc.codBeneficio, bc.idPessoa, bc.idProcesso, e.eventoCalculo, " + mes +
                      ", coalesce( bc.idDependente, 0 ), " + dep("cpf") + ", " + dep("datanascimento") + ", " +
                      dep("grauparentesco") + ", " + dep("nome"));
@@ -431,6 +440,7 @@ void TGeracaoDirf::abrirConsultasPlanos()
         r.addLeftJoin("beneficios", "ben", "ben.codigo = rps.codBeneficio");
         r.addLeftJoin("ben_fornecedores", "bfor", "bfor.id = ben.idFornecedor");
         r.addWhere("rps.ano = " + ano);
+        apenasDaRodada(r, "rps.idPessoa", true);
         r.setOrderBy("bfor.numInscricao,rps.idPessoa,rps.iddependente nulls first,rps.idprestadorservicos");
         qrReembolsoPlanoSaude = abrir(r, fConexao);
         qrReembolsoPlanoSaude->Open();
@@ -447,6 +457,7 @@ void TGeracaoDirf::abrirConsultasPlanos()
             eventos += (eventos.empty() ? "" : ",") + grupo("14");
         pp.addWhere("b.tipoBeneficio = 'PE' and be.eventoCalculo in ( " +
                     (eventos.empty() ? std::string("''") : ListToQuotedList(eventos, ',')) + " )");
+        apenasDaRodada(pp, "pb.idPessoa", false);
         pp.setGroupBy("pb.idPessoa, p.cpf, be.eventoCalculo, f.nome, f.numInscricao");
         pp.setOrderBy("chave");
         qrBenPrevComplementar = abrir(pp, fConexao);
@@ -464,11 +475,8 @@ void TGeracaoDirf::abrirConsultasPlanos()
     TQueryBuilder dependentes("pessoas_dependentes", "d");
     dependentes.setFields("d.id, d.nome, d.cpf, d.grauParentesco, d.dataNascimento, 0 as valorTotal");
     if (!filtro.empty())
-    {
-        dependentes.addLeftJoin("pessoas", "p", "p.id = d.idPessoa");
         dependentes.addWhere("1=1");
-        dependentes.addWhere(filtro);
-    }
+    apenasDaRodada(dependentes, "d.idPessoa", true);
     dependentes.setOrderBy("d.id");
     qrDependentes = abrir(dependentes, fConexao);
     qrDependentes->Open();

@@ -175,3 +175,112 @@ TEST_F(DirfCatalogoLidoDb, aYearWithoutIncomeIsAnErrorAndTheCpfFilterCoversEvery
     r->adapter.setCpfColab("98765432100"); // valid, but nobody has it
     EXPECT_EQ(r->adapter.getFiltroExtra(), " and p.id =9315");
 }
+
+// With the benefits module on: a health plan paid for the titular and a dependant, a plan that only reimbursed, and a
+// private-pension fund under its break row.
+TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
+{
+    inserir("variaveis", {{"aplicativo", "'KV9'"},
+                          {"modulo", "'FOLHA'"},
+                          {"rotina", "'DIRF'"},
+                          {"variavel", "'PS'"},
+                          {"valor", "'PLSA'"}});
+    inserir("variaveis", {{"aplicativo", "'KV9'"},
+                          {"modulo", "'FOLHA'"},
+                          {"rotina", "'DIRF'"},
+                          {"variavel", "'13'"},
+                          {"valor", "'PREV'"}});
+    for (const char* e : {"PLSA", "PREV"})
+        inserir("fp_eventos",
+                {{"codigo", q(e)}, {"nome", q(e)}, {"tipo", "'D'"}, {"subtipo", "'V'"}, {"codesocialirrf", "'11'"}});
+    const char* fornecedores[][4] = {{"9341", "Saude Boa", "44555666000177", "123456"},
+                                     {"9342", "Saude Dois", "55666777000188", "654321"},
+                                     {"9343", "Fundo X", "77888999000155", ""}};
+    for (const auto& f : fornecedores)
+        inserir("ben_fornecedores",
+                {{"id", f[0]}, {"nome", q(f[1])}, {"numinscricao", q(f[2])}, {"registroans", q(f[3])}});
+    const char* planos[][4] = {
+        {"PS1", "PS", "9341", "PLSA"}, {"PS2", "PS", "9342", "PLS2"}, {"PE1", "PE", "9343", "PREV"}};
+    for (const auto& p : planos)
+    {
+        inserir("beneficios", {{"codigo", q(p[0])},
+                               {"tipobeneficio", q(p[1])},
+                               {"idfornecedor", p[2]},
+                               {"datainiciovigencia", "'2020-01-01'"}});
+        inserir("beneficios_eventos",
+                {{"codbeneficio", q(p[0])}, {"eventocalculo", q(p[3])}, {"processamento", "'fol'"}});
+    }
+    pessoa(9321, "0021", CPF_B, "Titular");
+    for (const char* plano : {"PS1", "PE1"})
+        inserir(
+            "pessoas_beneficios",
+            {{"idpessoa", "9321"}, {"codbeneficio", q(plano)}, {"datainicio", "'2020-01-01'"}, {"datafim", "null"}});
+    inserir("pessoas_dependentes", {{"id", "9331"},
+                                    {"idpessoa", "9321"},
+                                    {"nome", "'Filho'"},
+                                    {"cpf", "'98765432100'"},
+                                    {"datanascimento", "'2015-01-01'"},
+                                    {"grauparentesco", "'3'"}});
+    const int jan = processo(2025, 1);
+    movimento(9321, jan, "0SAL", "5000");
+    movimento(9321, jan, "PLSA", "300");
+    movimento(9321, jan, "PREV", "150");
+    inserir("ben_calculado", {{"idprocesso", std::to_string(jan)},
+                              {"idpessoa", "9321"},
+                              {"codbeneficio", "'PS1'"},
+                              {"valor", "200"},
+                              {"iddependente", "null"}});
+    inserir("ben_calculado", {{"idprocesso", std::to_string(jan)},
+                              {"idpessoa", "9321"},
+                              {"codbeneficio", "'PS1'"},
+                              {"valor", "100"},
+                              {"iddependente", "9331"}});
+    inserir("ben_prestadores_servicos", {{"id", "9351"}, {"nome", "'Clinica'"}});
+    inserir("ben_reembolso_planosaude", {{"idprestadorservicos", "9351"},
+                                         {"idpessoa", "9321"},
+                                         {"codbeneficio", "'PS2'"},
+                                         {"ano", "2025"},
+                                         {"valoratual", "80"},
+                                         {"iddependente", "null"}});
+
+    TDirfAdapterPortal adapter;
+    adapter.setConexao(c.get());
+    adapter.setIdPessoa(9321);
+    adapter.setAnoCalendario("2025");
+    adapter.setCodHierarquia("9301");
+    adapter.setTipoInscricao("1");
+    adapter.setTipoGeracao("N");
+    TGeracaoDirf d(adapter, *c);
+    d.setDataServidor(EncodeDate(2026, 1, 15));
+    d.setModuloBeneficios(true);
+    d.Gerar();
+
+    TDataSet& p = d.DataSetPlanoSaude();
+    ASSERT_EQ(p.RecordCount(), 2);
+    ASSERT_TRUE(p.Locate("inscricaoPlano", Variant("44555666000177")));
+    EXPECT_EQ(p.FieldByName("valor").AsCurrency(), Currency(300));
+    EXPECT_EQ(p.FieldByName("valorDependentes").AsCurrency(), Currency(100));
+    EXPECT_EQ(p.FieldByName("valorTitular").AsCurrency(), Currency(200));
+    EXPECT_EQ(p.FieldByName("registroANS").AsString(), "123456");
+    EXPECT_FALSE(p.FieldByName("apenasReembolso").AsBoolean());
+    ASSERT_TRUE(p.Locate("inscricaoPlano", Variant("55666777000188")));
+    EXPECT_EQ(p.FieldByName("valor").AsCurrency(), Currency());
+    EXPECT_TRUE(p.FieldByName("apenasReembolso").AsBoolean());
+    TDataSet& dep = d.DataSetPlanoSaudeDep();
+    ASSERT_EQ(dep.RecordCount(), 1);
+    EXPECT_EQ(dep.FieldByName("chaveCpfFuncInsc").AsString(), std::string(CPF_B) + ";44555666000177");
+    EXPECT_EQ(dep.FieldByName("valor").AsCurrency(), Currency(100));
+    ASSERT_NE(d.DataSetReembolsoPlanoSaude(), nullptr);
+    EXPECT_EQ(d.DataSetReembolsoPlanoSaude()->RecordCount(), 1);
+
+    TDataSet& v = d.DataSetValores();
+    ASSERT_TRUE(v.Locate("chaveRecCpfIdent;fundoCNPJ",
+                         {Variant(std::string("0561;") + CPF_B + ";INFPC"), Variant("77888999000155")}));
+    EXPECT_EQ(v.FieldByName("fundoNome").AsString(), "Fundo X");
+    TDataSet& f = d.DataSetValoresFilhos();
+    ASSERT_TRUE(f.Locate("chavePai;identificador", {Variant(d.GetChavePrevComplementar()), Variant("RTPP")}));
+    EXPECT_EQ(f.FieldByName("mes01").AsCurrency(), Currency(150));
+    TDataSet& fundos = d.DataSetInfoPrevComplementar();
+    ASSERT_EQ(fundos.RecordCount(), 1);
+    EXPECT_EQ(fundos.FieldByName("valor").AsCurrency(), Currency(150));
+}
