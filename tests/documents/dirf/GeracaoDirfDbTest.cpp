@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "support/DirfCatalogoLidoDb.h"
+#include "uValoresDirf.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,33 @@ TEST_F(DirfCatalogoLidoDb, employeeWithTwoRegistrationsThroughTheWholeRun)
     EXPECT_EQ(d.RegInformacao()->ToString(), "DIRF|2026|2025|N||F4Q51M4|");
     ASSERT_NE(d.RegPessoaJuridica(), nullptr);
     EXPECT_EQ(d.RegPessoaJuridica()->ToString().substr(0, 36), "DECPJ|11222333000181|Loja Centro||  ");
+
+    // The statement: one row, the profit sharing merged into box 05 by its net amount.
+    TValoresDirf valores(r->adapter, d, *c);
+    valores.processarTabela();
+    TDataSet& e = valores.getDatasetValores();
+    ASSERT_EQ(e.RecordCount(), 1);
+    e.First();
+    EXPECT_EQ(e.FieldByName("pessoa_chave").AsString(), "529.982.247-25;0561");
+    EXPECT_EQ(e.FieldByName("pessoa_natureza").AsString(), "0561 - Trabalho assalariado");
+    EXPECT_EQ(e.FieldByName("hierarquia_nome").AsString(), "Loja Centro");
+    EXPECT_EQ(e.FieldByName("rendimentosInclusiveFerias").AsCurrency(), Currency(14850));
+    EXPECT_EQ(e.FieldByName("contribuicaoPrevidenciariaOficial").AsCurrency(), Currency(1200));
+    EXPECT_EQ(e.FieldByName("pensaoAlimenticia").AsCurrency(), valor("1234.50"));
+    EXPECT_EQ(e.FieldByName("impostoRetido").AsCurrency(), Currency(300));
+    EXPECT_EQ(e.FieldByName("deducoes").AsCurrency(), valor("1172.00"));
+    EXPECT_EQ(e.FieldByName("decimoTerceiroSalario").AsCurrency(), valor("1660.41"));
+    EXPECT_EQ(e.FieldByName("outros_rendimentosisentos").AsCurrency(), Currency(150));
+    EXPECT_EQ(e.FieldByName("rendimentosTributaveisPLR").AsCurrency(), Currency(1000));
+    EXPECT_EQ(e.FieldByName("irrfPagoPLR").AsCurrency(), Currency(50));
+    EXPECT_EQ(e.FieldByName("outros_tribexclusiva").AsCurrency(), Currency(950));
+    EXPECT_EQ(e.FieldByName("informacoesComplementares").AsString(),
+              "Os rendimentos seguintes estão informados na linha 01, quadro 03 e/ou linha 03, quadro 05:\r"
+              " - Rendimentos do trabalho assalariado: R$ 14.850,00\r"
+              " - Participação nos Lucros ou Resultados (PLR): R$ 950,00\r\r"
+              "  \rMaria Pensionista CPF: 12345678909 Pens.  1234.50\r"
+              "O total informado na linha 03 do quadro 05 já inclui o valor total pago a título de PLR correspondente "
+              "a R$ 950,00");
 }
 
 // RRA and ordinary pay give two beneficiaries; a serious illness dates both; a transfer-in month cuts the earlier
@@ -235,7 +263,8 @@ TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
                               {"codbeneficio", "'PS1'"},
                               {"valor", "100"},
                               {"iddependente", "9331"}});
-    inserir("ben_prestadores_servicos", {{"id", "9351"}, {"nome", "'Clinica'"}});
+    inserir("ben_prestadores_servicos",
+            {{"id", "9351"}, {"nome", "'Clinica'"}, {"tipoinscricao", "'1'"}, {"numinscricao", "'12345678000195'"}});
     inserir("ben_reembolso_planosaude", {{"idprestadorservicos", "9351"},
                                          {"idpessoa", "9321"},
                                          {"codbeneficio", "'PS2'"},
@@ -283,4 +312,32 @@ TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
     TDataSet& fundos = d.DataSetInfoPrevComplementar();
     ASSERT_EQ(fundos.RecordCount(), 1);
     EXPECT_EQ(fundos.FieldByName("valor").AsCurrency(), Currency(150));
+
+    TValoresDirf valores(adapter, d, *c);
+    valores.processarTabela();
+    TDataSet& e = valores.getDatasetValores();
+    ASSERT_EQ(e.RecordCount(), 1);
+    e.First();
+    EXPECT_EQ(e.FieldByName("contribuicaoPrevidenciariaPrivada").AsCurrency(), Currency(150));
+    const std::string colunas = "    CPF/CNPJ" + std::string(10, ' ') + " Nome/Nome empresarial" +
+                                std::string(23, ' ') + " Valor ano calendário   Valor anos anteriores\r";
+    const std::string reembolso = "    12.345.678/0001-95 Clinica" + std::string(37, ' ') + " " + std::string(12, ' ') +
+                                  "R$ 80,00   " + std::string(14, ' ') + "R$ 0,00\r";
+    EXPECT_EQ(e.FieldByName("informacoesComplementares").AsString(),
+              "Pagamentos a plano de saúde:\r"
+              "\r    Operadora: 44.555.666/0001-77 - Saude Boa\r"
+              "    Valor pago no ano referente ao titular: R$ 200,00\r"
+              "    Valor pago no ano referente aos dependentes:\r"
+              "    CPF            Nome                                                        Valor\r"
+              "    987.654.321-00 Filho                                                       R$ 100,00\r"
+              "\r"
+              "\r    Operadora: 55.666.777/0001-88 - Saude Dois\r"
+              "    Valor pago no ano referente ao titular: R$ 0,00\r"
+              "\r"
+              "\r    Reembolsos do plano de saúde referentes ao titular\r" +
+                  colunas + reembolso +
+                  "\r- Observação: reembolso de despesa médica recebido em ano-calendário posterior ao da despesa "
+                  "realizada é rendimento tributável do ano em que foi recebido\r"
+                  "\rPrevidência complementar:\r"
+                  "77.888.999/0001-55 Fundo X   150,00\r");
 }
