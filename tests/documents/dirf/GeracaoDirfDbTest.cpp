@@ -341,3 +341,72 @@ TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
                   "\rPrevidência complementar:\r"
                   "77.888.999/0001-55 Fundo X   150,00\r");
 }
+
+namespace
+{
+// The desktop programs' adapter shape: the portal's, with the conference listing on.
+class TAdapterConferencia : public TDirfAdapterPortal
+{
+public:
+    TAdapterConferencia()
+    {
+        for (const char* campo : {"codReceita", "codigo", "nome", "cpf", "tipoPessoa", "chave", "numeroProcesso",
+                                  "naturezaRendimento", "mes"})
+            mensal.addFieldDef(campo, TFieldType::ftString, 80);
+        for (const char* campo : {"idPessoa", "quantidadeMeses"})
+            mensal.addFieldDef(campo, TFieldType::ftInteger);
+        for (const char* campo : {"valorRendTrib", "valorPrevOficial", "valorPrevPrivada", "valorDependente",
+                                  "valorDeducao", "valorPensao", "valorIRRF", "despJudiciais"})
+        {
+            mensal.addFieldDef(campo, TFieldType::ftCurrency);
+            decimo.addFieldDef(std::string(campo) + "13Sal", TFieldType::ftCurrency);
+        }
+        for (const char* campo : {"codReceita", "cpf", "tipoPessoa", "chave"})
+            decimo.addFieldDef(campo, TFieldType::ftString, 20);
+        decimo.addFieldDef("idPessoa", TFieldType::ftInteger);
+        mensal.CreateDataSet();
+        decimo.CreateDataSet();
+    }
+    bool getDirfConferencia() override { return true; }
+    TDataSet* getImpressaoConferencia() override { return &mensal; }
+    TDataSet* getImpressaoConferencia13() override { return &decimo; }
+    TDataSet mensal, decimo;
+};
+} // namespace
+
+TEST_F(DirfCatalogoLidoDb, conferenceListingOfEachRegistration)
+{
+    pessoa(9361, "0061", CPF_C, "Conferida");
+    pessoa(9362, "0062", CPF_C, "Conferida");
+    const int jan = processo(2025, 1), fev = processo(2025, 2), jun = processo(2025, 6);
+    movimento(9361, jan, "0SAL", "3000");
+    movimento(9361, jan, "INSS", "200");
+    movimento(9361, fev, "DESC", "500"); // a month that ends negative shows zero
+    movimento(9362, jun, "0SAL", "1000");
+
+    TAdapterConferencia adapter;
+    adapter.setConexao(c.get());
+    adapter.setIdPessoa(9361);
+    adapter.setCpfColab(CPF_C);
+    adapter.setChecarRendimento(true);
+    adapter.setAnoCalendario("2025");
+    adapter.setCodHierarquia("9301");
+    adapter.setTipoInscricao("1");
+    TGeracaoDirf d(adapter, *c);
+    d.setDataServidor(EncodeDate(2026, 1, 15));
+    d.setModuloBeneficios(false);
+    d.Gerar();
+
+    TDataSet& m = adapter.mensal;
+    ASSERT_EQ(m.RecordCount(), 24); // twelve rows per registration, zero months included
+    EXPECT_EQ(adapter.decimo.RecordCount(), 2);
+    ASSERT_TRUE(m.Locate("idPessoa;mes", {Variant(int64_t{9361}), Variant("JANEIRO")}));
+    EXPECT_EQ(m.FieldByName("chave").AsString(), std::string(CPF_C) + ";F");
+    EXPECT_EQ(m.FieldByName("valorRendTrib").AsCurrency(), Currency(3000));
+    EXPECT_EQ(m.FieldByName("valorPrevOficial").AsCurrency(), Currency(200));
+    EXPECT_EQ(m.FieldByName("valorDeducao").AsCurrency(), valor("564.80"));
+    ASSERT_TRUE(m.Locate("idPessoa;mes", {Variant(int64_t{9361}), Variant("FEVEREIRO")}));
+    EXPECT_EQ(m.FieldByName("valorRendTrib").AsCurrency(), Currency());
+    ASSERT_TRUE(m.Locate("idPessoa;mes", {Variant(int64_t{9362}), Variant("JUNHO")}));
+    EXPECT_EQ(m.FieldByName("valorRendTrib").AsCurrency(), Currency(1000));
+}
