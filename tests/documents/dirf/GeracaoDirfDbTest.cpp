@@ -273,12 +273,7 @@ TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
                                          {"iddependente", "null"}});
 
     TDirfAdapterPortal adapter;
-    adapter.setConexao(c.get());
-    adapter.setIdPessoa(9321);
-    adapter.setAnoCalendario("2025");
-    adapter.setCodHierarquia("9301");
-    adapter.setTipoInscricao("1");
-    adapter.setTipoGeracao("N");
+    configurar(adapter, 9321, "", false);
     TGeracaoDirf d(adapter, *c);
     d.setDataServidor(EncodeDate(2026, 1, 15));
     d.setModuloBeneficios(true);
@@ -385,13 +380,7 @@ TEST_F(DirfCatalogoLidoDb, conferenceListingOfEachRegistration)
     movimento(9362, jun, "0SAL", "1000");
 
     TAdapterConferencia adapter;
-    adapter.setConexao(c.get());
-    adapter.setIdPessoa(9361);
-    adapter.setCpfColab(CPF_C);
-    adapter.setChecarRendimento(true);
-    adapter.setAnoCalendario("2025");
-    adapter.setCodHierarquia("9301");
-    adapter.setTipoInscricao("1");
+    configurar(adapter, 9361, CPF_C, true);
     TGeracaoDirf d(adapter, *c);
     d.setDataServidor(EncodeDate(2026, 1, 15));
     d.setModuloBeneficios(false);

@@ -142,17 +142,22 @@ protected:
         TDirfAdapterPortal adapter;
         std::unique_ptr<TGeracaoDirf> dirf;
     };
+    // The portal adapter of one employee of the establishment for 2025, on the test's connection.
+    void configurar(TDirfAdapterPortal& a, int idPessoa, const char* cpf, bool porCpf)
+    {
+        a.setConexao(c.get());
+        a.setIdPessoa(idPessoa);
+        a.setCpfColab(cpf);
+        a.setChecarRendimento(porCpf);
+        a.setAnoCalendario("2025");
+        a.setCodHierarquia("9301");
+        a.setTipoInscricao("1");
+        a.setTipoGeracao("N");
+    }
     std::unique_ptr<TRodada> gerar(int idPessoa, const char* cpf, bool porCpf = true)
     {
         auto r = std::make_unique<TRodada>();
-        r->adapter.setConexao(c.get());
-        r->adapter.setIdPessoa(idPessoa);
-        r->adapter.setCpfColab(cpf);
-        r->adapter.setChecarRendimento(porCpf);
-        r->adapter.setAnoCalendario("2025");
-        r->adapter.setCodHierarquia("9301");
-        r->adapter.setTipoInscricao("1");
-        r->adapter.setTipoGeracao("N");
+        configurar(r->adapter, idPessoa, cpf, porCpf);
         r->dirf = std::make_unique<TGeracaoDirf>(r->adapter, *c);
         r->dirf->setDataServidor(EncodeDate(2026, 1, 15));
         r->dirf->setModuloBeneficios(false);
