@@ -274,10 +274,8 @@ TEST_F(DirfCatalogoLidoDb, healthPlansWithReimbursementsAndPrivatePensionFunds)
 
     TDirfAdapterPortal adapter;
     configurar(adapter, 9321, "", false);
-    TGeracaoDirf d(adapter, *c);
-    d.setDataServidor(EncodeDate(2026, 1, 15));
-    d.setModuloBeneficios(true);
-    d.Gerar();
+    auto rodada = rodar(adapter, true);
+    TGeracaoDirf& d = *rodada;
 
     TDataSet& p = d.DataSetPlanoSaude();
     ASSERT_EQ(p.RecordCount(), 2);
@@ -381,10 +379,7 @@ TEST_F(DirfCatalogoLidoDb, conferenceListingOfEachRegistration)
 
     TAdapterConferencia adapter;
     configurar(adapter, 9361, CPF_C, true);
-    TGeracaoDirf d(adapter, *c);
-    d.setDataServidor(EncodeDate(2026, 1, 15));
-    d.setModuloBeneficios(false);
-    d.Gerar();
+    rodar(adapter);
 
     TDataSet& m = adapter.mensal;
     ASSERT_EQ(m.RecordCount(), 24); // twelve rows per registration, zero months included
@@ -398,4 +393,33 @@ TEST_F(DirfCatalogoLidoDb, conferenceListingOfEachRegistration)
     EXPECT_EQ(m.FieldByName("valorRendTrib").AsCurrency(), Currency());
     ASSERT_TRUE(m.Locate("idPessoa;mes", {Variant(int64_t{9362}), Variant("JUNHO")}));
     EXPECT_EQ(m.FieldByName("valorRendTrib").AsCurrency(), Currency(1000));
+}
+
+TEST_F(DirfCatalogoLidoDb, pensionerRunGivesOneBeneficiaryPerAlimonyPensioner)
+{
+    pessoa(9371, "0071", CPF_A, "Pagante");
+    inserir("func_pensionistas", {{"id", "9372"},
+                                  {"idpessoa", "9371"},
+                                  {"nome", "'Pensionista'"},
+                                  {"cpf", "'12345678909'"},
+                                  {"grauparentesco", "'1'"}});
+    inserir("func_pensionistas_eventos", {{"id", "9372"}, {"idpensionista", "9372"}, {"evento", "'PENS'"}});
+    const int jan = processo(2025, 1);
+    movimento(9371, jan, "0SAL", "3000");
+    movimento(9371, jan, "PENS", "600");
+
+    TDirfAdapterPortal adapter;
+    configurar(adapter, 9371, CPF_A, true);
+    adapter.setTipoGeracao("P");
+    auto rodada = rodar(adapter);
+    TGeracaoDirf& d = *rodada;
+
+    TDataSet& b = d.DataSetColaboradores();
+    ASSERT_EQ(b.RecordCount(), 1);
+    b.First();
+    EXPECT_EQ(b.FieldByName("chave").AsString(), "12345678909;1111");
+    EXPECT_EQ(b.FieldByName("nomeFonte").AsString(), "Pagante");
+    EXPECT_EQ(b.FieldByName("cpfFonte").AsString(), CPF_A);
+    EXPECT_EQ(celula(d, "1111", "12345678909", "RTRT", 1), Currency(600));
+    EXPECT_EQ(d.DataSetValores().RecordCount(), 1); // the salary is not the pensioner's
 }

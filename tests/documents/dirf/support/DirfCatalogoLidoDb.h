@@ -158,11 +158,17 @@ protected:
     {
         auto r = std::make_unique<TRodada>();
         configurar(r->adapter, idPessoa, cpf, porCpf);
-        r->dirf = std::make_unique<TGeracaoDirf>(r->adapter, *c);
-        r->dirf->setDataServidor(EncodeDate(2026, 1, 15));
-        r->dirf->setModuloBeneficios(false);
-        r->dirf->Gerar();
+        r->dirf = rodar(r->adapter);
         return r;
+    }
+    // A run on the test's connection, with today in January 2026.
+    std::unique_ptr<TGeracaoDirf> rodar(TDirfAdapterAbstract& a, bool moduloBeneficios = false)
+    {
+        auto d = std::make_unique<TGeracaoDirf>(a, *c);
+        d->setDataServidor(EncodeDate(2026, 1, 15));
+        d->setModuloBeneficios(moduloBeneficios);
+        d->Gerar();
+        return d;
     }
     // The month cells of the values row of a code, CPF and identifier ("" for a cell left null).
     static Currency celula(TGeracaoDirf& d, const std::string& codigo, const std::string& cpf,
