@@ -1,0 +1,171 @@
+#pragma once
+// The payslip datasets of one print: header rows (one per payslip page and copy), event lines, the back-page copy of
+// the vertical layout and the summary of the complementary layout, with the report parameters. The page creates it,
+// sets the filters, builds it once, hands the datasets to the printing service and frees it.
+#include "ConfiguradorTexto.h"
+#include "Currency.h"
+#include "DataSet.h"
+#include "DbTypes.h"
+#include "uPontoRecibo.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TADOConnection;
+class TADOQuery;
+class TQueryBuilder;
+class TProcesso;
+
+enum TModeloContraCheque
+{
+    mcHorizontal,
+    mcVertical,
+    mcEspelho,
+    mcComplementar,
+    mcRateado,
+};
+
+// The layout a template file name stands for; any other name prints as the horizontal layout.
+TModeloContraCheque modeloContraChequePorArquivo(const std::string& nomeArquivo);
+
+enum TTipoQuebraPrincipal
+{
+    tpHierarquia,
+    tpUnidadeNegocio,
+};
+
+enum TTipoQuebraSecundaria
+{
+    tpDepartamento,
+    tpCentroCusto,
+};
+
+class TConsultaReciboPagamento
+{
+public:
+    explicit TConsultaReciboPagamento(TADOConnection& conexao);
+    ~TConsultaReciboPagamento();
+    TConsultaReciboPagamento(const TConsultaReciboPagamento&) = delete;
+    TConsultaReciboPagamento& operator=(const TConsultaReciboPagamento&) = delete;
+
+    bool fDuasCopias = false;
+    bool fAgruparDepartamento = false;
+    bool fSemMovimentacao = false;
+    bool fPorColaborador = false;
+    bool fAgruparHieraquia = false;
+    bool fBancoHoras = false;
+    bool fNaoImprimirLiquidoZerado = false;
+    bool fImpApenasColabEspelho = false;
+    // Whether the time-clock module is active; the page knows the installed modules.
+    bool fModuloPontoAtivo = false;
+    int fOrdem = 0;
+
+    void setProcesso(const std::string& processo) { fProcesso = processo; }
+    void setHierarquiaInicial(const std::string& v) { hierarquiaInicial = v; }
+    void setHierarquiaFinal(const std::string& v) { hierarquiaFinal = v; }
+    void setUnidadeInicial(const std::string& v) { unidadeInicial = v; }
+    void setUnidadeFinal(const std::string& v) { unidadeFinal = v; }
+    void setDepartamentoInicial(const std::string& v) { departamentoInicial = v; }
+    void setDepartamentoFinal(const std::string& v) { departamentoFinal = v; }
+    void setCCustoInicial(const std::string& v) { CCustoInicial = v; }
+    void setCCustoFinal(const std::string& v) { CCustoFinal = v; }
+    void setModeloContraCheque(TModeloContraCheque modelo) { fModelo = modelo; }
+    void setTamanhoDepartamento(int tamanho) { tamanhoDepartamento = tamanho; }
+    void setTamanhoCCusto(int tamanho) { tamanhoCCusto = tamanho; }
+    void setIdPessoa(int id) { idPessoa = id; }
+    // The message rows the page read; not owned.
+    void setMensagem(TDataSet* mensagem) { qrMensagem = mensagem; }
+    void setDescricaoCompetencia(const std::string& descricao) { descricaoCompetencia = descricao; }
+    void SetTipoQuebraSecundaria(TTipoQuebraSecundaria v) { fTipoQuebraSecundaria = v; }
+    void SetTipoQuebraPrincipal(TTipoQuebraPrincipal v) { fTipoQuebraPrincipal = v; }
+    void setColabSelecionados(std::vector<int> ids) { fColabSelecionados = std::move(ids); }
+    void setIdCompetenciaPonto(int idCompetencia) { idCompetenciaPonto = idCompetencia; }
+    void setExibirMovimentacoes(bool value) { fExibirMovimentacoes = value; }
+    // The complementary layout adds the complementary processes of the same competences and payment groups, so the
+    // layout must be set first.
+    void setProcIds(const std::vector<int>& procIds);
+    const std::vector<int>& getProcIds() const { return procIDs; }
+
+    void processarDados();
+    void processarDadosRateados();
+
+    TDataSet& getQueryContraCheque() { return tmpContraCheque; }
+    TDataSet& getQueryVerbas() { return tmpVerbas; }
+    TDataSet& getQueryClienteVerso() { return tmpClienteVerso; }
+    // None but for the complementary layout.
+    TDataSet* getQueryResumoComplementar();
+    TParams& getParametros() { return parametros; }
+    // None unless the mirror layout was built with a time clock present.
+    IConsultaEspelhoPonto* getConsultaEspelho() { return fConsultaEspelho.get(); }
+    // The variable names, sorted.
+    std::vector<std::string> getVariaveis() const;
+
+    static int getIdOrdemVerba(const std::string& tipoVerba);
+    int getTamanhoCentroCusto();
+
+    // Binds the payslip variables of `lista` to the fields of `query` (none: names only).
+    static void putVariaveis(TListaVariaveis& lista, TDataSet* query);
+    void putDataSetMensagem(TDataSet& DataSetOrigem);
+    // The hour-bank labels and amounts of the person, one line each.
+    void getTextoBancoHoras(int idPessoa, std::string& strInfo, std::string& strValor);
+    void consultarEspelhoPonto();
+
+    // The report parameters; public for the apportioned build and tests.
+    void gerarParametros();
+    void montarConsulta();
+    void montarConsultaRateada();
+
+    // The contexts of the constants; the portal's session by default.
+    TContextoConstantes fContextoConstantes;
+    bool fContextoConstantesDado = false;
+
+private:
+    struct TBuild;
+    void criarDataSets(TADOQuery& principal);
+    void limparDataSets();
+    void feedPessoa(TBuild& b, TDataSet& principal, TDataSet& processos, int copia);
+    std::unique_ptr<TADOQuery> abrir(TQueryBuilder& builder, bool bcd = true);
+    std::string filtroPessoas(const std::string& campo) const;
+    bool filtraPorPessoa() const;
+    std::vector<int> pessoasFiltradas() const;
+    const TContextoConstantes& constantes();
+    std::string textoMensagem();
+
+    TADOConnection& fConexao;
+    TDataSet tmpContraCheque;
+    TDataSet tmpVerbas;
+    TDataSet tmpClienteVerso;
+    TDataSet tmpResumoComplementar;
+    bool fDataSetsCriados = false;
+    TModeloContraCheque fModelo = mcHorizontal;
+    std::vector<int> fColabSelecionados;
+    std::string hierarquiaInicial, hierarquiaFinal;
+    std::string departamentoInicial, departamentoFinal;
+    std::string CCustoInicial, CCustoFinal;
+    std::vector<int> procIDs;
+    std::string fProcesso;
+    std::string descricaoCompetencia;
+    std::string unidadeInicial, unidadeFinal;
+    std::string fCaseCentroCusto;
+    int tamanhoDepartamento = 0;
+    int tamanhoCCusto = 0;
+    int idPessoa = 0;
+    int idCompetenciaPonto = 0;
+    TDataSet* qrMensagem = nullptr;
+    TParams parametros;
+    std::unique_ptr<IConsultaEspelhoPonto> fConsultaEspelho;
+    TTipoQuebraSecundaria fTipoQuebraSecundaria = tpDepartamento;
+    TTipoQuebraPrincipal fTipoQuebraPrincipal = tpHierarquia;
+    TListaVariaveis fListaVariaveis;
+    bool fExibirMovimentacoes = false;
+    int fContador = 0;
+};
+
+// A personnel movement as a message line: "Férias desde 01/03/2024", "Licença de 01/03/2024 até 01/03/2024, 1 dia".
+// A zero end date is an open movement.
+std::string textoMovimentacao(const std::string& descricao, TDateTime inicio, TDateTime fim);
+
+// The time-clock periods of the payroll competences of the processes; the caller owns the query.
+std::unique_ptr<TADOQuery> consultarPeriodoPonto(const std::vector<int>& procIds, TADOConnection& conexao);
