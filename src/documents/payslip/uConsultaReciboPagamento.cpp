@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 namespace
@@ -285,7 +286,90 @@ struct TConsultaReciboPagamento::TBuild
     bool baseIrDeduzida = false;
     std::unique_ptr<TProcesso> processo;
     Currency teto;
+    // Walks the base events of the person and process that follow the lines.
+    TBases somarBases(TDataSet& eventos, const std::function<bool()>& naPessoa, int idProc, TADOConnection& conexao);
 };
+
+TConsultaReciboPagamento::TBases TConsultaReciboPagamento::TBuild::somarBases(TDataSet& eventos,
+                                                                              const std::function<bool()>& naPessoa,
+                                                                              int idProc, TADOConnection& conexao)
+{
+    TBases t;
+    auto& acumulado = t.acumulado;
+    Currency irMensal, irFerias, ir13;
+    if (naPessoa() && (!processo || processo->Id() != idProc))
+    {
+        processo = std::make_unique<TProcesso>(idProc, conexao);
+        teto = TPrevidencia(processo->Ano(), processo->Mes(), conexao).teto;
+    }
+    const bool antesMaio2023 = processo && processo->DataPagamento() < EncodeDate(2023, 5, 1);
+    for (; naPessoa(); eventos.Next())
+    {
+        const std::string ev = eventos.FieldByName("evento").AsString();
+        const Currency valor = eventos.FieldByName("valor").AsCurrency();
+        for (const std::string& nome :
+             {std::string("PROV"), std::string("TLIQ"), baseIR, basePrev, std::string("FMES"), std::string("DESC")})
+            if (ev == nome)
+                acumulado[nome] += valor;
+        if (ev == basePrev || ev == prev13 || ev == prevFerias)
+            t.inss += valor;
+        else if (ev == "FGNO" || ev == "FG13")
+        {
+            t.baseFgts += eventos.FieldByName("referencia").AsCurrency();
+            t.fgtsMes += valor;
+        }
+        if (baseIrDeduzida && antesMaio2023)
+        {
+            if (ev == "IRLN" || ev == "IRPL")
+                irMensal += valor;
+            else if (ev == "IRLF")
+                irFerias += valor;
+            else if (ev == "IRL3")
+                ir13 += valor;
+        }
+        else
+        {
+            if (ev == "IRBN" || ev == "IRPB")
+                irMensal += valor;
+            else if (ev == "IRBF")
+                irFerias += valor;
+            else if (ev == "IRB3")
+                ir13 += valor;
+            else if (baseIrDeduzida && (ev == "DSNO" || ev == "DLNO"))
+                irMensal -= valor;
+            else if (baseIrDeduzida && (ev == "DSFE" || ev == "DLFE"))
+                irFerias -= valor;
+            else if (baseIrDeduzida && (ev == "DS13" || ev == "DL13"))
+                ir13 -= valor;
+        }
+        if (ev == "IR13" || ev == "IRFE" || ev == "IRNO")
+            irMensal += valor;
+    }
+    for (const Currency parte : {irMensal, irFerias, ir13})
+        if (parte > Currency())
+            t.baseIr += parte;
+    if (basePrev == "PSNO" && teto > Currency())
+        t.inss = std::min(t.inss, teto);
+
+    return t;
+}
+
+// The totals go on the person's last header row; the complementary layout adds its summary before posting.
+void TConsultaReciboPagamento::gravarTotais(TBases& t, const Variant& remuneracao, bool postar)
+{
+    tmpContraCheque.Last();
+    tmpContraCheque.Edit();
+    tmpContraCheque.FieldByName("tot_vencimento").setAsFloat(t.acumulado["PROV"].toDouble());
+    tmpContraCheque.FieldByName("tot_desconto").setAsFloat(t.acumulado["DESC"].toDouble());
+    tmpContraCheque.FieldByName("valor_liquido").setAsFloat(t.acumulado["TLIQ"].toDouble());
+    tmpContraCheque.FieldByName("sal_cont_inss").setAsFloat(t.inss.toDouble());
+    tmpContraCheque.FieldByName("base_fgts").setAsFloat(t.baseFgts.toDouble());
+    tmpContraCheque.FieldByName("fgts_mes").setAsFloat(t.fgtsMes.toDouble());
+    tmpContraCheque.FieldByName("base_irrf").setAsFloat(t.baseIr.toDouble());
+    tmpContraCheque.FieldByName("remuneracao").setValue(remuneracao);
+    if (postar)
+        tmpContraCheque.Post();
+}
 
 void TConsultaReciboPagamento::feedPessoa(TBuild& /*b*/, TDataSet& principal, TDataSet& processos, int copia)
 {
@@ -378,7 +462,42 @@ const char* const CAMPOS_HIERARQUIA_BANCO_CARGA =
     " h.end_uf as ufHierarquia, h.end_numero as numeroHierarquia, h.end_bairro as bairroHierarquia,"
     " h.end_cidade as cidadeHierarquia, ch.descricao as carga_horaria_descricao, ch.ch_mensal as carga_horaria_mensal,"
     " ch.ch_semanal as carga_horaria_semanal, ch.ch_dsr as carga_horaria_dsr";
+// The person's function, bank, establishment, dependants, working hours and salary step, as both people statements
+// read them.
+void juntarDadosPessoa(TQueryBuilder& principal, TQueryBuilder& dependentes)
+{
+    principal.addLeftJoin("funcoes", "fu", "p.codFuncao = fu.codigo");
+    principal.addLeftJoin("agencias", "n", "n.id = p.idAgencia");
+    principal.addLeftJoin("bancos", "b", "b.codigo = n.codBanco");
+    principal.addLeftJoin("hierarquias", "h", "h.codigo = p.codhierarquia");
+    principal.addLeftJoin(&dependentes, "x", "x.idPessoa = p.id");
+    principal.addLeftJoin("cargaHoraria", "ch", "p.idCargaHoraria = ch.id");
+    principal.addLeftJoin("cs_tabela_salarios", "tab_sal", "tab_sal.codigo = p.codTabelaSalario");
+    principal.addLeftJoin("cs_salarios_steps", "sal_steps", "sal_steps.id = p.idClasseTabela");
+}
+
+std::unique_ptr<TQueryBuilder> dependentes(const std::string& processo, ICompetencia* competencia)
+{
+    auto x = std::make_unique<TQueryBuilder>("pessoas_dependentes");
+    x->setFields("idPessoa, Sum(salarioFamilia) dependentesSF, Sum(impostoRenda) dependentesIR");
+    x->setGroupBy("idPessoa");
+    historico(*x, processo, competencia);
+    return x;
+}
 } // namespace
+
+// The printed processes; a closed one gives the competence whose history twins the statements read.
+std::unique_ptr<TADOQuery> TConsultaReciboPagamento::lerProcessos(std::unique_ptr<TCompetencia>& competencia)
+{
+    TQueryBuilder bProc("fp_processos");
+    bProc.setFields(" *, processo TipoFolha");
+    bProc.addWhere("id = any(cast(:ids as int[]))");
+    auto processos = abrir(bProc);
+    if (!processos->IsEmpty() && processos->FieldByName("fechado").AsString() == "1")
+        competencia =
+            competenciaHistorica(fConexao, static_cast<int>(processos->FieldByName("idCompetencia").AsInteger()));
+    return processos;
+}
 
 void TConsultaReciboPagamento::montarConsulta()
 {
@@ -390,19 +509,9 @@ void TConsultaReciboPagamento::montarConsulta()
     if (fAgruparDepartamento)
         ordem = "departamento, " + ordem;
 
-    TQueryBuilder bProc("fp_processos");
-    bProc.setFields(" *, processo TipoFolha");
-    bProc.addWhere("id = any(cast(:ids as int[]))");
-    const auto processos = abrir(bProc);
     std::unique_ptr<TCompetencia> competencia;
-    if (!processos->IsEmpty() && processos->FieldByName("fechado").AsString() == "1")
-        competencia =
-            competenciaHistorica(fConexao, static_cast<int>(processos->FieldByName("idCompetencia").AsInteger()));
-
-    auto x = std::make_unique<TQueryBuilder>("pessoas_dependentes");
-    x->setFields("idPessoa, Sum(salarioFamilia) dependentesSF, Sum(impostoRenda) dependentesIR");
-    x->setGroupBy("idPessoa");
-    historico(*x, fProcesso, competencia.get());
+    const auto processos = lerProcessos(competencia);
+    auto x = dependentes(fProcesso, competencia.get());
 
     std::unique_ptr<TADOQuery> porCompetencia;
     if (fProcesso == "cfo")
@@ -447,14 +556,7 @@ void TConsultaReciboPagamento::montarConsulta()
     principal.addLeftJoin("pessoas", "p", "p.id = y.id");
     principal.addLeftJoin("carreiras_publicas", "cp", "cp.codigo = y.PUB_CODCARREIRAPUBLICA");
     principal.addLeftJoin("fp_centroCustos", "cc", "cc.codigo = p.codCentroCusto");
-    principal.addLeftJoin("funcoes", "fu", "p.codFuncao = fu.codigo");
-    principal.addLeftJoin("agencias", "n", "n.id = p.idAgencia");
-    principal.addLeftJoin("bancos", "b", "b.codigo = n.codBanco");
-    principal.addLeftJoin("hierarquias", "h", "h.codigo = p.codhierarquia");
-    principal.addLeftJoin(x.get(), "x", "x.idPessoa = p.id");
-    principal.addLeftJoin("cargaHoraria", "ch", "p.idCargaHoraria = ch.id");
-    principal.addLeftJoin("cs_tabela_salarios", "tab_sal", "tab_sal.codigo = p.codTabelaSalario");
-    principal.addLeftJoin("cs_salarios_steps", "sal_steps", "sal_steps.id = p.idClasseTabela");
+    juntarDadosPessoa(principal, *x);
     principal.addLeftJoin(sal.get(), "sal", "( sal.idProcesso = y.idProcesso ) and ( sal.idPessoa = p.id )");
     principal.addLeftJoin("departamentos", "d",
                           "d.codigo = substr( coalesce( sal.codDepartamento, p.codDepartamento ), 1, " + tam + ")");
@@ -636,108 +738,40 @@ void TConsultaReciboPagamento::montarConsulta()
             }
 
             // Bases and totals of the payslip's last page.
-            std::map<std::string, Currency> acumulado;
-            Currency inss, baseFgts, fgtsMes, irMensal, irFerias, ir13;
-            if (naPessoa() && (!b.processo || b.processo->Id() != idProc))
-            {
-                b.processo = std::make_unique<TProcesso>(idProc, fConexao);
-                b.teto = TPrevidencia(b.processo->Ano(), b.processo->Mes(), fConexao).teto;
-            }
-            const bool antesMaio2023 = b.processo && b.processo->DataPagamento() < EncodeDate(2023, 5, 1);
-            for (; naPessoa(); eventos->Next())
-            {
-                const std::string ev = eventos->FieldByName("evento").AsString();
-                const Currency valor = eventos->FieldByName("valor").AsCurrency();
-                for (const std::string& nome : {std::string("PROV"), std::string("TLIQ"), b.baseIR, b.basePrev,
-                                                std::string("FMES"), std::string("DESC")})
-                    if (ev == nome)
-                        acumulado[nome] += valor;
-                if (ev == b.basePrev || ev == b.prev13 || ev == b.prevFerias)
-                    inss += valor;
-                else if (ev == "FGNO" || ev == "FG13")
-                {
-                    baseFgts += eventos->FieldByName("referencia").AsCurrency();
-                    fgtsMes += valor;
-                }
-                if (b.baseIrDeduzida && antesMaio2023)
-                {
-                    if (ev == "IRLN" || ev == "IRPL")
-                        irMensal += valor;
-                    else if (ev == "IRLF")
-                        irFerias += valor;
-                    else if (ev == "IRL3")
-                        ir13 += valor;
-                }
-                else
-                {
-                    if (ev == "IRBN" || ev == "IRPB")
-                        irMensal += valor;
-                    else if (ev == "IRBF")
-                        irFerias += valor;
-                    else if (ev == "IRB3")
-                        ir13 += valor;
-                    else if (b.baseIrDeduzida && (ev == "DSNO" || ev == "DLNO"))
-                        irMensal -= valor;
-                    else if (b.baseIrDeduzida && (ev == "DSFE" || ev == "DLFE"))
-                        irFerias -= valor;
-                    else if (b.baseIrDeduzida && (ev == "DS13" || ev == "DL13"))
-                        ir13 -= valor;
-                }
-                if (ev == "IR13" || ev == "IRFE" || ev == "IRNO")
-                    irMensal += valor;
-            }
-            Currency baseIr;
-            for (const Currency parte : {irMensal, irFerias, ir13})
-                if (parte > Currency())
-                    baseIr += parte;
-            if (b.basePrev == "PSNO" && b.teto > Currency())
-                inss = std::min(inss, b.teto);
-
-            tmpContraCheque.Last();
-            tmpContraCheque.Edit();
-            tmpContraCheque.FieldByName("tot_vencimento").setAsFloat(acumulado["PROV"].toDouble());
-            tmpContraCheque.FieldByName("tot_desconto").setAsFloat(acumulado["DESC"].toDouble());
-            tmpContraCheque.FieldByName("valor_liquido").setAsFloat(acumulado["TLIQ"].toDouble());
+            TBases t = b.somarBases(*eventos, naPessoa, idProc, fConexao);
             if (fModelo == mcComplementar)
             {
-                maxInss = std::max(maxInss, inss);
-                maxBaseFgts = std::max(maxBaseFgts, baseFgts);
-                maxFgtsMes = std::max(maxFgtsMes, fgtsMes);
-                maxBaseIr = std::max(maxBaseIr, baseIr);
-                inss = maxInss, baseFgts = maxBaseFgts, fgtsMes = maxFgtsMes, baseIr = maxBaseIr;
+                // The complementary payslips of a person show the largest bases among them.
+                t.inss = maxInss = std::max(maxInss, t.inss);
+                t.baseFgts = maxBaseFgts = std::max(maxBaseFgts, t.baseFgts);
+                t.fgtsMes = maxFgtsMes = std::max(maxFgtsMes, t.fgtsMes);
+                t.baseIr = maxBaseIr = std::max(maxBaseIr, t.baseIr);
             }
-            tmpContraCheque.FieldByName("sal_cont_inss").setAsFloat(inss.toDouble());
-            tmpContraCheque.FieldByName("base_fgts").setAsFloat(baseFgts.toDouble());
-            tmpContraCheque.FieldByName("fgts_mes").setAsFloat(fgtsMes.toDouble());
-            tmpContraCheque.FieldByName("base_irrf").setAsFloat(baseIr.toDouble());
-            tmpContraCheque.FieldByName("remuneracao").setValue(main->FieldByName("remuneracao").Value());
+            gravarTotais(t, main->FieldByName("remuneracao").Value(), fModelo != mcComplementar);
             if (fModelo == mcComplementar)
             {
-                TTotalResumo& t = totais[std::to_string(pessoa) + strZero(copia, 4)];
-                t.vantagem += totV;
-                t.desconto += totD;
-                ++t.recibos;
-                tmpContraCheque.FieldByName("totalResumoVantagens").setAsFloat(t.vantagem.toDouble());
-                tmpContraCheque.FieldByName("totalResumoDescontos").setAsFloat(t.desconto.toDouble());
-                tmpContraCheque.FieldByName("numRecibo").setAsString(strZero(t.recibos, 2));
+                TTotalResumo& resumo = totais[std::to_string(pessoa) + strZero(copia, 4)];
+                resumo.vantagem += totV;
+                resumo.desconto += totD;
+                ++resumo.recibos;
+                const std::string numero = strZero(resumo.recibos, 2);
+                tmpContraCheque.FieldByName("totalResumoVantagens").setAsFloat(resumo.vantagem.toDouble());
+                tmpContraCheque.FieldByName("totalResumoDescontos").setAsFloat(resumo.desconto.toDouble());
+                tmpContraCheque.FieldByName("numRecibo").setAsString(numero);
                 tmpContraCheque.Post();
                 tmpResumoComplementar.Append();
                 tmpResumoComplementar.FieldByName("id").setAsInteger(fContador);
                 tmpResumoComplementar.FieldByName("idPessoa").setAsInteger(pessoa);
                 tmpResumoComplementar.FieldByName("idProcesso").setAsInteger(idProc);
                 tmpResumoComplementar.FieldByName("indCopia").setAsInteger(copia);
-                tmpResumoComplementar.FieldByName("nomeVantagem")
-                    .setAsString("(+) Total recibo " + strZero(t.recibos, 2));
+                tmpResumoComplementar.FieldByName("nomeVantagem").setAsString("(+) Total recibo " + numero);
                 tmpResumoComplementar.FieldByName("valorVantagem").setAsCurrency(totV);
-                tmpResumoComplementar.FieldByName("nomeDesconto")
-                    .setAsString("(-) Total recibo " + strZero(t.recibos, 2));
+                tmpResumoComplementar.FieldByName("nomeDesconto").setAsString("(-) Total recibo " + numero);
                 tmpResumoComplementar.FieldByName("valorDesconto").setAsCurrency(totD);
-                tmpResumoComplementar.FieldByName("valorLiquido").setAsCurrency(acumulado["TLIQ"]);
+                tmpResumoComplementar.FieldByName("valorLiquido").setAsCurrency(t.acumulado["TLIQ"]);
                 tmpResumoComplementar.Post();
                 ultimaPessoaResumo = pessoa;
             }
-            else
-                tmpContraCheque.Post();
         }
     }
 
@@ -1114,4 +1148,173 @@ std::unique_ptr<TADOQuery> consultarPeriodoPonto(const std::vector<int>& procIds
     return q;
 }
 
-void TConsultaReciboPagamento::montarConsultaRateada() {}
+void TConsultaReciboPagamento::montarConsultaRateada()
+{
+    const int copias = fDuasCopias ? 2 : 1;
+    const int linhasPagina = 19;
+    const std::string ordem = fOrdem == 0 || fOrdem == 2   ? "departamento, p.Nome"
+                              : fOrdem == 1 || fOrdem == 3 ? "departamento, p.Codigo"
+                                                           : "";
+    const bool centroCusto = fTipoQuebraSecundaria == tpCentroCusto;
+    const std::string tamCC = std::to_string(tamanhoCCusto), tamDep = std::to_string(tamanhoDepartamento);
+    const std::string departamento = centroCusto ? "substr( " + fCaseCentroCusto + ", 1, " + tamCC + " )"
+                                                 : "substr( y.codDepartamento, 1, " + tamDep + ")";
+    const std::string departamentoEventos =
+        centroCusto ? "substr( c.codCentroCusto, 1, " + tamCC + " )" : "substr( c.codDepartamento,1," + tamDep + ")";
+
+    std::unique_ptr<TCompetencia> competencia;
+    const auto processos = lerProcessos(competencia);
+    auto x = dependentes(fProcesso, competencia.get());
+
+    const std::string camposY = centroCusto ? "p.id, p.codhierarquia, l.codCentroCusto, l.idprocesso"
+                                            : "p.id, p.codhierarquia, l.codDepartamento, l.idprocesso";
+    auto y = std::make_unique<TQueryBuilder>("fp_calculado_rateio", "l");
+    y->setFields(camposY);
+    y->addLeftJoin("pessoas", "p", "l.idpessoa = p.id");
+    y->addWhere("l.idprocesso = any(cast(:ids as int[]))");
+    if (!fSemMovimentacao)
+        y->addWhere("and ( ( l.evento = 'TLIQ' or l.evento = 'DESC' or l.evento = 'PROV') and l.valor > 0 )");
+    if (fNaoImprimirLiquidoZerado)
+        y->addWhere("and ( ( l.evento = 'TLIQ' ) and l.valor > 0 )");
+    y->setGroupBy(camposY);
+
+    std::unique_ptr<TQueryBuilder> seq;
+    auto sal = salarioProcesso(seq,
+                               "pr.id idProcesso, i.sequencial, i.remuneracao, i.idPessoa, ic.codCargo, "
+                               "ic.codDepartamento, ic.tipoSalario",
+                               "( i.idPessoa = ic.idPessoa ) and ( ic.mes = c.mes ) and ( ic.ano = c.ano )");
+
+    TQueryBuilder principal(y.get(), "y");
+    historico(principal, fProcesso, competencia.get());
+    principal.SetHabilitarBCD(false);
+    principal.setFields(
+        "y.idprocesso, coalesce( sal.remuneracao, p.remuneracao ) as remuneracao, coalesce( sal.codCargo, p.codCargo )"
+        " as codCargo, coalesce( sal.codDepartamento, p.codDepartamento ) codDepartamento,"
+        " coalesce( sal.tipoSalario, p.tipoSalario ) as tipoSalario, tab_sal.codigo as codigo_tabela_salario,"
+        " tab_sal.nome as nome_tabela_salario, sal_steps.ordem as ordem_step, " +
+        salarioStep() +
+        ", p.*, p.id idPessoa, p.id idPessoaMsg, p.nome NomeColaborador, c.nome nomeCargo,"
+        " c.simboloCargo, fu.nome nomeFuncao, coalesce(fu.codCbo, c.codCbo) cbo, " +
+        departamento +
+        " departamento, d.nome nomeDepartamento, cp.nome carreirapublica, x.dependentesSF, x.dependentesIR, " +
+        CAMPOS_HIERARQUIA_BANCO_CARGA);
+    principal.addLeftJoin("pessoas", "p", "p.id = y.id");
+    principal.addLeftJoin("carreiras_publicas", "cp", "cp.codigo = p.PUB_CODCARREIRAPUBLICA");
+    juntarDadosPessoa(principal, *x);
+    principal.addLeftJoin(sal.get(), "sal", "( sal.idProcesso = y.idProcesso ) and ( sal.idPessoa = p.id )");
+    principal.addLeftJoin("departamentos", "dd", "dd.codigo = coalesce( sal.codDepartamento, p.codDepartamento )");
+    // The cost-centre expression names dd, so the department (or cost centre) of the share joins after it.
+    principal.addLeftJoin(centroCusto ? "fp_centroCustos" : "departamentos", "d", "d.codigo = " + departamento);
+    principal.addLeftJoin("cargos", "c", "c.codigo = coalesce( sal.codCargo, p.codCargo )");
+    principal.addWhere(std::string("p.tipoPessoa in (") + TIPOS_PESSOA + " )");
+    if (filtraPorPessoa())
+        principal.addWhere(filtroPessoas("p.id"));
+    else
+    {
+        if (fTipoQuebraPrincipal == tpUnidadeNegocio)
+            principal.addWhere(" and ( p.codUnidadeNegocio >= " + QuotedStr(unidadeInicial) +
+                               " and p.codUnidadeNegocio <= " + QuotedStr(unidadeFinal) + ")");
+        else if (fAgruparHieraquia)
+            principal.addWhere("and ( p.codHierarquia >= " + QuotedStr(hierarquiaInicial) +
+                               " and p.codHierarquia <= " + QuotedStr(hierarquiaFinal) + ")");
+        else
+            principal.addWhere("and p.codHierarquia = " + QuotedStr(hierarquiaInicial));
+        const std::string ini = Trim(centroCusto ? CCustoInicial : departamentoInicial);
+        const std::string fim = Trim(centroCusto ? CCustoFinal : departamentoFinal);
+        const std::string campo = centroCusto ? fCaseCentroCusto : "y.codDepartamento";
+        if (!ini.empty() && !fim.empty())
+            principal.addWhere(" and ( " + campo + " >= " + QuotedStr(ini) + " and " + campo + " <= " + QuotedStr(fim) +
+                               ")");
+        else if (!ini.empty())
+            principal.addWhere(" and " + campo + " = " + QuotedStr(ini));
+    }
+    principal.setOrderBy((fTipoQuebraPrincipal == tpUnidadeNegocio ? "p.codUnidadeNegocio, " : "p.codHierarquia, ") +
+                         ordem + (ordem.empty() ? "" : ", ") + "idProcesso");
+    const auto main = abrir(principal, false);
+
+    if (fDataSetsCriados)
+        for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas})
+        {
+            ds->setFiltered(false);
+            for (ds->First(); !ds->IsEmpty();)
+                ds->Delete();
+        }
+    else
+        criarDataSets(*main);
+    fContador = 0;
+    TBuild b;
+    b.baseIrDeduzida = baseIrDeduzida(fConexao);
+    b.baseIR = b.baseIrDeduzida ? "IRLN" : "IRBN";
+
+    TQueryBuilder bEv("fp_calculado_rateio", "c");
+    historico(bEv, fProcesso, competencia.get());
+    bEv.SetHabilitarBCD(false);
+    bEv.setFields("SUM(valor) valor, c.idpessoa, c.idprocesso, c.origem tipoFolha,c.evento,c.complemento,e.nome,e.tipo,"
+                  " MAX(c.referencia) referencia, e.subTipo, " +
+                  departamentoEventos + " departamento");
+    bEv.addLeftJoin("fp_eventos", "e", "e.codigo = c.evento");
+    bEv.addWhere("c.idProcesso = any(cast(:ids as int[])) and e.imprimeReciboPag = '1'");
+    bEv.addWhere(BASES_IMPRESSAS);
+    if (filtraPorPessoa())
+        bEv.addWhere(filtroPessoas("c.idPessoa"));
+    bEv.setGroupBy("c.idpessoa, c.idprocesso, c.origem,c.evento,c.referencia,c.complemento,e.nome,e.tipo, e.referencia,"
+                   " e.subTipo, " +
+                   departamentoEventos);
+    bEv.setOrderBy("c.idpessoa, c.idprocesso, departamento, e.tipo desc, c.evento");
+    const auto eventos = abrir(bEv, false);
+
+    const bool publica = getRegimeEmpresa().isPublica();
+    for (main->First(); !main->Eof(); main->Next())
+    {
+        const int pessoa = static_cast<int>(main->FieldByName("id").AsInteger());
+        const int idProc = static_cast<int>(main->FieldByName("idprocesso").AsInteger());
+        const std::string depto = main->FieldByName("departamento").AsString();
+        const bool regimeProprio = publica && main->FieldByName("codVinculo").AsString() == "30";
+        b.basePrev = regimeProprio ? "PPNO" : "PSNO";
+        b.prevFerias = regimeProprio ? "PPFE" : "PSFE";
+        b.prev13 = regimeProprio ? "PP13" : "PS13";
+        processos->Locate("id", Variant(int64_t{idProc}));
+        // Lines and bases of one share stay within its department: the events come ordered by department.
+        const auto naParte = [&] {
+            return !eventos->Eof() && eventos->FieldByName("idpessoa").AsInteger() == pessoa &&
+                   eventos->FieldByName("idprocesso").AsInteger() == idProc &&
+                   eventos->FieldByName("departamento").AsString() == depto;
+        };
+        const auto novaPagina = [&](int copia) {
+            feedPessoa(b, *main, *processos, copia);
+            tmpContraCheque.Edit();
+            tmpContraCheque.FieldByName("indCopia").Clear();
+            tmpContraCheque.Post();
+        };
+        for (int copia = 1; copia <= copias; ++copia)
+        {
+            if (!eventos->Locate("idpessoa;idprocesso;departamento",
+                                 {Variant(int64_t{pessoa}), Variant(int64_t{idProc}), Variant(depto)}))
+                eventos->Last(), eventos->Next();
+            novaPagina(copia);
+            int linhas = 0;
+            while (naParte() && eventos->FieldByName("tipo").AsString() != "B")
+            {
+                tmpVerbas.Append();
+                tmpVerbas.FieldByName("id").setAsInteger(fContador);
+                tmpVerbas.FieldByName("idPessoa").setAsInteger(pessoa);
+                tmpVerbas.FieldByName("codHierarquia").setAsString(main->FieldByName("codHierarquia").AsString());
+                for (const char* campo :
+                     {"referencia", "valor", "idProcesso", "tipoFolha", "evento", "nome", "complemento", "tipo"})
+                    tmpVerbas.FieldByName(campo).setValue(eventos->FieldByName(campo).Value());
+                tmpVerbas.Post();
+                ++linhas;
+                eventos->Next();
+                if (naParte() && linhas == linhasPagina && eventos->FieldByName("tipo").AsString() != "B")
+                {
+                    novaPagina(copia);
+                    linhas = 0;
+                }
+            }
+            TBases t = b.somarBases(*eventos, naParte, idProc, fConexao);
+            gravarTotais(t, main->FieldByName("remuneracao").Value(), true);
+        }
+    }
+    for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas})
+        ds->First();
+}

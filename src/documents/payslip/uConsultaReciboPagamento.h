@@ -17,6 +17,7 @@ class TADOConnection;
 class TADOQuery;
 class TQueryBuilder;
 class TProcesso;
+class TCompetencia;
 
 enum TModeloContraCheque
 {
@@ -123,7 +124,14 @@ public:
 
 private:
     struct TBuild;
+    struct TBases
+    {
+        std::map<std::string, Currency> acumulado;
+        Currency inss, baseFgts, fgtsMes, baseIr;
+    };
     void criarDataSets(TADOQuery& principal);
+    std::unique_ptr<TADOQuery> lerProcessos(std::unique_ptr<TCompetencia>& competencia);
+    void gravarTotais(TBases& t, const Variant& remuneracao, bool postar);
     void limparDataSets();
     void feedPessoa(TBuild& b, TDataSet& principal, TDataSet& processos, int copia);
     std::unique_ptr<TADOQuery> abrir(TQueryBuilder& builder, bool bcd = true);

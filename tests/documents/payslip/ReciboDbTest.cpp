@@ -278,3 +278,159 @@ TEST(ModeloContraCheque, byTemplateFileName)
         EXPECT_EQ(TConsultaReciboPagamento::getIdOrdemVerba(tipo), ordem) << tipo;
 }
 } // namespace
+
+namespace
+{
+class ReciboRateadoLidoDb : public ReciboLidoDb
+{
+protected:
+    void rateio(int pessoa, const char* departamento, const std::string& ev, const char* tipo, double valor)
+    {
+        evento(ev, tipo);
+        inserir("fp_calculado_rateio", {{"idpessoa", std::to_string(pessoa)},
+                                        {"idprocesso", "9101"},
+                                        {"evento", q(ev)},
+                                        {"origem", "'fol'"},
+                                        {"referencia", "0"},
+                                        {"coddepartamento", q(departamento)},
+                                        {"valor", std::to_string(valor)}});
+    }
+};
+
+TEST_F(ReciboRateadoLidoDb, anApportionedPersonGetsOnePayslipPerDepartment)
+{
+    inserir("departamentos", {{"codigo", "'A'"}, {"nome", "'Administração'"}});
+    inserir("departamentos", {{"codigo", "'B'"}, {"nome", "'Bancada'"}});
+    for (int i = 1; i <= 20; ++i)
+        rateio(9401, "A", "V" + std::to_string(100 + i), "V", 5);
+    for (const auto& [ev, tipo, valor] : std::initializer_list<std::tuple<const char*, const char*, double>>{
+             {"PROV", "B", 100}, {"DESC", "B", 0}, {"TLIQ", "B", 100}})
+        rateio(9401, "A", ev, tipo, valor);
+    rateio(9401, "B", "V201", "V", 30);
+    rateio(9401, "B", "D201", "D", 3);
+    for (const auto& [ev, tipo, valor] : std::initializer_list<std::tuple<const char*, const char*, double>>{
+             {"PROV", "B", 30}, {"DESC", "B", 3}, {"TLIQ", "B", 27}})
+        rateio(9401, "B", ev, tipo, valor);
+    calculado(9401, 9101, "V999", "V", 1); // not apportioned: not printed
+
+    auto r = recibo(mcRateado, {9101});
+    r->setTamanhoDepartamento(1);
+    r->fDuasCopias = true;
+    r->processarDadosRateados();
+    TDataSet& cab = r->getQueryContraCheque();
+    std::string s;
+    for (cab.First(); !cab.Eof(); cab.Next())
+        s += cab.FieldByName("id").AsString() + ":" + cab.FieldByName("departamento").AsString() + "=" +
+             FormatFloat("0", cab.FieldByName("valor_liquido").AsFloat()) +
+             (cab.FieldByName("indCopia").IsNull() ? "" : "!") + " ";
+    EXPECT_EQ(s, "1:A=0 2:A=100 3:A=0 4:A=100 5:B=27 6:B=27 ");
+    TDataSet& v = r->getQueryVerbas();
+    int naSegunda = 0, doB = 0;
+    for (v.First(); !v.Eof(); v.Next())
+    {
+        naSegunda += v.FieldByName("id").AsInteger() == 2;
+        doB += v.FieldByName("id").AsInteger() == 5;
+        EXPECT_NE(v.FieldByName("evento").AsString(), "V999");
+    }
+    EXPECT_EQ(naSegunda, 1) << "the twentieth line of a department starts a page";
+    EXPECT_EQ(doB, 2);
+    EXPECT_EQ(r->getQueryClienteVerso().RecordCount(), 0);
+}
+
+// An hour-bank summary and a mirror from a stand-in time clock.
+class PontoTeste : public IPontoRecibo
+{
+public:
+    class Espelho : public IConsultaEspelhoPonto
+    {
+    public:
+        void setPeriodo(TDateTime, TDateTime) override {}
+        void setIdPessoa(int) override {}
+        void setIdPessoa(const std::vector<int>&) override {}
+        void setHierarquiaInicial(const std::string&) override {}
+        void setHierarquiaFinal(const std::string&) override {}
+        void SetUnidadeNegocioInicial(const std::string&) override {}
+        void SetUnidadeNegocioFinal(const std::string&) override {}
+        void setDepartamentoInicial(const std::string&) override {}
+        void setDepartamentoFinal(const std::string&) override {}
+        void setCCustoInicial(const std::string&) override {}
+        void setCCustoFinal(const std::string&) override {}
+        void setTamanhoDepartamento(int) override {}
+        void setIdCompetencia(int) override {}
+        void setOrdem(int) override {}
+        void setTiposColaborador(const std::string& v) override { tipos = v; }
+        void consultarEspelhoKV9() override
+        {
+            dias = dataSetTeste({{"idPessoa", TFieldType::ftInteger}, {"id", TFieldType::ftInteger}},
+                                {{Variant(9401), Variant(0)}, {Variant(9401), Variant(0)}});
+        }
+        TDataSet* getQueryEspelho() override { return dias.get(); }
+        TDataSet* getQueryResumoEspelho() override { return nullptr; }
+        TDataSet* getQueryHorarioProg() override { return nullptr; }
+        std::unique_ptr<TDataSet> dias;
+        std::string tipos;
+    };
+    std::unique_ptr<IConsultaEspelhoPonto> criarConsultaEspelho() override { return std::make_unique<Espelho>(); }
+    void extratoSinteticoBH(TDataSet& ds, int, TDateTime, TDateTime, int, int, const std::string&, bool, bool) override
+    {
+        ds.addFieldDef("descricao", TFieldType::ftString, 60);
+        ds.addFieldDef("qtdHorasBH", TFieldType::ftString, 20);
+        ds.CreateDataSet();
+        for (int i = 0; i < linhas; ++i)
+        {
+            ds.Append();
+            ds.FieldByName("descricao").setAsString(i == 0 ? "Acerto de saldo**" : "Saldo atual");
+            ds.FieldByName("qtdHorasBH").setAsString(" 12:30 ");
+            ds.Post();
+        }
+    }
+    int linhas = 2;
+};
+
+TEST_F(ReciboLidoDb, hourBankTextsAndMirrorRowsComeFromTheRegisteredTimeClock)
+{
+    calculado(9401, 9101, "V001", "V", 500);
+    totais(9401, 9101, 500, 0);
+    inserir("pt_periodos", {{"id", "7001"},
+                            {"idcompetenciafolha", "8101"},
+                            {"idgrupobatimento", "1"},
+                            {"processado", "'1'"},
+                            {"datainicio", "'2023-03-21'"},
+                            {"datafim", "'2023-04-20'"}});
+    inserir("pt_grupos_batimentos_pessoas",
+            {{"idpessoa", "9401"}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}});
+    auto ponto = std::make_shared<int>(2);
+    registrarPontoRecibo(NOME_PONTO_RECIBO, [ponto] {
+        auto p = std::make_unique<PontoTeste>();
+        p->linhas = *ponto;
+        return p;
+    });
+    const auto textos = [&](const std::string& processo, bool ativo) {
+        auto r = recibo(mcEspelho, {9101});
+        r->fBancoHoras = true;
+        r->fModuloPontoAtivo = ativo;
+        r->fDuasCopias = true;
+        r->setProcesso(processo);
+        r->processarDados();
+        TDataSet& cab = r->getQueryContraCheque();
+        std::string s = cab.FieldByName("saldoBancoHorasInfo").AsString() + "|" +
+                        cab.FieldByName("saldoBancoHorasValor").AsString();
+        if (auto* e = dynamic_cast<PontoTeste::Espelho*>(r->getConsultaEspelho()))
+        {
+            e->dias->First();
+            s += "|mirror " + e->dias->FieldByName("id").AsString() + " " + e->tipos;
+        }
+        return s;
+    };
+    EXPECT_EQ(textos("fol", true), "Acerto de saldo:\rSaldo atual:\r|12:30\r12:30\r|mirror 1 'F', 'S', 'T', 'P'");
+    EXPECT_EQ(textos("cfo", true), "||mirror 1 'F', 'S', 'T', 'P'");
+    EXPECT_EQ(textos("fol", false), "||mirror 1 'F', 'S', 'T', 'P'");
+    *ponto = 30; // 30 lines do not fit 200 characters: whole lines only
+    const std::string longo = textos("fol", true);
+    const std::string info = longo.substr(0, longo.find('|'));
+    EXPECT_LE(info.size(), 200u);
+    EXPECT_EQ(info.back(), '\r');
+    registrarPontoRecibo(NOME_PONTO_RECIBO, nullptr);
+    EXPECT_EQ(textos("fol", true), "|");
+}
+} // namespace
