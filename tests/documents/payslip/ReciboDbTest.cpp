@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DataSetTeste.h"
 #include "Formatacao.h"
 #include "support/ReciboCatalogoDb.h"
@@ -432,5 +433,59 @@ TEST_F(ReciboLidoDb, hourBankTextsAndMirrorRowsComeFromTheRegisteredTimeClock)
     EXPECT_EQ(info.back(), '\r');
     registrarPontoRecibo(NOME_PONTO_RECIBO, nullptr);
     EXPECT_EQ(textos("fol", true), "|");
+}
+} // namespace
+
+namespace
+{
+// The session works in May 2023, so April's closed payroll is history.
+class CompetenciaSessao : public ICompetencia
+{
+public:
+    int getAno() const override { return 2023; }
+    int getMes() const override { return 5; }
+    bool isCompetenciaAtual(TADOConnection*) override { return true; }
+    bool hasDadosHistoricos(const std::vector<std::string>*, TADOConnection*) override { return false; }
+};
+
+TEST_F(ReciboLidoDb, aClosedProcessReadsTheHistoryTwinsAndAnOpenOneTheCurrentTables)
+{
+    ContextoTeste contexto;
+    CompetenciaSessao maio;
+    contexto.folha = &maio;
+    contexto.relogio = [] { return EncodeDate(2023, 5, 10); };
+    TInstalacaoContextoPortal instalacao(contexto);
+
+    processo(9107, 8101, "fol", {{"calculado", "'1'"}, {"fechado", "'1'"}});
+    for (int processo : {9101, 9107})
+    {
+        calculado(9401, processo, "V001", "V", 500);
+        totais(9401, processo, 500, 0);
+    }
+    const std::map<std::string, std::string> hist = {
+        {"hist_ano", "2023"}, {"hist_mes", "4"}, {"hist_processo", "'fol'"}};
+    auto comHist = [&](std::map<std::string, std::string> v) {
+        v.insert(hist.begin(), hist.end());
+        return v;
+    };
+    inserir("hist_cargos", comHist({{"codigo", "'X'"}}));
+    inserir("hist_pessoas", comHist({{"id", "9401"},
+                                     {"nome", "'Ana Antiga'"},
+                                     {"tipopessoa", "'F'"},
+                                     {"codhierarquia", "'01'"},
+                                     {"codigo", "'9401'"}}));
+    for (const char* ev : {"V001", "PROV", "DESC", "TLIQ"})
+        inserir("hist_fp_eventos", comHist({{"codigo", q(ev)},
+                                            {"nome", q(std::string("Antigo ") + ev)},
+                                            {"tipo", q(ev[0] == 'V' ? "V" : "B")},
+                                            {"imprimerecibopag", "'1'"}}));
+
+    const auto nomes = [&](int processo) {
+        auto r = recibo(mcHorizontal, {processo});
+        r->processarDados();
+        return r->getQueryContraCheque().FieldByName("NomeColaborador").AsString() + "|" + linhas(r->getQueryVerbas());
+    };
+    EXPECT_EQ(nomes(9101), "Ana|1:Evento V001");
+    EXPECT_EQ(nomes(9107), "Ana Antiga|1:Antigo V001");
 }
 } // namespace
