@@ -1,3 +1,4 @@
+#include "ADOQuery.h"
 #include "ContextoTeste.h"
 #include "DataSetTeste.h"
 #include "Formatacao.h"
@@ -433,6 +434,11 @@ TEST_F(ReciboLidoDb, hourBankTextsAndMirrorRowsComeFromTheRegisteredTimeClock)
     EXPECT_EQ(info.back(), '\r');
     registrarPontoRecibo(NOME_PONTO_RECIBO, nullptr);
     EXPECT_EQ(textos("fol", true), "|");
+
+    const auto periodos = consultarPeriodoPonto({9101}, *c);
+    ASSERT_EQ(periodos->RecordCount(), 1);
+    EXPECT_EQ(periodos->FieldByName("id").AsInteger(), 7001);
+    EXPECT_TRUE(consultarPeriodoPonto({}, *c)->IsEmpty()) << "no process, no period, and no broken statement";
 }
 } // namespace
 
