@@ -495,3 +495,36 @@ TEST_F(ReciboLidoDb, aClosedProcessReadsTheHistoryTwinsAndAnOpenOneTheCurrentTab
     EXPECT_EQ(nomes(9107), "Ana Antiga|1:Antigo V001");
 }
 } // namespace
+
+#include "ReportBuilder.h"
+#include "SaidaComando.h"
+
+namespace
+{
+TEST_F(ReciboLidoDb, theShippedHorizontalTemplatePrintsThePayslip)
+{
+    inserir("departamentos", {{"codigo", "'A'"}, {"nome", "'Administração'"}});
+    c->Execute("update hierarquias set numinscricao = '12345678000190' where codigo = '01'");
+    calculado(9401, 9101, "V001", "V", 2500);
+    calculado(9401, 9101, "D001", "D", 275.5);
+    totais(9401, 9101, 2500, 275.5);
+    auto mensagem = dataSetTeste({{"valor", TFieldType::ftString}}, {{Variant(std::string("Feliz aniversário"))}});
+    auto r = recibo(mcHorizontal, {9101});
+    r->setMensagem(mensagem.get());
+    r->processarDados();
+
+    std::string pdf;
+    TBrevantoReportBuilder builder;
+    ASSERT_TRUE(builder.ImprimeRelatorio(&pdf, {&r->getQueryContraCheque(), &r->getQueryVerbas()}, &r->getParametros(),
+                                         TLocalRelatorio::lArquivo, 0,
+                                         std::string(QX_TESTS_DIR) + "/../../../reports/RptContraCheque.json", "id", "",
+                                         "", "", "", "", "", "", "", 1, "", false));
+    const auto arquivo = std::filesystem::temp_directory_path() / ("qx_recibo_" + std::to_string(getpid()) + ".pdf");
+    const std::string texto = textoPdf(pdf, arquivo, "-layout");
+    std::filesystem::remove(arquivo);
+    for (const char* trecho : {"Recibo de Pagamento de Salário", "Competência: Abril/2023", "Quorinax Ltda",
+                               "12.345.678/0001-90", "Ana", "Evento V001", "2.500,00", "Evento D001", "275,50",
+                               "Valor líquido", "2.224,50", "Feliz aniversário", "Declaro ter recebido"})
+        EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+} // namespace
