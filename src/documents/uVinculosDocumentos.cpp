@@ -50,4 +50,15 @@ void registrarVinculosDocumentos()
                                {"ppTituloDepartamento", TTipoValorRelatorio::tvTexto},
                                {"ppMaskDepartamento", TTipoValorRelatorio::tvTexto}};
     registrarVinculoRelatorio("RptContraCheque", contraCheque);
+    // The apportioned payslip fills the same datasets.
+    registrarVinculoRelatorio("RptContraChequeRateado", contraCheque);
+    // The vertical one adds the back page of each header row.
+    TDescricaoVinculo vertical = contraCheque;
+    vertical.pipelines.push_back(
+        {"DBPipeline3",
+         {"id", "idPessoa", "codigo", "NomeColaborador", "nomehierarquia", "inschierarquia", "enderecoHierarquia",
+          "numeroHierarquia", "complementoHierarquia", "bairroHierarquia", "cidadeHierarquia", "ufHierarquia",
+          "cepHierarquia", "datapagamento", "certificado"},
+         {"id"}});
+    registrarVinculoRelatorio("RptContraChequeVertical", vertical);
 }

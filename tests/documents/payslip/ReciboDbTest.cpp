@@ -501,7 +501,7 @@ TEST_F(ReciboLidoDb, aClosedProcessReadsTheHistoryTwinsAndAnOpenOneTheCurrentTab
 
 namespace
 {
-TEST_F(ReciboLidoDb, theShippedHorizontalTemplatePrintsThePayslip)
+TEST_F(ReciboLidoDb, theShippedTemplatesPrintThePayslip)
 {
     inserir("departamentos", {{"codigo", "'A'"}, {"nome", "'Administração'"}});
     c->Execute("update hierarquias set numinscricao = '12345678000190' where codigo = '01'");
@@ -513,18 +513,45 @@ TEST_F(ReciboLidoDb, theShippedHorizontalTemplatePrintsThePayslip)
     r->setMensagem(mensagem.get());
     r->processarDados();
 
-    std::string pdf;
-    TBrevantoReportBuilder builder;
-    ASSERT_TRUE(builder.ImprimeRelatorio(&pdf, {&r->getQueryContraCheque(), &r->getQueryVerbas()}, &r->getParametros(),
-                                         TLocalRelatorio::lArquivo, 0,
-                                         std::string(QX_TESTS_DIR) + "/../../../reports/RptContraCheque.json", "id", "",
-                                         "", "", "", "", "", "", "", 1, "", false));
-    const auto arquivo = std::filesystem::temp_directory_path() / ("qx_recibo_" + std::to_string(getpid()) + ".pdf");
-    const std::string texto = textoPdf(pdf, arquivo, "-layout");
-    std::filesystem::remove(arquivo);
-    for (const char* trecho : {"Recibo de Pagamento de Salário", "Competência: Abril/2023", "Quorinax Ltda",
-                               "12.345.678/0001-90", "Ana", "Evento V001", "2.500,00", "Evento D001", "275,50",
-                               "Valor líquido", "2.224,50", "Feliz aniversário", "Declaro ter recebido"})
-        EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+    const auto imprimir = [&](TConsultaReciboPagamento& recibo, const char* modelo,
+                              const std::vector<TDataSet*>& dataSets) {
+        std::string pdf;
+        TBrevantoReportBuilder builder;
+        EXPECT_TRUE(builder.ImprimeRelatorio(&pdf, dataSets, &recibo.getParametros(), TLocalRelatorio::lArquivo, 0,
+                                             std::string(QX_TESTS_DIR) + "/../../../reports/" + modelo + ".json", "id",
+                                             "id", "", "", "", "", "", "", "", 1, "", false))
+            << modelo;
+        const auto arquivo =
+            std::filesystem::temp_directory_path() / ("qx_recibo_" + std::to_string(getpid()) + ".pdf");
+        const std::string texto = textoPdf(pdf, arquivo, "-layout");
+        std::filesystem::remove(arquivo);
+        return texto;
+    };
+    const char* const comuns[] = {"Competência: Abril/2023",
+                                  "Quorinax Ltda",
+                                  "12.345.678/0001-90",
+                                  "Ana",
+                                  "Evento V001",
+                                  "2.500,00",
+                                  "Evento D001",
+                                  "275,50",
+                                  "Valor líquido",
+                                  "2.224,50",
+                                  "Feliz aniversário",
+                                  "Declaro ter recebido"};
+    const std::string horizontal = imprimir(*r, "RptContraCheque", {&r->getQueryContraCheque(), &r->getQueryVerbas()});
+    for (const char* trecho : comuns)
+        EXPECT_NE(horizontal.find(trecho), std::string::npos) << trecho << "\n" << horizontal;
+    EXPECT_NE(horizontal.find("Recibo de Pagamento de Salário"), std::string::npos);
+
+    auto v = recibo(mcVertical, {9101});
+    v->setMensagem(mensagem.get());
+    v->processarDados();
+    const std::string vertical = imprimir(
+        *v, "RptContraChequeVertical", {&v->getQueryContraCheque(), &v->getQueryVerbas(), &v->getQueryClienteVerso()});
+    for (const char* trecho : comuns)
+        EXPECT_NE(vertical.find(trecho), std::string::npos) << trecho << "\n" << vertical;
+    for (const char* trecho : {"VANTAGEM", "DESCONTO", "Matrícula 9401"})
+        EXPECT_NE(vertical.find(trecho), std::string::npos) << trecho << "\n" << vertical;
 }
 } // namespace
