@@ -572,6 +572,21 @@ bool TppDsgExpWrapper::EhDescendente(int aFolderId, int aPossivelDescendente)
     return false;
 }
 
+bool TppDsgExpWrapper::moverConfirmando(TTransacao& t, bool reciclando, const std::function<bool()>& mover)
+{
+    // Recycling steers only this one move, also when it fails.
+    struct Reciclagem
+    {
+        bool& f;
+        ~Reciclagem() { f = false; }
+    } guarda{FRecyclingItems};
+    FRecyclingItems = reciclando;
+    const bool ok = mover();
+    if (ok)
+        t.confirmar();
+    return ok;
+}
+
 bool TppDsgExpWrapper::ChangeFolder(const std::string& aItemName, int aItemType, int aNewFolderId, int aFolderId)
 {
     if (aNewFolderId == aFolderId)
@@ -584,22 +599,9 @@ bool TppDsgExpWrapper::ChangeFolder(const std::string& aItemName, int aItemType,
     // Templates live in the root, the bin or an existing folder.
     if (aNewFolderId != kPastaRaiz && aNewFolderId != kPastaLixeira && GetParentId(aNewFolderId) == kPastaNenhuma)
         return false;
-    FRecyclingItems = aNewFolderId == kPastaLixeira;
     FShowMessages = true;
-    bool ok = false;
-    try
-    {
-        ok = MoveItemToFolder(aItemName, aItemType, aNewFolderId, aFolderId);
-    }
-    catch (...)
-    {
-        FRecyclingItems = false;
-        throw;
-    }
-    FRecyclingItems = false;
-    if (ok)
-        t.confirmar();
-    return ok;
+    return moverConfirmando(t, aNewFolderId == kPastaLixeira,
+                            [&] { return MoveItemToFolder(aItemName, aItemType, aNewFolderId, aFolderId); });
 }
 
 bool TppDsgExpWrapper::ChangeParentFolder(int aFolderId, int aNewParentId)
@@ -625,22 +627,9 @@ bool TppDsgExpWrapper::ChangeParentFolder(int aFolderId, int aNewParentId)
             return false;
         }
     }
-    FRecyclingItems = aNewParentId == kPastaLixeira;
     FYesToAll = false;
-    bool ok = false;
-    try
-    {
-        ok = MoveFolderToFolder(aFolderId, aNewParentId);
-    }
-    catch (...)
-    {
-        FRecyclingItems = false;
-        throw;
-    }
-    FRecyclingItems = false;
-    if (ok)
-        t.confirmar();
-    return ok;
+    return moverConfirmando(t, aNewParentId == kPastaLixeira,
+                            [&] { return MoveFolderToFolder(aFolderId, aNewParentId); });
 }
 
 // --- questions -----------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TADOConnection;
+class TTransacao;
 
 // Folder ids with a fixed meaning.
 inline constexpr int kPastaRaiz = 0;     // the root: top-level folders have it as parent
@@ -150,6 +151,7 @@ private:
     bool MoveFoldersToFolder(int aOldFolderId, int aNewFolderId);
     bool DeleteFolderSemTrava(int aFolderId);
     bool EhDescendente(int aFolderId, int aPossivelDescendente);
+    bool moverConfirmando(TTransacao& t, bool reciclando, const std::function<bool()>& mover);
     bool confirmarLista(const std::vector<std::string>& nomes, TDialogoRepositorio (*um)(const std::string&),
                         TDialogoRepositorio (*varios)(int));
 
