@@ -60,17 +60,6 @@ void avisarInterrupcao(int)
     _exit(130);
 }
 
-TParametrosConexao conexaoDoAmbiente()
-{
-    TParametrosConexao p;
-    p.servidor = ambiente("PGHOST");
-    p.porta = ambiente("PGPORT");
-    p.database = ambiente("PGDATABASE", "quorinax");
-    p.usuario = ambiente("PGUSER", "postgres");
-    p.senha = ambiente("PGPASSWORD");
-    return p;
-}
-
 TDateTime hojeDoBanco(TADOConnection& conexao)
 {
     const std::string data = conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0);
@@ -226,6 +215,19 @@ int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
     return 0;
 }
 
+} // namespace
+
+TParametrosConexao conexaoDoAmbiente()
+{
+    TParametrosConexao p;
+    p.servidor = ambiente("PGHOST");
+    p.porta = ambiente("PGPORT");
+    p.database = ambiente("PGDATABASE", "quorinax");
+    p.usuario = ambiente("PGUSER", "postgres");
+    p.senha = ambiente("PGPASSWORD");
+    return p;
+}
+
 // The installation's connection file (its first section), for the schema commands. The schema is not made current
 // here: `db init` creates it.
 TParametrosConexao conexaoDoArquivo(const std::filesystem::path& arquivo, std::string& schema, bool schemaDado)
@@ -250,8 +252,6 @@ TParametrosConexao conexaoDoArquivo(const std::filesystem::path& arquivo, std::s
         schema = definicao.getSchema();
     return p;
 }
-
-} // namespace
 
 int comandoDb(int argc, char** argv)
 {

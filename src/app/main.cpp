@@ -1,10 +1,11 @@
 // quorinax: the one program of the portal. Each command is a verb on the command line.
-#include <iostream>
-#include <string_view>
-
 #include "ComandoDb.h"
+#include "ComandoRelatorio.h"
 #include "Serve.h"
 #include "uAplicacao.h"
+
+#include <iostream>
+#include <string_view>
 
 namespace
 {
@@ -14,6 +15,8 @@ constexpr const char* kUso = "uso: quorinax <comando>\n"
                              "  db init|upgrade    cria ou completa o schema do banco\n"
                              "  db demo            carrega a empresa de demonstração\n"
                              "  db config          grava o WebConfig.ini da conexão\n"
+                             "  report listar|exportar|importar|validar|dicionario\n"
+                             "                     o repositório de modelos de relatório\n"
                              "  serve [--config ARQUIVO] [--port N]\n"
                              "                     atende o portal por HTTP\n";
 
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
     }
     if (command == "db")
         return comandoDb(argc, argv);
+    if (command == "report")
+        return comandoRelatorio(argc, argv);
     if (command == "serve")
         return runServe(argc, argv);
     std::cerr << "quorinax: comando desconhecido: " << command << "\n" << kUso;

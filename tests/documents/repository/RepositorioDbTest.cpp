@@ -3,10 +3,18 @@
 // the bookkeeping of a save. Each test works inside a transaction that it rolls back.
 #include "EsquemaLido.h"
 #include "PgTeste.h"
+#include "Texto.h"
+#include "uComandoRelatorio.h"
+#include "uEncrypt.h"
+#include "uLoginRepositorio.h"
 #include "uSalvarModelo.h"
+#include "uVinculosRelatorio.h"
 
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -408,4 +416,105 @@ TEST_F(SalvarModeloDb, OpenAndSaveChecksOfTheDialog)
     EXPECT_TRUE(confirmarFechamento(*repo, lista, true, "recibo", kTipoRelatorio));
     EXPECT_FALSE(confirmarFechamento(*repo, lista, true, "OFICIAL", kTipoRelatorio));
     EXPECT_EQ(mostrados.back().texto, "Não é possível substituir um relatório do sistema");
+}
+
+namespace
+{
+class ComandoRelatorioDb : public RepositorioBase
+{
+protected:
+    void SetUp() override
+    {
+        RepositorioBase::SetUp();
+        TDescricaoVinculo v;
+        v.pipelines.push_back({"DBPipeline1", {"nome"}, {}});
+        registrarVinculoRelatorio("TESTE_IMPORTAR", v);
+        pastaArquivos = std::filesystem::temp_directory_path() / ("qx_importar_" + esquema + std::to_string(getpid()));
+        std::filesystem::create_directories(pastaArquivos);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(pastaArquivos);
+        RepositorioBase::TearDown();
+    }
+    static std::string ler(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A user of the suite in a group, with the repository's right when asked.
+    void usuario(const std::string& login, const std::string& senha, bool direito, const std::string& status = "A")
+    {
+        const std::string grupo =
+            c->executar("insert into grupos_usuario (nome) values ('Grupo " + login + "') returning id").valor(0, 0);
+        const std::string gravada = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+        const char* v[] = {login.c_str(), grupo.c_str(), gravada.c_str(), status.c_str()};
+        c->executar("insert into usuarios (nome, usuario, idGrupo, senha, status) values ($1, $1, $2::integer, $3, $4)",
+                    4, v);
+        const char* a[] = {grupo.c_str(), direito ? "repositorio_relatorios" : "outra_rotina"};
+        c->executar("insert into grupos_acessos (idGrupo, rotina, operacao, codModulo, acesso) values ($1::integer, "
+                    "$2, 'ACE', 'GR', '1')",
+                    2, a);
+    }
+    std::filesystem::path pastaArquivos;
+    std::ostringstream saida, erro;
+};
+} // namespace
+
+TEST_F(ComandoRelatorioDb, ExportThenImportGivesTheSameBytes)
+{
+    const int p = pasta("Portal");
+    pasta("Cópias", p);
+    // Bytes a text conversion would change: a carriage return, a tab, accents and no final line break.
+    const std::string original =
+        "{\"format\":\"quorinax-report\",\"version\":1,\r\n\t\"bands\":[{\"kind\":\"detail\","
+        "\"height_mm\":5,\"elements\":[{\"x_mm\":0,\"y_mm\":0,"
+        "\"width_mm\":50,\"height_mm\":5,\"type\":\"expression\",\"expression\":\"'Çé ' + nome\"}]}]}";
+    const auto arquivo = pastaArquivos / "original.json";
+    std::ofstream(arquivo, std::ios::binary) << original;
+    TOpcoesImportar o{arquivo, "teste_importar", "portal/CÓPIAS", "Holerite", "Folha de pagamento", false};
+    ASSERT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 1) << "a folder name compares accents as they stand";
+    SCOPED_TRACE(erro.str());
+    EXPECT_NE(erro.str().find("Pasta não encontrada: portal/CÓPIAS"), std::string::npos);
+    o.pasta = "portal/Cópias";
+    ASSERT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 0) << erro.str();
+    const std::string id = um("select id from relatorios where nome = 'Holerite'");
+    EXPECT_EQ(um("select modulo || usuarioCriacao from relatorios where id = " + id), "FPadmin");
+
+    const auto exportado = pastaArquivos / "exportado.json";
+    ASSERT_EQ(exportarRelatorio(*c, std::stoi(id), exportado, saida, erro), 0) << erro.str();
+    EXPECT_EQ(ler(exportado), original);
+    // A second import of the exported file, replacing, stores the same bytes again.
+    o.arquivo = exportado;
+    EXPECT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 1); // exists, no --substituir
+    EXPECT_NE(erro.str().find("Holerite já existe. Use --substituir para substituí-lo."), std::string::npos);
+    o.substituir = true;
+    ASSERT_EQ(importarRelatorio(*c, o, "outro", saida, erro), 0) << erro.str();
+    ASSERT_EQ(exportarRelatorio(*c, std::stoi(id), exportado, saida, erro), 0);
+    EXPECT_EQ(ler(exportado), original);
+
+    // A shipped template is never replaced; code modules and missing ids are not exported.
+    item("Oficial", p, true);
+    o.nome = "OFICIAL";
+    o.pasta = "Portal";
+    erro.str("");
+    EXPECT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 1);
+    EXPECT_NE(erro.str().find("Não é possível substituir um relatório de sistema"), std::string::npos);
+    const int modulo = item("Código", p, false, 10, kTipoModuloCodigo);
+    EXPECT_EQ(exportarRelatorio(*c, modulo, exportado, saida, erro), 1);
+    EXPECT_EQ(exportarRelatorio(*c, 999999, exportado, saida, erro), 1);
+}
+
+TEST_F(ComandoRelatorioDb, LoginNeedsAnActiveUserThePasswordAndTheRight)
+{
+    usuario("ana", "s3nh@-Çerta", true);
+    usuario("bia", "s3nh@", false);
+    usuario("caio", "s3nh@", true, "I");
+    EXPECT_EQ(autenticarUsuarioRepositorio(*c, "ana", "s3nh@-Çerta"), "ana");
+    const std::pair<const char*, const char*> recusados[] = {
+        {"ana", "s3nh@-çerta"}, {"ana", ""}, {"ANA", "s3nh@-Çerta"}, {"bia", "s3nh@"},
+        {"caio", "s3nh@"},      {"", ""},    {"ninguem", "x"},
+    };
+    for (auto [login, senha] : recusados)
+        EXPECT_EQ(autenticarUsuarioRepositorio(*c, login, senha), std::nullopt) << login << "/" << senha;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The report repository belongs to the suite's own users (usuarios, the HR staff): an active user whose password
+// matches the one the suite stores and whose group holds the repository's right. Every failure gives one text, so
+// that an answer never tells which of login, password or right was wrong.
+#include <optional>
+#include <string>
+
+class TADOConnection;
+
+inline constexpr const char* kRotinaRepositorio = "repositorio_relatorios";
+inline constexpr const char* kOperacaoRepositorio = "ACE";
+inline constexpr const char* kModuloRepositorio = "GR";
+inline constexpr const char* kMsgLoginRepositorio = "Usuário/senha não foram encontrados ou sem acesso ao "
+                                                    "repositório de relatórios";
+
+// The user's login as stored, when login, password and right all check; nullopt otherwise.
+std::optional<std::string> autenticarUsuarioRepositorio(TADOConnection& conexao, const std::string& login,
+                                                        const std::string& senha);
