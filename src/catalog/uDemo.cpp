@@ -377,7 +377,8 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
             mostrado[l.perfil] = true;
             l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
                          l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
-                         l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == PERFIL_SENHA_PADRAO;
+                         l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == PERFIL_SENHA_PADRAO ||
+                         l.perfil == PERFIL_ADMIN_RELATORIOS;
         }
 }
 
@@ -1015,6 +1016,22 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                      {"formaInscricao", "C"},
                                      {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
+
+        // The HR staff's own user, whose group may keep the report templates.
+        const int grupoAdmin = g.inserir("grupos_usuario", {{"nome", "Administradores do portal"}}, "id");
+        g.inserir("grupos_acessos", {{"idGrupo", grupoAdmin},
+                                     {"rotina", "repositorio_relatorios"},
+                                     {"operacao", "ACE"},
+                                     {"codModulo", "GR"},
+                                     {"acesso", "1"}});
+        const std::string senhaAdmin = opcoes.gerarSenha();
+        g.inserir("usuarios", {{"nome", "Administrador"},
+                               {"usuario", "admin"},
+                               {"idGrupo", grupoAdmin},
+                               {"senha", senhaArmazenada(senhaAdmin)},
+                               {"email", "admin@demo.example"},
+                               {"status", "A"}});
+        resultado.logins.push_back({PERFIL_ADMIN_RELATORIOS, "Administrador", "admin", senhaAdmin, true});
 
         marcarDestaques(resultado.logins);
         if (opcoes.antesDeConfirmar)

@@ -110,6 +110,9 @@ std::string senhaAleatoriaDemo();
 // The profile printed for the employee whose password was never changed (the first login asks for a new one).
 inline constexpr const char* PERFIL_SENHA_PADRAO = "Colaborador (senha padrão)";
 
+// The profile printed for the suite user who administers the report repository.
+inline constexpr const char* PERFIL_ADMIN_RELATORIOS = "Administrador de relatórios";
+
 struct TLoginDemo
 {
     std::string perfil; // "Colaborador", "Gestor", "Candidato"...

@@ -6,15 +6,18 @@
 
 namespace
 {
-constexpr const char* kPastaSistema = "Relatórios do sistema";
+// The shipped templates live in a system folder of their own, which installations copy from and never change.
+constexpr const char* kPastaSistema = "Portal";
 
 std::string idPastaSistema(TADOConnection& conexao)
 {
     const char* nome[] = {kPastaSistema};
     TPgResult r = conexao.executar(
-        "select id from grupos_relatorios where sistema = '1' and nome = $1 order by id limit 1", 1, nome);
+        "select id from grupos_relatorios where sistema = '1' and nome = $1 and idGrupoPai = 0 order by id limit 1", 1,
+        nome);
     if (r.linhas() == 0)
-        r = conexao.executar("insert into grupos_relatorios (nome, sistema) values ($1, '1') returning id", 1, nome);
+        r = conexao.executar(
+            "insert into grupos_relatorios (nome, sistema, idGrupoPai) values ($1, '1', 0) returning id", 1, nome);
     return r.valor(0, 0);
 }
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
     };
     EXPECT_THROW(carregarDemo(*conexao, opcoes), EBaseException);
     EXPECT_GT(logins, 50u);
-    EXPECT_EQ(destaques, 7u) << "a lista curta já está marcada quando os logins são entregues";
+    EXPECT_EQ(destaques, 8u) << "a lista curta já está marcada quando os logins são entregues";
     for (const char* tabela : {"pessoas", "departamentos", "modulos", "candidatos"})
         EXPECT_EQ(um(std::string("select count(*) from ") + tabela), "0") << tabela;
     EXPECT_GT(carregar().pessoas, 0) << "uma carga recusada não impede a seguinte";
@@ -225,7 +225,7 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
     EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas"));
     EXPECT_EQ(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
     EXPECT_EQ(um("select campologin from portal_configuracao"), "cpf");
-    EXPECT_EQ(r.logins.size(), 61u);
+    EXPECT_EQ(r.logins.size(), 62u);
 
     // Read the printed table back: login and password are the last two columns of each line.
     for (bool curta : {true, false})
@@ -243,14 +243,16 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
             const std::string senha = linha.substr(inicioSenha, fimSenha + 1 - inicioSenha);
             const std::string login = linha.substr(inicioLogin, fimLogin + 1 - inicioLogin);
             const bool candidato = linha.rfind("Candidato", 0) == 0;
+            const bool admin = linha.rfind(PERFIL_ADMIN_RELATORIOS, 0) == 0;
             const std::string guardada =
-                um("select portal_senha from " + std::string(candidato ? "candidatos" : "pessoas") + " where cpf = '" +
-                   login + "'");
+                admin ? um("select senha from usuarios where usuario = '" + login + "' and status = 'A'")
+                      : um("select portal_senha from " + std::string(candidato ? "candidatos" : "pessoas") +
+                           " where cpf = '" + login + "'");
             EXPECT_EQ(guardada, AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()))) << linha;
             EXPECT_EQ(AnsiParaUtf8(Descriptografar(Utf8ParaAnsi(guardada), getChaveCripto())), senha) << linha;
             ++lidas;
         }
-        EXPECT_EQ(lidas, curta ? 7 : 61);
+        EXPECT_EQ(lidas, curta ? 8 : 62);
     }
     // Exactly the employee printed with the never-changed password has to change it at the first login, and no
     // password expires.
@@ -266,6 +268,11 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
     EXPECT_EQ(um("select string_agg(cpf, ',') from pessoas where portal_dataAltSenha is null"), senhaPadrao);
     EXPECT_NE(textoLoginsDemo(r.logins, true).find(PERFIL_SENHA_PADRAO), std::string::npos);
     EXPECT_EQ(um("select diasexpiracaosenha from portal_configuracao"), "0");
+    // The administrator's group holds the report repository's right.
+    EXPECT_EQ(um("select count(*) from usuarios u join grupos_acessos a on a.idGrupo = u.idGrupo where u.usuario = "
+                 "'admin' and a.rotina = 'repositorio_relatorios' and a.operacao = 'ACE' and a.codModulo = 'GR' and "
+                 "a.acesso = '1'"),
+              "1");
 }
 
 } // namespace
