@@ -19,6 +19,18 @@ contem "$tmp/out" "uso: quorinax" "--help escreve na saída padrão"
 "$qx" servir >"$tmp/out" 2>"$tmp/err" && falha "um comando desconhecido terminou com 0"
 contem "$tmp/err" "comando desconhecido: servir" "o comando desconhecido é nomeado"
 
+# --- report: its help, and validar says what is wrong on standard output and fails
+"$qx" report --help >"$tmp/out" 2>"$tmp/err" || falha "report --help terminou com $?"
+contem "$tmp/out" "importar ARQUIVO --documento D --pasta P --nome N" "report --help mostra as ações"
+"$qx" report apagar >"$tmp/out" 2>"$tmp/err" && falha "report com ação desconhecida terminou com 0"
+contem "$tmp/err" "ação desconhecida: apagar" "a ação desconhecida é nomeada"
+echo '{}' >"$tmp/modelo.json"
+"$qx" report validar "$tmp/modelo.json" --documento NENHUM >"$tmp/out" 2>"$tmp/err" &&
+    falha "report validar de documento sem dados terminou com 0"
+[ "$(wc -l <"$tmp/out")" = 1 ] || falha "report validar: uma linha por divergência, veio $(cat "$tmp/out")"
+"$qx" report dicionario >"$tmp/out" 2>"$tmp/err" || falha "report dicionario terminou com $?: $(cat "$tmp/err")"
+contem "$tmp/out" "# Tabelas" "o dicionário lista as tabelas"
+
 # --- db config keeps what it does not own, and refuses to write an empty connection
 cfg="$tmp/cfg/WebConfig.ini"
 mkdir -p "$tmp/cfg"

@@ -37,4 +37,20 @@ cmp -s "$logins1" "$tmp/logins1.antes" || falha "a carga de $s2 alterou os login
 contem "$tmp/cfg/demo-logins-$s2.txt" "schema $s2" "os logins de $s2 ficam no arquivo dele"
 contem "$logins1" "(schema $s1," "o arquivo de $s1 é do schema $s1"
 
+# --- report: the demo administrator lists the repository; a wrong password and an employee are refused alike
+senha=$(sed -n 's/^Administrador de relatórios .* admin  *\([^ ]*\)$/\1/p' "$logins1" | head -1)
+[ -n "$senha" ] || falha "o administrador do repositório não está nos logins de $s1"
+echo "$senha" | "$qx" report listar --schema "$s1" --usuario admin >"$tmp/out" 2>"$tmp/err" ||
+    falha "report listar com o administrador terminou com $?: $(cat "$tmp/err")"
+contem "$tmp/out" "id	pasta	nome" "report listar mostra o cabeçalho"
+recusa="Usuário/senha não foram encontrados ou sem acesso ao repositório de relatórios"
+echo "x$senha" | "$qx" report listar --schema "$s1" --usuario admin >"$tmp/out" 2>"$tmp/err" &&
+    falha "report listar com a senha errada terminou com 0"
+contem "$tmp/err" "$recusa" "a senha errada é recusada"
+colaborador=$(sed -n 's/^Colaborador (equipe Produção) .* \([0-9]\{11\}\)  *\([^ ]*\)$/\1 \2/p' "$logins1" | head -1)
+echo "${colaborador#* }" | "$qx" report listar --schema "$s1" --usuario "${colaborador% *}" >"$tmp/out" 2>"$tmp/err" &&
+    falha "report listar com um colaborador terminou com 0"
+contem "$tmp/err" "$recusa" "o colaborador é recusado com o mesmo texto"
+grep -qF "$senha" "$tmp/err" "$tmp/out" && falha "a senha apareceu na saída"
+
 [ "$falhas" = 0 ] && echo "ok" || exit 1

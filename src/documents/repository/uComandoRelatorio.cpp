@@ -4,6 +4,7 @@
 #include "Formatacao.h"
 #include "ReportBuilder.h"
 #include "Texto.h"
+#include "uEstruturaRH.h"
 #include "uRBDicionarioDados.h"
 #include "uSalvarModelo.h"
 #include "uVinculosRelatorio.h"
@@ -297,7 +298,11 @@ int validarRelatorio(const std::filesystem::path& arquivo, const std::string& do
 
 int imprimirDicionario(std::ostream& saida)
 {
-    TRBDicionarioDados& d = TRBDicionarioDados::getInstance();
+    // Outside the portal the catalogue is built for this one print.
+    std::unique_ptr<TRBDicionarioDados> proprio;
+    if (!dbStruct)
+        proprio = std::make_unique<TRBDicionarioDados>(*TEstruturaRH().fEstrutura);
+    TRBDicionarioDados& d = proprio ? *proprio : TRBDicionarioDados::getInstance();
     const std::pair<const char*, TDataSet*> partes[] = {
         {"Tabelas", &d.getTabelas()}, {"Campos", &d.getCampos()}, {"Junções", &d.getJuncoes()}};
     for (const auto& [titulo, ds] : partes)
