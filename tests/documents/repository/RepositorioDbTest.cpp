@@ -6,6 +6,7 @@
 #include "Texto.h"
 #include "uComandoRelatorio.h"
 #include "uEncrypt.h"
+#include "uExploradorRelatorios.h"
 #include "uLoginRepositorio.h"
 #include "uSalvarModelo.h"
 #include "uVinculosRelatorio.h"
@@ -517,4 +518,51 @@ TEST_F(ComandoRelatorioDb, LoginNeedsAnActiveUserThePasswordAndTheRight)
     };
     for (auto [login, senha] : recusados)
         EXPECT_EQ(autenticarUsuarioRepositorio(*c, login, senha), std::nullopt) << login << "/" << senha;
+}
+
+namespace
+{
+class ExploradorDb : public RepositorioBase
+{
+};
+
+std::string desenhar(const std::vector<TNoPasta>& nos, int nivel = 0)
+{
+    std::string s;
+    for (const TNoPasta& n : nos)
+        s += std::string(static_cast<size_t>(nivel) * 2, ' ') + n.texto + (n.sistema ? " *" : "") + "\n" +
+             desenhar(n.filhos, nivel + 1);
+    return s;
+}
+} // namespace
+
+TEST_F(ExploradorDb, TreeTitleAndTheOptionsSystemEntriesNarrow)
+{
+    const int portal = pasta("Portal", kPastaRaiz, true);
+    const int copias = pasta("cópias", portal);
+    pasta("Antigos", copias);
+    pasta("Beta");
+    // A folder whose parent is gone hangs under "Todos".
+    c->Execute("insert into grupos_relatorios (nome, idGrupoPai) values ('Órfã', 987654)");
+    EXPECT_EQ(desenhar(montarArvorePastas(*repo, kTodasOpcoesItem)),
+              "Todos\n  Beta\n  Portal *\n    cópias\n      Antigos\n  Órfã\nLixeira\n");
+    EXPECT_EQ(montarArvorePastas(*repo, ioAllowDesign | ioAllowNew).size(), 1u) << "no bin without delete";
+
+    EXPECT_EQ(tituloConteudo(caminhoTitulo(*repo, repo->GetChildFolders(copias).at(0).FolderId)),
+              " Conteúdo de Portal\\cópias\\Antigos");
+    EXPECT_EQ(caminhoTitulo(*repo, kPastaRaiz), "Todos");
+    EXPECT_EQ(caminhoTitulo(*repo, kPastaLixeira), "Lixeira");
+
+    EXPECT_EQ(opcoesPasta(*repo, portal), 0u);
+    EXPECT_EQ(opcoesPasta(*repo, copias), kTodasOpcoesPasta);
+    EXPECT_EQ(opcoesPasta(*repo, kPastaRaiz), kTodasOpcoesPasta);
+    item("Livre", portal);
+    const int sis = item("Sistema", portal, true);
+    const int form = item("Formulario", portal);
+    c->Execute("update relatorios set formulario = 'TFrmRecibo' where id in (" + std::to_string(sis) + "," +
+               std::to_string(form) + ")");
+    EXPECT_EQ(opcoesItem(*c, "LIVRE", portal), kTodasOpcoesItem);
+    EXPECT_EQ(opcoesItem(*c, "Sistema", portal), 3u);
+    EXPECT_EQ(opcoesItem(*c, "Formulario", portal), 31u);
+    EXPECT_EQ(opcoesItem(*c, "Nenhum", portal), kTodasOpcoesItem);
 }
