@@ -31,6 +31,9 @@ protected:
             return;
         c = conectar();
         c->BeginTrans();
+        // The cases build their own tree: the templates the installer ships go for the test's transaction.
+        c->Execute("delete from relatorios");
+        c->Execute("delete from grupos_relatorios");
         repo = std::make_unique<TppDsgExpWrapper>(*c, [this](const TDialogoRepositorio& d) {
             mostrados.push_back(d);
             if (d.botoes == TBotoesDialogo::Ok)
