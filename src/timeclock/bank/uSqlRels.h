@@ -1,0 +1,32 @@
+#pragma once
+// The short hour-bank table printed beside a person's time-clock mirror and payslip: up to eight lines per person
+// (opening balance, credits, debits, balance adjustments, paid-day differences, hours sent to payroll, monthly
+// balance, current balance), each in minutes (`qtdHoras`) and as a time text (`qtdHorasBH`).
+#include "DateTime.h"
+
+#include <string>
+
+class TADOConnection;
+class TDataSet;
+class TParams;
+class Variant;
+
+// Fills `dataset` (closed first, then redefined) with the columns idPessoa, seq, descricao, qtdHoras and qtdHorasBH,
+// ordered by person and line. `idPessoa` 0 reads every person; `idCompetencia` above 0 takes the periods of that
+// clock competence instead of those overlapping the dates; `idsGrupoBatimento` is a list of integers or empty.
+// `idCompFolha` is the caller's payroll competence: the statement does not depend on it. Runs on `conexao`, inside
+// whatever transaction it holds; the data set stays closed when the statement fails.
+void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim,
+                        int idCompetencia, int idCompFolha, const std::string& idsGrupoBatimento,
+                        bool exibirSaldoMensal, bool sempreExibirAcertoSaldo);
+// The same on a connection lent by the pool for the length of the call.
+void extratoSinteticoBH(TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim, int idCompetencia,
+                        int idCompFolha, const std::string& idsGrupoBatimento, bool exibirSaldoMensal,
+                        bool sempreExibirAcertoSaldo);
+
+// Whether `lista` is integers separated by commas (blanks around them allowed); an empty list passes.
+bool listaInteirosValida(const std::string& lista);
+// Whether `lista` is quoted literals ('F', 'S') separated by commas; an empty list passes.
+bool listaLiteraisValida(const std::string& lista);
+// Gives every marker of that name the date value (a name may occur more than once in a statement).
+void atribuirParametro(TParams& params, const std::string& nome, const Variant& valor);

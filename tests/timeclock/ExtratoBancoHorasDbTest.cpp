@@ -1,0 +1,222 @@
+#include "ADOConnection.h"
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "DateTime.h"
+#include "support/PontoLidoDb.h"
+#include "uConsultaBancoHoras.h"
+#include "uExceptions.h"
+#include "uSqlRels.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace
+{
+TDateTime dia(int a, int m, int d)
+{
+    return EncodeDate(a, m, d);
+}
+
+// The hour-bank statements on a small bank: person 1 has the bank flag, a March period of punch group 1 and its
+// membership; person 2 has movements but no membership; person 3 has a membership but no bank flag.
+class ExtratoBHLidoDb : public PontoLidoDb
+{
+protected:
+    void SetUp() override
+    {
+        PontoLidoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        inserir("pt_grupos_batimentos", {{"id", "1"}, {"controlaponto", "'S'"}, {"controlaacesso", "'N'"}});
+        periodoMarco2024();
+        pessoa("1", "'1'", "null");
+        pessoa("2", "'1'", "null");
+        pessoa("3", "'0'", "null");
+        for (const char* id : {"1", "3"})
+        {
+            inserir("pt_grupos_batimentos_pessoas",
+                    {{"idpessoa", id}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}});
+            inserir("pt_periodos_pessoas", {{"idpessoa", id}, {"idperiodo", "10"}, {"bloqueado", "'0'"}});
+        }
+    }
+    void pessoa(const char* id, const char* banco, const char* rescisao)
+    {
+        inserir("pessoas", {{"id", id},
+                            {"codigo", std::string("'") + id + "'"},
+                            {"nome", std::string("'Pessoa ") + id + "'"},
+                            {"tipopessoa", "'F'"},
+                            {"bancohoras", banco},
+                            {"inativo", "'0'"},
+                            {"dataadmissao", "'2020-01-01'"},
+                            {"datarescisao", rescisao},
+                            {"cpf", std::string("'") + id + id + id + "'"}});
+    }
+    // A movement of bank 1; hours are centesimal, debits negative.
+    void mov(const char* pessoa, const char* data, const char* tipo, const char* horas,
+             std::map<std::string, std::string> extra = {})
+    {
+        std::map<std::string, std::string> v{{"idpessoa", pessoa},
+                                             {"databanco", std::string("'") + data + "'"},
+                                             {"datavalidade", "'2025-12-31'"},
+                                             {"tipomovimentacao", std::string("'") + tipo + "'"},
+                                             {"qtdhoras", horas},
+                                             {"tipodia", "'N'"},
+                                             {"idbancohoras", "1"}};
+        for (auto& [k, x] : extra)
+            v[k] = x;
+        inserir("pt_bh_movimentacoes", v);
+    }
+    // descricao → qtdHoras|qtdHorasBH, for one person.
+    std::map<std::string, std::string> linhas(TDataSet& ds, int idPessoa)
+    {
+        std::map<std::string, std::string> r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName("idPessoa").AsInteger() == idPessoa)
+                r[ds.FieldByName("descricao").AsString()] = std::to_string(ds.FieldByName("qtdHoras").AsInteger()) +
+                                                            "|" + ds.FieldByName("qtdHorasBH").AsString();
+        return r;
+    }
+};
+
+TEST_F(ExtratoBHLidoDb, SinteticoListaAsLinhasDoPeriodo)
+{
+    mov("1", "2024-02-10", "C", "3");                              // before the period: opening balance
+    mov("1", "2024-03-05", "C", "2");                              // credit 120
+    mov("1", "2024-03-06", "D", "-0.5");                           // debit -30
+    mov("1", "2024-03-07", "C", "1", {{"inclusaomanual", "'1'"}}); // adjustment 60
+    mov("1", "2024-03-08", "C", "0.25", {{"acertosaldo", "'4'"}}); // paid-day difference 15
+    mov("1", "2024-03-09", "C", "1",
+        {{"datapagamento", "'2024-03-20'"}, {"qtdhoraspagas", "1"}, {"coeficientesaida", "0"}}); // credit, paid 60
+    mov("1", "2024-03-10", "C", "5", {{"datacompensacao", "'2024-03-11'"}}); // compensated: never counts
+    mov("2", "2024-03-05", "C", "2");
+
+    TDataSet ds;
+    extratoSinteticoBH(*c, ds, 0, dia(2024, 3, 1), dia(2024, 3, 31), 0, 0, "", false, false);
+    const auto l = linhas(ds, 1);
+    const std::map<std::string, std::string> esperado{{"Saldo anterior", "180|03:00"},
+                                                      {"Crédito banco de horas", "180|03:00"},
+                                                      {"Débito banco de horas", "-30|-00:30"},
+                                                      {"Acerto de saldo**", "60|01:00"},
+                                                      {"Diferença dias pagos***", "15|00:15"},
+                                                      {"Horas env. para Folha**", "60|01:00"},
+                                                      {"Saldo atual", "330|05:30"}};
+    EXPECT_EQ(l, esperado);
+    // No membership (person 2) or no bank flag (person 3): no rows.
+    EXPECT_TRUE(linhas(ds, 2).empty());
+    EXPECT_TRUE(linhas(ds, 3).empty());
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("seq").AsInteger(), 0);
+}
+
+TEST_F(ExtratoBHLidoDb, SinteticoLinhasOpcionais)
+{
+    mov("1", "2024-03-05", "C", "2");
+    mov("1", "2024-03-06", "D", "-0.5");
+    struct Caso
+    {
+        bool mensal, acerto;
+        std::map<std::string, std::string> extras; // optional lines expected
+    };
+    const Caso casos[] = {{false, false, {}},
+                          {true, false, {{"Saldo mensal**", "90|01:30"}}},
+                          {false, true, {{"Acerto de saldo**", "0|00:00"}}}};
+    for (const auto& k : casos)
+    {
+        TDataSet ds;
+        extratoSinteticoBH(*c, ds, 1, dia(2024, 3, 1), dia(2024, 3, 31), 0, 0, "", k.mensal, k.acerto);
+        std::map<std::string, std::string> esperado{{"Saldo anterior", "0|00:00"},
+                                                    {"Crédito banco de horas", "120|02:00"},
+                                                    {"Débito banco de horas", "-30|-00:30"},
+                                                    {"Horas env. para Folha**", "0|00:00"},
+                                                    {"Saldo atual", "90|01:30"}};
+        esperado.insert(k.extras.begin(), k.extras.end());
+        EXPECT_EQ(linhas(ds, 1), esperado) << k.mensal << k.acerto;
+    }
+}
+
+TEST_F(ExtratoBHLidoDb, SinteticoSemPeriodoNoIntervaloNaoTemLinhas)
+{
+    mov("1", "2024-03-05", "C", "2");
+    TDataSet ds;
+    extratoSinteticoBH(*c, ds, 1, dia(2024, 5, 1), dia(2024, 5, 31), 0, 0, "", false, false);
+    EXPECT_TRUE(ds.IsEmpty());
+    // By the clock competence of the period instead of the dates.
+    extratoSinteticoBH(*c, ds, 1, dia(2024, 5, 1), dia(2024, 5, 31), 1, 0, "", false, false);
+    EXPECT_EQ(linhas(ds, 1)["Crédito banco de horas"], "120|02:00");
+    // Another punch group: nothing.
+    extratoSinteticoBH(*c, ds, 1, dia(2024, 3, 1), dia(2024, 3, 31), 0, 0, "2", false, false);
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_THROW(extratoSinteticoBH(*c, ds, 1, dia(2024, 3, 1), dia(2024, 3, 31), 0, 0, "1) or (1=1", false, false),
+                 EKV9Exception);
+}
+
+TEST_F(ExtratoBHLidoDb, SinteticoDemitidoContaPagamentosAteOFimDoPeriodo)
+{
+    c->Execute("update pessoas set dataRescisao = '2024-03-15' where id = 1");
+    mov("1", "2024-03-05", "C", "2");
+    mov("1", "2024-03-20", "C", "1"); // after dismissal: not a credit
+    mov("1", "2024-03-06", "C", "1", {{"datapagamento", "'2024-03-25'"}, {"qtdhoraspagas", "0.5"}});
+    TDataSet ds;
+    extratoSinteticoBH(*c, ds, 1, dia(2024, 3, 1), dia(2024, 3, 31), 0, 0, "", false, false);
+    const auto l = linhas(ds, 1);
+    EXPECT_EQ(l.at("Crédito banco de horas"), "180|03:00");
+    EXPECT_EQ(l.at("Horas env. para Folha**"), "30|00:30");
+}
+
+// The summary per person and bank the ledger reads its opening balances from.
+TEST_F(ExtratoBHLidoDb, ResumoPorPessoaEBanco)
+{
+    mov("1", "2024-02-10", "C", "3", {{"datapagamento", "'2024-02-20'"}, {"qtdhoraspagas", "1"}});
+    mov("1", "2024-03-05", "C", "2");
+    mov("1", "2024-03-06", "D", "-0.5");
+    mov("1", "2024-03-07", "C", "1", {{"datacompensacao", "'2024-03-08'"}});
+    mov("1", "2024-04-02", "C", "1", {{"datapagamento", "'2024-03-30'"}, {"qtdhoraspagas", "0.5"}});
+    mov("1", "2024-03-05", "C", "4", {{"idbancohoras", "0"}});
+    mov("2", "2024-03-05", "C", "2");
+
+    TConsultaBancoHoras cons(*c, std::vector<std::string>{"1"}, dia(2024, 3, 1), dia(2024, 3, 31));
+    cons.setPessoa(1);
+    cons.setHierarquiasIn("'X'"); // ignored with a person
+    auto q = cons.getQueryExtratoSinteticoResumido();
+    ASSERT_EQ(q->RecordCount(), 1);
+    auto v = [&](const char* campo) { return q->FieldByName(campo).AsString(); };
+    EXPECT_EQ(v("idPessoa"), "1");
+    EXPECT_EQ(v("qtdSaldoInicial"), "120"); // 3 h before the period less 1 h paid before it
+    EXPECT_EQ(v("qtdHorasCred"), "120");
+    EXPECT_EQ(v("qtdHorasDeb"), "-30");
+    EXPECT_EQ(v("qtdHorasPagto"), "90");  // every payment up to the period's end
+    EXPECT_EQ(v("txtHorasPagto"), "");    // payments of rows booked in the period: none
+    EXPECT_EQ(v("qtdSaldoFinal"), "180"); // 3 + 2 - 0.5 h booked, less 1.5 h paid
+    EXPECT_EQ(v("txtSaldoFinal"), "03:00");
+
+    // No bank chosen: only the rows of bank 0.
+    TConsultaBancoHoras semBanco(*c, std::vector<std::string>{}, dia(2024, 3, 1), dia(2024, 3, 31));
+    semBanco.setPessoa(1);
+    auto q0 = semBanco.getQueryExtratoSinteticoResumido();
+    ASSERT_EQ(q0->RecordCount(), 1);
+    EXPECT_EQ(q0->FieldByName("qtdHorasCred").AsString(), "240");
+
+    // Every person of the bank, by id.
+    TConsultaBancoHoras todos(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));
+    EXPECT_EQ(todos.getQueryExtratoSinteticoResumido()->RecordCount(), 2);
+}
+
+TEST_F(ExtratoBHLidoDb, ResumoRecusaListasForaDeForma)
+{
+    TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));
+    EXPECT_THROW(cons.setHierarquiasIn("'1') or (1=1"), EKV9Exception);
+    EXPECT_THROW(cons.setGruposBatimentoIn("1 or 1=1"), EKV9Exception);
+    EXPECT_NO_THROW(cons.setTiposPessoa("'F', 'S'"));
+    EXPECT_NO_THROW(cons.setGruposBatimentoIn("1, 2"));
+    EXPECT_THROW(TConsultaBancoHoras::doBanco(*c, 999), EKV9Exception);
+    try
+    {
+        TConsultaBancoHoras::doBanco(*c, 999);
+    }
+    catch (const EKV9Exception& e)
+    {
+        EXPECT_STREQ(e.what(), "Banco de horas ID 999 inexistente");
+    }
+}
+} // namespace
