@@ -176,4 +176,36 @@ TEST_F(EspelhoPontoLidoDb, FiltrosDePessoasECompetencia)
     EXPECT_THROW(e.setTiposColaborador("F"), EKV9Exception);
     EXPECT_NO_THROW(e.setGruposBatimento("1,2"));
 }
+
+TEST_F(EspelhoPontoLidoDb, ListaDeBatimentosComTratados)
+{
+    inserir("pt_tabela_motivos_trat", {{"id", "1"}, {"nome", "'Esquecimento'"}});
+    const auto batida = [&](const char* pessoa, const char* hora, const char* info) {
+        inserir("pt_batimentos", {{"numcracha", "'x'"},
+                                  {"idpessoa", pessoa},
+                                  {"databatimento", "'2024-03-05'"},
+                                  {"horabatimento", std::string("'1899-12-30 ") + hora + "'"},
+                                  {"info_usuario", std::string("'") + info + "'"},
+                                  {"idmotivo", "1"}});
+    };
+    batida("1", "08:00", "0");
+    batida("1", "12:00", "1");
+    batida("1", "17:00", "2");
+    batida("2", "09:00", "0");
+    batida("2", "13:00", "0");
+    TConsultaEspelhoPonto e(*c);
+    e.setPeriodo(EncodeDate(2024, 3, 5), EncodeDate(2024, 3, 5));
+    e.setOrdem(0);
+    e.consultarEspelho1510();
+    TDataSet& t = *e.getQueryEspelho1015();
+    std::vector<std::string> linhas;
+    for (t.First(); !t.Eof(); t.Next())
+        linhas.push_back(t.FieldByName("idPessoa").AsString() + "|" +
+                         (t.FieldByName("dataPonto").IsNull() ? "-" : "d") + "|" +
+                         t.FieldByName("marcacoes").AsString() + "|" + t.FieldByName("ocorrencia").AsString() + "|" +
+                         t.FieldByName("motivo").AsString() + "|" + t.FieldByName("nome").AsString());
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{"1|d|08:00  |I|Esquecimento|Pessoa 1",
+                                        "1|-||P|Batimento pré-assinalado|Pessoa 1", "2|d|09:00  13:00  |||Pessoa 2"}));
+}
 } // namespace

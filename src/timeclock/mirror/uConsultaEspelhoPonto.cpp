@@ -709,6 +709,116 @@ void TConsultaEspelhoPonto::montarConsultaFaixaEventos()
     fx.First();
 }
 
-void TConsultaEspelhoPonto::addBatimentoTratado(const std::string&, const std::string&, TDateTime) {}
+// The day's first treated punch shares the day's row; each further one gets a row of its own carrying only the
+// person's header columns.
+void TConsultaEspelhoPonto::addBatimentoTratado(const std::string& ocorrencia, const std::string& motivo,
+                                                TDateTime hora)
+{
+    TDataSet& t = *tmpEspelho1510;
+    if (t.FieldByName("tratado").IsNull())
+        t.Edit();
+    else
+    {
+        TDataSet& ds = *qrEspelhoPonto;
+        t.Append();
+        for (const char* campo :
+             {"idpessoa",     "matricula",     "nome",       "pis",         "dataadmissao", "coddepartamento",
+              "departamento", "cargo",         "cracha",     "ctps_Numero", "ctps_Serie",   "empresa",
+              "cnpj",         "EMP_END",       "EMP_BAIRRO", "EMP_CIDADE",  "EMP_UF",       "EMP_CEP",
+              "EMP_NUM",      "tipoinscricao", "dataInicio", "dataFim",     "bancoHoras",   "idEspelho",
+              "dhAssinatura", "ipAssinante",   "apelido"})
+            t.FieldByName(campo).setValue(ds.FieldByName(campo).Value());
+    }
+    t.FieldByName("tratado").setAsDateTime(TDateTime(hora.value() - std::floor(hora.value())));
+    t.FieldByName("ocorrencia").setAsString(ocorrencia);
+    t.FieldByName("motivo").setAsString(motivo);
+    t.Post();
+}
 
-void TConsultaEspelhoPonto::montarConsultaEspelho1015() {}
+void TConsultaEspelhoPonto::montarConsultaEspelho1015()
+{
+    TDataSet& ds = *qrEspelhoPonto;
+    tmpEspelho1510 = std::make_unique<TDataSet>();
+    TDataSet& t = *tmpEspelho1510;
+    for (const auto& def : ds.FieldDefs())
+        t.addFieldDef(def.nome, def.tipo, def.tamanho, false);
+    t.addFieldDef("codhorario", TFieldType::ftString, 4);
+    t.addFieldDef("versaosistema", TFieldType::ftString, 20);
+    t.addFieldDef("marcacoes", TFieldType::ftString, 100);
+    t.addFieldDef("tratado", TFieldType::ftTime);
+    t.addFieldDef("ocorrencia", TFieldType::ftString, 1);
+    t.addFieldDef("motivo", TFieldType::ftString, 100);
+    t.addFieldDef("novaData", TFieldType::ftBoolean);
+    t.CreateDataSet();
+
+    struct TBatida
+    {
+        TDateTime hora;
+        std::string info, motivo;
+    };
+    std::map<std::pair<int64_t, int>, std::vector<TBatida>> batidas;
+    {
+        const bool comPeriodo = dtIni.value() > 0 && dtFim.value() > 0;
+        std::string sql = "select bt.idPessoa, bt.dataBatimento, bt.horaBatimento, bt.info_usuario, mt.nome motivo "
+                          "from pt_batimentos bt left join pt_tabela_motivos_trat mt on bt.idmotivo = mt.id ";
+        if (comPeriodo)
+            sql += "where bt.databatimento >= :DI and bt.databatimento <= :DF ";
+        else
+            sql += "left join pt_periodos_pessoas p on p.idPessoa = bt.idPessoa left join pt_periodos pe on pe.id = "
+                   "p.idPeriodo where pe.idGrupoBatimento is not null and bt.databatimento >= pe.datainicio and "
+                   "bt.databatimento <= pe.datafim and pe.idCompetencia = " +
+                   std::to_string(idCompetencia) + " ";
+        sql += "order by bt.idPessoa, bt.dataBatimento, bt.horaBatimento";
+        TADOQuery q(&fConexao);
+        q.setSQL(sql);
+        atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
+        atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            batidas[{q.FieldByName("idPessoa").AsInteger(),
+                     static_cast<int>(std::floor(q.FieldByName("dataBatimento").AsDateTime().value()))}]
+                .push_back({q.FieldByName("horaBatimento").AsDateTime(), Trim(q.FieldByName("info_usuario").AsString()),
+                            q.FieldByName("motivo").AsString()});
+    }
+
+    const int n = ds.FieldCount();
+    bool primeira = true;
+    for (ds.First(); !ds.Eof(); ds.Next())
+    {
+        t.Append();
+        for (int i = 0; i < n; ++i)
+            t.Fields(i).setValue(ds.Fields(i).Value());
+        if (Trim(ds.FieldByName("horarioFolga").AsString()) == "0")
+        {
+            std::string cod = ds.FieldByName("IDHORA").AsString();
+            t.FieldByName("codhorario").setAsString(std::string(cod.size() < 4 ? 4 - cod.size() : 0, '0') + cod);
+        }
+        const auto it = batidas.find({ds.FieldByName("idPessoa").AsInteger(),
+                                      static_cast<int>(std::floor(ds.FieldByName("dataPonto").AsDateTime().value()))});
+        std::string marcacoes;
+        if (it != batidas.end())
+            for (const auto& b : it->second)
+                if (b.info == "0")
+                    marcacoes += FormatDateTime("hh:nn", b.hora) + "  ";
+        t.FieldByName("marcacoes").setAsString(marcacoes);
+        t.FieldByName("novaData").setAsBoolean(!primeira);
+        primeira = false;
+        t.Post();
+        for (const auto& campo : ESP_IGNORADO)
+        {
+            TField& f = ds.FieldByName(std::string(campo));
+            if (!f.IsNull())
+                addBatimentoTratado("D", "Batimento desconsiderado", f.AsDateTime());
+        }
+        if (it != batidas.end())
+            for (const auto& b : it->second)
+            {
+                if (b.info == "1")
+                    addBatimentoTratado("I", b.motivo, b.hora);
+                else if (b.info == "2")
+                    addBatimentoTratado("P", "Batimento pré-assinalado", b.hora);
+            }
+    }
+    ds.First();
+    t.First();
+}
