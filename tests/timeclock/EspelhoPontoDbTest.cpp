@@ -1,6 +1,7 @@
 #include "ADOConnection.h"
 #include "DataSet.h"
 #include "DateTime.h"
+#include "Formatacao.h"
 #include "support/PontoLidoDb.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uExceptions.h"
@@ -40,8 +41,18 @@ protected:
             inserir("pt_periodos_pessoas",
                     {{"id", std::string("10") + id}, {"idpessoa", id}, {"idperiodo", "10"}, {"bloqueado", "'0'"}});
         }
+        inserir("horariotrabalho", {{"id", "5"},
+                                    {"horario", "'Comercial'"},
+                                    {"horariofolga", "'0'"},
+                                    {"entrada", "'1899-12-30 08:00'"},
+                                    {"saida", "'1899-12-30 17:00'"},
+                                    {"entrada1", "'1899-12-30 08:00'"},
+                                    {"saida1", "'1899-12-30 12:00'"},
+                                    {"entrada2", "'1899-12-30 13:00'"},
+                                    {"saida2", "'1899-12-30 17:00'"}});
         dia("1", "2024-03-05",
-            {{"qtdhorastrab", "'1899-12-30 08:00'"},
+            {{"prog_idhorario", "5"},
+             {"qtdhorastrab", "'1899-12-30 08:00'"},
              {"qtdhorasextras", "'1899-12-30 03:00'"},
              {"bh_qtdcredito", "'1899-12-30 02:00'"},
              {"bh_qtddebito", "'1899-12-30 00:30'"}});
@@ -131,6 +142,15 @@ TEST_F(EspelhoPontoLidoDb, CompletoTemObservacaoFaixasEParametros)
             fx.FieldByName("idEventoFx").AsString() + " " + fx.FieldByName("qtdHe").AsString();
     EXPECT_EQ(faixas,
               (std::map<std::string, std::string>{{"Hora extra 50%", "1 04:00"}, {"Hora extra 100%", "2 02:00"}}));
+
+    // The day's schedule, one row per journey.
+    TDataSet& h = *e.getQueryHorarioProg();
+    std::vector<std::string> jornadas;
+    for (h.First(); !h.Eof(); h.Next())
+        jornadas.push_back(h.FieldByName("descricao").AsString() + " " +
+                           FormatDateTime("hh:nn", h.FieldByName("entrada").AsDateTime()) + "-" +
+                           FormatDateTime("hh:nn", h.FieldByName("saida").AsDateTime()));
+    EXPECT_EQ(jornadas, (std::vector<std::string>{"1ª Jornada 08:00-12:00", "2ª Jornada 13:00-17:00"}));
 
     std::vector<std::string> nomes;
     for (const auto& p : e.parametros())

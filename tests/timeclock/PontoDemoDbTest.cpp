@@ -4,6 +4,8 @@
 #include "Formatacao.h"
 #include "support/CadeiaTeste.h"
 #include "support/PontoLidoDb.h"
+#include "uConsultaEspelhoPonto.h"
+#include "uSqlRels.h"
 
 #include <gtest/gtest.h>
 
@@ -90,5 +92,42 @@ TEST_F(PontoDemoLidoDb, aLeaveTakesTheScheduleOffItsDays)
                  "codmovimentacao, ' ' order by dataponto) from pt_espelhoponto where idpessoa = " +
                  id + " and codmovimentacao is not null"),
               "120MLM 130MLM 140MLM");
+}
+
+// What the mirror reads back for a demo person with an hour bank: the days and totals the chain wrote, and the bank
+// balance left by the three months before.
+TEST_F(PontoDemoLidoDb, theMirrorReadsWhatTheChainWrote)
+{
+    const std::string id = um("select min(p.id) from pessoas p join pt_pessoas_escalas e on e.idpessoa = p.id and "
+                              "e.codescala = 'SEMC' where p.bancohoras = '1'");
+    ASSERT_NE(id, "");
+    rodar(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 14));
+    TConsultaEspelhoPonto e(*c);
+    e.setPeriodo(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 14));
+    e.setIdPessoa(std::stoi(id));
+    e.espelhoResumido() = true;
+    e.consultarEspelhoKV9();
+    EXPECT_EQ(e.getQueryEspelho()->RecordCount(), 14);
+    TDataSet& resumo = *e.getQueryResumoEspelho();
+    ASSERT_EQ(resumo.RecordCount(), 1);
+    resumo.First();
+    const std::string dias =
+        " from pt_espelhoponto where idpessoa = " + id + " and dataponto between '2024-03-01' and '2024-03-14'";
+    EXPECT_EQ(std::to_string(resumo.FieldByName("horasNormais").AsInteger()),
+              um("select coalesce(sum(extract(epoch from qtdhorastrab - date_trunc('day', qtdhorastrab)) / 60)::int, "
+                 "0)" +
+                 dias));
+    EXPECT_EQ(e.parametros().Count(), 8);
+
+    // Booked 2.5 h and -1 h in each of the three months before, the first month's credit paid: 4.5 h - 2.5 h.
+    TDataSet extrato;
+    extratoSinteticoBH(*c, extrato, std::stoi(id), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31), 0, 0, "", false,
+                       true);
+    std::string linhas;
+    for (extrato.First(); !extrato.Eof(); extrato.Next())
+        linhas +=
+            extrato.FieldByName("descricao").AsString() + "=" + extrato.FieldByName("qtdHorasBH").AsString() + ";";
+    EXPECT_EQ(linhas, "Saldo anterior=02:00;Crédito banco de horas=00:00;Débito banco de horas=00:00;"
+                      "Acerto de saldo**=00:00;Horas env. para Folha**=00:00;Saldo atual=02:00;");
 }
 } // namespace
