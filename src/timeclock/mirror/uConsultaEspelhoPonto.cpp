@@ -15,6 +15,7 @@
 #include "uCompetenciaPonto.h"
 #include "uExceptions.h"
 #include "uFuncoesPonto.h"
+#include "uSqlPonto.h"
 #include "uSqlRels.h"
 #include "wDebugPortal.h"
 
@@ -22,17 +23,6 @@
 
 namespace
 {
-// GREATEST and LEAST as the mirror's periods always read them: a missing argument (no membership) gives no date,
-// so the day finds no period instead of any period.
-std::string maior(const std::string& a, const std::string& b)
-{
-    return "case when " + a + " is null or " + b + " is null then null else greatest( " + a + ", " + b + " ) end";
-}
-std::string menor(const std::string& a, const std::string& b)
-{
-    return "case when " + a + " is null or " + b + " is null then null else least( " + a + ", " + b + " ) end";
-}
-
 const char* const kCamposDia =
     "ep.id, ep.idPessoa, ep.dataPonto, ep.prog_idHorario, ep.prog_idHorarioSobreaviso, ep.prog_horarioEntrada, "
     "ep.prog_intervEntrada, ep.prog_intervSaida, ep.prog_horarioSaida, ep.prog_entrada3, ep.prog_saida3, "
@@ -164,8 +154,8 @@ std::string TConsultaEspelhoPonto::setWherePadrao(bool /*consultaEspelho*/)
     std::string w;
     if (dtIni.value() > 0 && dtFim.value() > 0)
         w = "ep.dataPonto >= :DI and ep.dataPonto <= :DF and ep.dataPonto BETWEEN " +
-            maior("gp.dataInicio", "pe.dataInicio") + " AND " +
-            menor(menor("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim"), "cast( :DF as date )");
+            maiorData("gp.dataInicio", "pe.dataInicio") + " AND " +
+            menorData(menorData("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim"), "cast( :DF as date )");
     else
         w = "(pe.idGrupoBatimento is not null) and (ep.dataPonto >= pe.dataInicio and ep.dataPonto <= pe.dataFim) "
             "and (ep.dataPonto BETWEEN gp.dataInicio AND coalesce(gp.dataFim, pe.DataFim)) and (pe.idCompetencia = " +
@@ -221,8 +211,8 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
                          "ht.id as IDHORA, ht.horario, ht.horarioFolga, tm.descricaoResumida as MOVIMENTACAO, "
                          "0 as filtrado, s.descricao as situacao, u.codigo as U_CODIGO, u.nome as U_NOME, "
                          "u.status as U_STATUS, " +
-                         maior("gp.dataInicio", "pe.dataInicio") + " as dataInicio, " +
-                         menor("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim") +
+                         maiorData("gp.dataInicio", "pe.dataInicio") + " as dataInicio, " +
+                         menorData("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim") +
                          " as dataFim, case when coalesce( bh.qtdHorasPagas, 0 ) > 0 then 1 else 0 end as hasPagamento";
     for (const auto& e : aCamposConsulta)
         campos += ", " + e;
@@ -259,8 +249,9 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     b.addLeftJoin("unidades_negocio", "u", "u.codigo = p.codUnidadeNegocio");
     if (comEspelho)
         b.addLeftJoin("pt_espelhoponto", "ep",
-                      "ep.idPessoa = pp.idPessoa AND ep.dataPonto BETWEEN " + maior("gp.dataInicio", "pe.dataInicio") +
-                          " AND " + menor(menor("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim"), "pe.dataFim"));
+                      "ep.idPessoa = pp.idPessoa AND ep.dataPonto BETWEEN " +
+                          maiorData("gp.dataInicio", "pe.dataInicio") + " AND " +
+                          menorData(menorData("coalesce( gp.dataFim, pe.dataFim )", "pe.dataFim"), "pe.dataFim"));
     b.addLeftJoin("tabela_feriados", "tf", "tf.id = ep.idFeriado");
     b.addLeftJoin("horarioTrabalho", "ht", "ep.prog_idHorario = ht.id");
     b.addLeftJoin("tabela_movimentacoes", "tm", "ep.codMovimentacao = tm.codigo");
