@@ -1,8 +1,10 @@
 #include "ADOConnection.h"
 #include "DateTime.h"
 #include "support/PontoLidoDb.h"
+#include "uSimulacoesPonto.h"
 #include "uValidacaoLancamentoGrupoBatimento.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -136,5 +138,28 @@ TEST_F(GrupoBatimentoLidoDb, LancamentoNoMeioDoMesTrocaOGrupo)
     TValidacaoLancamentoGrupoBatimento fim(*c, 0);
     fim.SetNovoPeriodoPessoas(EncodeDate(2024, 3, 31), 2, opFechamentoPeriodo);
     EXPECT_EQ(um("select idgrupobatimento from pessoas where id = 1"), "2");
+}
+
+// Overtime weighted by the bands of the person's group on the day: 2 h at 1.5 and 2 h at 2.
+TEST_F(GrupoBatimentoLidoDb, HorasExtrasPonderadasPelasFaixas)
+{
+    const auto faixa = [&](const char* id, const char* grupo, const char* coef) {
+        inserir("pt_faixas_extra", {{"id", id},
+                                    {"idgrupobatimento", grupo},
+                                    {"tipofaixa", "'N'"},
+                                    {"qtdhoras", "'1899-12-30 02:00'"},
+                                    {"evento", "'E" + std::string(id) + "'"},
+                                    {"coeficientehe", coef}});
+    };
+    faixa("1", "1", "1.5");
+    faixa("2", "1", "2");
+    faixa("3", "2", "3");
+    const auto minutos = [](TDateTime t) { return static_cast<int>(std::lround(t.value() * 24 * 60)); };
+    EXPECT_EQ(minutos(getQtdHorasCoeficienteExtra(*c, 1, tdNormal, TDateTime(3.0 / 24), EncodeDate(2024, 3, 5))), 300);
+    EXPECT_EQ(minutos(getQtdHorasCoeficienteExtra(*c, 1, tdNormal, TDateTime(0), EncodeDate(2024, 3, 5))), 0);
+    EXPECT_EQ(minutos(getQtdHorasCoeficienteExtra(*c, 1, tdNormal, TDateTime(-1.0 / 24), EncodeDate(2024, 3, 5))), 0);
+    // No bands on Saturdays; no group before the membership.
+    EXPECT_EQ(minutos(getQtdHorasCoeficienteExtra(*c, 1, tdSabado, TDateTime(3.0 / 24), EncodeDate(2024, 3, 5))), 0);
+    EXPECT_EQ(minutos(getQtdHorasCoeficienteExtra(*c, 1, tdNormal, TDateTime(3.0 / 24), EncodeDate(2023, 3, 5))), 0);
 }
 } // namespace
