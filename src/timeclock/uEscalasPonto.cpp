@@ -51,10 +51,6 @@ private:
     std::unique_ptr<TADOQuery> q;
 };
 
-TDateTime dia(double d)
-{
-    return TDateTime(std::floor(d));
-}
 std::string fmt(TDateTime d)
 {
     return FormatDateTime("dd/mm/yyyy", d);

@@ -92,9 +92,13 @@ TEST_F(GrupoBatimentoLidoDb, InclusaoEmPeriodoFechadoERecusada)
         ASSERT_EQ(v.GetErros().size(), k.erros);
         ASSERT_EQ(v.GetAvisos().size(), k.avisos);
         if (k.erros)
+        {
             EXPECT_EQ(v.GetErros()[0], mensagem);
+        }
         if (k.avisos)
+        {
             EXPECT_EQ(v.GetAvisos()[0], "Colaborador não processado: " + mensagem);
+        }
         EXPECT_EQ(v.GetIDsPeriodosProcessados(), "");
     }
     // The person blocked in the open period.
