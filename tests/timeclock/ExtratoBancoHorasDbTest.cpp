@@ -202,6 +202,34 @@ TEST_F(ExtratoBHLidoDb, ResumoPorPessoaEBanco)
     EXPECT_EQ(todos.getQueryExtratoSinteticoResumido()->RecordCount(), 2);
 }
 
+TEST_F(ExtratoBHLidoDb, ExtratoSinteticoPorPessoa)
+{
+    mov("1", "2024-02-10", "C", "3", {{"datapagamento", "'2024-02-20'"}, {"qtdhoraspagas", "1"}});
+    mov("1", "2024-03-05", "C", "2");
+    mov("1", "2024-03-06", "D", "-0.5");
+    mov("1", "2024-03-07", "C", "1", {{"datapagamento", "'2024-04-05'"}, {"qtdhoraspagas", "0.5"}});
+    mov("2", "2024-03-05", "C", "2");
+
+    TConsultaBancoHoras cons(*c, std::vector<std::string>{"1"}, dia(2024, 3, 1), dia(2024, 3, 31));
+    cons.setPessoa(1);
+    auto r = cons.getQueryExtratoSintetico(true);
+    ASSERT_EQ(r->RecordCount(), 1);
+    std::string valores;
+    for (const char* campo : {"idPessoa", "qtdSaldoInicial", "qtdHorasCred", "qtdHorasDeb", "qtdHorasPagto",
+                              "qtdSaldoFinal", "txtSaldoFinal"})
+        valores += r->FieldByName(campo).AsString() + " ";
+    EXPECT_EQ(valores, "1 120 180 -30 0 270 04:30 ");
+
+    TConsultaBancoHoras todos(*c, std::vector<std::string>{"1"}, dia(2024, 3, 1), dia(2024, 3, 31));
+    todos.setOrdenacao(TTipoOrdenacao::toAlfabetica);
+    auto q = todos.getQueryExtratoSintetico(false);
+    std::vector<std::string> linhas;
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.push_back(q->FieldByName("nome").AsString() + " " + q->FieldByName("isPagtoFuturo").AsString() + " " +
+                         q->FieldByName("txtHorasPagtoFut").AsString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"Pessoa 1 1 00:30", "Pessoa 2 0 "}));
+}
+
 TEST_F(ExtratoBHLidoDb, ResumoRecusaListasForaDeForma)
 {
     TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));

@@ -227,14 +227,164 @@ std::unique_ptr<TExADOQuery> TConsultaBancoHoras::getQueryExtratoSinteticoResumi
     b.addWhere(addAnd(b) + "mov.dataCompensacao is null");
     b.setGroupBy("mov.idPessoa, mov.idBancoHoras");
 
+    return abrir(b.getInstruction());
+}
+
+std::unique_ptr<TExADOQuery> TConsultaBancoHoras::abrir(const std::string& sql)
+{
     auto q = std::make_unique<TExADOQuery>();
     q->setConnection(&fConexao);
     q->setEnableBCD(false);
-    q->setSQL(b.getInstruction());
+    q->setSQL(sql);
     atribuirParametro(q->Parameters(), "D0", Variant(fDataInicio));
     atribuirParametro(q->Parameters(), "D1", Variant(fDataFim));
     atribuirParametro(q->Parameters(), "DV", Variant(fDataValidade));
     atribuirParametro(q->Parameters(), "DR", Variant(fDataReferencia));
     q->Open();
+    return q;
+}
+
+std::string TConsultaBancoHoras::whereExtratoBH()
+{
+    std::vector<std::string> conds;
+    if (fIdPessoa > 0)
+        conds.push_back("pe.id = " + std::to_string(fIdPessoa));
+    else
+    {
+        faixa(conds, "pe.codHierarquia", fHierarquiasIn, fHierarquiaInicial, fHierarquiaFinal);
+        faixa(conds, "pe.codDepartamento", fDepartamentosIn, fDepartamentoInicial, fDepartamentoFinal);
+        faixa(conds, "pe.codCargo", fCargosIn, fCargoInicial, fCargoFinal);
+        if (!Trim(fTiposPessoa).empty())
+            conds.push_back("pe.tipoPessoa in(" + Trim(fTiposPessoa) + " )");
+        if (!Trim(fFiltroExtra).empty())
+            conds.push_back("( " + Trim(fFiltroExtra) + " )");
+    }
+    std::string w;
+    for (const auto& cnd : conds)
+        w += (w.empty() ? "" : " and ") + cnd;
+    return w;
+}
+
+std::string TConsultaBancoHoras::whereExtrato(const std::string& a)
+{
+    if (!ExistsFiltroBH())
+        return "";
+    std::string w = "( ( " + a + ".idBancoHoras is null and ( select sum( " + minutos("qtdHoras") +
+                    " ) from pt_bh_movimentacoes where idPessoa = " + a + ".idPessoa and " +
+                    getInWhere("idBancoHoras", icIn, fIdsBancoHoras) +
+                    " and dataBanco < :D0 ) <> 0 and pe.idSindicato in ( select bh.idSindicato from pt_bancosHoras "
+                    "bh where " +
+                    getInWhere("bh.id", icIn, fIdsBancoHoras) +
+                    " and bh.dataInicio <= :D1 and ( bh.dataFim >= :D0 or bh.dataFim is null ) ) ) or " +
+                    getInWhere(a + ".idBancoHoras", icIn, fIdsBancoHoras) + " )";
+    if (!fDataValidade.isZero())
+        w += " and " + a + ".dataValidade <= :DV";
+    return w;
+}
+
+// Business unit, department, person, as the statements show and order them.
+std::string TConsultaBancoHoras::camposPessoa() const
+{
+    const std::string n = std::to_string(fTamanhoDepartamento);
+    return "pe.id idPessoa, pe.codigo, pe.nome, pe.remuneracao, pe.tipoSalario, substr( pe.codDepartamento, 1, " + n +
+           ") departamento, dp.nome as nomeDepartamento, pe.codHierarquia, hi.nome as nomeHierarquia, "
+           "hi.tipoInscricao as tipoInscricao, hi.numInscricao as numInscricao, hi.end_logradouro as "
+           "end_rua_hierarq, hi.end_numero as end_numero_hierarq, hi.end_bairro as end_bairro_hierar, hi.end_cidade "
+           "as end_cidade_hierarq, hi.end_uf as end_uf_hierarq, hi.end_cep as end_cep_hierarq, ch.ch_mensal, "
+           "ch.ch_semanal, ch.ch_dsr";
+}
+
+std::string TConsultaBancoHoras::ordemPessoas() const
+{
+    std::string o = "pe.codHierarquia, ";
+    if (fAgruparDepartamentos)
+        o += "substr(pe.codDepartamento, 1, " + std::to_string(fTamanhoDepartamento) + "), ";
+    o += fTipoOrdenacao == TTipoOrdenacao::toPorId       ? "pe.id"
+         : fTipoOrdenacao == TTipoOrdenacao::toPorCodigo ? "pe.codigo"
+                                                         : "pe.nome";
+    return o;
+}
+
+std::unique_ptr<TExADOQuery> TConsultaBancoHoras::getQueryExtratoSintetico(bool pResumido)
+{
+    const bool comGrupo = !Trim(fGruposBatimentoIn).empty() || fIdGrupoBatimento > 0;
+    const std::string pagoComCoef = minutos(
+        "( coalesce( bh.qtdhoraspagas, 0 ) / case when bh.coeficientesaida = 0 then 1 else bh.coeficientesaida end ) "
+        "* bh.coeficiente");
+    // Every movement with its part in the period.
+    std::string base =
+        "select bh.id, bh.idPessoa, bh.idBancoHoras, bh.dataBanco, bh.tipoMovimentacao, bh.dataValidade, bh.evento, "
+        "bh.tipoDia, bh.inclusaoManual, bh.coeficiente, bh.coeficienteSaida, bh.eventoEntrada, bh.dataPagamento, "
+        "bh.idProcessoPagto, bh.acertoSaldo, " +
+        std::string(comGrupo ? "gb.idgrupobatimento, " : "") +
+        "case when bh.dataCompensacao is null and bh.tipoMovimentacao = 'C' and bh.dataBanco between :D0 and :D1 "
+        "then " +
+        minutos("bh.qtdHoras") +
+        " else 0 end as qtdHorasCred, case when bh.dataCompensacao is null and bh.tipoMovimentacao = 'D' and "
+        "bh.dataBanco between :D0 and :D1 then " +
+        minutos("bh.qtdHoras") + " else 0 end as qtdHorasDeb, case when bh.dataPagamento between :D0 and :D1 then " +
+        pagoComCoef +
+        " else 0 end as qtdHorasPagto, case when bh.dataBanco between :D0 and :D1 and bh.dataPagamento > :D1 then 1 "
+        "else 0 end as IsPagtoFuturo, case when bh.dataBanco between :D0 and :D1 and bh.dataPagamento > :D1 then " +
+        pagoComCoef +
+        " else 0 end as qtdHorasPagtoFut from pt_bh_movimentacoes bh left join pessoas pe on pe.id = bh.idPessoa";
+    std::vector<std::string> conds;
+    if (comGrupo)
+    {
+        base += " left join pt_grupos_batimentos_pessoas gb on gb.idPessoa = bh.idPessoa and ( ( gb.dataFim is null "
+                "and bh.dataBanco >= gb.dataInicio ) or ( bh.dataBanco between gb.dataInicio and gb.dataFim ) )";
+        conds.push_back(!Trim(fGruposBatimentoIn).empty()
+                            ? "gb.idGrupoBatimento in( " + Trim(fGruposBatimentoIn) + " )"
+                            : "gb.idGrupoBatimento = " + std::to_string(fIdGrupoBatimento));
+    }
+    if (const std::string w = whereExtrato("bh"); !w.empty())
+        conds.push_back(w);
+    for (size_t i = 0; i < conds.size(); ++i)
+        base += (i == 0 ? " where " : " and ") + conds[i];
+
+    // Per person (per group and person with a group, plus the bank with one chosen).
+    const std::string chave = std::string(comGrupo ? "sint.idgrupobatimento, " : "") + "sint.idPessoa" +
+                              (ExistsFiltroBH() ? ", sint.idBancoHoras" : "");
+    const std::string entrada = "coalesce( ps.dataTransferenciaEntrada, ps.dataAdmissao )";
+    const std::string desde =
+        "case when " + entrada + " is null then null else greatest( cast( :D0 as date ), " + entrada + " ) end";
+    const std::string doBanco = ExistsFiltroBH() ? " and sub.idBancoHoras = sint.idBancoHoras" : "";
+    const std::string meio =
+        "select " + chave +
+        ", sum( sint.qtdHorasCred ) qtdHorasCred, sum( sint.qtdHorasDeb ) qtdHorasDeb, "
+        "sum( sint.qtdHorasPagto ) qtdHorasPagto, max( sint.IsPagtoFuturo ) isPagtoFuturo, "
+        "sum( sint.qtdHorasPagtoFut ) qtdHorasPagtoFut, ( select coalesce( sum( case when sub.dataBanco < " +
+        desde + " then " + minutos("sub.qtdHoras") +
+        " else 0 end ), 0 ) - coalesce( sum( case when sub.dataPagamento < " + desde + " then " +
+        minutos("( coalesce( sub.qtdhoraspagas, 0 ) / case when sub.coeficientesaida = 0 then 1 else "
+                "sub.coeficientesaida end ) * sub.coeficiente") +
+        " else 0 end ), 0 ) from pt_bh_movimentacoes sub left join pessoas ps on ps.id = sub.idPessoa where "
+        "sub.idPessoa = sint.idPessoa and sub.dataCompensacao is null" +
+        doBanco + " ) qtdSaldoInicial from ( " + base + " ) sint group by " + chave;
+
+    const std::string saldos =
+        "mov.qtdSaldoInicial, " + texto("mov.qtdSaldoInicial") + " txtSaldoInicial, mov.qtdHorasCred, " +
+        texto("mov.qtdHorasCred") + " txtHorasCred, mov.qtdHorasDeb, " + texto("mov.qtdHorasDeb") +
+        " txtHorasDeb, mov.qtdHorasPagto, " + texto("mov.qtdHorasPagto") +
+        " txtHorasPagto, ( mov.qtdSaldoInicial + mov.qtdHorasCred + mov.qtdHorasDeb - mov.qtdHorasPagto ) as "
+        "qtdSaldoFinal, " +
+        texto("( mov.qtdSaldoInicial + mov.qtdHorasCred + mov.qtdHorasDeb - mov.qtdHorasPagto )") + " txtSaldoFinal";
+    std::string sql = "select " +
+                      (pResumido ? "mov.idPessoa, " + saldos
+                                 : camposPessoa() + ", " + (ExistsFiltroBH() ? "mov.idBancoHoras, " : "") + saldos +
+                                       ", mov.isPagtoFuturo, mov.qtdHorasPagtoFut, " + texto("mov.qtdHorasPagtoFut") +
+                                       " txtHorasPagtoFut") +
+                      " from pessoas pe join ( " + meio +
+                      " ) mov on mov.idPessoa = pe.id left join departamentos dp on dp.codigo = substr( "
+                      "pe.codDepartamento, 1, " +
+                      std::to_string(fTamanhoDepartamento) +
+                      ") left join hierarquias hi on hi.codigo = pe.codHierarquia left join cargaHoraria ch on ch.id "
+                      "= pe.idCargaHoraria where ( abs( mov.qtdSaldoInicial ) + abs( mov.qtdHorasCred ) + abs( "
+                      "mov.qtdHorasDeb ) ) > 0";
+    if (const std::string w = whereExtratoBH(); !w.empty())
+        sql += " and " + w;
+    sql += " order by " + (pResumido ? std::string("mov.idPessoa") : ordemPessoas());
+    auto q = abrir(sql);
+    q->setReadOnly(true);
     return q;
 }

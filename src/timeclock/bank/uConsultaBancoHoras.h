@@ -76,8 +76,20 @@ public:
     // qtdSaldoFinal with their texts. Every uncompensated movement of the chosen banks is read whatever its date;
     // the dates only decide its columns.
     std::unique_ptr<TExADOQuery> getQueryExtratoSinteticoResumido();
+    // One row per person (and bank, and punch group) with opening balance, credits, debits, payments and closing
+    // balance; with pResumido only the person's id before them, else the person's columns and the payments of the
+    // period's movements made after it.
+    std::unique_ptr<TExADOQuery> getQueryExtratoSintetico(bool pResumido);
 
 private:
+    // The person conditions of the statements (no activity condition; the punch-group ones are the base's).
+    std::string whereExtratoBH();
+    // Only with a bank chosen: movements of no bank count for people with a balance before the period whose union
+    // has a chosen bank in force in it.
+    std::string whereExtrato(const std::string& alias);
+    std::string camposPessoa() const;
+    std::string ordemPessoas() const;
+    std::unique_ptr<TExADOQuery> abrir(const std::string& sql);
     void setWheresPessoas(TQueryBuilder& b, bool apenasAtivos);
     void setWhereMovimentacao(TQueryBuilder& b, bool filtrarDataBanco, bool filtrarBanco);
     void faixa(std::vector<std::string>& conds, const std::string& coluna, const std::string& in,
