@@ -293,6 +293,7 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     qry.setSQL(b.getInstruction());
     vincularDatas(qry.Parameters(), true);
     qry.Open();
+    consultado(qry);
     TDebugPortal::getInstancia().log(dpEspelhoPonto, "Consulta: " + b.getInstruction());
 
     qrEspelhoPonto = std::make_unique<TDataSet>();
@@ -392,6 +393,7 @@ void TConsultaEspelhoPonto::consultarJustificativas()
     q.ParamByName("P0").setValue(Variant(DateOf(dtIni)));
     q.ParamByName("P1").setValue(Variant(DateOf(dtFim)));
     q.Open();
+    consultado(q);
     for (q.First(); !q.Eof(); q.Next())
         fJustificativas[{q.FieldByName("idPessoa").AsInteger(),
                          static_cast<int>(std::floor(q.FieldByName("dataEspelhoPonto").AsDateTime().value()))}]
@@ -555,6 +557,7 @@ void TConsultaEspelhoPonto::montarConsultaHariorioProg()
     qry.setSQL(b.getInstruction());
     vincularDatas(qry.Parameters(), false);
     qry.Open();
+    consultado(qry);
     const int jornadas = fEspelhoResumido ? 2 : 4;
     for (qry.First(); !qry.Eof(); qry.Next())
         for (int j = 1; j <= jornadas; ++j)
@@ -586,6 +589,7 @@ TConsultaEspelhoPonto::getEventoHExtra(const std::string& idGrupo, const std::st
         q.ParamByName("g").setValue(Variant(static_cast<int64_t>(std::stoll(idGrupo))));
         q.ParamByName("t").setValue(Variant(letra));
         q.Open();
+        consultado(q);
         std::vector<TFaixa> faixas;
         for (q.First(); !q.Eof(); q.Next())
             faixas.push_back({static_cast<int>(q.FieldByName("id").AsInteger()), q.FieldByName("evento").AsString(),
@@ -624,6 +628,7 @@ void TConsultaEspelhoPonto::montarConsultaFaixaEventos()
                  "union select evento_extra from pt_bh_faixas_extra where evento_extra is not null "
                  "union select evento_banco from pt_bh_faixas_extra where evento_banco is not null ) order by 1");
         q.Open();
+        consultado(q);
         for (q.First(); !q.Eof(); q.Next())
             nomes[Trim(q.FieldByName("codigo").AsString())] = q.FieldByName("nome").AsString();
     }
@@ -765,6 +770,7 @@ void TConsultaEspelhoPonto::montarConsultaEspelho1015()
         atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
         atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));
         q.Open();
+        consultado(q);
         for (q.First(); !q.Eof(); q.Next())
             batidas[{q.FieldByName("idPessoa").AsInteger(),
                      static_cast<int>(std::floor(q.FieldByName("dataBatimento").AsDateTime().value()))}]

@@ -7,12 +7,14 @@
 #include "DateTime.h"
 #include "DbTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TADOConnection;
+class TADOQuery;
 class TDataSet;
 class TQueryBuilder;
 
@@ -112,6 +114,9 @@ public:
     bool& agruparDepartamento() { return fAgruparDepartamento; }
     bool& imprimeJustificativaNoResumo() { return fJustificativaResumo; }
 
+    // Sees every statement the object runs, once it is open (to measure what the reads cost on their own).
+    void setAoConsultar(std::function<void(TADOQuery&)> f) { fAoConsultar = std::move(f); }
+
     // Centesimal hours of a duration: whole days × 24 + hours + minutes / 60 to four decimals (seconds ignored);
     // 0 when it is not above 0.
     static double horasToFloat(TDateTime horas);
@@ -179,4 +184,10 @@ private:
     bool fJustificativaResumo = false;
     std::string fFiltroPersonalizado;
     std::vector<std::string> aCamposConsulta;
+    std::function<void(TADOQuery&)> fAoConsultar;
+    void consultado(TADOQuery& q)
+    {
+        if (fAoConsultar)
+            fAoConsultar(q);
+    }
 };

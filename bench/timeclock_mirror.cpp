@@ -1,0 +1,274 @@
+// The mirror datasets of one employee-month (the summarised form with its summary, and the full web form with the
+// schedules, the overtime bands and the punch list) beside the same statements run alone on a plain libpq
+// connection, their rows fetched and nothing else done. The ratio ours/raw is printed. Needs the PG* variables of
+// scripts/pg.
+#include "ADOConnection.h"
+#include "ADOQuery.h"
+#include "Formatacao.h"
+#include "LinhaTeste.h"
+#include "SqlParams.h"
+#include "uConsultaEspelhoPonto.h"
+#include "uEstruturaRH.h"
+#include "uSchemaBanco.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <libpq-fe.h>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string env(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+const std::string ESQUEMA = "bench_espelho_" + std::to_string(getpid());
+std::unique_ptr<TADOConnection> gConexao;
+PGconn* gRaw = nullptr;
+
+// A statement as libpq gets it: "$k" markers and the values as text.
+struct TInstrucao
+{
+    std::string sql;
+    std::vector<std::string> valores;
+};
+std::vector<TInstrucao> gInstrucoes;
+
+TParametrosConexao parametros(const std::string& esquema)
+{
+    TParametrosConexao p;
+    p.servidor = env("PGHOST");
+    p.porta = env("PGPORT");
+    p.database = env("PGDATABASE", "quorinax_test");
+    p.usuario = env("PGUSER", "postgres");
+    p.esquema = esquema;
+    return p;
+}
+
+void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
+{
+    inserirLinhaTeste(*gConexao, ESQUEMA, tabela, valores);
+}
+
+std::string hora(int minutos)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "'1899-12-30 %02d:%02d'", minutos / 60, minutos % 60);
+    return t;
+}
+
+// March 2024 of one person: 21 weekdays of four punches, 8 h worked, every third day 1 h 30 of overtime over two
+// bands and a bank credit, every fifth 20 min late with a bank debit, two justified days.
+void preparar()
+{
+    TADOConnection admin;
+    admin.setParametros(parametros(""));
+    admin.Open();
+    std::ostringstream saida;
+    montarSchemaBanco(admin, ESQUEMA, true, saida);
+    dbStruct = std::make_unique<TEstruturaRH>();
+    gConexao = std::make_unique<TADOConnection>();
+    gConexao->setParametros(parametros(ESQUEMA));
+    gConexao->Open();
+
+    inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});
+    inserir("pt_grupos_batimentos", {{"id", "1"}, {"controlaponto", "'S'"}, {"controlaacesso", "'N'"}});
+    inserir("pt_periodos", {{"id", "10"},
+                            {"idgrupobatimento", "1"},
+                            {"idcompetencia", "1"},
+                            {"datainicio", "'2024-03-01'"},
+                            {"datafim", "'2024-03-31'"},
+                            {"fechado", "'0'"},
+                            {"bloqueado", "'0'"}});
+    inserir("horariotrabalho", {{"id", "1"},
+                                {"horario", "'Comercial'"},
+                                {"horariofolga", "'0'"},
+                                {"entrada", hora(480)},
+                                {"saida", hora(1020)},
+                                {"entrada1", hora(480)},
+                                {"saida1", hora(720)},
+                                {"entrada2", hora(780)},
+                                {"saida2", hora(1020)}});
+    inserir("pessoas", {{"id", "1"},
+                        {"codigo", "'1'"},
+                        {"nome", "'Pessoa'"},
+                        {"cpf", "'111'"},
+                        {"tipopessoa", "'F'"},
+                        {"bancohoras", "'1'"},
+                        {"idhorariotrabalho", "1"},
+                        {"dataadmissao", "'2020-01-01'"}});
+    inserir("pt_grupos_batimentos_pessoas",
+            {{"idpessoa", "1"}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}});
+    inserir("pt_periodos_pessoas", {{"idpessoa", "1"}, {"idperiodo", "10"}, {"bloqueado", "'0'"}});
+    inserir("fp_eventos", {{"codigo", "'HE50'"}, {"nome", "'Hora extra 50%'"}});
+    inserir("fp_eventos", {{"codigo", "'H100'"}, {"nome", "'Hora extra 100%'"}});
+    inserir(
+        "pt_faixas_extra",
+        {{"id", "1"}, {"idgrupobatimento", "1"}, {"qtdhoras", hora(60)}, {"evento", "'HE50'"}, {"tipofaixa", "'N'"}});
+    inserir(
+        "pt_faixas_extra",
+        {{"id", "2"}, {"idgrupobatimento", "1"}, {"qtdhoras", hora(600)}, {"evento", "'H100'"}, {"tipofaixa", "'N'"}});
+    inserir("pt_tabela_justificativas", {{"id", "1"}, {"nome", "'Atestado'"}, {"acaojustificativa", "'AF'"}});
+    for (int d = 1; d <= 31; ++d)
+    {
+        const TDateTime data = EncodeDate(2024, 3, d);
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "'2024-03-%02d'", d);
+        std::map<std::string, std::string> linha{{"idpessoa", "1"}, {"dataponto", texto}, {"prog_idhorario", "1"}};
+        const int semana = DayOfWeek(data);
+        if (semana != 1 && semana != 7)
+        {
+            const int extras = d % 3 == 0 ? 90 : 0, atraso = d % 5 == 0 ? 20 : 0;
+            linha["qtdhorastrab"] = hora(480 + extras - atraso);
+            if (extras)
+            {
+                linha["qtdhorasextras"] = hora(extras);
+                linha["bh_qtdcredito"] = hora(extras);
+            }
+            if (atraso)
+            {
+                linha["qtdhorasfalta"] = hora(atraso);
+                linha["bh_qtddebito"] = hora(atraso);
+                linha["irregularidade"] = std::to_string(1 << 10);
+            }
+            const int batidas[] = {480 + atraso, 720, 780, 1020 + extras};
+            for (int b : batidas)
+                inserir(
+                    "pt_batimentos",
+                    {{"idpessoa", "1"}, {"numcracha", "'1'"}, {"databatimento", texto}, {"horabatimento", hora(b)}});
+            if (d == 7 || d == 14)
+                inserir("pt_justificativas", {{"idpessoa", "1"},
+                                              {"idjustificativa", "1"},
+                                              {"dataespelhoponto", texto},
+                                              {"datacadastro", texto},
+                                              {"qtdhorasabonofalta", hora(60)}});
+        }
+        inserir("pt_espelhoponto", linha);
+    }
+
+    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
+                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
+    gRaw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(gRaw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::exit(1);
+    }
+    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public").c_str()));
+}
+
+void limpar()
+{
+    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
+    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
+    PQfinish(gRaw);
+    gConexao.reset();
+}
+
+// The two forms a month's mirror is built in; the observer, when given, sees each statement.
+void montarEspelhos(const std::function<void(TADOQuery&)>& observador)
+{
+    TConsultaEspelhoPonto resumido(*gConexao);
+    resumido.setAoConsultar(observador);
+    resumido.setPeriodo(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    resumido.setIdPessoa(1);
+    resumido.espelhoResumido() = true;
+    resumido.consultarEspelhoKV9();
+    TConsultaEspelhoPonto completo(*gConexao);
+    completo.setAoConsultar(observador);
+    completo.setPeriodo(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    completo.setIdPessoa(1);
+    completo.setEmissaoCompletaWeb(true);
+    completo.consultarEspelho1510();
+    benchmark::DoNotOptimize(completo.getQueryEspelho1015()->RecordCount());
+}
+
+std::string texto(const Variant& v)
+{
+    if (v.isNull())
+        return "";
+    if (v.tipo() == TVarType::varDate)
+        return FormatDateTime("yyyy-mm-dd hh:nn:ss", v.asDateTime());
+    return v.asString();
+}
+
+void gravarInstrucoes()
+{
+    gInstrucoes.clear();
+    montarEspelhos([](TADOQuery& q) {
+        const TSqlComParametros p = ParseSQLParams(q.SQL());
+        TInstrucao i{p.sql, std::vector<std::string>(static_cast<size_t>(p.quantidade))};
+        for (size_t k = 0; k < p.nomes.size(); ++k)
+            i.valores[static_cast<size_t>(p.posicoes[k])] = texto(q.Parameters().ParamByName(p.nomes[k]).Value());
+        gInstrucoes.push_back(std::move(i));
+    });
+}
+
+void BM_Espelho_Nosso(benchmark::State& state)
+{
+    for (auto _ : state)
+        montarEspelhos(nullptr);
+}
+
+void BM_Espelho_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const auto& i : gInstrucoes)
+        {
+            std::vector<const char*> valores;
+            for (const auto& v : i.valores)
+                valores.push_back(v.c_str());
+            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
+                                       nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            {
+                std::cerr << PQresultErrorMessage(r);
+                std::exit(1);
+            }
+            size_t tamanho = 0;
+            for (int l = 0; l < PQntuples(r); ++l)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    tamanho += std::string(PQgetvalue(r, l, c)).size();
+            benchmark::DoNotOptimize(tamanho);
+            PQclear(r);
+        }
+}
+
+BENCHMARK(BM_Espelho_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Espelho_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the median of each benchmark for the ratio printed at the end.
+class RelatorEspelho : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> tempos;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    gravarInstrucoes();
+    RelatorEspelho relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    if (relator.tempos.count("BM_Espelho_Nosso") && relator.tempos.count("BM_Espelho_Raw"))
+        std::printf("Espelho do mês (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n", gInstrucoes.size(),
+                    relator.tempos["BM_Espelho_Nosso"] / relator.tempos["BM_Espelho_Raw"]);
+    limpar();
+    benchmark::Shutdown();
+    return 0;
+}
