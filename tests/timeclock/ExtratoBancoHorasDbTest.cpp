@@ -230,6 +230,36 @@ TEST_F(ExtratoBHLidoDb, ExtratoSinteticoPorPessoa)
     EXPECT_EQ(linhas, (std::vector<std::string>{"Pessoa 1 1 00:30", "Pessoa 2 0 "}));
 }
 
+TEST_F(ExtratoBHLidoDb, HorasPagasEmFolhaPorMes)
+{
+    inserir("competencias", {{"id", "3"}, {"mes", "3"}, {"ano", "2024"}});
+    inserir("competencias", {{"id", "4"}, {"mes", "4"}, {"ano", "2024"}});
+    inserir("fp_processos", {{"id", "30"}, {"idcompetencia", "3"}});
+    inserir("fp_processos", {{"id", "40"}, {"idcompetencia", "4"}});
+    // 1 h credited at 1.5 paid as 1.5 h with an exit coefficient of 0 (taken as 1), and a March movement paid in
+    // April.
+    mov("1", "2024-03-05", "C", "1.5",
+        {{"datapagamento", "'2024-03-25'"},
+         {"qtdhoraspagas", "1.5"},
+         {"coeficiente", "1"},
+         {"coeficientesaida", "0"},
+         {"idprocessopagto", "30"}});
+    mov("1", "2024-03-06", "C", "1",
+        {{"datapagamento", "'2024-04-25'"}, {"qtdhoraspagas", "1"}, {"idprocessopagto", "40"}});
+    const auto linhas = [](TExADOQuery& q) {
+        std::string r;
+        for (q.First(); !q.Eof(); q.Next())
+            r += q.FieldByName("chave").AsString() + " " + q.FieldByName("mesFolha").AsString() + "/" +
+                 q.FieldByName("anoFolha").AsString() + " " + q.FieldByName("qtdHorasPagar").AsString() + " " +
+                 q.FieldByName("qtdHorasPagas").AsString() + ";";
+        return r;
+    };
+    TConsultaBancoHoras cons(*c, std::vector<std::string>{"1"}, dia(2024, 3, 1), dia(2024, 3, 31));
+    EXPECT_EQ(linhas(*cons.getQueryResumoPagtoFolha(TTipoResumoExtrato::treColaborador, "chave")), "1 3/2024 90 90;");
+    cons.setPagamentoFuturo(true);
+    EXPECT_EQ(linhas(*cons.getQueryResumoPagtoFolha(TTipoResumoExtrato::treBancoHoras, "chave")), "1 4/2024 60 60;");
+}
+
 TEST_F(ExtratoBHLidoDb, ResumoRecusaListasForaDeForma)
 {
     TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));

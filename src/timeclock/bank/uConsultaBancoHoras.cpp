@@ -193,16 +193,59 @@ void TConsultaBancoHoras::setWhereMovimentacao(TQueryBuilder& b, bool filtrarDat
     }
 }
 
+// The punch-group filters name the membership in force on the movement's day.
+void TConsultaBancoHoras::joinGrupo(TQueryBuilder& b) const
+{
+    if (!Trim(fGruposBatimentoIn).empty() || fIdGrupoBatimento > 0)
+        b.addLeftJoin("pt_grupos_batimentos_pessoas", "gb",
+                      "gb.idPessoa = pe.id and gb.dataInicio <= mov.dataBanco and ( gb.dataFim is null or "
+                      "gb.dataFim >= mov.dataBanco )");
+}
+
+std::unique_ptr<TExADOQuery> TConsultaBancoHoras::getQueryResumoPagtoFolha(TTipoResumoExtrato tipoResumo,
+                                                                           const std::string& aliasCampoChave)
+{
+    std::string chave;
+    switch (tipoResumo)
+    {
+    case TTipoResumoExtrato::treColaborador:
+        chave = "pe.id";
+        break;
+    case TTipoResumoExtrato::treDepartamento:
+        chave = "substr(pe.codDepartamento, 1, " + std::to_string(fTamanhoDepartamento) + ")";
+        break;
+    case TTipoResumoExtrato::treHierarquia:
+        chave = "pe.codHierarquia";
+        break;
+    case TTipoResumoExtrato::treBancoHoras:
+        chave = "mov.idBancoHoras";
+        break;
+    }
+    TQueryBuilder b("pt_bh_movimentacoes", "mov");
+    b.setConexaoInterna(&fConexao);
+    b.addLeftJoin("fp_processos", "fp", "fp.id = mov.idProcessoPagto");
+    b.addLeftJoin("competencias", "co", "co.id = fp.idCompetencia");
+    b.addLeftJoin("pessoas", "pe", "pe.id = mov.idPessoa");
+    joinGrupo(b);
+    b.setFields(chave + " " + aliasCampoChave + ", co.ano anoFolha, co.mes mesFolha, sum( " +
+                minutos("( mov.qtdhoraspagas / case when mov.coeficientesaida = 0 then 1 else mov.coeficientesaida "
+                        "end ) * mov.coeficiente") +
+                " ) qtdHorasPagar, sum( " + minutos("mov.qtdhoraspagas") + " ) qtdHorasPagas");
+    setWheresPessoas(b, false);
+    setWhereMovimentacao(b, fPagamentoFuturo, true);
+    b.addWhere(addAnd(b) + (fPagamentoFuturo ? std::string("mov.dataPagamento > :D1")
+                                             : std::string("mov.dataPagamento between :D0 and :D1")));
+    b.setGroupBy(chave + ", co.ano, co.mes");
+    b.setOrderBy(chave + ", co.ano, co.mes");
+    return abrir(b.getInstruction());
+}
+
 std::unique_ptr<TExADOQuery> TConsultaBancoHoras::getQueryExtratoSinteticoResumido()
 {
     TQueryBuilder b("pt_bh_movimentacoes", "mov");
     b.setConexaoInterna(&fConexao);
     b.addLeftJoin("pessoas", "pe", "pe.id = mov.idPessoa");
-    // The punch-group filters name the membership in force on the movement's day.
-    if (!Trim(fGruposBatimentoIn).empty() || fIdGrupoBatimento > 0)
-        b.addLeftJoin("pt_grupos_batimentos_pessoas", "gb",
-                      "gb.idPessoa = pe.id and gb.dataInicio <= mov.dataBanco and ( gb.dataFim is null or "
-                      "gb.dataFim >= mov.dataBanco )");
+    joinGrupo(b);
 
     const std::string antes = "mov.dataBanco < :D0", pagoAntes = "mov.dataPagamento < :D0",
                       noPeriodo = "mov.dataBanco between :D0 and :D1", ateFim = "mov.dataBanco <= :D1",

@@ -19,6 +19,15 @@ enum class TTipoOrdenacao
     toAlfabetica
 };
 
+// The key of the payroll-payment summary.
+enum class TTipoResumoExtrato
+{
+    treColaborador,
+    treDepartamento,
+    treHierarquia,
+    treBancoHoras
+};
+
 // A person condition added by the calling code (never from a request): alias of the people, first parameter index,
 // the main builder and whether inactive people marked for all are checked.
 using TFunctionExtraWhere = std::function<std::string(const std::string& aliasPessoas, int primeiroIndiceParametros,
@@ -81,7 +90,13 @@ public:
     // period's movements made after it.
     std::unique_ptr<TExADOQuery> getQueryExtratoSintetico(bool pResumido);
 
+    // Hours paid in payroll per key (shown under the calling code's alias) and payroll month: those paid in the
+    // period, or with setPagamentoFuturo those of the period's movements paid after it.
+    std::unique_ptr<TExADOQuery> getQueryResumoPagtoFolha(TTipoResumoExtrato tipoResumo,
+                                                          const std::string& aliasCampoChave);
+
 private:
+    void joinGrupo(TQueryBuilder& b) const;
     // The person conditions of the statements (no activity condition; the punch-group ones are the base's).
     std::string whereExtratoBH();
     // Only with a bank chosen: movements of no bank count for people with a balance before the period whose union
