@@ -159,7 +159,7 @@ TEST_F(EspelhoPontoLidoDb, CompletoTemObservacaoFaixasEParametros)
                                                "ppMaskDepartamento", "ppNomeGrupoDepartamento", "ppVersao",
                                                "ppExibirSaldoMensalBH", "ppTipoQuebraPrincipal"}));
     EXPECT_EQ(e.parametros().ParamByName("ppMaiorIrregularidade").Value().asInteger(), 31);
-    EXPECT_EQ(e.parametros().ParamByName("ppPeriodo").Value().asString(), "01/03/2024 a 31/03/2024 00:00:00");
+    EXPECT_EQ(e.parametros().ParamByName("ppPeriodo").Value().asString(), "01/03/2024 a 31/03/2024");
     EXPECT_EQ(e.parametros().ParamByName("ppNomeGrupoDepartamento").Value().asString(), "Departamento");
 }
 

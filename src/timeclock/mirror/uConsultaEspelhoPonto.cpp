@@ -502,8 +502,7 @@ void TConsultaEspelhoPonto::montarParametros()
     };
     const bool cc = fTipoQuebraSecundaria == tpCentroCusto;
     add("ppHextraPorEvento", TFieldType::ftBoolean, Variant(heEventos));
-    add("ppPeriodo", TFieldType::ftString,
-        Variant(FormatDateTime("dd/mm/yyyy", dtIni) + " a " + FormatDateTime("dd/mm/yyyy hh:nn:ss", dtFim)));
+    add("ppPeriodo", TFieldType::ftString, Variant(DateToStr(dtIni) + " a " + DateTimeToStr(dtFim)));
     add("ppMaiorIrregularidade", TFieldType::ftInteger, Variant(static_cast<int64_t>(31)));
     add("ppMaskDepartamento", TFieldType::ftString, Variant(cc ? fMascaraCCustoAtual : MASK_DEPARTAMENTO()));
     add("ppNomeGrupoDepartamento", TFieldType::ftString, Variant(std::string(cc ? "Centro de custo" : "Departamento")));
