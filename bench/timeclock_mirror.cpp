@@ -6,6 +6,7 @@
 #include "ADOQuery.h"
 #include "Formatacao.h"
 #include "LinhaTeste.h"
+#include "RelatorMediana.h"
 #include "SqlParams.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uEstruturaRH.h"
@@ -243,19 +244,6 @@ void BM_Espelho_Raw(benchmark::State& state)
 BENCHMARK(BM_Espelho_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Espelho_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median of each benchmark for the ratio printed at the end.
-class RelatorEspelho : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempos;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,11 +251,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     preparar();
     gravarInstrucoes();
-    RelatorEspelho relator;
+    RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    if (relator.tempos.count("BM_Espelho_Nosso") && relator.tempos.count("BM_Espelho_Raw"))
+    if (const auto razao = relator.razao("Espelho", "Espelho"))
         std::printf("Espelho do mês (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n", gInstrucoes.size(),
-                    relator.tempos["BM_Espelho_Nosso"] / relator.tempos["BM_Espelho_Raw"]);
+                    *razao);
     limpar();
     benchmark::Shutdown();
     return 0;
