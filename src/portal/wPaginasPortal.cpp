@@ -2,19 +2,20 @@
 
 #include "IWServer.h"
 #include "wAcessoNegado.h"
+#include "wAlterarSenhaLogado.h"
 #include "wAlterarSenhaNaoLogado.h"
 #include "wAtalhoInexistente.h"
 #include "wConexao.h"
-#include "wHomeGestor.h"
-#include "wHomeGestorAnotacoes.h"
-#include "wHomeGestorPerfilEquipe.h"
-#include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wHomeColaborador.h"
 #include "wHomeColaboradorDadosPessoais.h"
 #include "wHomeColaboradorDadosProfissionais.h"
 #include "wHomeColaboradorListaContatos.h"
 #include "wHomeColaboradorQuadroAniversariantes.h"
 #include "wHomeColaboradorQuadroAvisos.h"
+#include "wHomeGestor.h"
+#include "wHomeGestorAnotacoes.h"
+#include "wHomeGestorPerfilEquipe.h"
+#include "wHomeGestorPerfilEquipeDetalhe.h"
 #include "wIndex.h"
 #include "wLembrarSenha.h"
 #include "wManutencao.h"
@@ -43,6 +44,7 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TWebHomeColaboradorDadosProfissionais>("TWebHomeColaboradorDadosProfissionais");
     TIWFormRegistry::Register<TwebHomeColaboradorDadosSalariais>("TwebHomeColaboradorDadosSalariais");
     TIWFormRegistry::Register<TWebHomeColaboradorDadosTreinamentos>("TWebHomeColaboradorDadosTreinamentos");
+    TIWFormRegistry::Register<TWebAlterarSenhaLogado>("TWebAlterarSenhaLogado");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

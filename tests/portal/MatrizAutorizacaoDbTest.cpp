@@ -43,6 +43,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorDadosDocumentos", aColaborador, "dados_documentos"},
     {"TWebHomeColaboradorMovimentacoes", aColaborador, "fol_movimentacoes"},
     {"TWebHomeColaboradorListaContatos", aColaborador, "lista_contatos"},
+    {"TWebAlterarSenhaLogado", aColaborador, "alterar_senha"},
     {"TWebHomeColaboradorDadosProfissionais", aColaborador, "dados_profissionais"},
     {"TwebHomeColaboradorDadosSalariais", aColaborador, "dados_salariais"},
     {"TWebHomeColaboradorDadosTreinamentos", aColaborador, "dados_treinamento"},

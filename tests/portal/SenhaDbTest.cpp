@@ -188,6 +188,36 @@ TEST_F(SenhaDb, APendingShortcutToTheChangePageItselfIsNotFollowedAfterTheChange
     EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
 }
 
+TEST_F(SenhaDb, ALoggedInEmployeeChangesHerOwnPasswordFromTheEmployeeArea)
+{
+    conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                     "('COL', 'alterar_senha', 'ACE', '1')");
+    navegador.abrir("/colab/");
+    entrar("52998224725", "Antiga@123");
+    navegador.abrir("/colab/alterarsenha/");
+    ASSERT_TRUE(mostra("8 caracteres que tenha 1 número e 1 caracter especial")) << navegador.ultima.body;
+    EXPECT_FALSE(mostra("Cadastrar nova senha")) << "a página do colaborador logado, não a troca forçada";
+
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "  "}, {"TXTCONFIRMARSENHA", "  "}});
+    EXPECT_TRUE(alerta("Informe a senha e a confirmação da senha")) << navegador.ultima.body;
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@4321"}});
+    EXPECT_TRUE(alerta("As senhas informadas não estão corretas"));
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "semnumero!"}, {"TXTCONFIRMARSENHA", "semnumero!"}});
+    std::string semNumero = JavaScriptString("A senha deve conter um mínimo de 1 número(s) e 1 caracter(es) do tipo ");
+    semNumero.pop_back(); // the set of special characters follows
+    EXPECT_TRUE(mostra("alert(" + semNumero)) << navegador.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Antiga@123"));
+
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", " Nova@1234 "}, {"TXTCONFIRMARSENHA", "Nova@1234"}});
+    EXPECT_TRUE(alerta("Senha cadastrada com sucesso!")) << navegador.ultima.body;
+    EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Nova@1234"));
+    EXPECT_EQ(valor("select portal_dataAltSenha::date = current_date from pessoas where id = 1"), "t");
+    EXPECT_EQ(valor("select portal_dataexpiracao::date = current_date + 90 from pessoas where id = 1"), "t");
+    // Only her own row changed.
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 2"), embaralhar("Inicial@1"));
+}
+
 TEST_F(SenhaDb, AShortcutOpenedLoggedOutReturnsToItsPathAfterTheLoginAndIsThenCleared)
 {
     navegador.abrir("/colab/recibo/12/2024/fol");
