@@ -1,41 +1,13 @@
 #pragma once
-#include "CatalogoTeste.h"
-#include "EsquemaLido.h"
-#include "LinhaTeste.h"
-#include "PgTeste.h"
+#include "CatalogoTravadoDb.h"
 
 #include <map>
-#include <memory>
 #include <string>
 
-// Payroll rows on the shared catalogue schema, written in a transaction that is rolled back.
-class ReciboCatalogoDb : public PgTeste
+// Payroll rows on the shared catalogue schema.
+class ReciboCatalogoDb : public CatalogoTravadoDb
 {
 protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
-    static void SetUpTestSuite() { CatalogoTeste::instalar(); }
-    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
-
-    void SetUp() override
-    {
-        PgTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        c = conectar();
-        c->BeginTrans();
-        c->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
-    }
-    void TearDown() override
-    {
-        if (c)
-            c->RollbackTrans();
-        PgTeste::TearDown();
-    }
-    static std::string q(const std::string& s) { return "'" + s + "'"; }
-    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
-    {
-        inserirLinhaTeste(*c, esquema, tabela, valores);
-    }
     std::string valor(const std::string& sql) { return c->executar(sql).valor(0, 0); }
     int contar(const std::string& sql) { return std::stoi(valor("select count(*) from (" + sql + ") x")); }
 
@@ -53,6 +25,4 @@ protected:
         extras.emplace("idgrupopagamento", "1");
         inserir("fp_processos", extras);
     }
-
-    std::unique_ptr<TADOConnection> c;
 };

@@ -1,41 +1,7 @@
 #pragma once
-#include "CatalogoTeste.h"
-#include "EsquemaLido.h"
-#include "LinhaTeste.h"
-#include "PgTeste.h"
+#include "CatalogoTravadoDb.h"
 
-#include <map>
-#include <memory>
-#include <string>
-
-// Rows on the shared catalogue schema, written in a transaction that is rolled back.
-class FeriasCatalogoLidoDb : public PgTeste
+// Vacation rows on the shared catalogue schema.
+class FeriasCatalogoLidoDb : public CatalogoTravadoDb
 {
-protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
-    static void SetUpTestSuite() { CatalogoTeste::instalar(); }
-    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
-
-    void SetUp() override
-    {
-        PgTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        c = conectar();
-        c->BeginTrans();
-        c->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
-    }
-    void TearDown() override
-    {
-        if (c)
-            c->RollbackTrans();
-        PgTeste::TearDown();
-    }
-    static std::string q(const std::string& s) { return "'" + s + "'"; }
-    void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
-    {
-        inserirLinhaTeste(*c, esquema, tabela, valores);
-    }
-
-    std::unique_ptr<TADOConnection> c;
 };
