@@ -5,11 +5,13 @@
 #include "uPontoReciboPonto.h"
 #include "uVinculosDocumentos.h"
 #include "wModeloHomeGestor.h"
+#include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
 
 void registrarPaginasDocumentos()
 {
     TIWFormRegistry::Register<TWebMostrarPDFGestor>(nomePaginaVisualizador(TUsuarioTipo::utGestor));
+    TIWFormRegistry::Register<TWebMostrarPDFColaborador>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
     registrarVinculosDocumentos();
     registrarPontoReciboPonto();
     registrarBasesVisualizador(

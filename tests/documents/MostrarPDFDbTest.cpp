@@ -1,7 +1,9 @@
-// The manager's PDF viewer: a report printed from a manager page opens under the manager menu through a one-time
-// copy of the file, "Voltar" leads back to the asking page and the generated file goes with the viewer.
+// The PDF viewers: a report printed from a manager page opens under the manager menu, one printed from an employee
+// page under the employee menu, each through a one-time copy of the file; "Voltar" leads back to the asking page and
+// the generated file goes with the viewer.
 #include "../portal/support/ServidorPortalDb.h"
 #include "../portal/support/SessaoGestor.h"
+#include "../portal/support/SessaoTeste.h"
 #include "IWApplication.h"
 #include "uEmissaoRelatorioPortal.h"
 #include "wPaginasDocumentos.h"
@@ -39,7 +41,7 @@ void registrarImpressao()
     (void)registrado;
 }
 
-class MostrarPDFGestorDb : public ServidorPortalDb
+class MostrarPDFDb : public ServidorPortalDb
 {
 protected:
     void SetUp() override
@@ -64,17 +66,17 @@ protected:
     }
 };
 
-TEST_F(MostrarPDFGestorDb, AManagersReportOpensUnderTheManagerMenuOnceAndGoesWithTheViewer)
+// Prints from the session's page and checks the viewer that follows: the title, the iframe on our viewer with a
+// one-time copy, "Voltar" back to the page (recognised by `marcaRetorno`) and the file gone with the viewer.
+void conferirVisualizador(const std::string& cookie, const std::string& marcaRetorno,
+                          const std::vector<std::string>& marcasMenu)
 {
-    std::string corpo;
-    const std::string cookie = sessao_gestor::abrir("gestor/1/TWebHomeGestorPerfilEquipe", corpo);
-    ASSERT_EQ(corpo, "aberto");
     ASSERT_EQ(pedirPagina(cookie, std::string(kImprimir)).body, "impresso");
     ASSERT_TRUE(std::filesystem::exists(gArquivo));
     const std::string pagina = pedirPagina(cookie).body;
     EXPECT_NE(pagina.find(">Recibos da equipe<"), std::string::npos) << pagina;
-    EXPECT_NE(pagina.find("Gestor "), std::string::npos);
-    EXPECT_NE(pagina.find(">Perfil da equipe<"), std::string::npos);
+    for (const std::string& marca : marcasMenu)
+        EXPECT_NE(pagina.find(marca), std::string::npos) << marca;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         pagina, m, std::regex("<iframe[^>]*src=\"[^\"]*/files/pdf/web/viewer\\.html\\?file=([^\"]+)\"")));
@@ -88,8 +90,29 @@ TEST_F(MostrarPDFGestorDb, AManagersReportOpensUnderTheManagerMenuOnceAndGoesWit
 
     // "Voltar" leads to the page that printed; the generated file is gone with the viewer.
     sessao_gestor::evento(cookie, "LNKVOLTAR", "click", {}, pagina);
-    EXPECT_NE(pedirPagina(cookie).body.find("id=\"CMBEQUIPES\""), std::string::npos);
+    EXPECT_NE(pedirPagina(cookie).body.find(marcaRetorno), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(gArquivo));
+}
+
+TEST_F(MostrarPDFDb, AManagersReportOpensUnderTheManagerMenuOnceAndGoesWithTheViewer)
+{
+    std::string corpo;
+    const std::string cookie = sessao_gestor::abrir("gestor/1/TWebHomeGestorPerfilEquipe", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    conferirVisualizador(cookie, "id=\"CMBEQUIPES\"", {"Gestor ", ">Perfil da equipe<"});
+}
+
+TEST_F(MostrarPDFDb, AnEmployeesReportOpensUnderTheEmployeeMenuOnceAndGoesWithTheViewer)
+{
+    conexao->Execute("update pessoas set cpf = '52998224725' where id = 2");
+    registrarRotasTeste();
+    loginTeste() = {2, "BRUNO", "52998224725", {"dados_pessoais"}};
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorDadosPessoais"), "aberta");
+    // No manager menu here: the employee's own.
+    conferirVisualizador(b.cookie, "id=\"LBLESTADOCIVIL\"", {"Home Colaborador"});
+    EXPECT_EQ(b.get().find("Perfil da equipe"), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "wMostrarPDFGestor.h"
+#include "wMostrarPDF.h"
 
 #include "IWApplication.h"
 #include "IWHTMLTag.h"
@@ -8,6 +8,8 @@
 #include "Texto.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
+#include "wMostrarPDFColaborador.h"
+#include "wMostrarPDFGestor.h"
 
 #include <filesystem>
 
@@ -35,11 +37,12 @@ std::string codificarParametro(const std::string& valor)
 
 } // namespace
 
-TWebMostrarPDFGestor::TWebMostrarPDFGestor(TIWApplication& app) : TWebModeloHomeGestor(app)
+template <class TBase>
+TWebMostrarPDF<TBase>::TWebMostrarPDF(TIWApplication& app, std::string aba) : TBase(app), fAba(std::move(aba))
 {
-    Title = "Relatório";
-    processor->Template = "webMostrarPDF.html";
-    URLmostrarPDF = Create<TIWLabelRH>("URLmostrarPDF");
+    this->Title = "Relatório";
+    this->processor->Template = "webMostrarPDF.html";
+    URLmostrarPDF = this->template Create<TIWLabelRH>("URLmostrarPDF");
     URLmostrarPDF->Css = "pdfFrame";
     // The viewer's window: an iframe on the portal's own viewer page.
     URLmostrarPDF->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
@@ -51,16 +54,16 @@ TWebMostrarPDFGestor::TWebMostrarPDFGestor(TIWApplication& app) : TWebModeloHome
         tag.AddStringParam("height", "500");
         tag.AddStringParam("src", enderecoVisualizador);
     };
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
+    lnkVoltar = this->template Create<TIWLinkRH>("lnkVoltar");
     lnkVoltar->Caption = "Voltar";
     lnkVoltar->Css = "btn btn-default btn-back";
     lnkVoltar->IconOptions.Css = "fa fa-reply";
     lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
     lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
-    lblTituloRelatorio = Create<TIWLabelRH>("lblTituloRelatorio");
+    lblTituloRelatorio = this->template Create<TIWLabelRH>("lblTituloRelatorio");
 }
 
-TWebMostrarPDFGestor::~TWebMostrarPDFGestor()
+template <class TBase> TWebMostrarPDF<TBase>::~TWebMostrarPDF()
 {
     // The generated file goes with the page that showed it.
     if (!fileName.empty() && !absoluteURL.empty())
@@ -72,28 +75,31 @@ TWebMostrarPDFGestor::~TWebMostrarPDFGestor()
     }
 }
 
-void TWebMostrarPDFGestor::IWAppFormCreate()
+template <class TBase> void TWebMostrarPDF<TBase>::IWAppFormCreate()
 {
-    TWebModeloHomeGestor::IWAppFormCreate();
-    abaDefault = "GE";
+    TBase::IWAppFormCreate();
+    this->abaDefault = fAba;
     addCssExtraHeader(this, "visualizadorPdf.css");
 }
 
-void TWebMostrarPDFGestor::IWAppFormRender()
+template <class TBase> void TWebMostrarPDF<TBase>::IWAppFormRender()
 {
-    TWebModeloHomeGestor::IWAppFormRender();
+    TBase::IWAppFormRender();
     enderecoVisualizador = URL_BASE() + "/files/pdf/web/viewer.html?file=" + codificarParametro(GetCacheURLFile());
     lblTituloRelatorio->Caption = titulo;
 }
 
-std::string TWebMostrarPDFGestor::GetCacheURLFile()
+template <class TBase> std::string TWebMostrarPDF<TBase>::GetCacheURLFile()
 {
-    const std::string copia = Application().NewCacheFile(".pdf");
+    const std::string copia = this->Application().NewCacheFile(".pdf");
     std::filesystem::copy_file(absoluteURL, copia, std::filesystem::copy_options::overwrite_existing);
-    return Application().CacheFile(copia, "application/pdf", fileName, true);
+    return this->Application().CacheFile(copia, "application/pdf", fileName, true);
 }
 
-void TWebMostrarPDFGestor::lnkVoltarClick()
+template <class TBase> void TWebMostrarPDF<TBase>::lnkVoltarClick()
 {
-    retornar();
+    this->retornar();
 }
+
+template class TWebMostrarPDF<TWebModeloHomeGestor>;
+template class TWebMostrarPDF<TWebModeloHomeColaborador>;
