@@ -85,7 +85,10 @@ template <class TBase> void TWebMostrarPDF<TBase>::IWAppFormCreate()
 template <class TBase> void TWebMostrarPDF<TBase>::IWAppFormRender()
 {
     TBase::IWAppFormRender();
-    enderecoVisualizador = URL_BASE() + "/files/pdf/web/viewer.html?file=" + codificarParametro(GetCacheURLFile());
+    // Opened with nothing printed (an address typed by hand), the viewer stays empty.
+    enderecoVisualizador =
+        absoluteURL.empty() ? std::string()
+                            : URL_BASE() + "/files/pdf/web/viewer.html?file=" + codificarParametro(GetCacheURLFile());
     lblTituloRelatorio->Caption = titulo;
 }
 

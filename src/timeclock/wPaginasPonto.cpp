@@ -1,3 +1,9 @@
 #include "wPaginasPonto.h"
 
-void registrarPaginasPonto() {}
+#include "IWAppForm.h"
+#include "wHomeColaboradorBatimentoPonto.h"
+
+void registrarPaginasPonto()
+{
+    TIWFormRegistry::Register<TWebHomeColaboradorBatimentoPonto>("TWebHomeColaboradorBatimentoPonto");
+}

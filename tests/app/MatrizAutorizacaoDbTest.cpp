@@ -1,10 +1,12 @@
-// Who opens which page of the portal, and that no page shows what is not its viewer's. Every page class the portal
-// registers has a row below (a page without one fails the test): the login it needs and the access point that opens
-// it. Each page is opened, as a menu entry would, by every kind of session of the fixture: anonymous, an employee
-// whose view allows every point, an employee whose view allows none, a manager (also logged in as employee, as the
-// login does) and a candidate. A page opens exactly for the sessions with its login and point, and an opened page
-// shows nothing of the people who are not the viewer: another person's CPF, e-mail, phone, salary, notice or name.
-// The manager's pages add their rows here, with the member they hold as the "team" and "another person's" data.
+// Who opens which page of the portal, and that no page shows what is not its viewer's. Every page class the program
+// registers (its own list of pages, every area's) has a row below (a page without one fails the test): the login it
+// needs and the access point that opens it. Each page is opened, as a menu entry would, by every kind of session of the
+// fixture: anonymous, an employee whose view allows every point, an employee whose view allows none, a manager (also
+// logged in as employee, as the login does) and a candidate. A page opens exactly for the sessions with its login and
+// point, and an opened page shows nothing of the people who are not the viewer: another person's CPF, e-mail, phone,
+// salary, notice or name. The manager's pages add their rows here, with the member they hold as the "team" and "another
+// person's" data.
+#include "Paginas.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
 
@@ -51,6 +53,9 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorPerfilEquipe", aGestor, "perfil_equipe_gestor", false, true},
     {"TWebHomeGestorPerfilEquipeDetalhe", aGestor, "perfil_equipe_gestor", false, true},
     {"TWebHomeGestorAnotacoes", aGestor, "gestor_anotacoes", false, true},
+    {"TWebMostrarPDFColaborador", aColaborador, ""},
+    {"TWebMostrarPDFGestor", aGestor, "", false, true},
+    {"TWebHomeColaboradorBatimentoPonto", aColaborador, "batimento_ponto"},
 };
 
 // Every access point of the rows.
@@ -106,6 +111,7 @@ protected:
         ServidorPortalDb::SetUp();
         if (HasFatalFailure())
             return;
+        registrarPaginas();
         registrarRotasTeste();
         // The viewer (1) leads team 10, where 2 works; 3 is in another team; 5 is a candidate. Birthdays of the
         // others fall far from any 30-day window of today, so no page has a reason to name them.

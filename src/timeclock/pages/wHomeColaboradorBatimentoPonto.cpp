@@ -1,0 +1,81 @@
+#include "wHomeColaboradorBatimentoPonto.h"
+
+#include "ADOConnection.h"
+#include "DateTime.h"
+#include "Formatacao.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "uPoolConexao.h"
+
+#include <stdexcept>
+
+std::string registrarBatimento(TADOConnection& conexao, int32_t idPessoa)
+{
+    const std::string id = std::to_string(idPessoa);
+    const char* valores[] = {id.c_str()};
+    const TPgResult r =
+        conexao.executar("select to_char(pck_kv9_ponto.registrarBatimento($1), 'DD/MM/YYYY HH24:MI')", 1, valores);
+    return r.linhas() == 0 || r.nulo(0, 0) ? std::string() : std::string(r.valor(0, 0));
+}
+
+TWebHomeColaboradorBatimentoPonto::TWebHomeColaboradorBatimentoPonto(TIWApplication& app)
+    : TWebModeloHomeColaborador(app)
+{
+    Title = "Batimento de ponto";
+    processor->Template = "webHomeColaboradorBatimentoPonto.html";
+    lblNomeColaborador = Create<TIWLabelRH>("lblNomeColaborador");
+    lblApelidoColaborador = Create<TIWLabelRH>("lblApelidoColaborador");
+    lblCPFColaborador = Create<TIWLabelRH>("lblCPFColaborador");
+    lblHoraAtualServidor = Create<TIWLabelRH>("lblHoraAtualServidor");
+    lnkEfetuarBatimento = Create<TIWLinkRH>("lnkEfetuarBatimento");
+    lnkEfetuarBatimento->Caption = "Efetuar Batimento";
+    lnkEfetuarBatimento->Css = "pull-left btn btn-primary btn-footer btn-incluir";
+    lnkEfetuarBatimento->OnClick = [this](TIWControl*) { lnkEfetuarBatimentoClick(); };
+}
+
+void TWebHomeColaboradorBatimentoPonto::IWAppFormCreate()
+{
+    TWebModeloHomeColaborador::IWAppFormCreate();
+    lblNomeColaborador->Caption = textoCampo(colaborador(), "nome");
+    lblApelidoColaborador->Caption = textoCampo(colaborador(), "apelido");
+    lblCPFColaborador->Caption = FormatMaskText("000\\.000\\.000\\-00;0;_", Trim(textoCampo(colaborador(), "cpf")));
+    registrado = false;
+    fDataHoraBatida.clear();
+}
+
+void TWebHomeColaboradorBatimentoPonto::IWAppFormRender()
+{
+    TWebModeloHomeColaborador::IWAppFormRender();
+    // The web server's clock; the punch takes the database server's.
+    lblHoraAtualServidor->Caption = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
+}
+
+// The person is always the session's employee login. One punch per visit: a second click (a double click reaches the
+// server twice) registers nothing more.
+void TWebHomeColaboradorBatimentoPonto::lnkEfetuarBatimentoClick()
+{
+    if (registrado)
+        return;
+    try
+    {
+        auto lease = wPoolConexao().obter(false);
+        fDataHoraBatida = registrarBatimento(*lease, idColaborador());
+        registrado = !fDataHoraBatida.empty();
+    }
+    catch (const std::exception& e)
+    {
+        registrado = false;
+        UserMessage(std::string("Não foi possível registrar o batimento.\r\n\r\nDetalhes da falha: ") + e.what(),
+                    "Atenção");
+        return;
+    }
+    if (!registrado)
+    {
+        UserMessage("Não foi possível registrar o batimento.", "Atenção");
+        return;
+    }
+    UserMessage("Batimento registrado com sucesso.\r\nHora do batimento: " + fDataHoraBatida, "Informação");
+    Release();
+    abrirPagina("TWebHomeColaborador");
+}
