@@ -8,6 +8,7 @@
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
@@ -205,6 +206,16 @@ TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, c
     if (auto* pagina = dynamic_cast<TWebModeloPessoas*>(owner))
         pagina->addToRecycledList(link);
     return link;
+}
+
+TIWLabelRH* criarRotuloHtml(TWebModelo& owner, const std::string& html)
+{
+    auto* l = owner.Create<TIWLabelRH>("lblCelula" + RandomHex(6));
+    l->SetParent(nullptr);
+    l->RawText = true;
+    l->Caption = html;
+    owner.addToRecycledList(l);
+    return l;
 }
 
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click)

@@ -17,7 +17,9 @@ class TGroupItem;
 class TIWAppForm;
 class TIWDBComboboxGroupRH;
 class TIWDBGridRH;
+class TIWLabelRH;
 class TIWLinkRH;
+class TWebModelo;
 class TIWRequestValues;
 
 // The head lines every page carries besides what its master template loads.
@@ -41,6 +43,9 @@ std::string getFileNameTemp(const std::string& extencao);
 // written to the page.
 TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
                          const std::string& css, TNotifyEvent click, const std::string& confirmation = {});
+// A label for a grid cell or list row whose caption is markup the page built itself (every text in it already
+// escaped), freed with the page's recycled items.
+TIWLabelRH* criarRotuloHtml(TWebModelo& owner, const std::string& html);
 // The owner's link of that name, or a new one laid out in the owner.
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
 // A click handler that also reads the values the page posted with the click (its fields by name).

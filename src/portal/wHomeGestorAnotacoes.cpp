@@ -341,16 +341,6 @@ std::string TWebHomeGestorAnotacoes::getSpanAnotacao(const std::string& tipo)
     return a.Render();
 }
 
-TIWLabelRH* TWebHomeGestorAnotacoes::rotuloHtml(const std::string& html)
-{
-    auto* l = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
-    l->SetParent(nullptr);
-    l->RawText = true;
-    l->Caption = html;
-    addToRecycledList(l);
-    return l;
-}
-
 void TWebHomeGestorAnotacoes::dbgAnotacoesRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
     static const char* const classes[] = {
@@ -368,12 +358,12 @@ void TWebHomeGestorAnotacoes::dbgAnotacoesRenderCell(TIWGridCell& cell, int aRow
         TDrawPopUpGrid popup(true);
         popup.addInfo("Descrição", ds.FieldByName("descricao").AsString());
         popup.addInfo("Data Anotação", ds.FieldByName("dataAnotacao").DisplayText());
-        cell.Control = rotuloHtml(popup.getHTML(false));
+        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
         break;
     }
     case 1:
         cell.Css = "icon-container btn-container";
-        cell.Control = rotuloHtml(getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
+        cell.Control = criarRotuloHtml(*this, getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
         break;
     case 4:
     case 6:
@@ -417,12 +407,12 @@ void TWebHomeGestorAnotacoes::dbgUltimasAnotacoesRenderCell(TIWGridCell& cell, i
         cell.Css += " btn-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Descrição", ds.FieldByName("descricao").AsString());
-        cell.Control = rotuloHtml(popup.getHTML(false));
+        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
     }
     else if (aCol == 2)
     {
         cell.Css = "icon-container btn-container visible-xs";
-        cell.Control = rotuloHtml(getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
+        cell.Control = criarRotuloHtml(*this, getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
     }
 }
 

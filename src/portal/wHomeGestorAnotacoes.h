@@ -81,7 +81,6 @@ protected:
     int32_t membroGuardado() const override;
 
 private:
-    TIWLabelRH* rotuloHtml(const std::string& html);
     void dbgAnotacoesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     void dbgUltimasAnotacoesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The note, when it is the manager's own and about a member of his teams; read anew from the table.

@@ -566,12 +566,7 @@ void TWebHomeGestorPerfilEquipeDetalhe::montarHistorico(const THistorico& h)
                 p.addInfo(l.titulo, l.inteiro ? std::to_string(f.AsInteger()) : f.DisplayText());
             }
             // The pop-up's markup is its own, with every text escaped.
-            auto* rotulo = Create<TIWLabelRH>("lblPopup" + RandomHex(6));
-            rotulo->SetParent(nullptr);
-            rotulo->RawText = true;
-            rotulo->Caption = p.getHTML(false);
-            addToRecycledList(rotulo);
-            cell.Control = rotulo;
+            cell.Control = criarRotuloHtml(*this, p.getHTML(false));
         }
         else if (std::find(ocultas.begin(), ocultas.end(), aCol) != ocultas.end())
             cell.Css = "hidden-xs";
