@@ -139,6 +139,26 @@ protected:
     }
 };
 
+} // namespace
+
+void montarPeriodosEspelho(TQueryBuilder& builder)
+{
+    builder.setFields("c.ano, c.mes, min(greatest(pe.dataInicio, gp.dataInicio)) dataInicio, "
+                      "max(least(pe.dataFim, coalesce(gp.dataFim, pe.dataFim))) dataFim, pe.idCompetenciaFolha, "
+                      "pe.idCompetencia, cast(c.mes as varchar) || cast(c.ano as varchar) as id");
+    builder.addLeftJoin("competencias", "c", "pe.idCompetencia = c.id");
+    builder.addLeftJoin("pt_periodos_pessoas", "pp", "pp.idPeriodo = pe.id");
+    builder.addLeftJoin("pt_grupos_batimentos_pessoas", "gp",
+                        "gp.idPessoa = pp.idPessoa and gp.idGrupoBatimento = pe.idGrupoBatimento and "
+                        "((gp.dataFim is null and gp.dataInicio <= pe.dataFim) or "
+                        "(gp.dataFim >= pe.dataInicio and gp.dataInicio <= pe.dataFim))");
+    builder.setGroupBy("c.ano, c.mes, pe.idCompetenciaFolha, pe.idCompetencia");
+    builder.setOrderBy("dataInicio desc");
+}
+
+namespace
+{
+
 class TWebAtalhoColaboradorEspelhoPonto : public TWebAtalhoColaborador
 {
 public:
@@ -162,21 +182,11 @@ protected:
         mesAno(ctx.paramsURL, mes, ano);
         // The released period of that month in which the employee had a punch group.
         TQueryBuilder builder("pt_periodos", "pe");
-        builder.setFields("c.ano, c.mes, min(greatest(pe.dataInicio, gp.dataInicio)) dataInicio,"
-                          "max(least(pe.dataFim, coalesce(gp.dataFim, pe.dataFim))) dataFim, pe.idCompetenciaFolha, "
-                          "c.mes || c.ano as id");
-        builder.addLeftJoin("competencias", "c", "pe.idCompetencia = c.id");
-        builder.addLeftJoin("pt_periodos_pessoas", "pp", "pp.idPeriodo = pe.id");
-        builder.addLeftJoin("pt_grupos_batimentos_pessoas", "gp",
-                            "gp.idPessoa = pp.idPessoa and "
-                            "gp.idGrupoBatimento = pe.idGrupoBatimento and ((gp.dataFim is null and gp.dataInicio <= "
-                            "pe.DataFim) or (gp.dataFim >= pe.dataInicio and gp.dataInicio <= pe.dataFim))");
+        montarPeriodosEspelho(builder);
         builder.addWhere("(gp.idPessoa = :P0) and (c.mes = :P1) and (c.ano = :P2) and (pe.liberadoPortal = '1')");
         builder.setParameter(0, Variant(int64_t{colaborador->getId()}), TFieldType::ftInteger);
         builder.setParameter(1, Variant(int64_t{mes}), TFieldType::ftInteger);
         builder.setParameter(2, Variant(int64_t{ano}), TFieldType::ftInteger);
-        builder.setGroupBy("c.ano, c.mes, pe.idCompetenciaFolha");
-        builder.setOrderBy("dataInicio desc");
         const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
         if (q->IsEmpty() || q->FieldByName("id").IsNull())
             return false;

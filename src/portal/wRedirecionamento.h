@@ -44,6 +44,13 @@ public:
 };
 
 // What a time-clock mirror page offers to a shortcut that names the month and the year.
+class TQueryBuilder;
+
+// The employee's mirror competences on a builder over "pt_periodos" "pe": one row per released clock competence and
+// payroll competence (ano, mes, dataInicio, dataFim, idCompetenciaFolha, idCompetencia and the key `id`, the month
+// without a leading zero followed by the year), newest first. The caller adds the person and release conditions.
+void montarPeriodosEspelho(TQueryBuilder& builder);
+
 class IAlvoAtalhoEspelho
 {
 public:

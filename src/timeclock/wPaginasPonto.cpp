@@ -2,8 +2,10 @@
 
 #include "IWAppForm.h"
 #include "wHomeColaboradorBatimentoPonto.h"
+#include "wHomeColaboradorEspelhoPonto.h"
 
 void registrarPaginasPonto()
 {
     TIWFormRegistry::Register<TWebHomeColaboradorBatimentoPonto>("TWebHomeColaboradorBatimentoPonto");
+    TIWFormRegistry::Register<TWebHomeColaboradorEspelhoPonto>("TWebHomeColaboradorEspelhoPonto");
 }

@@ -56,6 +56,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebMostrarPDFColaborador", aColaborador, ""},
     {"TWebMostrarPDFGestor", aGestor, "", false, true},
     {"TWebHomeColaboradorBatimentoPonto", aColaborador, "batimento_ponto"},
+    {"TWebHomeColaboradorEspelhoPonto", aColaborador, "espelho_ponto"},
 };
 
 // Every access point of the rows.

@@ -1,8 +1,6 @@
 // The employee's punch page as the browser uses it: the punch is the session's employee's, registered once per visit
 // at the database's clock, and the home page that follows confirms it with the registered time.
-#include "support/ServidorPortalDb.h"
-#include "support/SessaoTeste.h"
-#include "wPaginasPonto.h"
+#include "support/PaginaPontoDb.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -10,16 +8,14 @@
 namespace
 {
 
-class BatimentoPontoDb : public ServidorPortalDb
+class BatimentoPontoDb : public PaginaPontoDb
 {
 protected:
     void SetUp() override
     {
-        ServidorPortalDb::SetUp();
+        PaginaPontoDb::SetUp();
         if (HasFatalFailure())
             return;
-        registrarPaginasPonto();
-        registrarRotasTeste();
         conexao->Execute("insert into pessoas (id, codigo, nome, apelido, tipoPessoa, inativo, cpf, cracha) values "
                          "(1, '1', 'MARIANA FERREIRA SOUZA', 'Mari', 'F', '0', '52998224725', '123'), "
                          "(2, '2', 'BRUNO SEM CRACHA', 'Bruno', 'F', '0', '39053344705', null)");
@@ -28,12 +24,10 @@ protected:
     NavegadorSessao entrar(int32_t id, const std::string& nome, const std::string& cpf)
     {
         loginTeste() = {id, nome, cpf, {"batimento_ponto"}};
-        NavegadorSessao b;
-        EXPECT_EQ(b.entrar("colaborador"), "logado");
+        NavegadorSessao b = PaginaPontoDb::entrar();
         EXPECT_EQ(b.abrir("TWebHomeColaboradorBatimentoPonto"), "aberta");
         return b;
     }
-    std::string um(const std::string& sql) { return conexao->executar(sql).valor(0, 0); }
 };
 
 TEST_F(BatimentoPontoDb, APunchIsTheEmployeesOwnOncePerVisitAndTheHomeConfirmsItsTime)
@@ -64,7 +58,7 @@ TEST_F(BatimentoPontoDb, APunchTheDatabaseCannotRegisterKeepsThePageAndSaysSo)
     NavegadorSessao b = entrar(2, "BRUNO SEM CRACHA", "39053344705");
     const std::string pagina = b.get();
     const TIWResponse resposta = b.evento("LNKEFETUARBATIMENTO", "click", {}, pagina);
-    const std::string depois = resposta.body.empty() ? b.get() : resposta.body;
+    const std::string depois = depoisDe(b, resposta);
     EXPECT_NE(depois.find("Não foi possível registrar o batimento."), std::string::npos) << depois;
     EXPECT_NE(depois.find("Efetuar Batimento"), std::string::npos);
     EXPECT_EQ(depois.find("Batimento registrado com sucesso."), std::string::npos);
