@@ -3,9 +3,13 @@
 #include "IWAppForm.h"
 #include "wHomeColaboradorBatimentoPonto.h"
 #include "wHomeColaboradorEspelhoPonto.h"
+#include "wHomeGestorEmissaoEspelhoPonto.h"
+#include "wHomeGestorEspelhoPontoEquipe.h"
 
 void registrarPaginasPonto()
 {
     TIWFormRegistry::Register<TWebHomeColaboradorBatimentoPonto>("TWebHomeColaboradorBatimentoPonto");
     TIWFormRegistry::Register<TWebHomeColaboradorEspelhoPonto>("TWebHomeColaboradorEspelhoPonto");
+    TIWFormRegistry::Register<TWebHomeGestorEspelhoPontoEquipe>("TWebHomeGestorEspelhoPontoEquipe");
+    TIWFormRegistry::Register<TWebHomeGestorEmissaoEspelhoPonto>("TWebHomeGestorEmissaoEspelhoPonto");
 }

@@ -57,6 +57,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebMostrarPDFGestor", aGestor, "", false, true},
     {"TWebHomeColaboradorBatimentoPonto", aColaborador, "batimento_ponto"},
     {"TWebHomeColaboradorEspelhoPonto", aColaborador, "espelho_ponto"},
+    {"TWebHomeGestorEspelhoPontoEquipe", aGestor, "espelho_ponto_equipe", false, true},
+    {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
 };
 
 // Every access point of the rows.

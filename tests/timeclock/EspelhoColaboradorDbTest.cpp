@@ -2,6 +2,7 @@
 // totals and hour-bank lines of the one chosen, the irregularity filter, the mirror shortcut, and nothing of anyone
 // else's mirror.
 #include "support/PaginaPontoDb.h"
+#include "uPaginaEspelho.h"
 #include "wHomeColaboradorEspelhoPonto.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(EspelhoColaboradorDb, TheNewestReleasedCompetenceOfHisCpfOpensWithItsDays
     EXPECT_NE(pagina.find("05/ter"), std::string::npos);
     EXPECT_NE(pagina.find("  01:00"), std::string::npos) << "three days of 00:20";
     EXPECT_NE(pagina.find("  24:00"), std::string::npos) << "three days of 08:00";
-    EXPECT_NE(pagina.find("  08:00"), std::string::npos);
+    EXPECT_NE(pagina.find(">08:00<"), std::string::npos) << "a day's hours as a clock time";
     EXPECT_NE(pagina.find("Imprimir espelho"), std::string::npos);
     EXPECT_EQ(pagina.find("06:17"), std::string::npos) << "Otavio's day";
     EXPECT_EQ(pagina.find("OTAVIO"), std::string::npos);

@@ -14,29 +14,20 @@
 #include "Texto.h"
 #include "funcoes.h"
 #include "uConsultaEspelhoPonto.h"
-#include "uDrawPopUpGrid.h"
 #include "uFuncoesExtras.h"
 #include "uFuncoesPonto.h"
 #include "uListas.h"
+#include "uPaginaEspelho.h"
 #include "uPoolConexao.h"
 #include "uSqlRels.h"
 #include "wEmissaoEspelhoPonto.h"
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
-#include <cmath>
-
 namespace
 {
 
 constexpr const char* kParametroPeriodo = "idPeriodoEspelho";
-
-// The time fields of the mirror, shown as clock times.
-constexpr const char* kCamposHora[] = {
-    "prog_intervEntrada", "prog_intervSaida",  "prog_horarioSaida", "real_horarioEntrada", "real_intervSaida",
-    "real_intervEntrada", "real_horarioSaida", "real_entrada3",     "real_saida3",         "real_entrada4",
-    "real_saida4",        "qtdhorastrab",      "qtdhorasextras",    "qtdhorasfalta",       "qtdhorasadicnoturno",
-    "bh_qtdcredito",      "bh_qtddebito"};
 
 // Columns 7 to 10 and 15, 16 and the code that keeps each of them.
 const char* codigoColuna(int aCol)
@@ -60,24 +51,7 @@ const char* codigoColuna(int aCol)
     }
 }
 
-int64_t minutosDoCampo(TDataSet& ds, const char* campo)
-{
-    const TField& f = ds.FieldByName(campo);
-    return f.IsNull() ? 0 : std::llround(timeToCentesimal(f.AsDateTime()) * 60.0);
-}
-
 } // namespace
-
-std::string textoTotalHoras(int64_t minutos)
-{
-    const bool negativo = minutos < 0;
-    const int64_t m = negativo ? -minutos : minutos;
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%s%02lld:%02lld", negativo ? "-" : "", static_cast<long long>(m / 60),
-                  static_cast<long long>(m % 60));
-    std::string s = texto;
-    return s.size() < 7 ? std::string(7 - s.size(), ' ') + s : s;
-}
 
 TWebHomeColaboradorEspelhoPonto::TWebHomeColaboradorEspelhoPonto(TIWApplication& app)
     : TWebModeloHomeColaborador(app), dsEspelhoPonto(std::make_unique<TDataSource>()),
@@ -208,7 +182,7 @@ int TWebHomeColaboradorEspelhoPonto::chavePeriodo() const
 
 TDataSet* TWebHomeColaboradorEspelhoPonto::espelho() const
 {
-    return consulta ? consulta->getQueryEspelho() : nullptr;
+    return espelhoPagina.dias();
 }
 
 bool TWebHomeColaboradorEspelhoPonto::localizarPeriodo(int chave)
@@ -246,56 +220,12 @@ void TWebHomeColaboradorEspelhoPonto::filtrarEspelho(int chave)
     }
     dsEspelhoPonto->DataSet = nullptr;
     dsBancoHoras->DataSet = nullptr;
-    colunasHabilitadas.clear();
-    auto lease = wPoolConexao().obter(false);
-    consulta = std::make_unique<TConsultaEspelhoPonto>(*lease);
-    consulta->addExtraField("descIrreg", TFieldType::ftString, 500);
-    consulta->setIdPessoa(eu);
-    consulta->setPeriodo(inicio, fim);
-    consulta->setIdCompetenciaFolha(competenciaFolha);
-    consulta->consultarEspelhoKV9();
-    TDataSet& ds = *consulta->getQueryEspelho();
-
-    int64_t faltas = 0, extras = 0, trabalhadas = 0;
-    for (ds.First(); !ds.Eof(); ds.Next())
-    {
-        faltas += minutosDoCampo(ds, "qtdhorasfalta");
-        extras += minutosDoCampo(ds, "qtdhorasextras");
-        trabalhadas += minutosDoCampo(ds, "qtdhorastrab");
-    }
-    lblTotalFaltas->Caption = textoTotalHoras(faltas);
-    lblTotalExtras->Caption = textoTotalHoras(extras);
-    lblTotalHorasTrab->Caption = textoTotalHoras(trabalhadas);
-
-    TQueryBuilder jb("pt_justificativas", "j");
-    jb.setFields("j.idPessoa, j.dataEspelhoPonto as data, j.qtdHorasAbonoFalta as horas, t.nome, t.acaoJustificativa");
-    jb.addLeftJoin("pt_tabela_justificativas", "t", "j.idjustificativa = t.id");
-    jb.addWhere("j.idpessoa = :P0 and j.dataEspelhoPonto between :P1 and :P2");
-    jb.setParameter(0, Variant(int64_t{eu}), TFieldType::ftInteger);
-    jb.setParameter(1, Variant(inicio), TFieldType::ftDateTime);
-    jb.setParameter(2, Variant(fim), TFieldType::ftDateTime);
-    jb.setOrderBy("j.dataEspelhoPonto");
-    justificativas = jb.CreateQuery(true);
-
-    for (const char* campo : kCamposHora)
-        if (TField* f = ds.FindField(campo))
-            f->DisplayFormat = "t";
-    if (TField* f = ds.FindField("dataPonto"))
-        f->DisplayFormat = "dd/ddd";
-    // The day's text needs the schedule and the justifications: written once here, while the connection is lent.
-    for (ds.First(); !ds.Eof(); ds.Next())
-    {
-        const std::string texto = getDescricaoIrregularidades(*lease, ds, justificativas.get(), nullptr, '/');
-        ds.Edit();
-        ds.FieldByName("descIrreg").setAsString(texto);
-        ds.Post();
-    }
-    ds.First();
-    dsEspelhoPonto->DataSet = &ds;
-
-    extratoSinteticoBH(*lease, tmpBancoHoras, eu, inicio, fim, 0, competenciaFolha, "", false, false);
+    carregarEspelhoPagina(espelhoPagina, tmpBancoHoras, eu, inicio, fim, competenciaFolha);
+    lblTotalFaltas->Caption = textoTotalHoras(espelhoPagina.totais.faltas);
+    lblTotalExtras->Caption = textoTotalHoras(espelhoPagina.totais.extras);
+    lblTotalHorasTrab->Caption = textoTotalHoras(espelhoPagina.totais.trabalhadas);
+    dsEspelhoPonto->DataSet = espelhoPagina.dias();
     dsBancoHoras->DataSet = tmpBancoHoras.Active() ? &tmpBancoHoras : nullptr;
-    colunasHabilitadas = chave >= 1 ? verificarCamposGrid(eu, inicio, fim) : std::string();
 }
 
 void TWebHomeColaboradorEspelhoPonto::cmbIrregularidadeChange()
@@ -303,23 +233,14 @@ void TWebHomeColaboradorEspelhoPonto::cmbIrregularidadeChange()
     TDataSet* ds = espelho();
     if (!ds || ds->IsEmpty())
         return;
-    ds->setFiltered(false);
     const int i = cmbIrregularidade->ItemIndex;
-    if (i > 0 && i < irregularidades->Count())
-    {
-        const TItemBase* item = irregularidades->Objects(i);
-        const int codigo = item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0;
-        const int64_t bit = int64_t{1} << codigo;
-        ds->setOnFilterRecord(
-            [bit](TDataSet& d) { return (d.FieldByName("irregularidade").AsInteger() & bit) == bit; });
-        ds->setFiltered(true);
-    }
-    ds->First();
+    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
+    filtrarIrregularidade(*ds, item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0);
 }
 
 bool TWebHomeColaboradorEspelhoPonto::temColuna(const std::string& codigo) const
 {
-    return colunasHabilitadas.find(codigo) != std::string::npos;
+    return espelhoPagina.colunas.find(codigo) != std::string::npos;
 }
 
 void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHTMLTag& tag)
@@ -349,17 +270,8 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cel
         cell.Css = "visible-xs btn-container";
         if (ds && !ds->IsEmpty())
         {
-            TDrawPopUpGrid popup(true);
-            popup.addInfo("Irreg/obs", ds->FieldByName("descIrreg").AsString());
-            popup.addInfo("Horas trab.", ds->FieldByName("qtdHorasTrab").DisplayText());
-            popup.addInfo("Horas extras", ds->FieldByName("qtdHorasExtras").DisplayText());
-            popup.addInfo("Faltas", ds->FieldByName("qtdHorasFalta").DisplayText());
-            popup.addInfo("Adicional noturno", ds->FieldByName("qtdHorasAdicNoturno").DisplayText());
-            if (temColuna("BC"))
-                popup.addInfo("BH crédito", ds->FieldByName("bh_qtdCredito").DisplayText());
-            if (temColuna("BD"))
-                popup.addInfo("BH débito", ds->FieldByName("bh_qtdDebito").DisplayText());
-            cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+            cell.Control = criarRotuloHtml(
+                *this, popupDiaEspelho(*ds, ds->FieldByName("descIrreg").AsString(), temColuna("BC"), temColuna("BD")));
         }
     }
     else if (aCol >= 7 && aCol <= 10 && !temColuna(codigoColuna(aCol)))
@@ -369,13 +281,7 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cel
 void TWebHomeColaboradorEspelhoPonto::dblBancoHorasDrawRow(TIWHTMLTag& tag, TIWRenderContext& context)
 {
     (void)context;
-    const char* colunas = "col-xs-12 col-sm-6 col-md-6 col-lg-6";
-    auto& grupo = tag.AddTag("fieldset").AddTag("div").AddStringParam("class", "form-group no-input");
-    grupo.AddTag("label").AddStringParam("class", colunas).AddText(tmpBancoHoras.FieldByName("descricao").AsString());
-    grupo.AddTag("div")
-        .AddStringParam("class", colunas)
-        .AddTag("span")
-        .AddText(tmpBancoHoras.FieldByName("qtdHorasBH").AsString());
+    desenharLinhaBancoHoras(tag, tmpBancoHoras);
 }
 
 void TWebHomeColaboradorEspelhoPonto::lnkImprimirEspelhoClick()

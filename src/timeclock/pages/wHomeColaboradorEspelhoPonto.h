@@ -4,6 +4,7 @@
 // person is always the session's employee login; the competences are those released to the portal in which any
 // registration of his CPF belonged to a punch group.
 #include "DataSet.h"
+#include "uPaginaEspelho.h"
 #include "wModeloHomeColaborador.h"
 #include "wRedirecionamento.h"
 
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class TConsultaEspelhoPonto;
 class TIWComboboxRH;
 class TIWDBGridRH;
 class TIWDrawDbListRH;
@@ -20,10 +20,6 @@ class TIWLabelRH;
 class TIWLinkRH;
 class TIWRenderContext;
 struct TIWGridCell;
-
-// Whole minutes as the mirror's totals show them: at least two digits of hours, ":" and the minutes, padded on the
-// left with blanks to seven characters (450 gives "  07:30", 6000 gives " 100:00").
-std::string textoTotalHoras(int64_t minutos);
 
 class TWebHomeColaboradorEspelhoPonto : public TWebModeloHomeColaborador, public IAlvoAtalhoEspelho
 {
@@ -67,11 +63,8 @@ private:
     bool localizarPeriodo(int chave);
     bool temColuna(const std::string& codigo) const;
 
-    std::unique_ptr<TConsultaEspelhoPonto> consulta;
-    std::unique_ptr<TDataSet> justificativas;
+    TEspelhoPagina espelhoPagina;
     int fIdPeriodo = 0;
-    // Codes of the optional columns in use: "E3", "S3", "E4", "S4", "BC", "BD".
-    std::string colunasHabilitadas;
 
     std::unique_ptr<TDataSet> qryPeriodo;
     // The competence keys behind the combo's items, in the list's order.

@@ -1,0 +1,662 @@
+#include "wHomeGestorEspelhoPontoEquipe.h"
+
+#include "ADOConnection.h"
+#include "CustomQuery.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
+#include "IWComboboxRH.h"
+#include "IWDBComboboxGroupRH.h"
+#include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
+#include "IWDrawDbListRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "funcoes.h"
+#include "uConsultaEspelhoPonto.h"
+#include "uFuncoesExtras.h"
+#include "uFuncoesPonto.h"
+#include "uListas.h"
+#include "uPaginaEspelho.h"
+#include "uPoolConexao.h"
+#include "uSqlRels.h"
+#include "uValidacaoLancamentoGrupoBatimento.h"
+#include "wConstantes.h"
+#include "wEmissaoEspelhoPonto.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* kParametroCompetencia = "idCompetencia";
+constexpr const char* kParametroIrregularidade = "codIrregularidade";
+constexpr const char* kPaginaJustificativa = "TWebHomeGestorJustificativaPonto";
+constexpr const char* kPaginaEmissao = "TWebHomeGestorEmissaoEspelhoPonto";
+
+// Columns 8 to 11, 16 and 17 and the code that keeps each of them.
+const char* codigoColuna(int aCol)
+{
+    switch (aCol)
+    {
+    case 8:
+        return "E3";
+    case 9:
+        return "S3";
+    case 10:
+        return "E4";
+    case 11:
+        return "S4";
+    case 16:
+        return "BC";
+    case 17:
+        return "BD";
+    default:
+        return nullptr;
+    }
+}
+
+// The punch columns 4 to 11 and their fields.
+constexpr const char* kCamposBatida[] = {"real_horarioentrada", "real_interventrada", "real_intervsaida",
+                                         "real_horariosaida",   "real_entrada3",      "real_saida3",
+                                         "real_entrada4",       "real_saida4"};
+
+std::string textoData(TDateTime d)
+{
+    return FormatDateTime("yyyy-mm-dd", d);
+}
+
+} // namespace
+
+TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplication& app)
+    : TWebModeloHomeGestor(app), irregularidades(std::make_unique<TStrings>()),
+      dsEspelhoPonto(std::make_unique<TDataSource>()), dsBancoHoras(std::make_unique<TDataSource>()),
+      dsFotoPessoa(std::make_unique<TDataSource>())
+{
+    Title = "Espelho ponto";
+    processor->Template = "webHomeGestorEspelhoPontoEquipe.html";
+    cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
+    cmbEquipes->Css = "form-control";
+    cmbEquipes->RequireSelection = false;
+    cmbEquipes->NoSelectionText = "-- TODAS --";
+    cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
+    DBLookupComboBoxPeriodo = Create<TIWComboboxRH>("DBLookupComboBoxPeriodo");
+    DBLookupComboBoxPeriodo->Css = "form-control";
+    DBLookupComboBoxPeriodo->RequireSelection = false;
+    DBLookupComboBoxPeriodo->NoSelectionText = "";
+    DBLookupComboBoxPeriodo->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
+    cmbPessoas = Create<TIWDBComboboxGroupRH>("cmbPessoas");
+    cmbPessoas->Css = "form-control";
+    cmbPessoas->RequireSelection = false;
+    cmbPessoas->NoSelectionText = "";
+    cmbPessoas->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
+    cmbIrregularidade = Create<TIWComboboxRH>("cmbIrregularidade");
+    cmbIrregularidade->Css = "form-control";
+    cmbIrregularidade->RequireSelection = false;
+    cmbIrregularidade->NoSelectionText = "";
+    cmbIrregularidade->OnChange = [this](TIWControl*) { cmbIrregularidadeChange(); };
+    lblPeriodoInicio = Create<TIWLabelRH>("lblPeriodoInicio");
+    lblPeriodoFim = Create<TIWLabelRH>("lblPeriodoFim");
+    lblPeriodoAberto = Create<TIWLabelRH>("lblPeriodoAberto");
+    imgPessoa = Create<TIWDBImageRH>("imgPessoa");
+    imgPessoa->DataSource = dsFotoPessoa.get();
+    imgPessoa->DataField = "foto";
+    imgPessoa->AltText = "Foto do colaborador";
+    imgPessoa->Css = "img-responsive person-img";
+    dbgEspelhoPonto = Create<TIWDBGridRH>("dbgEspelhoPonto");
+    dbgEspelhoPonto->Css = "table table-striped table-bordered table-hover";
+    dbgEspelhoPonto->DataSource = dsEspelhoPonto.get();
+    dbgEspelhoPonto->Columns = {{"", "", {}},
+                                {"", "", {}},
+                                {"dataponto", "Dia", {}},
+                                {"", "Irreg/ obs", {}},
+                                {"real_horarioentrada", "1ª Ent", {}},
+                                {"real_interventrada", "1ª Saí", {}},
+                                {"real_intervsaida", "2ª Ent", {}},
+                                {"real_horariosaida", "2ª Saí", {}},
+                                {"real_entrada3", "3ª Ent.", {}},
+                                {"real_saida3", "3ª Saí", {}},
+                                {"real_entrada4", "4ª Ent.", {}},
+                                {"real_saida4", "4ª Saí", {}},
+                                {"qtdhorastrab", "H. trab", {}},
+                                {"qtdhorasextras", "Extras", {}},
+                                {"qtdhorasfalta", "Faltas", {}},
+                                {"qtdhorasadicnoturno", "Adic. not.", {}},
+                                {"bh_qtdCredito", "BH cred", {}},
+                                {"bh_qtdDebito", "BH deb", {}}};
+    dbgEspelhoPonto->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
+        dbgEspelhoPontoRenderCell(cell, aRow, aCol);
+    };
+    dbgEspelhoPonto->OnHTMLHeadCol = [this](int aCol, TIWHTMLTag& tag) { dbgEspelhoPontoHTMLHeadCol(aCol, tag); };
+    lblTotalHorasTrab = Create<TIWLabelRH>("lblTotalHorasTrab");
+    lblTotalExtras = Create<TIWLabelRH>("lblTotalExtras");
+    lblTotalFaltas = Create<TIWLabelRH>("lblTotalFaltas");
+    dbgBancoHoras = Create<TIWDrawDbListRH>("dbgBancoHoras");
+    dbgBancoHoras->DataSource = dsBancoHoras.get();
+    dbgBancoHoras->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext&) {
+        desenharLinhaBancoHoras(tag, tmpBancoHoras);
+    };
+    lnkImprimirEspelho = Create<TIWLinkRH>("lnkImprimirEspelho");
+    lnkImprimirEspelho->Caption = "Imprimir espelho de ponto";
+    lnkImprimirEspelho->Css = "btn btn-default btn-espelho";
+    lnkImprimirEspelho->IconOptions.Css = "fa fa-print";
+    lnkImprimirEspelho->IconOptions.Position = TIconPosition::ipLeft;
+    lnkImprimirEspelho->OnClick = [this](TIWControl*) { lnkImprimirEspelhoClick(); };
+    lnkImprimirTodos = Create<TIWLinkRH>("lnkImprimirTodos");
+    lnkImprimirTodos->Caption = "Imprimir espelho ponto equipe";
+    lnkImprimirTodos->Css = "btn btn-default btn-espelho-equipe";
+    lnkImprimirTodos->IconOptions.Css = "fa fa-print";
+    lnkImprimirTodos->IconOptions.Position = TIconPosition::ipLeft;
+    lnkImprimirTodos->OnClick = [this](TIWControl*) { lnkImprimirTodosClick(); };
+}
+
+TWebHomeGestorEspelhoPontoEquipe::~TWebHomeGestorEspelhoPontoEquipe()
+{
+    dsEspelhoPonto->DataSet = nullptr;
+    dsBancoHoras->DataSet = nullptr;
+    dsFotoPessoa->DataSet = nullptr;
+    freeListItems(irregularidades.get());
+}
+
+TGuardaPagina TWebHomeGestorEspelhoPontoEquipe::guarda() const
+{
+    return {aGestor, "espelho_ponto_equipe", false};
+}
+
+TDataSet* TWebHomeGestorEspelhoPontoEquipe::espelho() const
+{
+    return espelhoPagina.dias();
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::IWAppFormCreate()
+{
+    ResetarVariaveis();
+    TQueryBuilder competencias("pt_periodos", "p");
+    competencias.setFields("c.id, c.mes, c.ano, min(p.dataInicio) dataInicio, max(p.dataFim) dataFim");
+    competencias.addLeftJoin("competencias", "c", "c.id = p.idCompetencia");
+    competencias.addWhere("p.idcompetencia = c.id");
+    competencias.setGroupBy("c.id, c.mes, c.ano");
+    competencias.setOrderBy("c.ano desc, c.mes desc");
+    qryCompetencias = competencias.CreateQuery(true);
+    DBLookupComboBoxPeriodo->Clear();
+    idsCompetencias.clear();
+    for (qryCompetencias->First(); !qryCompetencias->Eof(); qryCompetencias->Next())
+    {
+        idsCompetencias.push_back(static_cast<int>(qryCompetencias->FieldByName("id").AsInteger()));
+        DBLookupComboBoxPeriodo->AddItem(nomeMes(static_cast<int>(qryCompetencias->FieldByName("mes").AsInteger())) +
+                                         "/" + qryCompetencias->FieldByName("ano").AsString());
+    }
+    {
+        auto lease = wPoolConexao().obter(false);
+        checkPermissoesJustificativas(*lease, permitirJustificar, possuiJustAbonFlexivel);
+        const TPgResult r =
+            lease->executar("select count(*) from pt_periodos where fechado = '1' and liberadoPortal = '1'");
+        temPeriodoLiberado = r.linhas() > 0 && std::string(r.valor(0, 0)) != "0";
+    }
+    lblPeriodoInicio->Caption.clear();
+    lblPeriodoFim->Caption.clear();
+    imgPessoa->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+
+    TQueryBuilder config("portal_configuracao");
+    config.setFields("idModeloEspelhoPonto, justificarGestor");
+    const auto q = config.CreateQuery(true);
+    if (!q->IsEmpty())
+    {
+        exibirImpEspelho = permitirImpressao = !q->FieldByName("idModeloEspelhoPonto").IsNull();
+        permitirGestorJustificar = Trim(q->FieldByName("justificarGestor").AsString()) == "1";
+    }
+    TWebModeloHomeGestor::IWAppFormCreate();
+    addCssExtraHeader(this, "gestorEquipeEspelhoPonto.css");
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::ResetarVariaveis()
+{
+    idCompetencia = 0;
+    idPessoa = 0;
+    idPeriodoAtual = 0;
+    lblTotalHorasTrab->Caption = lblTotalExtras->Caption = lblTotalFaltas->Caption = "00:00";
+    lblPeriodoInicio->Caption.clear();
+    lblPeriodoFim->Caption.clear();
+}
+
+bool TWebHomeGestorEspelhoPontoEquipe::temPeriodoInformado() const
+{
+    return competenciaEscolhida() > 0;
+}
+
+int TWebHomeGestorEspelhoPontoEquipe::competenciaEscolhida() const
+{
+    const int i = DBLookupComboBoxPeriodo->ItemIndex;
+    return i >= 0 && i < static_cast<int>(idsCompetencias.size()) ? idsCompetencias[static_cast<size_t>(i)] : 0;
+}
+
+int32_t TWebHomeGestorEspelhoPontoEquipe::membroEscolhido() const
+{
+    if (cmbPessoas->ItemIndex < 0)
+        return 0;
+    const auto id = static_cast<int32_t>(StrToIntDef(cmbPessoas->getItemCodigo(0), 0));
+    if (membroDoGestor(id) || (permitirGestorJustificar && id > 0 && id == idGestor()))
+        return id;
+    return 0;
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::carregarStatus()
+{
+    // Only the member's row of the period counts for what the page offers; read when a member is shown.
+    statusColab.reset();
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::CarregarColaboradores()
+{
+    carregarStatus();
+    putIrregularidades(*irregularidades);
+    cmbIrregularidade->Clear();
+    for (int i = 0; i < irregularidades->Count(); ++i)
+        cmbIrregularidade->AddItem(irregularidades->Strings(i));
+    cmbIrregularidade->ItemIndex = 0;
+
+    cmbEquipes->Clear();
+    idsEquipes.clear();
+    TDataSet* equipes = dsEquipesFiltro->DataSet;
+    if (equipes && equipes->Active())
+        for (equipes->First(); !equipes->Eof(); equipes->Next())
+        {
+            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
+            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
+        }
+    TWebUser* gestor = usuarioGestor();
+    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
+    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
+    if (equipe > 0 && escolhida == idsEquipes.end())
+        equipe = 0;
+    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
+    putPessoasEquipe(cmbPessoas, false, permitirGestorJustificar, {}, {}, equipe);
+    cmbPessoas->ItemIndex = -1;
+
+    const int32_t lembrado = gestor ? gestor->getIdPessoa() : 0;
+    if (lembrado > 0)
+        cmbPessoas->ItemIndex = cmbPessoas->getItemIndice(std::to_string(lembrado));
+
+    if (TUserSession* s = sessao())
+    {
+        Variant v;
+        if (s->tryGetValorParametro(ClassName(), kParametroCompetencia, v))
+        {
+            const auto i = std::find(idsCompetencias.begin(), idsCompetencias.end(),
+                                     static_cast<int>(StrToIntDef(v.asString(), 0)));
+            if (i != idsCompetencias.end())
+                DBLookupComboBoxPeriodo->ItemIndex = static_cast<int>(i - idsCompetencias.begin());
+        }
+        if (s->tryGetValorParametro(ClassName(), kParametroIrregularidade, v))
+            for (int i = 0; i < irregularidades->Count(); ++i)
+                if (const TItemBase* item = irregularidades->Objects(i); item && item->getCodigo() == v.asString())
+                    cmbIrregularidade->ItemIndex = i;
+    }
+    cmbPessoasChange();
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::cmbEquipesChange()
+{
+    const int i = cmbEquipes->ItemIndex;
+    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    CarregarColaboradores();
+}
+
+int TWebHomeGestorEspelhoPontoEquipe::periodoDoGrupo(int32_t membro, TDateTime data)
+{
+    if (!qryPeriodo)
+        return 0;
+    auto lease = wPoolConexao().obter(false);
+    TValidacaoLancamentoGrupoBatimento validacao(*lease, membro);
+    validacao.SetObjGrupoBatimento(data);
+    const TGrupoBatimento* grupo = validacao.GetObjGrupoBatimento();
+    tipoGrupoBatimento = grupo ? grupo->GetTipo() : std::string();
+    const int idGrupo = grupo ? grupo->GetID() : 0;
+    if (idGrupo > 0 && qryPeriodo->Locate("idGrupoBatimento", Variant(int64_t{idGrupo})))
+        return static_cast<int>(qryPeriodo->FieldByName("id").AsInteger());
+    return 0;
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
+{
+    colabAberto = false;
+    periodoAberto = false;
+    tipoGrupoBatimento.clear();
+    ResetarVariaveis();
+    const int competencia = competenciaEscolhida();
+    if (competencia > 0)
+    {
+        TQueryBuilder periodos("pt_periodos", "pe");
+        periodos.addWhere("pe.idCompetencia = :P0");
+        periodos.setParameter(0, Variant(int64_t{competencia}), TFieldType::ftInteger);
+        qryPeriodo = periodos.CreateQuery(true);
+        if (TUserSession* s = sessao())
+            s->addParametro(ClassName(), kParametroCompetencia, Variant(int64_t{competencia}));
+    }
+    const int32_t membro = membroEscolhido();
+    if (membro <= 0 || competencia <= 0)
+    {
+        dsFotoPessoa->DataSet = nullptr;
+        qryFoto.reset();
+        dsEspelhoPonto->DataSet = nullptr;
+        dsBancoHoras->DataSet = nullptr;
+        espelhoPagina.consulta.reset();
+        espelhoPagina.justificativas.reset();
+        return;
+    }
+    idPessoa = membro;
+    TDateTime referencia = DateOf(Now());
+    if (qryCompetencias->Locate("id", Variant(int64_t{competencia})) &&
+        !qryCompetencias->FieldByName("dataInicio").IsNull())
+        referencia = DateOf(qryCompetencias->FieldByName("dataInicio").AsDateTime());
+    const int idPeriodo = periodoDoGrupo(membro, referencia);
+    if (idPeriodo > 0)
+        permitirImpressao = Trim(qryPeriodo->FieldByName("liberadoPortal").AsString()) == "1" && exibirImpEspelho;
+    idCompetencia = competencia;
+    idPeriodoAtual = idPeriodo;
+    filtrarEspelho(idPeriodo, idPessoa);
+    if (cmbIrregularidade->ItemIndex > 0)
+        cmbIrregularidadeChange();
+
+    periodoBloqueado = true;
+    colabBloqueado = true;
+    if (idPeriodo > 0 && qryPeriodo->Locate("id", Variant(int64_t{idPeriodo})))
+    {
+        periodoBloqueado = Trim(qryPeriodo->FieldByName("bloqueado").AsString()) != "0";
+        periodoAberto = Trim(qryPeriodo->FieldByName("fechado").AsString()) == "0" && !periodoBloqueado;
+        lblPeriodoInicio->Caption =
+            FormatDateTime("dd/mm/yyyy", qryPeriodo->FieldByName("dataInicio").AsDateTime()) + " ";
+        lblPeriodoFim->Caption = FormatDateTime("dd/mm/yyyy", qryPeriodo->FieldByName("dataFim").AsDateTime());
+        TQueryBuilder status("pt_periodos_pessoas", "pp");
+        status.setFields("pp.bloqueado, pp.processado");
+        status.addWhere("pp.idPessoa = :P0 and pp.idPeriodo = :P1");
+        status.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
+        status.setParameter(1, Variant(int64_t{idPeriodo}), TFieldType::ftInteger);
+        statusColab = status.CreateQuery(true);
+        if (!statusColab->IsEmpty())
+        {
+            const std::string bloqueado = Trim(statusColab->FieldByName("bloqueado").AsString());
+            colabAberto = bloqueado == "0" && Trim(statusColab->FieldByName("processado").AsString()) == "1";
+            colabBloqueado = bloqueado == "1";
+        }
+        else
+            colabBloqueado = false;
+    }
+    TQueryBuilder foto("pessoas_fotos");
+    foto.setFields("foto");
+    foto.addWhere("idpessoa = :P0");
+    foto.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
+    dsFotoPessoa->DataSet = nullptr;
+    qryFoto = foto.CreateQuery(true);
+    dsFotoPessoa->DataSet = qryFoto.get();
+    lblPeriodoAberto->Caption = periodoAberto ? "(período aberto)" : "(período fechado)";
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->setIdPessoa(membro);
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::filtrarEspelho(int idPeriodo, int idPessoaEspelho)
+{
+    TDateTime inicio, fim;
+    int competenciaFolha = 0;
+    if (idPeriodo > 0 && qryPeriodo && qryPeriodo->Locate("id", Variant(int64_t{idPeriodo})))
+    {
+        inicio = qryPeriodo->FieldByName("dataInicio").AsDateTime();
+        fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
+        competenciaFolha = static_cast<int>(qryPeriodo->FieldByName("idCompetenciaFolha").AsInteger());
+    }
+    dsEspelhoPonto->DataSet = nullptr;
+    dsBancoHoras->DataSet = nullptr;
+    carregarEspelhoPagina(espelhoPagina, tmpBancoHoras, idPessoaEspelho, inicio, fim, competenciaFolha);
+    lblTotalExtras->Caption = textoTotalHoras(espelhoPagina.totais.extras);
+    lblTotalFaltas->Caption = textoTotalHoras(espelhoPagina.totais.faltas);
+    lblTotalHorasTrab->Caption = textoTotalHoras(espelhoPagina.totais.trabalhadas);
+    dsEspelhoPonto->DataSet = espelhoPagina.dias();
+    dsBancoHoras->DataSet = tmpBancoHoras.Active() ? &tmpBancoHoras : nullptr;
+    colunasHabilitadas = espelhoPagina.colunas;
+}
+
+bool TWebHomeGestorEspelhoPontoEquipe::isColunaInformada(const std::string& codigo) const
+{
+    return colunasHabilitadas.find(codigo) != std::string::npos;
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::cmbIrregularidadeChange()
+{
+    TUserSession* s = sessao();
+    if (s)
+        s->removeParametro(ClassName(), kParametroIrregularidade);
+    TDataSet* ds = espelho();
+    if (!ds)
+        return;
+    const int i = cmbIrregularidade->ItemIndex;
+    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
+    const int codigo = item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0;
+    filtrarIrregularidade(*ds, codigo);
+    if (item && s)
+        s->addParametro(ClassName(), kParametroIrregularidade, Variant(item->getCodigo()));
+}
+
+bool TWebHomeGestorEspelhoPontoEquipe::podeJustificar()
+{
+    TDataSet* ds = espelho();
+    if (!ds || ds->IsEmpty())
+        return false;
+    bool dia = !ds->FieldByName("irregularidade").IsNull() && ds->FieldByName("irregularidade").AsInteger() > 0;
+    TDataSet* justificativas = espelhoPagina.justificativas.get();
+    if (!dia && justificativas)
+    {
+        const TDateTime data = DateOf(ds->FieldByName("dataPonto").AsDateTime());
+        for (justificativas->First(); !justificativas->Eof() && !dia; justificativas->Next())
+            dia = DateOf(justificativas->FieldByName("data").AsDateTime()) == data &&
+                  justificativas->FieldByName("idPessoaOrigem").AsInteger() == idGestor();
+    }
+    if (!dia)
+        dia = tipoGrupoBatimento == "F" && possuiJustAbonFlexivel;
+    return dia && permitirJustificar && periodoAberto && colabAberto;
+}
+
+std::string TWebHomeGestorEspelhoPontoEquipe::getIrregularidade(bool podeJustificarDia)
+{
+    TDataSet* ds = espelho();
+    if (!ds || ds->IsEmpty())
+        return {};
+    const std::string descricao = ds->FieldByName("descIrreg").AsString();
+    if (ds->FieldByName("irregularidade").AsInteger() != 0 || tipoGrupoBatimento != "F" || !podeJustificarDia)
+        return descricao;
+    return descricao.empty() ? std::string("[Justificar]") : descricao;
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHTMLTag& tag)
+{
+    tag.AddStringParam("data-class", "expand");
+    if (aCol == 0)
+        tag.AddClass("btn-container visible-xs");
+    else if (aCol == 2)
+        tag.AddClass("data-field");
+    else if (aCol >= 4 && aCol <= 7)
+        tag.AddClass("hora");
+    else if (aCol >= 12 && aCol <= 15)
+        tag.AddClass("hidden-xs");
+    if (const char* codigo = codigoColuna(aCol))
+        tag.AddClass(isColunaInformada(codigo) ? "hidden-xs" : "hidden");
+}
+
+bool TWebHomeGestorEspelhoPontoEquipe::diaBloqueado() const
+{
+    return periodoBloqueado || colabBloqueado;
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    TDataSet* ds = espelho();
+    if (aRow == 0 || !ds || ds->IsEmpty())
+        return;
+    const bool justificavel = podeJustificar();
+    switch (aCol)
+    {
+    case 0:
+        cell.Css = "visible-xs btn-container";
+        cell.Control = criarRotuloHtml(*this, popupDiaEspelho(*ds, getIrregularidade(justificavel),
+                                                              isColunaInformada("BC"), isColunaInformada("BD")));
+        break;
+    case 1: {
+        cell.Css = "text-center";
+        std::string icones;
+        const TDateTime dia = DateOf(ds->FieldByName("dataPonto").AsDateTime());
+        if (TDataSet* justificativas = espelhoPagina.justificativas.get())
+            for (justificativas->First(); !justificativas->Eof(); justificativas->Next())
+                if (DateOf(justificativas->FieldByName("data").AsDateTime()) == dia)
+                {
+                    icones = getSimpleIcon("<span class=\"fa fa-pencil-square-o txt-color-greenDark\"></span>",
+                                           "Justificado");
+                    break;
+                }
+        if (const TField* pago = ds->FindField("hasPagamento"); pago && Trim(pago->AsString()) == "1")
+            icones += getSimpleIcon("<span class=\"fa fa-usd txt-color-red\"></span>", "Pagamento no banco de horas");
+        if (!icones.empty())
+            cell.Control = criarRotuloHtml(*this, icones);
+        break;
+    }
+    case 3: {
+        TIWLinkRH* link =
+            criarLinkGrid(this, textoData(ds->FieldByName("dataPonto").AsDateTime()), getIrregularidade(justificavel),
+                          {}, [this](TIWControl* s) { irregularidadeClick(s); });
+        link->SetParent(nullptr);
+        link->Enabled = permitirJustificar && !diaBloqueado();
+        cell.Control = link;
+        break;
+    }
+    default:
+        if (aCol >= 4 && aCol <= 11)
+        {
+            const std::string alt = UpperCase(kCamposBatida[aCol - 4]) + "_ALT";
+            if (const TField* f = ds->FindField(alt))
+            {
+                const std::string origem = UpperCase(Trim(f->AsString()));
+                if (origem.find('I') != std::string::npos || origem.find('X') != std::string::npos)
+                    cell.Text += "*";
+            }
+        }
+        if (aCol >= 12 && aCol <= 15)
+            cell.Css = "hidden-xs";
+        if (const char* codigo = codigoColuna(aCol))
+            cell.Css = isColunaInformada(codigo) ? "hidden-xs" : "hidden";
+        break;
+    }
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::irregularidadeClick(TIWControl* sender)
+{
+    TDataSet* ds = espelho();
+    if (!sender || !ds || idPessoa <= 0)
+        return;
+    // The day comes back from the link the page rendered; it must be a day of the member's mirror shown.
+    const std::string texto = sender->Hint;
+    if (texto.size() != 10)
+        return;
+    const TDateTime dia = EncodeDate(static_cast<uint16_t>(StrToIntDef(texto.substr(0, 4), 0)),
+                                     static_cast<uint16_t>(StrToIntDef(texto.substr(5, 2), 0)),
+                                     static_cast<uint16_t>(StrToIntDef(texto.substr(8, 2), 0)));
+    bool doEspelho = false;
+    const bool filtrado = ds->Filtered();
+    ds->setFiltered(false);
+    for (ds->First(); !ds->Eof() && !doEspelho; ds->Next())
+        doEspelho = DateOf(ds->FieldByName("dataPonto").AsDateTime()) == dia;
+    ds->setFiltered(filtrado);
+    ds->First();
+    if (!doEspelho)
+        return;
+    const int idPeriodo = periodoDoGrupo(idPessoa, dia);
+    if (idPeriodo <= 0 && !qryPeriodo->Locate("id", Variant(int64_t{idPeriodoAtual})))
+        return;
+    const TDateTime inicio = qryPeriodo->FieldByName("dataInicio").AsDateTime();
+    const TDateTime fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
+    const int periodo = static_cast<int>(qryPeriodo->FieldByName("id").AsInteger());
+    const int i = cmbIrregularidade->ItemIndex;
+    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
+    const TIWFormClass* classe = TIWFormRegistry::Find(kPaginaJustificativa);
+    if (!classe)
+        return;
+    TIWAppForm* pagina = CreateWebForm(*classe);
+    if (auto* justificativa = dynamic_cast<IJustificativaPonto*>(pagina))
+        justificativa->setParametros(periodo, idPessoa, item ? item->getCodigo() : std::string(), inicio, fim, dia,
+                                     permitirGestorJustificar);
+    if (auto* modelo = dynamic_cast<TWebModeloLogado*>(pagina))
+        modelo->setClasseRetorno(TIWFormRegistry::Find(ClassName()));
+    pagina->Show();
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::lnkImprimirEspelhoClick()
+{
+    if (idPessoa <= 0 || !qryCompetencias->Locate("id", Variant(int64_t{idCompetencia})))
+        return;
+    TDataSet* ds = espelho();
+    const int32_t membro = ds && !ds->IsEmpty() ? static_cast<int32_t>(ds->FieldByName("idPessoa").AsInteger()) : 0;
+    if (membro < 1)
+    {
+        UserMessage("Não há informações a imprimir neste período", "Aviso");
+        return;
+    }
+    if (!qryPeriodo || (!qryPeriodo->Locate("id", Variant(int64_t{idPeriodoAtual})) &&
+                        periodoDoGrupo(membro, qryPeriodo->FieldByName("dataInicio").AsDateTime()) <= 0))
+        return;
+    TEmissaoEspelho emissao(*this);
+    emissao.setPeriodo(qryPeriodo->FieldByName("dataInicio").AsDateTime(),
+                       qryPeriodo->FieldByName("dataFim").AsDateTime());
+    emissao.setIdCompetenciaFolha(static_cast<int>(qryPeriodo->FieldByName("idCompetenciaFolha").AsInteger()));
+    emissao.setFormRetorno(this);
+    emissao.imprimirEspelho(idCompetencia, membro, false);
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::lnkImprimirTodosClick()
+{
+    const TIWFormClass* classe = TIWFormRegistry::Find(kPaginaEmissao);
+    if (!classe)
+        return;
+    TIWAppForm* pagina = CreateWebForm(*classe);
+    if (auto* modelo = dynamic_cast<TWebModeloLogado*>(pagina))
+        modelo->setClasseRetorno(TIWFormRegistry::Find(ClassName()));
+    pagina->Show();
+}
+
+void TWebHomeGestorEspelhoPontoEquipe::IWAppFormRender()
+{
+    TWebModeloHomeGestor::IWAppFormRender();
+    cmbIrregularidade->Enabled = membroEscolhido() > 0;
+    lnkImprimirEspelho->Visible = false;
+    if (exibirImpEspelho && temPeriodoLiberado)
+        AddToInitProc("fieldsetControl('imprimirTodos');");
+    if (TDataSet* ds = espelho())
+    {
+        if (!ds->IsEmpty())
+        {
+            lnkImprimirEspelho->Visible = permitirImpressao;
+            AddToInitProc("fieldsetControl('totais');");
+            AddToInitProc("fieldsetControl('espelhoPonto');");
+        }
+        else
+            AddToInitProc("fieldsetControl('semInformacao');");
+    }
+    if (dsBancoHoras->DataSet && !dsBancoHoras->DataSet->IsEmpty())
+    {
+        dbgBancoHoras->Visible = true;
+        AddToInitProc("fieldsetControl( 'infoDicaBancoHoras' );");
+    }
+    else
+    {
+        dbgBancoHoras->Visible = false;
+        AddToInitProc("fieldsetControl('semInformacaoSaldo');");
+    }
+    if (temPeriodoInformado() && membroEscolhido() > 0)
+    {
+        AddToInitProc("fieldsetControl('periodoPonto');");
+        AddToInitProc("fieldsetControl('periodoPontoAberto');");
+    }
+}

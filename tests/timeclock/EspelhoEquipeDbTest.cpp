@@ -1,0 +1,120 @@
+// The manager's team mirror and team print pages as the browser gets them: a member of his team with the days of the
+// chosen competence, the day links that may open a justification, nothing of another team's member, and the print of
+// the whole team without a template.
+#include "support/PaginaPontoDb.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+// Mariana (1) leads team 10, where Bruno (2) works; Otavio (3) is in team 30. Punch group 1 has March 2024 (period
+// 10, open) for both; Bruno has an absent day on the 6th and a worked day on the 5th, Otavio a day of his own.
+class EspelhoEquipeDb : public PaginaPontoDb
+{
+protected:
+    void SetUp() override
+    {
+        PaginaPontoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, dataAdmissao) values "
+                         "(1, '1', 'MARIANA GESTORA SOUZA', 'F', '0', '52998224725', '2019-01-01'), "
+                         "(2, '2', 'BRUNO MEMBRO DA EQUIPE', 'F', '0', '39053344705', '2019-01-01'), "
+                         "(3, '3', 'OTAVIO DE OUTRA EQUIPE', 'F', '0', '71428793860', '2019-01-01')");
+        conexao->Execute("insert into gpe_equipes (id, codigo, nome) values (10, '01', 'Vendas'), (30, '03', 'Outra')");
+        conexao->Execute("insert into gpe_equipes_gestores (idPessoa, idEquipe, ordem) values (1, 10, 0)");
+        conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (2, 10), (3, 30)");
+        inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});
+        inserir("pt_grupos_batimentos", {{"id", "1"}, {"controlaponto", "'S'"}, {"controlaacesso", "'N'"}});
+        inserir("pt_periodos", {{"id", "10"},
+                                {"idgrupobatimento", "1"},
+                                {"idcompetencia", "1"},
+                                {"idcompetenciafolha", "1"},
+                                {"datainicio", "'2024-03-01'"},
+                                {"datafim", "'2024-03-31'"},
+                                {"fechado", "'0'"},
+                                {"bloqueado", "'0'"},
+                                {"liberadoportal", "'1'"}});
+        for (const char* id : {"2", "3"})
+        {
+            inserir("pt_grupos_batimentos_pessoas",
+                    {{"idpessoa", id}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}});
+            inserir("pt_periodos_pessoas", {{"id", std::string("10") + id},
+                                            {"idpessoa", id},
+                                            {"idperiodo", "10"},
+                                            {"bloqueado", "'0'"},
+                                            {"processado", "'1'"}});
+        }
+        dia("2", "2024-03-05", "'1899-12-30 08:00'", "null", "0");
+        dia("2", "2024-03-06", "null", "'1899-12-30 08:00'", "256");
+        dia("3", "2024-03-05", "'1899-12-30 06:17'", "null", "0");
+        inserir("pt_tabela_justificativas",
+                {{"id", "1"}, {"nome", "'Atestado'"}, {"acaojustificativa", "'A'"}, {"liberadoportal", "'1'"}});
+        loginTeste() = {1, "MARIANA GESTORA SOUZA", "52998224725", {"espelho_ponto_equipe"}};
+    }
+    void dia(const char* pessoa, const char* data, const char* trab, const char* falta, const char* irregularidade)
+    {
+        inserir("pt_espelhoponto", {{"idpessoa", pessoa},
+                                    {"dataponto", std::string("'") + data + "'"},
+                                    {"prog_idhorario", "0"},
+                                    {"qtdhorastrab", trab},
+                                    {"qtdhorasfalta", falta},
+                                    {"irregularidade", irregularidade}});
+    }
+    // Opens the page and picks Bruno (the only member listed) and March.
+    std::string brunoEmMarco(NavegadorSessao& b)
+    {
+        EXPECT_EQ(b.abrir("TWebHomeGestorEspelhoPontoEquipe"), "aberta");
+        std::string pagina = b.get();
+        pagina = depoisDe(b, b.evento("DBLOOKUPCOMBOBOXPERIODO", "change", {{"DBLOOKUPCOMBOBOXPERIODO", "0"}}, pagina));
+        return depoisDe(b, b.evento("CMBPESSOAS", "change", {{"CMBPESSOAS", "0"}}, pagina));
+    }
+};
+
+TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
+{
+    NavegadorSessao b = entrar("gestor");
+    const std::string pagina = brunoEmMarco(b);
+    EXPECT_NE(pagina.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("OTAVIO"), std::string::npos);
+    EXPECT_EQ(pagina.find("06:17"), std::string::npos) << "Otavio's day";
+    EXPECT_NE(pagina.find("05/ter"), std::string::npos);
+    EXPECT_NE(pagina.find("(período aberto)"), std::string::npos);
+    EXPECT_NE(pagina.find("  08:00"), std::string::npos) << "the totals";
+    EXPECT_NE(pagina.find("Falta"), std::string::npos) << "the absent day's link";
+    // The day links are enabled: the period and Bruno's row are open and a justification type is released.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
+    EXPECT_EQ(m[0].str().find("disabled"), std::string::npos) << m[0].str();
+}
+
+TEST_F(EspelhoEquipeDb, ABlockedPeriodDisablesEveryDayLinkAndRefusesItsClick)
+{
+    conexao->Execute("update pt_periodos set bloqueado = '1' where id = 10");
+    NavegadorSessao b = entrar("gestor");
+    const std::string pagina = brunoEmMarco(b);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
+    EXPECT_NE(m[0].str().find("disabled"), std::string::npos) << m[0].str();
+    // A forged click on it leaves the page where it was.
+    const std::string depois = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    EXPECT_NE(depois.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
+}
+
+TEST_F(EspelhoEquipeDb, TheTeamPrintWithoutATemplateSaysSo)
+{
+    NavegadorSessao b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorEmissaoEspelhoPonto"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_NE(pagina.find("Março/2024 *"), std::string::npos) << "open period marked" << pagina;
+    // Nothing chosen, nothing printed.
+    pagina = depoisDe(b, b.evento("LNKIMPRIMIRESPELHO", "click", {}, pagina));
+    EXPECT_EQ(pagina.find("Não foi definido nenhum modelo"), std::string::npos);
+    pagina = depoisDe(b, b.evento("LNKIMPRIMIRESPELHO", "click", {{"DBLOOKUPCOMBOBOXPERIODO", "0"}}, pagina));
+    EXPECT_NE(pagina.find("Não foi definido nenhum modelo para impressão do espelho de ponto"), std::string::npos)
+        << pagina;
+}
+
+} // namespace
