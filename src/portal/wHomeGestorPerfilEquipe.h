@@ -36,7 +36,6 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
-    void preencherEquipes();
     TIWControl* foto();
 
     std::unique_ptr<TFuncionariosSituacoes> funcionariosSituacoes;

@@ -2,6 +2,7 @@
 
 #include "CustomQuery.h"
 #include "IWApplication.h"
+#include "IWComboboxRH.h"
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
 #include "IWTHTMLListRH.h"
@@ -12,6 +13,7 @@
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -132,6 +134,35 @@ int32_t TWebModeloHomeGestor::idGestor() const
 {
     const TWebUser* u = usuarioGestor();
     return u ? u->getId() : 0;
+}
+
+int32_t TWebModeloHomeGestor::preencherFiltroEquipes(TIWComboboxRH& combo, std::vector<int32_t>& ids) const
+{
+    combo.Clear();
+    ids.clear();
+    TDataSet* equipes = dsEquipesFiltro->DataSet;
+    if (equipes && equipes->Active())
+        for (equipes->First(); !equipes->Eof(); equipes->Next())
+        {
+            combo.AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
+            ids.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
+        }
+    const TWebUser* gestor = usuarioGestor();
+    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
+    // A team remembered from elsewhere that is not (or no longer) his shows all his teams.
+    const auto escolhida = std::find(ids.begin(), ids.end(), equipe);
+    if (equipe > 0 && escolhida == ids.end())
+        equipe = 0;
+    combo.ItemIndex = equipe > 0 ? static_cast<int>(escolhida - ids.begin()) : -1;
+    return equipe;
+}
+
+void TWebModeloHomeGestor::escolherEquipe(const TIWComboboxRH& combo, const std::vector<int32_t>& ids)
+{
+    const int i = combo.ItemIndex;
+    const int32_t equipe = i >= 0 && i < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(i)] : 0;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
 }
 
 bool TWebModeloHomeGestor::membroDoGestor(int32_t idPessoa) const

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDataSet;
+class TIWComboboxRH;
 class TQueryBuilder;
 class TField;
 class TWebMenu;
@@ -47,6 +49,11 @@ protected:
     int selecionarMembros(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idEquipe = 0) const;
     // Whether the team is one of the manager's teams with at least one counted member.
     bool equipeDoGestor(int32_t idEquipe) const;
+    // The team filter of a page: the manager's teams as the combo's items (their ids in `ids`), the team the manager
+    // chose last selected when it is still his; answers that team (0: all).
+    int32_t preencherFiltroEquipes(TIWComboboxRH& combo, std::vector<int32_t>& ids) const;
+    // The team of the filter's item becomes the manager's choice (0 for none, or for a team that is not his).
+    void escolherEquipe(const TIWComboboxRH& combo, const std::vector<int32_t>& ids);
 
 private:
     void abrir(const std::string& classe);

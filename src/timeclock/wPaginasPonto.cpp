@@ -3,6 +3,7 @@
 #include "IWAppForm.h"
 #include "wHomeColaboradorBatimentoPonto.h"
 #include "wHomeColaboradorEspelhoPonto.h"
+#include "wHomeGestorConsultaIrregularidades.h"
 #include "wHomeGestorEmissaoEspelhoPonto.h"
 #include "wHomeGestorEspelhoPontoEquipe.h"
 
@@ -12,4 +13,5 @@ void registrarPaginasPonto()
     TIWFormRegistry::Register<TWebHomeColaboradorEspelhoPonto>("TWebHomeColaboradorEspelhoPonto");
     TIWFormRegistry::Register<TWebHomeGestorEspelhoPontoEquipe>("TWebHomeGestorEspelhoPontoEquipe");
     TIWFormRegistry::Register<TWebHomeGestorEmissaoEspelhoPonto>("TWebHomeGestorEmissaoEspelhoPonto");
+    TIWFormRegistry::Register<TWebHomeGestorConsultaIrregularidades>("TWebHomeGestorConsultaIrregularidades");
 }

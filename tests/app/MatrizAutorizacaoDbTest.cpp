@@ -59,6 +59,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorEspelhoPonto", aColaborador, "espelho_ponto"},
     {"TWebHomeGestorEspelhoPontoEquipe", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
+    {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
 };
 
 // Every access point of the rows.

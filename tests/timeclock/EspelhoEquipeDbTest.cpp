@@ -118,3 +118,78 @@ TEST_F(EspelhoEquipeDb, TheTeamPrintWithoutATemplateSaysSo)
 }
 
 } // namespace
+
+namespace
+{
+
+class IrregularidadesDb : public EspelhoEquipeDb
+{
+protected:
+    std::string buscar(NavegadorSessao& b, const std::string& inicio, const std::string& fim,
+                       const std::string& irregularidade = "0")
+    {
+        const std::string pagina = b.get();
+        return depoisDe(
+            b, b.evento("LNKPROCESSAR", "click",
+                        {{"TXTDATAINICIAL", inicio}, {"TXTDATAFINAL", fim}, {"CMBIRREGULARIDADE", irregularidade}},
+                        pagina));
+    }
+};
+
+TEST_F(IrregularidadesDb, TheIrregularDaysOfHisMembersComeUnderEachMembersHeader)
+{
+    dia("3", "2024-03-07", "null", "'1899-12-30 08:00'", "256");
+    // Code 22 alone is left out of "Todas".
+    dia("2", "2024-03-08", "'1899-12-30 08:00'", "null", std::to_string(1 << 22).c_str());
+    NavegadorSessao b = entrar("gestor");
+    loginTeste().pontos = {"irregularidades_equipe"};
+    b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
+    std::string pagina = buscar(b, "01/03/2024", "31/03/2024");
+    EXPECT_NE(pagina.find("2-BRUNO MEMBRO DA EQUIPE"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("06/qua"), std::string::npos);
+    EXPECT_NE(pagina.find("Falta"), std::string::npos);
+    EXPECT_EQ(pagina.find("08/sex"), std::string::npos) << "code 22 alone";
+    EXPECT_EQ(pagina.find("05/ter"), std::string::npos) << "a regular day";
+    EXPECT_EQ(pagina.find("OTAVIO"), std::string::npos);
+    EXPECT_EQ(pagina.find("07/qui"), std::string::npos) << "Otavio's day";
+
+    // "Interjornada irregular" (code 22) is the eleventh item after "Todas".
+    pagina = buscar(b, "01/03/2024", "31/03/2024", "11");
+    EXPECT_NE(pagina.find("08/sex"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("06/qua"), std::string::npos);
+}
+
+TEST_F(IrregularidadesDb, TheRangeIsCheckedBeforeAnySearch)
+{
+    loginTeste().pontos = {"irregularidades_equipe"};
+    NavegadorSessao b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
+    const struct
+    {
+        const char* inicio;
+        const char* fim;
+        const char* alerta; // empty: accepted
+    } casos[] = {
+        {"01/03/2024", "29/04/2024", ""},
+        {"01/03/2024", "30/04/2024", "Período filtrado excede o limite de 60 dias"},
+        {"10/03/2024", "09/03/2024", "A data final deve ser igual ou superior à data inicial"},
+        {"01/03/2024", "31/12/2099", "Data final do período superior à data atual"},
+        {"32/03/2024", "31/03/2024", "Data inicial do período inválida"},
+        {"01/03/2024", "", "Data final do período inválida"},
+    };
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE(std::string(c.inicio) + " a " + c.fim);
+        const std::string pagina = buscar(b, c.inicio, c.fim);
+        if (*c.alerta)
+            EXPECT_NE(pagina.find(c.alerta), std::string::npos) << pagina;
+        else
+        {
+            EXPECT_EQ(pagina.find("Atenção"), std::string::npos);
+            EXPECT_NE(pagina.find("2-BRUNO MEMBRO DA EQUIPE"), std::string::npos) << pagina;
+        }
+    }
+}
+
+} // namespace

@@ -260,21 +260,8 @@ void TWebHomeGestorEspelhoPontoEquipe::CarregarColaboradores()
         cmbIrregularidade->AddItem(irregularidades->Strings(i));
     cmbIrregularidade->ItemIndex = 0;
 
-    cmbEquipes->Clear();
-    idsEquipes.clear();
-    TDataSet* equipes = dsEquipesFiltro->DataSet;
-    if (equipes && equipes->Active())
-        for (equipes->First(); !equipes->Eof(); equipes->Next())
-        {
-            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
-            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
-        }
+    const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
     TWebUser* gestor = usuarioGestor();
-    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
-    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
-    if (equipe > 0 && escolhida == idsEquipes.end())
-        equipe = 0;
-    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
     putPessoasEquipe(cmbPessoas, false, permitirGestorJustificar, {}, {}, equipe);
     cmbPessoas->ItemIndex = -1;
 
@@ -302,10 +289,7 @@ void TWebHomeGestorEspelhoPontoEquipe::CarregarColaboradores()
 
 void TWebHomeGestorEspelhoPontoEquipe::cmbEquipesChange()
 {
-    const int i = cmbEquipes->ItemIndex;
-    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
-    if (TWebUser* gestor = usuarioGestor())
-        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    escolherEquipe(*cmbEquipes, idsEquipes);
     CarregarColaboradores();
 }
 
