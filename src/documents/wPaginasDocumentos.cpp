@@ -7,12 +7,14 @@
 #include "wModeloHomeGestor.h"
 #include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
+#include "wRepositorioRelatorios.h"
 
 void registrarPaginasDocumentos()
 {
     TIWFormRegistry::Register<TWebMostrarPDFGestor>(nomePaginaVisualizador(TUsuarioTipo::utGestor));
     TIWFormRegistry::Register<TWebMostrarPDFColaborador>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
     registrarVinculosDocumentos();
+    registrarPaginasRepositorio();
     registrarPontoReciboPonto();
     registrarBasesVisualizador(
         &isPaginaGestor, [](const TIWAppForm& p) { return dynamic_cast<const TWebModeloSelecao*>(&p) != nullptr; });

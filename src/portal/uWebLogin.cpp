@@ -118,6 +118,38 @@ bool TWebLogin::login(const std::string& login, const std::string& senha)
     return concluir(s, fSigla == "GES" ? aGestor : fSigla == "COL" ? aColaborador : aCandidato, resultado);
 }
 
+bool TWebLogin::loginAdmin(
+    const std::string& login, const std::string& senha,
+    const std::function<std::optional<std::string>(const std::string&, const std::string&)>& verificar,
+    const std::string& recusa)
+{
+    fLogin = login;
+    fSenha = senha;
+    fIdPessoaAutomatico = 0;
+    TUserSession& s = sessaoAtual();
+    const std::string chave = "ADM:" + UpperCase(Trim(login));
+    const std::string endereco = enderecoClienteAtual();
+    std::optional<std::string> usuario;
+    if (TTentativasLogin::instancia().bloqueado(chave, endereco))
+        mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
+    else if (usuario = verificar(login, senha); !usuario)
+    {
+        TTentativasLogin::instancia().registrarFalha(chave, endereco);
+        mensagem(recusa, "Atenção");
+    }
+    else
+    {
+        TTentativasLogin::instancia().registrarSucesso(chave);
+        auto u = std::make_unique<TWebUser>();
+        u->setLogin(*usuario);
+        u->setNome(*usuario);
+        u->setApelido(*usuario);
+        u->setNivel("aAdmin");
+        s.setUserAccess(aAdmin, std::move(u));
+    }
+    return concluir(s, aAdmin, usuario.has_value());
+}
+
 bool TWebLogin::loginPorId(int32_t idPessoa)
 {
     fIdPessoaAutomatico = idPessoa;

@@ -13,7 +13,9 @@
 #include "wUserDefinition.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TExADOQuery;
@@ -30,6 +32,12 @@ public:
 
     // Logs in the kind's user with what was typed and records the outcome as "userLogged" of the shortcut state.
     bool login(const std::string& login, const std::string& senha);
+    // The login of a suite user at the administration level: `verificar` compares what was typed and answers the
+    // user's login as stored (nullopt refuses). Failures are counted as those of the other typed logins, and every
+    // refusal shows the one text `recusa`, whichever of login, password or right was wrong.
+    bool loginAdmin(const std::string& login, const std::string& senha,
+                    const std::function<std::optional<std::string>(const std::string&, const std::string&)>& verificar,
+                    const std::string& recusa);
     // The remember-me login: the employee of that person id, through every rule of the employee login but the
     // password (and with no attempt counted).
     bool loginPorId(int32_t idPessoa);

@@ -11,12 +11,24 @@ namespace
 {
 std::shared_mutex gTrava;
 std::map<std::string, TDescricaoVinculo> gVinculos;
+// The names as their documents wrote them, by the upper-case key.
+std::map<std::string, std::string> gNomes;
 } // namespace
 
 void registrarVinculoRelatorio(const std::string& documento, TDescricaoVinculo vinculo)
 {
     std::unique_lock trava(gTrava);
     gVinculos[UpperCase(documento)] = std::move(vinculo);
+    gNomes[UpperCase(documento)] = documento;
+}
+
+std::vector<std::string> documentosVinculados()
+{
+    std::shared_lock trava(gTrava);
+    std::vector<std::string> nomes;
+    for (const auto& [chave, nome] : gNomes)
+        nomes.push_back(nome);
+    return nomes;
 }
 
 const TDescricaoVinculo* vinculoRelatorio(const std::string& documento)

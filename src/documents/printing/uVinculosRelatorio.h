@@ -8,6 +8,8 @@
 
 void registrarVinculoRelatorio(const std::string& documento, TDescricaoVinculo vinculo);
 const TDescricaoVinculo* vinculoRelatorio(const std::string& documento);
+// The documents that registered their binding, by name.
+std::vector<std::string> documentosVinculados();
 
 // The template's faults against the document's binding, one Portuguese message each (a template that does not load
 // gives its loading error alone); empty when it fits.

@@ -16,3 +16,6 @@ inline constexpr const char* kMsgLoginRepositorio = "Usuário/senha não foram e
 // The user's login as stored, when login, password and right all check; nullopt otherwise.
 std::optional<std::string> autenticarUsuarioRepositorio(TADOConnection& conexao, const std::string& login,
                                                         const std::string& senha);
+// Whether the login still names an active user whose group holds the repository's right: a right taken away ends
+// the repository's pages at the next request.
+bool direitoRepositorio(TADOConnection& conexao, const std::string& login);
