@@ -9,6 +9,7 @@
 #include "Paginas.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
+#include "wRepositorioRelatorios.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -60,6 +61,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorEspelhoPontoEquipe", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
+    {"TWebLoginRepositorio", aAnonimo, ""},
+    {"TWebRepositorioRelatorios", aAdmin, ""},
 };
 
 // Every access point of the rows.
@@ -87,6 +90,7 @@ const TSessaoMatriz kSessoes[] = {
     {"colaboradora sem acessos", "colaborador", 1, false},
     {"gestora", "gestor", 1, true},
     {"candidata", "candidato", 5, true},
+    {"administradora sem o direito", "admin", 0, false},
 };
 
 bool temLogin(const TSessaoMatriz& s, TNivelAcesso nivel)
@@ -102,6 +106,9 @@ bool temLogin(const TSessaoMatriz& s, TNivelAcesso nivel)
         return e == "gestor";
     case aCandidato:
         return e == "candidato";
+    case aAdmin:
+        // The one administration login of the sessions belongs to a user without the repository's right.
+        return false;
     default:
         return false;
     }
@@ -202,6 +209,22 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             }
         }
     }
+}
+
+TEST_F(MatrizAutorizacaoDb, TheRepositoryAddressShowsEveryOtherSessionItsLoginOnly)
+{
+    for (const TSessaoMatriz& sessao : kSessoes)
+    {
+        SCOPED_TRACE(sessao.nome);
+        NavegadorSessao b = navegador(sessao);
+        b.get(kCaminhoRepositorio);
+        const std::string pagina = b.get();
+        EXPECT_NE(pagina.find("TXTUSUARIO"), std::string::npos);
+        EXPECT_EQ(pagina.find("Plataforma KV9 - Repositório de relatórios"), std::string::npos);
+        EXPECT_EQ(b.evento("LNKNOVAPASTA").body.find("Plataforma KV9"), std::string::npos);
+    }
+    EXPECT_EQ(conexao->executar("select count(*) from grupos_relatorios where nome = 'Nova Pasta'").valor(0, 0),
+              std::string("0"));
 }
 
 TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)

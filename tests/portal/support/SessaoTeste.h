@@ -57,8 +57,8 @@ inline TLoginTeste& loginTeste()
     return login;
 }
 
-// "/qx-teste/entrar/<colaborador|gestor|candidato>" logs the person of loginTeste() in at that level (a manager is
-// also logged in as employee, as the login page does); "/qx-teste/abrir/<Classe>" opens the page of that class and
+// "/qx-teste/entrar/<colaborador|gestor|candidato|admin>" logs the person of loginTeste() in at that level (a manager
+// is also logged in as employee, as the login page does); "/qx-teste/abrir/<Classe>" opens the page of that class and
 // answers "aberta" or "negada: " with the refusal; "/qx-teste/executar" runs acaoTeste() inside the session's
 // request, where the data layer reaches the database as the pages do.
 inline std::function<void()>& acaoTeste()
@@ -107,6 +107,19 @@ inline void registrarRotasTeste()
                         s->setUserAccess(aCandidato, usuario("aCandidato"));
                         s->setAcessoCandidato(std::make_unique<TAcessoPontosTeste>(l.pontos));
                         s->setAtualUser(aCandidato);
+                    }
+                    if (tipo == "admin")
+                    {
+                        // A login at the administration level whose user holds no right in the suite.
+                        auto admin = usuario("aAdmin");
+                        admin->setLogin("admin.sem.direito");
+                        admin->setNome("ADMINISTRADORA DO SISTEMA");
+                        admin->setApelido("Administradora");
+                        admin->setCpf("");
+                        admin->setId(0);
+                        admin->setIdPessoa(0);
+                        s->setUserAccess(aAdmin, std::move(admin));
+                        s->setAtualUser(aAdmin);
                     }
                     response.body = s->getMaxLevelUser() > aAnonimo ? "logado" : "anonimo";
                     return true;
