@@ -1,0 +1,159 @@
+// The report repository's page in chromium on the demo company, as its administrator uses it: the printed login, a
+// folder made, a copy of the shipped payslip template downloaded and uploaded, renamed, moved, sent to the bin after
+// the confirmation box and restored; an upload over the shipped template and one reading a field the payslip lacks
+// are refused with their messages.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+
+describe('repositório de relatórios na empresa de demonstração', () => {
+    let empresa;
+    let servidor;
+    let navegador;
+    let senhaAdmin;
+    let pasta;
+
+    before(async () => {
+        empresa = criarEmpresaDemo();
+        const logins = readFileSync(join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`), 'utf8');
+        senhaAdmin = /^Administrador de relatórios\s+Administrador\s+admin\s+(\S+)\s*$/m.exec(logins)[1];
+        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebIndex' }, empresa.config);
+        navegador = await iniciarNavegador();
+        pasta = mkdtempSync(join(tmpdir(), 'qx-repositorio-'));
+    });
+
+    after(async () => {
+        if (process.env.QX_LOG) console.log(servidor?.log());
+        await navegador?.fechar();
+        await servidor?.parar();
+        empresa?.apagar();
+        if (pasta) rmSync(pasta, { recursive: true, force: true });
+    });
+
+    // The row of the item list whose name is this one.
+    const linha = (page, nome) =>
+        page.locator('#tabelaItens tbody tr').filter({
+            has: page.locator('td:nth-child(2)', { hasText: new RegExp(`^\\s*${nome}\\s*$`) }),
+        });
+
+    async function abrirPasta(page, nome) {
+        await page.locator('#BLOCOARVORE a', { hasText: nome }).first().click();
+        await page.locator('#LBLTITULO', { hasText: nome }).waitFor();
+    }
+
+    // Chooses the option of a drop-down by its text, whatever the indentation in front of it.
+    async function escolher(page, seletor, texto) {
+        const valor = await page.$eval(seletor, (s, t) => [...s.options].find((o) => o.text.trim() === t)?.value, texto);
+        assert.ok(valor !== undefined, `${texto} não está em ${seletor}`);
+        await page.selectOption(seletor, valor);
+    }
+
+    async function marcar(page, nome) {
+        await linha(page, nome).locator('input[type=checkbox]').check();
+    }
+
+    test('o administrador copia o holerite do sistema, e a cópia passa por pastas, lixeira e volta',
+        { timeout: 180000 }, async () => {
+            const context = await navegador.browser.newContext({ acceptDownloads: true });
+            const page = await context.newPage();
+            const erros = [];
+            const alertas = [];
+            page.on('pageerror', (e) => erros.push(e.message));
+            page.on('dialog', async (d) => {
+                alertas.push(d.message());
+                await d.accept();
+            });
+            // The alerts an action shows, once the first has come (or after five seconds without one).
+            const alerta = async (acao) => {
+                const antes = alertas.length;
+                await acao();
+                for (let i = 0; i < 50 && alertas.length === antes; ++i) await page.waitForTimeout(100);
+                return alertas.slice(antes).join('\n');
+            };
+
+            await page.goto(servidor.url + '/admin/relatorios/');
+            // A wrong password is refused with the one text.
+            await page.locator('#TXTUSUARIO').fill('admin');
+            await page.locator('#TXTSENHA').fill('errada');
+            assert.equal(await alerta(() => page.getByText('Entrar', { exact: true }).click()),
+                'Usuário/senha não foram encontrados ou sem acesso ao repositório de relatórios');
+            await page.locator('#TXTUSUARIO').fill('admin');
+            await page.locator('#TXTSENHA').fill(senhaAdmin);
+            await page.locator('#TXTSENHA').press('Enter');
+            await page.getByText('Plataforma KV9 - Repositório de relatórios').waitFor();
+
+            // The shipped payslip template, downloaded from the system folder.
+            await abrirPasta(page, 'Portal');
+            await marcar(page, 'RptContraCheque');
+            const [baixado] = await Promise.all([page.waitForEvent('download'), page.getByText('Baixar modelo').click()]);
+            const original = join(pasta, 'holerite.json');
+            await baixado.saveAs(original);
+            const texto = readFileSync(original, 'utf8');
+            assert.match(texto, /quorinax-report/);
+
+            // Over the shipped one, and reading a field the payslip lacks: refused, each with its message.
+            await page.setInputFiles('#UPMODELO', original);
+            await page.locator('#TXTNOMEMODELO').fill('RptContraCheque');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            assert.match(await alerta(() => page.getByText('Enviar modelo', { exact: true }).click()),
+                /Não é possível substituir um relatório de sistema/);
+            const semCampo = join(pasta, 'sem-campo.json');
+            writeFileSync(semCampo, texto.replaceAll('NomeColaborador', 'CampoQueNaoExiste'));
+            await page.setInputFiles('#UPMODELO', semCampo);
+            await page.locator('#TXTNOMEMODELO').fill('Holerite errado');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            const recusa = await alerta(() => page.getByText('Enviar modelo', { exact: true }).click());
+            assert.match(recusa, /CampoQueNaoExiste/);
+            assert.match(recusa, /O modelo não foi enviado\./);
+
+            // A folder of the installation's own, with the copy in it.
+            await abrirPasta(page, 'Todos');
+            await page.locator('#TXTNOME').fill('Cópias');
+            await page.getByText('Nova pasta', { exact: true }).click();
+            await page.locator('#BLOCOARVORE a', { hasText: 'Cópias' }).waitFor();
+            await page.locator('#TXTNOME').fill('Arquivo morto');
+            await page.getByText('Nova pasta', { exact: true }).click();
+            await page.locator('#BLOCOARVORE a', { hasText: 'Arquivo morto' }).waitFor();
+            await abrirPasta(page, 'Cópias');
+            await page.setInputFiles('#UPMODELO', original);
+            await page.locator('#TXTNOMEMODELO').fill('Holerite da empresa');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            assert.equal(await alerta(() => page.getByText('Enviar modelo', { exact: true }).click()),
+                'Modelo enviado: Holerite da empresa.');
+            await linha(page, 'Holerite da empresa').waitFor();
+
+            // Renamed, then moved.
+            await marcar(page, 'Holerite da empresa');
+            await page.locator('#TXTNOME').fill('Holerite nosso');
+            await page.getByText('Renomear', { exact: true }).click();
+            await linha(page, 'Holerite nosso').waitFor();
+            await marcar(page, 'Holerite nosso');
+            await escolher(page, '#CMBDESTINO', 'Arquivo morto');
+            await page.getByText('Mover para', { exact: true }).click();
+            await linha(page, 'Holerite nosso').waitFor({ state: 'detached' });
+            await abrirPasta(page, 'Arquivo morto');
+            await linha(page, 'Holerite nosso').waitFor();
+
+            // To the bin after the confirmation box, and back.
+            await marcar(page, 'Holerite nosso');
+            await page.getByText('Excluir', { exact: true }).click();
+            const caixa = page.locator('#REGIONPERGUNTA');
+            await caixa.getByText("Você tem certeza que deseja enviar ' Holerite nosso ' para a Lixeira ?").waitFor();
+            await caixa.getByText('Sim', { exact: true }).click();
+            await linha(page, 'Holerite nosso').waitFor({ state: 'detached' });
+            await abrirPasta(page, 'Lixeira');
+            await marcar(page, 'Holerite nosso');
+            await escolher(page, '#CMBDESTINO', 'Cópias');
+            await page.getByText('Restaurar para', { exact: true }).click();
+            await linha(page, 'Holerite nosso').waitFor({ state: 'detached' });
+            await abrirPasta(page, 'Cópias');
+            await linha(page, 'Holerite nosso').waitFor();
+            assert.match(await linha(page, 'Holerite nosso').innerText(), /Relatório/);
+
+            assert.deepEqual(erros, []);
+            await context.close();
+        });
+});
