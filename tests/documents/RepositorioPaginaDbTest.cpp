@@ -319,6 +319,14 @@ TEST_F(RepositorioPaginaDb, SystemEntriesSubtreesAndBadTemplatesAreRefusedWithTh
                        "Escolha o documento a que o modelo se destina."));
     EXPECT_EQ(um("select count(*) from relatorios"), "1");
 
+    // A name longer than its column is refused with a message, not with a database error.
+    evento(b, "LNKPASTA0");
+    EXPECT_TRUE(mostra(evento(b, "LNKNOVAPASTA", {{"TXTNOME", std::string(101, 'x')}}).body,
+                       "O nome pode ter no máximo 100 caracteres."));
+    EXPECT_EQ(um("select count(*) from grupos_relatorios"), "3");
+    evento(b, "LNKNOVAPASTA", {{"TXTNOME", "Çç" + std::string(98, 'x')}});
+    EXPECT_EQ(um("select count(*) from grupos_relatorios"), "4") << "100 characters fit, whatever their bytes";
+
     // A folder never goes under its own subtree.
     evento(b, "LNKPASTA0");
     pagina = b.get();

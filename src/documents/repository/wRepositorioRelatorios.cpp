@@ -74,6 +74,17 @@ std::string nomeArquivoSeguro(const std::string& nome)
     return Trim(s).empty() ? "relatorio" : s;
 }
 
+// Folder and template names are stored in columns of 100 characters; a longer one is refused before it reaches them.
+constexpr int kTamanhoNome = 100;
+
+bool nomeLongo(const std::string& nome)
+{
+    if (Length(nome) <= kTamanhoNome)
+        return false;
+    UserMessage("O nome pode ter no máximo " + std::to_string(kTamanhoNome) + " caracteres.", "Atenção");
+    return true;
+}
+
 // Payslip layouts are chosen by the file name of the layout they follow.
 bool documentoContraCheque(const std::string& documento)
 {
@@ -163,7 +174,7 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNome = Create<TIWEditRH>("txtNome");
     txtNome->Css = "form-control";
     txtNome->PlaceHolder = "Novo nome";
-    txtNome->MaxLength = 100;
+    txtNome->MaxLength = kTamanhoNome;
     cmbDestino = Create<TIWComboboxRH>("cmbDestino");
     cmbDestino->Css = "form-control";
     lnkNovaPasta = link("lnkNovaPasta", "Nova pasta", "btn btn-default", "fa fa-folder");
@@ -181,7 +192,7 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNomeModelo = Create<TIWEditRH>("txtNomeModelo");
     txtNomeModelo->Css = "form-control";
     txtNomeModelo->PlaceHolder = "Nome do relatório";
-    txtNomeModelo->MaxLength = 100;
+    txtNomeModelo->MaxLength = kTamanhoNome;
     lnkEnviar = link("lnkEnviar", "Enviar modelo", "btn btn-primary", "fa fa-upload");
     lnkSair = link("lnkSair", "Sair", "", "fa fa-sign-out");
     blocoArvore = Create<TBlocoRepositorio>("blocoArvore");
@@ -544,6 +555,8 @@ void TWebRepositorioRelatorios::novaPasta()
         }
     }
     const std::string digitado = Trim(txtNome->Text);
+    if (nomeLongo(digitado))
+        return;
     fSelecao.clear();
     iniciar([this, digitado](TppDsgExpWrapper& repositorio, TppItemList&) {
         const std::string nome = digitado.empty() ? repositorio.GetNewFolderName(fPasta) : digitado;
@@ -568,6 +581,8 @@ void TWebRepositorioRelatorios::renomear()
     if (recusarSistema(selecao))
         return;
     const std::string novo = Trim(txtNome->Text);
+    if (nomeLongo(novo))
+        return;
     fSelecao = selecao;
     iniciar([novo, alvo = selecao.front()](TppDsgExpWrapper&, TppItemList& lista) {
         for (size_t i = 0; i < lista.Entradas().size(); ++i)
@@ -695,6 +710,8 @@ void TWebRepositorioRelatorios::enviar()
         UserMessage("Informe o nome do relatório.", "Atenção");
         return;
     }
+    if (nomeLongo(nome))
+        return;
     std::string texto;
     {
         std::ifstream in(upModelo->FilePath(), std::ios::binary);
