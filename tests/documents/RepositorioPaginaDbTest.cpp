@@ -383,6 +383,11 @@ TEST_F(RepositorioPaginaDb, AFolderMergeAsksOnceWithYesToAllAndTheListSortsByAny
     EXPECT_EQ(ordem(), "Y,z,b,c,a,");
     EXPECT_NE(b.get().find("Tamanho (maior &gt; menor)"), std::string::npos);
     EXPECT_NE(b.get().find("3 itens"), std::string::npos);
+
+    // "Sair" ends the administration login: the address asks for it again.
+    evento(b, "LNKSAIR");
+    EXPECT_NE(abrirEndereco(b).find("TXTUSUARIO"), std::string::npos);
+    EXPECT_EQ(b.abrir("TWebRepositorioRelatorios").rfind("negada", 0), 0u);
 }
 
 } // namespace

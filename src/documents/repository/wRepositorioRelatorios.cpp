@@ -285,6 +285,7 @@ void TWebRepositorioRelatorios::IWAppFormRender()
 
 void TWebRepositorioRelatorios::recarregar()
 {
+    const int destino = destinoEscolhido();
     TConexaoLease conexao = getConnection();
     TppDsgExpWrapper repositorio(*conexao);
     std::vector<std::tuple<std::string, int, int, bool>> plano;
@@ -309,21 +310,31 @@ void TWebRepositorioRelatorios::recarregar()
     const std::vector<std::string> legendas = legendasColunas(fSortMode);
     for (size_t k = 0; k < lnkColunas.size(); ++k)
         lnkColunas[k]->Caption = legendas[k];
-    // Destinations of a move: every folder but the bin, by position in this list.
-    const int escolhido = cmbDestino->ItemIndex;
+    // Destinations of a move: every folder but the bin, by position in this list; the folder chosen stays chosen.
     cmbDestino->Items.clear();
+    cmbDestino->ItemIndex = -1;
     for (const TNoPlano& n : fArvore)
         if (n.id != kPastaLixeira)
         {
+            if (n.id == destino)
+                cmbDestino->ItemIndex = static_cast<int>(cmbDestino->Items.size());
             // Non-breaking spaces, so the browser keeps the indentation of the tree.
             std::string recuo;
             for (int i = 0; i < n.nivel * 2; ++i)
                 recuo += "\u00a0";
             cmbDestino->Items.push_back(recuo + n.texto);
         }
-    cmbDestino->ItemIndex = escolhido < static_cast<int>(cmbDestino->Items.size()) ? escolhido : -1;
     for (size_t i = 0; i < chkEntradas.size(); ++i)
         chkEntradas[i]->Checked = false;
+}
+
+int TWebRepositorioRelatorios::destinoEscolhido() const
+{
+    int k = 0;
+    for (const TNoPlano& n : fArvore)
+        if (n.id != kPastaLixeira && k++ == cmbDestino->ItemIndex)
+            return n.id;
+    return kPastaNenhuma;
 }
 
 void TWebRepositorioRelatorios::abrirPasta(int id)
@@ -608,11 +619,7 @@ void TWebRepositorioRelatorios::mover()
     }
     if (recusarSistema(selecao))
         return;
-    int destino = kPastaNenhuma;
-    int k = 0;
-    for (const TNoPlano& n : fArvore)
-        if (n.id != kPastaLixeira && k++ == cmbDestino->ItemIndex)
-            destino = n.id;
+    const int destino = destinoEscolhido();
     if (destino == kPastaNenhuma)
     {
         UserMessage("Escolha a pasta de destino.", "Atenção");

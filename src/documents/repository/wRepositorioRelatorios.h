@@ -91,6 +91,8 @@ private:
     void responder(TRespostaDialogo resposta);
     void recarregar();
     void abrirPasta(int id);
+    // The folder of the destination combo's choice; kPastaNenhuma when none.
+    int destinoEscolhido() const;
     std::vector<TEntradaLista> selecaoMarcada() const;
     // Refuses, with its message, a selection that holds a system entry; answers whether it was refused.
     bool recusarSistema(const std::vector<TEntradaLista>& selecao);
