@@ -32,14 +32,16 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
     {
         const std::string nome = std::filesystem::path(m.arquivo).stem().string();
         const std::string tamanho = std::to_string(std::string_view(m.texto).size());
-        const char* chave[] = {m.arquivo};
+        // The file name is the document's template name ("RptContraCheque"), which the printing code matches on;
+        // rows stored by earlier installs under "RptContraCheque.json" are found and renamed.
+        const char* chave[] = {nome.c_str(), m.arquivo};
         const TPgResult atual = conexao.executar(
-            "select id, convert_from(relatorio, 'UTF8') from relatorios where sistema = '1' and nomeArquivo = $1 "
-            "order by id limit 1",
-            1, chave);
+            "select id, convert_from(relatorio, 'UTF8'), nomeArquivo from relatorios where sistema = '1' and "
+            "nomeArquivo in ($1, $2) order by nomeArquivo = $1 desc, id limit 1",
+            2, chave);
         if (atual.linhas() == 0)
         {
-            const char* valores[] = {nome.c_str(), m.arquivo, pasta.c_str(), m.texto, tamanho.c_str()};
+            const char* valores[] = {nome.c_str(), nome.c_str(), pasta.c_str(), m.texto, tamanho.c_str()};
             conexao.executar("insert into relatorios (nome, nomeArquivo, sistema, mostraExplorador, modulo, idGrupo, "
                              "relatorio, tamanho, dataAlteracao) values ($1, $2, '1', '1', 'FP', $3::integer, "
                              "convert_to($4, 'UTF8'), $5::integer, now())",
@@ -47,12 +49,13 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
             saida << "relatório do sistema criado: " << nome << '\n';
             ++gravados;
         }
-        else if (atual.nulo(0, 1) || std::string_view(atual.valor(0, 1)) != m.texto)
+        else if (atual.nulo(0, 1) || std::string_view(atual.valor(0, 1)) != m.texto ||
+                 std::string_view(atual.valor(0, 2)) != nome)
         {
-            const char* valores[] = {atual.valor(0, 0), m.texto, tamanho.c_str()};
+            const char* valores[] = {atual.valor(0, 0), m.texto, tamanho.c_str(), nome.c_str()};
             conexao.executar("update relatorios set relatorio = convert_to($2, 'UTF8'), tamanho = $3::integer, "
-                             "dataAlteracao = now() where id = $1::integer",
-                             3, valores);
+                             "nomeArquivo = $4, dataAlteracao = now() where id = $1::integer",
+                             4, valores);
             saida << "relatório do sistema atualizado: " << nome << '\n';
             ++gravados;
         }

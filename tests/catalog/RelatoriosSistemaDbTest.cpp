@@ -43,20 +43,26 @@ TEST_F(RelatoriosSistemaDb, StoresRefreshesAndLeavesTheInstallationsRows)
     EXPECT_EQ(instalar({{"RptContraCheque.json", "{\"versão\":1}"}, {"RptFerias.json", "{}"}}), 2);
     EXPECT_EQ(um("select count(*) from grupos_relatorios where sistema = '1'"), "1");
     EXPECT_EQ(um("select nome || '|' || modulo || '|' || sistema || '|' || convert_from(relatorio, 'UTF8') || '|' || "
-                 "tamanho from relatorios where sistema = '1' and nomeArquivo = 'RptContraCheque.json'"),
+                 "tamanho from relatorios where sistema = '1' and nomeArquivo = 'RptContraCheque'"),
               "RptContraCheque|FP|1|{\"versão\":1}|13");
     EXPECT_EQ(um("select count(*) from relatorios r join grupos_relatorios g on g.id = r.idGrupo where g.sistema = "
                  "'1'"),
               "2");
 
     EXPECT_EQ(instalar({{"RptContraCheque.json", "{\"versão\":1}"}, {"RptFerias.json", "{}"}}), 0) << "unchanged";
-    const std::string id = um("select id from relatorios where nomeArquivo = 'RptFerias.json'");
+    const std::string id = um("select id from relatorios where nomeArquivo = 'RptFerias'");
     EXPECT_EQ(instalar({{"RptContraCheque.json", "{\"versão\":1}"}, {"RptFerias.json", "{\"novo\":true}"}}), 1);
     EXPECT_EQ(um("select id || convert_from(relatorio, 'UTF8') from relatorios where nomeArquivo = "
-                 "'RptFerias.json'"),
+                 "'RptFerias'"),
               id + "{\"novo\":true}")
         << "refreshed in place, so settings that name its id keep working";
     EXPECT_EQ(um("select convert_from(relatorio, 'UTF8') from relatorios where sistema = '0'"), "próprio");
     EXPECT_EQ(um("select count(*) from grupos_relatorios"), "1");
     EXPECT_EQ(instalar({}), 0);
+
+    // A row an earlier install stored under the file's own name takes the template's name, in place.
+    c->Execute("update relatorios set nomeArquivo = 'RptFerias.json' where id = " + id);
+    EXPECT_EQ(instalar({{"RptContraCheque.json", "{\"versão\":1}"}, {"RptFerias.json", "{\"novo\":true}"}}), 1);
+    EXPECT_EQ(um("select id || nomeArquivo from relatorios where sistema = '1' and nome = 'RptFerias'"),
+              id + "RptFerias");
 }
