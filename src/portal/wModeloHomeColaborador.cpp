@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "IWApplication.h"
 #include "IWDBImageRH.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
@@ -253,6 +254,16 @@ TIWDBImageRH* TWebModeloHomeColaborador::fotoDaLinha(TDataSource* ds, const std:
     foto->Css = css;
     addToRecycledList(foto);
     return foto;
+}
+
+TIWControl* TWebModeloHomeColaborador::celulaHtml(const std::string& html)
+{
+    auto* rotulo = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
+    rotulo->SetParent(nullptr);
+    rotulo->RawText = true;
+    rotulo->Caption = html;
+    addToRecycledList(rotulo);
+    return rotulo;
 }
 
 void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)

@@ -9,7 +9,9 @@
 #include "wHomeColaborador.h"
 #include "wHomeColaboradorDadosPessoais.h"
 #include "wHomeColaboradorDadosProfissionais.h"
+#include "wHomeColaboradorListaBeneficios.h"
 #include "wHomeColaboradorListaContatos.h"
+#include "wHomeColaboradorListaMovimentosBeneficios.h"
 #include "wHomeColaboradorQuadroAniversariantes.h"
 #include "wHomeColaboradorQuadroAvisos.h"
 #include "wHomeGestor.h"
@@ -45,6 +47,9 @@ void registrarPaginasPortal()
     TIWFormRegistry::Register<TwebHomeColaboradorDadosSalariais>("TwebHomeColaboradorDadosSalariais");
     TIWFormRegistry::Register<TWebHomeColaboradorDadosTreinamentos>("TWebHomeColaboradorDadosTreinamentos");
     TIWFormRegistry::Register<TWebAlterarSenhaLogado>("TWebAlterarSenhaLogado");
+    TIWFormRegistry::Register<TwebHomeColaboradorListaBeneficios>("TwebHomeColaboradorListaBeneficios");
+    TIWFormRegistry::Register<TWebHomeColaboradorListaMovimentoBeneficios>(
+        "TWebHomeColaboradorListaMovimentoBeneficios");
     registrarAtalhosPortal();
     registrarLinkSenha();
     TIWFormRegistry::Register<TWebHomeGestor>("TWebHomeGestor");

@@ -50,6 +50,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorDadosProfissionais", aColaborador, "dados_profissionais"},
     {"TwebHomeColaboradorDadosSalariais", aColaborador, "dados_salariais"},
     {"TWebHomeColaboradorDadosTreinamentos", aColaborador, "dados_treinamento"},
+    {"TwebHomeColaboradorListaBeneficios", aColaborador, "beneficios"},
+    {"TWebHomeColaboradorListaMovimentoBeneficios", aColaborador, "beneficios"},
     {"TWebHomeGestor", aGestor, "", false, true},
     {"TWebHomeGestorPerfilEquipe", aGestor, "perfil_equipe_gestor", false, true},
     {"TWebHomeGestorPerfilEquipeDetalhe", aGestor, "perfil_equipe_gestor", false, true},
