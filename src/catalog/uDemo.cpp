@@ -9,13 +9,15 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "Util.h"
-#include "uDemoGravador.h"
 #include "uDemoFerias.h"
+#include "uDemoGravador.h"
 #include "uDemoPonto.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
 
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -614,6 +616,78 @@ void gravarSalarioVariavelDemo(TGravador& g, TADOConnection& conexao, const std:
         }
     }
 }
+// Benefits: the transport voucher the team members hold, a food voucher every employee and intern holds, and two the
+// company offers under a concession formula, one that grants it to every paid person and one that grants it to
+// nobody; each holder's movements of the last three closed payroll months.
+void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
+                          const std::vector<int>& ids, TDateTime hoje)
+{
+    conexao.executar("update beneficios set tipoBeneficio = 'VT', benFuncionario = '1', benEstagiario = '1', "
+                     "benTitular = '1' where codigo = 'VT1'");
+    for (const auto& [codigo, nome, texto] :
+         {std::tuple{"BCVR", "Concessão do vale-refeição", "resultado := colaborador.remuneracao > 0"},
+          std::tuple{"BCPS", "Concessão do plano de saúde", "resultado := colaborador.remuneracao > 1000000"}})
+        g.inserir("formulas", {{"codigo", codigo},
+                               {"nome", nome},
+                               {"finalidade", "CF"},
+                               {"idUsuarioCadastro", 0},
+                               {"dataCadastro", hoje},
+                               {"tipoRetorno", "B"},
+                               {"formula", texto}});
+    const auto beneficio = [&](const char* codigo, const char* nome, const char* tipo, const Variant& formula) {
+        g.inserir("beneficios", {{"codigo", codigo},
+                                 {"nome", nome},
+                                 {"tipoBeneficio", tipo},
+                                 {"benTitular", "1"},
+                                 {"benDependente", "1"},
+                                 {"dataInicioVigencia", IncMonth(hoje, -60)},
+                                 {"benFuncionario", "1"},
+                                 {"benEstagiario", "1"},
+                                 {"codFormulaConcessao", formula}});
+    };
+    beneficio("VA1", "Vale-alimentação", "VA", Variant::Null());
+    beneficio("VR1", "Vale-refeição", "VR", Variant("BCVR"));
+    beneficio("PS1", "Plano de saúde", "PS", Variant("BCPS"));
+
+    const TPgResult processos =
+        conexao.executar("select p.id, c.ano, c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
+                         "where p.processo = 'fol' and p.fechado = '1' order by c.ano desc, c.mes desc limit 3");
+    std::set<int> comTransporte;
+    const TPgResult transporte = conexao.executar("select idPessoa from pessoas_beneficios where codBeneficio = 'VT1'");
+    for (int k = 0; k < transporte.linhas(); ++k)
+        comTransporte.insert(static_cast<int>(StrToInt(transporte.valor(k, 0))));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if ((p.tipo != 'F' && p.tipo != 'E') || p.rescisao)
+            continue;
+        g.inserir("pessoas_beneficios", {{"idPessoa", ids[i]}, {"codBeneficio", "VA1"}, {"dataInicio", p.admissao}});
+        const bool transporte = comTransporte.count(ids[i]) > 0;
+        for (int k = 0; k < processos.linhas(); ++k)
+        {
+            const TDateTime data = EncodeDate(static_cast<int>(StrToInt(processos.valor(k, 1))),
+                                              static_cast<int>(StrToInt(processos.valor(k, 2))), 5);
+            if (data < p.admissao)
+                continue;
+            const auto movimento = [&](const char* codigo, const char* servico, int total, int colaborador) {
+                g.inserir("ben_movimentacao_mensal", {{"idPessoa", ids[i]},
+                                                      {"idProcesso", static_cast<int>(StrToInt(processos.valor(k, 0)))},
+                                                      {"codBeneficio", codigo},
+                                                      {"dataMovimentacao", data},
+                                                      {"codigoServico", servico},
+                                                      {"numParcela", 1},
+                                                      {"totalParcelas", 1},
+                                                      {"valorColaborador", Currency::fromInt(colaborador)},
+                                                      {"valorContraPartida", Currency::fromInt(total - colaborador)},
+                                                      {"valorTotal", Currency::fromInt(total)},
+                                                      {"complemento", "Recarga mensal"}});
+            };
+            movimento("VA1", "ALIM-01", 600, 60);
+            if (transporte)
+                movimento("VT1", "TRANSP-01", 220, 132);
+        }
+    }
+}
 } // namespace
 
 // What the employee home and its pages read: notices (one for everybody with an attachment, one for a department,
@@ -667,6 +741,29 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
                    {"salarioAnterior", Currency::fromDouble(pessoas[i].remuneracao.toDouble() * 0.9)},
                    {"salarioNovo", pessoas[i].remuneracao}});
     }
+    // The third of the active employees whose birthday falls in the boards' window (yesterday and 29 days on) keeps
+    // his name off the lists.
+    int naJanela = 0;
+    const TDateTime ontem = DateOf(hoje) - 1;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if (p.tipo != 'F' || p.rescisao)
+            continue;
+        const int mes = MonthOf(p.nascimento), diaMes = DayOf(p.nascimento);
+        const auto aniversarioEm = [&](int ano) {
+            return mes == 2 && diaMes == 29 && !IsLeapYear(ano) ? EncodeDate(ano, 3, 1) : EncodeDate(ano, mes, diaMes);
+        };
+        TDateTime aniversario = aniversarioEm(YearOf(ontem));
+        if (aniversario < ontem)
+            aniversario = aniversarioEm(YearOf(ontem) + 1);
+        if (aniversario - ontem <= 29 && ++naJanela == 3)
+        {
+            g.executar("update pessoas set portal_exibirListaAniversario = '0' where id = $1", Variant(ids[i]));
+            break;
+        }
+    }
+
     const TDateTime gozo = IncMonth(hoje, 2);
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -942,6 +1039,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 processo("f13", "13º salário", EncodeDate(ano, 12, 20));
         }
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
+        gravarBeneficiosDemo(g, conexao, e.pessoas, ids, hoje);
         gravarRecibosFeriasDemo(conexao, g, grupo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);

@@ -281,17 +281,25 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
             p.papel = g.papel;
             endereco(p);
 
-            // Ages and years of service; a few birthdays fall in the current month for the birthday board.
+            // Ages and years of service.
             int idade = 22 + static_cast<int>(s.ate(38));
             int anosCasa = 1 + static_cast<int>(s.ate(std::min(14, idade - 20)));
-            int mesNasc = 1 + static_cast<int>(s.ate(12));
-            if (indice % 9 == 3)
-                mesNasc = mesHoje;
+            const int mesNasc = 1 + static_cast<int>(s.ate(12));
             if (g.tipo == 'E')
                 idade = 21, anosCasa = 0;
             if (g.tipo == 'T')
                 idade = 66, anosCasa = 31;
             p.nascimento = dia(anoHoje - idade, mesNasc, 1 + static_cast<int>(s.ate(28)));
+            // Seven people have their birthdays spread from yesterday to 23 days ahead, for the home page's five
+            // and the birthday board's whole list.
+            if (indice % 9 == 3)
+            {
+                const TDateTime aniversario = DateOf(hoje) - 1 + 4 * (indice / 9);
+                const int mes = MonthOf(aniversario), diaMes = DayOf(aniversario);
+                const int ano = anoHoje - idade;
+                p.nascimento =
+                    mes == 2 && diaMes == 29 && !IsLeapYear(ano) ? EncodeDate(ano, 3, 1) : EncodeDate(ano, mes, diaMes);
+            }
             p.admissao = anosCasa == 0 ? IncMonth(StartOfTheMonth(hoje), -5)
                                        : dia(anoHoje - anosCasa, 1 + static_cast<int>(s.ate(12)),
                                              1 + static_cast<int>(s.ate(28)));

@@ -136,14 +136,22 @@ TEST_F(AtalhosDb, APayslipShortcutOpensThePageWithItsParametersOnlyWithItsAccess
 
 TEST_F(AtalhosDb, AFeatureThisProgramDoesNotCarryYetEndsOnTheNotFoundPage)
 {
-    navegador.abrir("/entrar-atalho/espelho_ponto,beneficios");
-    for (const char* caminho : {"/colab/espelhoponto/", "/colab/beneficios/"})
+    navegador.abrir("/entrar-atalho/espelho_ponto,qdm_minhas_solicitacoes");
+    for (const char* caminho : {"/colab/espelhoponto/", "/colab/solicitacoes/"})
     {
         SCOPED_TRACE(caminho);
         const std::string pagina = navegador.abrir(caminho).body;
         EXPECT_NE(pagina.find("Endereço não encontrado"), std::string::npos) << pagina;
         EXPECT_EQ(pendente(), "[]");
     }
+}
+
+TEST_F(AtalhosDb, TheBenefitsShortcutOpensTheBenefitList)
+{
+    navegador.abrir("/entrar-atalho/beneficios");
+    const std::string pagina = navegador.abrir("/colab/beneficios/").body;
+    EXPECT_NE(pagina.find("Meus benefícios"), std::string::npos) << pagina;
+    EXPECT_EQ(pendente(), "[]");
 }
 
 TEST_F(AtalhosDb, TheEmployeeShortcutOpensTheEmployeeHome)

@@ -19,7 +19,9 @@ protected:
         PgTeste::SetUp();
         if (HasFatalFailure())
             return;
-        pasta = std::filesystem::temp_directory_path() / ("qx_" + esquema);
+        // A schema shared by test programs running at once names the folder of each of them: the process tells them
+        // apart, so that one's cleanup does not take the other's log folder away.
+        pasta = std::filesystem::temp_directory_path() / ("qx_" + esquema + "_" + std::to_string(getpid()));
         std::filesystem::create_directories(pasta);
         escreverIni(parametros());
         getDebug().configurar("C", pasta);
