@@ -57,7 +57,15 @@
         var $ = window.jQuery;
         if (!$) return;
         var $root = $(root || document.body);
-        if ($.fn.select2) $root.find('select.select2').select2({ width: '100%' });
+        if ($.fn.select2)
+            $root.find('select.select2').each(function () {
+                $(this).select2({ width: '100%' });
+                // The box that shows the choice is select2's own: it takes the list's label as its name.
+                var rotulo = this.id ? $.trim($('label[for="' + this.id + '"]').text()) : '';
+                if (rotulo)
+                    $(this).next('.select2').find('.select2-selection, .select2-selection__rendered')
+                        .attr('aria-label', rotulo);
+            });
         if ($.fn.datepicker) $root.find('.datepicker').datepicker({ format: 'dd/mm/yyyy', language: 'pt-BR', autoclose: true });
         if ($.fn.inputmask) {
             $root.find('.mask-data').inputmask('99/99/9999');

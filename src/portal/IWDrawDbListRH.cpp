@@ -4,6 +4,7 @@ std::unique_ptr<TIWHTMLTag> TIWDrawDbListRH::RenderHTML(TIWRenderContext& contex
 {
     auto lista = TTIWHTMLListRH::RenderHTML(context);
     lista->ClearContents();
+    lista->AddClass("lista-linhas");
     TDataSet* ds = DataSource ? DataSource->DataSet : nullptr;
     if (!ds || !ds->Active() || !OnDrawRow)
         return lista;
@@ -12,7 +13,7 @@ std::unique_ptr<TIWHTMLTag> TIWDrawDbListRH::RenderHTML(TIWRenderContext& contex
     for (ds->First(); !ds->Eof() && (RowLimit <= 0 || linhas < RowLimit); ds->Next())
     {
         ++linhas;
-        OnDrawRow(lista->AddTag("div"), context);
+        OnDrawRow(lista->AddTag("li"), context);
     }
     if (posicao > 0)
         ds->setRecNo(posicao);

@@ -1,5 +1,5 @@
 #pragma once
-// One div per row of a data set, each drawn by the page's handler while the data set stands on that row; the data
+// One list item per row of a data set, each drawn by the page's handler while the data set stands on that row; the data
 // set is back on its row afterwards. Texts the handler takes from the data go in as text (AddText), so they are
 // escaped; controls it places go through renderControl.
 #include "DataSet.h"

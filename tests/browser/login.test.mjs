@@ -2,21 +2,13 @@
 // "Manter conectado" logging in again from a new browser that carries only its cookie, and the logout's question.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
-
-// The highlighted logins of the file the demo load wrote: profile, name, login (the CPF) and password.
-function loginsImpressos(empresa) {
-    const texto = readFileSync(join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`), 'utf8');
-    const destaques = texto.split('\nTodos os logins:')[0];
-    const logins = [];
-    for (const linha of destaques.split('\n')) {
-        const m = /^(.+?)\s{2,}(.+?)\s+(\d{11})\s+(\S+)\s*$/.exec(linha);
-        if (m) logins.push({ perfil: m[1], nome: m[2], login: m[3], senha: m[4] });
-    }
-    return logins;
-}
+import {
+    criarEmpresaDemo,
+    entrarColaborador,
+    iniciarNavegador,
+    iniciarServidor,
+    loginsImpressos,
+} from './support/servidor.mjs';
 
 describe('login na empresa de demonstração', () => {
     let empresa;
@@ -45,16 +37,7 @@ describe('login na empresa de demonstração', () => {
         return (await page.locator('#header .navbar-right').innerText()).trim();
     }
 
-    async function entrar(page, { login, senha }, manter = false) {
-        await page.goto(servidor.url + '/');
-        await page.getByText('Portal do Colaborador').click();
-        await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
-        await page.getByPlaceholder('Digite seu nome de usuário').pressSequentially(login);
-        await page.getByPlaceholder('Digite sua senha').pressSequentially(senha);
-        if (manter) await page.getByText('Manter conectado').click();
-        await page.getByPlaceholder('Digite sua senha').press('Enter');
-        await page.waitForFunction(() => !document.querySelector('#TXTSENHACOLABORADOR'));
-    }
+    const entrar = (page, login, manter = false) => entrarColaborador(page, servidor.url, login, manter);
 
     test('os logins impressos entram pelo formulário de login', { timeout: 120000 }, async () => {
         const colaboradores = logins.filter((l) => l.perfil !== 'Candidato');

@@ -1,8 +1,8 @@
 // Starts the test build of the program on a free loopback port and chromium headless, for the browser tests.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before } from 'node:test';
 
 function programa() {
@@ -28,6 +28,30 @@ export function criarEmpresaDemo() {
             rmSync(pasta, { recursive: true, force: true });
         },
     };
+}
+
+// The highlighted logins of the file the demo load wrote: profile, name, login (the CPF) and password.
+export function loginsImpressos(empresa) {
+    const texto = readFileSync(join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`), 'utf8');
+    const destaques = texto.split('\nTodos os logins:')[0];
+    const logins = [];
+    for (const linha of destaques.split('\n')) {
+        const m = /^(.+?)\s{2,}(.+?)\s+(\d{11})\s+(\S+)\s*$/.exec(linha);
+        if (m) logins.push({ perfil: m[1], nome: m[2], login: m[3], senha: m[4] });
+    }
+    return logins;
+}
+
+// Logs the login in through the employee login page, as a user types it.
+export async function entrarColaborador(page, url, { login, senha }, manter = false) {
+    await page.goto(url + '/');
+    await page.getByText('Portal do Colaborador').click();
+    await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
+    await page.getByPlaceholder('Digite seu nome de usuário').pressSequentially(login);
+    await page.getByPlaceholder('Digite sua senha').pressSequentially(senha);
+    if (manter) await page.getByText('Manter conectado').click();
+    await page.getByPlaceholder('Digite sua senha').press('Enter');
+    await page.waitForFunction(() => !document.querySelector('#TXTSENHACOLABORADOR'));
 }
 
 // Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`

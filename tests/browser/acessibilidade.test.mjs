@@ -1,0 +1,96 @@
+// The accessibility check of the portal's pages in chromium on the demo company: axe-core (the npm package the setup
+// installs) runs on the start and login pages, on every page the employee menu opens for a printed employee and on
+// every page the manager menu opens for the printed manager, and fails on any serious or critical violation.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import {
+    criarEmpresaDemo,
+    entrarColaborador,
+    iniciarNavegador,
+    iniciarServidor,
+    loginsImpressos,
+} from './support/servidor.mjs';
+
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// The serious and critical violations of the page as it stands, one line each: rule, impact and where (with
+// QX_AXE_DETALHE set, also each element's markup and what the rule measured, such as the colours of a contrast).
+async function violacoes(page) {
+    await page.addScriptTag({ path: axe });
+    return page.evaluate(async (detalhe) => {
+        const r = await window.axe.run(document, { resultTypes: ['violations'] });
+        const onde = (n) => n.target.join(' ') + (detalhe ? ` ${JSON.stringify(n.any.map((a) => a.data))} ${n.html}` : '');
+        return r.violations
+            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map(onde).join(', ')}`);
+    }, Boolean(process.env.QX_AXE_DETALHE));
+}
+
+describe('acessibilidade das páginas', () => {
+    let empresa;
+    let servidor;
+    let navegador;
+    let logins;
+
+    before(async () => {
+        empresa = criarEmpresaDemo();
+        logins = loginsImpressos(empresa);
+        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebIndex' }, empresa.config);
+        navegador = await iniciarNavegador();
+    });
+
+    after(async () => {
+        if (process.env.QX_LOG) console.log(servidor?.log());
+        await navegador?.fechar();
+        await servidor?.parar();
+        empresa?.apagar();
+    });
+
+    // Opens the area's home by its shortcut and checks it, then every page its menu opens.
+    async function conferirArea(page, atalho) {
+        const achados = {};
+        await page.goto(servidor.url + atalho);
+        await page.locator('a[id^="LNKMENU"]').first().waitFor();
+        achados[atalho] = await violacoes(page);
+        const entradas = await page.locator('a[id^="LNKMENU"]').evaluateAll((as) => as.map((a) => a.id));
+        assert.ok(entradas.length > 3, entradas.join(','));
+        for (const id of entradas) {
+            await page.goto(servidor.url + atalho);
+            await page.locator('#' + id).waitFor({ state: 'attached' });
+            // The entry's event answers with the page it opens.
+            const carregada = page.waitForEvent('load', { timeout: 20000 });
+            await page.evaluate((i) => document.getElementById(i).click(), id);
+            await carregada;
+            achados[id + ' ' + (await page.title())] = await violacoes(page);
+        }
+        return Object.fromEntries(Object.entries(achados).filter(([, v]) => v.length));
+    }
+
+    test('as páginas de entrada e de login', { timeout: 60000 }, async () => {
+        const context = await navegador.browser.newContext();
+        const page = await context.newPage();
+        await page.goto(servidor.url + '/');
+        const achados = { inicio: await violacoes(page) };
+        await page.getByText('Portal do Colaborador').click();
+        await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
+        achados.login = await violacoes(page);
+        assert.deepEqual(achados, { inicio: [], login: [] });
+        await context.close();
+    });
+
+    for (const [perfil, atalho] of [
+        ['Colaborador (equipe Produção)', '/colab/'],
+        ['Estagiário(a)', '/colab/'],
+        ['Gestor (2 equipes)', '/gestor/'],
+    ]) {
+        test(`as páginas do menu de ${perfil} em ${atalho}`, { timeout: 240000 }, async () => {
+            const context = await navegador.browser.newContext();
+            const page = await context.newPage();
+            page.on('dialog', (d) => d.accept());
+            await entrarColaborador(page, servidor.url, logins.find((l) => l.perfil === perfil));
+            assert.deepEqual(await conferirArea(page, atalho), {});
+            await context.close();
+        });
+    }
+});
