@@ -1,16 +1,10 @@
 // The accessibility check of the portal's pages in chromium on the demo company: axe-core (the npm package the setup
 // installs) runs on the start and login pages, on every page the employee menu opens for a printed employee and on
 // every page the manager menu opens for the printed manager, and fails on any serious or critical violation.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import {
-    criarEmpresaDemo,
-    entrarColaborador,
-    iniciarNavegador,
-    iniciarServidor,
-    loginsImpressos,
-} from './support/servidor.mjs';
+import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -28,35 +22,18 @@ async function violacoes(page) {
 }
 
 describe('acessibilidade das páginas', () => {
-    let empresa;
-    let servidor;
-    let navegador;
-    let logins;
-
-    before(async () => {
-        empresa = criarEmpresaDemo();
-        logins = loginsImpressos(empresa);
-        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebIndex' }, empresa.config);
-        navegador = await iniciarNavegador();
-    });
-
-    after(async () => {
-        if (process.env.QX_LOG) console.log(servidor?.log());
-        await navegador?.fechar();
-        await servidor?.parar();
-        empresa?.apagar();
-    });
+    const ambiente = empresaDemoDoBloco('TWebIndex');
 
     // Opens the area's home by its shortcut and checks it, then every page its menu opens.
     async function conferirArea(page, atalho) {
         const achados = {};
-        await page.goto(servidor.url + atalho);
+        await page.goto(ambiente.servidor.url + atalho);
         await page.locator('a[id^="LNKMENU"]').first().waitFor();
         achados[atalho] = await violacoes(page);
         const entradas = await page.locator('a[id^="LNKMENU"]').evaluateAll((as) => as.map((a) => a.id));
         assert.ok(entradas.length > 3, entradas.join(','));
         for (const id of entradas) {
-            await page.goto(servidor.url + atalho);
+            await page.goto(ambiente.servidor.url + atalho);
             await page.locator('#' + id).waitFor({ state: 'attached' });
             // The entry's event answers with the page it opens.
             const carregada = page.waitForEvent('load', { timeout: 20000 });
@@ -68,9 +45,9 @@ describe('acessibilidade das páginas', () => {
     }
 
     test('as páginas de entrada e de login', { timeout: 60000 }, async () => {
-        const context = await navegador.browser.newContext();
+        const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
-        await page.goto(servidor.url + '/');
+        await page.goto(ambiente.servidor.url + '/');
         const achados = { inicio: await violacoes(page) };
         await page.getByText('Portal do Colaborador').click();
         await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
@@ -85,10 +62,10 @@ describe('acessibilidade das páginas', () => {
         ['Gestor (2 equipes)', '/gestor/'],
     ]) {
         test(`as páginas do menu de ${perfil} em ${atalho}`, { timeout: 240000 }, async () => {
-            const context = await navegador.browser.newContext();
+            const context = await ambiente.navegador.browser.newContext();
             const page = await context.newPage();
             page.on('dialog', (d) => d.accept());
-            await entrarColaborador(page, servidor.url, logins.find((l) => l.perfil === perfil));
+            await entrarColaborador(page, ambiente.servidor.url, ambiente.logins.find((l) => l.perfil === perfil));
             assert.deepEqual(await conferirArea(page, atalho), {});
             await context.close();
         });

@@ -1,49 +1,26 @@
 // Logging in on the demo company in chromium, as a new user would: the printed logins typed on the login page,
 // "Manter conectado" logging in again from a new browser that carries only its cookie, and the logout's question.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-    criarEmpresaDemo,
-    entrarColaborador,
-    iniciarNavegador,
-    iniciarServidor,
-    loginsImpressos,
-} from './support/servidor.mjs';
+import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
 
 describe('login na empresa de demonstração', () => {
-    let empresa;
-    let servidor;
-    let navegador;
-    let logins;
-
-    before(async () => {
-        empresa = criarEmpresaDemo();
-        logins = loginsImpressos(empresa);
-        servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebIndex' }, empresa.config);
-        navegador = await iniciarNavegador();
-    });
-
-    after(async () => {
-        if (process.env.QX_LOG) console.log(servidor?.log());
-        await navegador?.fechar();
-        await servidor?.parar();
-        empresa?.apagar();
-    });
+    const ambiente = empresaDemoDoBloco('TWebIndex');
 
     // Who the header of a page without a menu greets: the unknown-address page shows it to anyone.
     async function saudacao(page) {
-        await page.goto(servidor.url + '/colab/endereco-inexistente/');
+        await page.goto(ambiente.servidor.url + '/colab/endereco-inexistente/');
         await page.locator('#mensagem-atalho').waitFor();
         return (await page.locator('#header .navbar-right').innerText()).trim();
     }
 
-    const entrar = (page, login, manter = false) => entrarColaborador(page, servidor.url, login, manter);
+    const entrar = (page, login, manter = false) => entrarColaborador(page, ambiente.servidor.url, login, manter);
 
     test('os logins impressos entram pelo formulário de login', { timeout: 120000 }, async () => {
-        const colaboradores = logins.filter((l) => l.perfil !== 'Candidato');
-        assert.ok(colaboradores.length >= 4, JSON.stringify(logins));
+        const colaboradores = ambiente.logins.filter((l) => l.perfil !== 'Candidato');
+        assert.ok(colaboradores.length >= 4, JSON.stringify(ambiente.logins));
         for (const l of colaboradores) {
-            const context = await navegador.browser.newContext();
+            const context = await ambiente.navegador.browser.newContext();
             const page = await context.newPage();
             await entrar(page, l);
             assert.doesNotMatch(await saudacao(page), /Visitante/, l.perfil);
@@ -52,15 +29,15 @@ describe('login na empresa de demonstração', () => {
     });
 
     test('uma senha errada não entra', { timeout: 60000 }, async () => {
-        const context = await navegador.browser.newContext();
+        const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
         const alertas = [];
         page.on('dialog', async (d) => {
             alertas.push(d.message());
             await d.accept();
         });
-        const l = logins.find((x) => x.perfil !== 'Candidato');
-        await page.goto(servidor.url + '/');
+        const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
+        await page.goto(ambiente.servidor.url + '/');
         await page.getByText('Portal do Colaborador').click();
         await page.getByPlaceholder('Digite seu nome de usuário').fill(l.login);
         await page.getByPlaceholder('Digite sua senha').fill(l.senha + 'x');
@@ -73,8 +50,8 @@ describe('login na empresa de demonstração', () => {
     });
 
     test('"Manter conectado" entra de novo num navegador novo com o cookie', { timeout: 60000 }, async () => {
-        const l = logins.find((x) => x.perfil !== 'Candidato');
-        const primeiro = await navegador.browser.newContext();
+        const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
+        const primeiro = await ambiente.navegador.browser.newContext();
         const page = await primeiro.newPage();
         await entrar(page, l, true);
         const cookie = (await primeiro.cookies()).find((c) => c.name === 'Quorinax_userInfoColab');
@@ -83,18 +60,18 @@ describe('login na empresa de demonstração', () => {
         assert.ok(cookie.httpOnly);
         await primeiro.close();
 
-        const segundo = await navegador.browser.newContext();
+        const segundo = await ambiente.navegador.browser.newContext();
         await segundo.addCookies([cookie]);
         const outra = await segundo.newPage();
-        await outra.goto(servidor.url + '/');
+        await outra.goto(ambiente.servidor.url + '/');
         assert.doesNotMatch(await saudacao(outra), /Visitante/);
         await segundo.close();
     });
 
     test('o logout pergunta "Deseja realmente sair?" e sai', { timeout: 60000 }, async () => {
-        const context = await navegador.browser.newContext();
+        const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
-        await entrar(page, logins.find((x) => x.perfil !== 'Candidato'));
+        await entrar(page, ambiente.logins.find((x) => x.perfil !== 'Candidato'));
         await saudacao(page);
         const perguntas = [];
         page.on('dialog', async (d) => {

@@ -142,3 +142,23 @@ export function servidorDoArquivo(paginaInicial) {
     });
     return ambiente;
 }
+
+// The demo company, the test build's server on it with that start page and the browser, for the tests of the block
+// (describe) that calls it: all three start before its tests and go after them, and `logins` holds the highlighted
+// logins the load printed (with QX_LOG set the server's log is printed at the end).
+export function empresaDemoDoBloco(paginaInicial) {
+    const ambiente = { empresa: null, servidor: null, navegador: null, logins: [] };
+    before(async () => {
+        ambiente.empresa = criarEmpresaDemo();
+        ambiente.logins = loginsImpressos(ambiente.empresa);
+        ambiente.servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: paginaInicial }, ambiente.empresa.config);
+        ambiente.navegador = await iniciarNavegador();
+    });
+    after(async () => {
+        if (process.env.QX_LOG) console.log(ambiente.servidor?.log());
+        await ambiente.navegador?.fechar();
+        await ambiente.servidor?.parar();
+        ambiente.empresa?.apagar();
+    });
+    return ambiente;
+}
