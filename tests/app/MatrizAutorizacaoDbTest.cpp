@@ -176,6 +176,19 @@ const std::vector<std::string> kDadosDaCandidata = {"EVELINA", "Evelina", "eveli
 const std::vector<std::string> kDadosDaColaboradora = {"MARIANA", "Mariana", "mariana@exemplo.com", "52998224725",
                                                        "3456-7890"};
 
+// What of others' data a page may show to the session.
+std::vector<std::string> alheiosDa(const TSessaoMatriz& sessao, bool daEquipe)
+{
+    std::vector<std::string> alheios = kDadosDeOutros;
+    if (sessao.idPessoa != 1)
+        alheios.insert(alheios.end(), kDadosDaColaboradora.begin(), kDadosDaColaboradora.end());
+    if (sessao.idPessoa != 5)
+        alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
+    if (daEquipe && std::string(sessao.entrada) == "gestor")
+        std::erase_if(alheios, [](const std::string& d) { return d == "BRUNO" || d == "Bruno"; });
+    return alheios;
+}
+
 TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneElsesData)
 {
     for (const std::string& classe : TIWFormRegistry::Names())
@@ -196,13 +209,7 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             const std::string resultado = b.abrir(classe);
             EXPECT_EQ(resultado == "aberta", esperaAbrir) << resultado;
             const std::string pagina = b.get();
-            std::vector<std::string> alheios = kDadosDeOutros;
-            if (sessao.idPessoa != 1)
-                alheios.insert(alheios.end(), kDadosDaColaboradora.begin(), kDadosDaColaboradora.end());
-            if (sessao.idPessoa != 5)
-                alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
-            if (linha->daEquipe && std::string(sessao.entrada) == "gestor")
-                std::erase_if(alheios, [](const std::string& d) { return d == "BRUNO" || d == "Bruno"; });
+            const std::vector<std::string> alheios = alheiosDa(sessao, linha->daEquipe);
             for (const std::string& dado : alheios)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
             if (esperaAbrir && linha->nivel == aColaborador)
@@ -227,6 +234,60 @@ TEST_F(MatrizAutorizacaoDb, TheRepositoryAddressShowsEveryOtherSessionItsLoginOn
     }
     EXPECT_EQ(conexao->executar("select count(*) from grupos_relatorios where nome = 'Nova Pasta'").valor(0, 0),
               std::string("0"));
+}
+
+TEST_F(MatrizAutorizacaoDb, NoShortcutShowsAnotherPersonsData)
+{
+    const char* const atalhos[] = {
+        "/colab/",        "/colab/dados/",        "/colab/beneficios/",   "/colab/alterarsenha/",
+        "/colab/recibo/", "/colab/espelhoponto/", "/colab/solicitacoes/", "/colab/solicitacoesativas/",
+        "/gestor/"};
+    for (const char* atalho : atalhos)
+        for (const TSessaoMatriz& sessao : kSessoes)
+        {
+            SCOPED_TRACE(std::string(atalho) + " com sessão " + sessao.nome);
+            NavegadorSessao b = navegador(sessao);
+            // The shortcut's answer, and the page the session stands on after it.
+            const std::string paginas = b.get(atalho) + b.get();
+            for (const std::string& dado : alheiosDa(sessao, std::string(atalho) == "/gestor/"))
+                EXPECT_EQ(paginas.find(dado), std::string::npos) << dado;
+        }
+}
+
+TEST_F(MatrizAutorizacaoDb, AOneTimeAddressAnswersOnceAndOnlyToItsSession)
+{
+    // A picture is known by its first bytes: these are a PNG's.
+    conexao->Execute("insert into pessoas_fotos (idPessoa, foto) values (1, decode('89504e470d0a1a0a00', 'hex'))");
+    conexao->Execute("insert into portal_quadroAvisos (id, dataCadastro, dataInicio, publica, titulo, texto) "
+                     "values (2, current_date, current_date, 'S', 'Aviso para todos', 'Texto')");
+    conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
+                     "usuarioAnexo, arquivoAnexo) values (2, 2, 'calendario.pdf', current_date, 'rh', 'ANEXO')");
+    NavegadorSessao dona = navegador(kSessoes[1]);
+    ASSERT_EQ(dona.abrir("TWebHomeColaborador"), "aberta");
+    const std::string home = dona.get();
+    // The page's pictures, and the attachment the notice hands out on its link.
+    std::vector<std::string> enderecos;
+    const std::regex cache("(/qx/cache/[0-9a-f]+)");
+    for (auto it = std::sregex_iterator(home.begin(), home.end(), cache); it != std::sregex_iterator(); ++it)
+        enderecos.push_back((*it)[1].str());
+    const std::string aviso = dona.evento("LNKAVISO2", "click", {}, home).body;
+    const std::string download = dona.evento("LNKANEXO2", "click", {}, aviso).body;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(download, m, cache)) << download;
+    enderecos.push_back(m[1].str());
+    ASSERT_GE(enderecos.size(), 2u);
+    for (const std::string& endereco : enderecos)
+    {
+        SCOPED_TRACE(endereco);
+        for (const TSessaoMatriz& outra : {kSessoes[0], kSessoes[1], kSessoes[4]})
+        {
+            NavegadorSessao b = navegador(outra);
+            EXPECT_NE(pedirPagina(b.cookie, endereco).status, 200) << outra.nome;
+        }
+        EXPECT_NE(pedirPagina({}, endereco).status, 200) << "sem sessão";
+        EXPECT_EQ(pedirPagina(dona.cookie, endereco).status, 200);
+        EXPECT_NE(pedirPagina(dona.cookie, endereco).status, 200) << "segunda vez";
+    }
 }
 
 TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
