@@ -1,6 +1,7 @@
-// A test-only entry for the browser tests of the manager pages: "/teste/gestor" logs the demo company's manager of
-// two teams in, with a manager view that allows every point of the manager pages, and opens the manager home, as the
-// login page will once it exists.
+// Test-only entries of the demo company for the browser tests and the load bench: "/teste/gestor" logs the manager of
+// two teams in, with a manager view that allows every point of the manager pages, and opens the manager home;
+// "/teste/colaborador" logs the first active member of the production team in as employee, with the points of the
+// home's boards and badges, and opens the employee home.
 #include "../../portal/support/SessaoGestor.h"
 #include "CustomQuery.h"
 #include "IWApplication.h"
@@ -35,6 +36,29 @@ void registrarPaginasGestorTeste()
         s->setAcessoGestor(std::make_unique<TAcessoTeste>(sessao_gestor::todosPontosGestor()));
         s->setAtualUser(aGestor);
         app.CreateForm(*TIWFormRegistry::Find("TWebHomeGestor"))->Show();
+        return true;
+    });
+    TIWServer::RegisterContentHandler("/teste/colaborador", [](TIWApplication& app, const TIWRequest&, TIWResponse&) {
+        auto* s = dynamic_cast<TUserSession*>(app.Data());
+        if (!s)
+            return false;
+        TQueryBuilder builder("pessoas", "p");
+        builder.setFields("p.id, p.nome");
+        builder.addWhere("p.inativo = '0' and p.tipoPessoa = 'F' and p.id in (select ep.idPessoa from "
+                         "gpe_equipes_pessoas ep join gpe_equipes e on e.id = ep.idEquipe where e.codigo = '01')");
+        builder.setOrderBy("p.id");
+        const auto q = builder.CreateQuery(true);
+        if (q->IsEmpty())
+            return false;
+        auto u = std::make_unique<TWebUser>();
+        u->setId(static_cast<int32_t>(q->FieldByName("id").AsInteger()));
+        u->setNivel("aColaborador");
+        u->setNome(q->FieldByName("nome").AsString());
+        s->setUserAccess(aColaborador, std::move(u));
+        s->setAcessoColaborador(std::make_unique<TAcessoTeste>(std::vector<std::string>{
+            "quadro_avisos", "quadro_aniversariantes", "dados_pessoais", "beneficios", "ferias_Planejamento"}));
+        s->setAtualUser(aColaborador);
+        app.CreateForm(*TIWFormRegistry::Find("TWebHomeColaborador"))->Show();
         return true;
     });
 }
