@@ -7,6 +7,7 @@
 #include "IWComboboxRH.h"
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
@@ -242,7 +243,7 @@ void TwebHomeColaboradorListaBeneficios::dbgBenEmpresaRenderCell(TIWGridCell& ce
             popup.addInfo("Nome", ds.FieldByName("nome").AsString());
             popup.addInfo("Titular", titular);
             popup.addInfo("Dependente", dependente);
-            cell.Control = celulaHtml(popup.getHTML(true));
+            cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
         }
         break;
     case 1:

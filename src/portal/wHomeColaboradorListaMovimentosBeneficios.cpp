@@ -5,6 +5,7 @@
 #include "Formatacao.h"
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
@@ -93,7 +94,7 @@ void TWebHomeColaboradorListaMovimentoBeneficios::dbgMovimentosBeneficioRenderCe
             popup.addInfo("Total parcelas", ds.FieldByName("totalparcelas").AsString());
             popup.addInfo("Valor colaborador", ds.FieldByName("valorcolaborador").DisplayText());
             popup.addInfo("Valor contra-partida", ds.FieldByName("valorcontrapartida").DisplayText());
-            cell.Control = celulaHtml(popup.getHTML(true));
+            cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
         }
         break;
     case 2:

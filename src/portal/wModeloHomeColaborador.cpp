@@ -5,7 +5,6 @@
 #include "DataSet.h"
 #include "IWApplication.h"
 #include "IWDBImageRH.h"
-#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
@@ -254,16 +253,6 @@ TIWDBImageRH* TWebModeloHomeColaborador::fotoDaLinha(TDataSource* ds, const std:
     foto->Css = css;
     addToRecycledList(foto);
     return foto;
-}
-
-TIWControl* TWebModeloHomeColaborador::celulaHtml(const std::string& html)
-{
-    auto* rotulo = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
-    rotulo->SetParent(nullptr);
-    rotulo->RawText = true;
-    rotulo->Caption = html;
-    addToRecycledList(rotulo);
-    return rotulo;
 }
 
 void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)

@@ -53,8 +53,6 @@ protected:
     // The picture control of the row the data set stands on (field "foto", the placeholder when there is none): one
     // per row, each with its own one-time address, freed with the page.
     TIWDBImageRH* fotoDaLinha(TDataSource* ds, const std::string& css);
-    // A grid cell's control showing markup the page built itself (an information pop-up), freed with the page.
-    TIWControl* celulaHtml(const std::string& html);
     // Opens the page of that class (nothing when it is not in the program).
     void abrirPagina(const std::string& nomeClasse);
 
