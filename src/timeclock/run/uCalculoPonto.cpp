@@ -1,0 +1,445 @@
+#include "uCalculoPonto.h"
+
+#include "ADOConnection.h"
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "DataSet.h"
+#include "Formatacao.h"
+#include "Texto.h"
+#include "Transacao.h"
+#include "Variant.h"
+#include "funcoesBanco.h"
+#include "uConstantesPonto.h"
+#include "uFuncoesPonto.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int IRREG_NAO_PROCESSADO = 11;
+constexpr int IRREG_DESCANSO_24H = 30;
+
+int64_t minutos(TDateTime t)
+{
+    return std::llround(HHMM(t).value() * MinsPerDay);
+}
+
+// The last exit of a mirror row: the latest real exit, else the latest programmed one.
+TDateTime ultimaSaidaLinha(TDataSet& linha)
+{
+    for (const auto* colunas : {&ESP_REALIZADO, &ESP_PROGRAMADO})
+        for (int par = 3; par >= 0; --par)
+        {
+            TField& f = linha.FieldByName(std::string((*colunas)[static_cast<size_t>(2 * par + 1)]));
+            if (!f.IsNull() && minutos(f.AsDateTime()) > 0)
+                return f.AsDateTime();
+        }
+    return TDateTime();
+}
+
+// The programmed entry of the first complete programmed pair, else 0.
+TDateTime entradaProgramada(TDataSet& linha)
+{
+    for (size_t par = 0; par < 4; ++par)
+    {
+        TField& e = linha.FieldByName(std::string(ESP_PROGRAMADO[2 * par]));
+        TField& s = linha.FieldByName(std::string(ESP_PROGRAMADO[2 * par + 1]));
+        if (!e.IsNull() && !s.IsNull())
+            return e.AsDateTime();
+    }
+    return TDateTime();
+}
+
+bool diaDescanso(TDataSet& linha)
+{
+    if (!entradaProgramada(linha).isZero())
+        return false;
+    for (size_t par = 0; par < 4; ++par)
+        if (!linha.FieldByName(std::string(ESP_PROGRAMADO[2 * par])).IsNull() &&
+            !linha.FieldByName(std::string(ESP_PROGRAMADO[2 * par + 1])).IsNull())
+            return false;
+    TField& trab = linha.FieldByName("qtdHorasTrab");
+    return trab.IsNull() || minutos(trab.AsDateTime()) <= 0;
+}
+} // namespace
+
+TCalculoPonto::TCalculoPonto(TADOConnection& conexao, int idPeriodo, TDateTime dataInicio, TDateTime dataFim)
+    : TCalculoJustificativas(conexao, idPeriodo, dataInicio, dataFim)
+{
+    fDataServidor = getDataHoraServidor();
+    const TDateTime hoje = DateOf(fDataServidor);
+    fCalculoParcial = DateOf(dataFim) > std::min(hoje, DateOf(dataFim));
+    fDataCalculoParcial = fCalculoParcial ? fDataServidor : TDateTime();
+    fIDPeriodo = idPeriodo;
+    // The periods are those of the given period's competence: a run for a month other than the session's current
+    // one recalculates that month.
+    if (idPeriodo > 0)
+    {
+        const TPgResult r =
+            fConexao.executar("select idCompetencia from pt_periodos where id = " + std::to_string(idPeriodo));
+        if (r.linhas() > 0 && !r.nulo(0, 0))
+            fIdCompetenciaPonto = std::stoi(r.valor(0, 0));
+    }
+    fForcarPeriodoAtual = true;
+}
+
+TCalculoPonto::~TCalculoPonto() = default;
+
+std::string TCalculoPonto::getNomeTravaProcesso() const
+{
+    const std::string coletiva = "processamento_ponto_" + std::to_string(fIDPeriodo);
+    return fIndividual ? coletiva + "_" + std::to_string(fIdPessoa) : coletiva;
+}
+
+bool TCalculoPonto::pDiariaOk(int /*dia*/) const
+{
+    return !programacao.vazia();
+}
+
+void TCalculoPonto::carregarConsultas()
+{
+    TCalculoJustificativas::carregarConsultas();
+    horariosTrab = novaConsulta("select * from horariotrabalho order by id");
+    horariosTrab->Open();
+    fUltimaSaidaPeriodoAnterior =
+        novaConsulta("select idPessoa, max( coalesce( real_saida4, real_saida3, real_horarioSaida ) ) ultimo "
+                     "from pt_espelhoponto where dataPonto between cast( :InicioPeriodo as date ) - 2 and "
+                     "cast( :FimPeriodo as date ) - 1" +
+                     std::string(fIndividual ? " and idPessoa = :idPessoaProc" : "") +
+                     " group by idPessoa order by idPessoa" + (fIndividual ? " limit 1" : ""));
+}
+
+void TCalculoPonto::fecharConsultas()
+{
+    TCalculoJustificativas::fecharConsultas();
+    horariosTrab.reset();
+    statusColab.reset();
+    fSemanaInicial.reset();
+    fUltimaSaidaPeriodoAnterior.reset();
+}
+
+void TCalculoPonto::processar()
+{
+    iniciarProcessamentoPonto(fIndividual, fIDPeriodo, fIdPessoa);
+    const std::string trava = getNomeTravaProcesso();
+    try
+    {
+        {
+            // Assigning the punches to people and deleting the old pre-marked ones happen while the datasets load, so
+            // the transaction opens first: a failing run takes them back too.
+            TTransacao transacao(fConexao);
+            carregarConsultas();
+            excluirPontoProgramado();
+            processarPessoas();
+            transacao.confirmar();
+        }
+        if (!errosSobre.empty())
+        {
+            addErro("O horário definido para sobreaviso está em choque com o horário normal", std::move(errosSobre));
+            errosSobre.clear();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        addErro(std::string("Ocorreu a seguinte falha no processamento do ponto:\r") + e.what());
+        finalizarProcessamento(trava);
+        fecharConsultas();
+        throw;
+    }
+    finalizarProcessamento(trava);
+    fecharConsultas();
+}
+
+void TCalculoPonto::processarPessoas()
+{
+    const int total = pessoas->RecordCount();
+    int feitos = 0;
+    bool primeiro = true;
+    int grupoAnterior = 0;
+    for (pessoas->First(); !pessoas->Eof(); pessoas->Next())
+    {
+        const int rec = pessoas->RecNo();
+        const auto proximo = [&] {
+            pessoas->setRecNo(rec);
+            if (fOnProgress)
+                fOnProgress(++feitos, total);
+        };
+        const int idPessoa = static_cast<int>(pessoas->FieldByName("id").AsInteger());
+        const int idGrupo = static_cast<int>(pessoas->FieldByName("idGrupoBatimento").AsInteger());
+        if (pessoas->FieldByName("bloqueado").AsString() == "1")
+        {
+            idPessoaProc = idPessoa;
+            addAdvertencia("O espelho de ponto do colaborador está bloqueado");
+            proximo();
+            continue;
+        }
+        TField& inicioGB = pessoas->FieldByName("dataInicioGB");
+        TField& fimGB = pessoas->FieldByName("dataFimGB");
+        if ((!inicioGB.IsNull() && DateOf(inicioGB.AsDateTime()) > DateOf(fDataFim)) ||
+            (!fimGB.IsNull() && DateOf(fimGB.AsDateTime()) < DateOf(fDataInicio)))
+        {
+            proximo();
+            continue;
+        }
+        if (primeiro || idGrupo != grupoAnterior)
+        {
+            primeiro = false;
+            grupoAnterior = idGrupo;
+            if (grupoBatimento->Locate("id", Variant(int64_t{idGrupo})))
+            {
+                fIdGrupoAtual = idGrupo;
+                definirLimitesCarencias();
+                lerConfigGrupo();
+            }
+        }
+        if (fForcarPeriodoAtual)
+        {
+            if (periodos->Locate("idGrupoBatimento", Variant(int64_t{idGrupo})))
+                fIDPeriodo = static_cast<int>(periodos->FieldByName("id").AsInteger());
+            else
+            {
+                idPessoaProc = idPessoa;
+                addAdvertencia("Período para o grupo de batimento do colaborador não localizado: " +
+                               Trim(std::to_string(idGrupo)));
+                proximo();
+                continue;
+            }
+        }
+        horasInterjornada = TDateTime();
+        setPessoaProc(idPessoa);
+        pessoas->setRecNo(rec);
+        if (controles.processarPonto)
+        {
+            lancarPontoProgramado();
+            pessoas->setRecNo(rec);
+            ajustarBatimentos();
+            pessoas->setRecNo(rec);
+            calcularPonto();
+            pessoas->setRecNo(rec);
+        }
+        if (controles.calcularEventos)
+            gravarEventos();
+        if (controles.controlaRefeicao)
+            processarRefeicoes();
+        pessoas->setRecNo(rec);
+        atualizarStatusProcessado(idPessoa, idGrupo);
+        proximo();
+    }
+}
+
+void TCalculoPonto::atualizarStatusProcessado(int idPessoa, int idGrupoBatimento)
+{
+    if ((!periodos || !periodos->Active()) && fIDPeriodo <= 0)
+        carregarPeriodos(idCompetenciaPonto());
+    int idPeriodo = fIDPeriodo;
+    if (idPeriodo <= 0)
+        idPeriodo = periodos->Locate("idGrupoBatimento", Variant(int64_t{idGrupoBatimento}))
+                        ? static_cast<int>(periodos->FieldByName("id").AsInteger())
+                        : 0;
+    TField& idEspelho = pessoas->FieldByName("idEspelho");
+    if (!idEspelho.IsNull() && statusColab->Locate("id", idEspelho.Value()))
+        statusColab->Edit();
+    else
+    {
+        statusColab->Append();
+        statusColab->FieldByName("idPessoa").setValue(Variant(int64_t{idPessoaProc}));
+        statusColab->FieldByName("idPeriodo").setValue(Variant(int64_t{idPeriodo}));
+    }
+    const bool critica = !fAdvErrColab.empty();
+    bool temLinhas = false;
+    for (espelho->First(); !espelho->Eof() && !temLinhas; espelho->Next())
+        temLinhas = espIdPessoa->AsInteger() == idPessoa;
+    if (temLinhas)
+    {
+        statusColab->FieldByName("processado").setAsString("1");
+        statusColab->FieldByName("processadoCritica").setAsString(critica ? "1" : "0");
+    }
+    else
+        statusColab->FieldByName("processado").setAsString("0");
+    if (critica)
+    {
+        if (periodos->Locate("id", Variant(int64_t{idPeriodo})) &&
+            periodos->FieldByName("processadoCritica").AsString() != "1")
+        {
+            periodos->Edit();
+            periodos->FieldByName("processadoCritica").setAsString("1");
+            periodos->Post();
+        }
+    }
+    else
+        statusColab->FieldByName("processadoCritica").setAsString("0");
+    TField& parcial = statusColab->FieldByName("processadoParcial");
+    if (fCalculoParcial)
+        parcial.setAsDateTime(fDataCalculoParcial);
+    else
+        parcial.Clear();
+    statusColab->Post();
+}
+
+// ---- The day loop -------------------------------------------------------------------------------------------------
+
+void TCalculoPonto::loadSemanaInicial()
+{
+    if (fSemanaInicial && fSemanaInicial->Active() && fIdPessoa <= 0)
+        return;
+    // From the first Monday after the day a week before the range start (none when the range starts on a Monday),
+    // computed by the database whatever the session's settings, to the day before the range start.
+    fSemanaInicial =
+        novaConsulta("select * from pt_espelhoPonto where dataPonto between "
+                     "cast( :P0 as date ) - 7 + ( 8 - extract( isodow from cast( :P0 as date ) - 7 )::int ) and "
+                     "cast( :P1 as date ) - 1" +
+                     std::string(fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : "") +
+                     " order by idPessoa, dataPonto");
+    fSemanaInicial->ParamByName("P0").setValue(Variant(fDataInicio));
+    fSemanaInicial->ParamByName("P1").setValue(Variant(fDataInicio));
+    fSemanaInicial->Open();
+}
+
+void TCalculoPonto::tratarDescanso24Horas(TDataSet& linha)
+{
+    ++nSemana;
+    if (!bPossuiFolga && horariosTrab)
+    {
+        TField& horario = linha.FieldByName("prog_idHorario");
+        if (!horario.IsNull() && horariosTrab->Locate("id", horario.Value()) &&
+            Trim(horariosTrab->FieldByName("horarioFolga").AsString()) == "1")
+            bPossuiFolga = true;
+    }
+    const TDateTime data = DateOf(linha.FieldByName("dataPonto").AsDateTime());
+    const bool descanso = diaDescanso(linha);
+    if (DayOfTheWeek(data) == 1)
+    {
+        fUltimaSaidaSemana = ultimaSaidaLinha(linha);
+        b24HorasOk = descanso;
+        return;
+    }
+    b24HorasOk = descanso;
+    if (descanso)
+        return;
+    TDateTime inicio = entradaProgramada(linha);
+    if (minutos(inicio) <= 0)
+    {
+        inicio = TDateTime();
+        for (size_t par = 0; par < 4 && inicio.isZero(); ++par)
+        {
+            TField& e = linha.FieldByName(std::string(ESP_REALIZADO[2 * par]));
+            if (!e.IsNull())
+                inicio = e.AsDateTime();
+        }
+    }
+    const TDateTime descansoTomado(HHMM(inicio).value() - HHMM(fUltimaSaidaSemana).value());
+    b24HorasOk = minutos(descansoTomado) > 0 && igualOuSuperaLimite(TValorLimite(TDateTime(1.0)), descansoTomado);
+    fUltimaSaidaSemana = ultimaSaidaLinha(linha);
+}
+
+int TCalculoPonto::diaProgramacao() const
+{
+    return static_cast<int>(std::llround(DateOf(espDataPonto->AsDateTime()) - DateOf(fInicioPeriodoColaborador)));
+}
+
+void TCalculoPonto::calcularPonto()
+{
+    loadSemanaInicial();
+    if (participaBH && fBancoHoras)
+        fBancoHoras->resetDados();
+    nSemana = 0;
+    b24HorasOk = false;
+    bPossuiFolga = false;
+    fUltimaSaidaSemana = TDateTime();
+    TField& semPessoa = fSemanaInicial->FieldByName("idPessoa");
+    for (fSemanaInicial->First(); !fSemanaInicial->Eof(); fSemanaInicial->Next())
+        if (semPessoa.AsInteger() == idPessoaProc)
+            tratarDescanso24Horas(*fSemanaInicial);
+
+    // The person's rows in date order.
+    std::vector<std::pair<double, int>> linhas;
+    for (espelho->First(); !espelho->Eof(); espelho->Next())
+        if (espIdPessoa->AsInteger() == idPessoaProc)
+            linhas.emplace_back(DateOf(espDataPonto->AsDateTime()).value(), espelho->RecNo());
+    std::sort(linhas.begin(), linhas.end());
+
+    const TDateTime hoje = DateOf(fDataServidor);
+    const TDateTime inicioPessoa = DateOf(fInicioPeriodoColaborador);
+    const TDateTime fimPessoa = DateOf(fFimPeriodoColaborador);
+    for (const auto& [data, rec] : linhas)
+    {
+        espelho->setRecNo(rec);
+        tratarDescanso24Horas(*espelho);
+        if (nSemana == 7)
+        {
+            nSemana = 0;
+            if (b24HorasOk)
+                b24HorasOk = false;
+            else if (!bPossuiFolga)
+            {
+                uint32_t irr = static_cast<uint32_t>(espIrregular->AsInteger());
+                addIrregularidade(irr, IRREG_DESCANSO_24H);
+                espelho->Edit();
+                espIrregular->setValue(Variant(int64_t{static_cast<int32_t>(irr)}));
+                espelho->Post();
+            }
+        }
+        const TDateTime dia(data);
+        if (dia < inicioPessoa || dia > fimPessoa)
+            continue;
+        if (dia > hoje)
+        {
+            espelho->Edit();
+            espIrregular->setValue(Variant(int64_t{1} << IRREG_NAO_PROCESSADO));
+            espelho->Post();
+            continue;
+        }
+        if (!controles.processarPonto)
+            continue;
+        espelho->Edit();
+        gravarAjustesDia();
+        if (processarMovimentacao() || espMovimentacao->IsNull())
+        {
+            calcularHoras();
+            tratarIrregularidade();
+            const bool mensal = getLimiteControle() == "M";
+            if (participaBH)
+                processarBancoHoras(true, !mensal);
+            processarJustificativas(true, !mensal);
+            if (!mensal && controles.calcularEventos)
+                calcularEventos();
+        }
+        espelho->Post();
+    }
+
+    if (!participaBH || !fBancoHoras)
+        return;
+    if (possuiControleMensal(idPessoaProc))
+        for (const auto& [data, rec] : linhas)
+        {
+            espelho->setRecNo(rec);
+            const TDateTime dia(data);
+            if (dia < inicioPessoa || dia > fimPessoa || getLimiteControle() != "M")
+                continue;
+            espelho->Edit();
+            processarBancoHoras(false, true);
+            processarJustificativas(false, true);
+            if (controles.calcularEventos)
+                calcularEventos();
+            espelho->Post();
+        }
+    for (const std::string& a : fBancoHoras->getAdvertencias())
+        addAdvertencia(a);
+    for (const std::string& e : fBancoHoras->getErros())
+        addErro(e);
+    if (fIndividual)
+    {
+        const auto banco = std::find_if(qrBancoHoras.begin(), qrBancoHoras.end(),
+                                        [&](const TBancoHorasAberto& b) { return b.idPessoa == idPessoaProc; });
+        if (banco != qrBancoHoras.end())
+        {
+            std::vector<std::string> erros;
+            TBancoHoras::processarCompensacoes(fConexao, tcPorPessoa, idPessoaProc, banco->id, &erros);
+            for (const std::string& e : erros)
+                addErro(e);
+        }
+    }
+    transferirBancoHorasSemOnus();
+    transferirBancoHorasSindicato();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The time-clock calculation run: for one person (or one punch group) and a date range, or for every person of a
+// period, it lays the programmed days out, fits the punches, computes each day's hours and irregularities, sends
+// them to the hour bank, applies the justifications, writes the payroll events and the meals, and marks each
+// person's period as processed. A run holds the processing lock for its whole length and does all its database work
+// in one transaction: it commits its own when the caller has none open, and works in a savepoint of the caller's
+// otherwise, leaving the commit to the caller. A failing run leaves nothing behind and always releases its lock.
+#include "uCalculoJustificativas.h"
+#include "uExceptionProcessoPonto.h"
+#include "uRegrasDiaPonto.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// A run refused for a reason its caller shows apart; the message is empty.
+class TExceptionProcessoPontoMensagem : public EBaseException
+{
+public:
+    TExceptionProcessoPontoMensagem() : EBaseException("") {}
+};
+
+class TCalculoPonto : public TCalculoJustificativas
+{
+public:
+    TCalculoPonto(TADOConnection& conexao, int idPeriodo, TDateTime dataInicio, TDateTime dataFim);
+    ~TCalculoPonto() override;
+
+    void setIndividual(bool valor) { fIndividual = valor; }
+    // False keeps the period given to the constructor for every person; true takes each person's from the periods.
+    void SetForcarPeriodoAtual(bool valor) { fForcarPeriodoAtual = valor; }
+
+    // Runs the calculation. Raises TExceptionProcessoPonto when the processing lock is held by someone else, and
+    // re-raises any failure after undoing the run's work (its message is then also in the error list).
+    void processar() override;
+
+    bool isParcial() const { return fCalculoParcial; }
+    TDateTime getDataCalculoParcial() const { return fDataCalculoParcial; }
+    std::string getNomeTravaProcesso() const;
+
+    void carregarConsultas() override;
+    void fecharConsultas() override;
+    // True when the person's programmed-day table is not empty.
+    bool pDiariaOk(int dia) const;
+
+protected:
+    void atualizarStatusProcessado(int idPessoa, int idGrupoBatimento);
+
+    // The day loop of the person being calculated.
+    void calcularPonto();
+    // The current mirror row's hours, inter-shift rest and standby hours.
+    void calcularHoras();
+    void tratarIrregularidade();
+    void calcularSobreaviso();
+
+    // The hour-bank transfers that close a person's days, run after the bank's compensations: without charge, then
+    // on a change of union. The transfer code fills them in.
+    void transferirBancoHorasSemOnus();
+    void transferirBancoHorasSindicato();
+
+    // The mirror row as the daily rules read it.
+    TDiaPonto diaAtual();
+    TInterjornada interjornadaAtual(const TDiaPonto& dia);
+    // Reads the group settings of the daily rules from the row of `grupoBatimento` on which it stands.
+    void lerConfigGrupo();
+
+    TDateTime fDataServidor;
+    bool fCalculoParcial = false;
+    TDateTime fDataCalculoParcial;
+    bool fIndividual = false;
+    bool fForcarPeriodoAtual = true;
+    TDateTime horasInterjornada;
+    std::vector<std::string> errosSobre;
+    std::unique_ptr<TExADOQuery> fSemanaInicial;
+    std::unique_ptr<TExADOQuery> horariosTrab;
+    std::unique_ptr<TExADOQuery> fUltimaSaidaPeriodoAnterior;
+
+private:
+    void loadSemanaInicial();
+    // The weekly 24-hour rest step on the row on which `linha` stands.
+    void tratarDescanso24Horas(TDataSet& linha);
+    void processarPessoas();
+    int diaProgramacao() const;
+
+    // The week state of the person's day loop.
+    int nSemana = 0;
+    bool b24HorasOk = false;
+    bool bPossuiFolga = false;
+    TDateTime fUltimaSaidaSemana;
+    bool fUltimaSaidaAberta = false;
+    int fIdGrupoAtual = 0;
+    // The current punch group's settings that the daily rules read.
+    TConfigNoturno fNoturno;
+    std::optional<TDateTime> fInterjornadaMinima;
+    bool fFaltaRescisao = false;
+};
