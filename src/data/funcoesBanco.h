@@ -49,7 +49,7 @@ bool validarSenhaPortal(const std::string& senha, int tamanhoMin, int qtdMinNume
 
 // The processing lock. A routine claimed by a live holder refuses every other claimer, in this process or any other,
 // until the holder ends it or its database session ends. Claims of the calling browser session (or thread, outside a
-// request) are its own and may be taken again.
+// request) are its own and may be taken again; they nest, and only the outermost release frees the routine.
 bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcesso, std::string& maquina,
                           TDateTime& dataHora, bool& apresentouMensagem, bool apresentarMensagem,
                           const std::string& mensagem, bool grava);

@@ -20,6 +20,9 @@ struct TTravaProcessamento
 {
     std::unique_ptr<TADOConnection> conexao;
     std::string dono;
+    // Claims of the same holder nest: a run started inside another action of the session does not end the action's
+    // claim, and only the outermost release frees the routine.
+    int nivel = 1;
 };
 
 // The claims of this process by routine. Its lock also serialises every claim and release of the process, so each
@@ -116,7 +119,10 @@ bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcess
         else if (claim.dono == dono)
         {
             if (grava)
+            {
                 gravarLinha(*claim.conexao, rotina);
+                ++claim.nivel;
+            }
             return true;
         }
         else
@@ -146,7 +152,10 @@ void finalizarProcessamento(const std::string& rotina)
     if (auto it = claims.find(rotina); it != claims.end())
     {
         // Another session's claim is not this caller's to end.
-        if (it->second.dono != donoAtual() && !donoEncerrado(it->second.dono) && it->second.conexao->Connected())
+        const bool vivo = !donoEncerrado(it->second.dono) && it->second.conexao->Connected();
+        if (it->second.dono != donoAtual() && vivo)
+            return;
+        if (vivo && --it->second.nivel > 0)
             return;
         std::unique_ptr<TADOConnection> conexao = std::move(it->second.conexao);
         claims.erase(it);

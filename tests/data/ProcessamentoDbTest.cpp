@@ -21,13 +21,15 @@ protected:
     }
     void TearDown() override
     {
+        // Claims nest, so each session releases as often as a test may have claimed.
         for (const char* rotina : {"processamento_ponto_7", "processamento_ponto_7_15", "rotina"})
-        {
-            ContextoTeste::entrar("sessao-a");
-            finalizarProcessamento(rotina);
-            ContextoTeste::entrar("sessao-b");
-            finalizarProcessamento(rotina);
-        }
+            for (int i = 0; i < 3; ++i)
+            {
+                ContextoTeste::entrar("sessao-a");
+                finalizarProcessamento(rotina);
+                ContextoTeste::entrar("sessao-b");
+                finalizarProcessamento(rotina);
+            }
         ServicosDb::TearDown();
     }
 
@@ -97,9 +99,14 @@ TEST_F(ProcessamentoDb, ASessaoQueDetemPodeRetomarEAsOutrasEsperam)
     EXPECT_GT(dataHora.value(), 0);
     EXPECT_FALSE(apresentou);
 
-    // Only the holder ends it.
+    // Only the holder ends it, and its two claims nest: the inner release keeps the routine.
     finalizarProcessamento("rotina");
     EXPECT_EQ(contar("select * from controle_processamento"), 1);
+    ContextoTeste::entrar("sessao-a");
+    finalizarProcessamento("rotina");
+    EXPECT_EQ(contar("select * from controle_processamento"), 1);
+    ContextoTeste::entrar("sessao-b");
+    EXPECT_FALSE(iniciar("rotina", true));
     ContextoTeste::entrar("sessao-a");
     finalizarProcessamento("rotina");
     EXPECT_EQ(contar("select * from controle_processamento"), 0);

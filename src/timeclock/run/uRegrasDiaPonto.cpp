@@ -1,7 +1,8 @@
 #include "uRegrasDiaPonto.h"
 
 #include "DataSet.h"
-#include "uHorarioTrabalho.h"
+#include "Variant.h"
+#include "uFuncoesPonto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -739,6 +740,49 @@ TDateTime descontarTrabalhoSobreaviso(const TProgramacao& programacao, int dia, 
     return horas;
 }
 
+void putEntradaSaida(THorarioSobreaviso& h, TDateTime entrada, TDateTime saida, TDateTime chDiaria, TDateTime data)
+{
+    const TDateTime e = HHMM(entrada, false);
+    const TDateTime s = HHMM(saida, false);
+    const TDateTime d = DateOf(data);
+    const double diasCarga = std::floor(chDiaria.value());
+    h.entrada = soma(d, e);
+    if (s >= e || chDiaria.value() >= 1)
+        h.saida = diasCarga == 0 && std::floor(chDiaria.value() + e.value()) == 0 ? soma(d, s) : soma(d + diasCarga, s);
+    else
+        h.saida = soma(d + 1, s);
+}
+
+THorarioSobreaviso putHorario(TDataSet& horarios, TDateTime data)
+{
+    static constexpr const char* PARES[] = {"entrada1", "saida1", "entrada2", "saida2",
+                                            "entrada3", "saida3", "entrada4", "saida4"};
+    const auto hora = [&](const char* coluna) {
+        TField& f = horarios.FieldByName(coluna);
+        return f.IsNull() ? TDateTime() : f.AsDateTime();
+    };
+    THorarioSobreaviso h;
+    h.chDiaria = hora("ch_diaria");
+    putEntradaSaida(h, hora("entrada"), hora("saida"), h.chDiaria, data);
+    TDateTime dataPar = DateOf(data);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        TField& fe = horarios.FieldByName(PARES[2 * k]);
+        TField& fs = horarios.FieldByName(PARES[2 * k + 1]);
+        if (fe.IsNull() || fs.IsNull())
+            continue;
+        const TDateTime he = HHMM(fe.AsDateTime(), false);
+        const TDateTime hs = HHMM(fs.AsDateTime(), false);
+        h.pares[2 * k] = soma(dataPar, he);
+        if (hs < he)
+            dataPar = dataPar + 1;
+        else if (hs == he)
+            dataPar = dataPar + std::floor(h.chDiaria.value());
+        h.pares[2 * k + 1] = soma(dataPar, hs);
+    }
+    return h;
+}
+
 TSobreavisoDia calcularHorasSobreaviso(TDataSet& horarios, int idSobreaviso, int idNormal, TDateTime data,
                                        const TProgramacao& programacao, int dia)
 {
@@ -746,26 +790,20 @@ TSobreavisoDia calcularHorasSobreaviso(TDataSet& horarios, int idSobreaviso, int
     if (!horarios.Locate("id", Variant(int64_t{idSobreaviso})))
         return r;
     r.encontrado = true;
-    THorarioTrabalho h;
-    putHorarioTrabalho(idSobreaviso, DateOf(data), h, &horarios);
-    if (minutos(h.ch_diaria) == 0)
+    const THorarioSobreaviso h = putHorario(horarios, data);
+    if (minutos(h.chDiaria) == 0)
     {
         r.cargaZerada = true;
         return r;
     }
     const bool tabela = !programacao.vazia() && dia >= 0;
-    if (tabela && !validarHorarioSobreaviso(programacao, dia, h.items, idSobreaviso == idNormal))
+    if (idSobreaviso == idNormal || (tabela && !validarHorarioSobreaviso(programacao, dia, h.pares, false)))
     {
         r.choque = true;
         return r;
     }
-    if (!tabela && idSobreaviso == idNormal)
-    {
-        r.choque = true;
-        return r;
-    }
-    r.ofertadas = HHMM(h.ch_diaria, true);
-    r.horas = tabela ? descontarTrabalhoSobreaviso(programacao, dia, h.items,
+    r.ofertadas = HHMM(h.chDiaria, true);
+    r.horas = tabela ? descontarTrabalhoSobreaviso(programacao, dia, h.pares,
                                                    static_cast<int>(std::llround(DateOf(h.saida) - DateOf(data))),
                                                    r.ofertadas)
                      : r.ofertadas;

@@ -156,6 +156,19 @@ bool validarHorarioSobreaviso(const TProgramacao& programacao, int dia, const TP
 TDateTime descontarTrabalhoSobreaviso(const TProgramacao& programacao, int dia, const TParesSobreaviso& pares,
                                       int diasTurno, TDateTime horas);
 
+// A schedule laid on a date: the shift, its workload and its pairs.
+struct THorarioSobreaviso
+{
+    TDateTime entrada;
+    TDateTime saida;
+    TDateTime chDiaria;
+    TParesSobreaviso pares{};
+};
+// The shift of a schedule (times of day, workload) on the date.
+void putEntradaSaida(THorarioSobreaviso& h, TDateTime entrada, TDateTime saida, TDateTime chDiaria, TDateTime data);
+// The schedule on which `horarios` stands, laid on the date.
+THorarioSobreaviso putHorario(TDataSet& horarios, TDateTime data);
+
 // A day's standby hours by its standby schedule, read from `horarios` (rows of `horariotrabalho`).
 struct TSobreavisoDia
 {
