@@ -100,6 +100,16 @@ bool TCalculoPonto::pDiariaOk(int /*dia*/) const
 void TCalculoPonto::carregarConsultas()
 {
     TCalculoJustificativas::carregarConsultas();
+    if (fForcarPeriodoAtual)
+    {
+        // Each person is kept in the period of their own group, so the status rows of every period of the
+        // competence are needed, not only those of the period the run was given.
+        statusColab = novaConsulta("select p.* from pt_periodos_pessoas p where p.idPeriodo in ( select id from "
+                                   "pt_periodos where idCompetencia = " +
+                                   std::to_string(idCompetenciaPonto()) + " )" +
+                                   (fIdPessoa > 0 ? " and p.idPessoa = " + std::to_string(fIdPessoa) : ""));
+        statusColab->Open();
+    }
     horariosTrab = novaConsulta("select * from horariotrabalho order by id");
     horariosTrab->Open();
     fUltimaSaidaPeriodoAnterior =

@@ -160,8 +160,11 @@ void TCalculoPonto::tratarIrregularidade()
     };
     const uint32_t set = regras.tratarIrregularidade(dia, lido(espTrabalhadas), opcional(espFaltas),
                                                      opcional(espExtras), horasInterjornada);
+    // The weekly-rest mark the day loop set on this row before the day was calculated stays with the day's set.
+    constexpr uint32_t DESCANSO_24H = uint32_t{1} << 30;
+    const uint32_t anterior = espIrregular->IsNull() ? 0 : static_cast<uint32_t>(espIrregular->AsInteger());
     if (set != 0)
-        espIrregular->setValue(Variant(int64_t{static_cast<int32_t>(set)}));
+        espIrregular->setValue(Variant(int64_t{static_cast<int32_t>(set | (anterior & DESCANSO_24H))}));
 }
 
 void TCalculoPonto::calcularSobreaviso()

@@ -1,0 +1,344 @@
+// The calculation run on the demo company's time clock, as loaded for 15/03/2024: one person's run, its lock, its
+// transaction and partial marker, and the collective run on its own thread. The runs commit, so the suite works on a
+// demo schema of its own, built once.
+#include "../data/support/PoolTeste.h"
+#include "EsquemaLido.h"
+#include "Formatacao.h"
+#include "funcoesBanco.h"
+#include "uCalculoPonto.h"
+#include "uCalculoPontoColetivo.h"
+#include "uEstruturaRH.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace
+{
+class CalculoPontoDb : public PoolTeste
+{
+protected:
+    static std::string& esquemaSuite()
+    {
+        static std::string nome;
+        return nome;
+    }
+    static std::unique_ptr<TEstruturaAbstract>& anterior()
+    {
+        static std::unique_ptr<TEstruturaAbstract> guardado;
+        return guardado;
+    }
+    static void SetUpTestSuite()
+    {
+        anterior() = std::exchange(dbStruct, std::make_unique<TEstruturaRH>());
+        esquemaSuite() = "calc_ponto_" + std::to_string(getpid());
+        TADOConnection admin;
+        admin.setParametros(parametrosPgTeste(""));
+        admin.Open();
+        montarEsquemaLido(admin, esquemaSuite(), TEsquemaLido::Demo);
+    }
+    static void TearDownTestSuite()
+    {
+        TADOConnection admin;
+        admin.setParametros(parametrosPgTeste(""));
+        admin.Open();
+        admin.Execute("drop schema if exists " + esquemaSuite() + " cascade");
+        dbStruct = std::move(anterior());
+    }
+    std::string esquemaCompartilhado() override { return esquemaSuite(); }
+
+    void SetUp() override
+    {
+        PoolTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        contexto.relogio = [] { return EncodeDateTime(2024, 3, 15, 10, 30, 0); };
+        c = conectar();
+        ContextoTeste::entrar("sessao-gestor");
+    }
+    void TearDown() override
+    {
+        for (const char* sessao : {"sessao-gestor", "sessao-outra"})
+        {
+            ContextoTeste::entrar(sessao);
+            for (const auto& rotina : travadas)
+                finalizarProcessamento(rotina);
+        }
+        c.reset();
+        PoolTeste::TearDown();
+    }
+
+    std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+
+    // The first person on office hours of the fixed group.
+    int pessoa()
+    {
+        return std::stoi(um("select min(p.id) from pessoas p join pt_pessoas_escalas e on e.idpessoa = p.id and "
+                            "e.codescala = 'SEMC' join pt_grupos_batimentos_pessoas g on g.idpessoa = p.id join "
+                            "pt_grupos_batimentos gb on gb.id = g.idgrupobatimento and gb.tipogrupo = 'N'"));
+    }
+    int grupo(int idPessoa)
+    {
+        return std::stoi(um("select idgrupobatimento from pt_grupos_batimentos_pessoas where idpessoa = " +
+                            std::to_string(idPessoa)));
+    }
+    // The group's open period, March 2024.
+    int periodo(int idGrupo)
+    {
+        return std::stoi(um("select id from pt_periodos where datainicio = '2024-03-01' and idgrupobatimento = " +
+                            std::to_string(idGrupo)));
+    }
+    std::unique_ptr<TCalculoPonto> individual(int idPessoa, TDateTime inicio, TDateTime fim)
+    {
+        auto calculo = std::make_unique<TCalculoPonto>(*c, periodo(grupo(idPessoa)), inicio, fim);
+        calculo->setColaborador(idPessoa);
+        calculo->setIndividual(true);
+        calculo->setGrupoBatimento(std::to_string(grupo(idPessoa)));
+        return calculo;
+    }
+    // What the run writes, as one fingerprint per table.
+    std::string retrato()
+    {
+        std::string r;
+        for (const char* tabela : {"pt_espelhoponto", "pt_periodos_pessoas", "pt_bh_movimentacoes", "pt_calculado",
+                                   "pt_movim_refeicao", "pt_batimentos", "controle_processamento"})
+            r += std::string(tabela) + "=" +
+                 um(std::string("select coalesce( md5( string_agg( t::text, '|' order by t::text ) ), '' ) from ") +
+                    tabela + " t") +
+                 "\n";
+        return r;
+    }
+    // The mirror days of the person as "day:trab/extras/faltas/irregularidade".
+    std::string dias(int idPessoa, int de, int ate)
+    {
+        return um("select string_agg( extract( day from dataponto ) || ':' || coalesce( to_char( qtdhorastrab, "
+                  "'HH24:MI' ), '-' ) || '/' || coalesce( to_char( qtdhorasextras, 'HH24:MI' ), '-' ) || '/' || "
+                  "coalesce( to_char( qtdhorasfalta, 'HH24:MI' ), '-' ) || '/' || coalesce( irregularidade, 0 ), "
+                  "' ' order by dataponto ) from pt_espelhoponto where idpessoa = " +
+                  std::to_string(idPessoa) + " and extract( day from dataponto ) between " + std::to_string(de) +
+                  " and " + std::to_string(ate) + " and dataponto >= '2024-03-01'");
+    }
+
+    std::unique_ptr<TADOConnection> c;
+    std::vector<std::string> travadas;
+};
+
+// Runs that fail on the second person they calculate.
+class TCalculoComFalha : public TCalculoPonto
+{
+public:
+    using TCalculoPonto::TCalculoPonto;
+    void setPessoaProc(int idPessoa) override
+    {
+        if (++pessoas == 2)
+            throw EBaseException("falha provocada no segundo colaborador");
+        TCalculoPonto::setPessoaProc(idPessoa);
+    }
+    int pessoas = 0;
+};
+
+TEST_F(CalculoPontoDb, aPersonsMonthEndsInItsMirrorAndStatusRow)
+{
+    const int id = pessoa();
+    auto calculo = individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    calculo->processar();
+    EXPECT_TRUE(calculo->getErros().empty());
+    // Office hours 08:00-12:00 13:00-17:00 with a one-hour break; tolerances of 10 min, a daily overtime limit of
+    // 2:00 and a daily delay limit of 0:30. Worked out by hand from the demo's punches:
+    // 1st: 08:04-12:03 13:03-17:04, 8:00 worked, every deviation within tolerance.
+    // 6th: 08:01-12:00 12:25-17:01, 8:35 worked; a 25-min break: irregular break (3) and intra-day rest (28).
+    // 8th and 15th (today): no punches: the day missed (8), no entry (1), no exit (2), break punches missing (3).
+    // 11th: 07:58-12:01 13:02-19:18, 10:19 worked; 2:20 of overtime beyond the daily limit, all of it counts, above
+    // the regular limit (7) and above two hours (26).
+    // Weekends have no schedule; days after today are not processed (11).
+    EXPECT_EQ(dias(id, 1, 17), "1:08:00/-/-/0 2:-/-/-/0 3:-/-/-/0 4:07:59/-/-/0 5:07:58/-/-/0 "
+                               "6:08:35/-/-/268435464 7:08:03/-/-/0 8:-/-/08:00/270 9:-/-/-/0 10:-/-/-/0 "
+                               "11:10:19/02:20/-/67108992 12:08:00/-/-/0 13:07:59/-/-/0 14:07:56/-/-/0 "
+                               "15:-/-/08:00/270 16:-/-/-/2048 17:-/-/-/2048");
+    EXPECT_EQ(um("select count(*) from pt_espelhoponto where idpessoa = " + std::to_string(id) +
+                 " and dataponto > '2024-03-15' and ( irregularidade <> 2048 or qtdhorastrab is not null )"),
+              "0");
+    EXPECT_EQ(um("select processado || processadoCritica || coalesce( to_char( processadoParcial, "
+                 "'DD/MM/YYYY HH24:MI' ), '-' ) from pt_periodos_pessoas where idpessoa = " +
+                 std::to_string(id) + " and idperiodo = " + std::to_string(periodo(grupo(id)))),
+              "10"
+              "15/03/2024 10:30");
+    EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+}
+
+TEST_F(CalculoPontoDb, aRangeEndingAfterTodayIsPartial)
+{
+    const int id = pessoa();
+    const struct
+    {
+        TDateTime fim;
+        bool parcial;
+        const char* marcador;
+    } casos[] = {
+        {EncodeDate(2024, 3, 16), true, "15/03/2024 10:30"},
+        {EncodeDate(2024, 3, 15), false, "-"},
+        {EncodeDate(2024, 3, 14), false, "-"},
+    };
+    for (const auto& caso : casos)
+    {
+        auto calculo = individual(id, EncodeDate(2024, 3, 1), caso.fim);
+        EXPECT_EQ(calculo->isParcial(), caso.parcial);
+        calculo->processar();
+        EXPECT_EQ(um("select coalesce( to_char( processadoParcial, 'DD/MM/YYYY HH24:MI' ), '-' ) from "
+                     "pt_periodos_pessoas where idpessoa = " +
+                     std::to_string(id) + " and idperiodo = " + std::to_string(periodo(grupo(id)))),
+                  caso.marcador)
+            << DateToStr(caso.fim);
+    }
+}
+
+TEST_F(CalculoPontoDb, aRunHeldBySomeoneElseIsRefusedAndChangesNothing)
+{
+    const int id = pessoa();
+    const int idPeriodo = periodo(grupo(id));
+    contexto.atual = {"bruno", "Bruno Dias", 9};
+    for (const bool individualOutro : {true, false})
+    {
+        SCOPED_TRACE(individualOutro ? "the person's lock" : "the period's collective lock");
+        ContextoTeste::entrar("sessao-outra");
+        iniciarProcessamentoPonto(individualOutro, idPeriodo, id);
+        const std::string rotina =
+            "processamento_ponto_" + std::to_string(idPeriodo) + (individualOutro ? "_" + std::to_string(id) : "");
+        travadas.push_back(rotina);
+        ContextoTeste::entrar("sessao-gestor");
+        const std::string antes = retrato();
+        auto calculo = individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+        try
+        {
+            calculo->processar();
+            ADD_FAILURE() << "the run was not refused";
+        }
+        catch (const TExceptionProcessoPonto& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind("O processamento do ponto está sendo executado por Bruno Dias na "
+                                                  "máquina ",
+                                                  0),
+                      0u)
+                << e.what();
+        }
+        EXPECT_EQ(retrato(), antes);
+        ContextoTeste::entrar("sessao-outra");
+        finalizarProcessamento(rotina);
+    }
+}
+
+TEST_F(CalculoPontoDb, aFailingRunLeavesMirrorPunchesAndStatusRowsAsTheyWere)
+{
+    const int idGrupo = grupo(pessoa());
+    const std::string primeiro = um("select min(idpessoa) from pt_grupos_batimentos_pessoas where idgrupobatimento = " +
+                                    std::to_string(idGrupo));
+    const std::string segundo = um("select min(idpessoa) from pt_grupos_batimentos_pessoas where idgrupobatimento = " +
+                                   std::to_string(idGrupo) + " and idpessoa > " + primeiro);
+    // A stale figure on the first person's day that any run rewrites, and punches of the second person not yet
+    // assigned to anybody, which any run assigns.
+    c->Execute("update pt_espelhoponto set qtdhorastrab = '1899-12-30 01:00' where idpessoa = " + primeiro +
+               " and dataponto = '2024-03-04'");
+    c->Execute("update pt_batimentos set idpessoa = null where idpessoa = " + segundo +
+               " and databatimento = '2024-03-04'");
+    const std::string antes = retrato();
+
+    TCalculoComFalha falha(*c, periodo(idGrupo), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    falha.setGrupoBatimento(std::to_string(idGrupo));
+    EXPECT_THROW(falha.processar(), EBaseException);
+    EXPECT_EQ(falha.pessoas, 2);
+    EXPECT_EQ(retrato(), antes);
+    ASSERT_FALSE(falha.getErros().empty());
+    EXPECT_EQ(falha.getErros().back().texto,
+              "Ocorreu a seguinte falha no processamento do ponto:\rfalha provocada no segundo colaborador");
+
+    // The same run without the failure changes both.
+    TCalculoPonto calculo(*c, periodo(idGrupo), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    calculo.setGrupoBatimento(std::to_string(idGrupo));
+    calculo.processar();
+    EXPECT_NE(um("select to_char( qtdhorastrab, 'HH24:MI' ) from pt_espelhoponto where idpessoa = " + primeiro +
+                 " and dataponto = '2024-03-04'"),
+              "01:00");
+    EXPECT_EQ(um("select count(*) from pt_batimentos where idpessoa is null and databatimento = '2024-03-04'"), "0");
+}
+
+TEST_F(CalculoPontoDb, insideACallersTransactionTheCommitIsTheCallers)
+{
+    const int id = pessoa();
+    const std::string dia = "select coalesce( to_char( qtdhorastrab, 'HH24:MI' ), '-' ) from pt_espelhoponto where "
+                            "idpessoa = " +
+                            std::to_string(id) + " and dataponto = '2024-03-04'";
+    c->Execute("update pt_espelhoponto set qtdhorastrab = '1899-12-30 01:00' where idpessoa = " + std::to_string(id) +
+               " and dataponto = '2024-03-04'");
+    auto outra = conectar();
+    c->BeginTrans();
+    individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15))->processar();
+    EXPECT_EQ(um(dia), "07:59");
+    EXPECT_EQ(outra->executar(dia).valor(0, 0), std::string("01:00")); // not committed by the run
+    EXPECT_EQ(outra->executar("select count(*) from controle_processamento").valor(0, 0), std::string("0"));
+    c->RollbackTrans();
+    EXPECT_EQ(um(dia), "01:00");
+    // On its own it commits.
+    individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15))->processar();
+    EXPECT_EQ(outra->executar(dia).valor(0, 0), std::string("07:59"));
+}
+
+TEST_F(CalculoPontoDb, aWeekWithoutADayOfRestIsMarkedOnItsSeventhDay)
+{
+    // The second office-hours person works every day of the week from the last week of February on. The mirror holds
+    // nothing before March, so the count starts on Friday the 1st: its seventh day is Thursday the 7th, which also
+    // has other irregularities of its own, and the 14th.
+    const std::string id = um("select min(p.id) from pessoas p join pt_pessoas_escalas e on e.idpessoa = p.id and "
+                              "e.codescala = 'SEMC' where p.id > " +
+                              std::to_string(pessoa()));
+    const std::string horario = um("select max(idhorario) from pt_escalas_formacao where codescala = 'SEMC'");
+    c->Execute("insert into pt_escalas (codigo, nome, tipoEscala, status, usaTabelaFeriado, dataVigenciaInicio) "
+               "values ('SETE', 'Sete dias', 'S', 'A', 'N', '2024-01-01')");
+    for (int ordem = 1; ordem <= 7; ++ordem)
+        c->Execute("insert into pt_escalas_formacao (codEscala, ordem, idHorario) values ('SETE', " +
+                   std::to_string(ordem) + ", " + horario + ")");
+    c->Execute("insert into pt_pessoas_escalas (idPessoa, codEscala, dataInicio) values (" + id +
+               ", 'SETE', '2024-02-26')");
+    auto calculo = individual(std::stoi(id), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    calculo->processar();
+    const std::string marcados = um("select string_agg( extract( day from dataponto )::text, ',' order by dataponto ) "
+                                    "from pt_espelhoponto where idpessoa = " +
+                                    id + " and dataponto between '2024-03-01' and '2024-03-15' and irregularidade & " +
+                                    std::to_string(1 << 30) + " <> 0");
+    c->Execute("delete from pt_pessoas_escalas where codEscala = 'SETE'");
+    individual(std::stoi(id), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15))->processar();
+    c->Execute("delete from pt_escalas_formacao where codEscala = 'SETE'; delete from pt_escalas where codigo = "
+               "'SETE'");
+    EXPECT_EQ(marcados, "7,14");
+}
+
+TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
+{
+    std::mutex trava;
+    std::vector<std::pair<int, int>> progresso;
+    std::set<std::thread::id> threads;
+    wPoolConexao().obter(false); // the server's pool is running when a run starts
+    TCalculoPontoColetivo job(periodo(grupo(pessoa())), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    job.OnProgress = [&](int feitos, int total) {
+        std::lock_guard g(trava);
+        progresso.emplace_back(feitos, total);
+        threads.insert(std::this_thread::get_id());
+    };
+    job.Start();
+    job.WaitFor();
+    EXPECT_FALSE(job.falhou()) << job.getFalha();
+    ASSERT_FALSE(progresso.empty());
+    const int total = progresso.back().second;
+    EXPECT_EQ(progresso.back().first, total);
+    EXPECT_EQ(static_cast<int>(progresso.size()), total);
+    for (size_t i = 0; i < progresso.size(); ++i)
+        EXPECT_EQ(progresso[i], std::make_pair(static_cast<int>(i) + 1, total));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_FALSE(threads.count(std::this_thread::get_id()));
+    // Every person of the two groups was calculated in the period of the group, and the lock is gone.
+    EXPECT_EQ(um("select count(*) from pt_periodos_pessoas pp join pt_periodos p on p.id = pp.idperiodo where "
+                 "p.datainicio = '2024-03-01' and pp.processado = '1'"),
+              um("select count(distinct idpessoa) from pt_grupos_batimentos_pessoas"));
+    EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+}
+} // namespace
