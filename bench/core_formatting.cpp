@@ -1,7 +1,7 @@
 // Money and dates are formatted for every cell of every payslip and list: keep it cheap.
-#include <benchmark/benchmark.h>
-
 #include "Formatacao.h"
+
+#include <benchmark/benchmark.h>
 
 static void BM_FormatFloatMask(benchmark::State& state)
 {

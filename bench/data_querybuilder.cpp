@@ -1,9 +1,9 @@
 // Nearly every read of the portal assembles its statement through the query builder; a page runs dozens of them,
 // so a five-join statement with twenty conditions must stay far below 20 µs.
-#include <benchmark/benchmark.h>
-
 #include "QueryBuilder.h"
 #include "uEstruturaAbstract.h"
+
+#include <benchmark/benchmark.h>
 
 namespace
 {

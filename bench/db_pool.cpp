@@ -3,10 +3,9 @@
 // server (for the leases: the same 8 connections behind a plain mutex and condition variable), and the ratio ours/raw
 // is printed. Needs the PG* variables of scripts/pg.
 #include "CustomQuery.h"
+#include "RelatorMediana.h"
 #include "uContextoPortal.h"
 #include "uPoolConexao.h"
-
-#include "RelatorMediana.h"
 
 #include <benchmark/benchmark.h>
 #include <condition_variable>

@@ -1,10 +1,9 @@
 // A stored formula is parsed once and evaluated for every person of a calculation: evaluation must stay well under
 // a microsecond for a formula of twenty terms.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "Semantico.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace
 {
@@ -19,16 +18,17 @@ std::vector<Pessoa> pessoas()
 {
     std::vector<Pessoa> lista;
     for (int i = 0; i < 10'000; ++i)
-        lista.push_back({Currency::fromRaw(15'000'000 + i * 1'234), Currency::fromRaw(1'600'000 + (i % 40) * 10'000), i % 4});
+        lista.push_back(
+            {Currency::fromRaw(15'000'000 + i * 1'234), Currency::fromRaw(1'600'000 + (i % 40) * 10'000), i % 4});
     return lista;
 }
 
 class TEvaluateBench : public TEvaluate
 {
-  public:
+public:
     using TEvaluate::TEvaluate;
 
-  protected:
+protected:
     void loadDefs() override
     {
         TEvaluate::loadDefs();
@@ -65,7 +65,8 @@ void BM_AvaliarFormula(benchmark::State& state)
         }
         avaliacoes += static_cast<int64_t>(lista.size());
     }
-    state.counters["avaliacoes_por_segundo"] = benchmark::Counter(static_cast<double>(avaliacoes), benchmark::Counter::kIsRate);
+    state.counters["avaliacoes_por_segundo"] =
+        benchmark::Counter(static_cast<double>(avaliacoes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AvaliarFormula)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "LinhaTeste.h"
+#include "PgBench.h"
 #include "RelatorMediana.h"
 #include "uBancoHoras.h"
 #include "uCalculoJustificativas.h"
@@ -23,12 +24,6 @@
 
 namespace
 {
-std::string env(const char* n, const char* padrao = "")
-{
-    const char* v = std::getenv(n);
-    return v ? v : padrao;
-}
-
 const std::string ESQUEMA = "bench_ponto_" + std::to_string(getpid());
 
 // The hours of each worked day of March, in minutes, as the day calculation would give them.
@@ -41,17 +36,6 @@ struct THorasDia
 std::map<int, THorasDia> gHorasDia;
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
-
-TParametrosConexao parametros(const std::string& esquema)
-{
-    TParametrosConexao p;
-    p.servidor = env("PGHOST");
-    p.porta = env("PGPORT");
-    p.database = env("PGDATABASE", "quorinax_test");
-    p.usuario = env("PGUSER", "postgres");
-    p.esquema = esquema;
-    return p;
-}
 
 void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
 {
@@ -70,15 +54,7 @@ std::string hora(int minutos)
 // paid.
 void preparar()
 {
-    TADOConnection admin;
-    admin.setParametros(parametros(""));
-    admin.Open();
-    std::ostringstream saida;
-    montarSchemaBanco(admin, ESQUEMA, true, saida);
-    dbStruct = std::make_unique<TEstruturaRH>();
-    gConexao = std::make_unique<TADOConnection>();
-    gConexao->setParametros(parametros(ESQUEMA));
-    gConexao->Open();
+    gConexao = montarEsquemaBench(ESQUEMA);
 
     for (const char* e : {"HT", "ATR", "HE1", "HE2", "BHC", "BHD", "DT", "JH"})
         inserir("fp_eventos", {{"codigo", std::string("'") + e + "'"}});
@@ -206,22 +182,12 @@ void preparar()
                                   {"dataespelhoponto", "'2024-03-06'"},
                                   {"qtdhorasabonofalta", hora(30)}});
 
-    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
-                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
-    gRaw = PQconnectdb(conninfo.c_str());
-    if (PQstatus(gRaw) != CONNECTION_OK)
-    {
-        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
-        std::exit(1);
-    }
-    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public").c_str()));
+    gRaw = conectarRaw(ESQUEMA);
 }
 
 void limpar()
 {
-    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
-    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
-    PQfinish(gRaw);
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
 }
 
@@ -287,13 +253,7 @@ void BM_MesDoColaborador_Nosso(benchmark::State& state)
 
 void executar(const std::string& sql)
 {
-    PGresult* r = PQexec(gRaw, sql.c_str());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
-    {
-        std::cerr << PQresultErrorMessage(r);
-        std::exit(1);
-    }
-    PQclear(r);
+    executarRaw(gRaw, sql);
 }
 
 // The same month as bare statements: the run's reads, one write per mirror day, the bank's and the events' rows

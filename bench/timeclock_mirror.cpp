@@ -6,6 +6,7 @@
 #include "ADOQuery.h"
 #include "Formatacao.h"
 #include "LinhaTeste.h"
+#include "PgBench.h"
 #include "RelatorMediana.h"
 #include "SqlParams.h"
 #include "uConsultaEspelhoPonto.h"
@@ -23,12 +24,6 @@
 
 namespace
 {
-std::string env(const char* n, const char* padrao = "")
-{
-    const char* v = std::getenv(n);
-    return v ? v : padrao;
-}
-
 const std::string ESQUEMA = "bench_espelho_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
@@ -40,17 +35,6 @@ struct TInstrucao
     std::vector<std::string> valores;
 };
 std::vector<TInstrucao> gInstrucoes;
-
-TParametrosConexao parametros(const std::string& esquema)
-{
-    TParametrosConexao p;
-    p.servidor = env("PGHOST");
-    p.porta = env("PGPORT");
-    p.database = env("PGDATABASE", "quorinax_test");
-    p.usuario = env("PGUSER", "postgres");
-    p.esquema = esquema;
-    return p;
-}
 
 void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
 {
@@ -68,15 +52,7 @@ std::string hora(int minutos)
 // bands and a bank credit, every fifth 20 min late with a bank debit, two justified days.
 void preparar()
 {
-    TADOConnection admin;
-    admin.setParametros(parametros(""));
-    admin.Open();
-    std::ostringstream saida;
-    montarSchemaBanco(admin, ESQUEMA, true, saida);
-    dbStruct = std::make_unique<TEstruturaRH>();
-    gConexao = std::make_unique<TADOConnection>();
-    gConexao->setParametros(parametros(ESQUEMA));
-    gConexao->Open();
+    gConexao = montarEsquemaBench(ESQUEMA);
 
     inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});
     inserir("pt_grupos_batimentos", {{"id", "1"}, {"controlaponto", "'S'"}, {"controlaacesso", "'N'"}});
@@ -153,22 +129,12 @@ void preparar()
         inserir("pt_espelhoponto", linha);
     }
 
-    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
-                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
-    gRaw = PQconnectdb(conninfo.c_str());
-    if (PQstatus(gRaw) != CONNECTION_OK)
-    {
-        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
-        std::exit(1);
-    }
-    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public").c_str()));
+    gRaw = conectarRaw(ESQUEMA);
 }
 
 void limpar()
 {
-    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
-    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
-    PQfinish(gRaw);
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Writes one row for a database test that brings only the rows it needs: every mandatory column without a default
 // gets a filler value ('1', or a date for a timestamp), the given values (SQL literals) win, and keys are not checked
-// while the row is written.
+// while the row is written. With `origem` ("from generate_series( 1, 10 ) g", say) the values are expressions over it
+// and one row is written per row of the source.
 #include "ADOConnection.h"
 
 #include <map>
 #include <string>
 
 inline void inserirLinhaTeste(TADOConnection& conexao, const std::string& esquema, const std::string& tabela,
-                              const std::map<std::string, std::string>& valores)
+                              const std::map<std::string, std::string>& valores, const std::string& origem = "")
 {
     const TPgResult r = conexao.executar(
         "select column_name, data_type from information_schema.columns where table_schema = '" + esquema +
@@ -23,6 +24,7 @@ inline void inserirLinhaTeste(TADOConnection& conexao, const std::string& esquem
         colunas += (colunas.empty() ? "" : ", ") + c;
         lista += (lista.empty() ? "" : ", ") + v;
     }
-    conexao.Execute("set session_replication_role = replica; insert into " + tabela + " (" + colunas + ") values (" +
-                    lista + "); set session_replication_role = origin");
+    conexao.Execute("set session_replication_role = replica; insert into " + tabela + " (" + colunas + ") " +
+                    (origem.empty() ? "values (" + lista + ")" : "select " + lista + " " + origem) +
+                    "; set session_replication_role = origin");
 }

@@ -235,8 +235,11 @@ TEST_F(CalculoPontoDb, aFailingRunLeavesMirrorPunchesAndStatusRowsAsTheyWere)
                                     std::to_string(idGrupo));
     const std::string segundo = um("select min(idpessoa) from pt_grupos_batimentos_pessoas where idgrupobatimento = " +
                                    std::to_string(idGrupo) + " and idpessoa > " + primeiro);
-    // A stale figure on the first person's day that any run rewrites, and punches of the second person not yet
-    // assigned to anybody, which any run assigns.
+    // The group's days laid down once; then a stale figure on the first person's day that any run rewrites, and
+    // punches of the second person not yet assigned to anybody, which any run assigns.
+    TCalculoPonto inicial(*c, periodo(idGrupo), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    inicial.setGrupoBatimento(std::to_string(idGrupo));
+    inicial.processar();
     c->Execute("update pt_espelhoponto set qtdhorastrab = '1899-12-30 01:00' where idpessoa = " + primeiro +
                " and dataponto = '2024-03-04'");
     c->Execute("update pt_batimentos set idpessoa = null where idpessoa = " + segundo +
@@ -268,6 +271,7 @@ TEST_F(CalculoPontoDb, insideACallersTransactionTheCommitIsTheCallers)
     const std::string dia = "select coalesce( to_char( qtdhorastrab, 'HH24:MI' ), '-' ) from pt_espelhoponto where "
                             "idpessoa = " +
                             std::to_string(id) + " and dataponto = '2024-03-04'";
+    individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15))->processar();
     c->Execute("update pt_espelhoponto set qtdhorastrab = '1899-12-30 01:00' where idpessoa = " + std::to_string(id) +
                " and dataponto = '2024-03-04'");
     auto outra = conectar();
@@ -317,7 +321,6 @@ TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
     std::mutex trava;
     std::vector<std::pair<int, int>> progresso;
     std::set<std::thread::id> threads;
-    wPoolConexao().obter(false); // the server's pool is running when a run starts
     TCalculoPontoColetivo job(periodo(grupo(pessoa())), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
     job.OnProgress = [&](int feitos, int total) {
         std::lock_guard g(trava);

@@ -1,6 +1,7 @@
 #include "uCalculoPonto.h"
 
 #include "ADOConnection.h"
+#include "ADOQuery.h"
 #include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
@@ -10,6 +11,7 @@
 #include "Variant.h"
 #include "funcoesBanco.h"
 #include "uConstantesPonto.h"
+#include "uContextoPortal.h"
 #include "uFuncoesPonto.h"
 
 #include <algorithm>
@@ -19,6 +21,18 @@ namespace
 {
 constexpr int IRREG_NAO_PROCESSADO = 11;
 constexpr int IRREG_DESCANSO_24H = 30;
+
+// The database server's date and time. A thread outside any request (the collective run) has no pooled connection
+// to ask, so it asks the run's own, which reads the same server clock.
+TDateTime dataHoraServidor(TADOConnection& conexao)
+{
+    if (contextoPortal().emRequisicao())
+        return getDataHoraServidor();
+    TADOQuery q(&conexao);
+    q.setSQL("select localtimestamp");
+    q.Open();
+    return q.Fields(0).AsDateTime();
+}
 
 int64_t minutos(TDateTime t)
 {
@@ -67,7 +81,7 @@ bool diaDescanso(TDataSet& linha)
 TCalculoPonto::TCalculoPonto(TADOConnection& conexao, int idPeriodo, TDateTime dataInicio, TDateTime dataFim)
     : TCalculoJustificativas(conexao, idPeriodo, dataInicio, dataFim)
 {
-    fDataServidor = getDataHoraServidor();
+    fDataServidor = dataHoraServidor(fConexao);
     const TDateTime hoje = DateOf(fDataServidor);
     fCalculoParcial = DateOf(dataFim) > std::min(hoje, DateOf(dataFim));
     fDataCalculoParcial = fCalculoParcial ? fDataServidor : TDateTime();

@@ -25,7 +25,8 @@ void TCalculoPontoColetivo::Execute()
         wPoolConexao().gerarConexao(conexao);
         if (!conexao.Connected())
         {
-            wPoolConexao().obter(false).liberar();
+            // The pool opens its connections on first use; a thread outside any request starts it instead.
+            wPoolConexao().iniciarPool();
             wPoolConexao().gerarConexao(conexao);
         }
         if (!conexao.Connected())

@@ -1,0 +1,83 @@
+#pragma once
+// What the time-clock benches share: the PG* variables of scripts/pg, the connection parameters of a schema, and the
+// plain libpq connection on which the same work runs as bare statements.
+#include "ADOConnection.h"
+#include "uEstruturaRH.h"
+#include "uSchemaBanco.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <libpq-fe.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
+inline std::string envBench(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+inline TParametrosConexao parametrosBench(const std::string& esquema)
+{
+    TParametrosConexao p;
+    p.servidor = envBench("PGHOST");
+    p.porta = envBench("PGPORT");
+    p.database = envBench("PGDATABASE", "quorinax_test");
+    p.usuario = envBench("PGUSER", "postgres");
+    p.senha = envBench("PGPASSWORD");
+    p.esquema = esquema;
+    return p;
+}
+
+// A plain connection with the schema first in its search path; the program ends when the server is not there.
+inline PGconn* conectarRaw(const std::string& esquema)
+{
+    const std::string conninfo = "host=" + envBench("PGHOST") + " port=" + envBench("PGPORT") +
+                                 " user=" + envBench("PGUSER", "postgres") +
+                                 " dbname=" + envBench("PGDATABASE", "quorinax_test");
+    PGconn* raw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(raw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(raw);
+        std::exit(1);
+    }
+    PQclear(PQexec(raw, ("set search_path to " + esquema + ", public").c_str()));
+    return raw;
+}
+
+// A statement on the plain connection; the program ends on a failure.
+inline void executarRaw(PGconn* raw, const std::string& sql)
+{
+    PGresult* r = PQexec(raw, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK)
+    {
+        std::cerr << PQresultErrorMessage(r);
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// Drops the bench's schema and closes the plain connection.
+inline void encerrarRaw(PGconn* raw, const std::string& esquema)
+{
+    PQclear(PQexec(raw, "set client_min_messages = warning"));
+    PQclear(PQexec(raw, ("drop schema " + esquema + " cascade").c_str()));
+    PQfinish(raw);
+}
+
+// Builds the whole catalogue in a schema of the bench's own, puts the catalogue in the process for the query builder,
+// and answers a connection on the schema.
+inline std::unique_ptr<TADOConnection> montarEsquemaBench(const std::string& esquema)
+{
+    TADOConnection admin;
+    admin.setParametros(parametrosBench(""));
+    admin.Open();
+    std::ostringstream saida;
+    montarSchemaBanco(admin, esquema, true, saida);
+    dbStruct = std::make_unique<TEstruturaRH>();
+    auto conexao = std::make_unique<TADOConnection>();
+    conexao->setParametros(parametrosBench(esquema));
+    conexao->Open();
+    return conexao;
+}
