@@ -9,6 +9,7 @@
 #include "uCalculoPontoColetivo.h"
 #include "uEstruturaRH.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -16,6 +17,15 @@
 
 namespace
 {
+// The texts of a run's error or warning lines after the person's header line.
+std::vector<std::string> textosCritica(const TLinhasCritica& linhas)
+{
+    std::vector<std::string> textos;
+    for (size_t i = 1; i < linhas.size(); ++i)
+        textos.push_back(linhas[i].texto);
+    return textos;
+}
+
 class CalculoPontoDb : public PoolTeste
 {
 protected:
@@ -314,6 +324,65 @@ TEST_F(CalculoPontoDb, aWeekWithoutADayOfRestIsMarkedOnItsSeventhDay)
     c->Execute("delete from pt_escalas_formacao where codEscala = 'SETE'; delete from pt_escalas where codigo = "
                "'SETE'");
     EXPECT_EQ(marcados, "7,14");
+}
+
+TEST_F(CalculoPontoDb, standbyHoursAndTheirClashesWithTheNormalDay)
+{
+    const int id = pessoa();
+    const std::string pessoaId = std::to_string(id);
+    individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15))->processar();
+    const auto horario = [&](int idHorario, const char* nome, const char* entrada, const char* saida,
+                             const char* carga) {
+        c->Execute("insert into horariotrabalho (id, horario, horarioFolga, entrada, saida, entrada1, saida1, "
+                   "ch_diaria) values (" +
+                   std::to_string(idHorario) + ", '" + nome + "', '0', '1899-12-30 " + entrada + "', '1899-12-30 " +
+                   saida + "', '1899-12-30 " + entrada + "', '1899-12-30 " + saida + "', '1899-12-30 " + carga + "')");
+    };
+    horario(990001, "Sobreaviso noturno", "19:00", "07:00", "12:00");
+    horario(990002, "Sobreaviso da tarde", "16:00", "20:00", "04:00");
+    horario(990003, "Sobreaviso sem carga", "19:00", "23:00", "00:00");
+    const auto sobreaviso = [&](const char* dia, int idHorario) {
+        c->Execute("update pt_espelhoponto set prog_idHorarioSobreaviso = " + std::to_string(idHorario) +
+                   " where idpessoa = " + pessoaId + " and dataponto = '" + dia + "'");
+    };
+    sobreaviso("2024-03-04", 990001);
+    sobreaviso("2024-03-05", 990001);
+    sobreaviso("2024-03-06", 990002);
+    sobreaviso("2024-03-07", 990003);
+    // A call-out on the 5th from 22:00 to 23:30.
+    const std::string cracha = um("select numcracha from pt_batimentos where idpessoa = " + pessoaId + " limit 1");
+    for (const char* hora : {"22:00", "23:30"})
+        c->Execute("insert into pt_batimentos (idpessoa, numcracha, databatimento, horabatimento) values (" + pessoaId +
+                   ", '" + cracha + "', '2024-03-05', '1899-12-30 " + hora + "')");
+
+    auto calculo = individual(id, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    calculo->processar();
+    const std::string horas =
+        um("select string_agg( extract( day from dataponto ) || '=' || coalesce( to_char( qtdHorasSobreaviso, "
+           "'HH24:MI' ), '-' ), ' ' order by dataponto ) from pt_espelhoponto where idpessoa = " +
+           pessoaId + " and dataponto between '2024-03-04' and '2024-03-07'");
+    c->Execute("update pt_espelhoponto set prog_idHorarioSobreaviso = null where prog_idHorarioSobreaviso >= 990001; "
+               "delete from horariotrabalho where id >= 990001; delete from pt_batimentos where idpessoa = " +
+               pessoaId + " and databatimento = '2024-03-05' and horabatimento >= '1899-12-30 22:00'");
+    EXPECT_EQ(horas, "4=12:00 5=10:30 6=- 7=-");
+    const std::vector<std::string> erros = textosCritica(calculo->getErros());
+    // The demo's group pays no standby event, which the events report.
+    EXPECT_EQ(erros, (std::vector<std::string>{
+                         "Evento de sobreaviso não informado no grupo de batimento",
+                         "O horario de sobreaviso 990003 - Sobreaviso sem carga, está com a carga horária zerada",
+                         "O horário definido para sobreaviso está em choque com o horário normal"}));
+    ASSERT_EQ(calculo->getErros().size(), 4u);
+    const std::string normal = um("select prog_idhorario || ' - ' || trim( h.horario ) from pt_espelhoponto e join "
+                                  "horariotrabalho h on h.id = e.prog_idhorario where idpessoa = " +
+                                  pessoaId + " and dataponto = '2024-03-06'");
+    EXPECT_EQ(calculo->getErros().back().detalhe,
+              std::vector<std::string>{"06/03/2024| Horário normal: " + normal +
+                                       "| Horário de sobreaviso: 990002 - Sobreaviso da tarde"});
+    const std::vector<std::string> avisos = textosCritica(calculo->getAdvertencias());
+    EXPECT_NE(std::find(avisos.begin(), avisos.end(),
+                        "No dia 05/03/2024 o colaborador trabalhou durante o horário de sobreaviso, com isso foi "
+                        "lançado 10:30 horas de sobreaviso"),
+              avisos.end());
 }
 
 TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
