@@ -385,6 +385,35 @@ TEST_F(CalculoPontoDb, standbyHoursAndTheirClashesWithTheNormalDay)
               avisos.end());
 }
 
+TEST_F(CalculoPontoDb, aBlockedPersonGetsOnlyTheWarningAndTheOthersAreCalculated)
+{
+    const int id = pessoa();
+    const int idGrupo = grupo(id);
+    const std::string status = "from pt_periodos_pessoas where idpessoa = " + std::to_string(id) +
+                               " and idperiodo = " + std::to_string(periodo(idGrupo));
+    c->Execute("update pt_periodos_pessoas set bloqueado = '1', processado = '0' where idpessoa = " +
+               std::to_string(id) + " and idperiodo = " + std::to_string(periodo(idGrupo)));
+    const std::string espelhoAntes = um("select coalesce( md5( string_agg( t::text, '|' order by t::text ) ), '' ) "
+                                        "from pt_espelhoponto t where idpessoa = " +
+                                        std::to_string(id));
+    TCalculoPonto calculo(*c, periodo(idGrupo), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    calculo.setGrupoBatimento(std::to_string(idGrupo));
+    calculo.processar();
+    const std::string processado = um("select processado " + status);
+    const std::string espelhoDepois = um("select coalesce( md5( string_agg( t::text, '|' order by t::text ) ), '' ) "
+                                         "from pt_espelhoponto t where idpessoa = " +
+                                         std::to_string(id));
+    c->Execute("update pt_periodos_pessoas set bloqueado = '0' where idpessoa = " + std::to_string(id));
+    EXPECT_EQ(processado, "0");
+    EXPECT_EQ(espelhoDepois, espelhoAntes);
+    const auto& avisos = calculo.getAdvertencias();
+    ASSERT_GE(avisos.size(), 2u);
+    EXPECT_EQ(avisos[1].texto, "O espelho de ponto do colaborador está bloqueado");
+    EXPECT_NE(um("select count(*) from pt_periodos_pessoas where idperiodo = " + std::to_string(periodo(idGrupo)) +
+                 " and processado = '1'"),
+              "0");
+}
+
 TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
 {
     std::mutex trava;
