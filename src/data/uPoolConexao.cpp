@@ -33,18 +33,6 @@ constexpr double SEGUNDO = 1.0 / SecsPerDay;
 constexpr double INTERVALO_LIMPEZA = 5 * SEGUNDO;
 constexpr double OCIOSIDADE_MAXIMA = 180 * SEGUNDO;
 
-// The session key of debug lines: a short digest, never the key itself (the key is the session's cookie, a credential).
-std::string rotuloSessao(const std::string& chave)
-{
-    static const uint64_t sal = std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
-    uint64_t h = 1469598103934665603ull ^ sal;
-    for (unsigned char c : chave)
-        h = (h ^ c) * 1099511628211ull;
-    char b[9];
-    std::snprintf(b, sizeof b, "%08x", static_cast<unsigned>(h ^ (h >> 32)));
-    return b;
-}
-
 std::string fmt(const char* modelo, const std::string& a)
 {
     std::string r = modelo;
@@ -55,6 +43,17 @@ std::string fmt(const char* modelo, const std::string& a)
 }
 
 } // namespace
+
+std::string rotuloSessao(const std::string& chave)
+{
+    static const uint64_t sal = std::random_device{}() * 0x9E3779B97F4A7C15ull ^ std::random_device{}();
+    uint64_t h = 1469598103934665603ull ^ sal;
+    for (unsigned char c : chave)
+        h = (h ^ c) * 1099511628211ull;
+    char b[9];
+    std::snprintf(b, sizeof b, "%08x", static_cast<unsigned>(h ^ (h >> 32)));
+    return b;
+}
 
 std::recursive_mutex& wCriticalSection()
 {

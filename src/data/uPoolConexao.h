@@ -33,6 +33,10 @@ public:
 // a lease waits and connects under the pool's own lock, released while it waits or connects.
 std::recursive_mutex& wCriticalSection();
 
+// The session key as debug lines name it: a short digest, never the key itself (the key is the session's cookie, a
+// credential).
+std::string rotuloSessao(const std::string& chave);
+
 class TPoolConexao;
 // The process's pool.
 TPoolConexao& wPoolConexao();

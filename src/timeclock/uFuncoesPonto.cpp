@@ -98,15 +98,6 @@ TDateTime centesimalToTime(double horas)
     return TDateTime(valor + sinal * (60 - s) / SecsPerDay);
 }
 
-TDateTime HHMM(TDateTime horas, bool incluirData)
-{
-    const TPartes p = partes(horas.value());
-    double r = static_cast<double>(p.hora() * 60 + p.minuto()) / MinsPerDay;
-    if (incluirData)
-        r += static_cast<double>(p.dias);
-    return TDateTime(p.negativo ? -r : r);
-}
-
 double ajustarMinutosToFloat(double valor)
 {
     const double inteiras = std::trunc(valor);

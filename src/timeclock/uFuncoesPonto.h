@@ -21,7 +21,8 @@ double timeToCentesimal(TDateTime horas);
 // Centesimal hours to a fraction of a day whose magnitude is rounded to the minute, 30 seconds going up.
 TDateTime centesimalToTime(double horas);
 // Cut to the whole minute; without the date only the time of day (below 24 h) is kept. A negative value is cut on
-// its magnitude, so it stays negative.
+// its magnitude, so it stays negative. Defined once, with the work schedules (uHorarioTrabalho.h); declared here
+// with the default the time clock's callers use.
 TDateTime HHMM(TDateTime horas, bool incluirData = true);
 // Centesimal hours whose fraction of an hour is brought to a whole number of minutes (1.333 gives 1 + 20/60).
 double ajustarMinutosToFloat(double valor);
