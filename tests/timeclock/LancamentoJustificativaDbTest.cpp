@@ -4,6 +4,7 @@
 #include "../data/support/PoolTeste.h"
 #include "CustomQuery.h"
 #include "EsquemaLido.h"
+#include "LinhaTeste.h"
 #include "funcoesBanco.h"
 #include "uCalculoPonto.h"
 #include "uEstruturaRH.h"
@@ -376,5 +377,47 @@ TEST_F(LancamentoJustificativaLidoDb, aFailingLaunchLeavesNothingBehind)
     EXPECT_EQ(l->getErros().front().rfind("O processamento do ponto está sendo executado por ", 0), 0u);
     EXPECT_EQ(justificativas(), "");
     EXPECT_EQ(auditoria(), "");
+}
+} // namespace
+
+namespace
+{
+// The run of a person of the demo's hour bank who moved to another union on 10 March 2024 closes the old bank and
+// opens the balance in the new one, once however often it runs.
+TEST_F(LancamentoJustificativaLidoDb, theRunMovesTheBankBalanceOnAChangeOfUnion)
+{
+    const std::string pessoa = um("select min(id) from pessoas where bancohoras = '1'");
+    inserirLinhaTeste(*c, esquema, "sindicatos", {{"id", "900001"}, {"bancohoras", "'S'"}});
+    inserirLinhaTeste(*c, esquema, "pt_bancoshoras",
+                      {{"id", "900001"},
+                       {"idsindicato", "900001"},
+                       {"datainicio", "'2024-01-01'"},
+                       {"status", "'A'"},
+                       {"bh_eventocredito", "'PT07'"},
+                       {"bh_eventodebito", "'PT08'"},
+                       {"bh_formaenvio_extra", "'H'"}});
+    c->Execute("update pessoas set idsindicato = 900001 where id = " + pessoa);
+    inserirLinhaTeste(
+        *c, esquema, "pessoas_registroalteracao",
+        {{"idpessoa", pessoa}, {"tipo", "'S'"}, {"dataalteracao", "'2024-03-10'"}, {"valoranterior", "'1'"}});
+    const std::string transferencias =
+        "select coalesce(string_agg(idbancohoras || ' ' || to_char(databanco, 'DD/MM') || ' ' || tipomovimentacao, ', "
+        "' "
+        "order by idbancohoras, databanco, tipomovimentacao), '') from pt_bh_movimentacoes where acertosaldo = '2' and "
+        "idpessoa = " +
+        pessoa;
+    for (int vez = 0; vez < 2; ++vez)
+    {
+        TCalculoPonto calculo(*c, periodo, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+        calculo.setColaborador(std::stoi(pessoa));
+        calculo.setIndividual(true);
+        calculo.SetForcarPeriodoAtual(false);
+        calculo.processar();
+        for (const TLinhaCritica& linha : calculo.getAdvertencias())
+            EXPECT_EQ(linha.texto.find("Mudanças de sindicatos"), std::string::npos) << linha.detalhe.front();
+        // The old bank closes on the day before with a debit of its credit balance; the new one opens with what is
+        // still open of it (the debits were compensated).
+        EXPECT_EQ(um(transferencias), "1 09/03 D, 900001 10/03 C");
+    }
 }
 } // namespace
