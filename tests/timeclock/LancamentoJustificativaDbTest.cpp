@@ -181,6 +181,22 @@ TEST_F(LancamentoJustificativaLidoDb, aLaunchWithinTheDailyLimitRecalculatesTheD
     EXPECT_EQ(debug.find("cookie-secreto-de-teste-0001"), std::string::npos);
 }
 
+TEST_F(LancamentoJustificativaLidoDb, aTypeWithoutHoursNeedsOnlyARemark)
+{
+    inserirLinhaTeste(*c, esquema, "pt_tabela_justificativas",
+                      {{"id", "900001"}, {"nome", "'Reunião externa'"}, {"liberadoportal", "'1'"}});
+    abrirDia();
+    EXPECT_EQ(l->getAcaoJustificativa(900001), "Nenhuma...");
+    EXPECT_EQ(l->getTipoJustificativa(), "N");
+    EXPECT_EQ(l->getDescEstagioProc(900001), "Ação executada após o processamento");
+    l->setQtdHorasAJustificar(hm(1, 0));
+    l->setQtdHorasAJustificarReais(hm(1, 0));
+    ASSERT_TRUE(l->lancarJustificativa("Em reunião no cliente", true));
+    EXPECT_EQ(justificativas(), "00:00/00:00/3/Em reunião no cliente");
+    EXPECT_EQ(auditoria(), "INC TWebJustificativaGestor: Justificativa - Portal Web|" + std::to_string(membro) +
+                               " - Colaborador|Justif.: Reunião externa - Data: " + dataDia());
+}
+
 TEST_F(LancamentoJustificativaLidoDb, eachRefusalOfTheValidationWritesNothing)
 {
     const struct
