@@ -4,6 +4,8 @@
 #include "uEmissaoRelatorioPortal.h"
 #include "uPontoReciboPonto.h"
 #include "uVinculosDocumentos.h"
+#include "wHomeColaboradorEmissaoReciboPagamento.h"
+#include "wHomeGestorEmissaoReciboPagamentoEquipe.h"
 #include "wModeloHomeGestor.h"
 #include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
@@ -13,6 +15,8 @@ void registrarPaginasDocumentos()
 {
     TIWFormRegistry::Register<TWebMostrarPDFGestor>(nomePaginaVisualizador(TUsuarioTipo::utGestor));
     TIWFormRegistry::Register<TWebMostrarPDFColaborador>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
+    TIWFormRegistry::Register<TWebHomeColaboradorEmissaoReciboPagamento>("TWebHomeColaboradorEmissaoReciboPagamento");
+    TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboPagamentoEquipe>("TWebHomeGestorEmissaoReciboPagamentoEquipe");
     registrarVinculosDocumentos();
     registrarPaginasRepositorio();
     registrarPontoReciboPonto();

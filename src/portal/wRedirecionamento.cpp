@@ -356,12 +356,15 @@ bool TWebRedirecionamento::Execute(TIWApplication& app, const TIWRequest& reques
         mostrarAtalhoInexistente(ctx);
         return true;
     }
+    TIWAppForm* ativa = app.ActiveForm();
     if (!PrepararFormulario(ctx))
     {
         mostrarAcessoNegado(ctx);
         return true;
     }
-    ctx.form->Show();
+    // A page that printed has shown its document's viewer already; that one stays.
+    if (app.ActiveForm() == ativa || app.ActiveForm() == ctx.form)
+        ctx.form->Show();
     gravarPathAtalho(*sessao, {});
     return true;
 }

@@ -1,0 +1,421 @@
+#include "wHomeGestorEmissaoReciboPagamentoEquipe.h"
+
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
+#include "IWComboboxRH.h"
+#include "IWDBComboboxGroupRH.h"
+#include "IWDBGridsRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "funcoes.h"
+#include "uDrawPopUpGrid.h"
+#include "uProcesso.h"
+#include "wAcessoWeb.h"
+#include "wFuncoesWeb.h"
+#include "wUserSession.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* kCssGrade = "table table-striped table-bordered table-hover";
+constexpr const char* kCampoPeriodo = "cmbPeriodos";
+
+// "{1,2,3}" for an array parameter; texts that are no number are left out.
+std::string arrayIds(const std::vector<std::string>& ids)
+{
+    std::string s;
+    for (const std::string& id : ids)
+        if (int64_t n = 0; TryStrToInt(id, n))
+            s += (s.empty() ? "" : ",") + std::to_string(n);
+    return "{" + s + "}";
+}
+
+std::string descricaoProcesso(TDataSet& ds)
+{
+    return getDescricaoProcesso(ds.FieldByName("processo").AsString(), ds.FieldByName("tipoFolha").AsString(),
+                                ds.FieldByName("complemento").AsString(),
+                                ds.FieldByName("calcAdt13Fol").AsString() == "1");
+}
+
+} // namespace
+
+TWebHomeGestorEmissaoReciboPagamentoEquipe::TWebHomeGestorEmissaoReciboPagamentoEquipe(TIWApplication& app)
+    : TWebModeloHomeGestor(app), dsReciboPagamento(std::make_unique<TDataSource>())
+{
+    Title = "Recibos de pagamento da equipe";
+    processor->Template = "webHomeGestorEmissaoReciboPagamentoEquipe.html";
+    cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
+    cmbEquipes->Css = "form-control";
+    cmbEquipes->RequireSelection = false;
+    cmbEquipes->NoSelectionText = "-- TODAS --";
+    cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
+    lblEquipe = Create<TIWLabelRH>("lblEquipe");
+    lblEquipe->Caption = "Equipe";
+    cmbColaboradores = Create<TIWDBComboboxGroupRH>("cmbColaboradores");
+    cmbColaboradores->Css = "form-control";
+    cmbColaboradores->OnChange = [this](TIWControl*) { cmbColaboradoresChange(); };
+    cmbPeriodos = Create<TIWComboboxRH>("cmbPeriodos");
+    cmbPeriodos->Css = "form-control";
+    cmbPeriodos->OnChange = [this](TIWControl*) { cmbPeriodosChange(); };
+    gridReciboPagamento = Create<TIWDBGridRH>("gridReciboPagamento");
+    gridReciboPagamento->Css = kCssGrade;
+    gridReciboPagamento->DataSource = dsReciboPagamento.get();
+    gridReciboPagamento->Columns = {{"", "", ""},
+                                    {"", "Grupo de pagamento", ""},
+                                    {"", "Grupo de pagamento", ""},
+                                    {"", "Processo", ""},
+                                    {"", "Tipo recibo", ""},
+                                    {"datainicio", "Data inicial", ""},
+                                    {"datainicio", "Início", ""},
+                                    {"datafim", "Data final", ""},
+                                    {"datafim", "Fim", ""}};
+    gridReciboPagamento->OnRenderCell = [this](TIWGridCell& c, int r, int col) { renderCell(c, r, col); };
+    gridReciboPagamento->OnHTMLHeadCol = [](int aCol, TIWHTMLTag& tag) {
+        tag.AddStringParam("data-class", "expand");
+        static const char* const classes[] = {"btn-container visible-xs",
+                                              "hidden-xs",
+                                              "visible-xs",
+                                              "hidden-xs",
+                                              "hidden-xs",
+                                              "hidden-xs",
+                                              "visible-xs",
+                                              "hidden-xs",
+                                              "visible-xs"};
+        if (aCol >= 0 && aCol < static_cast<int>(std::size(classes)))
+            tag.AddClass(classes[aCol]);
+    };
+}
+
+TWebHomeGestorEmissaoReciboPagamentoEquipe::~TWebHomeGestorEmissaoReciboPagamentoEquipe()
+{
+    dsReciboPagamento->DataSet = nullptr;
+}
+
+TGuardaPagina TWebHomeGestorEmissaoReciboPagamentoEquipe::guarda() const
+{
+    return {aGestor, "rel_recibo_pagamento_equipe", true};
+}
+
+int32_t TWebHomeGestorEmissaoReciboPagamentoEquipe::membroGuardado() const
+{
+    return cmbColaboradores->ItemIndex > 0
+               ? static_cast<int32_t>(StrToIntDef(cmbColaboradores->getItemCodigo(cmbColaboradores->ItemIndex), 0))
+               : 0;
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::IWAppFormCreate()
+{
+    if (TIWApplication* app = WebApplication(); app && app->ActiveForm())
+        ultimoFormAcessado = UpperCase(app->ActiveForm()->ClassName());
+    cmbColaboradores->NoSelectionText.clear();
+    cmbPeriodos->NoSelectionText.clear();
+    TWebModeloHomeGestor::IWAppFormCreate();
+    const TWebUser* gestor = usuarioGestor();
+    const int32_t lembrado = gestor ? gestor->getIdPessoa() : 0;
+    cmbColaboradores->ItemIndex = lembrado > 0 ? cmbColaboradores->getItemIndice(std::to_string(lembrado)) : 0;
+    cmbColaboradoresChange();
+    addCssExtraHeader(this, "gestorFolhaReciboPagamento.css");
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::IWAppFormRender()
+{
+    TWebModeloHomeGestor::IWAppFormRender();
+    gridReciboPagamento->Visible = qryReciboPagamento && !qryReciboPagamento->IsEmpty();
+    if (!gridReciboPagamento->Visible)
+        AddToInitProc("fieldsetControl(\"semInformacao\");");
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::preencherEquipes()
+{
+    cmbEquipes->Clear();
+    idsEquipes.clear();
+    TDataSet* equipes = dsEquipesFiltro->DataSet;
+    if (equipes && equipes->Active())
+        for (equipes->First(); !equipes->Eof(); equipes->Next())
+        {
+            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
+            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
+        }
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::CarregarColaboradores()
+{
+    if (idsEquipes.empty())
+        preencherEquipes();
+    TWebUser* gestor = usuarioGestor();
+    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
+    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
+    if (escolhida == idsEquipes.end())
+        equipe = 0;
+    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
+    putPessoasEquipe(cmbColaboradores, true, false, {}, {}, equipe);
+    cmbColaboradores->ItemIndex = 0;
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbEquipesChange()
+{
+    const int i = cmbEquipes->ItemIndex;
+    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
+    if (TWebUser* gestor = usuarioGestor())
+        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    CarregarColaboradores();
+    cmbColaboradoresChange();
+}
+
+std::string TWebHomeGestorEmissaoReciboPagamentoEquipe::codigoPeriodo() const
+{
+    const int i = cmbPeriodos->ItemIndex;
+    const TItemBase* item = i >= 0 ? cmbPeriodos->Objects(i) : nullptr;
+    return item ? item->getCodigo() : std::string();
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbColaboradoresChange()
+{
+    std::string periodo = codigoPeriodo();
+    if (ultimoFormAcessado == "WEBMOSTRARPDFGESTOR" || ultimoFormAcessado == "TWEBMOSTRARPDFGESTOR")
+    {
+        ultimoFormAcessado.clear();
+        Variant guardado;
+        if (const TUserSession* s = sessao();
+            s && s->tryGetValorParametro(ClassName(), kCampoPeriodo, guardado) && !guardado.isNullOrEmpty())
+            periodo = guardado.asString();
+    }
+    putCompetenciasEquipe();
+    cmbPeriodos->ItemIndex = 0;
+    for (int i = 0; i < static_cast<int>(cmbPeriodos->Items.size()); ++i)
+        if (const TItemBase* item = cmbPeriodos->Objects(i); item && item->getCodigo() == periodo)
+            cmbPeriodos->ItemIndex = i;
+    if (cmbPeriodos->Items.empty())
+        cmbPeriodos->ItemIndex = -1;
+    carregarRecibos();
+    if (cmbColaboradores->ItemIndex >= 0)
+        if (const int64_t id = StrToIntDef(cmbColaboradores->getItemCodigo(0), -1); id >= 0)
+            if (TWebUser* gestor = usuarioGestor())
+                gestor->setIdPessoa(static_cast<int32_t>(id));
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbPeriodosChange()
+{
+    carregarRecibos();
+}
+
+std::vector<std::string> TWebHomeGestorEmissaoReciboPagamentoEquipe::getIdsSelecionados() const
+{
+    std::vector<std::string> ids;
+    if (cmbColaboradores->ItemIndex <= 0)
+    {
+        for (int i = 1; i < static_cast<int>(cmbColaboradores->Items.size()); ++i)
+            ids.push_back(cmbColaboradores->getItemCodigo(i));
+    }
+    else
+        ids.push_back(cmbColaboradores->getItemCodigo(cmbColaboradores->ItemIndex));
+    return ids;
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::putCompetenciasEquipe()
+{
+    cmbPeriodos->Clear();
+    const std::vector<std::string> ids = getIdsSelecionados();
+    // No member listed: no competence, rather than every competence of his teams.
+    if (ids.empty())
+        return;
+    TQueryBuilder b("competencias", "o");
+    b.setFields("o.id, o.ano, o.mes");
+    b.addLeftJoin("fp_processos", "p", "p.idcompetencia = o.id");
+    b.addLeftJoin("fp_calculado", "c", "c.idprocesso = p.id");
+    b.addLeftJoin("equipes_v", "e", "e.id = c.idpessoa");
+    b.addWhere("e.idgestor = :P0 and p.liberadoportal = '1' and e.id = any(cast(:P1 as int[]))");
+    b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    b.setParameter(1, Variant(arrayIds(ids)), TFieldType::ftString);
+    b.setGroupBy("o.id, o.ano, o.mes");
+    b.setOrderBy("o.ano desc, o.mes desc");
+    const std::unique_ptr<TExADOQuery> q = b.CreateQuery(true);
+    for (q->First(); !q->Eof(); q->Next())
+    {
+        const std::string texto =
+            nomeMes(static_cast<int>(q->FieldByName("mes").AsInteger())) + "/" + q->FieldByName("ano").AsString();
+        cmbPeriodos->AddItem(texto, std::make_unique<TItem>(q->FieldByName("id").AsString(), texto));
+    }
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::carregarRecibos()
+{
+    TQueryBuilder b("fp_calculado", "c");
+    b.setFields("co.mes, co.ano, fp.datainicio, fp.datafim, fp.processo, c.idprocesso, fp.idGrupoPagamento, "
+                "g.nome as nomeGrupoPagto, g.tipoFolha, fp.calcAdt13Fol, fp.complemento, p.tipoPessoa");
+    b.addLeftJoin("fp_processos", "fp", "fp.id = c.idprocesso");
+    b.addLeftJoin("equipes_v", "v", "v.id = c.idpessoa");
+    b.addLeftJoin("pessoas", "p", "p.id = c.idpessoa");
+    b.addLeftJoin("fp_grupos_pagamento", "g", "g.id = fp.idGrupoPagamento");
+    b.addLeftJoin("competencias", "co", "co.id = fp.idcompetencia");
+    b.addWhere("fp.calculado = '1' and fp.liberadoPortal = '1' and v.idgestor = :P0");
+    b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    const std::string membro =
+        cmbColaboradores->ItemIndex > 0 ? cmbColaboradores->getItemCodigo(cmbColaboradores->ItemIndex) : "";
+    if (!membro.empty())
+    {
+        b.addWhere("and c.idpessoa = :P1");
+        b.setParameter(1, Variant(StrToIntDef(membro, 0)), TFieldType::ftInteger);
+    }
+    else
+    {
+        b.addWhere("and c.idpessoa <> :P1");
+        b.setParameter(1, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    }
+    b.addWhere("and fp.idcompetencia = :P2");
+    b.setParameter(2, Variant(StrToIntDef(codigoPeriodo(), 0)), TFieldType::ftInteger);
+    b.addWhere("and ((c.evento = 'TLIQ' or c.evento = 'DESC' or c.evento = 'PROV') and c.valor > 0)");
+    b.setGroupBy("fp.idGrupoPagamento, g.nome, c.idprocesso, co.mes, co.ano, fp.datainicio, fp.datafim, fp.processo, "
+                 "g.tipoFolha, fp.calcAdt13Fol, fp.complemento, p.tipoPessoa");
+    b.setOrderBy("g.nome, co.ano desc, co.mes desc, p.tipoPessoa");
+    dsReciboPagamento->DataSet = nullptr;
+    qryReciboPagamento = b.CreateQuery(true);
+    for (const char* campo : {"datainicio", "datafim"})
+        qryReciboPagamento->FieldByName(campo).DisplayFormat = "dd/mm/yyyy";
+    dsReciboPagamento->DataSet = qryReciboPagamento.get();
+}
+
+TIWLabelRH* TWebHomeGestorEmissaoReciboPagamentoEquipe::rotuloHtml(const std::string& html)
+{
+    auto* l = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
+    l->SetParent(nullptr);
+    l->RawText = true;
+    l->Caption = html;
+    addToRecycledList(l);
+    return l;
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::renderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    static const char* const classes[] = {"visible-xs btn-container",
+                                          "hidden-xs",
+                                          "visible-xs",
+                                          "hidden-xs",
+                                          "hidden-xs",
+                                          "hidden-xs",
+                                          "visible-xs",
+                                          "hidden-xs",
+                                          "visible-xs"};
+    if (aRow == 0 || !qryReciboPagamento || aCol < 0 || aCol >= static_cast<int>(std::size(classes)))
+        return;
+    cell.Css = classes[aCol];
+    TDataSet& ds = *qryReciboPagamento;
+    const std::string tipo = Trim(ds.FieldByName("tipoPessoa").AsString());
+    switch (aCol)
+    {
+    case 0: {
+        TDrawPopUpGrid popup(true);
+        popup.addInfo("Processo", descricaoProcesso(ds));
+        popup.addInfo("Tipo recibo", getNomeTipoPessoa(tipo));
+        cell.Control = rotuloHtml(popup.getHTML(false));
+        break;
+    }
+    case 1:
+    case 2: {
+        // The row's keys stay on the server, in the link; the browser only names the link.
+        auto* link = criarLinkGrid(
+            this, tipo + ds.FieldByName("idprocesso").AsString() + "&" + ds.FieldByName("idGrupoPagamento").AsString(),
+            ds.FieldByName("nomeGrupoPagto").AsString(), "", [this](TIWControl* s) { ImprimirClick(s); });
+        link->SetParent(nullptr);
+        cell.Control = link;
+        break;
+    }
+    case 3:
+        cell.Text = descricaoProcesso(ds);
+        break;
+    case 4:
+        cell.Text = getNomeTipoPessoa(tipo);
+        break;
+    default:
+        break;
+    }
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::ImprimirClick(TIWControl* sender)
+{
+    if (!sender || !qryReciboPagamento || qryReciboPagamento->IsEmpty())
+        return;
+    const std::string& referencia = sender->Hint;
+    const size_t e = referencia.find('&');
+    if (referencia.size() < 2 || e == std::string::npos || e < 1)
+        return;
+    const std::string tipo = referencia.substr(0, 1);
+    const int64_t idProcesso = StrToIntDef(referencia.substr(1, e - 1), 0);
+    const int64_t idGrupo = StrToIntDef(referencia.substr(e + 1), 0);
+    TDataSet& ds = *qryReciboPagamento;
+    bool achou = false;
+    for (ds.First(); !ds.Eof() && !achou; ds.Next())
+        achou = ds.FieldByName("idProcesso").AsInteger() == idProcesso &&
+                ds.FieldByName("idGrupoPagamento").AsInteger() == idGrupo &&
+                Trim(ds.FieldByName("tipoPessoa").AsString()) == tipo;
+    if (!achou)
+        return;
+    ds.Prior();
+    if (TUserSession* s = sessao())
+        s->addParametro(ClassName(), kCampoPeriodo, Variant(codigoPeriodo()));
+    if (configurarRelatorioPadrao(tipo))
+        ImprimirRecibo(static_cast<int>(idProcesso), ds, tipo);
+}
+
+bool TWebHomeGestorEmissaoReciboPagamentoEquipe::configurarRelatorioPadrao(const std::string& tipoPessoa)
+{
+    return fImpressao.configurarRelatorioPadrao(tipoPessoa, true);
+}
+
+std::vector<int>
+TWebHomeGestorEmissaoReciboPagamentoEquipe::membrosConfirmados(const std::vector<std::string>& ids) const
+{
+    std::vector<int> numeros;
+    for (const std::string& id : ids)
+        if (int64_t n = 0; TryStrToInt(id, n) && n > 0)
+            numeros.push_back(static_cast<int>(n));
+    if (numeros.empty() || numeros.size() != ids.size())
+        return {};
+    TQueryBuilder b("equipes_v");
+    b.setFields("count(distinct id) quantidade");
+    b.addWhere("idGestor = :P0 and id = any(cast(:P1 as int[])) and id <> idGestor and inativo <> '1' and "
+               "tipoPessoa <> 'C'");
+    b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    b.setParameter(1, Variant(arrayIds(ids)), TFieldType::ftString);
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    const auto q = b.CreateQuery(true);
+    return q->FieldByName("quantidade").AsInteger() == static_cast<int64_t>(numeros.size()) ? numeros
+                                                                                            : std::vector<int>{};
+}
+
+void TWebHomeGestorEmissaoReciboPagamentoEquipe::ImprimirRecibo(int idProcesso, TDataSet& dataSet,
+                                                                const std::string& tipoPessoa)
+{
+    TPedidoReciboPagamento pedido;
+    pedido.gestor = true;
+    pedido.idProcesso = idProcesso;
+    pedido.processo = Trim(dataSet.FieldByName("processo").AsString());
+    pedido.tipoPessoa = tipoPessoa;
+    pedido.mes = static_cast<int>(dataSet.FieldByName("mes").AsInteger());
+    pedido.ano = static_cast<int>(dataSet.FieldByName("ano").AsInteger());
+    pedido.duasCopias = fImpressao.duasCopiasGestor();
+    // The members the page listed for him, each still one of his team members now, and a process still released.
+    const TUserSession* s = sessao();
+    const TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
+    if (!visao || !visao->temAcesso(guarda().pontoAcesso))
+    {
+        UserMessage("Você não tem permissão para acessar essa funcionalidade", "Atenção");
+        return;
+    }
+    pedido.idsPessoas = membrosConfirmados(getIdsSelecionados());
+    if (pedido.idsPessoas.empty() || !processoLiberadoPortal(idProcesso))
+    {
+        UserMessage("Não foram encontrados dados com estes parâmetros", "Erro");
+        return;
+    }
+    fImpressao.imprimir(pedido, *this);
+}
