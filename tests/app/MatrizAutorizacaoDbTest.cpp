@@ -65,6 +65,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
     {"TWebLoginRepositorio", aAnonimo, ""},
     {"TWebRepositorioRelatorios", aAdmin, ""},
+    {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento"},
+    {"TWebHomeGestorEmissaoReciboPagamentoEquipe", aGestor, "rel_recibo_pagamento_equipe", false, true},
 };
 
 // Every access point of the rows.
