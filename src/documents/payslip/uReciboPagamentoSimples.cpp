@@ -211,7 +211,7 @@ std::string TReciboPagamentoSimples::textoMensagem(TDataSet& pessoa)
     const std::string valor = FormatCurr("R$ ###,###,##0.00", pessoa.FieldByName("valor").AsCurrency());
     std::string texto =
         ConverteVariaveis({"<ValorLiquido>"}, {Variant(valor)}, Trim(fMensagem->FieldByName("valor").AsString()));
-    return ConverteConstantes(texto) + "\r";
+    return (fContexto ? ConverteConstantes(texto, *fContexto) : ConverteConstantes(texto)) + "\r";
 }
 
 void TReciboPagamentoSimples::putDataSetRecibo(TDataSet& DataSetOrigem)

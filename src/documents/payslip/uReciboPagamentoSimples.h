@@ -4,9 +4,12 @@
 // (`tmpImpressao`) as its detail, linked on "codHierarquia;nome;PESSOA_ID;". The k-th earning, informative line and
 // deduction of a person share the k-th row of the person's block; the net amount goes to the row after the last
 // kind's last line.
+#include "ConfiguradorTexto.h"
 #include "DataSet.h"
 #include "DbTypes.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,9 @@ public:
     // The message rows of the payslip kind the page read; not owned. Its current row's "valor" is the message.
     void setMensagem(TDataSet* mensagem) { fMensagem = mensagem; }
 
+    // The contexts of the message's constants; the portal's session when none is given.
+    void setContextoConstantes(const TContextoConstantes& contexto) { fContexto = contexto; }
+
     // Builds both datasets for the people of the kind in the process; empty when none has a net amount there.
     void gerarDados(const std::string& tipoPessoa, const std::vector<int>& idsPessoas, int idProcesso);
 
@@ -66,6 +72,7 @@ private:
     int fAnoHistorico = 0;
     std::string fProcessoHistorico;
     TDataSet* fMensagem = nullptr;
+    std::optional<TContextoConstantes> fContexto;
     TDataSet tmpImpressao;
     TDataSet tmpPessoas;
 };
