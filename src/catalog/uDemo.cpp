@@ -10,6 +10,7 @@
 #include "Transacao.h"
 #include "Util.h"
 #include "uDemoFerias.h"
+#include "uDemoFolha.h"
 #include "uDemoGravador.h"
 #include "uDemoPonto.h"
 #include "uEncrypt.h"
@@ -1043,6 +1044,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarRecibosFeriasDemo(conexao, g, grupo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
+        gravarFolhaDemo(conexao, g, grupo);
 
         // Recruitment: two open processes on the portal and one candidate enrolled in the first.
         int responsavel = ids.front();

@@ -1,0 +1,129 @@
+// The demo company's payroll as the payslip pages read it: the current month calculated and released while open, the
+// earlier months closed with their history twins, coherent totals for every receipt, and a payslip and a simple
+// receipt built from them.
+#include "ADOConnection.h"
+#include "ADOQuery.h"
+#include "CatalogoTeste.h"
+#include "EsquemaLido.h"
+#include "PgTeste.h"
+#include "uConsultaReciboPagamento.h"
+#include "uEstruturaRH.h"
+#include "uReciboPagamentoSimples.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ReciboDemoLidoDb : public PgTeste
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
+    static void SetUpTestSuite()
+    {
+        CatalogoTeste::instalar();
+        static_cast<TEstruturaRH&>(*dbStruct).montarCamposExtras(std::vector<TCampoCustom>{});
+    }
+    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
+
+    void SetUp() override
+    {
+        PgTeste::SetUp();
+        if (!HasFatalFailure())
+            c = conectar();
+    }
+    std::string valor(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+
+    std::unique_ptr<TADOConnection> c;
+};
+
+TEST_F(ReciboDemoLidoDb, theCurrentMonthIsReleasedOpenAndEveryReceiptAddsUp)
+{
+    EXPECT_EQ(valor("select count(*) from fp_processos where processo = 'fol' and calculado = '1' and "
+                    "liberadoPortal = '1' and fechado = '0'"),
+              "1");
+    EXPECT_EQ(valor("select count(*) from fp_processos where processo = 'cfo' and liberadoPortal = '1'"), "1");
+    // PROV is the sum of the earnings, DESC of the deductions, TLIQ their difference, for every receipt.
+    EXPECT_EQ(valor("select count(*) from (select c.idPessoa, c.idProcesso, "
+                    "sum(case when e.tipo = 'V' then c.valor else 0 end) v, "
+                    "sum(case when e.tipo = 'D' then c.valor else 0 end) d, "
+                    "sum(case when c.evento = 'PROV' then c.valor else 0 end) prov, "
+                    "sum(case when c.evento = 'DESC' then c.valor else 0 end) des, "
+                    "sum(case when c.evento = 'TLIQ' then c.valor else 0 end) liq "
+                    "from fp_calculado c join fp_eventos e on e.codigo = c.evento group by c.idPessoa, c.idProcesso) t "
+                    "where t.v <> t.prov or t.d <> t.des or t.liq <> t.prov - t.des"),
+              "0");
+    EXPECT_GT(std::stoi(valor("select count(*) from fp_calculado where evento = 'TLIQ'")), 100);
+    for (const char* base : {"PSNO", "FGNO", "IRBN", "DSNO"})
+        EXPECT_GT(std::stoi(valor(std::string("select count(*) from fp_calculado where evento = '") + base + "'")), 0)
+            << base;
+    EXPECT_EQ(valor("select count(*) from (select distinct idPessoa, idProcesso from fp_calculado where evento = "
+                    "'TLIQ') t where not exists (select 1 from pessoas_info_processos i where i.idPessoa = t.idPessoa "
+                    "and i.idProcesso = t.idProcesso)"),
+              "0");
+    // Every closed process has the history twins of its month; the open one has none.
+    EXPECT_EQ(valor("select count(*) from fp_processos pr join competencias m on m.id = pr.idCompetencia where "
+                    "pr.fechado = '1' and not exists (select 1 from hist_pessoas h where h.hist_ano = m.ano and "
+                    "h.hist_mes = m.mes and h.hist_processo = pr.processo)"),
+              "0");
+    EXPECT_EQ(valor("select count(*) from hist_cargos h join competencias m on h.hist_ano = m.ano and h.hist_mes = "
+                    "m.mes join fp_processos pr on pr.idCompetencia = m.id and pr.fechado = '0'"),
+              "0");
+    EXPECT_EQ(valor("select count(*) from portal_configuracao pc join relatorios r on r.id = pc.idModeloReciboPag "
+                    "join relatorios s on s.id = pc.idModeloReciboDir where r.nome = 'RptContraCheque' and s.nome = "
+                    "'RptReciboPagamentoSimples' and pc.idModeloReciboAut = pc.idModeloReciboDir and "
+                    "pc.idModeloReciboEst = pc.idModeloReciboDir"),
+              "1");
+    EXPECT_NE(valor("select valor from custom_textos where modulo = 'contracheque'").find("<colaborador.nome>"),
+              std::string::npos);
+}
+
+TEST_F(ReciboDemoLidoDb, aClosedMonthsPayslipAndADirectorsReceiptPrintFromTheDemo)
+{
+    // The latest closed month's payroll of an employee, read from the history twins.
+    const TPgResult r = c->executar(
+        "select pr.id, c.idPessoa, m.mes, m.ano from fp_processos pr join competencias m on m.id = pr.idCompetencia "
+        "join fp_calculado c on c.idProcesso = pr.id and c.evento = '0001' where pr.processo = 'fol' and pr.fechado = "
+        "'1' order by m.ano desc, m.mes desc, c.idPessoa limit 1");
+    ASSERT_EQ(r.linhas(), 1);
+    TConsultaReciboPagamento recibo(*c);
+    recibo.fPorColaborador = true;
+    recibo.setIdPessoa(std::stoi(r.valor(0, 1)));
+    recibo.setProcIds({std::stoi(r.valor(0, 0))});
+    recibo.setProcesso("fol");
+    TADOQuery mensagem(c.get());
+    mensagem.setSQL("select * from custom_textos where modulo = 'contracheque'");
+    mensagem.Open();
+    recibo.setMensagem(&mensagem);
+    TContextoConstantes k;
+    recibo.fContextoConstantes = k;
+    recibo.fContextoConstantesDado = true;
+    recibo.processarDados();
+    TDataSet& cab = recibo.getQueryContraCheque();
+    ASSERT_FALSE(cab.IsEmpty());
+    cab.Last();
+    const std::string liquido =
+        valor("select valor from fp_calculado where evento = 'TLIQ' and idProcesso = " + std::string(r.valor(0, 0)) +
+              " and idPessoa = " + r.valor(0, 1));
+    EXPECT_DOUBLE_EQ(cab.FieldByName("valor_liquido").AsFloat(), std::stod(liquido));
+    EXPECT_GT(cab.FieldByName("base_fgts").AsFloat(), 0);
+    EXPECT_EQ(cab.FieldByName("mensagem").AsString().find("<colaborador.nome>"), std::string::npos)
+        << "the placeholder is replaced";
+    EXPECT_NE(cab.FieldByName("mensagem").AsString().find(cab.FieldByName("NomeColaborador").AsString()),
+              std::string::npos)
+        << cab.FieldByName("mensagem").AsString();
+
+    // The director's pro-labore of the current month.
+    const TPgResult d = c->executar(
+        "select pr.id, p.id from fp_processos pr join fp_calculado c on c.idProcesso = pr.id and c.evento = '0050' "
+        "join pessoas p on p.id = c.idPessoa where pr.processo = 'fol' and pr.fechado = '0' limit 1");
+    ASSERT_EQ(d.linhas(), 1);
+    TReciboPagamentoSimples simples(*c, TReciboPagamentoSimples::TVariante::vColaborador);
+    simples.setContextoConstantes(TContextoConstantes{});
+    simples.gerarDados("D", {std::stoi(d.valor(0, 1))}, std::stoi(d.valor(0, 0)));
+    ASSERT_FALSE(simples.getImpressao().IsEmpty());
+    simples.getImpressao().First();
+    EXPECT_EQ(simples.getImpressao().FieldByName("eventoV").AsString(), "0050");
+    EXPECT_EQ(simples.getImpressao().FieldByName("eventoD").AsString(), "0900");
+}
+
+} // namespace
