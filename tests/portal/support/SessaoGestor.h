@@ -69,7 +69,8 @@ inline std::vector<std::string> todosPontosGestor()
             "peg_habilidades",
             "peg_competencias",
             "peg_idiomas",
-            "peg_caract_personalidade"};
+            "peg_caract_personalidade",
+            "rel_recibo_pagamento_equipe"};
 }
 
 inline std::unique_ptr<TWebUser> usuario(int32_t id, const std::string& nivel)
