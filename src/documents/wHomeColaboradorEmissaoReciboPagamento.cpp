@@ -2,6 +2,7 @@
 
 #include "ApiUtil.h"
 #include "CustomQuery.h"
+#include "DbTypes.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWDBGridsRH.h"
@@ -247,6 +248,11 @@ void TWebHomeColaboradorEmissaoReciboPagamento::ImprimirRecibo(int idProcesso, T
     {
         if (fImpressao.imprimir(pedido, *this))
             TTuvexLogRecibo::registrar(lrPagamento, idPessoa, idProcesso);
+    }
+    catch (const EDatabaseError&)
+    {
+        // Its text names tables and statements: the framework shows it as an incident and logs the detail.
+        throw;
     }
     catch (const EBaseException& e)
     {

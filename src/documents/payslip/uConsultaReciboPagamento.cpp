@@ -141,6 +141,8 @@ std::unique_ptr<TADOQuery> TConsultaReciboPagamento::abrir(TQueryBuilder& builde
     const std::string ids = arrayIds(procIDs), pessoas = arrayIds(pessoasFiltradas());
     for (TParam& p : q->Parameters())
         p.setValue(Variant(SameText(p.Name(), "ids") ? ids : pessoas));
+    if (fAoConsultar)
+        fAoConsultar(*q);
     q->Open();
     return q;
 }

@@ -8,6 +8,7 @@
 #include "DbTypes.h"
 #include "uPontoRecibo.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,9 @@ public:
     void montarConsulta();
     void montarConsultaRateada();
 
+    // Sees each statement the build opens on its connection, as it is opened (benches compare them run alone).
+    void setAoConsultar(std::function<void(TADOQuery&)> f) { fAoConsultar = std::move(f); }
+
     // The contexts of the constants; the portal's session by default.
     TContextoConstantes fContextoConstantes;
     bool fContextoConstantesDado = false;
@@ -169,6 +173,7 @@ private:
     TListaVariaveis fListaVariaveis;
     bool fExibirMovimentacoes = false;
     int fContador = 0;
+    std::function<void(TADOQuery&)> fAoConsultar;
 };
 
 // A personnel movement as a message line: "Férias desde 01/03/2024", "Licença de 01/03/2024 até 01/03/2024, 1 dia".

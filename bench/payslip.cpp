@@ -1,0 +1,193 @@
+// One employee's payslip datasets of the current month on the demo company (header rows, lines, parameters, the
+// message) beside the same statements run alone on a plain libpq connection, their rows fetched and nothing else
+// done. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
+#include "ADOConnection.h"
+#include "ADOQuery.h"
+#include "Formatacao.h"
+#include "RelatorMediana.h"
+#include "SqlParams.h"
+#include "uConsultaReciboPagamento.h"
+#include "uDemo.h"
+#include "uEstruturaRH.h"
+#include "uSchemaBanco.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <libpq-fe.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string env(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+const std::string ESQUEMA = "bench_recibo_" + std::to_string(getpid());
+std::unique_ptr<TADOConnection> gConexao;
+std::unique_ptr<TADOQuery> gMensagem;
+PGconn* gRaw = nullptr;
+int gPessoa = 0;
+int gProcesso = 0;
+
+struct TInstrucao
+{
+    std::string sql;
+    std::vector<std::string> valores;
+};
+std::vector<TInstrucao> gInstrucoes;
+
+TParametrosConexao parametros(const std::string& esquema)
+{
+    TParametrosConexao p;
+    p.servidor = env("PGHOST");
+    p.porta = env("PGPORT");
+    p.database = env("PGDATABASE", "quorinax_test");
+    p.usuario = env("PGUSER", "postgres");
+    p.esquema = esquema;
+    return p;
+}
+
+// The demo company in a schema of its own, and the employee whose payslip of the open month is built.
+void preparar()
+{
+    TADOConnection admin;
+    admin.setParametros(parametros(""));
+    admin.Open();
+    std::ostringstream saida;
+    montarSchemaBanco(admin, ESQUEMA, true, saida);
+    dbStruct = std::make_unique<TEstruturaRH>();
+    gConexao = std::make_unique<TADOConnection>();
+    gConexao->setParametros(parametros(ESQUEMA));
+    gConexao->Open();
+    TOpcoesDemo opcoes;
+    opcoes.hoje = Now();
+    carregarDemo(*gConexao, opcoes);
+    const TPgResult r = gConexao->executar(
+        "select pr.id, c.idPessoa from fp_processos pr join fp_calculado c on c.idProcesso = pr.id and c.evento = "
+        "'0001' where pr.processo = 'fol' and pr.fechado = '0' and pr.liberadoPortal = '1' order by c.idPessoa "
+        "limit 1");
+    if (r.linhas() != 1)
+    {
+        std::cerr << "a empresa de demonstração não tem folha do mês liberada\n";
+        std::exit(1);
+    }
+    gProcesso = std::stoi(r.valor(0, 0));
+    gPessoa = std::stoi(r.valor(0, 1));
+    gMensagem = std::make_unique<TADOQuery>(gConexao.get());
+    gMensagem->setSQL("select * from custom_textos where modulo = 'contracheque'");
+    gMensagem->Open();
+
+    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
+                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
+    gRaw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(gRaw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::exit(1);
+    }
+    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public, oracle").c_str()));
+}
+
+void limpar()
+{
+    gMensagem.reset();
+    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
+    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
+    PQfinish(gRaw);
+    gConexao.reset();
+}
+
+// The payslip as the employee page builds it; the observer, when given, sees each statement.
+void montarRecibo(const std::function<void(TADOQuery&)>& observador)
+{
+    TConsultaReciboPagamento recibo(*gConexao);
+    recibo.setAoConsultar(observador);
+    recibo.fPorColaborador = true;
+    recibo.setIdPessoa(gPessoa);
+    recibo.setProcIds({gProcesso});
+    recibo.setProcesso("fol");
+    recibo.setMensagem(gMensagem.get());
+    recibo.setDescricaoCompetencia("Competência do mês");
+    TContextoConstantes k;
+    k.agora = EncodeDate(2024, 3, 10);
+    recibo.fContextoConstantes = k;
+    recibo.fContextoConstantesDado = true;
+    recibo.processarDados();
+    benchmark::DoNotOptimize(recibo.getQueryVerbas().RecordCount());
+}
+
+std::string texto(const Variant& v)
+{
+    if (v.isNull())
+        return "";
+    if (v.tipo() == TVarType::varDate)
+        return FormatDateTime("yyyy-mm-dd hh:nn:ss", v.asDateTime());
+    return v.asString();
+}
+
+void gravarInstrucoes()
+{
+    gInstrucoes.clear();
+    montarRecibo([](TADOQuery& q) {
+        const TSqlComParametros p = ParseSQLParams(q.SQL());
+        TInstrucao i{p.sql, std::vector<std::string>(static_cast<size_t>(p.quantidade))};
+        for (size_t k = 0; k < p.nomes.size(); ++k)
+            i.valores[static_cast<size_t>(p.posicoes[k])] = texto(q.Parameters().ParamByName(p.nomes[k]).Value());
+        gInstrucoes.push_back(std::move(i));
+    });
+}
+
+void BM_Recibo_Nosso(benchmark::State& state)
+{
+    for (auto _ : state)
+        montarRecibo(nullptr);
+}
+
+void BM_Recibo_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const auto& i : gInstrucoes)
+        {
+            std::vector<const char*> valores;
+            for (const auto& v : i.valores)
+                valores.push_back(v.c_str());
+            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
+                                       nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            {
+                std::cerr << PQresultErrorMessage(r);
+                std::exit(1);
+            }
+            size_t tamanho = 0;
+            for (int l = 0; l < PQntuples(r); ++l)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    tamanho += std::string(PQgetvalue(r, l, c)).size();
+            benchmark::DoNotOptimize(tamanho);
+            PQclear(r);
+        }
+}
+
+BENCHMARK(BM_Recibo_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Recibo_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    gravarInstrucoes();
+    RelatorMediana relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    if (const auto razao = relator.razao("Recibo", "Recibo"))
+        std::printf("Recibo de pagamento (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n", gInstrucoes.size(),
+                    *razao);
+    limpar();
+    benchmark::Shutdown();
+    return 0;
+}
