@@ -140,16 +140,6 @@ void TWebHomeColaboradorEmissaoReciboPagamento::consultarRecibosAnteriores()
     dsRecibosAnteriores->DataSet = qryRecibosAnteriores.get();
 }
 
-TIWLabelRH* TWebHomeColaboradorEmissaoReciboPagamento::rotuloHtml(const std::string& html)
-{
-    auto* l = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
-    l->SetParent(nullptr);
-    l->RawText = true;
-    l->Caption = html;
-    addToRecycledList(l);
-    return l;
-}
-
 std::string TWebHomeColaboradorEmissaoReciboPagamento::getCompetenciaProcesso(TDataSet& ds) const
 {
     if (ds.IsEmpty())
@@ -170,7 +160,7 @@ void TWebHomeColaboradorEmissaoReciboPagamento::renderCell(TDataSet* ds, TIWGrid
     if (aCol == 0)
     {
         cell.Css = "badge-container";
-        cell.Control = rotuloHtml(getSpanTipoPessoa(ds->FieldByName("tipopessoa").AsString(), ""));
+        cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(ds->FieldByName("tipopessoa").AsString(), ""));
     }
     else if (aCol == 1)
     {

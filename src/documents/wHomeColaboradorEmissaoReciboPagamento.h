@@ -49,7 +49,6 @@ protected:
 
 private:
     void renderCell(TDataSet* ds, TIWGridCell& cell, int aRow, int aCol);
-    TIWLabelRH* rotuloHtml(const std::string& html);
     // Whether the login may print this person's payslip of this process now.
     bool podeImprimir(int idProcesso, int idPessoa) const;
     std::string cpfColaborador() const;

@@ -283,16 +283,6 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::carregarRecibos()
     dsReciboPagamento->DataSet = qryReciboPagamento.get();
 }
 
-TIWLabelRH* TWebHomeGestorEmissaoReciboPagamentoEquipe::rotuloHtml(const std::string& html)
-{
-    auto* l = Create<TIWLabelRH>("lblCelula" + RandomHex(6));
-    l->SetParent(nullptr);
-    l->RawText = true;
-    l->Caption = html;
-    addToRecycledList(l);
-    return l;
-}
-
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::renderCell(TIWGridCell& cell, int aRow, int aCol)
 {
     static const char* const classes[] = {"visible-xs btn-container",
@@ -315,7 +305,7 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::renderCell(TIWGridCell& cell, i
         TDrawPopUpGrid popup(true);
         popup.addInfo("Processo", descricaoProcesso(ds));
         popup.addInfo("Tipo recibo", getNomeTipoPessoa(tipo));
-        cell.Control = rotuloHtml(popup.getHTML(false));
+        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
         break;
     }
     case 1:

@@ -54,7 +54,6 @@ private:
     void preencherEquipes();
     std::string codigoPeriodo() const;
     void renderCell(TIWGridCell& cell, int aRow, int aCol);
-    TIWLabelRH* rotuloHtml(const std::string& html);
     // The ids, when every one is an active member of the manager's teams now; empty otherwise.
     std::vector<int> membrosConfirmados(const std::vector<std::string>& ids) const;
 
