@@ -237,4 +237,28 @@ TEST_F(ReciboPagamentoPaginasDb, TheManagerPrintsHisTeamsPayslipsAndNeverAnother
     EXPECT_EQ(pdfMostrado(b), "");
 }
 
+TEST_F(ReciboPagamentoPaginasDb, EveryShippedPayslipLayoutPrintsWithTheDatasetsItsFileNameChooses)
+{
+    // The apportioned layout reads the apportioned events, which this company does not have: nothing to print.
+    for (const auto& [modelo, imprime] :
+         std::initializer_list<std::pair<const char*, bool>>{{"RptContraChequeVertical", true},
+                                                             {"RptContraChequeEspelho", true},
+                                                             {"RptContraChequeComplementar", true},
+                                                             {"RptContraChequeRateado", false}})
+    {
+        SCOPED_TRACE(modelo);
+        conexao->Execute(std::string("update portal_configuracao set idModeloReciboPag = (select id from relatorios "
+                                     "where sistema = '1' and nome = '") +
+                         modelo + "')");
+        NavegadorSessao b = entrar("colaborador", {"rel_recibo_pagamento"});
+        ASSERT_EQ(b.abrir("TWebHomeColaboradorEmissaoReciboPagamento"), "aberta");
+        const std::string pagina = b.get();
+        b.evento(linkDoTipo(pagina, "funcionario"), "click", {}, pagina);
+        const std::string texto = pdfMostrado(b);
+        EXPECT_EQ(texto.find("Salário base") != std::string::npos, imprime) << texto;
+        EXPECT_EQ(texto.find("MARIANA GESTORA SOUZA") != std::string::npos, imprime);
+    }
+    EXPECT_EQ(valor("select count(*) from log_emissao_comprovantes"), "1") << "one row, moved forward by each print";
+}
+
 } // namespace
