@@ -87,8 +87,10 @@ describe('recibos de pagamento na empresa de demonstração', () => {
         let recebido = null;
         await page.route('**/qx/cache/**', async (route) => {
             const resposta = await route.fetch();
-            recebido = await resposta.body();
-            await route.fulfill({ response: resposta, body: recebido });
+            const corpo = await resposta.body();
+            // The viewer may ask twice; the one-time address answers the file once.
+            if (corpo.subarray(0, 5).toString() === '%PDF-') recebido = corpo;
+            await route.fulfill({ response: resposta, body: corpo });
         });
         await acao();
         await page.waitForSelector('iframe.pdfFrame, #LBLURL', { timeout: 30000 });
@@ -169,6 +171,19 @@ describe('recibos de pagamento na empresa de demonstração', () => {
         await page.locator('#LNKVOLTAR').click();
         await page.locator('#CMBPERIODOS').waitFor();
         assert.equal(await page.locator('#CMBPERIODOS').inputValue(), escolhida);
+
+        // One member: his payslip alone.
+        const membro = page.locator('#CMBCOLABORADORES option', { hasText: /^ID: \d+ - / }).first();
+        const rotulo = await membro.innerText();
+        await page.locator('#CMBCOLABORADORES').selectOption(await membro.getAttribute('value'));
+        await page.waitForFunction((v) => document.querySelector('#CMBCOLABORADORES')?.selectedOptions[0]?.text === v,
+            rotulo);
+        const linha = page.locator('#GRIDRECIBOPAGAMENTO a[id^="LNKGRID"]').first();
+        await linha.waitFor();
+        const sozinho = await pdfImpresso(page, () => linha.click());
+        const nomeMembro = rotulo.replace(/^ID: \d+ - /, '');
+        assert.ok(sozinho.toUpperCase().includes(nomeMembro.toUpperCase()), sozinho);
+        assert.equal((sozinho.match(/Recibo de Pagamento/g) ?? []).length, 1, sozinho);
         await fechar();
     });
 });
