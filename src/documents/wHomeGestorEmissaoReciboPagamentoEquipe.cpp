@@ -342,13 +342,16 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::ImprimirClick(TIWControl* sende
     const int64_t idGrupo = StrToIntDef(referencia.substr(e + 1), 0);
     TDataSet& ds = *qryReciboPagamento;
     bool achou = false;
-    for (ds.First(); !ds.Eof() && !achou; ds.Next())
-        achou = ds.FieldByName("idProcesso").AsInteger() == idProcesso &&
-                ds.FieldByName("idGrupoPagamento").AsInteger() == idGrupo &&
-                Trim(ds.FieldByName("tipoPessoa").AsString()) == tipo;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ds.FieldByName("idProcesso").AsInteger() == idProcesso &&
+            ds.FieldByName("idGrupoPagamento").AsInteger() == idGrupo &&
+            Trim(ds.FieldByName("tipoPessoa").AsString()) == tipo)
+        {
+            achou = true;
+            break;
+        }
     if (!achou)
         return;
-    ds.Prior();
     if (TUserSession* s = sessao())
         s->addParametro(ClassName(), kCampoPeriodo, Variant(codigoPeriodo()));
     if (configurarRelatorioPadrao(tipo))

@@ -261,4 +261,35 @@ TEST_F(ReciboPagamentoPaginasDb, EveryShippedPayslipLayoutPrintsWithTheDatasetsI
     EXPECT_EQ(valor("select count(*) from log_emissao_comprovantes"), "1") << "one row, moved forward by each print";
 }
 
+TEST_F(ReciboPagamentoPaginasDb, TheManagersRowsOfOneProcessForTwoKindsPrintEachItsOwnReceipt)
+{
+    // Ines (5), an intern of his team, is paid in the same process and payment group as Bruno.
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, codHierarquia, remuneracao) "
+                     "values (5, '5', 'INES ESTAGIARIA', 'E', '0', '86288366757', '01', 1500)");
+    conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (5, 10)");
+    inserir("fp_eventos",
+            {{"codigo", "'0070'"}, {"nome", "'Bolsa auxílio'"}, {"tipo", "'V'"}, {"imprimerecibopag", "'1'"}});
+    calcular(5, "0070", 1500, 0);
+    conexao->Execute("update portal_configuracao set idModeloReciboEst = idModeloReciboDir");
+    NavegadorSessao b = entrar("gestor", {"rel_recibo_pagamento_equipe"});
+    ASSERT_EQ(b.abrir("TWebHomeGestorEmissaoReciboPagamentoEquipe"), "aberta");
+    for (const auto& [tipo, esperado, alheio] :
+         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"Funcionário", "Salário base", "INES"}, {"Estagiário", "Bolsa auxílio", "BRUNO"}})
+    {
+        SCOPED_TRACE(tipo);
+        const std::string pagina = b.get();
+        std::smatch m;
+        const std::regex linha(
+            std::string("<tr>(?:(?!</tr>)[\\s\\S])*?id=\"(LNKGRID[0-9A-Fa-f]+)\"(?:(?!</tr>)[\\s\\S])*?>") + tipo +
+            "<");
+        ASSERT_TRUE(std::regex_search(pagina, m, linha)) << pagina;
+        b.evento(m[1].str(), "click", {}, pagina);
+        const std::string texto = pdfMostrado(b);
+        EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
+        EXPECT_EQ(texto.find(alheio), std::string::npos) << texto;
+        b.evento("LNKVOLTAR", "click", {}, b.get());
+    }
+}
+
 } // namespace
