@@ -132,10 +132,7 @@ bool TImpressaoReciboPagamento::configurarRelatorioPadrao(const std::string& tip
         return false;
     }
     fIdModelo = static_cast<int>(q->FieldByName(coluna).AsInteger());
-    // The shipped templates are stored under their file's name ("RptContraCheque.json"); the layout is the name.
     fNomeArquivo = Trim(q->FieldByName("nomearquivo").AsString());
-    if (fNomeArquivo.size() > 5 && SameText(fNomeArquivo.substr(fNomeArquivo.size() - 5), ".json"))
-        fNomeArquivo.resize(fNomeArquivo.size() - 5);
     fMostrarSaldoBH = q->FieldByName("mostrarSaldoBH").AsString() == "1";
     fDuasCopias = gestor && q->FieldByName("gestorDuasCopiasFolha").AsString() == "1";
     fExibirMovimentacoes = Trim(q->FieldByName("recpag_exibirMovimentacoes").AsString()) == "1";

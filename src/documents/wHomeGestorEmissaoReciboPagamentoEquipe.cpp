@@ -133,39 +133,16 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::IWAppFormRender()
         AddToInitProc("fieldsetControl(\"semInformacao\");");
 }
 
-void TWebHomeGestorEmissaoReciboPagamentoEquipe::preencherEquipes()
-{
-    cmbEquipes->Clear();
-    idsEquipes.clear();
-    TDataSet* equipes = dsEquipesFiltro->DataSet;
-    if (equipes && equipes->Active())
-        for (equipes->First(); !equipes->Eof(); equipes->Next())
-        {
-            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
-            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
-        }
-}
-
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::CarregarColaboradores()
 {
-    if (idsEquipes.empty())
-        preencherEquipes();
-    TWebUser* gestor = usuarioGestor();
-    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
-    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
-    if (escolhida == idsEquipes.end())
-        equipe = 0;
-    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
+    const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
     putPessoasEquipe(cmbColaboradores, true, false, {}, {}, equipe);
     cmbColaboradores->ItemIndex = 0;
 }
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbEquipesChange()
 {
-    const int i = cmbEquipes->ItemIndex;
-    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
-    if (TWebUser* gestor = usuarioGestor())
-        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    escolherEquipe(*cmbEquipes, idsEquipes);
     CarregarColaboradores();
     cmbColaboradoresChange();
 }

@@ -51,7 +51,6 @@ protected:
     int32_t membroGuardado() const override;
 
 private:
-    void preencherEquipes();
     std::string codigoPeriodo() const;
     void renderCell(TIWGridCell& cell, int aRow, int aCol);
     // The ids, when every one is an active member of the manager's teams now; empty otherwise.
