@@ -348,8 +348,11 @@ private:
         }
         fElemento.clear();
         const auto& subs = lista(b, "subreports");
-        if (!subs.empty() && (sub || banda.tipo != TTipoBanda::tbDetalhe))
-            erro("sub-relatórios só cabem na banda detail principal");
+        // A group band draws the details of its group's rows (totals of one receipt below its lines).
+        const bool aceitaSub = banda.tipo == TTipoBanda::tbDetalhe || banda.tipo == TTipoBanda::tbCabecalhoGrupo ||
+                               banda.tipo == TTipoBanda::tbRodapeGrupo;
+        if (!subs.empty() && (sub || !aceitaSub))
+            erro("sub-relatórios só cabem na banda detail principal e nas bandas de grupo");
         const std::string bandaMestre = fBanda;
         for (const auto& s : subs)
         {

@@ -67,6 +67,7 @@ std::string chaveLinha(const std::vector<TField*>& campos)
 struct TBloco
 {
     double altura = 0;
+    bool novaPagina = false; // a subreport band that starts a page of its own (only when it has rows to print)
     std::vector<TItemExibicao> itens;
     std::vector<size_t> numerados; // items whose text holds "{n}" or "{m}"
 };
@@ -284,8 +285,14 @@ private:
     {
         if (!imprime(b))
             return;
+        colocarComSubRelatorios(b, {}, b.pipeline, linha);
+    }
+
+    // The band, then the details of the master row it stands on, kept together when the band asks so.
+    void colocarComSubRelatorios(const TBandaModelo& b, const std::vector<int>& linhasGrupo, int pipeline, int linha)
+    {
         std::vector<TBloco> blocos;
-        blocos.push_back(renderizar(b, {}, b.pipeline));
+        blocos.push_back(renderizar(b, linhasGrupo, pipeline));
         for (const auto& sub : b.subRelatorios)
         {
             const auto linhas = linhasDetalhe(sub.pipeline);
@@ -294,18 +301,18 @@ private:
             irPara(sub.pipeline, linhas.front());
             for (const auto& sb : sub.bandas)
                 if (sb.tipo == TTipoBanda::tbTitulo && imprime(sb))
-                    blocos.push_back(renderizar(sb, {}, sub.pipeline));
+                    blocos.push_back(renderizarSub(sb, {}, sub.pipeline));
             for (int r : linhas)
             {
                 irPara(sub.pipeline, r);
                 for (const auto& sb : sub.bandas)
                     if (sb.tipo == TTipoBanda::tbDetalhe && imprime(sb))
-                        blocos.push_back(renderizar(sb, {}, sub.pipeline));
+                        blocos.push_back(renderizarSub(sb, {}, sub.pipeline));
             }
             for (const auto& sb : sub.bandas)
                 if (sb.tipo == TTipoBanda::tbSumario && imprime(sb))
-                    blocos.push_back(renderizar(sb, linhas, sub.pipeline));
-            irPara(b.pipeline, linha);
+                    blocos.push_back(renderizarSub(sb, linhas, sub.pipeline));
+            irPara(pipeline, linha);
         }
         if (b.manterJunto)
         {
@@ -332,13 +339,22 @@ private:
     {
         if (!imprime(b))
             return;
-        if (b.iniciarNovaPagina)
-            novaPaginaSeUsada();
-        colocar(renderizar(b, linhas, pipeline));
+        colocarComSubRelatorios(b, linhas, pipeline, fLinhaAtual[static_cast<size_t>(pipeline)]);
+    }
+
+    // A sub-report band that starts a new page does so only when it prints, so a receipt without such details gets
+    // no empty page.
+    TBloco renderizarSub(const TBandaModelo& b, const std::vector<int>& linhas, int pipeline)
+    {
+        TBloco bl = renderizar(b, linhas, pipeline);
+        bl.novaPagina = b.iniciarNovaPagina;
+        return bl;
     }
 
     void colocar(TBloco bloco)
     {
+        if (bloco.novaPagina)
+            novaPaginaSeUsada();
         if (fUsada && fY + bloco.altura > fLimite)
             novaPagina();
         assentar(std::move(bloco), fY);

@@ -74,6 +74,9 @@ TEST(ModeloRelatorio, FaultsNameTheBandAndElement)
         {comBandas(R"({"kind":"detail","subreports":[{"pipeline":"DBPipeline2","bands":[{"kind":"pageFooter"}]}]})"),
          "Modelo de relatório inválido (banda 1 (detail), sub-relatório DBPipeline2 banda 1 (pageFooter)): um "
          "sub-relatório aceita só bandas title, detail e summary"},
+        {comBandas(R"({"kind":"detail"},{"kind":"summary","subreports":[{"pipeline":"DBPipeline2"}]})"),
+         "Modelo de relatório inválido (banda 2 (summary)): sub-relatórios só cabem na banda detail principal e nas "
+         "bandas de grupo"},
         {comBandas(R"({"kind":"detail","pipeline":"DBPipeline16"})"),
          "Modelo de relatório inválido (banda 1 (detail)): pipeline desconhecido \"DBPipeline16\""},
         {comBandas(R"({"kind":"detail","height_mm":-3})"),

@@ -179,3 +179,40 @@ TEST(MotorRelatorio, StartNewPageAndOversizedBands)
     EXPECT_EQ(lista.paginas[2].itens.at(0).texto, "Bruno Lima");
     EXPECT_EQ(lista.paginas[3].itens.at(0).texto, "Resumo");
 }
+
+// Receipts whose master rows are their lines: each group's footer draws the details linked to the group's rows (its
+// totals), and a sub-report title that starts a page does so only for the groups that have such details.
+TEST(MotorRelatorio, GroupFooterDrawsTheDetailsOfItsGroup)
+{
+    const std::string json = R"j({"format":"quorinax-report","version":1,"bands":[
+      {"kind":"groupHeader","break":"id","elements":[{"type":"expression","expression":"'Recibo ' + id"}],
+       "height_mm":5},
+      {"kind":"detail","height_mm":5,"elements":[{"type":"field","field":"descricao"}]},
+      {"kind":"groupFooter","break":"id","height_mm":5,"elements":[{"type":"text","text":"Totais"}],
+       "subreports":[
+         {"pipeline":"DBPipeline2","bands":[{"kind":"detail","height_mm":5,"elements":[
+           {"type":"field","field":"liquido","mask":"###,###,##0.00"}]}]},
+         {"pipeline":"DBPipeline3","bands":[
+           {"kind":"title","height_mm":5,"startNewPage":true,"elements":[{"type":"text","text":"Médias"}]},
+           {"kind":"detail","height_mm":5,"elements":[{"type":"field","field":"media"}]}]}]}]})j";
+    using T = TFieldType;
+    auto linhas = dataSetTeste({{"id", T::ftInteger}, {"descricao", T::ftString}},
+                               {{int64_t{1}, "Férias"}, {int64_t{1}, "IRRF"}, {int64_t{2}, "Férias"}});
+    auto totais = dataSetTeste({{"id", T::ftInteger}, {"liquido", T::ftCurrency}},
+                               {{int64_t{2}, Currency(200)}, {int64_t{1}, Currency(100)}});
+    auto medias = dataSetTeste({{"id", T::ftInteger}, {"media", T::ftString}}, {{int64_t{1}, "HE50"}});
+    const auto m = carregarModeloRelatorio(json, funcoesTeste());
+    const auto lista = montarRelatorio(
+        *m, {{linhas.get(), totais.get(), medias.get()}, {"id", "id"}, nullptr, kImpressao}, TMedidorPango());
+    std::vector<std::vector<std::string>> paginas;
+    for (const auto& p : lista.paginas)
+    {
+        paginas.emplace_back();
+        for (const auto& it : p.itens)
+            paginas.back().push_back(it.texto);
+    }
+    const std::vector<std::vector<std::string>> esperado = {
+        {"Recibo 1", "Férias", "IRRF", "Totais", "100,00"},
+        {"Médias", "HE50", "Recibo 2", "Férias", "Totais", "200,00"}};
+    EXPECT_EQ(paginas, esperado);
+}
