@@ -15,6 +15,7 @@
 #include "uDemoPonto.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
+#include "uRelatoriosSistema.h"
 
 #include <map>
 #include <set>
@@ -854,6 +855,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                               {"permitirVisualizarSalario", "1"}});
         conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
                          "', 'hex') where logomarca is null");
+        // The documents print on the templates the program ships.
+        preencherModelosPortal(conexao);
 
         // Reference tables.
         std::vector<int> escolaridades;

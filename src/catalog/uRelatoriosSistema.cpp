@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -20,7 +21,34 @@ std::string idPastaSistema(TADOConnection& conexao)
             "insert into grupos_relatorios (nome, sistema, idGrupoPai) values ($1, '1', 0) returning id", 1, nome);
     return r.valor(0, 0);
 }
+
+// The setting of portal_configuracao that names each document's template, and the file shipped for it.
+struct TModeloPortal
+{
+    const char* coluna;
+    const char* arquivo;
+};
+constexpr TModeloPortal kModelosPortal[] = {
+    {"idModeloReciboFerias", "RptReciboFerias.json"},
+    {"idModeloReciboFeriasPartidas", "RptReciboFeriasPartidas.json"},
+};
 } // namespace
+
+void preencherModelosPortal(TADOConnection& conexao, const std::vector<std::string>& arquivos)
+{
+    for (const auto& [coluna, arquivo] : kModelosPortal)
+    {
+        if (!arquivos.empty() && std::find(arquivos.begin(), arquivos.end(), arquivo) == arquivos.end())
+            continue;
+        const char* chave[] = {arquivo};
+        // The column names come from the table above, never from outside.
+        conexao.executar(std::string("update portal_configuracao set ") + coluna +
+                             " = (select id from relatorios where sistema = '1' and nomeArquivo = $1 order by id "
+                             "limit 1) where " +
+                             coluna + " is null",
+                         1, chave);
+    }
+}
 
 int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModeloEmbutido>& modelos, std::ostream& saida)
 {
@@ -28,6 +56,7 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
         return 0;
     const std::string pasta = idPastaSistema(conexao);
     int gravados = 0;
+    std::vector<std::string> novos;
     for (const auto& m : modelos)
     {
         const std::string nome = std::filesystem::path(m.arquivo).stem().string();
@@ -47,6 +76,7 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
                              "convert_to($4, 'UTF8'), $5::integer, now())",
                              5, valores);
             saida << "relatório do sistema criado: " << nome << '\n';
+            novos.emplace_back(m.arquivo);
             ++gravados;
         }
         else if (atual.nulo(0, 1) || std::string_view(atual.valor(0, 1)) != m.texto ||
@@ -60,5 +90,7 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
             ++gravados;
         }
     }
+    if (!novos.empty())
+        preencherModelosPortal(conexao, novos);
     return gravados;
 }

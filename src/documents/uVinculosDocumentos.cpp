@@ -2,6 +2,170 @@
 
 #include "uVinculosRelatorio.h"
 
+#include <string>
+#include <vector>
+
+namespace
+{
+// The columns of table ferias, which both vacation receipt queries select whole.
+const std::vector<std::string> kColunasFerias = {"id",
+                                                 "idPessoa",
+                                                 "tipoFerias",
+                                                 "mediaGravada",
+                                                 "remuneracao",
+                                                 "salarioContratual",
+                                                 "salarioMes",
+                                                 "salarioVariavel",
+                                                 "salarioVariavelHoras",
+                                                 "dataInicioAquisicao",
+                                                 "dataFimAquisicao",
+                                                 "dataInicioGozo",
+                                                 "dataFimGozo",
+                                                 "bloqueada",
+                                                 "dataInicioGozo2",
+                                                 "dataFimGozo2",
+                                                 "dataInicioGozo3",
+                                                 "dataFimGozo3",
+                                                 "dataRetorno",
+                                                 "dataAvisoFerias",
+                                                 "dataReciboFerias",
+                                                 "numDiasGozo",
+                                                 "numFaltas",
+                                                 "saldo",
+                                                 "adiantamento13",
+                                                 "abonoPecuniario",
+                                                 "idPessoasMovimentacoes",
+                                                 "idPessoasMovimentacoes2",
+                                                 "idProcesso",
+                                                 "calculoPartido",
+                                                 "idFeriasColetivas",
+                                                 "diasLicencaRemunerada",
+                                                 "liberadoPortal",
+                                                 "tipoRecibo",
+                                                 "salarioCompostoMes",
+                                                 "cargaHorariaMes",
+                                                 "idPessoasMovimentacoesLicRem",
+                                                 "regimeCaixa",
+                                                 "prorrogaPgAdicional",
+                                                 "idProcessoAdicional",
+                                                 "diasAbonoPecuniario"};
+
+// The person, employer, department, position, bank and cost-centre columns both receipt queries add.
+const std::vector<std::string> kColunasPessoaFerias = {"nome",
+                                                       "codigo",
+                                                       "dataadmissao",
+                                                       "codDepartamento",
+                                                       "codCargo",
+                                                       "CodFuncao",
+                                                       "cpf",
+                                                       "pis",
+                                                       "ctps_numero",
+                                                       "ctps_serie",
+                                                       "ctps_uf",
+                                                       "contratual",
+                                                       "codHierarquia",
+                                                       "contaCorrente_Numero",
+                                                       "contaCorrente_DV",
+                                                       "contaCorrente_Tipo",
+                                                       "nomeHierarquia",
+                                                       "tipoInscricao",
+                                                       "numInscricao",
+                                                       "end_rua_hierarq",
+                                                       "end_numero_hierarq",
+                                                       "end_bairro_hierar",
+                                                       "end_cidade_hierarq",
+                                                       "end_uf_hierarq",
+                                                       "end_cep_hierarq",
+                                                       "departamento",
+                                                       "nomedepartamento",
+                                                       "nomecargo",
+                                                       "nomefuncao",
+                                                       "codCbo",
+                                                       "dependentesIR",
+                                                       "bancoNumero",
+                                                       "AgenciaNumero",
+                                                       "digitoAgencia",
+                                                       "bancoDigito",
+                                                       "ccColaborador",
+                                                       "nomeCCColaborador",
+                                                       "ccDeptoColaborador",
+                                                       "nomeCCDeptoColaborador",
+                                                       "idGrupoPagamento",
+                                                       "mes",
+                                                       "ano",
+                                                       "numFaltasOri",
+                                                       "numDiasgozoOri",
+                                                       "dataInicioGozoOri",
+                                                       "idGestor",
+                                                       "dataHoraPlanejamento",
+                                                       "idFerias",
+                                                       "evento",
+                                                       "referencia",
+                                                       "complemento",
+                                                       "nomeevento",
+                                                       "tipo",
+                                                       "ch_mensal",
+                                                       "valor",
+                                                       "valorExtenso",
+                                                       "competencia",
+                                                       "texto"};
+
+std::vector<std::string> juntar(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The vacation receipts: one master row per receipt line, the averages, totals, absences and demonstrative list as
+// its details on the vacation id. The split receipt's lines carry each month's columns.
+void registrarVinculosFerias()
+{
+    std::vector<std::string> medias = {
+        "idFerias",  "idPessoa",     "nomePessoa",          "Evento",           "NomeEvento", "Total", "MediaHoras",
+        "MediaReal", "departamento", "dataInicioAquisicao", "dataFimAquisicao", "codigo"};
+    std::vector<std::string> faltas = {"idFerias",   "idPessoa",        "idPerAquisitivo", "descPeriodo", "evento",
+                                       "nomeEvento", "dtInicioPeriodo", "dtFimPeriodo",    "totalJust",   "total"};
+    for (int n = 1; n <= 13; ++n)
+    {
+        if (n <= 12)
+            for (const char* prefixo : {"Valor", "MaiorValor", "mes"})
+                medias.push_back(prefixo + std::to_string(n));
+        faltas.push_back("qtdFaltas" + std::to_string(n));
+        faltas.push_back("mes" + std::to_string(n));
+    }
+    const std::vector<std::string> bases = {"idFerias",
+                                            "idPessoa",
+                                            "ValorDescontos",
+                                            "valorProventos",
+                                            "valorLiquido",
+                                            "valorLiquidoExtenso",
+                                            "valorLiqPrimeiroMes",
+                                            "valorLiqSegundoMes",
+                                            "valorLiqTerceiroMes"};
+    TDescricaoVinculo integral;
+    integral.pipelines = {{"DBPipeline1", juntar(kColunasFerias, kColunasPessoaFerias), {}},
+                          {"DBPipeline2", medias, {"idFerias"}},
+                          {"DBPipeline3", bases, {"idFerias"}},
+                          {"DBPipeline4", faltas, {"idFerias"}},
+                          {"DBPipeline5", {"idFerias"}, {"idFerias"}}};
+    integral.parametros = {{"ppCodigoHierarquia", TTipoValorRelatorio::tvTexto},
+                           {"ppNomeHierarquia", TTipoValorRelatorio::tvTexto},
+                           {"ppEnderecoCompleto", TTipoValorRelatorio::tvTexto},
+                           {"ppMascaraDepartamento", TTipoValorRelatorio::tvTexto},
+                           {"ppMascaraHierarquia", TTipoValorRelatorio::tvTexto},
+                           {"ppSimulacao", TTipoValorRelatorio::tvTexto},
+                           {"ppImprimirDemonstrativos", TTipoValorRelatorio::tvLogico},
+                           {"ppImprimirAvisoPrevio", TTipoValorRelatorio::tvLogico}};
+    registrarVinculoRelatorio("RptReciboFerias", integral);
+    TDescricaoVinculo partido = integral;
+    partido.pipelines[0].campos = juntar(partido.pipelines[0].campos,
+                                         {"mesano", "mesano2", "eventosegundomes", "nomeeventosegundomes",
+                                          "complsegundomes", "valorprimeiromes", "valorsegundomes", "valorterceiromes",
+                                          "referenciaprimeiromes", "referenciasegundomes", "referenciaterceiromes"});
+    registrarVinculoRelatorio("RptReciboFeriasPartidas", partido);
+}
+} // namespace
+
 void registrarVinculosDocumentos()
 {
     // The horizontal payslip: header rows (one per page and copy) with the event lines of each row as detail.
@@ -142,4 +306,5 @@ void registrarVinculosDocumentos()
                           {"mostrarInformacoesBancarias", TTipoValorRelatorio::tvLogico},
                           {"competeciaFolha", TTipoValorRelatorio::tvTexto}};
     registrarVinculoRelatorio("RptReciboPagamentoSimples", simples);
+    registrarVinculosFerias();
 }

@@ -66,3 +66,21 @@ TEST_F(RelatoriosSistemaDb, StoresRefreshesAndLeavesTheInstallationsRows)
     EXPECT_EQ(um("select id || nomeArquivo from relatorios where sistema = '1' and nome = 'RptFerias'"),
               id + "RptFerias");
 }
+
+// A template shipped for the first time becomes the portal's template for its document where the settings name
+// none; a setting already chosen, or cleared afterwards by the installation, stays as it is.
+TEST_F(RelatoriosSistemaDb, FirstShippedTemplateFillsAnEmptyPortalSetting)
+{
+    c->Execute("create table portal_configuracao (id integer, idModeloReciboFerias integer, "
+               "idModeloReciboFeriasPartidas integer);"
+               "insert into portal_configuracao values (1, null, 99)");
+    const std::vector<TModeloEmbutido> modelos = {{"RptReciboFerias.json", "{}"},
+                                                  {"RptReciboFeriasPartidas.json", "{}"}};
+    EXPECT_EQ(instalar(modelos), 2);
+    EXPECT_EQ(um("select idModeloReciboFerias || '|' || idModeloReciboFeriasPartidas from portal_configuracao"),
+              um("select id from relatorios where nomeArquivo = 'RptReciboFerias.json'") + "|99");
+
+    c->Execute("update portal_configuracao set idModeloReciboFerias = null");
+    EXPECT_EQ(instalar(modelos), 0);
+    EXPECT_EQ(um("select coalesce(idModeloReciboFerias, 0) from portal_configuracao"), "0");
+}
