@@ -6,6 +6,8 @@
 #include "uVinculosDocumentos.h"
 #include "wHomeColaboradorEmissaoReciboPagamento.h"
 #include "wHomeGestorEmissaoReciboPagamentoEquipe.h"
+#include "wHomeColaboradorEmissaoReciboFerias.h"
+#include "wHomeGestorEmissaoReciboFeriasEquipe.h"
 #include "wModeloHomeGestor.h"
 #include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
@@ -17,6 +19,8 @@ void registrarPaginasDocumentos()
     TIWFormRegistry::Register<TWebMostrarPDFColaborador>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
     TIWFormRegistry::Register<TWebHomeColaboradorEmissaoReciboPagamento>("TWebHomeColaboradorEmissaoReciboPagamento");
     TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboPagamentoEquipe>("TWebHomeGestorEmissaoReciboPagamentoEquipe");
+    TIWFormRegistry::Register<TWebHomeColaboradorEmissaoReciboFerias>("TWebHomeColaboradorEmissaoReciboFerias");
+    TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboFeriasEquipe>("TWebHomeGestorEmissaoReciboFeriasEquipe");
     registrarVinculosDocumentos();
     registrarPaginasRepositorio();
     registrarPontoReciboPonto();

@@ -127,6 +127,7 @@ bool TImpressaoFerias::imprimir(bool simulacao)
     TConsultaReciboFerias consulta(fConexao, vtBases, vtRecibo, vtFerias, imprimir_aviso);
     consulta.setSimulacao(simulacao);
     consulta.setEmitirDemonstrativoSalarioVariavel(fExibirSalarioVariavel);
+    consulta.setConversores(converteConstantes, converteTexto);
     // The receipt reads the tables as they stood in the month the rest starts.
     const TDateTime gozo = dsFerias->FieldByName("datainiciogozo").AsDateTime();
     if (gozo.value() != 0)

@@ -2,12 +2,12 @@
 // Prints vacation receipts to a PDF: the receipt datasets of the chosen vacations, integral or split, the template of
 // the portal configuration and the report-printing service.
 #include "DataSet.h"
+#include "uConsultaReciboFerias.h"
 
 #include <string>
 #include <vector>
 
 class TADOConnection;
-class TConsultaReciboFerias;
 
 enum class TFormaEmissao
 {
@@ -50,6 +50,12 @@ public:
     void setCaminhoPDF(const std::string& caminho) { caminhoPDF = caminho; }
     // When given, the PDF goes into it instead of the file.
     void setOutputStream(std::string* saida) { fOutputStream = saida; }
+    // How the notice text's placeholders are filled (the portal's text templates).
+    void setConversores(TConversorConstantes constantes, TConversorTexto texto)
+    {
+        converteConstantes = std::move(constantes);
+        converteTexto = std::move(texto);
+    }
 
     // False when the template is missing (the printing service has alerted the user).
     bool imprimir(bool simulacao);
@@ -75,4 +81,6 @@ private:
     std::string caminhoPDF;
     std::string* fOutputStream = nullptr;
     bool fExibirSalarioVariavel = false;
+    TConversorConstantes converteConstantes;
+    TConversorTexto converteTexto;
 };
