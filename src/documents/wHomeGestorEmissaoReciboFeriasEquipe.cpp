@@ -308,12 +308,7 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::gridReciboFeriasRenderCell(TIWGrid
         popup.addInfo("Período de aquisição", periodo);
         popup.addInfo("Início do gozo", textoData(q.FieldByName("datainiciogozo")));
         popup.addInfo("Fim do gozo", textoData(q.FieldByName("datafimgozo")));
-        auto* rotulo = Create<TIWLabelRH>("lblPopup" + RandomHex(6));
-        rotulo->SetParent(nullptr);
-        rotulo->RawText = true;
-        rotulo->Caption = popup.getHTML(false);
-        addToRecycledList(rotulo);
-        cell.Control = rotulo;
+        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
         break;
     }
     case 1: {

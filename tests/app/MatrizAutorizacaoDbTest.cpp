@@ -67,6 +67,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebRepositorioRelatorios", aAdmin, ""},
     {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento"},
     {"TWebHomeGestorEmissaoReciboPagamentoEquipe", aGestor, "rel_recibo_pagamento_equipe", false, true},
+    {"TWebHomeColaboradorEmissaoReciboFerias", aColaborador, "rel_recibo_ferias"},
+    {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true},
 };
 
 // Every access point of the rows.
