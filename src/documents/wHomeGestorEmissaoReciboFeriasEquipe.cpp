@@ -391,8 +391,10 @@ TWebHomeGestorEmissaoReciboFeriasEquipe::feriasPermitidas(const std::vector<std:
     builder.setFields("distinct f.id");
     builder.addLeftJoin("equipes_v", "v", "v.id = f.idPessoa");
     int marcador = 0;
+    // Each marker is bound once: the builder numbers its values by position.
     builder.setParameter(marcador++, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    builder.addWhere("v.idGestor = :P0 and f.idPessoa <> :P0 and v.inativo <> '1' and f.liberadoPortal = '1' and "
+    builder.setParameter(marcador++, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    builder.addWhere("v.idGestor = :P0 and f.idPessoa <> :P1 and v.inativo <> '1' and f.liberadoPortal = '1' and "
                      "f.idProcesso is not null");
     builder.addWhere("and f.id in (" + marcadoresIds(builder, daLista, marcador) + ")");
     builder.setOrderBy("f.id");
@@ -433,12 +435,12 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::imprimirRecibo(const std::vector<s
             consulta.executarConsultaPartidas();
         else
             consulta.executarConsulta(false);
+        ordenarDataSet(*vtRecibo, partido ? "nome, idFerias, mesano, tipo DESC" : "idFerias, nome, evento");
         vtRecibo->setOnFilterRecord([](TDataSet& d) {
             const std::string tipo = d.FieldByName("tipo").AsString();
             return tipo == "V" || tipo == "D";
         });
         vtRecibo->setFiltered(true);
-        ordenarDataSet(*vtRecibo, partido ? "nome, idFerias, mesano, tipo DESC" : "idFerias, nome, evento");
         vtRecibo->First();
         vtFerias->setIndexFieldNames("idFerias");
         vtBases->setIndexFieldNames("idFerias");
