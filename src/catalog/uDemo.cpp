@@ -1044,7 +1044,12 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         }
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
         gravarBeneficiosDemo(g, conexao, e.pessoas, ids, hoje);
-        gravarRecibosFeriasDemo(conexao, g, grupo);
+        // The employee the login list shows first prints the split receipt.
+        int colaboradorDemo = 0;
+        for (size_t i = 0; i < e.pessoas.size() && !colaboradorDemo; ++i)
+            if (e.pessoas[i].papel == "Colaborador (equipe Produção)")
+                colaboradorDemo = ids[i];
+        gravarRecibosFeriasDemo(conexao, g, grupo, colaboradorDemo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
         gravarFolhaDemo(conexao, g, grupo);

@@ -2,7 +2,7 @@
 
 #include "uDemoGravador.h"
 
-void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo)
+void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, int colaboradorDemo)
 {
     struct TEventoFerias
     {
@@ -71,11 +71,15 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo)
         "f.dataInicioGozo, f.dataAvisoFerias, f.dataReciboFerias, f.dataRetorno, f.dataAvisoFerias - 10, 'A' from "
         "ferias f where f.idProcesso is not null");
 
-    // The latest vacation whose rest runs into the next month is paid split over the two months.
+    // The latest vacation whose rest runs into the next month is paid split over the two months; the demo employee's
+    // first, so that his page shows a split receipt.
     conexao.Execute(
-        "with v as (select f.id, (date_trunc('month', f.dataInicioGozo) + interval '1 month')::date - f.dataInicioGozo::date "
+        "with v as (select f.id, (date_trunc('month', f.dataInicioGozo) + interval '1 month')::date - "
+        "f.dataInicioGozo::date "
         "dias1, f.numDiasGozo dias from ferias f where f.idProcesso is not null and extract(month from "
-        "f.dataFimGozo) <> extract(month from f.dataInicioGozo) order by f.dataInicioGozo desc, f.id limit 1), "
+        "f.dataFimGozo) <> extract(month from f.dataInicioGozo) order by f.idPessoa = " +
+        std::to_string(colaboradorDemo) +
+        " desc, f.dataInicioGozo desc, f.id limit 1), "
         "m as (update ferias f set calculoPartido = '1', tipoRecibo = 'P' from v where f.id = v.id returning f.id) "
         "update ferias_eventos e set valorPrimeiroMes = case when e.evento = 'INSF' then e.valor else round(e.valor * "
         "v.dias1 / v.dias, 2) end, valorSegundoMes = case when e.evento = 'INSF' then 0 else e.valor - round(e.valor "
