@@ -122,41 +122,17 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::IWAppFormCreate()
     addCssExtraHeader(this, "gestorFolhaReciboFerias.css");
 }
 
-void TWebHomeGestorEmissaoReciboFeriasEquipe::preencherEquipes()
-{
-    cmbEquipes->Clear();
-    idsEquipes.clear();
-    TDataSet* equipes = dsEquipesFiltro->DataSet;
-    if (equipes && equipes->Active())
-        for (equipes->First(); !equipes->Eof(); equipes->Next())
-        {
-            cmbEquipes->AddItem(equipes->FieldByName("descEquipeGestor").DisplayText());
-            idsEquipes.push_back(static_cast<int32_t>(equipes->FieldByName("id").AsInteger()));
-        }
-    cmbEquipes->Enabled = !idsEquipes.empty();
-}
-
 void TWebHomeGestorEmissaoReciboFeriasEquipe::CarregarColaboradores()
 {
-    if (idsEquipes.empty())
-        preencherEquipes();
-    TWebUser* gestor = usuarioGestor();
-    int32_t equipe = gestor ? gestor->GetIDEquipe() : 0;
-    // A team remembered from elsewhere that is not (or no longer) his shows all his teams.
-    const auto escolhida = std::find(idsEquipes.begin(), idsEquipes.end(), equipe);
-    if (equipe > 0 && escolhida == idsEquipes.end())
-        equipe = 0;
-    cmbEquipes->ItemIndex = equipe > 0 ? static_cast<int>(escolhida - idsEquipes.begin()) : -1;
+    const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
+    cmbEquipes->Enabled = !idsEquipes.empty();
     putPessoasEquipe(cmbColaboradores, true, false, "", {}, equipe);
     cmbColaboradores->ItemIndex = cmbColaboradores->Items.empty() ? -1 : 0;
 }
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::cmbEquipesChange()
 {
-    const int i = cmbEquipes->ItemIndex;
-    const int32_t equipe = i >= 0 && i < static_cast<int>(idsEquipes.size()) ? idsEquipes[static_cast<size_t>(i)] : 0;
-    if (TWebUser* gestor = usuarioGestor())
-        gestor->SetIDEquipe(equipe > 0 && equipeDoGestor(equipe) ? equipe : 0);
+    escolherEquipe(*cmbEquipes, idsEquipes);
     CarregarColaboradores();
     cmbColaboradoresChange();
 }

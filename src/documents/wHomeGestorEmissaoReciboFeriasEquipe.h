@@ -53,7 +53,6 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
-    void preencherEquipes();
     void putCompetenciasEquipe();
     void carregarRecibos();
     void guardarEscolhas();
