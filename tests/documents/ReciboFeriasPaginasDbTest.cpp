@@ -137,6 +137,18 @@ TEST_F(ReciboFeriasPaginasDb, TheEmployeeListsHerReleasedVacationsAndNeedsATempl
     EXPECT_EQ(contar("select count(*) from log_emissao_comprovantes"), "0");
 }
 
+// Nothing released: the page's own notice, and no alert about the template.
+TEST_F(ReciboFeriasPaginasDb, AnEmployeeWithoutReleasedVacationsSeesTheNoticeOnly)
+{
+    conexao->Execute("update ferias set liberadoPortal = '0' where idPessoa = 1");
+    NavegadorSessao b = colaboradora();
+    const std::string pagina = b.get();
+    EXPECT_NE(pagina.find("Nenhum recibo de férias disponível."), std::string::npos);
+    EXPECT_EQ(pagina.find("$(\"#semInformacao\").hide();"), std::string::npos);
+    EXPECT_EQ(pagina.find("Não foi definido nenhum modelo"), std::string::npos);
+    EXPECT_EQ(pagina.find("LNKGRID"), std::string::npos);
+}
+
 TEST_F(ReciboFeriasPaginasDb, TheEmployeePrintsHerReceiptIntoTheViewerAndTheIssueIsLogged)
 {
     preencherModelosPortal(*conexao);
