@@ -3,9 +3,19 @@
 #include "ADOConnection.h"
 #include "ConfiguradorTexto.h"
 #include "CustomQuery.h"
+#include "Formatacao.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uImpressaoFerias.h"
+
+const char* const kSemModeloReciboFerias =
+    "Não foi definido nenhum modelo para impressão de recibo de férias nas configurações do portal. Favor entrar em "
+    "contato com o departamento responsável.";
+
+std::string textoDataFerias(const TField& campo)
+{
+    return campo.IsNull() ? std::string() : DateToStr(campo.AsDateTime());
+}
 
 std::unique_ptr<TExADOQuery> configuracaoReciboFerias()
 {

@@ -8,6 +8,13 @@
 
 class TADOConnection;
 class TExADOQuery;
+class TField;
+
+// The alert of both pages when the settings name no template.
+extern const char* const kSemModeloReciboFerias;
+
+// A date column of the vacation list as the pages show it (empty when null).
+std::string textoDataFerias(const TField& campo);
 
 // The portal's receipt settings: idModeloReciboFerias, idModeloReciboFeriasPartidas, exibirFaltasFerias and
 // exibirSalarioVariavelFerias.

@@ -15,17 +15,6 @@
 #include "uReciboFeriasPortal.h"
 #include "wFuncoesWeb.h"
 
-namespace
-{
-const char* const kSemModelo = "Não foi definido nenhum modelo para impressão de recibo de férias nas configurações "
-                               "do portal. Favor entrar em contato com o departamento responsável.";
-
-std::string textoData(const TField& f)
-{
-    return f.IsNull() ? std::string() : DateToStr(f.AsDateTime());
-}
-} // namespace
-
 TWebHomeColaboradorEmissaoReciboFerias::TWebHomeColaboradorEmissaoReciboFerias(TIWApplication& app)
     : TWebModeloHomeColaborador(app), dsReciboFerias(std::make_unique<TDataSource>()),
       dsConfigPortal(std::make_unique<TDataSource>()), vtRecibo(std::make_unique<TDataSet>()),
@@ -86,7 +75,7 @@ void TWebHomeColaboradorEmissaoReciboFerias::IWAppFormRender()
         return;
     AddReadyLine("$(\"#semInformacao\").hide();");
     if (!temModeloReciboFerias(qryConfigPortal.get()))
-        UserMessage(kSemModelo, "Atenção");
+        UserMessage(kSemModeloReciboFerias, "Atenção");
 }
 
 void TWebHomeColaboradorEmissaoReciboFerias::dbgReciboFeriasHTMLHeadCol(int aCol, TIWHTMLTag& tag)
@@ -104,8 +93,8 @@ void TWebHomeColaboradorEmissaoReciboFerias::dbgReciboFeriasRenderCell(TIWGridCe
     if (aRow == 0 || aCol != 0 || !qryReciboFerias || qryReciboFerias->IsEmpty())
         return;
     TExADOQuery& q = *qryReciboFerias;
-    const std::string periodo =
-        textoData(q.FieldByName("datainicioaquisicao")) + " a " + textoData(q.FieldByName("datafimaquisicao"));
+    const std::string periodo = textoDataFerias(q.FieldByName("datainicioaquisicao")) + " a " +
+                                textoDataFerias(q.FieldByName("datafimaquisicao"));
     TIWLinkRH* link = criarLinkGrid(this, q.FieldByName("id").AsString(), periodo, {},
                                     [this](TIWControl* sender) { imprimirClick(sender); });
     link->SetParent(nullptr);
@@ -139,7 +128,7 @@ void TWebHomeColaboradorEmissaoReciboFerias::imprimirRecibo(int idFerias)
     const auto configuracao = configuracaoReciboFerias();
     if (!temModeloReciboFerias(configuracao.get()))
     {
-        UserMessage(kSemModelo, "Atenção");
+        UserMessage(kSemModeloReciboFerias, "Atenção");
         return;
     }
     TEmissaoRelatorioPortal emissao("Recibo de férias", *this);

@@ -26,14 +26,7 @@
 namespace
 {
 const char* const kClasse = "TWebHomeGestorEmissaoReciboFeriasEquipe";
-const char* const kSemModelo = "Não foi definido nenhum modelo para impressão de recibo de férias nas configurações "
-                               "do portal. Favor entrar em contato com o departamento responsável.";
 const char* const kSemInformacao = "Nenhuma informação disponível para impressão";
-
-std::string textoData(const TField& f)
-{
-    return f.IsNull() ? std::string() : DateToStr(f.AsDateTime());
-}
 
 // The listed people's ids as the statement's markers, each bound as an integer from `marcador` on.
 std::string marcadoresIds(TQueryBuilder& builder, const std::vector<std::string>& ids, int& marcador)
@@ -257,7 +250,7 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::IWAppFormRender()
     lnkVisualizarTodos->Visible = temFerias;
     AddToInitProc(temFerias ? "fieldsetControl('visualizarTodos');" : "fieldsetControl('semInformacao');");
     if (temFerias && !temModeloReciboFerias(qryConfigPortal.get()))
-        UserMessage(kSemModelo, "Atenção");
+        UserMessage(kSemModeloReciboFerias, "Atenção");
 }
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::gridReciboFeriasHTMLHeadCol(int aCol, TIWHTMLTag& tag)
@@ -274,16 +267,16 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::gridReciboFeriasRenderCell(TIWGrid
     if (aRow == 0 || !qryReciboFerias || qryReciboFerias->IsEmpty())
         return;
     TExADOQuery& q = *qryReciboFerias;
-    const std::string periodo =
-        textoData(q.FieldByName("datainicioaquisicao")) + " a " + textoData(q.FieldByName("datafimaquisicao"));
+    const std::string periodo = textoDataFerias(q.FieldByName("datainicioaquisicao")) + " a " +
+                                textoDataFerias(q.FieldByName("datafimaquisicao"));
     switch (aCol)
     {
     case 0: {
         cell.Css = "visible-xs btn-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Período de aquisição", periodo);
-        popup.addInfo("Início do gozo", textoData(q.FieldByName("datainiciogozo")));
-        popup.addInfo("Fim do gozo", textoData(q.FieldByName("datafimgozo")));
+        popup.addInfo("Início do gozo", textoDataFerias(q.FieldByName("datainiciogozo")));
+        popup.addInfo("Fim do gozo", textoDataFerias(q.FieldByName("datafimgozo")));
         cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
         break;
     }
@@ -392,7 +385,7 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::imprimirRecibo(const std::vector<s
     const auto configuracao = configuracaoReciboFerias();
     if (!temModeloReciboFerias(configuracao.get()))
     {
-        UserMessage(kSemModelo, "Atenção");
+        UserMessage(kSemModeloReciboFerias, "Atenção");
         return;
     }
     TEmissaoRelatorioPortal emissao("Recibo de férias", *this);
