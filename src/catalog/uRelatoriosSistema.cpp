@@ -22,25 +22,25 @@ std::string idPastaSistema(TADOConnection& conexao)
     return r.valor(0, 0);
 }
 
-// The setting of portal_configuracao that names each document's template, and the file shipped for it.
+// The setting of portal_configuracao that names each document's template, and the template shipped for it.
 struct TModeloPortal
 {
     const char* coluna;
-    const char* arquivo;
+    const char* documento;
 };
 constexpr TModeloPortal kModelosPortal[] = {
-    {"idModeloReciboFerias", "RptReciboFerias.json"},
-    {"idModeloReciboFeriasPartidas", "RptReciboFeriasPartidas.json"},
+    {"idModeloReciboFerias", "RptReciboFerias"},
+    {"idModeloReciboFeriasPartidas", "RptReciboFeriasPartidas"},
 };
 } // namespace
 
-void preencherModelosPortal(TADOConnection& conexao, const std::vector<std::string>& arquivos)
+void preencherModelosPortal(TADOConnection& conexao, const std::vector<std::string>& documentos)
 {
-    for (const auto& [coluna, arquivo] : kModelosPortal)
+    for (const auto& [coluna, documento] : kModelosPortal)
     {
-        if (!arquivos.empty() && std::find(arquivos.begin(), arquivos.end(), arquivo) == arquivos.end())
+        if (!documentos.empty() && std::find(documentos.begin(), documentos.end(), documento) == documentos.end())
             continue;
-        const char* chave[] = {arquivo};
+        const char* chave[] = {documento};
         // The column names come from the table above, never from outside.
         conexao.executar(std::string("update portal_configuracao set ") + coluna +
                              " = (select id from relatorios where sistema = '1' and nomeArquivo = $1 order by id "
@@ -76,7 +76,7 @@ int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModelo
                              "convert_to($4, 'UTF8'), $5::integer, now())",
                              5, valores);
             saida << "relatório do sistema criado: " << nome << '\n';
-            novos.emplace_back(m.arquivo);
+            novos.push_back(nome);
             ++gravados;
         }
         else if (atual.nulo(0, 1) || std::string_view(atual.valor(0, 1)) != m.texto ||

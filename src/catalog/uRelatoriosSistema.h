@@ -22,6 +22,7 @@ const std::vector<TModeloEmbutido>& modelosRelatorioEmbutidos();
 int instalarRelatoriosSistema(TADOConnection& conexao, const std::vector<TModeloEmbutido>& modelos,
                               std::ostream& saida);
 
-// Points the portal settings that name no template for a document at the shipped template of these files (all the
-// documents the program ships a template for when `arquivos` is empty). A setting already chosen stays.
-void preencherModelosPortal(TADOConnection& conexao, const std::vector<std::string>& arquivos = {});
+// Points the portal settings that name no template for a document at the shipped template of these documents
+// ("RptReciboFerias"; all the documents the program ships a template for when `documentos` is empty). A setting
+// already chosen stays.
+void preencherModelosPortal(TADOConnection& conexao, const std::vector<std::string>& documentos = {});

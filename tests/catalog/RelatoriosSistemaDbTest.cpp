@@ -78,7 +78,7 @@ TEST_F(RelatoriosSistemaDb, FirstShippedTemplateFillsAnEmptyPortalSetting)
                                                   {"RptReciboFeriasPartidas.json", "{}"}};
     EXPECT_EQ(instalar(modelos), 2);
     EXPECT_EQ(um("select idModeloReciboFerias || '|' || idModeloReciboFeriasPartidas from portal_configuracao"),
-              um("select id from relatorios where nomeArquivo = 'RptReciboFerias.json'") + "|99");
+              um("select id from relatorios where nomeArquivo = 'RptReciboFerias'") + "|99");
 
     c->Execute("update portal_configuracao set idModeloReciboFerias = null");
     EXPECT_EQ(instalar(modelos), 0);

@@ -85,10 +85,10 @@ TEST_F(ImpressaoFeriasDemoDb, theDemoReceiptsPrintOnTheShippedTemplates)
 {
     EXPECT_EQ(valor("select r.nomeArquivo from portal_configuracao c join relatorios r on r.id = "
                     "c.idModeloReciboFerias"),
-              "RptReciboFerias.json");
+              "RptReciboFerias");
     EXPECT_EQ(valor("select r.nomeArquivo from portal_configuracao c join relatorios r on r.id = "
                     "c.idModeloReciboFeriasPartidas"),
-              "RptReciboFeriasPartidas.json");
+              "RptReciboFeriasPartidas");
 
     const std::string integral = valor("select id from ferias where liberadoPortal = '1' and calculoPartido = '0' "
                                        "and mediaGravada = '1' and idProcesso is not null order by id limit 1");
