@@ -223,6 +223,12 @@ void TGeracaoDirf::AbreConsultaMovimentoCalculado()
     for (const char* g : ORDEM_GRUPOS)
         for (const auto& e : dividir(grupo(g), ','))
             filtroEventos.push_back(e);
+    // The profit-sharing groups match their events without regard to case, so the filter must let those events
+    // through however the codes were typed in the group setting.
+    std::vector<std::string> filtroPLR;
+    for (const char* g : {"PL", "IP", "PA"})
+        for (const auto& e : dividir(grupo(g), ','))
+            filtroPLR.push_back(UpperCase(e));
 
     // Months an RRA process covers for each person.
     TQueryBuilder rra("fp_calculado_competencia", "c");
@@ -299,7 +305,14 @@ void TGeracaoDirf::AbreConsultaMovimentoCalculado()
     {
         if (builder.hasWhere())
             builder.addWhere("and");
+        builder.addWhere("(");
         builder.addWhere("c.evento", icIn, &filtroEventos);
+        if (!filtroPLR.empty())
+        {
+            builder.addWhere("or");
+            builder.addWhere("upper( c.evento )", icIn, &filtroPLR);
+        }
+        builder.addWhere(")");
     }
     if (pensionistas)
     {

@@ -423,3 +423,23 @@ TEST_F(DirfCatalogoLidoDb, pensionerRunGivesOneBeneficiaryPerAlimonyPensioner)
     EXPECT_EQ(celula(d, "1111", "12345678909", "RTRT", 1), Currency(600));
     EXPECT_EQ(d.DataSetValores().RecordCount(), 1); // the salary is not the pensioner's
 }
+
+// The profit-sharing groups are matched without regard to case: codes typed in lower case in the group setting reach
+// the movement query and the 3562 row as their upper-case events do.
+TEST_F(DirfCatalogoLidoDb, profitSharingGroupCodesInLowerCaseStillReachTheStatement)
+{
+    c->Execute("update variaveis set valor = 'plr' where rotina = 'DIRF' and variavel = 'PL'");
+    c->Execute("update variaveis set valor = 'irpl' where rotina = 'DIRF' and variavel = 'IP'");
+    pessoa(9321, "0021", CPF_A, "Lia Participante");
+    const int jan = processo(2025, 1), jul = processo(2025, 7);
+    movimento(9321, jan, "0SAL", "3000");
+    movimento(9321, jul, "PLR", "1000");
+    movimento(9321, jul, "IRPL", "50");
+
+    auto r = gerar(9321, CPF_A);
+    TGeracaoDirf& d = *r->dirf;
+    EXPECT_EQ(celula(d, "3562", CPF_A, "RTRT", 7), Currency(1000));
+    EXPECT_EQ(celula(d, "3562", CPF_A, "RTIRF", 7), Currency(50));
+    EXPECT_TRUE(d.DataSetColaboradores().Locate("chave", Variant(std::string(CPF_A) + ";3562")));
+    EXPECT_EQ(celula(d, "0561", CPF_A, "RTRT", 1), Currency(3000));
+}
