@@ -1,5 +1,7 @@
 #include "uVinculosDocumentos.h"
 
+#include "DataSet.h"
+#include "uValoresDirf.h"
 #include "uVinculosRelatorio.h"
 
 #include <string>
@@ -307,4 +309,20 @@ void registrarVinculosDocumentos()
                           {"competeciaFolha", TTipoValorRelatorio::tvTexto}};
     registrarVinculoRelatorio("RptReciboPagamentoSimples", simples);
     registrarVinculosFerias();
+    // The income statement: one statement per row of the statement values, with an in-memory copy of them as the
+    // detail of each row on its key.
+    TDataSet valoresDirf;
+    definirCamposValoresDirf(valoresDirf);
+    std::vector<std::string> camposDirf;
+    for (int i = 0; i < valoresDirf.FieldCount(); ++i)
+        camposDirf.push_back(valoresDirf.Fields(i).FieldName());
+    std::vector<std::string> camposCopia = camposDirf;
+    camposCopia.emplace_back("tmpid");
+    TDescricaoVinculo comprovante;
+    comprovante.pipelines = {{"DBPipeline1", camposDirf, {}}, {"DBPipeline2", camposCopia, {"pessoa_chave"}}};
+    comprovante.parametros = {{"ppDispensaIn119", TTipoValorRelatorio::tvTexto},
+                              {"ppAnoCalendario", TTipoValorRelatorio::tvTexto},
+                              {"ppDataGeracao", TTipoValorRelatorio::tvTexto},
+                              {"ppAnoExercicio", TTipoValorRelatorio::tvTexto}};
+    registrarVinculoRelatorio("RptComprovanteRendimentos", comprovante);
 }

@@ -8,6 +8,7 @@
 #include "wHomeGestorEmissaoReciboPagamentoEquipe.h"
 #include "wHomeColaboradorEmissaoReciboFerias.h"
 #include "wHomeGestorEmissaoReciboFeriasEquipe.h"
+#include "wHomeColaboradorEmissaoReciboRendimento.h"
 #include "wModeloHomeGestor.h"
 #include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
@@ -21,6 +22,7 @@ void registrarPaginasDocumentos()
     TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboPagamentoEquipe>("TWebHomeGestorEmissaoReciboPagamentoEquipe");
     TIWFormRegistry::Register<TWebHomeColaboradorEmissaoReciboFerias>("TWebHomeColaboradorEmissaoReciboFerias");
     TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboFeriasEquipe>("TWebHomeGestorEmissaoReciboFeriasEquipe");
+    TIWFormRegistry::Register<TWebHomeColaboradorEmissaoRendimentos>("TWebHomeColaboradorEmissaoRendimentos");
     registrarVinculosDocumentos();
     registrarPaginasRepositorio();
     registrarPontoReciboPonto();

@@ -69,6 +69,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorEmissaoReciboPagamentoEquipe", aGestor, "rel_recibo_pagamento_equipe", false, true},
     {"TWebHomeColaboradorEmissaoReciboFerias", aColaborador, "rel_recibo_ferias"},
     {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true},
+    {"TWebHomeColaboradorEmissaoRendimentos", aColaborador, "rel_rendimentos"},
 };
 
 // Every access point of the rows.

@@ -53,7 +53,9 @@ std::string mm(int k)
     return StrZero(k, 2);
 }
 
-void definirCampos(TDataSet& ds)
+} // namespace
+
+void definirCamposValoresDirf(TDataSet& ds)
 {
     constexpr TFieldType S = TFieldType::ftString, C = TFieldType::ftCurrency;
     const std::pair<const char*, int> textos[] = {
@@ -90,6 +92,8 @@ void definirCampos(TDataSet& ds)
     ds.CreateDataSet();
 }
 
+namespace
+{
 void somar(TDataSet& ds, const std::string& campo, Currency valor)
 {
     TField& f = ds.FieldByName(campo);
@@ -106,8 +110,8 @@ std::string formatarCpfDirf(const std::string& cpf)
 TValoresDirf::TValoresDirf(TDirfAdapterAbstract& dirfAbstract, TGeracaoDirf& dirf, TADOConnection& conexao)
     : fDirf(dirf), fDirfAbstract(dirfAbstract), fConexao(conexao)
 {
-    definirCampos(fDataSetValores);
-    definirCampos(fDataSetPLR);
+    definirCamposValoresDirf(fDataSetValores);
+    definirCamposValoresDirf(fDataSetPLR);
 }
 
 TValoresDirf::~TValoresDirf() = default;

@@ -41,5 +41,8 @@ private:
     std::set<std::string> eventosPlanoSaude;
 };
 
+// The fields of a statement row, in their order, on an empty dataset (also what a statement template may read).
+void definirCamposValoresDirf(TDataSet& ds);
+
 // "123.456.789-09" of the last eleven characters of a CPF.
 std::string formatarCpfDirf(const std::string& cpf);
