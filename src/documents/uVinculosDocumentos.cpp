@@ -325,4 +325,29 @@ void registrarVinculosDocumentos()
                               {"ppDataGeracao", TTipoValorRelatorio::tvTexto},
                               {"ppAnoExercicio", TTipoValorRelatorio::tvTexto}};
     registrarVinculoRelatorio("RptComprovanteRendimentos", comprovante);
+
+    // The manager's team salary list: one dataset of the team members, no detail.
+    TDescricaoVinculo relacaoSalarios;
+    relacaoSalarios.pipelines = {{"DBPipeline1",
+                                  {"codigo",           "nome",
+                                   "codHierarquia",    "codCargo",
+                                   "dataAdmissao",     "remuneracao",
+                                   "codDepartamento",  "departamento",
+                                   "nomeDepartamento", "nomeCargo",
+                                   "nomeFuncao",       "nomeHierarquia",
+                                   "end_logradouro",   "end_complemento",
+                                   "end_cep",          "end_numero",
+                                   "end_bairro",       "end_cidade",
+                                   "end_uf",           "tipoInscricao",
+                                   "numInscricao"},
+                                  {}}};
+    relacaoSalarios.parametros = {{"ppQuebraDepartamento", TTipoValorRelatorio::tvLogico},
+                                  {"ppQuebraDepartamentoPorPagina", TTipoValorRelatorio::tvLogico},
+                                  {"ppMascaraDepartamento", TTipoValorRelatorio::tvTexto},
+                                  {"ppImprimeGrupoHierarquia", TTipoValorRelatorio::tvLogico},
+                                  {"ppCompetencia", TTipoValorRelatorio::tvTexto},
+                                  {"ppPeriodo", TTipoValorRelatorio::tvTexto},
+                                  {"ppMascaraHierarquia", TTipoValorRelatorio::tvTexto},
+                                  {"ppVisualizaBruto", TTipoValorRelatorio::tvLogico}};
+    registrarVinculoRelatorio("RptRelacaoSalarios", relacaoSalarios);
 }

@@ -9,6 +9,7 @@
 #include "wHomeColaboradorEmissaoReciboFerias.h"
 #include "wHomeGestorEmissaoReciboFeriasEquipe.h"
 #include "wHomeColaboradorEmissaoReciboRendimento.h"
+#include "wHomeGestorEmissaoRelacaoSalariosEquipe.h"
 #include "wModeloHomeGestor.h"
 #include "wMostrarPDFColaborador.h"
 #include "wMostrarPDFGestor.h"
@@ -23,6 +24,7 @@ void registrarPaginasDocumentos()
     TIWFormRegistry::Register<TWebHomeColaboradorEmissaoReciboFerias>("TWebHomeColaboradorEmissaoReciboFerias");
     TIWFormRegistry::Register<TWebHomeGestorEmissaoReciboFeriasEquipe>("TWebHomeGestorEmissaoReciboFeriasEquipe");
     TIWFormRegistry::Register<TWebHomeColaboradorEmissaoRendimentos>("TWebHomeColaboradorEmissaoRendimentos");
+    TIWFormRegistry::Register<TWebHomeGestorEmissaoRelacaoSalariosEquipe>("TWebHomeGestorEmissaoRelacaoSalariosEquipe");
     registrarVinculosDocumentos();
     registrarPaginasRepositorio();
     registrarPontoReciboPonto();

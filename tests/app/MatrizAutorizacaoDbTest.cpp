@@ -70,6 +70,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeColaboradorEmissaoReciboFerias", aColaborador, "rel_recibo_ferias"},
     {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true},
     {"TWebHomeColaboradorEmissaoRendimentos", aColaborador, "rel_rendimentos"},
+    {"TWebHomeGestorEmissaoRelacaoSalariosEquipe", aGestor, "relacao_salarios", false, true},
 };
 
 // Every access point of the rows.
