@@ -7,7 +7,6 @@
 #include "IWApplication.h"
 #include "LinhaTeste.h"
 #include "SaidaComando.h"
-#include "uEmissaoRelatorioPortal.h"
 #include "wHomeColaboradorEmissaoReciboRendimento.h"
 #include "wPaginasDocumentos.h"
 
@@ -20,17 +19,6 @@
 namespace
 {
 
-// Where the viewer is not in the program yet, a stand-in that shows the title and keeps the file.
-class TVisualizadorRendimentosTeste : public TWebModeloHomeColaborador, public IVisualizadorPdf
-{
-public:
-    using TWebModeloHomeColaborador::TWebModeloHomeColaborador;
-    void setTitulo(const std::string& titulo) override { Title = titulo; }
-    void setFileName(const std::string&) override {}
-    void setAbsoluteURL(const std::string&) override {}
-    void setClasseRetorno(const TIWFormClass*) override {}
-};
-
 class ComprovanteRendimentosDb : public ServidorPortalDb
 {
 protected:
@@ -40,9 +28,6 @@ protected:
         if (HasFatalFailure())
             return;
         registrarPaginasDocumentos();
-        if (!TIWFormRegistry::Find(nomePaginaVisualizador(TUsuarioTipo::utColaborador)))
-            TIWFormRegistry::Register<TVisualizadorRendimentosTeste>(
-                nomePaginaVisualizador(TUsuarioTipo::utColaborador));
         registrarRotasTeste();
         loginTeste() = {1, "MARIANA FERREIRA SOUZA", "52998224725", {"rel_rendimentos"}};
         // The company 01 with two establishments; Mariana (1, admitted in 2023) has a second registration (4) in the
