@@ -9,6 +9,7 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "Util.h"
+#include "uDemoDirf.h"
 #include "uDemoFerias.h"
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
@@ -1053,6 +1054,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
         gravarFolhaDemo(conexao, g, grupo);
+        resultado.pessoas += gravarDirfDemo(conexao, g, e.pessoas, ids, hoje);
 
         // Recruitment: two open processes on the portal and one candidate enrolled in the first.
         int responsavel = ids.front();

@@ -81,8 +81,10 @@ protected:
 
 TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
 {
+    // Besides the generated people, a second registration of one of them under the same CPF.
     EXPECT_EQ(um("select count(*) from pessoas"),
-              std::to_string(gerarEmpresaDemo(EncodeDate(2024, 3, 15)).pessoas.size()));
+              std::to_string(gerarEmpresaDemo(EncodeDate(2024, 3, 15)).pessoas.size() + 1));
+    EXPECT_EQ(um("select count(*) from (select cpf from pessoas group by cpf having count(*) > 1) d"), "1");
     EXPECT_EQ(um("select string_agg(distinct tipoPessoa, '' order by tipoPessoa) from pessoas"), "ADEFPRST");
 
     // Every foreign key of the schema, checked row by row rather than trusted to the constraint.
@@ -151,7 +153,7 @@ TEST_F(DemoLidoDb, SegundaCargaERecusadaSemMudarNada)
     }
     catch (const EDemoRecusada& e)
     {
-        EXPECT_NE(std::string(e.what()).find("já possui 60 pessoas cadastradas"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("já possui 61 pessoas cadastradas"), std::string::npos) << e.what();
     }
     EXPECT_EQ(um("select count(*) || '/' || (select count(*) from candidatos) from pessoas"), antes);
     EXPECT_FALSE(conexao->InTransaction());
