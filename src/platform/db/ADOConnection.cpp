@@ -226,6 +226,8 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
 {
     checarInatividade();
     aplicarComandosSessao();
+    if (fObservador)
+        fObservador(sql, n, valores);
     pg_result* r = PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
     const auto st = PQresultStatus(r);
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)

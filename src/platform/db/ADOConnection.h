@@ -10,6 +10,7 @@
 #include "DbTypes.h"
 #include "PgValores.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,6 +92,9 @@ public:
     // Runs one statement and answers its result. `valores` are bound to $1..$n; a NULL pointer is SQL NULL.
     TPgResult executar(const std::string& sql, int n = 0, const char* const* valores = nullptr,
                        const TPgOid* tipos = nullptr);
+    // Sees each statement `executar` runs, with its values, before it runs (the benches replay them alone on libpq).
+    using TObservadorInstrucao = std::function<void(const std::string& sql, int n, const char* const* valores)>;
+    void setObservador(TObservadorInstrucao observador) { fObservador = std::move(observador); }
     // Runs a command text (several statements allowed, no parameters) and answers the rows affected by the last.
     int64_t Execute(const std::string& sql);
 
@@ -121,6 +125,7 @@ private:
     [[noreturn]] void falha(pg_result* r, const std::string& sql);
 
     pg_conn* fConn = nullptr;
+    TObservadorInstrucao fObservador;
     TParametrosConexao fParametros;
     int fNivel = 0;
     uint64_t fVersaoComandos = 0; // the list of session statements this connection has run (0: none yet)

@@ -1,0 +1,181 @@
+// One employee's income statement on the demo company (the DIRF run for her registration and year, then the
+// statement values) beside the same statements run alone on a plain libpq connection, their rows fetched and nothing
+// else done. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
+#include "ADOConnection.h"
+#include "Formatacao.h"
+#include "RelatorMediana.h"
+#include "uDemo.h"
+#include "uDirfAdapter.h"
+#include "uEstruturaRH.h"
+#include "uGeracaoDirf.h"
+#include "uSchemaBanco.h"
+#include "uValoresDirf.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <libpq-fe.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string env(const char* n, const char* padrao = "")
+{
+    const char* v = std::getenv(n);
+    return v ? v : padrao;
+}
+
+const std::string ESQUEMA = "bench_dirf_" + std::to_string(getpid());
+std::unique_ptr<TADOConnection> gConexao;
+PGconn* gRaw = nullptr;
+std::string gAno, gIdPessoa, gHierarquia;
+
+struct TInstrucao
+{
+    std::string sql;
+    std::vector<std::string> valores;
+    std::vector<bool> nulos;
+};
+std::vector<TInstrucao> gInstrucoes;
+
+TParametrosConexao parametros(const std::string& esquema)
+{
+    TParametrosConexao p;
+    p.servidor = env("PGHOST");
+    p.porta = env("PGPORT");
+    p.database = env("PGDATABASE", "quorinax_test");
+    p.usuario = env("PGUSER", "postgres");
+    p.esquema = esquema;
+    return p;
+}
+
+void preparar()
+{
+    TADOConnection admin;
+    admin.setParametros(parametros(""));
+    admin.Open();
+    std::ostringstream saida;
+    montarSchemaBanco(admin, ESQUEMA, true, saida);
+    dbStruct = std::make_unique<TEstruturaRH>();
+    gConexao = std::make_unique<TADOConnection>();
+    gConexao->setParametros(parametros(ESQUEMA));
+    gConexao->Open();
+    TOpcoesDemo opcoes;
+    opcoes.hoje = Date();
+    carregarDemo(*gConexao, opcoes);
+    // The employee with two registrations under one CPF, in the released year.
+    const TPgResult p = gConexao->executar("select p.id, p.codHierarquia, (select ano from portal_dirf) from pessoas p "
+                                           "where p.inativo = '0' and p.cpf in (select cpf from pessoas group by cpf "
+                                           "having count(*) > 1)");
+    gIdPessoa = p.valor(0, 0);
+    gHierarquia = p.valor(0, 1);
+    gAno = p.valor(0, 2);
+
+    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
+                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
+    gRaw = PQconnectdb(conninfo.c_str());
+    if (PQstatus(gRaw) != CONNECTION_OK)
+    {
+        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
+        std::exit(1);
+    }
+    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public, oracle").c_str()));
+    PQclear(PQexec(gRaw, "set TimeZone = 'America/Sao_Paulo'"));
+    PQclear(PQexec(gRaw, "set DateStyle = ISO"));
+}
+
+void limpar()
+{
+    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
+    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
+    PQfinish(gRaw);
+    gConexao.reset();
+}
+
+// The statement of the employee's salaried registration, as the page prints it.
+void montarComprovante()
+{
+    TDirfAdapterPortal adapter;
+    adapter.setConexao(gConexao.get());
+    adapter.setIdPessoa(StrToInt(gIdPessoa));
+    adapter.setCodHierarquia(gHierarquia);
+    adapter.setTipoInscricao("1");
+    adapter.setAnoCalendario(gAno);
+    adapter.setTipoGeracao("N");
+    TGeracaoDirf dirf(adapter, *gConexao);
+    dirf.setDataServidor(Date());
+    dirf.setModuloBeneficios(false);
+    dirf.Gerar();
+    TValoresDirf valores(adapter, dirf, *gConexao);
+    valores.processarTabela();
+    benchmark::DoNotOptimize(valores.getDatasetValores().RecordCount());
+}
+
+void gravarInstrucoes()
+{
+    gInstrucoes.clear();
+    gConexao->setObservador([](const std::string& sql, int n, const char* const* valores) {
+        TInstrucao i{sql, {}, {}};
+        for (int k = 0; k < n; ++k)
+        {
+            i.nulos.push_back(valores[k] == nullptr);
+            i.valores.emplace_back(valores[k] ? valores[k] : "");
+        }
+        gInstrucoes.push_back(std::move(i));
+    });
+    montarComprovante();
+    gConexao->setObservador(nullptr);
+}
+
+void BM_Comprovante_Nosso(benchmark::State& state)
+{
+    for (auto _ : state)
+        montarComprovante();
+}
+
+void BM_Comprovante_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const auto& i : gInstrucoes)
+        {
+            std::vector<const char*> valores;
+            for (size_t k = 0; k < i.valores.size(); ++k)
+                valores.push_back(i.nulos[k] ? nullptr : i.valores[k].c_str());
+            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
+                                       nullptr, nullptr, 0);
+            const auto st = PQresultStatus(r);
+            if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+            {
+                std::cerr << PQresultErrorMessage(r);
+                std::exit(1);
+            }
+            size_t tamanho = 0;
+            for (int l = 0; l < PQntuples(r); ++l)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    tamanho += std::string(PQgetvalue(r, l, c)).size();
+            benchmark::DoNotOptimize(tamanho);
+            PQclear(r);
+        }
+}
+
+BENCHMARK(BM_Comprovante_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Comprovante_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    gravarInstrucoes();
+    RelatorMediana relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    if (const auto razao = relator.razao("Comprovante", "Comprovante"))
+        std::printf("Comprovante de rendimentos (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n",
+                    gInstrucoes.size(), *razao);
+    limpar();
+    benchmark::Shutdown();
+    return 0;
+}
