@@ -119,8 +119,8 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
     g.inserir("portal_dirf", {{"ano", std::to_string(ano)}, {"disponivel", "1"}});
     conexao.executar("update portal_configuracao set comprovanteCentralizada = '0', idModeloCompRendimentos = "
                      "(select min(id) from relatorios where sistema = '1' and nomeArquivo = "
-                     "'RptComprovanteRendimentos.json'), idModeloRelacaoSalarios = (select min(id) from relatorios "
-                     "where sistema = '1' and nomeArquivo = 'RptRelacaoSalarios.json')");
+                     "'RptComprovanteRendimentos'), idModeloRelacaoSalarios = (select min(id) from relatorios "
+                     "where sistema = '1' and nomeArquivo = 'RptRelacaoSalarios')");
 
     const TPessoaDemo* p = pessoaDoPapel(pessoas, "Colaborador (equipe Produção)", indice);
     if (!p)

@@ -113,7 +113,7 @@ protected:
     void configurarModelo(bool centralizada = false)
     {
         conexao->Execute("update portal_configuracao set idModeloCompRendimentos = (select id from relatorios where "
-                         "nomeArquivo = 'RptComprovanteRendimentos.json'), comprovanteCentralizada = '" +
+                         "nomeArquivo = 'RptComprovanteRendimentos'), comprovanteCentralizada = '" +
                          std::string(centralizada ? "1" : "0") + "'");
     }
     struct TLinha

@@ -73,7 +73,7 @@ protected:
         conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (1, 10), (2, 10), (7, 10), "
                          "(9, 10), (11, 10), (6, 20), (8, 20), (3, 30)");
         conexao->Execute("update portal_configuracao set idModeloRelacaoSalarios = (select id from relatorios where "
-                         "nomeArquivo = 'RptRelacaoSalarios.json')");
+                         "nomeArquivo = 'RptRelacaoSalarios')");
     }
     static std::string q(const std::string& s) { return "'" + s + "'"; }
     void linha(const std::string& tabela, const std::map<std::string, std::string>& valores)
@@ -163,7 +163,7 @@ TEST_F(RelacaoSalariosDb, WithoutATemplateOrATeamNothingPrints)
     EXPECT_EQ(ultimoPdf(), "");
 
     conexao->Execute("update portal_configuracao set idModeloRelacaoSalarios = (select id from relatorios where "
-                     "nomeArquivo = 'RptRelacaoSalarios.json')");
+                     "nomeArquivo = 'RptRelacaoSalarios')");
     conexao->Execute("delete from gpe_equipes_gestores");
     ASSERT_EQ(b.abrir("TWebHomeGestorEmissaoRelacaoSalariosEquipe"), "aberta");
     pagina = b.get();
