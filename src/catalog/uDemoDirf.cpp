@@ -78,6 +78,37 @@ void datarResultados(TADOConnection& conexao)
                      "c.idProcesso and c.dtPagamento is null");
 }
 
+// The receipt's totals (earnings "PROV", deductions "DESC", net "TLIQ") made again from its earnings and deductions,
+// after events were added to it, so that the payslip still adds up.
+void totalizarRecibo(TADOConnection& conexao, TGravador& g, int processo, int pessoa)
+{
+    const std::string p = std::to_string(processo), q = std::to_string(pessoa);
+    const char* chave[] = {p.c_str(), q.c_str()};
+    conexao.executar("delete from fp_calculado where idProcesso = $1::integer and idPessoa = $2::integer and evento in "
+                     "('PROV', 'DESC', 'TLIQ')",
+                     2, chave);
+    const TPgResult t = conexao.executar(
+        "select coalesce(sum(case when e.tipo = 'V' then c.valor end), 0), "
+        "coalesce(sum(case when e.tipo = 'D' then c.valor end), 0) from fp_calculado c join fp_eventos e on "
+        "e.codigo = c.evento where c.idProcesso = $1::integer and c.idPessoa = $2::integer",
+        2, chave);
+    const Currency proventos = Currency::fromDecimalText(t.valor(0, 0));
+    const Currency descontos = Currency::fromDecimalText(t.valor(0, 1));
+    for (const auto& [evento, valor] :
+         {std::pair<const char*, Currency>{"PROV", proventos}, {"DESC", descontos}, {"TLIQ", proventos - descontos}})
+        g.inserir("fp_calculado", {{"idProcesso", processo},
+                                   {"idPessoa", pessoa},
+                                   {"Evento", evento},
+                                   {"Referencia", Currency()},
+                                   {"Valor", valor}});
+    // Its payslip number, as the payroll gives one to every receipt.
+    conexao.executar("insert into pessoas_info_processos (idPessoa, idProcesso, sequencial, remuneracao) select "
+                     "p.id, $1::integer, 1 + (select count(*) from pessoas_info_processos i where i.idPessoa = p.id), "
+                     "p.remuneracao from pessoas p where p.id = $2::integer and not exists (select 1 from "
+                     "pessoas_info_processos i where i.idPessoa = p.id and i.idProcesso = $1::integer)",
+                     2, chave);
+}
+
 } // namespace
 
 int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPessoaDemo>& pessoas,
@@ -190,6 +221,8 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                                {"Evento", "0060"},
                                {"Referencia", Currency()},
                                {"Valor", Currency::fromDecimalText("2500.00")}});
+    totalizarRecibo(conexao, g, primeiraFolha, id);
+    totalizarRecibo(conexao, g, primeiraFolha, segundo);
     datarResultados(conexao);
     return 1;
 }
