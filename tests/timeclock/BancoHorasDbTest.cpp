@@ -332,3 +332,74 @@ TEST_F(BancoHorasLidoDb, aFailingRunLeavesNothingOnceTheCallerRollsBack)
               "02:00/-");
 }
 } // namespace
+
+namespace
+{
+// Balances hand-summed from the rows below, in minutes: person 1 has 195 - 330 + 120 booked before March and 120 of
+// it paid in February, so he opens at -135; March books 90 + 24 of credit and -45 of debit, and 24 more is paid.
+TEST_F(BancoHorasLidoDb, balancesAreTheLedgerRowsSummedToTheMinute)
+{
+    cenario();
+    movimento(900001, "2024-01-15", "C", "3.25");
+    movimento(900002, "2024-02-10", "D", "-5.5");
+    movimento(900003, "2024-01-20", "C", "2");
+    c->Execute("update pt_bh_movimentacoes set datapagamento = '2024-02-20', qtdhoraspagas = 2 where id = 900003");
+    movimento(900004, "2024-02-12", "C", "4");
+    c->Execute("update pt_bh_movimentacoes set datacompensacao = '2024-02-13' where id = 900004");
+    movimento(900005, "2024-03-04", "C", "1.5");
+    movimento(900006, "2024-03-05", "D", "-0.75");
+    movimento(900007, "2024-03-06", "C", "0.4");
+    c->Execute("update pt_bh_movimentacoes set datapagamento = '2024-03-25', qtdhoraspagas = 0.4 where id = 900007");
+    // Person 2 has no admission date; person 3 has no movements.
+    inserir("pessoas", {{"id", "2"}, {"codigo", "'2'"}, {"tipopessoa", "'F'"}, {"idsindicato", "1"}});
+    inserir("pessoas", {{"id", "3"},
+                        {"codigo", "'3'"},
+                        {"tipopessoa", "'F'"},
+                        {"idsindicato", "1"},
+                        {"dataadmissao", "'2020-01-01'"}});
+    inserir("pt_bh_movimentacoes", {{"id", "900010"},
+                                    {"idpessoa", "2"},
+                                    {"idbancohoras", "1"},
+                                    {"databanco", "'2024-02-01'"},
+                                    {"tipomovimentacao", "'C'"},
+                                    {"qtdhoras", "1.25"},
+                                    {"tipodia", "'N'"}});
+
+    struct Caso
+    {
+        int idPessoaLedger, idPessoa;
+        double anteriorBH, anterior, credito, debito, pagamento, atual;
+    };
+    const Caso casos[] = {{1, 1, -135, -135, 114, -45, 144, -90},
+                          {0, 1, -135, -135, 114, -45, 144, -90},
+                          {2, 2, 75, 75, 0, 0, 0, 75},
+                          {0, 2, 75, 75, 0, 0, 0, 75},
+                          {0, 3, 0, 0, 0, 0, 0, 0},
+                          {3, 3, 0, 0, 0, 0, 0, 0}};
+    for (const Caso& k : casos)
+    {
+        TBancoHoras bh(*c, dia(1), dia(31), k.idPessoaLedger);
+        const std::string onde = std::to_string(k.idPessoaLedger) + "/" + std::to_string(k.idPessoa);
+        EXPECT_DOUBLE_EQ(bh.getSaldoAnteriorBH(1, k.idPessoa), k.anteriorBH) << onde;
+        EXPECT_DOUBLE_EQ(bh.getSaldoAnterior(k.idPessoa), k.anterior) << onde;
+        EXPECT_DOUBLE_EQ(bh.getCredito(k.idPessoa), k.credito) << onde;
+        EXPECT_DOUBLE_EQ(bh.getDebito(k.idPessoa), k.debito) << onde;
+        EXPECT_DOUBLE_EQ(bh.getSaldoPagamento(k.idPessoa), k.pagamento) << onde;
+        EXPECT_DOUBLE_EQ(bh.getSaldoAtual(k.idPessoa), k.atual) << onde;
+    }
+
+    // The summary is a snapshot: bookings made afterwards do not move it.
+    TBancoHoras bh(*c, dia(1), dia(31), 1);
+    EXPECT_TRUE(bh.creditar(1, dia(7), dia(30), horas(1), horas(1), horas(1), "BHC", "BHC", tdNormal, false, 1, 1, 0));
+    EXPECT_DOUBLE_EQ(bh.getCredito(1), 114);
+    EXPECT_EQ(bh.getBhView().RecordCount(), 1);
+
+    // The bank stage carries the opening balance into the days in centesimal hours.
+    TBancoTeste b(*c);
+    b.setColaborador(1);
+    b.setPeriodo(dia(1), dia(31));
+    b.carregarConsultas();
+    b.setPessoaProc(1);
+    EXPECT_DOUBLE_EQ(b.saldoDoBanco(1), -2.25);
+}
+} // namespace

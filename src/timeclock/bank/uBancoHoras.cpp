@@ -7,6 +7,7 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "Variant.h"
+#include "uConsultaBancoHoras.h"
 #include "uFaixasHoras.h"
 #include "uFuncoesPonto.h"
 #include "uProceduresPonto.h"
@@ -200,15 +201,29 @@ void TBancoHoras::instanciarObjetos(const std::vector<int>& idsBH, std::optional
         fMovimentos.push_back(std::move(m));
     }
 
+    // The summary per person and bank, as it stands before this ledger books anything.
+    {
+        std::vector<std::string> ids;
+        ids.reserve(idsBH.size());
+        for (const int id : idsBH)
+            ids.push_back(std::to_string(id));
+        TConsultaBancoHoras consulta(fConexao, std::move(ids), fDataInicio, fDataFim);
+        if (fIdPessoa > 0)
+            consulta.setPessoa(fIdPessoa);
+        consulta.setOrdenacao(TTipoOrdenacao::toPorId);
+        bh_view = consulta.getQueryExtratoSinteticoResumido();
+    }
+
     // Opening balance in minutes: what was booked before the later of the person's arrival and the period's start,
-    // less what was paid before it. A person without either date has none (null, read as 0).
+    // less what was paid before it. A person without either date has no reference date, and so no balance here.
     std::string saldos =
-        "select p.id, ( select coalesce( sum( pck_kv9_ponto.centesimalToMinute( m.qtdHoras ) ), 0 ) "
+        "select p.id, case when r.referencia is not null then ( select coalesce( sum( "
+        "pck_kv9_ponto.centesimalToMinute( m.qtdHoras ) ), 0 ) "
         "from pt_bh_movimentacoes m where m.idPessoa = p.id and m.dataCompensacao is null and m.idBancoHoras is not "
         "null and m.dataBanco < r.referencia ) - ( select coalesce( sum( pck_kv9_ponto.centesimalToMinute( "
         "coalesce( m.qtdHorasPagas, 0 ) ) ), 0 ) from pt_bh_movimentacoes m where m.idPessoa = p.id and "
-        "m.dataCompensacao is null and m.idBancoHoras is not null and m.dataPagamento < r.referencia ) as "
-        "qtdSaldoInicial from pessoas p cross join lateral ( select case when coalesce( p.dataTransferenciaEntrada, "
+        "m.dataCompensacao is null and m.idBancoHoras is not null and m.dataPagamento < r.referencia ) end "
+        "as qtdSaldoInicial from pessoas p cross join lateral ( select case when coalesce( p.dataTransferenciaEntrada, "
         "p.dataAdmissao ) is null then null else greatest( date_trunc( 'day', coalesce( p.dataTransferenciaEntrada, "
         "p.dataAdmissao ) ), cast( :P0 as timestamp ) ) end as referencia ) r";
     if (fIdPessoa > 0)
@@ -221,8 +236,9 @@ void TBancoHoras::instanciarObjetos(const std::vector<int>& idsBH, std::optional
     qs.ParamByName("P0").setValue(Variant(fDataInicio));
     qs.Open();
     for (qs.First(); !qs.Eof(); qs.Next())
-        fSaldosIniciais[static_cast<int>(qs.FieldByName("id").AsInteger())] =
-            qs.FieldByName("qtdSaldoInicial").AsFloat();
+        if (!qs.FieldByName("qtdSaldoInicial").IsNull())
+            fSaldosIniciais[static_cast<int>(qs.FieldByName("id").AsInteger())] =
+                qs.FieldByName("qtdSaldoInicial").AsFloat();
 
     fBancos = bancos ? std::move(*bancos) : carregarBancosAbertos(fConexao, fIdPessoa, fDataInicio, fDataFim);
     resetDados();
@@ -473,10 +489,50 @@ TDateTime TBancoHoras::removerHoras(int idPessoa, TDateTime data, TDateTime hora
     return dias(resultado);
 }
 
-double TBancoHoras::getSaldoAnteriorBH(int /*idBanco*/, int idPessoa) const
+TBancoHoras::~TBancoHoras() = default;
+
+double TBancoHoras::getSaldoAnteriorBH(int idBanco, int idPessoa) const
 {
-    const auto it = fSaldosIniciais.find(idPessoa);
-    return it == fSaldosIniciais.end() ? 0 : it->second;
+    if (const auto it = fSaldosIniciais.find(idPessoa); it != fSaldosIniciais.end())
+        return it->second;
+    // Without an arrival date the balance before the period is the bank's own, as the summary gives it.
+    if (!bh_view->Locate("idBancoHoras;idPessoa", {Variant(idBanco), Variant(idPessoa)}))
+        return 0;
+    const TField& f = bh_view->FieldByName("qtdSaldoInicial");
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+double TBancoHoras::campoResumo(int idPessoa, const char* campo) const
+{
+    if (!bh_view->Locate("idPessoa", Variant(idPessoa)))
+        return 0;
+    const TField& f = bh_view->FieldByName(campo);
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+double TBancoHoras::getSaldoAtual(int idPessoa) const
+{
+    return campoResumo(idPessoa, "qtdSaldoFinal");
+}
+
+double TBancoHoras::getSaldoAnterior(int idPessoa) const
+{
+    return campoResumo(idPessoa, "qtdSaldoInicial");
+}
+
+double TBancoHoras::getSaldoPagamento(int idPessoa) const
+{
+    return ajustarMinutosToFloat(campoResumo(idPessoa, "qtdHorasPagto"));
+}
+
+double TBancoHoras::getCredito(int idPessoa) const
+{
+    return ajustarMinutosToFloat(campoResumo(idPessoa, "qtdHorasCred"));
+}
+
+double TBancoHoras::getDebito(int idPessoa) const
+{
+    return ajustarMinutosToFloat(campoResumo(idPessoa, "qtdHorasDeb"));
 }
 
 double TBancoHoras::GetSaldoPorPeriodo(int idPessoa, TDateTime dataReferencia)

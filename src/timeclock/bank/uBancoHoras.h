@@ -11,12 +11,14 @@
 #include "uConstantesPonto.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class TADOConnection;
+class TExADOQuery;
 
 enum TTipoCompensacao
 {
@@ -73,6 +75,9 @@ public:
                 std::vector<TBancoHorasAberto> bancosAbertos);
     // One bank over its own validity; an unknown bank leaves the ledger empty.
     TBancoHoras(TADOConnection& conexao, int idBH, int idPessoa);
+    ~TBancoHoras();
+    TBancoHoras(const TBancoHoras&) = delete;
+    TBancoHoras& operator=(const TBancoHoras&) = delete;
 
     // A credit in fractions of a day. pIdDiferencaSaldo, when above 0, is the paid movement this one corrects.
     bool creditar(int idPessoa, TDateTime data, TDateTime validade, TDateTime horasEntrada, TDateTime horasSaida,
@@ -105,8 +110,18 @@ public:
     // The same with the day's debits; hours and result are positive.
     TDateTime removerDebito(int idPessoa, TDateTime data, TDateTime horas);
 
-    // Opening balance in minutes of the person before the period.
+    // Opening balance in minutes of the person before the period: the balance before the later of the person's
+    // arrival and the period's start; for a person without an arrival date, that of the bank's summary.
     double getSaldoAnteriorBH(int idBanco, int idPessoa) const;
+    // From the summary of the loaded banks as it stood when the ledger was created, the person's first bank: the
+    // balances in minutes, and the credits, debits and payments through ajustarMinutosToFloat. 0 without a row.
+    double getSaldoAtual(int idPessoa) const;
+    double getSaldoAnterior(int idPessoa) const;
+    double getSaldoPagamento(int idPessoa) const;
+    double getCredito(int idPessoa) const;
+    double getDebito(int idPessoa) const;
+    // The summary itself: one row per person and bank (see TConsultaBancoHoras::getQueryExtratoSinteticoResumido).
+    TExADOQuery& getBhView() const { return *bh_view; }
     // The package's balance in minutes at the end of the day before the date.
     double GetSaldoPorPeriodo(int idPessoa, TDateTime dataReferencia);
     // `qtdHorasPagas` (centesimal) of the person's first movement of that day and type ("C" or "D").
@@ -160,6 +175,7 @@ private:
         bool excluido = false;
     };
 
+    double campoResumo(int idPessoa, const char* campo) const;
     void instanciarObjetos(const std::vector<int>& idsBH, std::optional<std::vector<TBancoHorasAberto>> bancos);
     std::vector<int> idsBancosDoPeriodo();
     bool inserirRegistro(int idPessoa, TDateTime data, TDateTime validade, double horasEntrada, double horasSaida,
@@ -181,7 +197,9 @@ private:
     std::map<int, std::unordered_map<std::string, size_t>> fRegistrosBH;
     std::vector<TBancoHorasAberto> fBancos;
     const TBancoHorasAberto* fBancoAtual = nullptr;
-    std::map<int, double> fSaldosIniciais; // minutes, per person
+    // Minutes, per person; a person without an arrival date has no entry.
+    std::map<int, double> fSaldosIniciais;
+    std::unique_ptr<TExADOQuery> bh_view;
     std::vector<std::string> fErros;
     std::vector<std::string> fAdvertDiasSemBanco;
     std::vector<std::string> fAdvertencias;

@@ -22,6 +22,8 @@ public:
     // March 2024, in the clock competence of the period the fixtures give.
     explicit TBancoTeste(TADOConnection& c) : TCalculoBancoHoras(c, dia(1), dia(31)) { fIdCompetenciaPonto = 5; }
     void setIdPeriodo(int id) { fIDPeriodo = id; }
+    // The bank's balance in centesimal hours as the stage carries it into the person's days.
+    double saldoDoBanco(int idBH) { return saldoBanco(idBH); }
 };
 
 class BancoHorasLidoDb : public PontoLidoDb
