@@ -118,6 +118,14 @@ TEST_F(PontoDemoLidoDb, theMirrorReadsWhatTheChainWrote)
                  "0)" +
                  dias));
     EXPECT_EQ(e.parametros().Count(), 8);
+    // The schedule of the resumed mirror: the two spells of office hours.
+    TDataSet& horario = *e.getQueryHorarioProg();
+    std::string jornadas;
+    for (horario.First(); !horario.Eof(); horario.Next())
+        jornadas += horario.FieldByName("descricao").AsString() + " " +
+                    FormatDateTime("hh:nn", horario.FieldByName("entrada").AsDateTime()) + "-" +
+                    FormatDateTime("hh:nn", horario.FieldByName("saida").AsDateTime()) + ";";
+    EXPECT_EQ(jornadas, "1ª Jornada 08:00-12:00;2ª Jornada 13:00-17:00;");
 
     // Booked 2.5 h and -1 h in each of the three months before, the first month's credit paid: 4.5 h - 2.5 h.
     TDataSet extrato;
