@@ -1,14 +1,18 @@
 #include "ADOConnection.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "Database.h"
 #include "DateTime.h"
+#include "QueryBuilder.h"
 #include "support/PontoLidoDb.h"
 #include "uConsultaBancoHoras.h"
+#include "uEstruturaRH.h"
 #include "uExceptions.h"
 #include "uSqlRels.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -276,5 +280,132 @@ TEST_F(ExtratoBHLidoDb, ResumoRecusaListasForaDeForma)
     {
         EXPECT_STREQ(e.what(), "Banco de horas ID 999 inexistente");
     }
+}
+
+// Columns of every row of a statement, "|" between columns and ";" between rows.
+std::string linhasDe(TExADOQuery& q, std::initializer_list<const char*> campos)
+{
+    std::string r;
+    for (q.First(); !q.Eof(); q.Next())
+    {
+        std::string l;
+        for (const char* campo : campos)
+            l += (l.empty() ? "" : "|") + q.FieldByName(campo).AsString();
+        r += l + ";";
+    }
+    return r;
+}
+
+// Person 1 opens March at 3 h, books 2 h and -30 min on the 5th and 1 h on the 9th paid on the 20th; person 2 has
+// 2 h on the 5th.
+// Person 2's movement goes to payroll at an exit coefficient of 1.5.
+class ExtratoAnaliticoLidoDb : public ExtratoBHLidoDb
+{
+protected:
+    void SetUp() override
+    {
+        ExtratoBHLidoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The statement views are declared with the user-defined columns, as the server does once its pool starts.
+        if (!dbStruct->fEstrutura->getView("extrato_bh_compensacoes_ev_v"))
+            static_cast<TEstruturaRH&>(*dbStruct).montarCamposExtras(std::vector<TCampoCustom>{});
+        inserir("departamentos", {{"codigo", "'01'"}, {"nome", "'Dep'"}});
+        inserir("departamentos", {{"codigo", "'0101'"}, {"nome", "'Sub'"}});
+        mov("1", "2024-02-10", "C", "3");
+        mov("1", "2024-03-05", "C", "2");
+        mov("1", "2024-03-05", "D", "-0.5");
+        mov("1", "2024-03-09", "C", "1", {{"datapagamento", "'2024-03-20'"}, {"qtdhoraspagas", "1"}});
+        mov("2", "2024-03-05", "C", "2", {{"coeficientesaida", "1.5"}});
+    }
+};
+
+TEST_F(ExtratoAnaliticoLidoDb, AnaliticoListaOsDiasComSaldosDoDia)
+{
+    for (const bool comBanco : {true, false})
+    {
+        TConsultaBancoHoras cons(*c, comBanco ? std::vector<std::string>{"1"} : std::vector<std::string>{},
+                                 dia(2024, 3, 1), dia(2024, 3, 31));
+        cons.setPessoa(1);
+        auto q = cons.getQueryExtratoAnalitico();
+        // Without a bank the statement reads across banks and reports bank 1.
+        EXPECT_EQ(linhasDe(*q, {"idBancoHoras", "dataBanco", "tipoMovimentacao", "qtdHoras", "qtdHorasPagas",
+                                "qtdSaldoAnterior", "qtdSaldoAtual", "txtSaldoAtual"}),
+                  "1|05/03/2024|C|120|0|180|270|04:30;1|05/03/2024|D|-30|0|180|270|04:30;"
+                  "1|09/03/2024|C|60|0|270|330|05:30;1|20/03/2024|C|0|60|330|270|04:30;")
+            << comBanco;
+    }
+    TConsultaBancoHoras multi(*c, std::vector<std::string>{}, dia(2024, 3, 1), dia(2024, 3, 31));
+    multi.setOrdenacao(TTipoOrdenacao::toPorId);
+    auto q = multi.getQueryExtratoAnaliticoMulti();
+    EXPECT_EQ(linhasDe(*q, {"idPessoa", "dataBanco", "qtdHoras", "qtdSaldoAtual"}),
+              "1|05/03/2024|120|270;1|05/03/2024|-30|270;1|09/03/2024|60|330;1|20/03/2024|0|270;2|05/03/2024|120|120;");
+}
+
+TEST_F(ExtratoAnaliticoLidoDb, PagamentoEmFolhaLevaOQueFaltaPagar)
+{
+    TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));
+    cons.setOrdenacao(TTipoOrdenacao::toPorId);
+    // The paid movement has nothing left to pay; what is left goes at the exit coefficient.
+    auto a = cons.getQueryPagtoFolhaAnalitico(true);
+    EXPECT_EQ(linhasDe(*a, {"idPessoa", "dataBanco", "txtTipoMovimentacao", "qtdSaldoEntrada", "qtdSaldoSaida",
+                            "txtSaldoSaida"}),
+              "1|05/03/2024|Créd|120|120|02:00;1|05/03/2024|Déb|-30|-30|-00:30;2|05/03/2024|Créd|120|180|03:00;");
+    auto s = cons.getQueryPagtoFolhaSintetico();
+    EXPECT_EQ(linhasDe(*s, {"idPessoa", "qtdSaldoEntrada", "qtdSaldoSaida"}), "1|90|90;2|120|180;");
+
+    // Only the debits: the movement kind keeps the compensations out.
+    cons.setTipoMovimentacao("D");
+    auto d = cons.getQueryPagtoFolhaAnalitico(false);
+    EXPECT_EQ(linhasDe(*d, {"idPessoa", "qtdSaldoSaida"}), "1|-30;");
+
+    // The builder handed out opens with its dates bound; not per movement, person 1's day is one row.
+    cons.setTipoMovimentacao("");
+    const auto b = cons.getQueryPagtoFolha(false);
+    auto q = b->CreateQuery(true);
+    q->setIndexFieldNames("idPessoa");
+    EXPECT_EQ(linhasDe(*q, {"idPessoa", "qtdSaldoSaida"}), "1|90;2|180;");
+}
+
+TEST_F(ExtratoAnaliticoLidoDb, SaldoPorFaixaPorPessoaEEvento)
+{
+    c->Execute("update pessoas set codDepartamento = '0101'");
+    TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));
+    cons.setTamanhoDepartamento(2);
+    cons.setOrdenacao(TTipoOrdenacao::toPorId);
+    auto p = cons.GetQueryPrincipalSaldoPorFaixa({ipColaborador, ipDepartamento});
+    EXPECT_EQ(
+        linhasDe(*p, {"idPessoa", "departamento", "nomeDepartamento", "evento", "qtdSaldoSaida", "txtSaldoSaida"}),
+        "1|01|Dep||90|01:30;2|01|Dep||180|03:00;");
+    auto r = cons.GetQueryResumoSaldoPorFaixa({ipDepartamento});
+    EXPECT_EQ(linhasDe(*r, {"departamento", "qtdSaldoSaida", "txtSaldoSaida"}), "01|270|04:30;");
+}
+
+// The calling code's person condition reaches every statement; a person filter set on the object wins over it.
+TEST_F(ExtratoAnaliticoLidoDb, CondicaoDoChamadorValeEmTodoExtrato)
+{
+    TConsultaBancoHoras cons(*c, 1, dia(2024, 3, 1), dia(2024, 3, 31));
+    std::vector<std::string> aliases;
+    cons.setFunctionExtraWhere([&](const std::string& alias, int, TQueryBuilder&, bool) {
+        aliases.push_back(alias);
+        return alias + ".id <> 2";
+    });
+    const auto pessoas = [](TExADOQuery& q) {
+        std::set<std::string> ids;
+        for (q.First(); !q.Eof(); q.Next())
+            ids.insert(q.FieldByName("idPessoa").AsString());
+        return ids;
+    };
+    const std::set<std::string> so1{"1"};
+    EXPECT_EQ(pessoas(*cons.getQueryExtratoSinteticoResumido()), so1);
+    EXPECT_EQ(pessoas(*cons.getQueryExtratoSintetico(true)), so1);
+    EXPECT_EQ(pessoas(*cons.getQueryExtratoAnalitico()), so1);
+    EXPECT_EQ(pessoas(*cons.getQueryExtratoAnaliticoMulti()), so1);
+    EXPECT_EQ(pessoas(*cons.getQueryPagtoFolhaAnalitico(false)), so1);
+    EXPECT_EQ(pessoas(*cons.getQueryPagtoFolhaSintetico()), so1);
+    EXPECT_EQ(pessoas(*cons.GetQueryPrincipalSaldoPorFaixa({ipColaborador})), so1);
+    EXPECT_EQ(std::set<std::string>(aliases.begin(), aliases.end()), std::set<std::string>{"pe"});
+    cons.setPessoa(2);
+    EXPECT_EQ(pessoas(*cons.getQueryExtratoAnalitico()), std::set<std::string>{"2"});
 }
 } // namespace

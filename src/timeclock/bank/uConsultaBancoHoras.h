@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class TADOConnection;
 class TExADOQuery;
 class TQueryBuilder;
+class Variant;
 
 enum class TTipoOrdenacao
 {
@@ -28,6 +30,18 @@ enum class TTipoResumoExtrato
     treBancoHoras
 };
 
+// Which person columns a statement shows, groups and orders by; ipTodos stands for every set but ipEvento.
+enum TInformacoesPessoa
+{
+    ipTodos,
+    ipColaborador,
+    ipHierarquia,
+    ipDepartamento,
+    ipCargaHoraria,
+    ipEvento
+};
+using TSetInformacoesPessoa = std::set<TInformacoesPessoa>;
+
 // A person condition added by the calling code (never from a request): alias of the people, first parameter index,
 // the main builder and whether inactive people marked for all are checked.
 using TFunctionExtraWhere = std::function<std::string(const std::string& aliasPessoas, int primeiroIndiceParametros,
@@ -42,6 +56,9 @@ public:
                         TDateTime dataFim, TDateTime dataValidade = TDateTime());
     TConsultaBancoHoras(TADOConnection& conexao, int idBancoHoras, TDateTime dataInicio, TDateTime dataFim,
                         TDateTime dataValidade = TDateTime());
+    ~TConsultaBancoHoras();
+    TConsultaBancoHoras(const TConsultaBancoHoras&) = delete;
+    TConsultaBancoHoras& operator=(const TConsultaBancoHoras&) = delete;
     // The bank's own dates; an unknown bank raises "Banco de horas ID n inexistente".
     static std::unique_ptr<TConsultaBancoHoras> doBanco(TADOConnection& conexao, int idBancoHoras);
 
@@ -95,17 +112,53 @@ public:
     std::unique_ptr<TExADOQuery> getQueryResumoPagtoFolha(TTipoResumoExtrato tipoResumo,
                                                           const std::string& aliasCampoChave);
 
+    // One row per statement line of each person in the period: the day's movements by kind, the compensations and
+    // the payments, with the balance before and after the day.
+    std::unique_ptr<TExADOQuery> getQueryExtratoAnalitico();
+    // The same across every bank of the person (bank id 1), as one statement.
+    std::unique_ptr<TExADOQuery> getQueryExtratoAnaliticoMulti();
+
+    // The movements of the period still to be paid in payroll, per bank, person and day (and movement when
+    // pMovimentacaoIndividual), with the hours to pay at the exit coefficient (qtdSaldoSaida) and their money value.
+    // The builder reads the object's inner builders: open it before the next statement or resetBuilders. Its
+    // parameters are bound.
+    std::unique_ptr<TQueryBuilder> getQueryPagtoFolha(bool pMovimentacaoIndividual);
+    // Those movements with the person's columns, one row per movement or per day; active people only.
+    std::unique_ptr<TExADOQuery> getQueryPagtoFolhaAnalitico(bool pMovimentacaoIndividual);
+    // Those movements summed per person and event, with the money value.
+    std::unique_ptr<TExADOQuery> getQueryPagtoFolhaSintetico();
+    // The balance to be paid per person and event, grouped by the person sets given; outside the summary form only
+    // the rows with an exit balance. The same lifetime rule as getQueryPagtoFolha.
+    std::unique_ptr<TQueryBuilder> GetBuilderSaldoPorFaixa(const TSetInformacoesPessoa& pTipoAgrupamento,
+                                                           bool isResumo);
+    std::unique_ptr<TExADOQuery> GetQueryPrincipalSaldoPorFaixa(const TSetInformacoesPessoa& pTipoAgrupamento);
+    // That balance summed per department and business unit (as the sets ask) and event.
+    std::unique_ptr<TExADOQuery> GetQueryResumoSaldoPorFaixa(const TSetInformacoesPessoa& pTipoAgrupamento);
+
+    void resetBuilders();
+
 private:
     void joinGrupo(TQueryBuilder& b) const;
     // The person conditions of the statements (no activity condition; the punch-group ones are the base's).
-    std::string whereExtratoBH();
+    std::string whereExtratoBH(bool prefixoDepartamento = false);
     // Only with a bank chosen: movements of no bank count for people with a balance before the period whose union
     // has a chosen bank in force in it.
     std::string whereExtrato(const std::string& alias);
     std::string camposPessoa() const;
     std::string ordemPessoas() const;
     std::unique_ptr<TExADOQuery> abrir(const std::string& sql);
-    void setWheresPessoas(TQueryBuilder& b, bool apenasAtivos);
+    // grupoDoMovimento: a single punch group is read from the movements' own column.
+    void setWheresPessoas(TQueryBuilder& b, bool apenasAtivos, bool grupoDoMovimento = false);
+    // Conditions of setWheresPessoas as text, for statements written out whole.
+    std::string condicoesPessoas(TQueryBuilder& principal, bool apenasAtivos, bool grupoDoMovimento);
+    std::string extraWhere(TQueryBuilder& principal);
+    std::string joinsExtras(const std::string& alias) const;
+    std::string camposPessoa(const TSetInformacoesPessoa& conjunto) const;
+    std::string groupByPessoas(const TSetInformacoesPessoa& conjunto) const;
+    std::string ordemPessoas(const TSetInformacoesPessoa& conjunto) const;
+    void vincular(TQueryBuilder& b) const;
+    Variant valorParametro(const std::string& nome) const;
+    bool temGrupo() const;
     void setWhereMovimentacao(TQueryBuilder& b, bool filtrarDataBanco, bool filtrarBanco);
     void faixa(std::vector<std::string>& conds, const std::string& coluna, const std::string& in,
                const std::string& inicial, const std::string& final);
@@ -129,4 +182,7 @@ private:
     bool fFiltrarSaldoZero = true;
     bool fHabilitarColEvento = true;
     bool fHabilitarEventoPagto = true;
+    // The levels of the statement being built, read by the builders the statements hand out.
+    std::unique_ptr<TQueryBuilder> fBuilderMovIn, fBuilderMov, fBuilderPessoas, fBuilder, fBuilderGpBat,
+        fBuilderMovSaldoBH, fBuilderCompensacoes;
 };
