@@ -111,7 +111,9 @@ TEST_F(FormulaBanco, aStoredQueryLeavesNoSessionStateBehindAndKeepsTheCallersLoc
                 // failing statements must leave nothing either
             }
             EXPECT_EQ(travas(), esperadas) << sql << (naTransacaoDoChamador ? " (na transação)" : "");
-            EXPECT_STREQ(c->executar("select count(*) from pg_prepared_statements").valor(0, 0), "0") << sql;
+            // Statements prepared with SQL: the connection's own protocol-level ones are not the query's.
+            EXPECT_STREQ(c->executar("select count(*) from pg_prepared_statements where from_sql").valor(0, 0), "0")
+                << sql;
         }
         if (naTransacaoDoChamador)
         {

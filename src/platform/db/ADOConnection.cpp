@@ -1,11 +1,14 @@
 #include "ADOConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <libpq-fe.h>
 #include <random>
+#include <string_view>
 
 // ---- TPgResult ------------------------------------------------------------------------------------------------------
 
@@ -72,6 +75,33 @@ int64_t TPgResult::afetadas() const
 
 namespace
 {
+bool contemPalavra(const std::string& texto, std::string_view palavra)
+{
+    const auto it = std::search(texto.begin(), texto.end(), palavra.begin(), palavra.end(),
+                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return it != texto.end();
+}
+
+// A text that may change tables, drop the session's prepared statements or move it to another schema: prepared
+// statements read tables as they were when prepared, so they are forgotten first.
+bool mudaEsquema(const std::string& sql)
+{
+    for (const std::string_view palavra : {"alter ", "create ", "drop ", "deallocate", "discard", "search_path"})
+        if (contemPalavra(sql, palavra))
+            return true;
+    return false;
+}
+
+// "cached plan must not change result type", or a prepared statement the server no longer has.
+bool planoInvalido(const pg_result* r)
+{
+    const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    return estado && (std::string_view(estado) == "0A000" || std::string_view(estado) == "26000");
+}
+} // namespace
+
+namespace
+{
 
 struct TComandosSessao
 {
@@ -129,6 +159,9 @@ void TADOConnection::Open()
                              nullptr};
     fConn = PQconnectdbParams(chaves, valores, 0);
     fNivel = 0;
+    fPreparadas.clear();
+    fQtdPreparadas = 0;
+    fProximaPreparada = 0;
     fVersaoComandos = comandosSessao().versao.load(); // held back until the session settings are in place
     if (PQstatus(fConn) != CONNECTION_OK)
     {
@@ -191,6 +224,7 @@ void TADOConnection::Close()
         fConn = nullptr;
     }
     fNivel = 0;
+    esquecerPreparadas();
 }
 
 void TADOConnection::checarInatividade()
@@ -228,17 +262,82 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     aplicarComandosSessao();
     if (fObservador)
         fObservador(sql, n, valores);
-    pg_result* r = PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
-    const auto st = PQresultStatus(r);
+    if (mudaEsquema(sql))
+        esquecerPreparadas();
+    const std::string* nome = preparada(sql, n, tipos);
+    pg_result* r = nome ? PQexecPrepared(fConn, nome->c_str(), n, valores, nullptr, nullptr, 0)
+                        : PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
+    auto st = PQresultStatus(r);
+    if (nome && st == PGRES_FATAL_ERROR && planoInvalido(r))
+    {
+        // Another session changed a table the statement reads. The prepared statements go; outside a transaction
+        // the statement runs again as a plain one (inside one, the transaction is already lost).
+        esquecerPreparadas();
+        if (fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE)
+        {
+            PQclear(r);
+            r = PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
+            st = PQresultStatus(r);
+        }
+    }
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)
         falha(r, sql);
     return TPgResult(r);
 }
 
+namespace
+{
+// A text is prepared on its third run: preparing costs a round trip of its own, which one or two runs never repay.
+constexpr int USOS_PARA_PREPARAR = 3;
+// Bounds the bookkeeping of a long-lived session that runs many distinct texts.
+constexpr size_t MAX_TEXTOS_CONTADOS = 2000;
+constexpr size_t MAX_PREPARADAS = 300;
+// Bounds what forgotten statements a session leaves on the server.
+constexpr uint64_t MAX_NOMES = 3000;
+} // namespace
+
+const std::string* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos)
+{
+    std::string chave = sql;
+    chave.push_back('\0');
+    if (tipos)
+        chave.append(reinterpret_cast<const char*>(tipos), static_cast<size_t>(n) * sizeof(TPgOid));
+    auto it = fPreparadas.find(chave);
+    if (it == fPreparadas.end())
+    {
+        if (fPreparadas.size() < MAX_TEXTOS_CONTADOS)
+            fPreparadas.emplace(std::move(chave), TPreparada{1, {}});
+        return nullptr;
+    }
+    TPreparada& p = it->second;
+    if (!p.nome.empty())
+        return &p.nome;
+    if (++p.usos < USOS_PARA_PREPARAR || fQtdPreparadas >= MAX_PREPARADAS || fProximaPreparada >= MAX_NOMES)
+        return nullptr;
+    const std::string nome = "qx_p" + std::to_string(++fProximaPreparada);
+    pg_result* r = PQprepare(fConn, nome.c_str(), sql.c_str(), n, tipos);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        falha(r, sql);
+    PQclear(r);
+    ++fQtdPreparadas;
+    p.nome = nome;
+    return &p.nome;
+}
+
+// Forgets the session's prepared statements. They are not dropped on the server: a DEALLOCATE of a name the session
+// no longer has would fail, and inside the caller's transaction that failure would cost the caller the transaction.
+// Names are never reused within a session, so what is left behind only waits for the session's end.
+void TADOConnection::esquecerPreparadas()
+{
+    fPreparadas.clear();
+    fQtdPreparadas = 0;
+}
 int64_t TADOConnection::Execute(const std::string& sql)
 {
     checarInatividade();
     aplicarComandosSessao();
+    if (mudaEsquema(sql))
+        esquecerPreparadas();
     // The simple protocol lets a command text hold several statements; libpq keeps only the last result.
     pg_result* r = PQexec(fConn, sql.c_str());
     const auto st = PQresultStatus(r);

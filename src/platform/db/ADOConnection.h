@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -123,12 +124,26 @@ private:
     void aplicarSessao();
     void aplicarComandosSessao();
     [[noreturn]] void falha(pg_result* r, const std::string& sql);
+    // The name of the server-side prepared statement for the text and parameter types, once the text has come often
+    // enough to be worth preparing; empty otherwise.
+    const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos);
+    void esquecerPreparadas();
 
     pg_conn* fConn = nullptr;
     TObservadorInstrucao fObservador;
     TParametrosConexao fParametros;
     int fNivel = 0;
     uint64_t fVersaoComandos = 0; // the list of session statements this connection has run (0: none yet)
+    // Statements run many times on this session (a day-by-day calculation writes the same row shape once per day)
+    // are prepared on the server, which then neither parses nor, once it settles on a generic plan, plans them again.
+    struct TPreparada
+    {
+        int usos = 0;
+        std::string nome;
+    };
+    std::unordered_map<std::string, TPreparada> fPreparadas;
+    size_t fQtdPreparadas = 0;
+    uint64_t fProximaPreparada = 0; // names are never reused within a session
     std::string fId;
     mutable std::mutex fMutexStatus;
     TStatusObjeto fStatus = TStatusObjeto::soLivre;

@@ -1,6 +1,7 @@
 #include "ADOQuery.h"
 #include "PgTeste.h"
 
+#include <array>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -146,4 +147,43 @@ TEST_F(ConexaoDb, ComandosDeSessaoValemParaCadaConexaoEVoltamAoReconectar)
     a->Open();
     EXPECT_EQ(um(*a, "select count(*) from pg_temp.rascunho"), "0");
     setComandosSessao({});
+}
+
+// A statement the session runs again and again is prepared on the server once, and still answers each run with its
+// own values, its own errors, and the tables as they are now.
+TEST_F(ConexaoDb, TextoRepetidoEPreparadoUmaVezNoServidor)
+{
+    auto c = conectar();
+    const auto preparadas = [&] { return um(*c, "select count(*) from pg_prepared_statements"); };
+    for (int i = 1; i <= 10; ++i)
+    {
+        const std::string v = std::to_string(i);
+        const char* valores[] = {v.c_str()};
+        EXPECT_EQ(c->executar("select 10 / $1::integer", 1, valores).valor(0, 0), std::to_string(10 / i)) << i;
+    }
+    EXPECT_EQ(preparadas(), "1");
+    const char* zero[] = {"0"};
+    try
+    {
+        c->executar("select 10 / $1::integer", 1, zero);
+        ADD_FAILURE() << "divisão por zero aceita";
+    }
+    catch (const EDatabaseError& e)
+    {
+        EXPECT_EQ(e.sqlState(), "22012");
+    }
+    EXPECT_EQ(um(*c, "select 1"), "1");
+
+    // Another session adds a column to a table that a prepared statement reads whole.
+    // The caller drops every prepared statement of the session; the next runs prepare the text again.
+    c->Execute("deallocate all");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(c->executar("select 10 / $1::integer", 1, std::array<const char*, 1>{"5"}.data()).valor(0, 0),
+                     "2");
+
+    c->Execute("create table prep_t (a integer)");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c->executar("select * from prep_t").colunas(), 1);
+    admin->Execute("alter table " + esquema + ".prep_t add column b integer");
+    EXPECT_EQ(c->executar("select * from prep_t").colunas(), 2);
 }
