@@ -31,6 +31,7 @@ struct TModeloPortal
 constexpr TModeloPortal kModelosPortal[] = {
     {"idModeloReciboFerias", "RptReciboFerias"},
     {"idModeloReciboFeriasPartidas", "RptReciboFeriasPartidas"},
+    {"idModeloEspelhoPonto", "RptEspelhoPonto"},
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "wPaginasPonto.h"
 
 #include "IWAppForm.h"
+#include "uVinculosPonto.h"
 #include "wHomeColaboradorBatimentoPonto.h"
 #include "wHomeColaboradorEspelhoPonto.h"
 #include "wHomeGestorConsultaIrregularidades.h"
@@ -9,6 +10,7 @@
 
 void registrarPaginasPonto()
 {
+    registrarVinculosPonto();
     TIWFormRegistry::Register<TWebHomeColaboradorBatimentoPonto>("TWebHomeColaboradorBatimentoPonto");
     TIWFormRegistry::Register<TWebHomeColaboradorEspelhoPonto>("TWebHomeColaboradorEspelhoPonto");
     TIWFormRegistry::Register<TWebHomeGestorEspelhoPontoEquipe>("TWebHomeGestorEspelhoPontoEquipe");

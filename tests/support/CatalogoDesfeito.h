@@ -19,6 +19,9 @@ protected:
         PgTeste::SetUp();
         conexao = conectar();
         conexao->BeginTrans();
+        // The tests of a program run side by side on its one schema and may write the same keys in different
+        // orders; taking turns keeps them from deadlocking on each other's uncommitted rows.
+        conexao->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
     }
 
     void TearDown() override

@@ -5,8 +5,13 @@
 #include "uPaginaEspelho.h"
 #include "wHomeColaboradorEspelhoPonto.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
+#include <unistd.h>
 
 namespace
 {
@@ -136,6 +141,82 @@ TEST_F(EspelhoColaboradorDb, PrintingWithoutATemplateSaysSoAndPrintsNothing)
     const std::string depois = depoisDe(b, r);
     EXPECT_NE(depois.find("Não foi definido nenhum modelo para impressão do espelho de ponto"), std::string::npos)
         << depois;
+}
+
+} // namespace
+
+namespace
+{
+
+// The PDF's text, as pdftotext reads it.
+std::string textoPdf(const std::string& pdf)
+{
+    const std::string arquivo =
+        std::filesystem::temp_directory_path() / ("qx_espelho_" + std::to_string(getpid()) + ".pdf");
+    std::ofstream(arquivo, std::ios::binary) << pdf;
+    std::string texto;
+    if (FILE* p = popen(("pdftotext -layout -enc UTF-8 " + arquivo + " -").c_str(), "r"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            texto.append(buffer, n);
+        pclose(p);
+    }
+    std::filesystem::remove(arquivo);
+    return texto;
+}
+
+class EspelhoImpressoDb : public EspelhoColaboradorDb
+{
+protected:
+    // Prints March with the shipped template of that document and answers the PDF's text.
+    std::string imprimirMarco(const std::string& documento)
+    {
+        // Two hours to her credit in the bank, which the print's hour-bank lines show.
+        inserir("pt_bh_movimentacoes", {{"idpessoa", "1"},
+                                        {"databanco", "'2024-03-05'"},
+                                        {"datavalidade", "'2025-12-31'"},
+                                        {"tipomovimentacao", "'C'"},
+                                        {"qtdhoras", "2"},
+                                        {"tipodia", "'N'"},
+                                        {"idbancohoras", "1"}});
+        conexao->Execute("update portal_configuracao set idModeloEspelhoPonto = (select min(id) from relatorios where "
+                         "sistema = '1' and nomeArquivo = '" +
+                         documento + "')");
+        NavegadorSessao b = entrar();
+        b.get("/colab/espelhoponto/3/2024");
+        const std::string pagina = b.get();
+        const std::string viewer = depoisDe(b, b.evento("LNKIMPRIMIRESPELHO", "click", {}, pagina));
+        std::smatch m;
+        if (!std::regex_search(viewer, m, std::regex("viewer\\.html\\?file=([^\"]+)\"")))
+        {
+            ADD_FAILURE() << viewer;
+            return {};
+        }
+        std::string endereco = m[1].str();
+        for (size_t p; (p = endereco.find("%2F")) != std::string::npos;)
+            endereco.replace(p, 3, "/");
+        return textoPdf(b.get(endereco.substr(endereco.find("/qx/"))));
+    }
+};
+
+TEST_F(EspelhoImpressoDb, TheStandardMirrorPrintsThePersonHerDaysAndTheBankBalance)
+{
+    const std::string texto = imprimirMarco("RptEspelhoPonto");
+    for (const char* trecho :
+         {"Espelho de ponto", "MARIANA FERREIRA SOUZA", "05/03 ter", "06/03 qua", "08:00", "Saldo atual"})
+        EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+    EXPECT_EQ(texto.find("06:17"), std::string::npos) << "Otavio's day";
+}
+
+TEST_F(EspelhoImpressoDb, ATemplateNamedForThePunchListPrintsThePunchListLayout)
+{
+    // The layout follows the template's file name in any case.
+    conexao->Execute("update relatorios set nomeArquivo = 'rptespelhoponto1510' where nomeArquivo = "
+                     "'RptEspelhoPonto1510'");
+    const std::string texto = imprimirMarco("rptespelhoponto1510");
+    for (const char* trecho : {"Marcações registradas no ponto", "MARIANA FERREIRA SOUZA", "05/03 ter", "Saldo atual"})
+        EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
 } // namespace

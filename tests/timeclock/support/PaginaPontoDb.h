@@ -1,9 +1,11 @@
 #pragma once
-// The time-clock pages on the running portal: the portal's server with the time-clock pages registered, test logins,
+// The time-clock pages on the running portal: the portal's server with the time-clock pages and the PDF viewers
+// registered, test logins,
 // and rows written with fillers for the mandatory columns the test does not care about.
 #include "LinhaTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
+#include "wPaginasDocumentos.h"
 #include "wPaginasPonto.h"
 
 #include <map>
@@ -18,6 +20,8 @@ protected:
         if (HasFatalFailure())
             return;
         registrarPaginasPonto();
+        // The PDF viewers the prints open.
+        registrarPaginasDocumentos();
         registrarRotasTeste();
     }
     void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
