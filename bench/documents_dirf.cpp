@@ -4,6 +4,7 @@
 #include "ADOConnection.h"
 #include "Formatacao.h"
 #include "RelatorMediana.h"
+#include "ReplayRaw.h"
 #include "uDemo.h"
 #include "uDirfAdapter.h"
 #include "uEstruturaRH.h"
@@ -32,13 +33,7 @@ std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
 std::string gAno, gIdPessoa, gHierarquia;
 
-struct TInstrucao
-{
-    std::string sql;
-    std::vector<std::string> valores;
-    std::vector<bool> nulos;
-};
-std::vector<TInstrucao> gInstrucoes;
+std::vector<TInstrucaoRaw> gInstrucoes;
 
 TParametrosConexao parametros(const std::string& esquema)
 {
@@ -117,13 +112,7 @@ void gravarInstrucoes()
 {
     gInstrucoes.clear();
     gConexao->setObservador([](const std::string& sql, int n, const char* const* valores) {
-        TInstrucao i{sql, {}, {}};
-        for (int k = 0; k < n; ++k)
-        {
-            i.nulos.push_back(valores[k] == nullptr);
-            i.valores.emplace_back(valores[k] ? valores[k] : "");
-        }
-        gInstrucoes.push_back(std::move(i));
+        gInstrucoes.push_back(instrucaoObservada(sql, n, valores));
     });
     montarComprovante();
     gConexao->setObservador(nullptr);
@@ -138,26 +127,7 @@ void BM_Comprovante_Nosso(benchmark::State& state)
 void BM_Comprovante_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        for (const auto& i : gInstrucoes)
-        {
-            std::vector<const char*> valores;
-            for (size_t k = 0; k < i.valores.size(); ++k)
-                valores.push_back(i.nulos[k] ? nullptr : i.valores[k].c_str());
-            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
-                                       nullptr, nullptr, 0);
-            const auto st = PQresultStatus(r);
-            if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
-            {
-                std::cerr << PQresultErrorMessage(r);
-                std::exit(1);
-            }
-            size_t tamanho = 0;
-            for (int l = 0; l < PQntuples(r); ++l)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    tamanho += std::string(PQgetvalue(r, l, c)).size();
-            benchmark::DoNotOptimize(tamanho);
-            PQclear(r);
-        }
+        reproduzirRaw(gRaw, gInstrucoes);
 }
 
 BENCHMARK(BM_Comprovante_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

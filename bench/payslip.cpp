@@ -5,6 +5,7 @@
 #include "ADOQuery.h"
 #include "Formatacao.h"
 #include "RelatorMediana.h"
+#include "ReplayRaw.h"
 #include "SqlParams.h"
 #include "uConsultaReciboPagamento.h"
 #include "uDemo.h"
@@ -34,12 +35,7 @@ PGconn* gRaw = nullptr;
 int gPessoa = 0;
 int gProcesso = 0;
 
-struct TInstrucao
-{
-    std::string sql;
-    std::vector<std::string> valores;
-};
-std::vector<TInstrucao> gInstrucoes;
+std::vector<TInstrucaoRaw> gInstrucoes;
 
 TParametrosConexao parametros(const std::string& esquema)
 {
@@ -121,25 +117,10 @@ void montarRecibo(const std::function<void(TADOQuery&)>& observador)
     benchmark::DoNotOptimize(recibo.getQueryVerbas().RecordCount());
 }
 
-std::string texto(const Variant& v)
-{
-    if (v.isNull())
-        return "";
-    if (v.tipo() == TVarType::varDate)
-        return FormatDateTime("yyyy-mm-dd hh:nn:ss", v.asDateTime());
-    return v.asString();
-}
-
 void gravarInstrucoes()
 {
     gInstrucoes.clear();
-    montarRecibo([](TADOQuery& q) {
-        const TSqlComParametros p = ParseSQLParams(q.SQL());
-        TInstrucao i{p.sql, std::vector<std::string>(static_cast<size_t>(p.quantidade))};
-        for (size_t k = 0; k < p.nomes.size(); ++k)
-            i.valores[static_cast<size_t>(p.posicoes[k])] = texto(q.Parameters().ParamByName(p.nomes[k]).Value());
-        gInstrucoes.push_back(std::move(i));
-    });
+    montarRecibo([](TADOQuery& q) { gInstrucoes.push_back(instrucaoDaConsulta(q)); });
 }
 
 void BM_Recibo_Nosso(benchmark::State& state)
@@ -151,25 +132,7 @@ void BM_Recibo_Nosso(benchmark::State& state)
 void BM_Recibo_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        for (const auto& i : gInstrucoes)
-        {
-            std::vector<const char*> valores;
-            for (const auto& v : i.valores)
-                valores.push_back(v.c_str());
-            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
-                                       nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            {
-                std::cerr << PQresultErrorMessage(r);
-                std::exit(1);
-            }
-            size_t tamanho = 0;
-            for (int l = 0; l < PQntuples(r); ++l)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    tamanho += std::string(PQgetvalue(r, l, c)).size();
-            benchmark::DoNotOptimize(tamanho);
-            PQclear(r);
-        }
+        reproduzirRaw(gRaw, gInstrucoes);
 }
 
 BENCHMARK(BM_Recibo_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -8,6 +8,7 @@
 #include "LinhaTeste.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
+#include "ReplayRaw.h"
 #include "SqlParams.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uEstruturaRH.h"
@@ -28,13 +29,7 @@ const std::string ESQUEMA = "bench_espelho_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
 
-// A statement as libpq gets it: "$k" markers and the values as text.
-struct TInstrucao
-{
-    std::string sql;
-    std::vector<std::string> valores;
-};
-std::vector<TInstrucao> gInstrucoes;
+std::vector<TInstrucaoRaw> gInstrucoes;
 
 void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
 {
@@ -156,25 +151,10 @@ void montarEspelhos(const std::function<void(TADOQuery&)>& observador)
     benchmark::DoNotOptimize(completo.getQueryEspelho1015()->RecordCount());
 }
 
-std::string texto(const Variant& v)
-{
-    if (v.isNull())
-        return "";
-    if (v.tipo() == TVarType::varDate)
-        return FormatDateTime("yyyy-mm-dd hh:nn:ss", v.asDateTime());
-    return v.asString();
-}
-
 void gravarInstrucoes()
 {
     gInstrucoes.clear();
-    montarEspelhos([](TADOQuery& q) {
-        const TSqlComParametros p = ParseSQLParams(q.SQL());
-        TInstrucao i{p.sql, std::vector<std::string>(static_cast<size_t>(p.quantidade))};
-        for (size_t k = 0; k < p.nomes.size(); ++k)
-            i.valores[static_cast<size_t>(p.posicoes[k])] = texto(q.Parameters().ParamByName(p.nomes[k]).Value());
-        gInstrucoes.push_back(std::move(i));
-    });
+    montarEspelhos([](TADOQuery& q) { gInstrucoes.push_back(instrucaoDaConsulta(q)); });
 }
 
 void BM_Espelho_Nosso(benchmark::State& state)
@@ -186,25 +166,7 @@ void BM_Espelho_Nosso(benchmark::State& state)
 void BM_Espelho_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        for (const auto& i : gInstrucoes)
-        {
-            std::vector<const char*> valores;
-            for (const auto& v : i.valores)
-                valores.push_back(v.c_str());
-            PGresult* r = PQexecParams(gRaw, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
-                                       nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            {
-                std::cerr << PQresultErrorMessage(r);
-                std::exit(1);
-            }
-            size_t tamanho = 0;
-            for (int l = 0; l < PQntuples(r); ++l)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    tamanho += std::string(PQgetvalue(r, l, c)).size();
-            benchmark::DoNotOptimize(tamanho);
-            PQclear(r);
-        }
+        reproduzirRaw(gRaw, gInstrucoes);
 }
 
 BENCHMARK(BM_Espelho_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
