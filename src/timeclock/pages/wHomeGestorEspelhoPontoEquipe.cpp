@@ -482,7 +482,13 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
     TDataSet* ds = espelho();
     if (aRow == 0 || !ds || ds->IsEmpty())
         return;
-    const bool justificavel = podeJustificar();
+    // The justify check reads the day's justifications: once per row, not once per cell.
+    if (aRow != linhaJustificavel)
+    {
+        linhaJustificavel = aRow;
+        justificavelLinha = podeJustificar();
+    }
+    const bool justificavel = justificavelLinha;
     switch (aCol)
     {
     case 0:
@@ -613,6 +619,7 @@ void TWebHomeGestorEspelhoPontoEquipe::lnkImprimirTodosClick()
 void TWebHomeGestorEspelhoPontoEquipe::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
+    linhaJustificavel = -1;
     cmbIrregularidade->Enabled = membroEscolhido() > 0;
     lnkImprimirEspelho->Visible = false;
     if (exibirImpEspelho && temPeriodoLiberado)

@@ -99,6 +99,9 @@ private:
     // Positions the competence's periods on the member's punch group at the date; answers the group's period id.
     int periodoDoGrupo(int32_t membro, TDateTime data);
     bool diaBloqueado() const;
+    // The row whose justify check is kept (the grid renders a row's cells one after the other).
+    int linhaJustificavel = -1;
+    bool justificavelLinha = false;
 
     TEspelhoPagina espelhoPagina;
     std::unique_ptr<TDataSet> statusColab;
