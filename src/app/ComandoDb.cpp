@@ -3,6 +3,7 @@
 #include "ADOConnection.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
+#include "PontoDemo.h"
 #include "Texto.h"
 #include "uArquivoConexao.h"
 #include "uConnection.h"
@@ -10,7 +11,9 @@
 #include "uExceptions.h"
 #include "uIniFile.h"
 #include "uSchemaBanco.h"
+#include "wServerController.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +147,25 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
               << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n\n"
               << textoLoginsDemo(r.logins, true) << "\nTodos os " << r.logins.size() << " logins estão em "
               << arquivo.string() << ".\n";
+
+    // The time clock is calculated as the portal calculates it, on the server's start-up; the company is already
+    // committed, so a failure here leaves it loaded, with its mirrors to be calculated.
+    const auto inicio = std::chrono::steady_clock::now();
+    try
+    {
+        std::cout << '\n';
+        const TServidorSemWeb servidor(p);
+        calcularPontoDemo(std::cout);
+    }
+    catch (const std::exception& e)
+    {
+        std::cout.flush();
+        std::cerr << "Erro: " << e.what()
+                  << "\nA empresa de demonstração foi carregada, mas o ponto não foi calculado.\n";
+        return 1;
+    }
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    std::cout << "Ponto calculado em " << FormatFloat("0.0", segundos) << " s.\n";
     return 0;
 }
 

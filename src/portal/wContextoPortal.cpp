@@ -38,12 +38,26 @@ bool TContextoPortal::emRequisicao()
 // The pool binds connections to browser sessions by the session's short id, which stays the same across logins.
 std::string TContextoPortal::getChaveSessao()
 {
-    TIWApplication* app = WebApplication();
-    return app ? app->AppID() : std::string();
+    if (TIWApplication* app = WebApplication())
+        return app->AppID();
+    std::lock_guard trava(fTravaComando);
+    return std::this_thread::get_id() == fThreadComando ? fSessaoComando : std::string();
+}
+
+void TContextoPortal::setSessaoComando(const std::string& chave)
+{
+    std::lock_guard trava(fTravaComando);
+    fSessaoComando = chave;
+    fThreadComando = chave.empty() ? std::thread::id() : std::this_thread::get_id();
 }
 
 bool TContextoPortal::sessaoValida(const std::string& chave)
 {
+    {
+        std::lock_guard trava(fTravaComando);
+        if (!fSessaoComando.empty() && chave == fSessaoComando)
+            return true;
+    }
     TIWServer* server = TIWServer::Instance();
     return server && server->HasSession(chave);
 }

@@ -8,6 +8,9 @@
 #include "uContextoPortal.h"
 #include "wProgramas.h"
 
+#include <mutex>
+#include <thread>
+
 class TUserSession;
 
 class TContextoPortal : public IContextoPortal
@@ -37,8 +40,15 @@ public:
 
     TWProgramas& getProgramas() { return fProgramas; }
 
+    // A command that works like the server without serving runs on the calling thread as session `chave`, so the
+    // pool lends to it and the processing lock counts it as a live session; an empty key ends that.
+    void setSessaoComando(const std::string& chave);
+
 private:
     TWProgramas fProgramas;
+    std::mutex fTravaComando;
+    std::string fSessaoComando;
+    std::thread::id fThreadComando;
     // Last: installed once the registry exists, uninstalled before it goes.
     TInstalacaoContextoPortal fInstalacao{*this};
 };

@@ -5,6 +5,7 @@
 #include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
+#include "uArquivoConexao.h"
 #include "uEstruturaAbstract.h"
 #include "uEstruturaRH.h"
 #include "uGeradorSchema.h"
@@ -170,4 +171,59 @@ void montarEstrutura()
     if (controller->fPoolConexoes && !controller->fPoolConexoes->configurado())
         controller->fPoolConexoes->configurarPool(configuracao.get());
     controller->loadStructures = false;
+}
+
+TServidorSemWeb::TServidorSemWeb(const TParametrosConexao& p)
+    : fPasta(NewPrivateTempFolder("quorinax-comando-")), fArquivoAnterior(CONNECTION_FILE())
+{
+    try
+    {
+        gravarArquivoConexao(fPasta / "WebConfig.ini", p);
+        setConnectionFile(fPasta / "WebConfig.ini");
+        fController = std::make_unique<TIWServerController>();
+        fController->OnConfig();
+        // The pool lends only to sessions: this thread is the command's.
+        fContexto = dynamic_cast<TContextoPortal*>(&contextoPortal());
+        if (fContexto)
+            fContexto->setSessaoComando("comando-" + RandomHex(8));
+        // Absolute, so the start-up keeps it instead of making a folder of its own that nobody would remove.
+        fController->CacheDir = fPasta.string() + "/";
+        fController->fPoolConexoes->iniciarPool();
+        if (!fController->fPoolConexoes->conectado())
+            throw EPoolConexao("Não foi possível conectar ao banco de dados.");
+    }
+    catch (...)
+    {
+        encerrar();
+        throw;
+    }
+}
+
+TServidorSemWeb::~TServidorSemWeb()
+{
+    encerrar();
+}
+
+void TServidorSemWeb::encerrar()
+{
+    if (fController)
+    {
+        if (fContexto)
+            fContexto->setSessaoComando("");
+        fContexto = nullptr;
+        fController->OnDestroy();
+        fController.reset();
+        try
+        {
+            // A pool of no one's: the old one's connections close now, while their server is still there.
+            TPoolConexao::getInstancia(true);
+        }
+        catch (const std::exception&)
+        {
+            // A lease still out keeps the old pool; its connections close when the process ends.
+        }
+    }
+    setConnectionFile(fArquivoAnterior);
+    std::error_code ignorado;
+    std::filesystem::remove_all(fPasta, ignorado);
 }

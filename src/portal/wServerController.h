@@ -6,6 +6,7 @@
 #include "wConstantes.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ class TContextoPortal;
 class TIWApplication;
 class TPoolConexao;
 class TUserSession;
+struct TParametrosConexao;
 
 class TIWServerController : public TIWServerControllerBase
 {
@@ -40,6 +42,28 @@ public:
 private:
     // From the controller's creation to OnDestroy; a second controller in the process is refused.
     std::unique_ptr<TContextoPortal> fContexto;
+};
+
+// The server's process-wide start-up for a command that works on the database without serving: the controller (portal
+// context and module registry) and the process pool, started on connection `p` as a server's first session starts it,
+// so that the run-time structures (the catalogue with the installation's own columns) are built the same way. The
+// connection goes through a connection file of its own in a private temporary folder, which is also the cache folder;
+// both go, the pool's connections closed and the connection file in force before restored, when the object ends.
+class TServidorSemWeb
+{
+public:
+    explicit TServidorSemWeb(const TParametrosConexao& p);
+    ~TServidorSemWeb();
+    TServidorSemWeb(const TServidorSemWeb&) = delete;
+    TServidorSemWeb& operator=(const TServidorSemWeb&) = delete;
+
+private:
+    void encerrar();
+
+    std::filesystem::path fPasta;
+    std::filesystem::path fArquivoAnterior;
+    std::unique_ptr<TIWServerController> fController;
+    TContextoPortal* fContexto = nullptr;
 };
 
 // Registers the portal's controller as the framework's; the program calls it before serving.

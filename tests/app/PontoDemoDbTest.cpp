@@ -1,0 +1,89 @@
+// The demo company as `quorinax db demo` leaves it: loaded for the database's own day, then its time clock calculated
+// and one justification launched on the server's start-up. The run commits, so the test works on a schema of its own.
+#include "ADOConnection.h"
+#include "Formatacao.h"
+#include "PgTeste.h"
+#include "PontoDemo.h"
+#include "uDemo.h"
+#include "uSchemaBanco.h"
+#include "wServerController.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+
+class PontoDemoDb : public PgTeste
+{
+protected:
+    std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
+    // Mirror days with bit `codigo` of their irregularity set.
+    int diasCom(int codigo)
+    {
+        return std::stoi(um("select count(*) from pt_espelhoponto where irregularidade::bigint & (1::bigint << " +
+                            std::to_string(codigo) + ") <> 0"));
+    }
+
+    std::unique_ptr<TADOConnection> c;
+};
+
+TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOneJustification)
+{
+    std::ostringstream ignorado;
+    montarSchemaBanco(*admin, esquema, true, ignorado);
+    c = conectar();
+    TOpcoesDemo opcoes;
+    const std::string hoje = um("select to_char(current_date, 'YYYY-MM-DD')");
+    opcoes.hoje = EncodeDate(std::stoi(hoje.substr(0, 4)), std::stoi(hoje.substr(5, 2)), std::stoi(hoje.substr(8, 2)));
+    carregarDemo(*c, opcoes);
+
+    std::ostringstream saida;
+    TResultadoPontoDemo r;
+    {
+        const TServidorSemWeb servidor(parametros());
+        r = calcularPontoDemo(saida);
+    }
+    EXPECT_EQ(r.periodos, 2);
+    EXPECT_TRUE(r.justificou) << saida.str();
+
+    // Every person of a group, every day of both months, is in the mirror; the run's progress was printed.
+    const std::string pessoas = um("select count(distinct idpessoa) from pt_grupos_batimentos_pessoas");
+    ASSERT_NE(pessoas, "0");
+    EXPECT_EQ(r.pessoas, 2 * std::stoi(pessoas));
+    EXPECT_EQ(um("select count(*) from pt_espelhoponto"),
+              um("select count(*) from pt_grupos_batimentos_pessoas g cross join generate_series((select "
+                 "min(datainicio) from pt_periodos), (select max(datafim) from pt_periodos), '1 day') d where "
+                 "d >= g.datainicio"));
+    const std::string mes = FormatDateTime("mm/yyyy", opcoes.hoje);
+    EXPECT_NE(saida.str().find("Calculando o ponto de " + mes + ": " + pessoas + " de " + pessoas + " pessoas"),
+              std::string::npos)
+        << saida.str();
+
+    // Late entries, a missing exit, overtime above two hours, a short break and absences; the days after today are
+    // not processed, and none before.
+    for (const auto& [codigo, nome] : {std::pair{5, "entrada em atraso"},
+                                       {2, "sem marcação de saída"},
+                                       {26, "hora extra acima 2 horas"},
+                                       {28, "intrajornada irregular"},
+                                       {8, "falta"}})
+        EXPECT_GT(diasCom(codigo), 0) << nome;
+    EXPECT_EQ(um("select count(*) from pt_espelhoponto where dataponto < current_date and irregularidade::bigint & "
+                 "(1::bigint << 11) <> 0"),
+              "0");
+    EXPECT_EQ(std::to_string(diasCom(11)), um("select count(*) from pt_espelhoponto where dataponto > current_date"));
+    EXPECT_EQ(um("select count(*) from pt_periodos_pessoas s join pt_periodos p on p.id = s.idperiodo where "
+                 "p.datainicio <= current_date and p.datafim > current_date and s.processadoparcial is null"),
+              "0");
+
+    // The manager's excuse of a member's delay, recalculated and audited.
+    EXPECT_EQ(um("select count(*) from pt_justificativas"), "1");
+    EXPECT_EQ(um("select count(*) from log_ocorrencias where tabela = 'pt_justificativas' and operacao = 'INC'"), "1");
+    EXPECT_EQ(um("select count(*) from pt_justificativas j join pt_espelhoponto e on e.idpessoa = j.idpessoa and "
+                 "e.dataponto = j.dataespelhoponto where e.qtdhorasfalta > timestamp '1899-12-30'"),
+              "0");
+    // The run left no lock behind.
+    EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+}
+
+} // namespace
