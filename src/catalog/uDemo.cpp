@@ -856,6 +856,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                               {"permitirVisualizarSalario", "1"}});
         conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
                          "', 'hex') where logomarca is null");
+        // Managers justify at most two hours of a member's day, and not their own days.
+        conexao.executar("update portal_configuracao set qtdHorasJustificativas = coalesce(qtdHorasJustificativas, "
+                         "timestamp '1899-12-30 02:00'), justificarGestor = coalesce(justificarGestor, '0')");
         // The documents print on the templates the program ships.
         preencherModelosPortal(conexao);
 

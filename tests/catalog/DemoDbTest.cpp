@@ -109,6 +109,10 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_EQ(um("select count(*) from estabelecimentos"), "2");
     // The company's logo, so that the pages show it.
     EXPECT_EQ(um("select count(*) from portal_configuracao where logomarca is not null"), "1");
+    EXPECT_EQ(
+        um("select to_char(qtdHorasJustificativas, 'HH24:MI') || justificarGestor || (idModeloEspelhoPonto is not "
+           "null) from portal_configuracao"),
+        "02:000true");
     EXPECT_EQ(um("select count(*) from competencias"), "14");
     EXPECT_EQ(um("select c.ano || '/' || c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
                  "where p.fechado = '0' and p.processo = 'fol'"),

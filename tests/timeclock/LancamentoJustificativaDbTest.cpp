@@ -41,6 +41,9 @@ protected:
         c->BeginTrans();
         // The demo's readers take turns, as they write the same rows.
         c->Execute("select pg_advisory_xact_lock(hashtext(current_schema()))");
+        // The launches below assume no daily limit and managers who may justify their own days, whatever the demo
+        // configures; a test that needs a limit sets it.
+        c->Execute("update portal_configuracao set qtdHorasJustificativas = null, justificarGestor = '1'");
         const auto linha = c->executar(
             "select e.id, to_char(d, 'YYYY-MM-DD') from equipes_v e join pt_pessoas_escalas s on s.idpessoa = e.id "
             "and s.codescala = 'SEMC' join pt_grupos_batimentos_pessoas g on g.idpessoa = e.id join "
