@@ -442,4 +442,60 @@ TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
               um("select count(distinct idpessoa) from pt_grupos_batimentos_pessoas"));
     EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
 }
+
+// A person whose punch group has no period of its own: a run that takes each person's period from the periods warns
+// and leaves the person alone; one told to keep the period it was given calculates the person in that period.
+TEST_F(CalculoPontoDb, aGroupWithoutAPeriodIsCalculatedOnlyInTheGivenPeriodWhenTheRunKeepsIt)
+{
+    const int id = pessoa();
+    const int idGrupo = grupo(id);
+    const int idPeriodo = periodo(idGrupo);
+    const std::string semPeriodo = "900001";
+    c->Execute("insert into pt_grupos_batimentos select * from jsonb_populate_record(null::pt_grupos_batimentos, "
+               "(select to_jsonb(g) || jsonb_build_object('id', " +
+               semPeriodo +
+               ", 'nome', 'Sem período') from pt_grupos_batimentos g where id = " + std::to_string(idGrupo) + "))");
+    // With the group's overtime and night bands, so that only the period differs.
+    for (const std::string faixas : {"pt_faixas_extra", "pt_faixas_adicnoturno"})
+        c->Execute("insert into " + faixas + " select * from jsonb_populate_recordset(null::" + faixas +
+                   ", (select jsonb_agg(to_jsonb(f) || jsonb_build_object('id', f.id + 900000, 'idgrupobatimento', " +
+                   semPeriodo + ")) from " + faixas + " f where idgrupobatimento = " + std::to_string(idGrupo) + "))");
+    c->Execute("update pt_grupos_batimentos_pessoas set idgrupobatimento = " + semPeriodo +
+               " where idpessoa = " + std::to_string(id));
+    const std::string pessoaSql = " where idpessoa = " + std::to_string(id);
+    const std::string status = "select coalesce( string_agg( idperiodo || ':' || processado, ' ' ), '-' ) from "
+                               "pt_periodos_pessoas" +
+                               pessoaSql + " and idperiodo = " + std::to_string(idPeriodo);
+    const struct
+    {
+        bool forcar;
+        bool aviso;
+        const char* processado;
+    } casos[] = {{true, true, "0"}, {false, false, "1"}};
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE(caso.forcar ? "each person's period" : "the given period");
+        c->Execute("delete from pt_espelhoponto" + pessoaSql);
+        c->Execute("update pt_periodos_pessoas set processado = '0'" + pessoaSql);
+        TCalculoPonto calculo(*c, idPeriodo, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 14));
+        calculo.setColaborador(id);
+        calculo.setIndividual(true);
+        calculo.setGrupoBatimento(semPeriodo);
+        calculo.SetForcarPeriodoAtual(caso.forcar);
+        calculo.processar();
+        const auto erros = textosCritica(calculo.getErros());
+        EXPECT_TRUE(calculo.getErros().empty()) << (erros.empty() ? "" : erros.front());
+        const auto avisos = textosCritica(calculo.getAdvertencias());
+        EXPECT_EQ(std::count(avisos.begin(), avisos.end(),
+                             "Período para o grupo de batimento do colaborador não localizado: " + semPeriodo),
+                  caso.aviso ? 1 : 0);
+        EXPECT_EQ(um("select count(*) from pt_espelhoponto" + pessoaSql), caso.aviso ? "0" : "14");
+        EXPECT_EQ(um(status), std::to_string(idPeriodo) + ":" + caso.processado);
+    }
+    EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+    c->Execute("update pt_grupos_batimentos_pessoas set idgrupobatimento = " + std::to_string(idGrupo) + pessoaSql);
+    c->Execute("delete from pt_faixas_extra where idgrupobatimento = " + semPeriodo +
+               "; delete from pt_faixas_adicnoturno where idgrupobatimento = " + semPeriodo);
+    c->Execute("delete from pt_grupos_batimentos where id = " + semPeriodo);
+}
 } // namespace

@@ -262,7 +262,10 @@ void TCalculoPonto::atualizarStatusProcessado(int idPessoa, int idGrupoBatimento
                         ? static_cast<int>(periodos->FieldByName("id").AsInteger())
                         : 0;
     TField& idEspelho = pessoas->FieldByName("idEspelho");
-    if (!idEspelho.IsNull() && statusColab->Locate("id", idEspelho.Value()))
+    // The person's row joins the status of their group's own period; a run that keeps the period it was given finds
+    // the row of that period by person, or it would add a second one.
+    if ((!idEspelho.IsNull() && statusColab->Locate("id", idEspelho.Value())) ||
+        statusColab->Locate("idPessoa;idPeriodo", {Variant(int64_t{idPessoaProc}), Variant(int64_t{idPeriodo})}))
         statusColab->Edit();
     else
     {
