@@ -384,4 +384,9 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             }
         }
     }
+
+    // Each month's debit works off part of that month's credit, as the bank's own compensation would have done.
+    const std::string textoBanco = std::to_string(banco);
+    const char* idBanco = textoBanco.c_str();
+    conexao.executar("call pck_kv9_ponto.compensarBHById($1::numeric)", 1, &idBanco);
 }
