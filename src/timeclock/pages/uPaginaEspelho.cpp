@@ -2,12 +2,22 @@
 
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "Formatacao.h"
+#include "IWAppForm.h"
+#include "IWComboboxRH.h"
+#include "IWDBGridsRH.h"
+#include "IWDrawDbListRH.h"
 #include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
 #include "QueryBuilder.h"
+#include "TStrings.h"
 #include "Variant.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uDrawPopUpGrid.h"
+#include "uFuncoesExtras.h"
 #include "uFuncoesPonto.h"
+#include "uListas.h"
 #include "uPoolConexao.h"
 #include "uSqlRels.h"
 #include "wFuncoesWeb.h"
@@ -22,6 +32,51 @@ int64_t minutosDoCampo(TDataSet& ds, const char* campo)
 {
     const TField& f = ds.FieldByName(campo);
     return f.IsNull() ? 0 : std::llround(timeToCentesimal(f.AsDateTime()) * 60.0);
+}
+
+TIWComboboxRH* criarCombo(TIWAppForm& pagina, const char* nome)
+{
+    auto* combo = pagina.Create<TIWComboboxRH>(nome);
+    combo->Css = "form-control";
+    combo->RequireSelection = false;
+    combo->NoSelectionText = "";
+    return combo;
+}
+
+std::vector<TIWDBGridColumn> colunasEspelho(TLayoutEspelho layout)
+{
+    const bool gestor = layout == TLayoutEspelho::gestor;
+    std::vector<TIWDBGridColumn> colunas = {{"", "", {}}};
+    if (gestor)
+        colunas.push_back({"", "", {}});
+    colunas.push_back({"dataponto", gestor ? "Dia" : "Data", {}});
+    // The manager's page writes the day's text as a link of its own.
+    colunas.push_back({gestor ? "" : "descIrreg", "Irreg/ obs", {}});
+    colunas.insert(colunas.end(), {{"real_horarioentrada", "1ª Ent", {}},
+                                   {"real_interventrada", "1ª Saí", {}},
+                                   {"real_intervsaida", "2ª Ent", {}},
+                                   {"real_horariosaida", "2ª Saí", {}},
+                                   {"real_entrada3", gestor ? "3ª Ent." : "3º Ent", {}},
+                                   {"real_saida3", "3ª Saí", {}},
+                                   {"real_entrada4", gestor ? "4ª Ent." : "4ª Ent", {}},
+                                   {"real_saida4", "4ª Saí", {}},
+                                   {"qtdhorastrab", "H. trab", {}},
+                                   {"qtdhorasextras", "Extras", {}},
+                                   {"qtdhorasfalta", "Faltas", {}},
+                                   {"qtdhorasadicnoturno", "Adic. not.", {}},
+                                   {"bh_qtdCredito", "BH cred", {}},
+                                   {"bh_qtdDebito", "BH deb", {}}});
+    return colunas;
+}
+
+TIWLinkRH* criarLinkImprimir(TIWAppForm& pagina, TLayoutEspelho layout)
+{
+    auto* link = pagina.Create<TIWLinkRH>("lnkImprimirEspelho");
+    link->Caption = layout == TLayoutEspelho::gestor ? "Imprimir espelho de ponto" : "Imprimir espelho";
+    link->Css = "btn btn-default btn-espelho";
+    link->IconOptions.Css = "fa fa-print";
+    link->IconOptions.Position = TIconPosition::ipLeft;
+    return link;
 }
 
 } // namespace
@@ -139,4 +194,123 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
     ds.First();
     extratoSinteticoBH(*lease, bancoHoras, idPessoa, inicio, fim, 0, idCompetenciaFolha, "", false, false);
     espelho.colunas = inicio.value() > 0 ? verificarCamposGrid(idPessoa, inicio, fim) : std::string();
+}
+
+TPainelEspelho::TPainelEspelho(TIWAppForm& pagina, TLayoutEspelho layout)
+    : periodo(criarCombo(pagina, "DBLookupComboBoxPeriodo")), irregularidade(criarCombo(pagina, "cmbIrregularidade")),
+      grade(pagina.Create<TIWDBGridRH>("dbgEspelhoPonto")),
+      totalHorasTrab(pagina.Create<TIWLabelRH>("lblTotalHorasTrab")),
+      totalExtras(pagina.Create<TIWLabelRH>("lblTotalExtras")),
+      totalFaltas(pagina.Create<TIWLabelRH>("lblTotalFaltas")),
+      bancoHoras(pagina.Create<TIWDrawDbListRH>(layout == TLayoutEspelho::gestor ? "dbgBancoHoras" : "dblBancoHoras")),
+      imprimir(criarLinkImprimir(pagina, layout)), fLayout(layout), fIrregularidades(std::make_unique<TStrings>())
+{
+    grade->Css = "table table-striped table-bordered table-hover";
+    grade->DataSource = &fDsDias;
+    grade->Columns = colunasEspelho(layout);
+    bancoHoras->DataSource = &fDsBancoHoras;
+    bancoHoras->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext&) { desenharLinhaBancoHoras(tag, fBancoHoras); };
+}
+
+TPainelEspelho::~TPainelEspelho()
+{
+    // The page's controls outlive the panel: they must not keep pointing at its data.
+    grade->DataSource = nullptr;
+    bancoHoras->DataSource = nullptr;
+    freeListItems(fIrregularidades.get());
+}
+
+void TPainelEspelho::carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha)
+{
+    fDsDias.DataSet = nullptr;
+    fDsBancoHoras.DataSet = nullptr;
+    carregarEspelhoPagina(fEspelho, fBancoHoras, idPessoa, inicio, fim, idCompetenciaFolha);
+    totalHorasTrab->Caption = textoTotalHoras(fEspelho.totais.trabalhadas);
+    totalExtras->Caption = textoTotalHoras(fEspelho.totais.extras);
+    totalFaltas->Caption = textoTotalHoras(fEspelho.totais.faltas);
+    fDsDias.DataSet = fEspelho.dias();
+    fDsBancoHoras.DataSet = fBancoHoras.Active() ? &fBancoHoras : nullptr;
+}
+
+void TPainelEspelho::limpar()
+{
+    fDsDias.DataSet = nullptr;
+    fDsBancoHoras.DataSet = nullptr;
+    fEspelho.consulta.reset();
+    fEspelho.justificativas.reset();
+}
+
+void TPainelEspelho::zerarTotais()
+{
+    totalHorasTrab->Caption = totalExtras->Caption = totalFaltas->Caption = "00:00";
+}
+
+bool TPainelEspelho::temBancoHoras() const
+{
+    return fDsBancoHoras.DataSet && !fDsBancoHoras.DataSet->IsEmpty();
+}
+
+const char* TPainelEspelho::codigoColuna(int aCol) const
+{
+    // The manager's badge column shifts the others one place to the right.
+    switch (fLayout == TLayoutEspelho::gestor ? aCol - 1 : aCol)
+    {
+    case 7:
+        return "E3";
+    case 8:
+        return "S3";
+    case 9:
+        return "E4";
+    case 10:
+        return "S4";
+    case 15:
+        return "BC";
+    case 16:
+        return "BD";
+    default:
+        return nullptr;
+    }
+}
+
+bool TPainelEspelho::temColuna(const std::string& codigo) const
+{
+    return fEspelho.colunas.find(codigo) != std::string::npos;
+}
+
+void TPainelEspelho::carregarIrregularidades()
+{
+    putIrregularidades(*fIrregularidades);
+    irregularidade->Clear();
+    for (int i = 0; i < fIrregularidades->Count(); ++i)
+        irregularidade->AddItem(fIrregularidades->Strings(i));
+    irregularidade->ItemIndex = 0;
+}
+
+const TItemBase* TPainelEspelho::irregularidadeEscolhida() const
+{
+    const int i = irregularidade->ItemIndex;
+    return i > 0 && i < fIrregularidades->Count() ? fIrregularidades->Objects(i) : nullptr;
+}
+
+void TPainelEspelho::escolherIrregularidade(const std::string& codigo)
+{
+    for (int i = 0; i < fIrregularidades->Count(); ++i)
+        if (const TItemBase* item = fIrregularidades->Objects(i); item && item->getCodigo() == codigo)
+            irregularidade->ItemIndex = i;
+}
+
+void TPainelEspelho::filtrarDias()
+{
+    TDataSet* ds = dias();
+    if (!ds)
+        return;
+    const TItemBase* item = irregularidadeEscolhida();
+    filtrarIrregularidade(*ds, item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0);
+}
+
+void TPainelEspelho::mostrarBancoHoras(TIWAppForm& pagina, const char* regiaoSemSaldo)
+{
+    bancoHoras->Visible = temBancoHoras();
+    pagina.AddToInitProc(bancoHoras->Visible ? std::string("fieldsetControl( 'infoDicaBancoHoras' );")
+                                             : "fieldsetControl('" + std::string(regiaoSemSaldo) + "');");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the employee's and the manager's mirror pages share: the period totals, the irregularity filter, the
-// justifications of the days shown, the small-screen pop-up of a day and the hour-bank summary lines.
+// justifications of the days shown, the small-screen pop-up of a day, the hour-bank summary lines and the panel of
+// controls both pages build around one person's mirror.
+#include "DataSet.h"
 #include "DateTime.h"
 
 #include <cstdint>
@@ -8,9 +10,16 @@
 #include <string>
 
 class TConsultaEspelhoPonto;
-class TDataSet;
 class TExADOQuery;
+class TIWAppForm;
+class TIWComboboxRH;
+class TIWDBGridRH;
+class TIWDrawDbListRH;
 class TIWHTMLTag;
+class TIWLabelRH;
+class TIWLinkRH;
+class TItemBase;
+class TStrings;
 
 // Whole minutes as the mirror's totals show them: at least two digits of hours, ":" and the minutes, padded on the
 // left with blanks to seven characters (450 gives "  07:30", 6000 gives " 100:00").
@@ -56,3 +65,68 @@ struct TEspelhoPagina
 // reads no days.
 void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_t idPessoa, TDateTime inicio,
                            TDateTime fim, int idCompetenciaFolha);
+
+// Which page the mirror panel serves: the manager's grid has a column of badges after the pop-up's and writes the
+// day's text as a link of its own; captions and the names of the hour-bank list and print link differ too.
+enum class TLayoutEspelho
+{
+    colaborador,
+    gestor,
+};
+
+// The controls both mirror pages build, under the names their templates use: the competence and irregularity
+// combos, the days grid with its columns, the three totals, the hour-bank summary and the print link; and the mirror
+// and hour-bank summary behind them. The page wires the events and keeps its own controls.
+class TPainelEspelho
+{
+public:
+    TPainelEspelho(TIWAppForm& pagina, TLayoutEspelho layout);
+    ~TPainelEspelho();
+    TPainelEspelho(const TPainelEspelho&) = delete;
+    TPainelEspelho& operator=(const TPainelEspelho&) = delete;
+
+    TIWComboboxRH* const periodo;
+    TIWComboboxRH* const irregularidade;
+    TIWDBGridRH* const grade;
+    TIWLabelRH* const totalHorasTrab;
+    TIWLabelRH* const totalExtras;
+    TIWLabelRH* const totalFaltas;
+    TIWDrawDbListRH* const bancoHoras;
+    TIWLinkRH* const imprimir;
+
+    // Reads the person's mirror of the range into the grid, the totals and the hour-bank summary (see
+    // carregarEspelhoPagina); a null range shows no days.
+    void carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha);
+    // Shows no mirror at all (no person chosen).
+    void limpar();
+    void zerarTotais();
+
+    const TEspelhoPagina& espelho() const { return fEspelho; }
+    TDataSet* dias() const { return fEspelho.dias(); }
+    // The hour-bank summary when it has lines.
+    bool temBancoHoras() const;
+
+    // The code ("E3", "BD"...) of a grid column shown only when the range uses it; null for the other columns.
+    const char* codigoColuna(int aCol) const;
+    bool temColuna(const std::string& codigo) const;
+
+    // Fills the irregularity combo with every irregularity, the first chosen.
+    void carregarIrregularidades();
+    // The irregularity chosen in the combo; null for the first entry (every day).
+    const TItemBase* irregularidadeEscolhida() const;
+    // Chooses the entry of that code, when the list holds it.
+    void escolherIrregularidade(const std::string& codigo);
+    // Keeps the days of the chosen irregularity.
+    void filtrarDias();
+
+    // Shows the hour-bank summary, or the page's region `regiaoSemSaldo` when there is none.
+    void mostrarBancoHoras(TIWAppForm& pagina, const char* regiaoSemSaldo);
+
+private:
+    TLayoutEspelho fLayout;
+    TEspelhoPagina fEspelho;
+    TDataSet fBancoHoras;
+    TDataSource fDsDias;
+    TDataSource fDsBancoHoras;
+    std::unique_ptr<TStrings> fIrregularidades;
+};

@@ -29,99 +29,38 @@ namespace
 
 constexpr const char* kParametroPeriodo = "idPeriodoEspelho";
 
-// Columns 7 to 10 and 15, 16 and the code that keeps each of them.
-const char* codigoColuna(int aCol)
-{
-    switch (aCol)
-    {
-    case 7:
-        return "E3";
-    case 8:
-        return "S3";
-    case 9:
-        return "E4";
-    case 10:
-        return "S4";
-    case 15:
-        return "BC";
-    case 16:
-        return "BD";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 TWebHomeColaboradorEspelhoPonto::TWebHomeColaboradorEspelhoPonto(TIWApplication& app)
-    : TWebModeloHomeColaborador(app), dsEspelhoPonto(std::make_unique<TDataSource>()),
-      dsBancoHoras(std::make_unique<TDataSource>()), irregularidades(std::make_unique<TStrings>())
+    : TWebModeloHomeColaborador(app), painel(*this, TLayoutEspelho::colaborador)
 {
     Title = "Espelho de ponto";
     processor->Template = "webHomeColaboradorEspelhoPonto.html";
-    DBLookupComboBoxPeriodo = Create<TIWComboboxRH>("DBLookupComboBoxPeriodo");
-    DBLookupComboBoxPeriodo->Css = "form-control";
-    DBLookupComboBoxPeriodo->RequireSelection = false;
-    DBLookupComboBoxPeriodo->NoSelectionText = "";
+    DBLookupComboBoxPeriodo = painel.periodo;
     DBLookupComboBoxPeriodo->OnChange = [this](TIWControl*) { DBLookupComboBoxPeriodoChange(); };
-    cmbIrregularidade = Create<TIWComboboxRH>("cmbIrregularidade");
-    cmbIrregularidade->Css = "form-control";
-    cmbIrregularidade->RequireSelection = false;
-    cmbIrregularidade->NoSelectionText = "";
+    cmbIrregularidade = painel.irregularidade;
     cmbIrregularidade->OnChange = [this](TIWControl*) { cmbIrregularidadeChange(); };
     lblDataInicio = Create<TIWLabelRH>("lblDataInicio");
     lblDataFim = Create<TIWLabelRH>("lblDataFim");
-    dbgEspelhoPonto = Create<TIWDBGridRH>("dbgEspelhoPonto");
-    dbgEspelhoPonto->Css = "table table-striped table-bordered table-hover";
-    dbgEspelhoPonto->DataSource = dsEspelhoPonto.get();
-    dbgEspelhoPonto->Columns = {{"", "", {}},
-                                {"dataponto", "Data", {}},
-                                {"descIrreg", "Irreg/ obs", {}},
-                                {"real_horarioentrada", "1ª Ent", {}},
-                                {"real_interventrada", "1ª Saí", {}},
-                                {"real_intervsaida", "2ª Ent", {}},
-                                {"real_horariosaida", "2ª Saí", {}},
-                                {"real_entrada3", "3º Ent", {}},
-                                {"real_saida3", "3ª Saí", {}},
-                                {"real_entrada4", "4ª Ent", {}},
-                                {"real_saida4", "4ª Saí", {}},
-                                {"qtdhorastrab", "H. trab", {}},
-                                {"qtdhorasextras", "Extras", {}},
-                                {"qtdhorasfalta", "Faltas", {}},
-                                {"qtdhorasadicnoturno", "Adic. not.", {}},
-                                {"bh_qtdCredito", "BH cred", {}},
-                                {"bh_qtdDebito", "BH deb", {}}};
+    dbgEspelhoPonto = painel.grade;
     dbgEspelhoPonto->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
         dbgEspelhoPontoRenderCell(cell, aRow, aCol);
     };
     dbgEspelhoPonto->OnHTMLHeadCol = [this](int aCol, TIWHTMLTag& tag) { dbgEspelhoPontoHTMLHeadCol(aCol, tag); };
-    lblTotalHorasTrab = Create<TIWLabelRH>("lblTotalHorasTrab");
-    lblTotalExtras = Create<TIWLabelRH>("lblTotalExtras");
-    lblTotalFaltas = Create<TIWLabelRH>("lblTotalFaltas");
-    dblBancoHoras = Create<TIWDrawDbListRH>("dblBancoHoras");
-    dblBancoHoras->DataSource = dsBancoHoras.get();
-    dblBancoHoras->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) {
-        dblBancoHorasDrawRow(tag, context);
-    };
-    lnkImprimirEspelho = Create<TIWLinkRH>("lnkImprimirEspelho");
-    lnkImprimirEspelho->Caption = "Imprimir espelho";
-    lnkImprimirEspelho->Css = "btn btn-default btn-espelho";
-    lnkImprimirEspelho->IconOptions.Css = "fa fa-print";
-    lnkImprimirEspelho->IconOptions.Position = TIconPosition::ipLeft;
+    lblTotalHorasTrab = painel.totalHorasTrab;
+    lblTotalExtras = painel.totalExtras;
+    lblTotalFaltas = painel.totalFaltas;
+    dblBancoHoras = painel.bancoHoras;
+    lnkImprimirEspelho = painel.imprimir;
     lnkImprimirEspelho->OnClick = [this](TIWControl*) { lnkImprimirEspelhoClick(); };
 }
 
-TWebHomeColaboradorEspelhoPonto::~TWebHomeColaboradorEspelhoPonto()
-{
-    dsEspelhoPonto->DataSet = nullptr;
-    dsBancoHoras->DataSet = nullptr;
-    freeListItems(irregularidades.get());
-}
+TWebHomeColaboradorEspelhoPonto::~TWebHomeColaboradorEspelhoPonto() = default;
 
 void TWebHomeColaboradorEspelhoPonto::IWAppFormCreate()
 {
     TWebModeloHomeColaborador::IWAppFormCreate();
-    lblTotalHorasTrab->Caption = lblTotalExtras->Caption = lblTotalFaltas->Caption = "00:00";
+    painel.zerarTotais();
 
     // Released competences of any registration of the employee's CPF (his own id when the CPF is blank, so that a
     // blank CPF never reaches other people's punch groups).
@@ -141,11 +80,7 @@ void TWebHomeColaboradorEspelhoPonto::IWAppFormCreate()
                                          qryPeriodo->FieldByName("ano").AsString());
     }
 
-    putIrregularidades(*irregularidades);
-    cmbIrregularidade->Clear();
-    for (int i = 0; i < irregularidades->Count(); ++i)
-        cmbIrregularidade->AddItem(irregularidades->Strings(i));
-    cmbIrregularidade->ItemIndex = 0;
+    painel.carregarIrregularidades();
     lblDataInicio->Caption.clear();
     lblDataFim->Caption.clear();
 
@@ -182,7 +117,7 @@ int TWebHomeColaboradorEspelhoPonto::chavePeriodo() const
 
 TDataSet* TWebHomeColaboradorEspelhoPonto::espelho() const
 {
-    return espelhoPagina.dias();
+    return painel.dias();
 }
 
 bool TWebHomeColaboradorEspelhoPonto::localizarPeriodo(int chave)
@@ -218,29 +153,12 @@ void TWebHomeColaboradorEspelhoPonto::filtrarEspelho(int chave)
         fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
         competenciaFolha = static_cast<int>(qryPeriodo->FieldByName("idCompetenciaFolha").AsInteger());
     }
-    dsEspelhoPonto->DataSet = nullptr;
-    dsBancoHoras->DataSet = nullptr;
-    carregarEspelhoPagina(espelhoPagina, tmpBancoHoras, eu, inicio, fim, competenciaFolha);
-    lblTotalFaltas->Caption = textoTotalHoras(espelhoPagina.totais.faltas);
-    lblTotalExtras->Caption = textoTotalHoras(espelhoPagina.totais.extras);
-    lblTotalHorasTrab->Caption = textoTotalHoras(espelhoPagina.totais.trabalhadas);
-    dsEspelhoPonto->DataSet = espelhoPagina.dias();
-    dsBancoHoras->DataSet = tmpBancoHoras.Active() ? &tmpBancoHoras : nullptr;
+    painel.carregar(eu, inicio, fim, competenciaFolha);
 }
 
 void TWebHomeColaboradorEspelhoPonto::cmbIrregularidadeChange()
 {
-    TDataSet* ds = espelho();
-    if (!ds || ds->IsEmpty())
-        return;
-    const int i = cmbIrregularidade->ItemIndex;
-    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
-    filtrarIrregularidade(*ds, item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0);
-}
-
-bool TWebHomeColaboradorEspelhoPonto::temColuna(const std::string& codigo) const
-{
-    return espelhoPagina.colunas.find(codigo) != std::string::npos;
+    painel.filtrarDias();
 }
 
 void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHTMLTag& tag)
@@ -252,7 +170,7 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHT
         tag.AddClass("data-field");
     else if (aCol >= 3 && aCol <= 10)
         tag.AddClass("hora");
-    if (const char* codigo = codigoColuna(aCol); codigo && !temColuna(codigo))
+    if (const char* codigo = painel.codigoColuna(aCol); codigo && !painel.temColuna(codigo))
         tag.AddClass("hidden");
 }
 
@@ -261,7 +179,7 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cel
     if (aCol == 2 || (aCol >= 11 && aCol <= 14))
         cell.Css = "hidden-xs";
     else if (aCol == 15 || aCol == 16)
-        cell.Css = temColuna(codigoColuna(aCol)) ? "hidden-xs" : "hidden";
+        cell.Css = painel.temColuna(painel.codigoColuna(aCol)) ? "hidden-xs" : "hidden";
     if (aRow == 0)
         return;
     TDataSet* ds = espelho();
@@ -270,18 +188,12 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cel
         cell.Css = "visible-xs btn-container";
         if (ds && !ds->IsEmpty())
         {
-            cell.Control = criarRotuloHtml(
-                *this, popupDiaEspelho(*ds, ds->FieldByName("descIrreg").AsString(), temColuna("BC"), temColuna("BD")));
+            cell.Control = criarRotuloHtml(*this, popupDiaEspelho(*ds, ds->FieldByName("descIrreg").AsString(),
+                                                                  painel.temColuna("BC"), painel.temColuna("BD")));
         }
     }
-    else if (aCol >= 7 && aCol <= 10 && !temColuna(codigoColuna(aCol)))
+    else if (aCol >= 7 && aCol <= 10 && !painel.temColuna(painel.codigoColuna(aCol)))
         cell.Css = "hidden";
-}
-
-void TWebHomeColaboradorEspelhoPonto::dblBancoHorasDrawRow(TIWHTMLTag& tag, TIWRenderContext& context)
-{
-    (void)context;
-    desenharLinhaBancoHoras(tag, tmpBancoHoras);
 }
 
 void TWebHomeColaboradorEspelhoPonto::lnkImprimirEspelhoClick()
@@ -314,14 +226,5 @@ void TWebHomeColaboradorEspelhoPonto::IWAppFormRender()
         lnkImprimirEspelho->Visible = true;
         AddToInitProc("fieldsetControl('periodo');");
     }
-    if (dsBancoHoras->DataSet && !dsBancoHoras->DataSet->IsEmpty())
-    {
-        dblBancoHoras->Visible = true;
-        AddToInitProc("fieldsetControl( 'infoDicaBancoHoras' );");
-    }
-    else
-    {
-        dblBancoHoras->Visible = false;
-        AddToInitProc("fieldsetControl('semInformacao');");
-    }
+    painel.mostrarBancoHoras(*this, "semInformacao");
 }

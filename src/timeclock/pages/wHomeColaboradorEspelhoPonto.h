@@ -18,7 +18,6 @@ class TIWDBGridRH;
 class TIWDrawDbListRH;
 class TIWLabelRH;
 class TIWLinkRH;
-class TIWRenderContext;
 struct TIWGridCell;
 
 class TWebHomeColaboradorEspelhoPonto : public TWebModeloHomeColaborador, public IAlvoAtalhoEspelho
@@ -37,7 +36,6 @@ public:
     void lnkImprimirEspelhoClick();
     void dbgEspelhoPontoRenderCell(TIWGridCell& cell, int aRow, int aCol);
     void dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHTMLTag& tag);
-    void dblBancoHorasDrawRow(TIWHTMLTag& tag, TIWRenderContext& context);
 
     TIWComboboxRH* DBLookupComboBoxPeriodo;
     TIWComboboxRH* cmbIrregularidade;
@@ -61,16 +59,11 @@ private:
     void filtrarEspelho(int chave);
     // Positions the competence list on the key; false when it does not hold it.
     bool localizarPeriodo(int chave);
-    bool temColuna(const std::string& codigo) const;
 
-    TEspelhoPagina espelhoPagina;
+    TPainelEspelho painel;
     int fIdPeriodo = 0;
 
     std::unique_ptr<TDataSet> qryPeriodo;
     // The competence keys behind the combo's items, in the list's order.
     std::vector<int> chavesPeriodo;
-    TDataSet tmpBancoHoras;
-    std::unique_ptr<TDataSource> dsEspelhoPonto;
-    std::unique_ptr<TDataSource> dsBancoHoras;
-    std::unique_ptr<TStrings> irregularidades;
 };

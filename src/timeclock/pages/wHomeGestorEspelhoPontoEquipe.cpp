@@ -39,28 +39,6 @@ constexpr const char* kParametroIrregularidade = "codIrregularidade";
 constexpr const char* kPaginaJustificativa = "TWebHomeGestorJustificativaPonto";
 constexpr const char* kPaginaEmissao = "TWebHomeGestorEmissaoEspelhoPonto";
 
-// Columns 8 to 11, 16 and 17 and the code that keeps each of them.
-const char* codigoColuna(int aCol)
-{
-    switch (aCol)
-    {
-    case 8:
-        return "E3";
-    case 9:
-        return "S3";
-    case 10:
-        return "E4";
-    case 11:
-        return "S4";
-    case 16:
-        return "BC";
-    case 17:
-        return "BD";
-    default:
-        return nullptr;
-    }
-}
-
 // The punch columns 4 to 11 and their fields.
 constexpr const char* kCamposBatida[] = {"real_horarioentrada", "real_interventrada", "real_intervsaida",
                                          "real_horariosaida",   "real_entrada3",      "real_saida3",
@@ -74,9 +52,7 @@ std::string textoData(TDateTime d)
 } // namespace
 
 TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplication& app)
-    : TWebModeloHomeGestor(app), irregularidades(std::make_unique<TStrings>()),
-      dsEspelhoPonto(std::make_unique<TDataSource>()), dsBancoHoras(std::make_unique<TDataSource>()),
-      dsFotoPessoa(std::make_unique<TDataSource>())
+    : TWebModeloHomeGestor(app), painel(*this, TLayoutEspelho::gestor), dsFotoPessoa(std::make_unique<TDataSource>())
 {
     Title = "Espelho ponto";
     processor->Template = "webHomeGestorEspelhoPontoEquipe.html";
@@ -85,20 +61,14 @@ TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplicatio
     cmbEquipes->RequireSelection = false;
     cmbEquipes->NoSelectionText = "-- TODAS --";
     cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
-    DBLookupComboBoxPeriodo = Create<TIWComboboxRH>("DBLookupComboBoxPeriodo");
-    DBLookupComboBoxPeriodo->Css = "form-control";
-    DBLookupComboBoxPeriodo->RequireSelection = false;
-    DBLookupComboBoxPeriodo->NoSelectionText = "";
+    DBLookupComboBoxPeriodo = painel.periodo;
     DBLookupComboBoxPeriodo->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
     cmbPessoas = Create<TIWDBComboboxGroupRH>("cmbPessoas");
     cmbPessoas->Css = "form-control";
     cmbPessoas->RequireSelection = false;
     cmbPessoas->NoSelectionText = "";
     cmbPessoas->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
-    cmbIrregularidade = Create<TIWComboboxRH>("cmbIrregularidade");
-    cmbIrregularidade->Css = "form-control";
-    cmbIrregularidade->RequireSelection = false;
-    cmbIrregularidade->NoSelectionText = "";
+    cmbIrregularidade = painel.irregularidade;
     cmbIrregularidade->OnChange = [this](TIWControl*) { cmbIrregularidadeChange(); };
     lblPeriodoInicio = Create<TIWLabelRH>("lblPeriodoInicio");
     lblPeriodoFim = Create<TIWLabelRH>("lblPeriodoFim");
@@ -108,44 +78,16 @@ TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplicatio
     imgPessoa->DataField = "foto";
     imgPessoa->AltText = "Foto do colaborador";
     imgPessoa->Css = "img-responsive person-img";
-    dbgEspelhoPonto = Create<TIWDBGridRH>("dbgEspelhoPonto");
-    dbgEspelhoPonto->Css = "table table-striped table-bordered table-hover";
-    dbgEspelhoPonto->DataSource = dsEspelhoPonto.get();
-    dbgEspelhoPonto->Columns = {{"", "", {}},
-                                {"", "", {}},
-                                {"dataponto", "Dia", {}},
-                                {"", "Irreg/ obs", {}},
-                                {"real_horarioentrada", "1ª Ent", {}},
-                                {"real_interventrada", "1ª Saí", {}},
-                                {"real_intervsaida", "2ª Ent", {}},
-                                {"real_horariosaida", "2ª Saí", {}},
-                                {"real_entrada3", "3ª Ent.", {}},
-                                {"real_saida3", "3ª Saí", {}},
-                                {"real_entrada4", "4ª Ent.", {}},
-                                {"real_saida4", "4ª Saí", {}},
-                                {"qtdhorastrab", "H. trab", {}},
-                                {"qtdhorasextras", "Extras", {}},
-                                {"qtdhorasfalta", "Faltas", {}},
-                                {"qtdhorasadicnoturno", "Adic. not.", {}},
-                                {"bh_qtdCredito", "BH cred", {}},
-                                {"bh_qtdDebito", "BH deb", {}}};
+    dbgEspelhoPonto = painel.grade;
     dbgEspelhoPonto->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
         dbgEspelhoPontoRenderCell(cell, aRow, aCol);
     };
     dbgEspelhoPonto->OnHTMLHeadCol = [this](int aCol, TIWHTMLTag& tag) { dbgEspelhoPontoHTMLHeadCol(aCol, tag); };
-    lblTotalHorasTrab = Create<TIWLabelRH>("lblTotalHorasTrab");
-    lblTotalExtras = Create<TIWLabelRH>("lblTotalExtras");
-    lblTotalFaltas = Create<TIWLabelRH>("lblTotalFaltas");
-    dbgBancoHoras = Create<TIWDrawDbListRH>("dbgBancoHoras");
-    dbgBancoHoras->DataSource = dsBancoHoras.get();
-    dbgBancoHoras->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext&) {
-        desenharLinhaBancoHoras(tag, tmpBancoHoras);
-    };
-    lnkImprimirEspelho = Create<TIWLinkRH>("lnkImprimirEspelho");
-    lnkImprimirEspelho->Caption = "Imprimir espelho de ponto";
-    lnkImprimirEspelho->Css = "btn btn-default btn-espelho";
-    lnkImprimirEspelho->IconOptions.Css = "fa fa-print";
-    lnkImprimirEspelho->IconOptions.Position = TIconPosition::ipLeft;
+    lblTotalHorasTrab = painel.totalHorasTrab;
+    lblTotalExtras = painel.totalExtras;
+    lblTotalFaltas = painel.totalFaltas;
+    dbgBancoHoras = painel.bancoHoras;
+    lnkImprimirEspelho = painel.imprimir;
     lnkImprimirEspelho->OnClick = [this](TIWControl*) { lnkImprimirEspelhoClick(); };
     lnkImprimirTodos = Create<TIWLinkRH>("lnkImprimirTodos");
     lnkImprimirTodos->Caption = "Imprimir espelho ponto equipe";
@@ -157,10 +99,7 @@ TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplicatio
 
 TWebHomeGestorEspelhoPontoEquipe::~TWebHomeGestorEspelhoPontoEquipe()
 {
-    dsEspelhoPonto->DataSet = nullptr;
-    dsBancoHoras->DataSet = nullptr;
     dsFotoPessoa->DataSet = nullptr;
-    freeListItems(irregularidades.get());
 }
 
 TGuardaPagina TWebHomeGestorEspelhoPontoEquipe::guarda() const
@@ -170,7 +109,7 @@ TGuardaPagina TWebHomeGestorEspelhoPontoEquipe::guarda() const
 
 TDataSet* TWebHomeGestorEspelhoPontoEquipe::espelho() const
 {
-    return espelhoPagina.dias();
+    return painel.dias();
 }
 
 void TWebHomeGestorEspelhoPontoEquipe::IWAppFormCreate()
@@ -219,7 +158,7 @@ void TWebHomeGestorEspelhoPontoEquipe::ResetarVariaveis()
     idCompetencia = 0;
     idPessoa = 0;
     idPeriodoAtual = 0;
-    lblTotalHorasTrab->Caption = lblTotalExtras->Caption = lblTotalFaltas->Caption = "00:00";
+    painel.zerarTotais();
     lblPeriodoInicio->Caption.clear();
     lblPeriodoFim->Caption.clear();
 }
@@ -254,11 +193,7 @@ void TWebHomeGestorEspelhoPontoEquipe::carregarStatus()
 void TWebHomeGestorEspelhoPontoEquipe::CarregarColaboradores()
 {
     carregarStatus();
-    putIrregularidades(*irregularidades);
-    cmbIrregularidade->Clear();
-    for (int i = 0; i < irregularidades->Count(); ++i)
-        cmbIrregularidade->AddItem(irregularidades->Strings(i));
-    cmbIrregularidade->ItemIndex = 0;
+    painel.carregarIrregularidades();
 
     const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
     TWebUser* gestor = usuarioGestor();
@@ -280,9 +215,7 @@ void TWebHomeGestorEspelhoPontoEquipe::CarregarColaboradores()
                 DBLookupComboBoxPeriodo->ItemIndex = static_cast<int>(i - idsCompetencias.begin());
         }
         if (s->tryGetValorParametro(ClassName(), kParametroIrregularidade, v))
-            for (int i = 0; i < irregularidades->Count(); ++i)
-                if (const TItemBase* item = irregularidades->Objects(i); item && item->getCodigo() == v.asString())
-                    cmbIrregularidade->ItemIndex = i;
+            painel.escolherIrregularidade(v.asString());
     }
     cmbPessoasChange();
 }
@@ -329,10 +262,7 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
     {
         dsFotoPessoa->DataSet = nullptr;
         qryFoto.reset();
-        dsEspelhoPonto->DataSet = nullptr;
-        dsBancoHoras->DataSet = nullptr;
-        espelhoPagina.consulta.reset();
-        espelhoPagina.justificativas.reset();
+        painel.limpar();
         return;
     }
     idPessoa = membro;
@@ -395,15 +325,8 @@ void TWebHomeGestorEspelhoPontoEquipe::filtrarEspelho(int idPeriodo, int idPesso
         fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
         competenciaFolha = static_cast<int>(qryPeriodo->FieldByName("idCompetenciaFolha").AsInteger());
     }
-    dsEspelhoPonto->DataSet = nullptr;
-    dsBancoHoras->DataSet = nullptr;
-    carregarEspelhoPagina(espelhoPagina, tmpBancoHoras, idPessoaEspelho, inicio, fim, competenciaFolha);
-    lblTotalExtras->Caption = textoTotalHoras(espelhoPagina.totais.extras);
-    lblTotalFaltas->Caption = textoTotalHoras(espelhoPagina.totais.faltas);
-    lblTotalHorasTrab->Caption = textoTotalHoras(espelhoPagina.totais.trabalhadas);
-    dsEspelhoPonto->DataSet = espelhoPagina.dias();
-    dsBancoHoras->DataSet = tmpBancoHoras.Active() ? &tmpBancoHoras : nullptr;
-    colunasHabilitadas = espelhoPagina.colunas;
+    painel.carregar(idPessoaEspelho, inicio, fim, competenciaFolha);
+    colunasHabilitadas = painel.espelho().colunas;
 }
 
 bool TWebHomeGestorEspelhoPontoEquipe::isColunaInformada(const std::string& codigo) const
@@ -416,13 +339,10 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbIrregularidadeChange()
     TUserSession* s = sessao();
     if (s)
         s->removeParametro(ClassName(), kParametroIrregularidade);
-    TDataSet* ds = espelho();
-    if (!ds)
+    if (!espelho())
         return;
-    const int i = cmbIrregularidade->ItemIndex;
-    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
-    const int codigo = item ? static_cast<int>(StrToIntDef(item->getCodigo(), 0)) : 0;
-    filtrarIrregularidade(*ds, codigo);
+    painel.filtrarDias();
+    const TItemBase* item = painel.irregularidadeEscolhida();
     if (item && s)
         s->addParametro(ClassName(), kParametroIrregularidade, Variant(item->getCodigo()));
 }
@@ -433,7 +353,7 @@ bool TWebHomeGestorEspelhoPontoEquipe::podeJustificar()
     if (!ds || ds->IsEmpty())
         return false;
     bool dia = !ds->FieldByName("irregularidade").IsNull() && ds->FieldByName("irregularidade").AsInteger() > 0;
-    TDataSet* justificativas = espelhoPagina.justificativas.get();
+    TDataSet* justificativas = painel.espelho().justificativas.get();
     if (!dia && justificativas)
     {
         const TDateTime data = DateOf(ds->FieldByName("dataPonto").AsDateTime());
@@ -468,7 +388,7 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWH
         tag.AddClass("hora");
     else if (aCol >= 12 && aCol <= 15)
         tag.AddClass("hidden-xs");
-    if (const char* codigo = codigoColuna(aCol))
+    if (const char* codigo = painel.codigoColuna(aCol))
         tag.AddClass(isColunaInformada(codigo) ? "hidden-xs" : "hidden");
 }
 
@@ -500,7 +420,7 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
         cell.Css = "text-center";
         std::string icones;
         const TDateTime dia = DateOf(ds->FieldByName("dataPonto").AsDateTime());
-        if (TDataSet* justificativas = espelhoPagina.justificativas.get())
+        if (TDataSet* justificativas = painel.espelho().justificativas.get())
             for (justificativas->First(); !justificativas->Eof(); justificativas->Next())
                 if (DateOf(justificativas->FieldByName("data").AsDateTime()) == dia)
                 {
@@ -536,7 +456,7 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
         }
         if (aCol >= 12 && aCol <= 15)
             cell.Css = "hidden-xs";
-        if (const char* codigo = codigoColuna(aCol))
+        if (const char* codigo = painel.codigoColuna(aCol))
             cell.Css = isColunaInformada(codigo) ? "hidden-xs" : "hidden";
         break;
     }
@@ -569,8 +489,7 @@ void TWebHomeGestorEspelhoPontoEquipe::irregularidadeClick(TIWControl* sender)
     const TDateTime inicio = qryPeriodo->FieldByName("dataInicio").AsDateTime();
     const TDateTime fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
     const int periodo = static_cast<int>(qryPeriodo->FieldByName("id").AsInteger());
-    const int i = cmbIrregularidade->ItemIndex;
-    const TItemBase* item = i > 0 && i < irregularidades->Count() ? irregularidades->Objects(i) : nullptr;
+    const TItemBase* item = painel.irregularidadeEscolhida();
     const TIWFormClass* classe = TIWFormRegistry::Find(kPaginaJustificativa);
     if (!classe)
         return;
@@ -635,16 +554,7 @@ void TWebHomeGestorEspelhoPontoEquipe::IWAppFormRender()
         else
             AddToInitProc("fieldsetControl('semInformacao');");
     }
-    if (dsBancoHoras->DataSet && !dsBancoHoras->DataSet->IsEmpty())
-    {
-        dbgBancoHoras->Visible = true;
-        AddToInitProc("fieldsetControl( 'infoDicaBancoHoras' );");
-    }
-    else
-    {
-        dbgBancoHoras->Visible = false;
-        AddToInitProc("fieldsetControl('semInformacaoSaldo');");
-    }
+    painel.mostrarBancoHoras(*this, "semInformacaoSaldo");
     if (temPeriodoInformado() && membroEscolhido() > 0)
     {
         AddToInitProc("fieldsetControl('periodoPonto');");

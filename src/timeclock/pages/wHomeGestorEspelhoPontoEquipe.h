@@ -19,8 +19,6 @@ class TIWDBImageRH;
 class TIWDrawDbListRH;
 class TIWLabelRH;
 class TIWLinkRH;
-class TIWRenderContext;
-class TStrings;
 struct TIWGridCell;
 
 // What the justification page takes from the mirror pages that open it.
@@ -103,17 +101,13 @@ private:
     int linhaJustificavel = -1;
     bool justificavelLinha = false;
 
-    TEspelhoPagina espelhoPagina;
+    TPainelEspelho painel;
     std::unique_ptr<TDataSet> statusColab;
     std::unique_ptr<TDataSet> qryCompetencias;
     std::unique_ptr<TDataSet> qryPeriodo;
     std::unique_ptr<TDataSet> qryFoto;
-    std::unique_ptr<TStrings> irregularidades;
     std::vector<int32_t> idsEquipes;
     std::vector<int> idsCompetencias;
-    TDataSet tmpBancoHoras;
-    std::unique_ptr<TDataSource> dsEspelhoPonto;
-    std::unique_ptr<TDataSource> dsBancoHoras;
     std::unique_ptr<TDataSource> dsFotoPessoa;
     int idPeriodoAtual = 0;
     bool periodoBloqueado = false;
