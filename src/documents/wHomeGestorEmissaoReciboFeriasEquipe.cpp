@@ -44,22 +44,17 @@ std::string marcadoresIds(TQueryBuilder& builder, const std::vector<std::string>
 TWebHomeGestorEmissaoReciboFeriasEquipe::TWebHomeGestorEmissaoReciboFeriasEquipe(TIWApplication& app)
     : TWebModeloHomeGestor(app), dsReciboFerias(std::make_unique<TDataSource>()),
       dsConfigPortal(std::make_unique<TDataSource>()), vtRecibo(std::make_unique<TDataSet>()),
-      vtFerias(TConsultaReciboFerias::criarDataSetFerias()), vtBases(TConsultaReciboFerias::criarDataSetBases())
+      vtFerias(TConsultaReciboFerias::criarDataSetFerias()), vtBases(TConsultaReciboFerias::criarDataSetBases()),
+      escolha(*this, TDocumentoEquipe::reciboFerias)
 {
     Title = "Recibos de férias da equipe";
     processor->Template = "webHomeGestorEmissaoReciboFeriasEquipe.html";
-    lblEquipe = Create<TIWLabelRH>("lblEquipe");
-    lblEquipe->Caption = "Equipe";
-    cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
-    cmbEquipes->Css = "form-control";
-    cmbEquipes->RequireSelection = false;
-    cmbEquipes->NoSelectionText = "-- TODAS --";
+    lblEquipe = escolha.lblEquipe;
+    cmbEquipes = escolha.cmbEquipes;
     cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
-    cmbColaboradores = Create<TIWDBComboboxGroupRH>("cmbColaboradores");
-    cmbColaboradores->Css = "form-control";
+    cmbColaboradores = escolha.cmbColaboradores;
     cmbColaboradores->OnChange = [this](TIWControl*) { cmbColaboradoresChange(); };
-    cmbPeriodos = Create<TIWComboboxRH>("cmbPeriodos");
-    cmbPeriodos->Css = "form-control";
+    cmbPeriodos = escolha.cmbPeriodos;
     cmbPeriodos->OnChange = [this](TIWControl*) { cmbPeriodosChange(); };
     gridReciboFerias = Create<TIWDBGridRH>("gridReciboFerias");
     gridReciboFerias->Css = "table table-striped table-bordered table-hover";
@@ -117,16 +112,13 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::IWAppFormCreate()
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::CarregarColaboradores()
 {
-    const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
-    cmbEquipes->Enabled = !idsEquipes.empty();
-    putPessoasEquipe(cmbColaboradores, true, false, "", {}, equipe);
-    cmbColaboradores->ItemIndex = cmbColaboradores->Items.empty() ? -1 : 0;
+    escolha.carregarColaboradores();
+    cmbEquipes->Enabled = escolha.temEquipes();
 }
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::cmbEquipesChange()
 {
-    escolherEquipe(*cmbEquipes, idsEquipes);
-    CarregarColaboradores();
+    escolha.escolherEquipe();
     cmbColaboradoresChange();
 }
 
@@ -139,22 +131,7 @@ std::string TWebHomeGestorEmissaoReciboFeriasEquipe::codigoColaborador() const
 
 std::string TWebHomeGestorEmissaoReciboFeriasEquipe::codigoPeriodo() const
 {
-    const int i = cmbPeriodos->ItemIndex;
-    return i >= 0 && i < static_cast<int>(codigosPeriodos.size()) ? codigosPeriodos[static_cast<size_t>(i)]
-                                                                  : std::string();
-}
-
-std::vector<std::string> TWebHomeGestorEmissaoReciboFeriasEquipe::membrosEscolhidos() const
-{
-    const std::string escolhido = codigoColaborador();
-    if (!escolhido.empty() && escolhido != "0")
-        return {escolhido};
-    std::vector<std::string> membros;
-    for (int i = 0; i < static_cast<int>(cmbColaboradores->Items.size()); ++i)
-        if (auto* item = dynamic_cast<TGroupItem*>(cmbColaboradores->Objects(i)); item && !item->isItemTodos())
-            if (std::find(membros.begin(), membros.end(), item->getCodigo()) == membros.end())
-                membros.push_back(item->getCodigo());
-    return membros;
+    return escolha.codigoPeriodo();
 }
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::cmbColaboradoresChange()
@@ -169,42 +146,9 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::cmbColaboradoresChange()
     }
     else
         periodo = codigoPeriodo();
-    putCompetenciasEquipe();
-    const auto it = std::find(codigosPeriodos.begin(), codigosPeriodos.end(), periodo);
-    cmbPeriodos->ItemIndex = it != codigosPeriodos.end() ? static_cast<int>(it - codigosPeriodos.begin())
-                             : codigosPeriodos.empty()   ? -1
-                                                         : 0;
+    escolha.putCompetenciasEquipe(periodo);
     carregarRecibos();
-    if (cmbColaboradores->ItemIndex >= 0)
-        if (TWebUser* gestor = usuarioGestor())
-            gestor->setIdPessoa(static_cast<int32_t>(StrToIntDef(codigoColaborador(), 0)));
-}
-
-void TWebHomeGestorEmissaoReciboFeriasEquipe::putCompetenciasEquipe()
-{
-    cmbPeriodos->Clear();
-    codigosPeriodos.clear();
-    const std::vector<std::string> membros = membrosEscolhidos();
-    if (membros.empty())
-        return;
-    TQueryBuilder builder("competencias", "o");
-    builder.setFields("o.id, o.ano, o.mes");
-    builder.addLeftJoin("fp_processos", "p", "p.idcompetencia = o.id");
-    builder.addLeftJoin("ferias", "f", "f.idprocesso = p.id");
-    builder.addLeftJoin("equipes_v", "e", "e.id = f.idpessoa");
-    int marcador = 0;
-    builder.setParameter(marcador++, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    builder.addWhere("e.idgestor = :P0 and f.liberadoportal = '1'");
-    builder.addWhere("and e.id in (" + marcadoresIds(builder, membros, marcador) + ")");
-    builder.setGroupBy("o.id, o.ano, o.mes");
-    builder.setOrderBy("o.ano desc, o.mes desc");
-    const auto q = builder.CreateQuery(true);
-    for (q->First(); !q->Eof(); q->Next())
-    {
-        codigosPeriodos.push_back(q->FieldByName("id").AsString());
-        cmbPeriodos->AddItem(nomeMes(static_cast<int>(q->FieldByName("mes").AsInteger())) + "/" +
-                             q->FieldByName("ano").AsString());
-    }
+    escolha.lembrarMembro();
 }
 
 void TWebHomeGestorEmissaoReciboFeriasEquipe::cmbPeriodosChange()
@@ -225,8 +169,8 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::carregarRecibos()
     builder.addLeftJoin("pessoas", "x", "x.id = f.idpessoa");
     builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
     builder.addWhere("v.idgestor = :P0 and f.liberadoportal = '1'");
-    const std::string membro = codigoColaborador();
-    const bool umMembro = cmbColaboradores->ItemIndex > 0 && !membro.empty();
+    const std::string membro = escolha.membroEscolhido();
+    const bool umMembro = !membro.empty();
     builder.addWhere(umMembro ? "and f.idpessoa = :P1" : "and f.idpessoa <> :P1");
     builder.setParameter(1, Variant(umMembro ? StrToIntDef(membro, 0) : int64_t{idGestor()}), TFieldType::ftInteger);
     // Without a competence nothing is listed.

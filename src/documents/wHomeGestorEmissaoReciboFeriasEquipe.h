@@ -2,6 +2,7 @@
 // The manager's team vacation receipts: a team, a member (or all) and a payroll competence list the team's vacations
 // released to the portal in it; a name prints that vacation's receipt, "Visualizar todos" every listed one into one
 // PDF, shown in the manager's PDF viewer. Back from the viewer the same choices are shown again.
+#include "uEscolhaEquipeDocumentos.h"
 #include "wModeloHomeGestor.h"
 
 #include <memory>
@@ -53,19 +54,15 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
-    void putCompetenciasEquipe();
     void carregarRecibos();
     void guardarEscolhas();
-    // The member codes the list covers: the chosen member, or every member when "all" is chosen.
-    std::vector<std::string> membrosEscolhidos() const;
     std::string codigoColaborador() const;
     std::string codigoPeriodo() const;
     // The listed vacations that the manager may print now.
     std::vector<std::string> feriasPermitidas(const std::vector<std::string>& ids) const;
 
     std::string ultimoFormAcessado;
-    std::vector<int32_t> idsEquipes;
-    std::vector<std::string> codigosPeriodos;
+    TEscolhaEquipeDocumentos escolha;
     std::unique_ptr<TExADOQuery> qryReciboFerias;
     std::unique_ptr<TExADOQuery> qryConfigPortal;
 };

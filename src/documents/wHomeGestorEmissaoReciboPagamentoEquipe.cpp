@@ -28,16 +28,6 @@ namespace
 constexpr const char* kCssGrade = "table table-striped table-bordered table-hover";
 constexpr const char* kCampoPeriodo = "cmbPeriodos";
 
-// "{1,2,3}" for an array parameter; texts that are no number are left out.
-std::string arrayIds(const std::vector<std::string>& ids)
-{
-    std::string s;
-    for (const std::string& id : ids)
-        if (int64_t n = 0; TryStrToInt(id, n))
-            s += (s.empty() ? "" : ",") + std::to_string(n);
-    return "{" + s + "}";
-}
-
 std::string descricaoProcesso(TDataSet& ds)
 {
     return getDescricaoProcesso(ds.FieldByName("processo").AsString(), ds.FieldByName("tipoFolha").AsString(),
@@ -48,22 +38,17 @@ std::string descricaoProcesso(TDataSet& ds)
 } // namespace
 
 TWebHomeGestorEmissaoReciboPagamentoEquipe::TWebHomeGestorEmissaoReciboPagamentoEquipe(TIWApplication& app)
-    : TWebModeloHomeGestor(app), dsReciboPagamento(std::make_unique<TDataSource>())
+    : TWebModeloHomeGestor(app), dsReciboPagamento(std::make_unique<TDataSource>()),
+      escolha(*this, TDocumentoEquipe::reciboPagamento)
 {
     Title = "Recibos de pagamento da equipe";
     processor->Template = "webHomeGestorEmissaoReciboPagamentoEquipe.html";
-    cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
-    cmbEquipes->Css = "form-control";
-    cmbEquipes->RequireSelection = false;
-    cmbEquipes->NoSelectionText = "-- TODAS --";
+    cmbEquipes = escolha.cmbEquipes;
     cmbEquipes->OnChange = [this](TIWControl*) { cmbEquipesChange(); };
-    lblEquipe = Create<TIWLabelRH>("lblEquipe");
-    lblEquipe->Caption = "Equipe";
-    cmbColaboradores = Create<TIWDBComboboxGroupRH>("cmbColaboradores");
-    cmbColaboradores->Css = "form-control";
+    lblEquipe = escolha.lblEquipe;
+    cmbColaboradores = escolha.cmbColaboradores;
     cmbColaboradores->OnChange = [this](TIWControl*) { cmbColaboradoresChange(); };
-    cmbPeriodos = Create<TIWComboboxRH>("cmbPeriodos");
-    cmbPeriodos->Css = "form-control";
+    cmbPeriodos = escolha.cmbPeriodos;
     cmbPeriodos->OnChange = [this](TIWControl*) { cmbPeriodosChange(); };
     gridReciboPagamento = Create<TIWDBGridRH>("gridReciboPagamento");
     gridReciboPagamento->Css = kCssGrade;
@@ -135,23 +120,18 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::IWAppFormRender()
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::CarregarColaboradores()
 {
-    const int32_t equipe = preencherFiltroEquipes(*cmbEquipes, idsEquipes);
-    putPessoasEquipe(cmbColaboradores, true, false, {}, {}, equipe);
-    cmbColaboradores->ItemIndex = 0;
+    escolha.carregarColaboradores();
 }
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbEquipesChange()
 {
-    escolherEquipe(*cmbEquipes, idsEquipes);
-    CarregarColaboradores();
+    escolha.escolherEquipe();
     cmbColaboradoresChange();
 }
 
 std::string TWebHomeGestorEmissaoReciboPagamentoEquipe::codigoPeriodo() const
 {
-    const int i = cmbPeriodos->ItemIndex;
-    const TItemBase* item = i >= 0 ? cmbPeriodos->Objects(i) : nullptr;
-    return item ? item->getCodigo() : std::string();
+    return escolha.codigoPeriodo();
 }
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbColaboradoresChange()
@@ -165,18 +145,9 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbColaboradoresChange()
             s && s->tryGetValorParametro(ClassName(), kCampoPeriodo, guardado) && !guardado.isNullOrEmpty())
             periodo = guardado.asString();
     }
-    putCompetenciasEquipe();
-    cmbPeriodos->ItemIndex = 0;
-    for (int i = 0; i < static_cast<int>(cmbPeriodos->Items.size()); ++i)
-        if (const TItemBase* item = cmbPeriodos->Objects(i); item && item->getCodigo() == periodo)
-            cmbPeriodos->ItemIndex = i;
-    if (cmbPeriodos->Items.empty())
-        cmbPeriodos->ItemIndex = -1;
+    escolha.putCompetenciasEquipe(periodo);
     carregarRecibos();
-    if (cmbColaboradores->ItemIndex >= 0)
-        if (const int64_t id = StrToIntDef(cmbColaboradores->getItemCodigo(0), -1); id >= 0)
-            if (TWebUser* gestor = usuarioGestor())
-                gestor->setIdPessoa(static_cast<int32_t>(id));
+    escolha.lembrarMembro();
 }
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbPeriodosChange()
@@ -186,41 +157,7 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::cmbPeriodosChange()
 
 std::vector<std::string> TWebHomeGestorEmissaoReciboPagamentoEquipe::getIdsSelecionados() const
 {
-    std::vector<std::string> ids;
-    if (cmbColaboradores->ItemIndex <= 0)
-    {
-        for (int i = 1; i < static_cast<int>(cmbColaboradores->Items.size()); ++i)
-            ids.push_back(cmbColaboradores->getItemCodigo(i));
-    }
-    else
-        ids.push_back(cmbColaboradores->getItemCodigo(cmbColaboradores->ItemIndex));
-    return ids;
-}
-
-void TWebHomeGestorEmissaoReciboPagamentoEquipe::putCompetenciasEquipe()
-{
-    cmbPeriodos->Clear();
-    const std::vector<std::string> ids = getIdsSelecionados();
-    // No member listed: no competence, rather than every competence of his teams.
-    if (ids.empty())
-        return;
-    TQueryBuilder b("competencias", "o");
-    b.setFields("o.id, o.ano, o.mes");
-    b.addLeftJoin("fp_processos", "p", "p.idcompetencia = o.id");
-    b.addLeftJoin("fp_calculado", "c", "c.idprocesso = p.id");
-    b.addLeftJoin("equipes_v", "e", "e.id = c.idpessoa");
-    b.addWhere("e.idgestor = :P0 and p.liberadoportal = '1' and e.id = any(cast(:P1 as int[]))");
-    b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    b.setParameter(1, Variant(arrayIds(ids)), TFieldType::ftString);
-    b.setGroupBy("o.id, o.ano, o.mes");
-    b.setOrderBy("o.ano desc, o.mes desc");
-    const std::unique_ptr<TExADOQuery> q = b.CreateQuery(true);
-    for (q->First(); !q->Eof(); q->Next())
-    {
-        const std::string texto =
-            nomeMes(static_cast<int>(q->FieldByName("mes").AsInteger())) + "/" + q->FieldByName("ano").AsString();
-        cmbPeriodos->AddItem(texto, std::make_unique<TItem>(q->FieldByName("id").AsString(), texto));
-    }
+    return escolha.getIdsSelecionados();
 }
 
 void TWebHomeGestorEmissaoReciboPagamentoEquipe::carregarRecibos()
@@ -235,8 +172,7 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::carregarRecibos()
     b.addLeftJoin("competencias", "co", "co.id = fp.idcompetencia");
     b.addWhere("fp.calculado = '1' and fp.liberadoPortal = '1' and v.idgestor = :P0");
     b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    const std::string membro =
-        cmbColaboradores->ItemIndex > 0 ? cmbColaboradores->getItemCodigo(cmbColaboradores->ItemIndex) : "";
+    const std::string membro = escolha.membroEscolhido();
     if (!membro.empty())
     {
         b.addWhere("and c.idpessoa = :P1");

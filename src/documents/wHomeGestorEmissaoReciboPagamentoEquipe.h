@@ -3,6 +3,7 @@
 // competence, and a grid of the released processes by payment group and person kind. A click prints one PDF for
 // the chosen member or every listed member into the manager's viewer. The members are the ones the server listed
 // for his teams; each is checked again against his teams when the print runs.
+#include "uEscolhaEquipeDocumentos.h"
 #include "uImpressaoReciboPagamento.h"
 #include "wModeloHomeGestor.h"
 
@@ -29,7 +30,6 @@ public:
     void cmbEquipesChange();
     void cmbColaboradoresChange();
     void cmbPeriodosChange();
-    void putCompetenciasEquipe();
     // Every listed member with "all" (or nothing) chosen, the chosen member otherwise.
     std::vector<std::string> getIdsSelecionados() const;
     void carregarRecibos();
@@ -56,7 +56,7 @@ private:
     // The ids, when every one is an active member of the manager's teams now; empty otherwise.
     std::vector<int> membrosConfirmados(const std::vector<std::string>& ids) const;
 
-    std::vector<int32_t> idsEquipes;
+    TEscolhaEquipeDocumentos escolha;
     std::unique_ptr<TExADOQuery> qryReciboPagamento;
     TImpressaoReciboPagamento fImpressao;
 };

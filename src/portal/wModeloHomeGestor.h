@@ -36,6 +36,11 @@ public:
     TWebUser* usuarioGestor() const;
     // Whether the person is, now, an active member of one of the manager's teams.
     bool membroDoGestor(int32_t idPessoa) const;
+    // The team filter of a page: the manager's teams as the combo's items (their ids in `ids`), the team the manager
+    // chose last selected when it is still his; answers that team (0: all).
+    int32_t preencherFiltroEquipes(TIWComboboxRH& combo, std::vector<int32_t>& ids) const;
+    // The team of the filter's item becomes the manager's choice (0 for none, or for a team that is not his).
+    void escolherEquipe(const TIWComboboxRH& combo, const std::vector<int32_t>& ids);
 
     std::unique_ptr<TDataSource> DataSource1;
     std::unique_ptr<TDataSource> dsEquipesFiltro;
@@ -49,11 +54,6 @@ protected:
     int selecionarMembros(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idEquipe = 0) const;
     // Whether the team is one of the manager's teams with at least one counted member.
     bool equipeDoGestor(int32_t idEquipe) const;
-    // The team filter of a page: the manager's teams as the combo's items (their ids in `ids`), the team the manager
-    // chose last selected when it is still his; answers that team (0: all).
-    int32_t preencherFiltroEquipes(TIWComboboxRH& combo, std::vector<int32_t>& ids) const;
-    // The team of the filter's item becomes the manager's choice (0 for none, or for a team that is not his).
-    void escolherEquipe(const TIWComboboxRH& combo, const std::vector<int32_t>& ids);
 
 private:
     void abrir(const std::string& classe);
