@@ -1,5 +1,5 @@
 #pragma once
-// What the time-clock benches share: the PG* variables of scripts/pg, the connection parameters of a schema, and the
+// What the database benches share: the PG* variables of scripts/pg, the connection parameters of a schema, and the
 // plain libpq connection on which the same work runs as bare statements.
 #include "ADOConnection.h"
 #include "uEstruturaRH.h"
@@ -30,7 +30,8 @@ inline TParametrosConexao parametrosBench(const std::string& esquema)
     return p;
 }
 
-// A plain connection with the schema first in its search path; the program ends when the server is not there.
+// A plain connection with the data layer's search path (the schema, public, then the compatibility functions); the
+// program ends when the server is not there.
 inline PGconn* conectarRaw(const std::string& esquema)
 {
     const std::string conninfo = "host=" + envBench("PGHOST") + " port=" + envBench("PGPORT") +
@@ -42,7 +43,7 @@ inline PGconn* conectarRaw(const std::string& esquema)
         std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(raw);
         std::exit(1);
     }
-    PQclear(PQexec(raw, ("set search_path to " + esquema + ", public").c_str()));
+    PQclear(PQexec(raw, ("set search_path to " + esquema + ", public, oracle").c_str()));
     return raw;
 }
 

@@ -3,13 +3,12 @@
 // else done. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "Formatacao.h"
+#include "PgBench.h"
 #include "RelatorMediana.h"
 #include "ReplayRaw.h"
 #include "uDemo.h"
 #include "uDirfAdapter.h"
-#include "uEstruturaRH.h"
 #include "uGeracaoDirf.h"
-#include "uSchemaBanco.h"
 #include "uValoresDirf.h"
 
 #include <benchmark/benchmark.h>
@@ -17,17 +16,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <libpq-fe.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace
 {
-std::string env(const char* n, const char* padrao = "")
-{
-    const char* v = std::getenv(n);
-    return v ? v : padrao;
-}
-
 const std::string ESQUEMA = "bench_dirf_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
@@ -35,28 +27,9 @@ std::string gAno, gIdPessoa, gHierarquia;
 
 std::vector<TInstrucaoRaw> gInstrucoes;
 
-TParametrosConexao parametros(const std::string& esquema)
-{
-    TParametrosConexao p;
-    p.servidor = env("PGHOST");
-    p.porta = env("PGPORT");
-    p.database = env("PGDATABASE", "quorinax_test");
-    p.usuario = env("PGUSER", "postgres");
-    p.esquema = esquema;
-    return p;
-}
-
 void preparar()
 {
-    TADOConnection admin;
-    admin.setParametros(parametros(""));
-    admin.Open();
-    std::ostringstream saida;
-    montarSchemaBanco(admin, ESQUEMA, true, saida);
-    dbStruct = std::make_unique<TEstruturaRH>();
-    gConexao = std::make_unique<TADOConnection>();
-    gConexao->setParametros(parametros(ESQUEMA));
-    gConexao->Open();
+    gConexao = montarEsquemaBench(ESQUEMA);
     TOpcoesDemo opcoes;
     opcoes.hoje = Date();
     carregarDemo(*gConexao, opcoes);
@@ -68,24 +41,14 @@ void preparar()
     gHierarquia = p.valor(0, 1);
     gAno = p.valor(0, 2);
 
-    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
-                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
-    gRaw = PQconnectdb(conninfo.c_str());
-    if (PQstatus(gRaw) != CONNECTION_OK)
-    {
-        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
-        std::exit(1);
-    }
-    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public, oracle").c_str()));
-    PQclear(PQexec(gRaw, "set TimeZone = 'America/Sao_Paulo'"));
-    PQclear(PQexec(gRaw, "set DateStyle = ISO"));
+    gRaw = conectarRaw(ESQUEMA);
+    executarRaw(gRaw, "set TimeZone = 'America/Sao_Paulo'");
+    executarRaw(gRaw, "set DateStyle = ISO");
 }
 
 void limpar()
 {
-    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
-    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
-    PQfinish(gRaw);
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
 }
 

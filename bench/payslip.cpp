@@ -4,30 +4,22 @@
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Formatacao.h"
+#include "PgBench.h"
 #include "RelatorMediana.h"
 #include "ReplayRaw.h"
 #include "SqlParams.h"
 #include "uConsultaReciboPagamento.h"
 #include "uDemo.h"
-#include "uEstruturaRH.h"
-#include "uSchemaBanco.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <libpq-fe.h>
-#include <sstream>
 #include <unistd.h>
 
 namespace
 {
-std::string env(const char* n, const char* padrao = "")
-{
-    const char* v = std::getenv(n);
-    return v ? v : padrao;
-}
-
 const std::string ESQUEMA = "bench_recibo_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 std::unique_ptr<TADOQuery> gMensagem;
@@ -37,29 +29,10 @@ int gProcesso = 0;
 
 std::vector<TInstrucaoRaw> gInstrucoes;
 
-TParametrosConexao parametros(const std::string& esquema)
-{
-    TParametrosConexao p;
-    p.servidor = env("PGHOST");
-    p.porta = env("PGPORT");
-    p.database = env("PGDATABASE", "quorinax_test");
-    p.usuario = env("PGUSER", "postgres");
-    p.esquema = esquema;
-    return p;
-}
-
 // The demo company in a schema of its own, and the employee whose payslip of the open month is built.
 void preparar()
 {
-    TADOConnection admin;
-    admin.setParametros(parametros(""));
-    admin.Open();
-    std::ostringstream saida;
-    montarSchemaBanco(admin, ESQUEMA, true, saida);
-    dbStruct = std::make_unique<TEstruturaRH>();
-    gConexao = std::make_unique<TADOConnection>();
-    gConexao->setParametros(parametros(ESQUEMA));
-    gConexao->Open();
+    gConexao = montarEsquemaBench(ESQUEMA);
     TOpcoesDemo opcoes;
     opcoes.hoje = Now();
     carregarDemo(*gConexao, opcoes);
@@ -78,23 +51,13 @@ void preparar()
     gMensagem->setSQL("select * from custom_textos where modulo = 'contracheque'");
     gMensagem->Open();
 
-    const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") +
-                                 " user=" + env("PGUSER", "postgres") + " dbname=" + env("PGDATABASE", "quorinax_test");
-    gRaw = PQconnectdb(conninfo.c_str());
-    if (PQstatus(gRaw) != CONNECTION_OK)
-    {
-        std::cerr << "PostgreSQL de teste indisponível: " << PQerrorMessage(gRaw);
-        std::exit(1);
-    }
-    PQclear(PQexec(gRaw, ("set search_path to " + ESQUEMA + ", public, oracle").c_str()));
+    gRaw = conectarRaw(ESQUEMA);
 }
 
 void limpar()
 {
     gMensagem.reset();
-    PQclear(PQexec(gRaw, "set client_min_messages = warning"));
-    PQclear(PQexec(gRaw, ("drop schema " + ESQUEMA + " cascade").c_str()));
-    PQfinish(gRaw);
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
 }
 
