@@ -5,7 +5,10 @@
 // logged in as employee, as the login does) and a candidate. A page opens exactly for the sessions with its login and
 // point, and an opened page shows nothing of the people who are not the viewer: another person's CPF, e-mail, phone,
 // salary, notice or name. The manager's pages add their rows here, with the member they hold as the "team" and "another
-// person's" data.
+// person's" data. Each person has a payslip, a vacation, an income statement and a clock period of her own, so that
+// the document and time-clock pages have something of everybody's to show or to keep back; a page that lists its
+// viewer's (or her team's) documents must show them.
+#include "LinhaTeste.h"
 #include "Paginas.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
@@ -27,6 +30,8 @@ struct TLinhaMatriz
     // A page of the manager's team: the manager may read her team member's name on it (never his CPF, contacts or
     // salary, and nothing of the person of another team).
     bool daEquipe = false;
+    // What the page, as it opens for a session it admits, shows of the viewer's own documents (or of her team's).
+    const char* mostra = "";
 };
 
 const TLinhaMatriz kMatriz[] = {
@@ -59,17 +64,17 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebMostrarPDFColaborador", aColaborador, ""},
     {"TWebMostrarPDFGestor", aGestor, "", false, true},
     {"TWebHomeColaboradorBatimentoPonto", aColaborador, "batimento_ponto"},
-    {"TWebHomeColaboradorEspelhoPonto", aColaborador, "espelho_ponto"},
+    {"TWebHomeColaboradorEspelhoPonto", aColaborador, "espelho_ponto", false, false, "07:41"},
     {"TWebHomeGestorEspelhoPontoEquipe", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
     {"TWebLoginRepositorio", aAnonimo, ""},
     {"TWebRepositorioRelatorios", aAdmin, ""},
-    {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento"},
-    {"TWebHomeGestorEmissaoReciboPagamentoEquipe", aGestor, "rel_recibo_pagamento_equipe", false, true},
-    {"TWebHomeColaboradorEmissaoReciboFerias", aColaborador, "rel_recibo_ferias"},
-    {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true},
-    {"TWebHomeColaboradorEmissaoRendimentos", aColaborador, "rel_rendimentos"},
+    {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento", false, false, "Loja Centro"},
+    {"TWebHomeGestorEmissaoReciboPagamentoEquipe", aGestor, "rel_recibo_pagamento_equipe", false, true, "Folha Bruno"},
+    {"TWebHomeColaboradorEmissaoReciboFerias", aColaborador, "rel_recibo_ferias", false, false, "02/01/2022"},
+    {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true, "BRUNO MEMBRO"},
+    {"TWebHomeColaboradorEmissaoRendimentos", aColaborador, "rel_rendimentos", false, false, "Loja Centro"},
     {"TWebHomeGestorEmissaoRelacaoSalariosEquipe", aGestor, "relacao_salarios", false, true},
 };
 
@@ -153,6 +158,126 @@ protected:
         conexao->Execute("insert into portal_avisos_pessoas (idAviso, idPessoa) values (1, 3)");
         conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
                          "usuarioAnexo, arquivoAnexo) values (1, 1, 'holerite-otavio.pdf', current_date, 'rh', 'X')");
+        documentosDeCadaUm();
+        pontoDeCadaUm();
+    }
+
+    static std::string q(const std::string& s) { return "'" + s + "'"; }
+    void linha(const std::string& tabela, const std::map<std::string, std::string>& valores)
+    {
+        inserirLinhaTeste(*conexao, esquema, tabela, valores);
+    }
+
+    // Each person (1 Mariana, 2 Bruno, 3 Otavio) works in an establishment of her own and has March 2024's payslip in
+    // a payment group named after her, an acquisition period of her own released with its receipt, and the income of
+    // 2024, released for the income statement.
+    void documentosDeCadaUm()
+    {
+        for (const auto& [codigo, nome] : {std::pair{"01", "Empresa Exemplo"}, std::pair{"0101", "Loja Centro"},
+                                           std::pair{"0102", "Loja Sul"}, std::pair{"0103", "Loja Norte"}})
+            linha("hierarquias", {{"codigo", q(codigo)},
+                                  {"nome", q(nome)},
+                                  {"numinscricao", "'11222333000181'"},
+                                  {"tipoinscricao", "'1'"}});
+        conexao->Execute("update pessoas set codHierarquia = '010' || id, codRetencao = '0561', dataAdmissao = "
+                         "'2020-01-06' where id in (1, 2, 3)");
+        linha("competencias", {{"id", "100"}, {"ano", "2024"}, {"mes", "3"}});
+        for (const auto& [codigo, nome, tipo] :
+             {std::tuple{"0001", "Salário base", "V"}, std::tuple{"0900", "INSS", "D"},
+              std::tuple{"PROV", "Total de proventos", "B"}, std::tuple{"DESC", "Total de descontos", "B"},
+              std::tuple{"TLIQ", "Líquido a receber", "B"}})
+            linha("fp_eventos", {{"codigo", q(codigo)},
+                                 {"nome", q(nome)},
+                                 {"tipo", q(tipo)},
+                                 {"subtipo", "'V'"},
+                                 {"codesocialirrf", "'11'"},
+                                 {"imprimerecibopag", "'1'"}});
+        linha("variaveis", {{"aplicativo", "'KV9'"},
+                            {"modulo", "'FOLHA'"},
+                            {"rotina", "'DIRF'"},
+                            {"variavel", "'01'"},
+                            {"valor", "'0001'"}});
+        linha("portal_dirf", {{"ano", "'2024'"}, {"disponivel", "'1'"}});
+        for (const auto& [pessoa, nome, bruto, aquisicao] :
+             {std::tuple{1, "Mariana", 5000, "2022-01-02"}, std::tuple{2, "Bruno", 3000, "2021-02-05"},
+              std::tuple{3, "Otavio", 4000, "2020-03-07"}})
+        {
+            const std::string id = std::to_string(pessoa), processo = std::to_string(200 + pessoa);
+            linha("fp_grupos_pagamento", {{"id", id}, {"nome", q(std::string("Folha ") + nome)}, {"tipofolha", "'M'"}});
+            linha("fp_processos", {{"id", processo},
+                                   {"idcompetencia", "100"},
+                                   {"processo", "'fol'"},
+                                   {"idgrupopagamento", id},
+                                   {"calculado", "'1'"},
+                                   {"liberadoportal", "'1'"},
+                                   {"fechado", "'0'"},
+                                   {"regimecaixa", "'0'"},
+                                   {"rra", "'0'"},
+                                   {"datainicio", "'2024-03-01'"},
+                                   {"datafim", "'2024-03-31'"},
+                                   {"datapagamento", "'2024-04-05'"}});
+            for (const auto& [evento, valor] :
+                 {std::pair{"0001", bruto}, std::pair{"0900", bruto / 10}, std::pair{"PROV", bruto},
+                  std::pair{"DESC", bruto / 10}, std::pair{"TLIQ", bruto - bruto / 10}})
+                linha("fp_calculado", {{"idpessoa", id},
+                                       {"idprocesso", processo},
+                                       {"evento", q(evento)},
+                                       {"origem", "'fol'"},
+                                       {"tpprocorigem", "'fol'"},
+                                       {"valor", std::to_string(valor)}});
+            linha("pessoas_info_processos", {{"idpessoa", id}, {"idprocesso", processo}});
+            linha("ferias", {{"id", id},
+                             {"idpessoa", id},
+                             {"tipoferias", "'N'"},
+                             {"datainicioaquisicao", q(aquisicao)},
+                             {"datafimaquisicao", "date " + q(aquisicao) + " + interval '1 year' - interval '1 day'"},
+                             {"datainiciogozo", "'2024-03-04'"},
+                             {"datafimgozo", "'2024-04-02'"},
+                             {"dataretorno", "'2024-04-03'"},
+                             {"numdiasgozo", "30"},
+                             {"liberadoportal", "'1'"},
+                             {"idprocesso", processo},
+                             {"calculopartido", "'0'"},
+                             {"tiporecibo", "'I'"},
+                             {"mediagravada", "'1'"}});
+        }
+        conexao->Execute(
+            "update portal_configuracao set "
+            "idModeloReciboPag = (select id from relatorios where nome = 'RptContraCheque' and sistema = '1'), "
+            "idModeloCompRendimentos = (select id from relatorios where nomeArquivo = 'RptComprovanteRendimentos')");
+    }
+
+    // One released and closed clock period, March 2024, for everybody's punch group; each person worked two days,
+    // with hours of her own, and the second day of Bruno and Otavio is irregular.
+    void pontoDeCadaUm()
+    {
+        linha("pt_grupos_batimentos", {{"id", "1"}, {"controlaponto", "'S'"}, {"controlaacesso", "'N'"}});
+        linha("pt_periodos", {{"id", "50"},
+                              {"idgrupobatimento", "1"},
+                              {"idcompetencia", "100"},
+                              {"idcompetenciafolha", "100"},
+                              {"datainicio", "'2024-03-01'"},
+                              {"datafim", "'2024-03-31'"},
+                              {"fechado", "'1'"},
+                              {"bloqueado", "'0'"},
+                              {"liberadoportal", "'1'"}});
+        for (const auto& [pessoa, horas] : {std::pair{1, "07:41"}, std::pair{2, "04:52"}, std::pair{3, "05:43"}})
+        {
+            const std::string id = std::to_string(pessoa);
+            linha("pt_grupos_batimentos_pessoas",
+                  {{"idpessoa", id}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-06'"}});
+            linha("pt_periodos_pessoas", {{"id", std::to_string(500 + pessoa)},
+                                          {"idpessoa", id},
+                                          {"idperiodo", "50"},
+                                          {"bloqueado", "'0'"},
+                                          {"processado", "'1'"}});
+            for (const char* dia : {"2024-03-05", "2024-03-06"})
+                linha("pt_espelhoponto", {{"idpessoa", id},
+                                          {"dataponto", q(dia)},
+                                          {"prog_idhorario", "0"},
+                                          {"qtdhorastrab", q(std::string("1899-12-30 ") + horas)},
+                                          {"irregularidade", pessoa != 1 && dia[9] == '6' ? "256" : "0"}});
+        }
     }
 
     // A new browser with the session's login.
@@ -173,11 +298,32 @@ protected:
 // What of the people who are not the viewer must never reach her page: Bruno and Otavio always, Evelina for the
 // employee and the manager, Mariana for the candidate, both for nobody's session.
 const std::vector<std::string> kDadosDeOutros = {
-    "BRUNO",         "Bruno",           "39053344705",        "390.533.447-05", "bruno@exemplo.com",
-    "23456789",      "2345-6789",       "7.777,77",           "OTAVIO",         "Otavio",
-    "71428793860",   "714.287.938-60",  "otavio@exemplo.com", "98761234",       "8.888,88",
-    "Aviso pessoal", "holerite-otavio",
+    "BRUNO",
+    "Bruno",
+    "39053344705",
+    "390.533.447-05",
+    "bruno@exemplo.com",
+    "23456789",
+    "2345-6789",
+    "7.777,77",
+    "OTAVIO",
+    "Otavio",
+    "71428793860",
+    "714.287.938-60",
+    "otavio@exemplo.com",
+    "98761234",
+    "8.888,88",
+    "Aviso pessoal",
+    "holerite-otavio",
+    "Loja Norte",
+    "07/03/2020",
+    "05:43",
+    "Loja Sul",
+    "05/02/2021",
+    "04:52",
 };
+// What of the team member a page of the manager's team may show her: his name, establishment, vacation and hours.
+const std::vector<std::string> kDadosDaEquipe = {"BRUNO", "Bruno", "Loja Sul", "05/02/2021", "04:52"};
 const std::vector<std::string> kDadosDaCandidata = {"EVELINA", "Evelina", "evelina@exemplo.com", "11144477735"};
 const std::vector<std::string> kDadosDaColaboradora = {"MARIANA", "Mariana", "mariana@exemplo.com", "52998224725",
                                                        "3456-7890"};
@@ -191,7 +337,9 @@ std::vector<std::string> alheiosDa(const TSessaoMatriz& sessao, bool daEquipe)
     if (sessao.idPessoa != 5)
         alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
     if (daEquipe && std::string(sessao.entrada) == "gestor")
-        std::erase_if(alheios, [](const std::string& d) { return d == "BRUNO" || d == "Bruno"; });
+        std::erase_if(alheios, [](const std::string& d) {
+            return std::find(kDadosDaEquipe.begin(), kDadosDaEquipe.end(), d) != kDadosDaEquipe.end();
+        });
     return alheios;
 }
 
@@ -222,8 +370,62 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             {
                 EXPECT_NE(pagina.find("Mariana"), std::string::npos) << "a página não mostra a própria pessoa";
             }
+            if (esperaAbrir)
+            {
+                EXPECT_NE(pagina.find(linha->mostra), std::string::npos) << "a página não mostra " << linha->mostra;
+            }
         }
     }
+}
+
+// The manager's team pages with a member chosen: each entry of the member list (and one past its end, which the page
+// never wrote) shows the team member's documents or days where it names him or all, and never another team's.
+TEST_F(MatrizAutorizacaoDb, TheTeamPagesShowTheChosenMemberAndNothingOfAnotherTeam)
+{
+    struct TEscolhaMembro
+    {
+        const char* classe;
+        // A choice made first (the clock competence), or none.
+        const char* antes;
+        const char* combo;
+        int itens;
+        const char* mostra;
+        // A click that lists what was chosen (the irregularities of March), or none.
+        const char* depois = "";
+    };
+    const TEscolhaMembro escolhas[] = {
+        {"TWebHomeGestorEspelhoPontoEquipe", "DBLOOKUPCOMBOBOXPERIODO", "CMBPESSOAS", 1, "04:52"},
+        {"TWebHomeGestorEmissaoReciboPagamentoEquipe", "", "CMBCOLABORADORES", 2, "Folha Bruno"},
+        {"TWebHomeGestorEmissaoReciboFeriasEquipe", "", "CMBCOLABORADORES", 2, "05/02/2021"},
+        {"TWebHomeGestorConsultaIrregularidades", "", "CMBPESSOAS", 2, "2-BRUNO", "LNKPROCESSAR"},
+    };
+    const TSessaoMatriz& gestora = kSessoes[3];
+    const std::vector<std::string> alheios = alheiosDa(gestora, true);
+    for (const TEscolhaMembro& e : escolhas)
+        for (int i = 0; i <= e.itens; ++i)
+        {
+            SCOPED_TRACE(std::string(e.classe) + ", item " + std::to_string(i));
+            NavegadorSessao b = navegador(gestora);
+            ASSERT_EQ(b.abrir(e.classe), "aberta");
+            std::string pagina = b.get();
+            // The page an event answers with (or, after a redirect, the page shown next).
+            auto acionar = [&](const std::string& controle, const std::string& tipo,
+                               const std::vector<std::pair<std::string, std::string>>& campos) {
+                const TIWResponse r = b.evento(controle, tipo, campos, pagina);
+                pagina = r.body.empty() ? b.get() : r.body;
+            };
+            if (*e.antes)
+                acionar(e.antes, "change", {{e.antes, "0"}});
+            acionar(e.combo, "change", {{e.combo, std::to_string(i)}});
+            if (*e.depois)
+                acionar(e.depois, "click", {{"TXTDATAINICIAL", "01/03/2024"}, {"TXTDATAFINAL", "31/03/2024"}});
+            for (const std::string& dado : alheios)
+                EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
+            if (i < e.itens)
+            {
+                EXPECT_NE(pagina.find(e.mostra), std::string::npos) << "a página não mostra " << e.mostra;
+            }
+        }
 }
 
 TEST_F(MatrizAutorizacaoDb, TheRepositoryAddressShowsEveryOtherSessionItsLoginOnly)
