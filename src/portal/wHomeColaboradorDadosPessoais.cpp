@@ -125,12 +125,6 @@ void TWebHomeColaboradorDadosPessoais::IWAppFormRender()
     lblCelular->Caption = telefone(q, "celular_ddd", "celular_numero");
     if (TField* cep = q.FindField("end_cep"))
         cep->EditMask = "00\\.000\\-000;0;_";
-    txtTelefoneDDD->Text = textoCampo(q, "fone_ddd");
-    txtTelefoneNumero->Text = textoCampo(q, "fone_numero");
-    txtCelularDDD->Text = textoCampo(q, "celular_ddd");
-    txtCelularNumero->Text = textoCampo(q, "celular_numero");
-    txtEmailPessoal->Text = textoCampo(q, "email");
-    txtRamal->Text = textoCampo(q, "ramal");
     lblEstadoCivil->Caption = descricaoLista(putEstadoCivil, textoCampo(q, "estadocivil"));
     if (fEdicao)
         AddToInitProc("fieldsetControl('divEdicaoContato');");
@@ -138,6 +132,18 @@ void TWebHomeColaboradorDadosPessoais::IWAppFormRender()
 
 void TWebHomeColaboradorDadosPessoais::setEdicao(bool edicao)
 {
+    // The boxes start from the record when editing begins and keep what is typed until it is saved or cancelled: a
+    // refused save shows its reason over the employee's own entry, to be mended.
+    if (edicao && !fEdicao)
+    {
+        TExADOQuery& q = colaborador();
+        txtTelefoneDDD->Text = textoCampo(q, "fone_ddd");
+        txtTelefoneNumero->Text = textoCampo(q, "fone_numero");
+        txtCelularDDD->Text = textoCampo(q, "celular_ddd");
+        txtCelularNumero->Text = textoCampo(q, "celular_numero");
+        txtEmailPessoal->Text = textoCampo(q, "email");
+        txtRamal->Text = textoCampo(q, "ramal");
+    }
     fEdicao = edicao;
     lnkAlterar->Visible = !edicao;
     for (TIWControl* c :

@@ -257,12 +257,14 @@ TEST_F(HomeColaboradorDb, TheEmployeeChangesHerContactsAndOnlyThose)
     const std::string edicao = b.evento("LNKALTERAR").body;
     ASSERT_NE(edicao.find("id=\"TXTTELEFONENUMERO\""), std::string::npos) << edicao;
 
-    // A refused save writes nothing and keeps the page editing.
+    // A refused save writes nothing and keeps the page editing, with what was typed.
     const std::string recusado =
         b.evento("LNKSALVAR", "click", {{"TXTTELEFONENUMERO", "123-4567"}, {"TXTEMAILPESSOAL", "ana@exemplo.com"}})
             .body;
     EXPECT_NE(recusado.find("O número do telefone não é válido"), std::string::npos);
     EXPECT_NE(recusado.find("id=\"TXTTELEFONENUMERO\""), std::string::npos);
+    EXPECT_NE(recusado.find("value=\"123-4567\""), std::string::npos) << recusado;
+    EXPECT_NE(recusado.find("value=\"ana@exemplo.com\""), std::string::npos);
     EXPECT_EQ(valor("select coalesce(email, 'nulo') from pessoas where id = 1"), "nulo");
 
     const std::string salvo = b.evento("LNKSALVAR", "click",

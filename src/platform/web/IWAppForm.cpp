@@ -194,10 +194,11 @@ std::string TIWAppForm::RenderPage()
 
     // The form that carries every event of the page, around the whole body. It posts to the portal's root on the
     // page's own origin: an address built from the request's Host header would send the form wherever that header
-    // pointed.
+    // pointed. The pages check what is typed and say why in Portuguese; the browser's own checks (an e-mail box,
+    // say) would hold every event of the page back without a word, "Cancelar" included.
     std::string formOpen = std::string(kFormTag) +
                            " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
-                           "onsubmit=\"return false;\">\n"
+                           "novalidate onsubmit=\"return false;\">\n"
                            "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                            HTMLEncode(fApplication.CSRFToken()) +
                            "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"

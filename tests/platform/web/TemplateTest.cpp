@@ -177,7 +177,7 @@ TEST(Template, PageIsWrittenIntoItsMasterWithTheFormAndStartupScript)
     EXPECT_EQ(html, "<html><head><meta charset=\"utf-8\"><title>Portal</title>\n"
                     "<link rel=\"stylesheet\" href=\"/files/css/x.css\">\n</head><body class=\"x\">\n"
                     "<form method=\"POST\" name=\"SubmitForm\" id=\"SubmitForm\" action=\"/\" "
-                    "enctype=\"multipart/form-data\" autocomplete=\"off\" onsubmit=\"return false;\">\n"
+                    "enctype=\"multipart/form-data\" autocomplete=\"off\" novalidate onsubmit=\"return false;\">\n"
                     "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                         app.CSRFToken() +
                         "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
