@@ -1,31 +1,33 @@
 // The employee pages in chromium on the demo company, with a printed employee logged in through the login page: the
-// home's unread notices and birthdays, a notice read that leaves the unread count, and the benefit month selector
-// that leads to the month's movements and back.
-import { describe, test } from 'node:test';
+// home's unread notices and birthdays, a notice read that leaves the unread count, a notice's attachment downloaded
+// with its name, the contact data changed with "Alterar" / "Salvar", the benefit month selector that leads to the
+// month's movements and back, and a payslip in the PDF viewer whose file goes with "Voltar".
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { entrarComPerfil } from './support/sessao.mjs';
+
+const PERFIL = 'Colaborador (equipe Produção)';
 
 describe('páginas do colaborador na empresa de demonstração', () => {
-    const ambiente = empresaDemoDoBloco('TWebIndex');
+    // The server's temporary folder, where its cache folder with the printed files lives.
+    const temporaria = mkdtempSync(join(tmpdir(), 'qx-colaborador-'));
+    const ambiente = empresaDemoDoBloco('TWebIndex', { env: { TMPDIR: temporaria } });
+    after(() => rmSync(temporaria, { recursive: true, force: true }));
 
     async function entrar() {
-        const context = await ambiente.navegador.browser.newContext();
-        const page = await context.newPage();
-        const erros = [];
-        page.on('pageerror', (e) => erros.push(e.message));
-        page.on('dialog', (d) => d.accept());
-        const login = ambiente.logins.find((l) => l.perfil === 'Colaborador (equipe Produção)');
-        await entrarColaborador(page, ambiente.servidor.url, login);
-        await page.goto(ambiente.servidor.url + '/colab/');
-        await page.locator('#LNKMENUHOMECOLABORADOR').waitFor();
-        return {
-            page,
-            async fechar() {
-                assert.deepEqual(erros, []);
-                await context.close();
-            },
-        };
+        const navegacao = await entrarComPerfil(ambiente, PERFIL);
+        await navegacao.page.goto(ambiente.servidor.url + '/colab/');
+        await navegacao.page.locator('#LNKMENUHOMECOLABORADOR').waitFor();
+        return navegacao;
     }
+
+    // The PDF files under the server's temporary folder.
+    const pdfsNoServidor = () =>
+        readdirSync(temporaria, { recursive: true }).filter((f) => String(f).toLowerCase().endsWith('.pdf'));
 
     test('a home mostra os avisos não lidos e os aniversariantes; ler um aviso o tira da contagem', { timeout: 90000 },
         async () => {
@@ -70,4 +72,103 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await page.locator('#CMBCOMPETENCIACOLAB').waitFor();
             await fechar();
         });
+    test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        const [nome, conteudo] = ambiente
+            .sql("select a.nomeAnexo || '|' || encode(a.arquivoAnexo, 'base64') from portal_quadroAvisos_anexos a " +
+                "join portal_quadroAvisos q on q.id = a.idportal_quadroAvisos " +
+                "where q.titulo = 'Campanha de vacinação contra a gripe'")
+            .split('|');
+        // The board lists the notice whether or not it was read already.
+        await page.locator('#LNKMENUQUADROAVISOS').click();
+        await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
+        const anexo = page.locator('[id^="LNKANEXO"]', { hasText: nome });
+        await anexo.waitFor();
+        const baixado = page.waitForEvent('download');
+        await anexo.click();
+        const download = await baixado;
+        assert.equal(download.suggestedFilename(), nome);
+        assert.deepEqual(readFileSync(await download.path()), Buffer.from(conteudo.replace(/\s/g, ''), 'base64'));
+        await fechar();
+    });
+
+    test('"Alterar" e "Salvar" gravam o contato; um valor inválido mostra o motivo e não grava nada',
+        { timeout: 90000 }, async () => {
+            const { page, alertas, fechar } = await entrar();
+            const cpf = ambiente.login(PERFIL).login;
+            // Her rows (an employee may have more than one registration), in order.
+            const contato = () => ambiente.sql('select coalesce(fone_ddd, \'\') || \'|\' || coalesce(fone_numero, \'\') ' +
+                "|| '|' || coalesce(celular_numero, '') || '|' || coalesce(email, '') from pessoas " +
+                `where cpf = '${cpf}' order by id`).split('\n');
+            const antes = contato();
+            await page.locator('#LNKMENUDADOSPESSOAIS').click();
+            await page.locator('#LNKALTERAR').click();
+            await page.locator('#TXTTELEFONENUMERO').waitFor();
+            // Digits are counted once the symbols are gone: 7 for a telephone and 8 for a mobile are too few.
+            for (const [campo, valor, motivo] of [
+                ['#TXTTELEFONENUMERO', '123-4567', 'O número do telefone não é válido'],
+                ['#TXTCELULARNUMERO', '9876-5432', 'O número do celular não é válido'],
+                ['#TXTEMAILPESSOAL', 'leonardo@', 'E-mail inválido'],
+            ]) {
+                const original = await page.locator(campo).inputValue();
+                await page.locator(campo).fill(valor);
+                alertas.length = 0;
+                await page.locator('#LNKSALVAR').click();
+                await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
+                await page.waitForTimeout(300);
+                assert.deepEqual(alertas, [motivo], valor);
+                assert.deepEqual(contato(), antes, valor);
+                // The form stays open with what was typed, to be mended.
+                assert.equal(await page.locator(campo).inputValue(), valor);
+                await page.locator(campo).fill(original);
+            }
+            alertas.length = 0;
+            await page.locator('#TXTTELEFONENUMERO').fill('3333-4444');
+            await page.locator('#TXTEMAILPESSOAL').fill('leo.novo@email.example');
+            await page.locator('#LNKSALVAR').click();
+            await page.locator('#LNKALTERAR').waitFor();
+            assert.deepEqual(alertas, []);
+            // One row changed, the session's own: its telephone and e-mail, nothing else.
+            const depois = contato();
+            const mudada = depois.findIndex((linha, i) => linha !== antes[i]);
+            assert.ok(mudada >= 0, 'nada gravado');
+            const [ddd, , celular] = antes[mudada].split('|');
+            assert.deepEqual(depois, antes.with(mudada, [ddd, '33334444', celular, 'leo.novo@email.example'].join('|')));
+            assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
+            assert.equal(await page.locator('#LBLEMAILPESSOAL').innerText(), 'leo.novo@email.example');
+            // A new page reads the record again.
+            await page.goto(ambiente.servidor.url + '/colab/dados/');
+            await page.locator('#LBLTELEFONE').waitFor();
+            assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
+            await fechar();
+        });
+
+    test('o visualizador mostra o recibo e "Voltar" apaga o arquivo', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await page.locator('#LNKMENURELRECIBOPAGAMENTO').click();
+        await page.locator('#DBGRECIBOSATUAIS a[id^="LNKGRID"]').first().click();
+        const quadro = page.locator('iframe.pdfFrame');
+        await quadro.waitFor();
+        const endereco = new URL(await quadro.getAttribute('src'), ambiente.servidor.url).searchParams.get('file');
+        assert.match(endereco, /^\/qx\/cache\/[0-9a-f]+$/);
+        // pdf.js draws the payslip: something on its first page is not white.
+        const visualizador = page.frameLocator('iframe.pdfFrame');
+        await visualizador.locator('#paginas canvas').first().waitFor();
+        assert.equal(await visualizador.locator('#erro').isHidden(), true);
+        const desenhado = () =>
+            visualizador.locator('#paginas canvas').first().evaluate((c) => {
+                const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+                for (let i = 0; i < d.length; i += 4) if (d[i] < 128 && d[i + 3] > 0) return true;
+                return false;
+            });
+        for (let i = 0; i < 50 && !(await desenhado()); ++i) await page.waitForTimeout(100);
+        assert.ok(await desenhado(), 'a página do PDF ficou em branco');
+        assert.equal(pdfsNoServidor().length, 1, pdfsNoServidor().join(', '));
+
+        await page.locator('#LNKVOLTAR').click();
+        await page.locator('#DBGRECIBOSATUAIS').waitFor();
+        assert.deepEqual(pdfsNoServidor(), []);
+        assert.equal(await page.evaluate(async (u) => (await fetch(u)).status, endereco), 404);
+        await fechar();
+    });
 });

@@ -3,17 +3,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servidorDoArquivo } from './support/servidor.mjs';
+import { imprimirPaginaTeste, novaNavegacao } from './support/sessao.mjs';
 
 const ambiente = servidorDoArquivo('TPaginaTesteImpressao');
 
 test('imprimir abre o visualizador, que serve o PDF uma única vez', { timeout: 60000 }, async () => {
-    const context = await ambiente.navegador.browser.newContext();
-    const page = await context.newPage();
-    await page.goto(ambiente.servidor.url + '/');
-    await page.click('#LNKIMPRIMIR');
-    await page.waitForFunction(() => document.getElementById('LBLTITULO')?.innerText === 'Recibo de pagamento');
-    const url = await page.locator('#LBLURL').innerText();
-    assert.match(url, /^\/qx\/cache\//);
+    const { page, fechar } = await novaNavegacao(ambiente);
+    const url = await imprimirPaginaTeste(page, ambiente.servidor.url);
+    assert.equal(await page.locator('#LBLTITULO').innerText(), 'Recibo de pagamento');
     const primeira = await page.evaluate(async (u) => {
         const r = await fetch(u);
         const bytes = new Uint8Array(await r.arrayBuffer());
@@ -26,5 +23,5 @@ test('imprimir abre o visualizador, que serve o PDF uma única vez', { timeout: 
     assert.equal(await page.evaluate(async (u) => (await fetch(u)).status, url), 404);
     await page.click('#LNKVOLTAR');
     await page.waitForSelector('#LNKIMPRIMIR');
-    await context.close();
+    await fechar();
 });

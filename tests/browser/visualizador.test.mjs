@@ -3,26 +3,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servidorDoArquivo } from './support/servidor.mjs';
+import { imprimirPaginaTeste, novaNavegacao } from './support/sessao.mjs';
 
 const ambiente = servidorDoArquivo('TPaginaTesteImpressao');
-
-// Prints the fixture payslip and answers the one-time address of its PDF.
-async function imprimir(page) {
-    await page.goto(ambiente.servidor.url + '/');
-    await page.click('#LNKIMPRIMIR');
-    await page.waitForFunction(() => document.getElementById('LBLURL')?.innerText.startsWith('/qx/cache/'));
-    return page.locator('#LBLURL').innerText();
-}
 
 const visualizador = (arquivo) =>
     ambiente.servidor.url + '/files/pdf/web/viewer.html?file=' + encodeURIComponent(arquivo);
 
 test('o visualizador desenha o PDF do endereço de uso único', { timeout: 60000 }, async () => {
-    const context = await ambiente.navegador.browser.newContext();
-    const page = await context.newPage();
-    const erros = [];
-    page.on('pageerror', (e) => erros.push(e.message));
-    const url = await imprimir(page);
+    const { page, fechar } = await novaNavegacao(ambiente, { semAlertas: true });
+    const url = await imprimirPaginaTeste(page, ambiente.servidor.url);
     await page.goto(visualizador(url));
     await page.waitForSelector('#paginas canvas');
     // Something is drawn on the page: not every pixel is white.
@@ -37,8 +27,7 @@ test('o visualizador desenha o PDF do endereço de uso único', { timeout: 60000
     assert.equal(await page.evaluate(async (u) => (await fetch(u)).status, url), 404);
     await page.reload();
     await page.waitForSelector('#erro:not([hidden])');
-    assert.deepEqual(erros, []);
-    await context.close();
+    await fechar();
 });
 
 test('o visualizador recusa endereços que não são do portal', { timeout: 60000 }, async () => {

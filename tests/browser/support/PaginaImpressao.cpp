@@ -1,4 +1,4 @@
-// A printing page and the employee's PDF viewer for the browser tests, until the portal's viewer pages exist: the page
+// A printing page and a stand-in for the employee's PDF viewer for the browser tests without the database: the page
 // prints a fixture template through the printing service and opens the viewer, which serves the PDF once through the
 // session's one-time address.
 #include "IWApplication.h"
@@ -94,8 +94,11 @@ private:
     const TIWFormClass* retorno = nullptr;
 };
 
-void registrarPaginaImpressao()
+// The employee's own viewer needs an employee's login and the database: on the print page's server, which has
+// neither, the stand-in takes its place.
+void registrarPaginaImpressao(bool visualizadorSemBanco)
 {
     TIWFormRegistry::Register<TPaginaTesteImpressao>("TPaginaTesteImpressao");
-    TIWFormRegistry::Register<TVisualizadorPdfTeste>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
+    if (visualizadorSemBanco)
+        TIWFormRegistry::Register<TVisualizadorPdfTeste>(nomePaginaVisualizador(TUsuarioTipo::utColaborador));
 }

@@ -193,9 +193,10 @@ void ajustarOpcoes(TIWServerOptions& options)
 } // namespace
 
 void registrarPaginaControles();
-void registrarPaginaImpressao();
+void registrarPaginaImpressao(bool visualizadorSemBanco);
 void registrarPaginasBase();
 void registrarPaginasGestorTeste();
+void registrarPaginaCandidatoTeste();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -203,10 +204,13 @@ void registrarPaginasTeste()
 {
     TIWFormRegistry::Register<TPaginaTesteUm>("TPaginaTesteUm");
     TIWFormRegistry::Register<TPaginaTesteDois>("TPaginaTesteDois");
+    const char* inicial = std::getenv("QX_TESTE_PAGINA_INICIAL");
+    const std::string paginaInicial = inicial && *inicial ? inicial : "TPaginaTesteUm";
     registrarPaginaControles();
-    registrarPaginaImpressao();
+    registrarPaginaImpressao(paginaInicial == "TPaginaTesteImpressao");
     registrarPaginasBase();
     registrarPaginasGestorTeste();
+    registrarPaginaCandidatoTeste();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
@@ -216,7 +220,6 @@ void registrarPaginasTeste()
             page->lblTexto->Caption = "Ação executada";
         return true;
     });
-    const char* inicial = std::getenv("QX_TESTE_PAGINA_INICIAL");
-    TIWServer::SetMainForm(inicial && *inicial ? inicial : "TPaginaTesteUm");
+    TIWServer::SetMainForm(paginaInicial);
     gAjustarOpcoesServe = ajustarOpcoes;
 }

@@ -42,6 +42,20 @@ export function loginsImpressos(empresa) {
     return logins;
 }
 
+// The printed login of that profile.
+export function loginDoPerfil(logins, perfil) {
+    const login = logins.find((l) => l.perfil === perfil);
+    if (!login) throw new Error('perfil sem login: ' + perfil + ' em ' + JSON.stringify(logins.map((l) => l.perfil)));
+    return login;
+}
+
+// Runs the SQL in the demo company's schema and answers what psql printed, trimmed.
+export function sqlDaEmpresa(empresa, comando) {
+    return execFileSync('psql', ['-qAt', '-c', `set search_path to ${empresa.schema}; ${comando}`], {
+        encoding: 'utf8',
+    }).trim();
+}
+
 // Logs the login in through the employee login page, as a user types it.
 export async function entrarColaborador(page, url, { login, senha }, manter = false) {
     await page.goto(url + '/');
@@ -145,13 +159,26 @@ export function servidorDoArquivo(paginaInicial) {
 
 // The demo company, the test build's server on it with that start page and the browser, for the tests of the block
 // (describe) that calls it: all three start before its tests and go after them, and `logins` holds the highlighted
-// logins the load printed (with QX_LOG set the server's log is printed at the end).
-export function empresaDemoDoBloco(paginaInicial) {
-    const ambiente = { empresa: null, servidor: null, navegador: null, logins: [] };
+// logins the load printed (with QX_LOG set the server's log is printed at the end). `preparar` runs on the loaded
+// company before the server starts; `env` adds to the server's environment. `sql` runs SQL in the company's schema
+// and `login` answers the printed login of a profile.
+export function empresaDemoDoBloco(paginaInicial, { preparar, env = {} } = {}) {
+    const ambiente = {
+        empresa: null,
+        servidor: null,
+        navegador: null,
+        logins: [],
+        sql: (comando) => sqlDaEmpresa(ambiente.empresa, comando),
+        login: (perfil) => loginDoPerfil(ambiente.logins, perfil),
+    };
     before(async () => {
         ambiente.empresa = criarEmpresaDemo();
         ambiente.logins = loginsImpressos(ambiente.empresa);
-        ambiente.servidor = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: paginaInicial }, ambiente.empresa.config);
+        await preparar?.(ambiente);
+        ambiente.servidor = await iniciarServidor(
+            { QX_TESTE_PAGINA_INICIAL: paginaInicial, ...env },
+            ambiente.empresa.config,
+        );
         ambiente.navegador = await iniciarNavegador();
     });
     after(async () => {

@@ -67,6 +67,25 @@ inline std::function<void()>& acaoTeste()
     return acao;
 }
 
+// Opens the page of the class in the session, as a menu entry would, and answers "aberta" or "negada: " with the
+// refusal; false when no page has that class.
+inline bool abrirPaginaTeste(TIWApplication& app, const std::string& nomeClasse, TIWResponse& response)
+{
+    const TIWFormClass* classe = TIWFormRegistry::Find(nomeClasse);
+    if (!classe)
+        return false;
+    try
+    {
+        app.CreateForm(*classe)->Show();
+        response.body = "aberta";
+    }
+    catch (const EIWAccessDenied& e)
+    {
+        response.body = std::string("negada: ") + e.what();
+    }
+    return true;
+}
+
 inline void registrarRotasTeste()
 {
     static const bool registrado = [] {
@@ -131,21 +150,7 @@ inline void registrarRotasTeste()
                     return true;
                 }
                 if (request.path.rfind(abrir, 0) == 0)
-                {
-                    const TIWFormClass* classe = TIWFormRegistry::Find(request.path.substr(abrir.size()));
-                    if (!classe)
-                        return false;
-                    try
-                    {
-                        app.CreateForm(*classe)->Show();
-                        response.body = "aberta";
-                    }
-                    catch (const EIWAccessDenied& e)
-                    {
-                        response.body = std::string("negada: ") + e.what();
-                    }
-                    return true;
-                }
+                    return abrirPaginaTeste(app, request.path.substr(abrir.size()), response);
                 return false;
             });
         return true;

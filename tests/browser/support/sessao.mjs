@@ -1,0 +1,85 @@
+// A browser on the test server of a file or block (servidorDoArquivo, empresaDemoDoBloco): a new context whose script
+// errors and alerts are kept, logged in with a printed login of the demo company as a user types it, and the PDFs the
+// portal prints, as its viewer loads them or as the print page of the test build names them.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { entrarColaborador } from './servidor.mjs';
+
+// A new context of the environment's browser on a new page. Alerts are accepted and kept in `alertas`; `fechar` fails on
+// any script error of the pages and, with `semAlertas`, on any alert (a print that alerts failed, say).
+export async function novaNavegacao(ambiente, { semAlertas = false } = {}) {
+    const context = await ambiente.navegador.browser.newContext();
+    const page = await context.newPage();
+    const erros = [];
+    const alertas = [];
+    page.on('pageerror', (e) => erros.push(e.message));
+    page.on('dialog', async (d) => {
+        alertas.push(d.message());
+        await d.accept();
+    });
+    return {
+        page,
+        context,
+        erros,
+        alertas,
+        async fechar() {
+            assert.deepEqual(erros, []);
+            if (semAlertas) assert.deepEqual(alertas, []);
+            await context.close();
+        },
+    };
+}
+
+// novaNavegacao with the printed login of the profile logged in through the employee login page.
+export async function entrarComPerfil(ambiente, perfil, opcoes = {}) {
+    const navegacao = await novaNavegacao(ambiente, opcoes);
+    await entrarColaborador(navegacao.page, ambiente.servidor.url, ambiente.login(perfil));
+    return navegacao;
+}
+
+// Runs the action that prints and answers the bytes of the PDF the portal's viewer then loads in its frame, taken on
+// its way to the frame: the one-time address answers once, so the test cannot fetch it again.
+export async function pdfDoVisualizador(page, acao) {
+    let recebido = null;
+    const rota = async (route) => {
+        const resposta = await route.fetch();
+        const corpo = await resposta.body();
+        if (corpo.subarray(0, 5).toString() === '%PDF-') recebido = corpo;
+        await route.fulfill({ response: resposta, body: corpo });
+    };
+    await page.route('**/qx/cache/**', rota);
+    try {
+        await acao();
+        await page.locator('iframe.pdfFrame').waitFor({ state: 'attached', timeout: 30000 });
+        for (let i = 0; i < 100 && !recebido; ++i) await page.waitForTimeout(100);
+    } finally {
+        await page.unroute('**/qx/cache/**', rota);
+    }
+    assert.ok(recebido, 'o visualizador não carregou o PDF');
+    return recebido;
+}
+
+// The text of the PDF, laid out as printed.
+export function textoPdf(bytes) {
+    const pasta = mkdtempSync(join(tmpdir(), 'qx-pdf-'));
+    try {
+        writeFileSync(join(pasta, 'documento.pdf'), bytes);
+        return execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', join(pasta, 'documento.pdf'), '-'], {
+            encoding: 'utf8',
+        });
+    } finally {
+        rmSync(pasta, { recursive: true, force: true });
+    }
+}
+
+// On the print page of the test build without the database (TPaginaTesteImpressao): prints its fixture payslip and
+// answers the one-time address of the PDF that the stand-in viewer then names.
+export async function imprimirPaginaTeste(page, url) {
+    await page.goto(url + '/');
+    await page.click('#LNKIMPRIMIR');
+    await page.waitForFunction(() => document.getElementById('LBLURL')?.innerText.startsWith('/qx/cache/'));
+    return page.locator('#LBLURL').innerText();
+}
