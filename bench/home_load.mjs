@@ -8,6 +8,7 @@
 // Needs the PG* variables of eval "$(scripts/pg start DIR)": the demo company is loaded into a schema of its own and
 // dropped at the end. QX_CARGA_CONCORRENCIA (default 16) sets how many requests are in flight.
 import http from 'node:http';
+import { emParalelo, percentil } from './carga.mjs';
 
 const CONCORRENCIA = Number(process.env.QX_CARGA_CONCORRENCIA ?? 16);
 const exe = process.argv[2] ?? 'build/tests/browser/quorinax_teste_browser';
@@ -40,25 +41,6 @@ function pedir(url, caminho, cookie, origem) {
     });
 }
 
-// Runs the tasks with at most CONCORRENCIA in flight.
-async function emParalelo(tarefas) {
-    const resultados = new Array(tarefas.length);
-    let proxima = 0;
-    const trabalhador = async () => {
-        while (proxima < tarefas.length) {
-            const i = proxima++;
-            resultados[i] = await tarefas[i]();
-        }
-    };
-    await Promise.all(Array.from({ length: CONCORRENCIA }, trabalhador));
-    return resultados;
-}
-
-function percentil(valores, p) {
-    const v = [...valores].sort((a, b) => a - b);
-    return v[Math.min(v.length - 1, Math.floor((p / 100) * v.length))];
-}
-
 const empresa = criarEmpresaDemo();
 const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000' }, empresa.config);
 try {
@@ -75,7 +57,7 @@ try {
         return { home, cookie, origem };
     };
     const sessoes = await emParalelo(
-        Array.from({ length: 2 * SESSOES }, (_, i) => abrir(i % 2 === 1)));
+        Array.from({ length: 2 * SESSOES }, (_, i) => abrir(i % 2 === 1)), CONCORRENCIA);
 
     const tarefas = [];
     for (let r = 0; r < RENDERS; ++r)
@@ -86,7 +68,7 @@ try {
                 if (resposta.status !== 200) throw new Error('resposta ' + resposta.status);
                 return { home: s.home, ms: performance.now() - inicio };
             });
-    const medidas = await emParalelo(tarefas);
+    const medidas = await emParalelo(tarefas, CONCORRENCIA);
     const de = (home) => medidas.filter((m) => m.home === home).map((m) => m.ms);
     const teste = de(false);
     const home = de(true);

@@ -8,6 +8,16 @@
 //
 // QX_CARGA_CONCORRENCIA (default 64) sets how many requests are in flight over all clients.
 //
+//   node bench/web_load.mjs espelhos [path of quorinax_teste_browser] [sessions of each page] [changes per session]
+//
+// (with the PG* variables of eval "$(scripts/pg start DIR)") loads the demo company and measures the two time-clock
+// mirrors, the manager's team mirror and the employee's own: every session opens its mirror, then changes the
+// period again and again, the two pages' sessions interleaved. Between the changes, the statements one change ran
+// (recorded once, with nothing else in flight) are run again alone on a plain libpq connection of the server's, and
+// their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change and of its
+// statements alone, and the ratio of the p95s (meant to stay within 1.5). QX_CARGA_CONCORRENCIA (default 8) sets
+// how many requests are in flight.
+//
 // On a machine with more than two cores the server is pinned to the first two (taskset) and the clients to the rest;
 // with two or fewer, server and clients share them, and the output says so. Everything goes to the loopback address;
 // the run is bounded by the number of events and by a time limit.
@@ -202,5 +212,143 @@ async function coordenar() {
     }
 }
 
+// ---- the time-clock mirrors against their statements alone
+async function espelhos() {
+    const exe = process.argv[3] ?? 'build/tests/browser/quorinax_teste_browser';
+    const SESSOES = Number(process.argv[4] ?? 40);
+    const TROCAS = Number(process.argv[5] ?? 10);
+    const concorrencia = Number(process.env.QX_CARGA_CONCORRENCIA ?? 8);
+    const nucleos = os.availableParallelism();
+    const nucleosServidor = nucleos > NUCLEOS_SERVIDOR ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`;
+    process.env.QX_SERVIDOR_TESTE = exe;
+    const { criarEmpresaDemo, iniciarServidor } = await import('../tests/browser/support/servidor.mjs');
+    const { emParalelo, percentil } = await import('./carga.mjs');
+
+    let abertas = 0;
+    const origemNova = () => {
+        const n = abertas++;
+        return `127.1.${Math.floor(n / 250) % 250}.${(n % 250) + 1}`;
+    };
+    let url;
+    function pedir(metodo, caminho, campos, sessao) {
+        return new Promise((resolve, reject) => {
+            const corpo = campos ? new URLSearchParams({ qx_csrf: sessao.csrf, ...campos }).toString() : undefined;
+            const headers = {};
+            if (corpo) {
+                headers['content-type'] = 'application/x-www-form-urlencoded';
+                headers['content-length'] = Buffer.byteLength(corpo);
+            }
+            if (sessao.cookie) headers.cookie = 'QXSID=' + sessao.cookie;
+            const req = http.request({ host: url.hostname, port: url.port, path: caminho, method: metodo, headers,
+                agent: false, localAddress: sessao.origem }, (res) => {
+                const partes = [];
+                res.on('data', (d) => partes.push(d));
+                res.on('end', () => resolve({ status: res.statusCode, headers: res.headers,
+                    corpo: Buffer.concat(partes).toString() }));
+            });
+            req.on('error', reject);
+            req.end(corpo);
+        });
+    }
+    // A request and, when it answers with the page's address, the page.
+    async function navegar(metodo, caminho, campos, sessao) {
+        const r = await pedir(metodo, caminho, campos, sessao);
+        if (r.status === 303 || r.status === 302) return pedir('GET', '/', undefined, sessao);
+        if (r.status !== 200) throw new Error(`${caminho}: resposta ${r.status}`);
+        return r;
+    }
+    const opcoes = (html, nome) => {
+        const select = new RegExp(`<select[^>]*name="${nome}"[^>]*>([\\s\\S]*?)</select>`).exec(html);
+        if (!select) throw new Error('a página não tem ' + nome);
+        return [...select[1].matchAll(/<option[^>]*value="([^"]*)"/g)].map((m) => m[1])
+            .filter((v) => v !== '' && v !== '-1');
+    };
+    // The page of each kind: how its session logs in, the menu entry that opens it, what to choose first.
+    const paginas = [
+        { nome: 'espelho da equipe (gestor)', entrada: '/teste/gestor', menu: 'LNKMENUESPELHOPONTOEQUIPE',
+            membro: true, inicio: 'LBLPERIODOINICIO' },
+        { nome: 'espelho do colaborador', entrada: '/teste/colaborador', menu: 'LNKMENUESPELHOPONTO', membro: false,
+            inicio: 'LBLDATAINICIO' },
+    ];
+    async function abrirSessao(pagina) {
+        const sessao = { origem: origemNova() };
+        const inicio = await pedir('GET', '/', undefined, sessao);
+        sessao.cookie = /QXSID=([0-9a-f]+)/.exec(String(inicio.headers['set-cookie']))?.[1];
+        sessao.csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(inicio.corpo)?.[1];
+        if (!sessao.cookie || !sessao.csrf) throw new Error('sessão não aberta: resposta ' + inicio.status);
+        await navegar('GET', pagina.entrada, undefined, sessao);
+        let r = await navegar('POST', '/', { qx_control: pagina.menu, qx_event: 'click' }, sessao);
+        if (!r.corpo.includes('DBLOOKUPCOMBOBOXPERIODO')) throw new Error(pagina.nome + ': a página não abriu');
+        if (pagina.membro) {
+            const membros = opcoes(r.corpo, 'CMBPESSOAS');
+            r = await navegar('POST', '/', { qx_control: 'CMBPESSOAS', qx_event: 'change', CMBPESSOAS: membros[0] },
+                sessao);
+        }
+        sessao.periodos = opcoes(r.corpo, 'DBLOOKUPCOMBOBOXPERIODO').slice(0, 2);
+        if (sessao.periodos.length < 2) throw new Error(pagina.nome + ': menos de dois períodos');
+        sessao.vez = 0;
+        sessao.inicio = pagina.inicio;
+        return sessao;
+    }
+    // A period change, which must come back with the period's first day.
+    const trocar = async (sessao) => {
+        const periodo = sessao.periodos[sessao.vez++ % 2];
+        const inicio = performance.now();
+        const r = await navegar('POST', '/',
+            { qx_control: 'DBLOOKUPCOMBOBOXPERIODO', qx_event: 'change', DBLOOKUPCOMBOBOXPERIODO: periodo }, sessao);
+        if (!new RegExp(`id="${sessao.inicio}"[^>]*>\\d{2}/\\d{2}/\\d{4}`).test(r.corpo))
+            throw new Error('a troca de período não mostrou o período');
+        return performance.now() - inicio;
+    };
+    const empresa = criarEmpresaDemo();
+    const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000', QX_TESTE_INSTRUCOES: '1' }, empresa.config,
+        ['taskset', '-c', nucleosServidor]);
+    try {
+        url = new URL(servidor.url);
+        const controle = { origem: origemNova() };
+        const instrucoes = async (acao, nome = '') => {
+            const r = await pedir('GET', `/teste/instrucoes/${acao}?nome=${encodeURIComponent(nome)}`, undefined,
+                controle);
+            if (r.status !== 200) throw new Error(`instruções (${acao}): resposta ${r.status}`);
+            return JSON.parse(r.corpo);
+        };
+        for (const pagina of paginas) {
+            pagina.sessoes = await emParalelo(Array.from({ length: SESSOES }, () => () => abrirSessao(pagina)),
+                concorrencia);
+            // One change recorded alone, after one that warms the page and the server's statement cache.
+            await trocar(pagina.sessoes[0]);
+            await instrucoes('gravar');
+            await trocar(pagina.sessoes[0]);
+            pagina.instrucoes = (await instrucoes('parar', pagina.nome)).instrucoes;
+            await instrucoes('reproduzir', pagina.nome);
+            pagina.trocas = [];
+            pagina.sozinhas = [];
+        }
+        const tarefas = [];
+        for (let t = 0; t < TROCAS; ++t)
+            for (let s = 0; s < SESSOES; ++s)
+                for (const pagina of paginas) {
+                    tarefas.push(async () => pagina.trocas.push(await trocar(pagina.sessoes[s])));
+                    tarefas.push(async () => pagina.sozinhas.push((await instrucoes('reproduzir', pagina.nome)).ms));
+                }
+        await emParalelo(tarefas, concorrencia);
+        console.log(`${SESSOES} sessões por página, ${TROCAS} trocas de período por sessão, ${concorrencia} pedidos ` +
+            `simultâneos; servidor nos núcleos ${nucleosServidor}; carga da máquina ao fim: ` +
+            os.loadavg().map((c) => c.toFixed(1)).join(' '));
+        for (const pagina of paginas) {
+            const p95 = percentil(pagina.trocas, 95);
+            const p95Sql = percentil(pagina.sozinhas, 95);
+            console.log(`${pagina.nome}: ${pagina.instrucoes} instruções por troca; troca p50 ` +
+                `${percentil(pagina.trocas, 50).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms; instruções sozinhas p50 ` +
+                `${percentil(pagina.sozinhas, 50).toFixed(1)} ms, p95 ${p95Sql.toFixed(1)} ms; ` +
+                `p95 troca / p95 instruções ${(p95 / p95Sql).toFixed(2)} (meta: até 1,5)`);
+        }
+    } finally {
+        await servidor.parar();
+        empresa.apagar();
+    }
+}
+
 if (process.argv[2] === 'cliente') cliente();
+else if (process.argv[2] === 'espelhos') await espelhos();
 else await coordenar();

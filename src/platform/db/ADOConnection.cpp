@@ -1,5 +1,7 @@
 #include "ADOConnection.h"
 
+#include "ObservadorProcesso.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -256,12 +258,28 @@ void TADOConnection::falha(pg_result* r, const std::string& sql)
     throw EDatabaseError(msg, estado, coluna);
 }
 
+namespace
+{
+TADOConnection::TObservadorInstrucao& observadorProcesso()
+{
+    static TADOConnection::TObservadorInstrucao observador;
+    return observador;
+}
+} // namespace
+
+void setObservadorInstrucoesProcesso(TADOConnection::TObservadorInstrucao observador)
+{
+    observadorProcesso() = std::move(observador);
+}
+
 TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos)
 {
     checarInatividade();
     aplicarComandosSessao();
     if (fObservador)
         fObservador(sql, n, valores);
+    if (const auto& observador = observadorProcesso())
+        observador(sql, n, valores);
     if (mudaEsquema(sql))
         esquecerPreparadas();
     const std::string* nome = preparada(sql, n, tipos);

@@ -1,7 +1,8 @@
 // Test-only entries of the demo company for the browser tests and the load bench: "/teste/gestor" logs the manager of
-// two teams in, with a manager view that allows every point of the manager pages, and opens the manager home;
+// two teams in, with a manager view that allows every point of the manager pages and the team's time-clock pages,
+// and opens the manager home;
 // "/teste/colaborador" logs the first active member of the production team in as employee, with the points of the
-// home's boards and badges, and opens the employee home.
+// home's boards and badges and the time-clock mirror, and opens the employee home.
 #include "../../portal/support/SessaoGestor.h"
 #include "CustomQuery.h"
 #include "IWApplication.h"
@@ -33,7 +34,9 @@ void registrarPaginasGestorTeste()
             s->setUserAccess(nivel, std::move(u));
         }
         s->setAcessoColaborador(std::make_unique<TAcessoTeste>(std::vector<std::string>{"dados"}));
-        s->setAcessoGestor(std::make_unique<TAcessoTeste>(sessao_gestor::todosPontosGestor()));
+        auto pontos = sessao_gestor::todosPontosGestor();
+        pontos.insert(pontos.end(), {"espelho_ponto_equipe", "irregularidades_equipe"});
+        s->setAcessoGestor(std::make_unique<TAcessoTeste>(std::move(pontos)));
         s->setAtualUser(aGestor);
         app.CreateForm(*TIWFormRegistry::Find("TWebHomeGestor"))->Show();
         return true;
@@ -55,8 +58,9 @@ void registrarPaginasGestorTeste()
         u->setNivel("aColaborador");
         u->setNome(q->FieldByName("nome").AsString());
         s->setUserAccess(aColaborador, std::move(u));
-        s->setAcessoColaborador(std::make_unique<TAcessoTeste>(std::vector<std::string>{
-            "quadro_avisos", "quadro_aniversariantes", "dados_pessoais", "beneficios", "ferias_Planejamento"}));
+        s->setAcessoColaborador(std::make_unique<TAcessoTeste>(
+            std::vector<std::string>{"quadro_avisos", "quadro_aniversariantes", "dados_pessoais", "beneficios",
+                                     "ferias_Planejamento", "espelho_ponto"}));
         s->setAtualUser(aColaborador);
         app.CreateForm(*TIWFormRegistry::Find("TWebHomeColaborador"))->Show();
         return true;

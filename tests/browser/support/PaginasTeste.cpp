@@ -197,6 +197,7 @@ void registrarPaginaImpressao(bool visualizadorSemBanco);
 void registrarPaginasBase();
 void registrarPaginasGestorTeste();
 void registrarPaginaCandidatoTeste();
+void registrarInstrucoesCarga();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -211,6 +212,7 @@ void registrarPaginasTeste()
     registrarPaginasBase();
     registrarPaginasGestorTeste();
     registrarPaginaCandidatoTeste();
+    registrarInstrucoesCarga();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
