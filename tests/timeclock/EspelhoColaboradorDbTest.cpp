@@ -1,6 +1,7 @@
 // The employee's mirror page as the browser gets it: the competences of his CPF released to the portal, the days,
 // totals and hour-bank lines of the one chosen, the irregularity filter, the mirror shortcut, and nothing of anyone
 // else's mirror.
+#include "IWApplication.h"
 #include "support/PaginaPontoDb.h"
 #include "uPaginaEspelho.h"
 #include "wHomeColaboradorEspelhoPonto.h"
@@ -114,6 +115,24 @@ TEST_F(EspelhoColaboradorDb, TheNewestReleasedCompetenceOfHisCpfOpensWithItsDays
     EXPECT_NE(pagina.find("Imprimir espelho"), std::string::npos);
     EXPECT_EQ(pagina.find("06:17"), std::string::npos) << "Otavio's day";
     EXPECT_EQ(pagina.find("OTAVIO"), std::string::npos);
+}
+
+// Every render makes a cell control per day; those of the render before go, or a session's page would grow (and its
+// events slow down) with every period it looks at.
+TEST_F(EspelhoColaboradorDb, RenderingTheMirrorAgainAndAgainKeepsThePageTheSameSize)
+{
+    NavegadorSessao b = entrar();
+    ASSERT_EQ(b.get("/colab/espelhoponto/3/2024").find("negada"), std::string::npos);
+    const auto componentes = [&b] {
+        size_t n = 0;
+        b.executar([&n] { n = WebApplication()->ActiveForm()->Components().size(); });
+        return n;
+    };
+    ASSERT_NE(b.get().find("05/ter"), std::string::npos);
+    const size_t depoisDoPrimeiro = componentes();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(b.get().find("05/ter"), std::string::npos);
+    EXPECT_EQ(componentes(), depoisDoPrimeiro);
 }
 
 TEST_F(EspelhoColaboradorDb, TheIrregularityFilterKeepsTheDaysWithThatIrregularity)
