@@ -13,8 +13,9 @@
 // (with the PG* variables of eval "$(scripts/pg start DIR)") loads the demo company and measures the two time-clock
 // mirrors, the manager's team mirror and the employee's own: every session opens its mirror, then changes the
 // period again and again, the two pages' sessions interleaved. Between the changes, the statements one change ran
-// (recorded once, with nothing else in flight) are run again alone on a plain libpq connection of the server's, and
-// their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change and of its
+// (recorded once, with nothing else in flight) are run again alone on a plain libpq connection of the server's, each
+// text prepared once there as the data layer's connections do with what they run often, and their time is taken
+// there. It prints, per page, the statements of one change, the p50/p95 of a change and of its
 // statements alone, and the ratio of the p95s (meant to stay within 1.5). QX_CARGA_CONCORRENCIA (default 8) sets
 // how many requests are in flight.
 //
@@ -306,9 +307,10 @@ async function espelhos() {
     try {
         url = new URL(servidor.url);
         const controle = { origem: origemNova() };
-        const instrucoes = async (acao, nome = '') => {
+        // One session's requests run one at a time: the replays under load go through the pages' own sessions.
+        const instrucoes = async (acao, nome = '', sessao = controle) => {
             const r = await pedir('GET', `/teste/instrucoes/${acao}?nome=${encodeURIComponent(nome)}`, undefined,
-                controle);
+                sessao);
             if (r.status !== 200) throw new Error(`instruções (${acao}): resposta ${r.status}`);
             return JSON.parse(r.corpo);
         };
@@ -329,7 +331,8 @@ async function espelhos() {
             for (let s = 0; s < SESSOES; ++s)
                 for (const pagina of paginas) {
                     tarefas.push(async () => pagina.trocas.push(await trocar(pagina.sessoes[s])));
-                    tarefas.push(async () => pagina.sozinhas.push((await instrucoes('reproduzir', pagina.nome)).ms));
+                    tarefas.push(async () =>
+                        pagina.sozinhas.push((await instrucoes('reproduzir', pagina.nome, pagina.sessoes[s])).ms));
                 }
         await emParalelo(tarefas, concorrencia);
         console.log(`${SESSOES} sessões por página, ${TROCAS} trocas de período por sessão, ${concorrencia} pedidos ` +

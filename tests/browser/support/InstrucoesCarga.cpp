@@ -4,7 +4,9 @@
 //   /teste/instrucoes/parar?nome=N        stops it, keeps what it saw under the name and answers {"instrucoes": n};
 //   /teste/instrucoes/reproduzir?nome=N   runs the statements kept under the name once on a plain libpq connection
 //                                         of its own, their rows fetched and nothing else done, and answers
-//                                         {"instrucoes": n, "ms": time}.
+//                                         {"instrucoes": n, "ms": time}. Each text is prepared once per replay
+//                                         connection, as the data layer's connections hold the statements they run
+//                                         often: the replay is the statements at their fastest.
 // The bench records one event with nothing else in flight, so that what is kept is that event's.
 #include "IWApplication.h"
 #include "IWServer.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -35,8 +38,14 @@ std::mutex gTrava;
 bool gGravando = false;
 std::vector<TInstrucao> gInstrucoes;
 std::map<std::string, std::vector<TInstrucao>> gGuardadas;
+// A replay connection and the statements prepared on it, by text.
+struct TConexaoReproducao
+{
+    PGconn* conn = nullptr;
+    std::map<std::string, std::string> preparadas;
+};
 // Replay connections not in use; one per request in flight at most.
-std::vector<PGconn*> gLivres;
+std::vector<std::unique_ptr<TConexaoReproducao>> gLivres;
 std::atomic<size_t> gLido{0}; // what the replays read, so that reading it is not left out
 
 void observar(const std::string& sql, int n, const char* const* valores)
@@ -55,13 +64,13 @@ void observar(const std::string& sql, int n, const char* const* valores)
 
 // A connection to the pool's database with the session settings the data layer applies (the PG* variables give what
 // the pool's host and port leave out).
-PGconn* conectar()
+std::unique_ptr<TConexaoReproducao> conectar()
 {
     {
         std::lock_guard trava(gTrava);
         if (!gLivres.empty())
         {
-            PGconn* c = gLivres.back();
+            auto c = std::move(gLivres.back());
             gLivres.pop_back();
             return c;
         }
@@ -82,11 +91,13 @@ PGconn* conectar()
         (esquema.empty() ? std::string() : "SET search_path TO " + QuotedIdent(esquema) + ", public, oracle; ") +
         "SET TimeZone TO 'America/Sao_Paulo'; SET DateStyle TO ISO";
     PQclear(PQexec(c, ajuste.c_str()));
-    return c;
+    auto conexao = std::make_unique<TConexaoReproducao>();
+    conexao->conn = c;
+    return conexao;
 }
 
 // Runs the statements on the connection, reading every value of their rows; answers the milliseconds it took.
-double reproduzir(PGconn* c, const std::vector<TInstrucao>& instrucoes)
+double reproduzir(TConexaoReproducao& c, const std::vector<TInstrucao>& instrucoes)
 {
     const auto inicio = std::chrono::steady_clock::now();
     size_t tamanho = 0;
@@ -95,8 +106,20 @@ double reproduzir(PGconn* c, const std::vector<TInstrucao>& instrucoes)
         std::vector<const char*> valores;
         for (size_t k = 0; k < i.valores.size(); ++k)
             valores.push_back(i.nulos[k] ? nullptr : i.valores[k].c_str());
-        PGresult* r = PQexecParams(c, i.sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(), nullptr,
-                                   nullptr, 0);
+        auto preparada = c.preparadas.find(i.sql);
+        if (preparada == c.preparadas.end())
+        {
+            const std::string nome = "qx_reproducao_" + std::to_string(c.preparadas.size());
+            PGresult* p = PQprepare(c.conn, nome.c_str(), i.sql.c_str(), static_cast<int>(valores.size()), nullptr);
+            const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
+            const std::string erro = ok ? std::string() : PQresultErrorMessage(p);
+            PQclear(p);
+            if (!ok)
+                throw std::runtime_error("instrução recusada na reprodução: " + erro + i.sql);
+            preparada = c.preparadas.emplace(i.sql, nome).first;
+        }
+        PGresult* r = PQexecPrepared(c.conn, preparada->second.c_str(), static_cast<int>(valores.size()),
+                                     valores.data(), nullptr, nullptr, 0);
         const auto st = PQresultStatus(r);
         if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
         {
@@ -150,15 +173,15 @@ void registrarInstrucoesCarga()
                 return false;
             instrucoes = gGuardadas[nome->second];
         }
-        PGconn* c = conectar();
-        const auto devolver = [c] {
+        auto c = conectar();
+        const auto devolver = [&c] {
             std::lock_guard trava(gTrava);
-            gLivres.push_back(c);
+            gLivres.push_back(std::move(c));
         };
         double ms = 0;
         try
         {
-            ms = reproduzir(c, instrucoes);
+            ms = reproduzir(*c, instrucoes);
         }
         catch (...)
         {
