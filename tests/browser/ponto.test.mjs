@@ -1,8 +1,12 @@
 // The time-clock pages in chromium on the demo company: the employee punches the clock from the browser (a double
-// click registers one punch), and the manager's irregularities page takes at most 60 days.
+// click registers one punch), reads his mirror of the newest released period, filters its absences and prints it;
+// the manager's irregularities page takes at most 60 days.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
 
 describe('páginas do ponto na empresa de demonstração', () => {
@@ -89,4 +93,82 @@ describe('páginas do ponto na empresa de demonstração', () => {
         }
         await fechar();
     });
+
+    test('o espelho do colaborador abre no último período liberado, filtra as faltas e imprime', { timeout: 120000 },
+        async () => {
+            const { page, alertas, fechar } = await abrir();
+            const login = ambiente.logins.find((l) => l.perfil === 'Colaborador (equipe Produção)');
+            await entrarColaborador(page, ambiente.servidor.url, login);
+            // The periods released on the portal of the punch groups of the employee's registrations, newest first,
+            // each with the days of his mirror that have an absence (irregularity 8).
+            const periodos = sql(`select distinct pe.datainicio, to_char(pe.datainicio, 'DD/MM/YYYY'),
+                to_char(pe.datafim, 'DD/MM/YYYY'), c.mes, c.ano, (select count(*) from pt_espelhoponto e
+                where e.idpessoa = p.id and e.dataponto between pe.datainicio and pe.datafim
+                and e.irregularidade & 256 = 256) from pt_periodos pe
+                join competencias c on c.id = pe.idcompetencia
+                join pt_grupos_batimentos_pessoas gp on gp.idgrupobatimento = pe.idgrupobatimento
+                join pessoas p on p.id = gp.idpessoa where p.cpf = '${login.login}' and pe.liberadoportal = '1'
+                order by pe.datainicio desc`).split('\n').map((l) => l.split('|').slice(1));
+
+            await page.getByText('Espelho de ponto').first().click();
+            await page.locator('#DBGESPELHOPONTO').waitFor();
+            assert.equal(await page.locator('#LBLDATAINICIO').innerText(), periodos[0][0]);
+            assert.equal(await page.locator('#LBLDATAFIM').innerText(), periodos[0][1]);
+            assert.ok((await page.locator('#DBGESPELHOPONTO tbody tr').count()) >= 1);
+
+            // The newest period with an absence (the current one may have none yet).
+            const comFalta = periodos.find((p) => Number(p[4]) > 0);
+            assert.ok(comFalta, 'nenhuma falta nos períodos liberados da demonstração');
+            if (comFalta !== periodos[0]) {
+                const meses = ['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto',
+                    'Setembro', 'Outubro', 'Novembro', 'Dezembro'];
+                const rotulo = `${meses[Number(comFalta[2]) - 1]}/${comFalta[3]}`;
+                const valor = await page.locator('#DBLOOKUPCOMBOBOXPERIODO option', { hasText: rotulo })
+                    .getAttribute('value');
+                await page.locator('#DBLOOKUPCOMBOBOXPERIODO').selectOption(valor);
+                await page.waitForFunction((d) => document.querySelector('#LBLDATAINICIO')?.innerText === d,
+                    comFalta[0]);
+            }
+            const dias = await page.locator('#DBGESPELHOPONTO tbody tr').allInnerTexts();
+            assert.ok(dias.length > Number(comFalta[4]), dias.join('\n'));
+            for (const total of ['#LBLTOTALHORASTRAB', '#LBLTOTALFALTAS'])
+                assert.match(await page.locator(total).innerText(), /^\s*\d{2,}:[0-5]\d$/);
+            assert.notEqual((await page.locator('#LBLTOTALHORASTRAB').innerText()).trim(), '00:00');
+            assert.notEqual((await page.locator('#LBLTOTALFALTAS').innerText()).trim(), '00:00');
+            assert.ok(await page.locator('#DBLBANCOHORAS').isVisible(), 'sem o resumo do banco de horas');
+            assert.match(await page.locator('#DBLBANCOHORAS').innerText(), /Saldo/i);
+
+            // Only the absence days stay.
+            const falta = await page.locator('#CMBIRREGULARIDADE option', { hasText: /^Falta$/ }).getAttribute('value');
+            await page.locator('#CMBIRREGULARIDADE').selectOption(falta);
+            await page.waitForFunction((n) => document.querySelectorAll('#DBGESPELHOPONTO tbody tr').length === n,
+                Number(comFalta[4]));
+            for (const dia of await page.locator('#DBGESPELHOPONTO tbody tr').allInnerTexts())
+                assert.match(dia, /Falta/, dia);
+
+            // The print opens the viewer; the PDF holds the person's name.
+            let pdf = null;
+            page.on('response', async (r) => {
+                if (r.url().includes('/qx/cache/') && r.status() === 200) pdf = await r.body().catch(() => pdf);
+            });
+            await page.locator('#LNKIMPRIMIRESPELHO').click();
+            await page.locator('iframe.pdfFrame, #LBLURL').first().waitFor({ timeout: 30000 }).catch(() => {
+                throw new Error('o visualizador não abriu: ' + alertas.join(' | '));
+            });
+            if (await page.locator('#LBLURL').count()) {
+                const url = await page.locator('#LBLURL').innerText();
+                pdf = Buffer.from(await page.evaluate(
+                    async (u) => [...new Uint8Array(await (await fetch(u)).arrayBuffer())], url));
+            } else {
+                for (let i = 0; i < 100 && !pdf; i++) await page.waitForTimeout(100);
+            }
+            assert.ok(pdf && pdf.length > 1000, 'o PDF não chegou');
+            const pasta = mkdtempSync(join(tmpdir(), 'qx-espelho-'));
+            writeFileSync(join(pasta, 'espelho.pdf'), pdf);
+            const texto = execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', join(pasta, 'espelho.pdf'), '-'])
+                .toString();
+            rmSync(pasta, { recursive: true, force: true });
+            assert.ok(texto.toUpperCase().includes(login.nome.toUpperCase()), login.nome + '\n' + texto);
+            await fechar();
+        });
 });
