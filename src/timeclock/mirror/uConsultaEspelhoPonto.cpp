@@ -386,12 +386,17 @@ void TConsultaEspelhoPonto::consultarJustificativas()
     fJustificativasLidas = true;
     if (!(dtIni.value() > 0 && dtFim.value() > 0))
         return;
+    // The mirror of one person needs only that person's justifications, not the whole company's in the period.
+    const bool umaPessoa = idPessoa > 0 && fIdEspelho < 1 && !(fIdsPessoas && !fIdsPessoas->empty());
     TADOQuery q(&fConexao);
     q.setSQL("select j.idPessoa, j.dataEspelhoPonto, j.qtdHorasAbonoFalta, t.nome, t.acaoJustificativa "
              "from pt_justificativas j left join pt_tabela_justificativas t on j.idjustificativa = t.id "
-             "where j.dataEspelhoPonto >= :P0 and j.dataEspelhoPonto <= :P1 order by j.idPessoa, j.dataEspelhoPonto");
+             "where j.dataEspelhoPonto >= :P0 and j.dataEspelhoPonto <= :P1" +
+             std::string(umaPessoa ? " and j.idPessoa = :P2" : "") + " order by j.idPessoa, j.dataEspelhoPonto");
     q.ParamByName("P0").setValue(Variant(DateOf(dtIni)));
     q.ParamByName("P1").setValue(Variant(DateOf(dtFim)));
+    if (umaPessoa)
+        q.ParamByName("P2").setValue(Variant(int64_t{idPessoa}));
     q.Open();
     consultado(q);
     for (q.First(); !q.Eof(); q.Next())

@@ -539,7 +539,9 @@ void TWebHomeGestorEspelhoPontoEquipe::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
     linhaJustificavel = -1;
-    cmbIrregularidade->Enabled = membroEscolhido() > 0;
+    // The membership check reads the database: once per render.
+    const bool comMembro = membroEscolhido() > 0;
+    cmbIrregularidade->Enabled = comMembro;
     lnkImprimirEspelho->Visible = false;
     if (exibirImpEspelho && temPeriodoLiberado)
         AddToInitProc("fieldsetControl('imprimirTodos');");
@@ -555,7 +557,7 @@ void TWebHomeGestorEspelhoPontoEquipe::IWAppFormRender()
             AddToInitProc("fieldsetControl('semInformacao');");
     }
     painel.mostrarBancoHoras(*this, "semInformacaoSaldo");
-    if (temPeriodoInformado() && membroEscolhido() > 0)
+    if (temPeriodoInformado() && comMembro)
     {
         AddToInitProc("fieldsetControl('periodoPonto');");
         AddToInitProc("fieldsetControl('periodoPontoAberto');");
