@@ -15,9 +15,10 @@
 // period again and again, the two pages' sessions interleaved. Between the changes, the statements one change ran
 // (recorded once, with nothing else in flight) are run again alone on a plain libpq connection of the server's, each
 // text prepared once there as the data layer's connections do with what they run often, and their time is taken
-// there. It prints, per page, the statements of one change, the p50/p95 of a change and of its
-// statements alone, and the ratio of the p95s (meant to stay within 1.5). QX_CARGA_CONCORRENCIA (default 8) sets
-// how many requests are in flight.
+// there. It prints, per page, the statements of one change, the p50/p95 of a change and of its statements alone, and
+// the ratio of the p95s (meant to stay within 1.5); then the p50/p95 of the replay's whole request, which has the
+// same HTTP round trip as a change, and the ratio to that. QX_CARGA_CONCORRENCIA (default 8) sets how many requests
+// are in flight.
 //
 // On a machine with more than two cores the server is pinned to the first two (taskset) and the clients to the rest;
 // with two or fewer, server and clients share them, and the output says so. Everything goes to the loopback address;
@@ -325,14 +326,21 @@ async function espelhos() {
             await instrucoes('reproduzir', pagina.nome);
             pagina.trocas = [];
             pagina.sozinhas = [];
+            pagina.pedidos = [];
         }
         const tarefas = [];
         for (let t = 0; t < TROCAS; ++t)
             for (let s = 0; s < SESSOES; ++s)
                 for (const pagina of paginas) {
                     tarefas.push(async () => pagina.trocas.push(await trocar(pagina.sessoes[s])));
-                    tarefas.push(async () =>
-                        pagina.sozinhas.push((await instrucoes('reproduzir', pagina.nome, pagina.sessoes[s])).ms));
+                    // Through a session far from this one: a session's requests wait for each other.
+                    const outra = pagina.sessoes[(s + Math.floor(SESSOES / 2)) % SESSOES];
+                    tarefas.push(async () => {
+                        const inicio = performance.now();
+                        const { ms } = await instrucoes('reproduzir', pagina.nome, outra);
+                        pagina.pedidos.push(performance.now() - inicio);
+                        pagina.sozinhas.push(ms);
+                    });
                 }
         await emParalelo(tarefas, concorrencia);
         console.log(`${SESSOES} sessões por página, ${TROCAS} trocas de período por sessão, ${concorrencia} pedidos ` +
@@ -341,10 +349,16 @@ async function espelhos() {
         for (const pagina of paginas) {
             const p95 = percentil(pagina.trocas, 95);
             const p95Sql = percentil(pagina.sozinhas, 95);
+            const p95Pedido = percentil(pagina.pedidos, 95);
             console.log(`${pagina.nome}: ${pagina.instrucoes} instruções por troca; troca p50 ` +
                 `${percentil(pagina.trocas, 50).toFixed(1)} ms, p95 ${p95.toFixed(1)} ms; instruções sozinhas p50 ` +
                 `${percentil(pagina.sozinhas, 50).toFixed(1)} ms, p95 ${p95Sql.toFixed(1)} ms; ` +
                 `p95 troca / p95 instruções ${(p95 / p95Sql).toFixed(2)} (meta: até 1,5)`);
+            // The replay's whole request, as the client sees it: the same HTTP round trip as a change, without the
+            // page.
+            console.log(`${' '.repeat(pagina.nome.length + 2)}pedido das instruções sozinhas p50 ` +
+                `${percentil(pagina.pedidos, 50).toFixed(1)} ms, p95 ${p95Pedido.toFixed(1)} ms; p95 troca / p95 ` +
+                `pedido ${(p95 / p95Pedido).toFixed(2)}`);
         }
     } finally {
         await servidor.parar();
