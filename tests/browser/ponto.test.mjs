@@ -4,10 +4,8 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
+import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 
 describe('páginas do ponto na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -147,27 +145,8 @@ describe('páginas do ponto na empresa de demonstração', () => {
                 assert.match(dia, /Falta/, dia);
 
             // The print opens the viewer; the PDF holds the person's name.
-            let pdf = null;
-            page.on('response', async (r) => {
-                if (r.url().includes('/qx/cache/') && r.status() === 200) pdf = await r.body().catch(() => pdf);
-            });
-            await page.locator('#LNKIMPRIMIRESPELHO').click();
-            await page.locator('iframe.pdfFrame, #LBLURL').first().waitFor({ timeout: 30000 }).catch(() => {
-                throw new Error('o visualizador não abriu: ' + alertas.join(' | '));
-            });
-            if (await page.locator('#LBLURL').count()) {
-                const url = await page.locator('#LBLURL').innerText();
-                pdf = Buffer.from(await page.evaluate(
-                    async (u) => [...new Uint8Array(await (await fetch(u)).arrayBuffer())], url));
-            } else {
-                for (let i = 0; i < 100 && !pdf; i++) await page.waitForTimeout(100);
-            }
-            assert.ok(pdf && pdf.length > 1000, 'o PDF não chegou');
-            const pasta = mkdtempSync(join(tmpdir(), 'qx-espelho-'));
-            writeFileSync(join(pasta, 'espelho.pdf'), pdf);
-            const texto = execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', join(pasta, 'espelho.pdf'), '-'])
-                .toString();
-            rmSync(pasta, { recursive: true, force: true });
+            const pdf = await pdfDoVisualizador(page, () => page.locator('#LNKIMPRIMIRESPELHO').click());
+            const texto = textoPdf(pdf);
             assert.ok(texto.toUpperCase().includes(login.nome.toUpperCase()), login.nome + '\n' + texto);
             await fechar();
         });
