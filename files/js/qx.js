@@ -1,7 +1,7 @@
 // The portal's page script. The server renders whole pages; this script sends the events of the page's controls
-// (a click on an element whose id is a control's HTML name, a change, a timer) with the page's form and its token,
-// puts the answer in place of the page, runs the page's start-up lines again and re-initialises the jQuery plugins,
-// showing a loading indicator while an event is on its way.
+// (a click on an element whose id is a control's HTML name, a change, a timer, a key typed) with the page's form and
+// its token, puts the answer in place of the page, runs the page's start-up lines again and re-initialises the jQuery
+// plugins, showing a loading indicator while an event is on its way.
 (function () {
     'use strict';
 
@@ -71,6 +71,7 @@
             $root.find('.mask-data').inputmask('99/99/9999');
             $root.find('.mask-cpf').inputmask('999.999.999-99');
             $root.find('.mask-cep').inputmask('99999-999');
+            $root.find('.mask-hora').inputmask('99:99');
         }
         if ($.fn.tooltip) $root.find('[rel=tooltip]').tooltip();
     };
@@ -113,26 +114,35 @@
         qx.send(control, 'click');
     };
 
-    // A timer posts the page's values without re-rendering it; the answer may carry script lines or a new page.
+    // An asynchronous event posts the page's values without re-rendering it; the answer may carry script lines or a
+    // new page.
+    qx.async = function (control, kind) {
+        var f = form();
+        if (!f) return;
+        var data = new FormData(f);
+        Array.from(data.keys()).forEach(function (k) {
+            if (data.get(k) instanceof File) data.delete(k);
+        });
+        data.set('qx_control', control);
+        data.set('qx_event', kind);
+        data.set('qx_async', '1');
+        return fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
+            .then(function (r) { return r.ok ? r.json() : {}; })
+            .then(function (answer) {
+                if (answer.redirect) window.location.href = answer.redirect;
+                else if (answer.script) new Function(answer.script)();
+            })
+            .catch(function () {});
+    };
+
     qx.timer = function (control, interval) {
-        timers.push(setInterval(function () {
-            var f = form();
-            if (!f) return;
-            var data = new FormData(f);
-            Array.from(data.keys()).forEach(function (k) {
-                if (data.get(k) instanceof File) data.delete(k);
-            });
-            data.set('qx_control', control);
-            data.set('qx_event', 'timer');
-            data.set('qx_async', '1');
-            fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
-                .then(function (r) { return r.ok ? r.json() : {}; })
-                .then(function (answer) {
-                    if (answer.redirect) window.location.href = answer.redirect;
-                    else if (answer.script) new Function(answer.script)();
-                })
-                .catch(function () {});
-        }, interval));
+        timers.push(setInterval(function () { qx.async(control, 'timer'); }, interval));
+    };
+
+    // The value of an input as an asynchronous answer sets it, leaving the caret alone when nothing changes.
+    qx.valor = function (id, valor) {
+        var el = document.getElementById(id);
+        if (el && el.value !== valor) el.value = valor;
     };
 
     qx.download = function (url) {
@@ -155,6 +165,12 @@
                 return;
             }
         }
+    });
+
+    // A key typed in an input with a key event goes once the input holds it.
+    document.addEventListener('keyup', function (e) {
+        var el = e.target;
+        if (el && el.id && events[el.id] && events[el.id].keypress) qx.async(el.id, 'keypress');
     });
 
     function onChange(e) {

@@ -129,6 +129,8 @@ std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
             events += "\"click\":true,";
         if (control->HandlesEvent(TIWEventKind::Change))
             events += "\"change\":true,";
+        if (control->HandlesEvent(TIWEventKind::KeyPress))
+            events += "\"keypress\":true,";
         if (events.empty())
             continue;
         if (std::string confirm = control->Confirmation(); !confirm.empty())

@@ -68,6 +68,8 @@ enum class TIWEventKind
     Click,
     Change,
     Timer,
+    // A key typed in an input, sent without re-rendering the page.
+    KeyPress,
 };
 
 class TIWControl : public TIWComponent

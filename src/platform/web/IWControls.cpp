@@ -89,6 +89,8 @@ std::unique_ptr<TIWHTMLTag> TIWURL::RenderHTML(TIWRenderContext&)
 
 const TNotifyEvent* TIWEdit::EventHandler(TIWEventKind kind) const
 {
+    if (kind == TIWEventKind::KeyPress)
+        return &OnAsyncKeyPress;
     return kind == TIWEventKind::Change ? &OnChange : nullptr;
 }
 

@@ -61,7 +61,8 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 };
 
-// A one-line input. A password prompt never sends its text back to the browser.
+// A one-line input. A password prompt never sends its text back to the browser. OnAsyncKeyPress runs on every key
+// typed, with the page's values, and answers with script lines only (the page is not rendered again).
 class TIWEdit : public TIWControl
 {
 public:
@@ -71,6 +72,7 @@ public:
     bool ReadOnly = false;
     int MaxLength = 0;
     TNotifyEvent OnChange;
+    TNotifyEvent OnAsyncKeyPress;
 
     const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
     void SetSubmitValue(const TIWRequestValues& values) override;

@@ -153,6 +153,8 @@ TIWEventKind eventKind(const std::string& name, bool& known)
         return TIWEventKind::Change;
     if (name == "timer")
         return TIWEventKind::Timer;
+    if (name == "keypress")
+        return TIWEventKind::KeyPress;
     known = false;
     return TIWEventKind::Click;
 }
