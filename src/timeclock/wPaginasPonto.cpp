@@ -7,6 +7,7 @@
 #include "wHomeGestorConsultaIrregularidades.h"
 #include "wHomeGestorEmissaoEspelhoPonto.h"
 #include "wHomeGestorEspelhoPontoEquipe.h"
+#include "wHomeGestorJustificativaPonto.h"
 
 void registrarPaginasPonto()
 {
@@ -16,4 +17,5 @@ void registrarPaginasPonto()
     TIWFormRegistry::Register<TWebHomeGestorEspelhoPontoEquipe>("TWebHomeGestorEspelhoPontoEquipe");
     TIWFormRegistry::Register<TWebHomeGestorEmissaoEspelhoPonto>("TWebHomeGestorEmissaoEspelhoPonto");
     TIWFormRegistry::Register<TWebHomeGestorConsultaIrregularidades>("TWebHomeGestorConsultaIrregularidades");
+    TIWFormRegistry::Register<TWebHomeGestorJustificativaPonto>("TWebHomeGestorJustificativaPonto");
 }

@@ -68,6 +68,8 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorEspelhoPontoEquipe", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
+    // Opened from the team mirror or the irregularities list, on either page's point.
+    {"TWebHomeGestorJustificativaPonto", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebLoginRepositorio", aAnonimo, ""},
     {"TWebRepositorioRelatorios", aAdmin, ""},
     {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento", false, false, "Loja Centro"},

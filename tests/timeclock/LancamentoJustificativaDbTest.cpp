@@ -6,6 +6,7 @@
 #include "EsquemaLido.h"
 #include "LinhaTeste.h"
 #include "funcoesBanco.h"
+#include "support/JustificativasDiaDb.h"
 #include "uCalculoPonto.h"
 #include "uEstruturaRH.h"
 #include "uLancamentoJustificativa.h"
@@ -111,17 +112,9 @@ protected:
     std::string doDia(const std::string& expressao, const std::string& tabela = "pt_espelhoponto",
                       const std::string& coluna = "dataponto")
     {
-        return um("select coalesce(string_agg(" + expressao + ", ' ' order by id), '') from " + tabela +
-                  " where idpessoa = " + std::to_string(membro) + " and " + coluna + " = '" + dia + "'");
+        return textoDoDia(*c, membro, dia, expressao, tabela, coluna);
     }
-    // The day's justifications as "hours/weighted hours/manager/remark".
-    std::string justificativas()
-    {
-        return doDia("to_char(qtdhorasabonofalta, 'HH24:MI') || '/' || coalesce(to_char("
-                     "qtdhorasabonofaltacoeficiente, 'HH24:MI'), '-') || '/' || coalesce(idpessoaorigem::text, '-') || "
-                     "'/' || coalesce(observacao, '-')",
-                     "pt_justificativas", "dataespelhoponto");
-    }
+    std::string justificativas() { return justificativasDoDia(*c, membro, dia); }
     // The audit records of the member's justifications as "operation form: field|old|new; ...".
     std::string auditoria()
     {
