@@ -90,6 +90,21 @@ TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
     EXPECT_EQ(m[0].str().find("disabled"), std::string::npos) << m[0].str();
 }
 
+TEST_F(EspelhoEquipeDb, ADayLinkOpensThatDaysJustificationAndVoltarComesBackToTheCompetence)
+{
+    NavegadorSessao b = entrar("gestor");
+    std::string pagina = brunoEmMarco(b);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
+    pagina = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    EXPECT_TRUE(std::regex_search(pagina, std::regex("<option value=\"[0-9]+\" selected>06/03/2024 "))) << pagina;
+    EXPECT_NE(pagina.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
+    EXPECT_NE(pagina.find(">Atestado</option>"), std::string::npos) << "the types offered for the day";
+    pagina = depoisDe(b, b.evento("LNKVOLTAR", "click", {}, pagina));
+    EXPECT_NE(pagina.find("(período aberto)"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("06/qua"), std::string::npos);
+}
+
 TEST_F(EspelhoEquipeDb, ABlockedPeriodDisablesEveryDayLinkAndRefusesItsClick)
 {
     conexao->Execute("update pt_periodos set bloqueado = '1' where id = 10");
