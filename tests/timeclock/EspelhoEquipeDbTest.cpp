@@ -175,6 +175,21 @@ TEST_F(IrregularidadesDb, TheIrregularDaysOfHisMembersComeUnderEachMembersHeader
     EXPECT_EQ(pagina.find("06/qua"), std::string::npos);
 }
 
+TEST_F(IrregularidadesDb, ADayLinkOpensThatDaysJustificationOverTheSearchedRange)
+{
+    loginTeste().pontos = {"irregularidades_equipe"};
+    NavegadorSessao b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
+    std::string pagina = buscar(b, "01/03/2024", "31/03/2024");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta"))) << pagina;
+    pagina = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    EXPECT_TRUE(std::regex_search(pagina, std::regex("<option value=\"[0-9]+\" selected>06/03/2024 "))) << pagina;
+    EXPECT_NE(pagina.find(">05/03/2024 "), std::string::npos) << "the other days of the range";
+    pagina = depoisDe(b, b.evento("LNKVOLTAR", "click", {}, pagina));
+    EXPECT_NE(pagina.find("TXTDATAINICIAL"), std::string::npos) << pagina;
+}
+
 TEST_F(IrregularidadesDb, TheRangeIsCheckedBeforeAnySearch)
 {
     loginTeste().pontos = {"irregularidades_equipe"};
