@@ -33,21 +33,12 @@ protected:
         carregarDemo(*conexao, opcoes);
         // No daily limit here: the tests launch whole days.
         conexao->Execute("update portal_configuracao set qtdHorasJustificativas = null, justificarGestor = '0'");
-        const TPgResult linha = conexao->executar(
-            "select e.id, to_char(d, 'YYYY-MM-DD'), to_char(d, 'DD/MM/YYYY') from equipes_v e join "
-            "pt_pessoas_escalas s on s.idpessoa = e.id and s.codescala = 'SEMC' join pt_grupos_batimentos_pessoas g "
-            "on g.idpessoa = e.id join pt_grupos_batimentos gb on gb.id = g.idgrupobatimento and gb.tipogrupo = 'N' "
-            "cross join generate_series('2024-03-01'::date, '2024-03-14', '1 day') d where e.idgestor = 3 and e.id "
-            "<> 3 and extract(isodow from d) <= 5 and not exists (select 1 from equipes_v o where o.id = e.id and "
-            "o.idgestor <> 3) and not exists (select 1 from pt_batimentos b where b.idpessoa = e.id and "
-            "b.databatimento = d) order by e.id, d limit 1");
-        ASSERT_EQ(linha.linhas(), 1);
-        membro = std::stoi(linha.valor(0, 0));
-        dia = linha.valor(0, 1);
-        diaTexto = linha.valor(0, 2);
-        periodo = std::stoi(um("select pe.id from pt_periodos pe join pt_grupos_batimentos_pessoas g on "
-                               "g.idgrupobatimento = pe.idgrupobatimento where g.idpessoa = " +
-                               std::to_string(membro) + " and pe.datainicio = '2024-03-01'"));
+        const TDiaSemBatidaDemo escolhido = diaSemBatidaDemo(*conexao);
+        ASSERT_GT(escolhido.membro, 0);
+        membro = escolhido.membro;
+        dia = escolhido.dia;
+        diaTexto = dia.substr(8, 2) + "/" + dia.substr(5, 2) + "/" + dia.substr(0, 4);
+        periodo = escolhido.periodo;
         abono = um("select id from pt_tabela_justificativas where acaojustificativa = 'A' order by id limit 1");
         loginTeste() = {kGestor,
                         um("select nome from pessoas where id = 3"),

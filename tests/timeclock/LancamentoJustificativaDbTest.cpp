@@ -45,20 +45,11 @@ protected:
         // The launches below assume no daily limit and managers who may justify their own days, whatever the demo
         // configures; a test that needs a limit sets it.
         c->Execute("update portal_configuracao set qtdHorasJustificativas = null, justificarGestor = '1'");
-        const auto linha = c->executar(
-            "select e.id, to_char(d, 'YYYY-MM-DD') from equipes_v e join pt_pessoas_escalas s on s.idpessoa = e.id "
-            "and s.codescala = 'SEMC' join pt_grupos_batimentos_pessoas g on g.idpessoa = e.id join "
-            "pt_grupos_batimentos gb on gb.id = g.idgrupobatimento and gb.tipogrupo = 'N' cross join "
-            "generate_series('2024-03-01'::date, '2024-03-14', '1 day') d where e.idgestor = 3 and e.id <> 3 and "
-            "extract(isodow from d) <= 5 and not exists (select 1 from equipes_v o where o.id = e.id and o.idgestor "
-            "<> 3) and not exists (select 1 from pt_batimentos b where b.idpessoa = e.id and b.databatimento = d) "
-            "order by e.id, d limit 1");
-        ASSERT_EQ(linha.linhas(), 1);
-        membro = std::stoi(linha.valor(0, 0));
-        dia = linha.valor(0, 1);
-        periodo = std::stoi(um("select pe.id from pt_periodos pe join pt_grupos_batimentos_pessoas g on "
-                               "g.idgrupobatimento = pe.idgrupobatimento where g.idpessoa = " +
-                               std::to_string(membro) + " and pe.datainicio = '2024-03-01'"));
+        const TDiaSemBatidaDemo escolhido = diaSemBatidaDemo(*c);
+        ASSERT_GT(escolhido.membro, 0);
+        membro = escolhido.membro;
+        dia = escolhido.dia;
+        periodo = escolhido.periodo;
         TCalculoPonto calculo(*c, periodo, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
         calculo.setColaborador(membro);
         calculo.setIndividual(true);
