@@ -167,10 +167,28 @@
         }
     });
 
-    // A key typed in an input with a key event goes once the input holds it.
+    // A key typed in an input with a key event goes once the input holds it. One event of an input is on its way at a
+    // time, and keys typed meanwhile send the input once more when it is back: answers arriving out of order would
+    // leave the page with the figures of an earlier text.
+    var teclas = {};
+    function tecla(control) {
+        var t = teclas[control] || (teclas[control] = {});
+        if (t.emCurso) {
+            t.denovo = true;
+            return;
+        }
+        t.emCurso = true;
+        Promise.resolve(qx.async(control, 'keypress')).then(function () {
+            t.emCurso = false;
+            if (t.denovo) {
+                t.denovo = false;
+                tecla(control);
+            }
+        });
+    }
     document.addEventListener('keyup', function (e) {
         var el = e.target;
-        if (el && el.id && events[el.id] && events[el.id].keypress) qx.async(el.id, 'keypress');
+        if (el && el.id && events[el.id] && events[el.id].keypress) tecla(el.id);
     });
 
     function onChange(e) {

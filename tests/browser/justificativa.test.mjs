@@ -39,7 +39,7 @@ describe('justificativa de ponto pelo gestor na empresa de demonstração', () =
         await ocioso(page);
     }
     async function aguardar(condicao, descricao) {
-        for (let i = 0; i < 200 && !condicao(); i++) await new Promise((r) => setTimeout(r, 50));
+        for (let i = 0; i < 600 && !condicao(); i++) await new Promise((r) => setTimeout(r, 50));
         assert.ok(condicao(), descricao);
     }
 
