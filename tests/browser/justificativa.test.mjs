@@ -3,31 +3,17 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { novaNavegacao } from './support/sessao.mjs';
 
 describe('justificativa de ponto pelo gestor na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebPrincipal');
 
     // The manager of two teams on his home; the alerts the pages raise are kept, and any script error fails.
     async function entrar() {
-        const context = await ambiente.navegador.browser.newContext();
-        const page = await context.newPage();
-        const erros = [];
-        const alertas = [];
-        page.on('pageerror', (e) => erros.push(e.message));
-        page.on('dialog', (d) => {
-            if (d.type() === 'alert') alertas.push(d.message());
-            d.accept();
-        });
-        await page.goto(ambiente.servidor.url + '/teste/gestor');
-        await page.locator('#LBLCOUNTEQUIPE').waitFor();
-        return {
-            page,
-            alertas,
-            async fechar() {
-                assert.deepEqual(erros, []);
-                await context.close();
-            },
-        };
+        const navegacao = await novaNavegacao(ambiente);
+        await navegacao.page.goto(ambiente.servidor.url + '/teste/gestor');
+        await navegacao.page.locator('#LBLCOUNTEQUIPE').waitFor();
+        return navegacao;
     }
 
     // An event's answer is in place once the page script's busy mark is gone.
