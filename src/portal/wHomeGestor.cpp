@@ -34,12 +34,12 @@ std::string primeiraMaiuscula(const std::string& texto)
     return AnsiUpperCase(texto.substr(0, n)) + texto.substr(std::min(n, texto.size()));
 }
 
-// The manager's active members in the team view; a member of two of his teams has a row for each.
-void membrosDoGestor(TQueryBuilder& builder, int32_t idGestor)
+// The manager's active members in the team view (his id is the statement's first marker); a member of two of his
+// teams has a row for each.
+void membrosDoGestor(TQueryBuilder& builder)
 {
     builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null "
                      "and ev.tipoPessoa <> 'C'");
-    builder.setParameter(0, Variant(int64_t{idGestor}), TFieldType::ftInteger);
 }
 
 } // namespace
@@ -120,29 +120,28 @@ void TWebHomeGestor::IWAppFormRender()
     if (fPaginaEquipe == 0)
         fPaginaEquipe = kPorVez;
 
-    try
-    {
-        TQueryBuilder contagem("equipes_v", "ev");
-        contagem.setFields("count(distinct ev.id) as qtde");
-        membrosDoGestor(contagem, idGestor());
-        fTotalPaginas = static_cast<int>(contagem.CreateQuery(true)->FieldByName("qtde").AsInteger());
-    }
-    catch (const std::exception&)
-    {
-        fTotalPaginas = 0;
-    }
-    TQueryBuilder builder("equipes_v", "ev");
-    builder.setFields("distinct ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, "
-                      "pf.foto, pf.idPessoa");
-    membrosDoGestor(builder, idGestor());
+    // One statement counts the members and reads the page: the ids once each, the first ones by name with the
+    // number of all of them, and only then their job titles and photos, so a large team costs one pass over its ids.
+    TQueryBuilder membros("equipes_v", "ev");
+    membros.setFields("distinct ev.id");
+    membrosDoGestor(membros);
+    TQueryBuilder pagina(&membros, "m");
+    pagina.setFields("p.id, p.codigo, p.nome, p.tipoPessoa, p.inativo, p.codCargo, p.codFuncao, "
+                     "count(*) over () as totMembros");
+    pagina.addLeftJoin("pessoas", "p", "p.id = m.id");
+    pagina.setOrderBy("p.nome, p.id");
+    pagina.setLimit(fPaginaEquipe);
+    TQueryBuilder builder(&pagina, "ev");
+    builder.setFields("ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, pf.foto, "
+                      "pf.idPessoa, ev.totMembros");
     builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
     builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
     builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
     builder.setOrderBy("ev.nome, ev.id");
-    if (fPaginaEquipe < fTotalPaginas)
-        builder.setLimit(fPaginaEquipe);
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
     dsEquipe->DataSet = nullptr;
     qryEquipe = builder.CreateQuery(true);
+    fTotalPaginas = qryEquipe->IsEmpty() ? 0 : static_cast<int>(qryEquipe->FieldByName("totMembros").AsInteger());
     dsEquipe->DataSet = qryEquipe.get();
     carregarSituacoes();
 

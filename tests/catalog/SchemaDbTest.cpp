@@ -297,6 +297,35 @@ TEST_F(SchemaLidoDb, ViewsDosModulosLeemSuasTabelas)
     conexao->RollbackTrans();
 }
 
+// A manager linked with sub-levels also manages the teams whose code starts with his team's code, unless he is linked
+// to one of them directly; one row per member, manager and team, never an inactive member or a candidate.
+TEST_F(SchemaLidoDb, ViewDeEquipesEstendeOGestorComSubniveisAsEquipesDeCodigoDescendente)
+{
+    conexao->BeginTrans();
+    int pessoa = 1;
+    for (const char* tipoInativo : {"F0", "F0", "F0", "F0", "F0", "F0", "F1", "C0"})
+        inserir("pessoas", {{"id", std::to_string(pessoa++)},
+                            {"tipopessoa", std::string("'") + tipoInativo[0] + "'"},
+                            {"inativo", std::string("'") + tipoInativo[1] + "'"},
+                            {"codigo", "'" + std::to_string(pessoa) + "'"}});
+    for (const auto& [id, codigo] : {std::pair{1, "02"}, {2, "0201"}, {3, "020101"}, {4, "03"}})
+        inserir("gpe_equipes", {{"id", std::to_string(id)}, {"codigo", std::string("'") + codigo + "'"}});
+    // Manager 1 leads 02 with sub-levels and 0201 directly (order 1, no sub-levels); manager 2 leads 03 only.
+    for (const auto& [gestor, equipe, ordem, sub] : {std::tuple{1, 1, 2, "1"}, {1, 2, 1, "0"}, {2, 4, 0, "1"}})
+        inserir("gpe_equipes_gestores", {{"idpessoa", std::to_string(gestor)},
+                                         {"idequipe", std::to_string(equipe)},
+                                         {"ordem", std::to_string(ordem)},
+                                         {"gestorsubniveis", std::string("'") + sub + "'"}});
+    // Members 3..6 in one team each, 7 inactive and 8 a candidate in 02, 5 in 03 as well.
+    for (const auto& [membro, equipe] : {std::pair{3, 1}, {4, 2}, {5, 3}, {6, 4}, {5, 4}, {7, 1}, {8, 1}})
+        inserir("gpe_equipes_pessoas", {{"idpessoa", std::to_string(membro)}, {"idequipe", std::to_string(equipe)}});
+    EXPECT_EQ(um(*conexao, "select string_agg(idgestor || ':' || codequipe || ':' || ordemgestor || ':' || "
+                           "gestorsubniveis || ':' || id, ' ' order by idgestor, codequipe, id) from equipes_v "
+                           "where idgestor is not null"),
+              "1:02:2:1:3 1:0201:1:0:4 1:020101:2:1:5 2:03:0:1:5 2:03:0:1:6");
+    conexao->RollbackTrans();
+}
+
 TEST_F(SchemaLidoDb, MinutosDeHorasCentesimais)
 {
     EXPECT_EQ(um(*conexao, "select pck_kv9_ponto.centesimaltominute(1.5) || ' ' || "
