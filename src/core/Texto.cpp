@@ -362,15 +362,39 @@ std::string AnsiLowerCase(std::string_view s)
     return mapear(s, AnsiLowerChar);
 }
 
+namespace
+{
+// "A".."Z" as "a".."z", as LowerCase does, compared as unsigned bytes as std::string does.
+unsigned char minusculaAscii(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+} // namespace
+
+// Both compare in place: they run for every attribute, field and tag name a page looks up, so copying the two texts
+// to lower case each time was a visible share of rendering a long grid.
 int CompareText(std::string_view a, std::string_view b)
 {
-    const int r = LowerCase(a).compare(LowerCase(b));
-    return (r > 0) - (r < 0);
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const unsigned char x = minusculaAscii(a[i]);
+        const unsigned char y = minusculaAscii(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return (a.size() > b.size()) - (a.size() < b.size());
 }
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && CompareText(a, b) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (minusculaAscii(a[i]) != minusculaAscii(b[i]))
+            return false;
+    return true;
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b)

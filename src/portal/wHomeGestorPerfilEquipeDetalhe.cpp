@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -552,8 +553,12 @@ void TWebHomeGestorPerfilEquipeDetalhe::montarHistorico(const THistorico& h)
             tag.AddClass("hidden-xs");
     };
     TDataSet* ds = q.get();
-    g->OnRenderCell = [this, comPopup, ocultas, ds, popup = h.popup, beneficio = h.beneficio](TIWGridCell& cell,
-                                                                                              int aRow, int aCol) {
+    // A row's pop-up is the theme's own markup (every text escaped), built while its row is current and put straight
+    // into the row's first cell: a control per row cost an id, a page component and a second copy of the markup for
+    // every row of a long history.
+    auto popups = std::make_shared<std::vector<std::unique_ptr<TIWHTMLTag>>>();
+    g->OnRenderCell = [comPopup, ocultas, ds, popups, popup = h.popup, beneficio = h.beneficio](TIWGridCell& cell,
+                                                                                                int aRow, int aCol) {
         if (aRow == 0)
             return;
         if (comPopup && aCol == 0)
@@ -565,11 +570,16 @@ void TWebHomeGestorPerfilEquipeDetalhe::montarHistorico(const THistorico& h)
                 TField& f = ds->FieldByName(l.campo);
                 p.addInfo(l.titulo, l.inteiro ? std::to_string(f.AsInteger()) : f.DisplayText());
             }
-            // The pop-up's markup is its own, with every text escaped.
-            cell.Control = criarRotuloHtml(*this, p.getHTML(false));
+            if (popups->size() <= static_cast<size_t>(aRow))
+                popups->resize(static_cast<size_t>(aRow) + 1);
+            (*popups)[static_cast<size_t>(aRow)] = p.getHTMLObj();
         }
         else if (std::find(ocultas.begin(), ocultas.end(), aCol) != ocultas.end())
             cell.Css = "hidden-xs";
+    };
+    g->OnHTMLDrawCell = [popups](int aRow, int aCol, TIWHTMLTag& td) {
+        if (aCol == 0 && static_cast<size_t>(aRow) < popups->size() && (*popups)[static_cast<size_t>(aRow)])
+            td.AddTag(std::move((*popups)[static_cast<size_t>(aRow)]));
     };
     fontes[h.grade]->DataSet = q.get();
     consultas[h.grade] = std::move(q);

@@ -1,6 +1,7 @@
 #include "Texto.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 TEST(Texto, LengthCopyAndPosCountCharactersNotBytes)
 {
@@ -66,6 +67,16 @@ TEST(Texto, Comparisons)
     EXPECT_FALSE(AnsiSameText("acao", "ação"));
     EXPECT_EQ(CompareText("abc", "ABD"), -1);
     EXPECT_EQ(CompareText("b", "A"), 1);
+    // Case is folded before comparing, shorter prefixes sort first, and bytes compare unsigned.
+    for (const auto& [a, b, esperado] : {std::tuple{"_", "A", -1},
+                                         {"ab", "ABC", -1},
+                                         {"ABC", "ab", 1},
+                                         {"\xC3\xA7", "z", 1},
+                                         {"", "", 0},
+                                         {"Id", "iD", 0}})
+        EXPECT_EQ(CompareText(a, b), esperado) << a << " " << b;
+    EXPECT_FALSE(SameText("ab", "abc"));
+    EXPECT_FALSE(SameText("[", "{"));
 
     EXPECT_LT(AnsiCompareStr("a", "B"), 0);
     EXPECT_LT(AnsiCompareStr("B", "c"), 0);

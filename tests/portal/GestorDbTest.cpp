@@ -183,7 +183,7 @@ TEST_F(GestorDb, TheMemberProfileShowsOnlyAMemberAndOnlyTheTabsTheViewAllows)
 {
     conexao->Execute("update pessoas set apelido = 'Bruninho', remuneracao = 4321.5 where id = 2");
     conexao->Execute("insert into pessoas_experiencias (id, idPessoa, nomeEmpresa, entradaMes, entradaAno, saidaMes, "
-                     "saidaAno, nomeCargo) values (1, 2, 'ACME', 3, 2015, 8, 2017, 'Vendedor')");
+                     "saidaAno, nomeCargo) values (1, 2, 'ACME & <Filhos>', 3, 2015, 8, 2017, 'Vendedor')");
     std::string corpo;
     std::string cookie = abrir("gestor/1/TWebHomeGestorPerfilEquipeDetalhe/2", corpo);
     ASSERT_EQ(corpo, "aberto");
@@ -191,6 +191,12 @@ TEST_F(GestorDb, TheMemberProfileShowsOnlyAMemberAndOnlyTheTabsTheViewAllows)
     EXPECT_NE(pagina.find(">Bruninho<"), std::string::npos) << pagina;
     EXPECT_NE(pagina.find(">02 Anos e 05 Meses<"), std::string::npos);
     EXPECT_NE(pagina.find(">Vendedor<"), std::string::npos);
+    // The row's pop-up sits in its first cell, the company escaped once in the markup and again in the attribute.
+    EXPECT_NE(pagina.find("<td class=\"visible-xs btn-container info-container\"><a class=\"visible-xs btn btn-default "
+                          "btn-more-info\" rel=\"tooltip\""),
+              std::string::npos);
+    EXPECT_NE(pagina.find("Empresa:&lt;/b&gt; &lt;small&gt;&lt;em&gt;&lt;b&gt;ACME &amp;amp; &amp;lt;Filhos&amp;gt;"),
+              std::string::npos);
     // Her own level, as one of Bruno's managers.
     EXPECT_NE(pagina.find(">01.02 - Diretoria<"), std::string::npos);
     // No salary without the configuration's consent.
