@@ -1,13 +1,26 @@
 // The report repository's page in chromium on the demo company, as its administrator uses it: the printed login, a
-// folder made, a copy of the shipped payslip template downloaded and uploaded, renamed, moved, sent to the bin after
-// the confirmation box and restored; an upload over the shipped template and one reading a field the payslip lacks
-// are refused with their messages.
+// folder made, a copy of the shipped payslip template downloaded, retitled and uploaded, renamed, moved, sent to the
+// bin after the confirmation box and restored; an upload over the shipped template and one reading a field the
+// payslip lacks are refused with their messages. With the payslip setting pointed at the copy, an employee's payslip
+// prints with the copy's title.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import {
+    abrirPagina,
+    criarEmpresaDemo,
+    entrarColaborador,
+    iniciarNavegador,
+    iniciarServidor,
+    loginsImpressos,
+} from './support/servidor.mjs';
+
+// The shipped payslip's title and the one the installation's copy prints in its place.
+const TITULO_SISTEMA = 'Recibo de Pagamento de Salário';
+const TITULO_COPIA = 'Holerite Modelo da Empresa';
 
 describe('repositório de relatórios na empresa de demonstração', () => {
     let empresa;
@@ -118,7 +131,10 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             await page.getByText('Nova pasta', { exact: true }).click();
             await page.locator('#BLOCOARVORE a', { hasText: 'Arquivo morto' }).waitFor();
             await abrirPasta(page, 'Cópias');
-            await page.setInputFiles('#UPMODELO', original);
+            assert.ok(texto.includes(TITULO_SISTEMA));
+            const copia = join(pasta, 'holerite-empresa.json');
+            writeFileSync(copia, texto.replace(TITULO_SISTEMA, TITULO_COPIA));
+            await page.setInputFiles('#UPMODELO', copia);
             await page.locator('#TXTNOMEMODELO').fill('Holerite da empresa');
             await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
             assert.equal(await alerta(() => page.getByText('Enviar modelo', { exact: true }).click()),
@@ -156,4 +172,57 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             assert.deepEqual(erros, []);
             await context.close();
         });
+
+    // A statement on the demo company's schema, as its administrator runs it; answers the rows' text.
+    const psql = (sql) =>
+        execFileSync('psql', ['-qAt', '-v', 'ON_ERROR_STOP=1', '-c', `set search_path to ${empresa.schema}`, '-c', sql],
+            { encoding: 'utf8' }).trim();
+
+    test('com o holerite apontado para a cópia, o recibo da colaboradora sai com ela', { timeout: 120000 }, async () => {
+        // The copy the test above left in "Cópias", bound to the payslip document.
+        const copia = psql("select id || ':' || nomeArquivo from relatorios where nome = 'Holerite nosso'");
+        assert.match(copia, /^\d+:RptContraCheque$/);
+        psql(`update portal_configuracao set idModeloReciboPag = ${copia.split(':')[0]}`);
+
+        const colaboradora = loginsImpressos(empresa).find((l) => l.perfil === 'Colaborador (equipe Produção)');
+        assert.ok(colaboradora);
+        const { page, fechar } = await abrirPagina(navegador, servidor.url);
+        const alertas = [];
+        page.on('dialog', async (d) => {
+            alertas.push(d.message());
+            await d.accept();
+        });
+        await entrarColaborador(page, servidor.url, colaboradora);
+        await page.locator('#LNKMENURELRECIBOPAGAMENTO').click();
+        await page.locator('#DBGRECIBOSATUAIS').waitFor();
+
+        // The printed PDF: the one the viewer's frame loads, taken on its way there, or the file at the one-time
+        // address a viewer without the frame names.
+        let pdf = null;
+        await page.route('**/qx/cache/**', async (route) => {
+            const resposta = await route.fetch();
+            const corpo = await resposta.body();
+            if (corpo.subarray(0, 5).toString() === '%PDF-') pdf = corpo;
+            await route.fulfill({ response: resposta, body: corpo });
+        });
+        await page.locator('#DBGRECIBOSATUAIS a[id^="LNKGRID"]').first().click();
+        await page.waitForSelector('iframe.pdfFrame, #LBLURL', { timeout: 30000 });
+        if (await page.locator('#LBLURL').count()) {
+            await page.unroute('**/qx/cache/**');
+            const url = await page.locator('#LBLURL').innerText();
+            pdf = Buffer.from(await page.evaluate(
+                async (u) => Array.from(new Uint8Array(await (await fetch(u)).arrayBuffer())), url));
+        }
+        for (let i = 0; i < 100 && !pdf; ++i) await page.waitForTimeout(100);
+        assert.ok(pdf, `o visualizador não carregou o PDF: ${alertas.join('\n')}`);
+        const arquivo = join(pasta, 'recibo.pdf');
+        writeFileSync(arquivo, pdf);
+        const texto = execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', arquivo, '-'], { encoding: 'utf8' });
+        assert.ok(texto.includes(TITULO_COPIA), texto);
+        assert.ok(!texto.includes(TITULO_SISTEMA), texto);
+        assert.ok(texto.toUpperCase().includes(colaboradora.nome.toUpperCase()), texto);
+        assert.match(texto, /Valor líquido\s+[\d.]+,\d\d/);
+        assert.deepEqual(alertas, []);
+        await fechar();
+    });
 });
