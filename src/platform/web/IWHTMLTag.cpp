@@ -18,33 +18,51 @@ bool isVoidElement(std::string_view name)
 
 } // namespace
 
+namespace
+{
+
+// The entity of a character that HTML text and attribute values must not hold as it is, or null.
+const char* entidadeHtml(char c)
+{
+    switch (c)
+    {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return nullptr;
+    }
+}
+
+// Appends the text escaped, copying the runs between special characters whole: page rendering escapes every text
+// and attribute, so this runs over most of each page's bytes.
+void acrescentarEscapado(std::string& out, std::string_view text)
+{
+    size_t inicio = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (const char* entidade = entidadeHtml(text[i]))
+        {
+            out.append(text.substr(inicio, i - inicio));
+            out += entidade;
+            inicio = i + 1;
+        }
+    out.append(text.substr(inicio));
+}
+
+} // namespace
+
 std::string HTMLEncode(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 16);
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    acrescentarEscapado(out, text);
     return out;
 }
 
@@ -238,7 +256,7 @@ void TIWHTMLTag::Render(std::string& out) const
             if (a.value)
             {
                 out += "=\"";
-                out += HTMLEncode(*a.value);
+                acrescentarEscapado(out, *a.value);
                 out += '"';
             }
         }
@@ -253,7 +271,10 @@ void TIWHTMLTag::Render(std::string& out) const
         else
         {
             const auto& text = std::get<Text>(node);
-            out += text.raw ? text.text : HTMLEncode(text.text);
+            if (text.raw)
+                out += text.text;
+            else
+                acrescentarEscapado(out, text.text);
         }
     }
     if (!fTagName.empty())

@@ -4,6 +4,8 @@
 #include "IWServer.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
@@ -198,6 +200,24 @@ TEST_F(ControlsTest, HiddenControlsExtraParamsAndTagHandler)
 TEST(HTMLTag, JavaScriptStringCannotCloseTheScript)
 {
     EXPECT_EQ(JavaScriptString("a\"b\\c\n</script><!--'"), "\"a\\\"b\\\\c\\n\\u003c/script\\u003e\\u003c!--\\u0027\"");
+}
+
+TEST(HTMLTag, EverySpecialCharacterIsEscapedWhereverItStands)
+{
+    for (const auto& [texto, esperado] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"", ""},
+             {"ação", "ação"},
+             {"&", "&amp;"},
+             {"<b>&&'\"", "&lt;b&gt;&amp;&amp;&#39;&quot;"},
+             {"a & b <c> \"d\" 'e' f", "a &amp; b &lt;c&gt; &quot;d&quot; &#39;e&#39; f"}})
+    {
+        EXPECT_EQ(HTMLEncode(texto), esperado) << texto;
+        TIWHTMLTag tag("span");
+        tag.AddStringParam("title", texto);
+        tag.AddText(texto);
+        tag.AddRawHTML("<br>");
+        EXPECT_EQ(tag.Render(), "<span title=\"" + std::string(esperado) + "\">" + esperado + "<br></span>") << texto;
+    }
 }
 
 TEST(HTMLTag, ChildrenAndAttributesCanBeReworked)
