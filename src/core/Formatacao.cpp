@@ -22,6 +22,9 @@ namespace
 
 std::string doisDigitos(int v)
 {
+    // Dates fill grids cell by cell; the common case needs no formatted print.
+    if (v >= 0 && v < 100)
+        return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
