@@ -215,6 +215,7 @@ public:
     }
     void rodar()
     {
+        setGravacaoAdiada(true);
         carregarConsultas();
         setPessoaProc(1);
         grupoBatimento->Locate("id", Variant(1));

@@ -1,9 +1,11 @@
 #include "ADOQuery.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -114,15 +116,107 @@ std::string recusa(const TFieldDef& d, const Variant& v)
 }
 
 // "key = $k AND ..." over the values the keys had when the edit started.
-std::string condicaoChaves(TADOQuery& q, const TTabelaAtualizacao& alvo, TVinculo& v)
+// The value a column answers for a value written to it, when that can be told without asking the database: whole
+// seconds for timestamps (what the parameter carries), fixed-width text padded with blanks, empty text as null.
+// Nothing for what only the database can tell (numbers with a scale, binary data, text past its limit, text that is
+// not plain ASCII, whose width in characters depends on the encoding).
+std::optional<Variant> respostaDaColuna(const Variant& v, const TFieldDef& d)
+{
+    std::string texto;
+    if (!EscreverValorPg(v, texto))
+        return Variant::Null();
+    switch (d.oid)
+    {
+    case PgOid::Int4:
+    case PgOid::Int8:
+        if (v.tipo() != TVarType::varInt64 ||
+            (d.oid == PgOid::Int4 && (v.asInteger() < INT32_MIN || v.asInteger() > INT32_MAX)))
+            return std::nullopt;
+        break;
+    case PgOid::Timestamp:
+        if (v.tipo() != TVarType::varDate)
+            return std::nullopt;
+        break;
+    case PgOid::Text:
+    case PgOid::Varchar:
+    case PgOid::Bpchar: {
+        if (v.tipo() != TVarType::varString)
+            return std::nullopt;
+        for (unsigned char c : texto)
+            if (c >= 0x80)
+                return std::nullopt;
+        if (d.oid != PgOid::Text && d.typmod >= 4)
+        {
+            const auto limite = static_cast<size_t>(d.typmod - 4);
+            if (texto.size() > limite)
+                return std::nullopt;
+            if (d.oid == PgOid::Bpchar)
+                texto.resize(limite, ' ');
+        }
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return LerValorPg(texto.c_str(), static_cast<int>(texto.size()), d.oid, d.tipo);
+}
+
+// The array type a column's values travel in when kept updates are written together; empty for a type that is not
+// kept.
+std::string tipoDoArray(TPgOid oid)
+{
+    switch (oid)
+    {
+    case PgOid::Int4:
+        return "integer[]";
+    case PgOid::Int8:
+        return "bigint[]";
+    case PgOid::Timestamp:
+        return "timestamp[]";
+    case PgOid::Text:
+    case PgOid::Varchar:
+    case PgOid::Bpchar:
+        return "text[]";
+    default:
+        return "";
+    }
+}
+
+// One element of an array literal.
+void adicionarElemento(std::string& literal, const Variant& v)
+{
+    literal += literal.size() > 1 ? "," : "";
+    std::string texto;
+    if (!EscreverValorPg(v, texto))
+    {
+        literal += "NULL";
+        return;
+    }
+    literal += '"';
+    for (char c : texto)
+    {
+        if (c == '"' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    literal += '"';
+}
+
+// The key columns a target finds its rows by.
+std::vector<std::string> colunasChave(const TTabelaAtualizacao& alvo)
 {
     std::vector<std::string> chaves = alvo.chaves;
     if (chaves.empty() && !alvo.identidade.empty())
         chaves.push_back(alvo.identidade);
     if (chaves.empty())
         throw EDatabaseError("A tabela " + alvo.tabela + " não tem chave para localizar o registro");
+    return chaves;
+}
+
+std::string condicaoChaves(TADOQuery& q, const TTabelaAtualizacao& alvo, TVinculo& v)
+{
     std::string onde;
-    for (const auto& nomeChave : chaves)
+    for (const auto& nomeChave : colunasChave(alvo))
     {
         TField* f = q.FindField(nomeChave);
         if (!f)
@@ -221,6 +315,8 @@ TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string
 
 void TADOQuery::abrirDados()
 {
+    // Filling the data set again renumbers its rows: what is kept goes to the table first.
+    gravarPendentes();
     TConexaoLease lease = obterConexao();
     TVinculo v;
     vincularParametros(fPg, fParams, v);
@@ -321,6 +417,11 @@ void TADOQuery::gravarRegistro()
     auto daTabela = [&](const TField& f) { return oid == 0 || f.definicao().tabelaOid == oid; };
 
     const bool insercao = State() == TDataSetState::dsInsert;
+    if (!insercao && fAdiar && adiarAtualizacao(oid))
+        return;
+    // A row written at once takes back what the table answers for every column: its kept changes go first.
+    if (!insercao && fPendentes.count(linhaCorrente()))
+        gravarPendentes(*lease);
     TVinculo v;
     std::string colunas, marcas, sets;
     for (int campo : camposModificados())
@@ -366,6 +467,11 @@ void TADOQuery::excluirRegistro()
         resolverTabelaAtualizacao();
     if (!fAlvo)
         throw EDatabaseError("Não foi possível determinar a tabela de atualização da consulta");
+    if (const auto it = fPendentes.find(linhaCorrente()); it != fPendentes.end())
+    {
+        fChavesPendentes.erase(it->second.chave);
+        fPendentes.erase(it);
+    }
     TConexaoLease lease = obterConexao();
     TVinculo v;
     const std::string onde = condicaoChaves(*this, *fAlvo, v);
@@ -373,6 +479,137 @@ void TADOQuery::excluirRegistro()
             .afetadas() == 0)
         throw EDatabaseError("Registro não localizado para exclusão. Ele pode ter sido alterado ou excluído desde a "
                              "última leitura.");
+}
+
+bool TADOQuery::adiarAtualizacao(TPgOid oidTabela)
+{
+    const std::vector<std::string> nomesChave = colunasChave(*fAlvo);
+    std::vector<int> chaves;
+    std::string chave;
+    for (const auto& nome : nomesChave)
+    {
+        TField* f = FindField(nome);
+        if (!f || tipoDoArray(f->definicao().oid).empty())
+            return false;
+        std::string texto;
+        if (!EscreverValorPg(valorOriginal(f->Index()), texto))
+            return false;
+        chaves.push_back(f->Index());
+        chave += texto + '\x1f';
+    }
+    std::vector<std::pair<int, Variant>> respostas;
+    for (int campo : camposModificados())
+    {
+        const TFieldDef& d = Fields(campo).definicao();
+        if (oidTabela != 0 && d.tabelaOid != oidTabela)
+            continue;
+        if (std::find(chaves.begin(), chaves.end(), campo) != chaves.end())
+            return false;
+        std::optional<Variant> resposta = respostaDaColuna(bufferEdicao()[static_cast<size_t>(campo)], d);
+        if (!resposta)
+            return false;
+        respostas.emplace_back(campo, std::move(*resposta));
+    }
+    if (respostas.empty())
+        return true;
+    const size_t linha = linhaCorrente();
+    auto it = fPendentes.find(linha);
+    if (it == fPendentes.end())
+    {
+        // Two stored rows of one key would meet the same table row in one statement; the second goes at once.
+        if (!fChavesPendentes.insert(chave).second)
+            return false;
+        it = fPendentes.emplace(linha, TPendente{{}, chave}).first;
+    }
+    for (auto& [campo, valor] : respostas)
+    {
+        bufferEdicao()[static_cast<size_t>(campo)] = std::move(valor);
+        if (std::find(it->second.campos.begin(), it->second.campos.end(), campo) == it->second.campos.end())
+            it->second.campos.push_back(campo);
+    }
+    return true;
+}
+
+void TADOQuery::gravarPendentes()
+{
+    if (fPendentes.empty())
+        return;
+    TConexaoLease lease = obterConexao();
+    gravarPendentes(*lease);
+}
+
+void TADOQuery::gravarPendentes(TADOConnection& c)
+{
+    if (fPendentes.empty())
+        return;
+    // Taken out first: a failed write leaves nothing to be written again by a later call.
+    const std::map<size_t, TPendente> pendentes = std::exchange(fPendentes, {});
+    fChavesPendentes.clear();
+
+    std::vector<int> colunas;
+    for (const auto& [linha, p] : pendentes)
+        colunas.insert(colunas.end(), p.campos.begin(), p.campos.end());
+    std::sort(colunas.begin(), colunas.end());
+    colunas.erase(std::unique(colunas.begin(), colunas.end()), colunas.end());
+    std::vector<int> chaves;
+    for (const auto& nome : colunasChave(*fAlvo))
+        chaves.push_back(FieldByName(nome).Index());
+
+    // One array per key column, and per changed column one of flags (changed in that row) and one of values.
+    std::vector<std::string> arrays(chaves.size() + 2 * colunas.size(), "{");
+    for (const auto& [linha, p] : pendentes)
+    {
+        const Variant* valores = valoresDaLinha(linha);
+        for (size_t k = 0; k < chaves.size(); ++k)
+            adicionarElemento(arrays[k], valores[chaves[k]]);
+        for (size_t k = 0; k < colunas.size(); ++k)
+        {
+            const bool mudou = std::find(p.campos.begin(), p.campos.end(), colunas[k]) != p.campos.end();
+            std::string& flags = arrays[chaves.size() + 2 * k];
+            flags += flags.size() > 1 ? ",t" : "t";
+            if (!mudou)
+                flags.back() = 'f';
+            adicionarElemento(arrays[chaves.size() + 2 * k + 1], mudou ? valores[colunas[k]] : Variant::Null());
+        }
+    }
+    std::string sets, fontes, nomes, onde;
+    int parametro = 0;
+    const auto fonte = [&](const std::string& tipo, const std::string& nome) {
+        fontes += (fontes.empty() ? "$" : ", $") + std::to_string(++parametro) + "::" + tipo;
+        nomes += (nomes.empty() ? "" : ", ") + nome;
+    };
+    for (size_t k = 0; k < chaves.size(); ++k)
+    {
+        const TField& f = Fields(chaves[k]);
+        fonte(tipoDoArray(f.definicao().oid), "k" + std::to_string(k));
+        onde += (onde.empty() ? "t." : " AND t.") + QuotedIdent(f.FieldName()) + " = u.k" + std::to_string(k);
+    }
+    for (size_t k = 0; k < colunas.size(); ++k)
+    {
+        const TField& f = Fields(colunas[k]);
+        const std::string n = std::to_string(k);
+        fonte("boolean[]", "m" + n);
+        fonte(tipoDoArray(f.definicao().oid), "v" + n);
+        sets += (sets.empty() ? "" : ", ") + QuotedIdent(f.FieldName()) + " = CASE WHEN u.m" + n + " THEN u.v" + n +
+                " ELSE t." + QuotedIdent(f.FieldName()) + " END";
+    }
+    for (std::string& a : arrays)
+        a += '}';
+    std::vector<const char*> valores;
+    for (const std::string& a : arrays)
+        valores.push_back(a.c_str());
+    const std::string sql = "UPDATE " + fAlvo->tabela + " AS t SET " + sets + " FROM unnest(" + fontes + ") AS u(" +
+                            nomes + ") WHERE " + onde;
+    if (c.executar(sql, static_cast<int>(valores.size()), valores.data()).afetadas() !=
+        static_cast<int64_t>(pendentes.size()))
+        throw EDatabaseError("Registro não localizado para atualização. Ele pode ter sido alterado ou excluído desde "
+                             "a última leitura.");
+}
+
+void TADOQuery::descartarPendentes()
+{
+    fPendentes.clear();
+    fChavesPendentes.clear();
 }
 
 // ---- TADOStoredProc -------------------------------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include "SqlParams.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // A connection lent for a while; handing it back happens when the lease ends (destroyed or `liberar`).
@@ -78,6 +80,19 @@ public:
     int64_t ExecSQL();
     int64_t RowsAffected() const { return fAfetadas; }
 
+    // Deferred updates, for a data set whose rows are edited many times before anyone reads the table again: a post
+    // of an existing row keeps its changes in memory, with the values the table would have answered (whole seconds,
+    // padded fixed-width text, empty text as null), and gravarPendentes writes every kept row in one statement. A
+    // change the data set cannot predict the table's answer for (numbers with a scale, binary data, a key that is
+    // not a plain integer or text) writes what is kept and then itself at once, as without deferral. Inserts and
+    // deletes are always written at once. What is kept must be written or discarded before the data set is closed;
+    // reopening writes it first, and destroying the query discards it.
+    void setAtualizacoesAdiadas(bool adiar) { fAdiar = adiar; }
+    bool atualizacoesAdiadas() const { return fAdiar; }
+    void gravarPendentes();
+    void descartarPendentes();
+    size_t linhasPendentes() const { return fPendentes.size(); }
+
 protected:
     void abrirDados() override;
     void gravarRegistro() override;
@@ -94,6 +109,18 @@ private:
     void verificarValoresRecusados();
     void copiarRetorno(const TPgResult& r);
     TPgOid oidTabela(TADOConnection& c);
+    bool adiarAtualizacao(TPgOid oidTabela);
+    void gravarPendentes(TADOConnection& c);
+
+    // Per stored row with kept changes, the columns changed.
+    struct TPendente
+    {
+        std::vector<int> campos;
+        std::string chave;
+    };
+    std::map<size_t, TPendente> fPendentes;
+    std::unordered_set<std::string> fChavesPendentes;
+    bool fAdiar = false;
 
     TADOConnection* fConexao = nullptr;
     TFornecedorConexao fFornecedor;

@@ -205,6 +205,10 @@ protected:
     // The row being edited, where a write-back stores what the database answered (identity, defaults).
     std::vector<Variant>& bufferEdicao() { return fBuffer; }
     void limparLinhas();
+    // The stored row under the cursor: its number stays the same until the data set is filled again, whatever is
+    // deleted or filtered meanwhile. And the values of a stored row.
+    size_t linhaCorrente() const { return fVisiveis[fPos]; }
+    const Variant* valoresDaLinha(size_t linhaArmazenada) const { return linha(linhaArmazenada); }
 
 private:
     friend class TField;

@@ -157,8 +157,22 @@ void TPontoProgramado::carregarConsultas()
     espNoturnas = &espelho->FieldByName("qtdhorasadicnoturno");
 }
 
+void TPontoProgramado::gravarEspelho()
+{
+    if (espelho)
+        espelho->gravarPendentes();
+}
+
+void TPontoProgramado::abandonarConsultas()
+{
+    if (espelho)
+        espelho->descartarPendentes();
+    fecharConsultas();
+}
+
 void TPontoProgramado::fecharConsultas()
 {
+    gravarEspelho();
     escalas.reset();
     formacao.reset();
     espelho.reset();
@@ -195,7 +209,7 @@ void TPontoProgramado::processar()
     }
     catch (...)
     {
-        fecharConsultas();
+        abandonarConsultas();
         throw;
     }
     fecharConsultas();

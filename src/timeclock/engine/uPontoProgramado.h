@@ -54,6 +54,10 @@ public:
     virtual void processar();
     void carregarConsultas() override;
     void fecharConsultas() override;
+    // Closes the datasets of a run that failed: what the mirror kept unwritten is dropped, not written.
+    void abandonarConsultas();
+    // Writes what the mirror keeps unwritten; closing the datasets does it too.
+    void gravarEspelho();
     void setPessoaProc(int idPessoa) override;
 
     // Lays down the programmed days of the person on whom `pessoas` stands (`setPessoaProc` called).

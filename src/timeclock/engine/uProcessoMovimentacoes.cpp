@@ -39,6 +39,7 @@ void TProcessoMovimentacoes::carregarConsultas()
     espelho = std::make_unique<TExADOQuery>();
     espelho->setConnection(&fConexao);
     espelho->setSQL(sql + " order by ep.idPessoa, dataPonto");
+    espelho->setAtualizacoesAdiadas(fGravacaoAdiada);
     espelho->ParamByName("P0").setValue(Variant(fDataInicio));
     espelho->ParamByName("P1").setValue(Variant(fDataFim));
     espelho->Open();

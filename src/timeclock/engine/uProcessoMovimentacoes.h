@@ -27,6 +27,10 @@ public:
     TDateTime getHorasAfastamento();
 
     TExADOQuery* getEspelho() const { return espelho.get(); }
+    // Keeps the mirror's posts in memory until the programmed-day stage writes them (gravarEspelho, or closing the
+    // datasets), one statement for all the kept rows instead of one per post. Set before carregarConsultas; for
+    // drivers that read the mirror from the table only after writing it.
+    void setGravacaoAdiada(bool adiar) { fGravacaoAdiada = adiar; }
 
 protected:
     std::unique_ptr<TExADOQuery> fMovimentacoesProc;
@@ -38,6 +42,7 @@ protected:
     TField* movCaracteristica = nullptr;
     TField* movQtdHoras = nullptr;
     bool fExisteMovimentacaoNoDia = false;
+    bool fGravacaoAdiada = false;
     // The mirror rows stay open until the programmed-day stage releases them.
     std::unique_ptr<TExADOQuery> espelho;
     TField* espIdPessoa = nullptr;

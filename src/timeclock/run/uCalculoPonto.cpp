@@ -96,6 +96,8 @@ TCalculoPonto::TCalculoPonto(TADOConnection& conexao, int idPeriodo, TDateTime d
             fIdCompetenciaPonto = std::stoi(r.valor(0, 0));
     }
     fForcarPeriodoAtual = true;
+    // Each stage posts the day it worked on; the run writes a person's days once, after the last stage.
+    setGravacaoAdiada(true);
 }
 
 TCalculoPonto::~TCalculoPonto() = default;
@@ -156,6 +158,7 @@ void TCalculoPonto::processar()
             carregarConsultas();
             excluirPontoProgramado();
             processarPessoas();
+            gravarEspelho();
             transacao.confirmar();
         }
         if (!errosSobre.empty())
@@ -168,7 +171,7 @@ void TCalculoPonto::processar()
     {
         addErro(std::string("Ocorreu a seguinte falha no processamento do ponto:\r") + e.what());
         finalizarProcessamento(trava);
-        fecharConsultas();
+        abandonarConsultas();
         throw;
     }
     finalizarProcessamento(trava);
@@ -241,6 +244,7 @@ void TCalculoPonto::processarPessoas()
             pessoas->setRecNo(rec);
             calcularPonto();
             pessoas->setRecNo(rec);
+            gravarEspelho();
         }
         if (controles.calcularEventos)
             gravarEventos();
