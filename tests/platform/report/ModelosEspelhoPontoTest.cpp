@@ -6,7 +6,9 @@
 #include "PdfRelatorio.h"
 #include "support/DadosRelatorioTeste.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -232,4 +234,48 @@ TEST_F(ModelosEspelhoPonto, PunchListLayout)
     for (const char* trecho : {"\"Marcações registradas no ponto\"", "\"08:40  12:00  17:00", "\"13:00\"",
                                "\"Esquecimento de batimento\"", "\"Batimento desconsiderado\""})
         EXPECT_NE(dump.find(trecho), std::string::npos) << trecho;
+}
+
+// A whole month of one person does not fit one landscape page with the schedules, the bands, the bank and the
+// signature: whatever flows over goes to the next page, whose header names the person, and nothing on any page
+// reaches into the page footer.
+TEST_F(ModelosEspelhoPonto, FullMonthFlowsOverWithoutRunningIntoTheFooter)
+{
+    std::vector<std::vector<Variant>> linhas;
+    for (int d = 1; d <= 31; ++d)
+        linhas.push_back(linha(pessoa(1), {dia(d), batida(d, 8, 0), batida(d, 12, 0), batida(d, 13, 0),
+                                           batida(d, 17, 0), nulo, nulo, hora(8, 0), nulo, nulo, nulo, nulo, nulo,
+                                           d % 7 == 0 ? "Atestado médico (04:00)\rEsquecimento de batimento" : ""}));
+    auto modelo = diasPadrao();
+    auto dias = std::make_unique<TDataSet>();
+    for (const auto& def : modelo->FieldDefs())
+        dias->addFieldDef(def.nome, def.tipo, def.tamanho);
+    dias->CreateDataSet();
+    for (const auto& l : linhas)
+    {
+        dias->Append();
+        for (size_t i = 0; i < l.size(); ++i)
+            dias->Fields(static_cast<int>(i)).setValue(l[i]);
+        dias->Post();
+    }
+    dias->First();
+    const std::string dump = imprimir("RptEspelhoPonto.json", *dias);
+
+    const size_t segunda = dump.find("\npage 2 ");
+    ASSERT_NE(segunda, std::string::npos);
+    // The page holding the signature says whose mirror it is.
+    EXPECT_NE(dump.find("\"000123 - ANA SOUZA\"", segunda), std::string::npos);
+    EXPECT_NE(dump.find("\"31/03 dom\""), std::string::npos);
+    EXPECT_NE(dump.find("\"Saldo atual\""), std::string::npos);
+    EXPECT_NE(dump.find("\"Assinatura do colaborador\""), std::string::npos);
+    std::istringstream linhasDump(dump);
+    const double rodape = 197.5; // the page footer's top: 210 mm less the bottom margin and its 5 mm band
+    for (std::string l; std::getline(linhasDump, l);)
+    {
+        double x = 0, y = 0, w = 0, h = 0;
+        char tipo[16] = {};
+        if (std::sscanf(l.c_str(), " %15s %lf %lf %lf %lf", tipo, &x, &y, &w, &h) == 5 &&
+            l.find("\"Versão 1.0\"") == std::string::npos)
+            EXPECT_LE(y + h, rodape + 0.001) << l;
+    }
 }
