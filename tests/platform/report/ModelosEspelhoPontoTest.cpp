@@ -75,9 +75,8 @@ std::vector<Variant> linha(std::vector<Variant> a, const std::vector<Variant>& b
     return a;
 }
 
-// Ana: a regular day, a late day (the irregularity's text) and a day with two justifications (two lines of remark).
-// Bruno: an absence.
-std::unique_ptr<TDataSet> diasPadrao()
+// The day columns of the standard layout.
+std::vector<std::pair<std::string, T>> camposPadrao()
 {
     auto campos = camposPessoa();
     for (const char* c : {"real_horarioEntrada", "real_intervEntrada", "real_intervSaida", "real_horarioSaida",
@@ -88,15 +87,23 @@ std::unique_ptr<TDataSet> diasPadrao()
     campos.emplace_back("bh_qtdCredito", T::ftDateTime);
     campos.emplace_back("bh_qtdDebito", T::ftDateTime);
     campos.emplace_back("observacao", T::ftString);
+    return campos;
+}
+
+// Ana: a regular day, a late day (the irregularity's text) and a day with two justifications (two lines of remark).
+// Bruno: an absence.
+std::unique_ptr<TDataSet> diasPadrao()
+{
     return dataSetTeste(
-        campos, {linha(pessoa(1), {dia(4), batida(4, 8, 0), batida(4, 12, 0), batida(4, 13, 0), batida(4, 18, 30), nulo,
-                                   nulo, hora(9, 30), hora(1, 30), nulo, nulo, batida(4, 1, 30), nulo, ""}),
-                 linha(pessoa(1), {dia(5), batida(5, 8, 40), batida(5, 12, 0), batida(5, 13, 0), batida(5, 17, 0), nulo,
-                                   nulo, hora(7, 20), nulo, hora(0, 40), nulo, nulo, batida(5, 0, 40), "ATRASO"}),
-                 linha(pessoa(1), {dia(6), batida(6, 8, 0), batida(6, 12, 0), nulo, nulo, nulo, nulo, hora(4, 0), nulo,
-                                   hora(4, 0), nulo, nulo, nulo, "Atestado médico (04:00)\rEsquecimento de batimento"}),
-                 linha(pessoa(2), {dia(4), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, hora(8, 0), nulo, nulo,
-                                   batida(4, 8, 0), "FALTA"})});
+        camposPadrao(),
+        {linha(pessoa(1), {dia(4), batida(4, 8, 0), batida(4, 12, 0), batida(4, 13, 0), batida(4, 18, 30), nulo, nulo,
+                           hora(9, 30), hora(1, 30), nulo, nulo, batida(4, 1, 30), nulo, ""}),
+         linha(pessoa(1), {dia(5), batida(5, 8, 40), batida(5, 12, 0), batida(5, 13, 0), batida(5, 17, 0), nulo, nulo,
+                           hora(7, 20), nulo, hora(0, 40), nulo, nulo, batida(5, 0, 40), "ATRASO"}),
+         linha(pessoa(1), {dia(6), batida(6, 8, 0), batida(6, 12, 0), nulo, nulo, nulo, nulo, hora(4, 0), nulo,
+                           hora(4, 0), nulo, nulo, nulo, "Atestado médico (04:00)\rEsquecimento de batimento"}),
+         linha(pessoa(2), {dia(4), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo, hora(8, 0), nulo, nulo,
+                           batida(4, 8, 0), "FALTA"})});
 }
 
 // The punch-list rows: the registered punches, then each treated punch (the first on the day's row, further ones on
@@ -246,19 +253,7 @@ TEST_F(ModelosEspelhoPonto, FullMonthFlowsOverWithoutRunningIntoTheFooter)
         linhas.push_back(linha(pessoa(1), {dia(d), batida(d, 8, 0), batida(d, 12, 0), batida(d, 13, 0),
                                            batida(d, 17, 0), nulo, nulo, hora(8, 0), nulo, nulo, nulo, nulo, nulo,
                                            d % 7 == 0 ? "Atestado médico (04:00)\rEsquecimento de batimento" : ""}));
-    auto modelo = diasPadrao();
-    auto dias = std::make_unique<TDataSet>();
-    for (const auto& def : modelo->FieldDefs())
-        dias->addFieldDef(def.nome, def.tipo, def.tamanho);
-    dias->CreateDataSet();
-    for (const auto& l : linhas)
-    {
-        dias->Append();
-        for (size_t i = 0; i < l.size(); ++i)
-            dias->Fields(static_cast<int>(i)).setValue(l[i]);
-        dias->Post();
-    }
-    dias->First();
+    auto dias = dataSetTeste(camposPadrao(), linhas);
     const std::string dump = imprimir("RptEspelhoPonto.json", *dias);
 
     const size_t segunda = dump.find("\npage 2 ");
