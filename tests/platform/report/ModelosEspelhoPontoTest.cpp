@@ -271,6 +271,8 @@ TEST_F(ModelosEspelhoPonto, FullMonthFlowsOverWithoutRunningIntoTheFooter)
         char tipo[16] = {};
         if (std::sscanf(l.c_str(), " %15s %lf %lf %lf %lf", tipo, &x, &y, &w, &h) == 5 &&
             l.find("\"Versão 1.0\"") == std::string::npos)
+        {
             EXPECT_LE(y + h, rodape + 0.001) << l;
+        }
     }
 }
