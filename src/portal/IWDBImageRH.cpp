@@ -3,9 +3,7 @@
 #include "IWAppForm.h"
 #include "IWApplication.h"
 #include "IWRenderContext.h"
-
-#include <filesystem>
-#include <fstream>
+#include "uExceptions.h"
 
 std::string tipoImagem(std::string_view bytes)
 {
@@ -18,23 +16,30 @@ std::string tipoImagem(std::string_view bytes)
     return {};
 }
 
-namespace
-{
-
-// The picture as a one-time file of the session; empty when it cannot be written.
-std::string enderecoImagem(TIWApplication& app, const std::string& bytes, const std::string& tipo)
+std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo)
 {
     const std::string extensao = tipo == "image/jpeg" ? ".jpg" : tipo == "image/png" ? ".png" : ".gif";
-    const std::filesystem::path arquivo = std::filesystem::path(app.CacheDir()) / ("img" + RandomHex(12) + extensao);
-    std::ofstream out(arquivo, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        return {};
-    out.close();
-    return app.CacheFile(arquivo.string(), tipo, "imagem" + extensao);
+    if (!fArquivo || bytes != fConteudo)
+    {
+        fArquivo.reset();
+        fConteudo.clear();
+        try
+        {
+            auto arquivo = std::make_unique<TIWPrivateFile>(app.CacheDir(), extensao);
+            arquivo->Write(bytes.data(), bytes.size());
+            arquivo->Close();
+            fArquivo = std::move(arquivo);
+            fConteudo = bytes;
+        }
+        catch (const EBaseException&)
+        {
+            // Without the file the page shows the blank picture.
+            return {};
+        }
+    }
+    // The file stays for the renders to come: only the address is spent when served.
+    return app.CacheFile(fArquivo->Path(), tipo, "imagem" + extensao, false);
 }
-
-} // namespace
 
 const TNotifyEvent* TIWDBImageRH::EventHandler(TIWEventKind kind) const
 {
@@ -49,7 +54,7 @@ std::unique_ptr<TIWHTMLTag> TIWDBImageRH::RenderHTML(TIWRenderContext& context)
     {
         const std::string bytes = campo->AsString();
         if (const std::string tipo = tipoImagem(bytes); !tipo.empty())
-            src = enderecoImagem(context.Form().Application(), bytes, tipo);
+            src = endereco(context.Form().Application(), bytes, tipo);
     }
     if (src.empty())
         src = BlankImageURL;

@@ -4,6 +4,9 @@
 // BlankImageURL, or an empty span when there is none. A Container wraps the picture when the theme needs one.
 #include "DataSet.h"
 #include "IWControls.h"
+#include "IWPrivateFile.h"
+
+class TIWApplication;
 
 class TIWDBImageRH : public TIWControl
 {
@@ -21,6 +24,14 @@ public:
 
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+
+private:
+    // The picture's file in the session's cache folder, kept while the field holds the same bytes: every render
+    // hands out a new one-time address to it instead of writing the picture again. It goes with the control.
+    std::unique_ptr<TIWPrivateFile> fArquivo;
+    std::string fConteudo;
+
+    std::string endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo);
 };
 
 // The content type of a picture by its first bytes: JPEG, PNG and GIF; empty for anything else.

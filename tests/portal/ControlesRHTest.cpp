@@ -18,6 +18,8 @@
 #include "uDrawPopUpGrid.h"
 #include "uLookupCheckBoxs.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace
@@ -187,6 +189,49 @@ TEST_F(ControlesRHTest, ControlesDeDadosMostramOCampoComoEleSeExibe)
     EXPECT_EQ(tipoImagem("\x89PNG\r\n\x1A\n..."), "image/png");
     EXPECT_EQ(tipoImagem("GIF89a"), "image/gif");
     EXPECT_EQ(tipoImagem("<svg"), "");
+}
+
+// The picture goes to one file of the session's cache folder while the field holds the same bytes: a page rendered
+// again and again must not pile a new file up each time, though every render gets an address of its own.
+TEST_F(ControlesRHTest, FotoReaproveitaOArquivoEnquantoOsBytesSaoOsMesmos)
+{
+    TDataSet ds;
+    ds.addFieldDef("foto", TFieldType::ftBlob);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("foto").setAsString("\xFF\xD8\xFF\xE0primeira");
+    ds.Post();
+    TDataSource fonte{&ds};
+    auto* foto = form->Create<TIWDBImageRH>("imgFoto");
+    foto->DataSource = &fonte;
+    foto->DataField = "foto";
+    const auto arquivos = [this] {
+        std::vector<std::string> conteudos;
+        for (const auto& e : std::filesystem::directory_iterator(app.CacheDir()))
+        {
+            std::ifstream in(e.path(), std::ios::binary);
+            conteudos.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return conteudos;
+    };
+    const auto src = [](const std::string& html) {
+        const size_t i = html.find("src=\"") + 5;
+        return html.substr(i, html.find('"', i) - i);
+    };
+
+    const std::string primeiro = src(render(*foto));
+    const std::string segundo = src(render(*foto));
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_EQ(arquivos(), std::vector<std::string>{"\xFF\xD8\xFF\xE0primeira"});
+
+    // Other bytes replace the file; the control gone, its file goes too.
+    ds.Edit();
+    ds.FieldByName("foto").setAsString("GIF89asegunda");
+    ds.Post();
+    render(*foto);
+    EXPECT_EQ(arquivos(), std::vector<std::string>{"GIF89asegunda"});
+    form->FreeComponent(foto);
+    EXPECT_TRUE(arquivos().empty());
 }
 
 TEST_F(ControlesRHTest, ListaECheckbox)
