@@ -258,6 +258,19 @@ void TWebModelo::FreeRecycledItems()
             dono->FreeComponent(item);
 }
 
+void TWebModelo::FreeRecycledItems(const std::vector<TIWComponent*>& itens)
+{
+    for (TIWComponent* item : itens)
+    {
+        const auto it = std::find(recycledItems.begin(), recycledItems.end(), item);
+        if (it == recycledItems.end())
+            continue;
+        recycledItems.erase(it);
+        if (TIWComponent* dono = item->Owner())
+            dono->FreeComponent(item);
+    }
+}
+
 void TWebModelo::freeItemsLista(TStrings* lista)
 {
     freeListItems(lista);

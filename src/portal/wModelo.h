@@ -60,6 +60,8 @@ public:
     // The page frees these with itself, or earlier through FreeRecycledItems.
     void addToRecycledList(TIWComponent* obj);
     void FreeRecycledItems();
+    // Frees only those of the items that are still in the list, leaving the others for their owners' code.
+    void FreeRecycledItems(const std::vector<TIWComponent*>& itens);
     // Frees the items a string list carries and empties it; a null list is left alone.
     static void freeItemsLista(TStrings* lista);
 

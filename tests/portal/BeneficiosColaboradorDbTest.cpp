@@ -4,6 +4,7 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "DateTime.h"
+#include "IWApplication.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
 #include "uBeneficiosColaborador.h"
@@ -150,6 +151,34 @@ TEST_F(BeneficiosColaboradorDb, TheEmployeeSeesHisBenefitsAndTheMovementsOfTheCh
     b.evento("LNKVOLTAR");
     const std::string volta = b.get();
     EXPECT_NE(volta.find("id=\"CMBCOMPETENCIACOLAB\""), std::string::npos) << volta;
+}
+
+// Every render labels each offered benefit's row; the labels of the render before go, and nothing else of the page.
+TEST_F(BeneficiosColaboradorDb, RenderingTheListAgainAndAgainKeepsThePageTheSameSize)
+{
+    beneficio("VT1");
+    beneficio("VA1");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TwebHomeColaboradorListaBeneficios"), "aberta");
+    const auto componentes = [&b] {
+        size_t n = 0;
+        b.executar([&n] { n = WebApplication()->ActiveForm()->Components().size(); });
+        return n;
+    };
+    ASSERT_NE(b.get().find("Benefício VA1"), std::string::npos);
+    const size_t depoisDoPrimeiro = componentes();
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string pagina = b.get();
+        ASSERT_NE(pagina.find("Benefício VA1"), std::string::npos);
+        ASSERT_NE(pagina.find("Benefício VT1"), std::string::npos);
+    }
+    EXPECT_EQ(componentes(), depoisDoPrimeiro);
+    // The month choice survives, and the list still leads to the movements.
+    const std::string escolhido = b.evento("CMBCOMPETENCIACOLAB", "change", {{"CMBCOMPETENCIACOLAB", "1"}}).body;
+    EXPECT_NE(escolhido.find("selected>Abril/2015"), std::string::npos) << escolhido;
+    EXPECT_EQ(componentes(), depoisDoPrimeiro);
 }
 
 } // namespace
