@@ -280,8 +280,6 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
         fObservador(sql, n, valores);
     if (const auto& observador = observadorProcesso())
         observador(sql, n, valores);
-    if (mudaEsquema(sql))
-        esquecerPreparadas();
     const std::string* nome = preparada(sql, n, tipos);
     pg_result* r = nome ? PQexecPrepared(fConn, nome->c_str(), n, valores, nullptr, nullptr, 0)
                         : PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
@@ -321,6 +319,15 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     if (tipos)
         chave.append(reinterpret_cast<const char*>(tipos), static_cast<size_t>(n) * sizeof(TPgOid));
     auto it = fPreparadas.find(chave);
+    // A prepared text never changes tables: one that may forgets every prepared statement, its own count with them,
+    // whenever it runs, so it never reaches the uses that prepare it. Only the texts not prepared yet are read.
+    if (it != fPreparadas.end() && !it->second.nome.empty())
+        return &it->second.nome;
+    if (mudaEsquema(sql))
+    {
+        esquecerPreparadas();
+        it = fPreparadas.end();
+    }
     if (it == fPreparadas.end())
     {
         if (fPreparadas.size() < MAX_TEXTOS_CONTADOS)
@@ -328,8 +335,6 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
         return nullptr;
     }
     TPreparada& p = it->second;
-    if (!p.nome.empty())
-        return &p.nome;
     if (++p.usos < USOS_PARA_PREPARAR || fQtdPreparadas >= MAX_PREPARADAS || fProximaPreparada >= MAX_NOMES)
         return nullptr;
     const std::string nome = "qx_p" + std::to_string(++fProximaPreparada);
