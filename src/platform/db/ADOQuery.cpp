@@ -417,10 +417,12 @@ void TADOQuery::gravarRegistro()
     auto daTabela = [&](const TField& f) { return oid == 0 || f.definicao().tabelaOid == oid; };
 
     const bool insercao = State() == TDataSetState::dsInsert;
-    if (!insercao && fAdiar && adiarAtualizacao(oid))
+    bool outraLinhaGuarda = false;
+    if (!insercao && fAdiar && adiarAtualizacao(oid, outraLinhaGuarda))
         return;
-    // A row written at once takes back what the table answers for every column: its kept changes go first.
-    if (!insercao && fPendentes.count(linhaCorrente()))
+    // A row written at once takes back what the table answers for every column: its kept changes go first, and so do
+    // those another stored row of the same key kept, which would otherwise be written over this one later.
+    if (!insercao && (outraLinhaGuarda || fPendentes.count(linhaCorrente())))
         gravarPendentes(*lease);
     TVinculo v;
     std::string colunas, marcas, sets;
@@ -481,7 +483,7 @@ void TADOQuery::excluirRegistro()
                              "última leitura.");
 }
 
-bool TADOQuery::adiarAtualizacao(TPgOid oidTabela)
+bool TADOQuery::adiarAtualizacao(TPgOid oidTabela, bool& outraLinhaGuarda)
 {
     const std::vector<std::string> nomesChave = colunasChave(*fAlvo);
     std::vector<int> chaves;
@@ -518,7 +520,10 @@ bool TADOQuery::adiarAtualizacao(TPgOid oidTabela)
     {
         // Two stored rows of one key would meet the same table row in one statement; the second goes at once.
         if (!fChavesPendentes.insert(chave).second)
+        {
+            outraLinhaGuarda = true;
             return false;
+        }
         it = fPendentes.emplace(linha, TPendente{{}, chave}).first;
     }
     for (auto& [campo, valor] : respostas)

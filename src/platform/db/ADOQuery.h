@@ -109,7 +109,7 @@ private:
     void verificarValoresRecusados();
     void copiarRetorno(const TPgResult& r);
     TPgOid oidTabela(TADOConnection& c);
-    bool adiarAtualizacao(TPgOid oidTabela);
+    bool adiarAtualizacao(TPgOid oidTabela, bool& outraLinhaGuarda);
     void gravarPendentes(TADOConnection& c);
 
     // Per stored row with kept changes, the columns changed.

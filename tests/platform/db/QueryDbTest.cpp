@@ -294,3 +294,15 @@ TEST_F(AtualizacaoAdiadaDb, DescartarNaoGravaELinhaSumidaFalhaNaGravacao)
     q->Open();
     EXPECT_EQ(q->FieldByName("nota").AsString(), "novo");
 }
+
+TEST_F(AtualizacaoAdiadaDb, DuasLinhasDaMesmaChaveGravamNaOrdemDosPosts)
+{
+    // The same table row read twice: the second post goes at once, after what the first kept, so the last post wins.
+    q->Close();
+    q->setSQL("select dia.* from dia cross join generate_series(1, 2) g where id = 1 order by g");
+    q->Open();
+    editar(1, "qtd", Variant(int64_t{7}));
+    editar(2, "qtd", Variant(int64_t{8}));
+    q->gravarPendentes();
+    EXPECT_EQ(um("select qtd from dia where id = 1"), "8");
+}
