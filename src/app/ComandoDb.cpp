@@ -65,9 +65,7 @@ void avisarInterrupcao(int)
 
 TDateTime hojeDoBanco(TADOConnection& conexao)
 {
-    const std::string data = conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0);
-    return EncodeDate(static_cast<int>(StrToInt(data.substr(0, 4))), static_cast<int>(StrToInt(data.substr(5, 2))),
-                      static_cast<int>(StrToInt(data.substr(8, 2))));
+    return dataIso(conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0));
 }
 
 // One file per schema, so that loading a second schema beside the first never takes its passwords away. The schema

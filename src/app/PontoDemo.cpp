@@ -17,12 +17,6 @@
 namespace
 {
 
-TDateTime dataIso(const std::string& texto)
-{
-    return EncodeDate(static_cast<int>(StrToInt(texto.substr(0, 4))), static_cast<int>(StrToInt(texto.substr(5, 2))),
-                      static_cast<int>(StrToInt(texto.substr(8, 2))));
-}
-
 // One collective run over the people of every punch group in the month of `idPeriodo`.
 int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& saida)
 {
@@ -108,6 +102,12 @@ bool justificarAtraso(std::ostream& saida)
 }
 
 } // namespace
+
+TDateTime dataIso(const std::string& texto)
+{
+    return EncodeDate(static_cast<int>(StrToInt(texto.substr(0, 4))), static_cast<int>(StrToInt(texto.substr(5, 2))),
+                      static_cast<int>(StrToInt(texto.substr(8, 2))));
+}
 
 TResultadoPontoDemo calcularPontoDemo(std::ostream& saida)
 {

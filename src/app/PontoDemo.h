@@ -2,7 +2,10 @@
 // The demo company's time clock brought to life after the load: each of its periods calculated by a collective run,
 // then one justification launched by a manager on a member's late day, so that the mirror pages open on calculated
 // days. Needs the server's start-up in the process (TServidorSemWeb) on the schema the demo was loaded into.
+#include "DateTime.h"
+
 #include <iosfwd>
+#include <string>
 
 struct TResultadoPontoDemo
 {
@@ -13,3 +16,6 @@ struct TResultadoPontoDemo
 
 // Prints each run's progress to `saida`. A run that fails, or a launch that is refused, raises EBaseException.
 TResultadoPontoDemo calcularPontoDemo(std::ostream& saida);
+
+// A date the database wrote as text in ISO form ("2026-12-14").
+TDateTime dataIso(const std::string& texto);
