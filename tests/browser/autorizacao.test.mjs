@@ -114,13 +114,8 @@ describe('o candidato na matriz de autorização', () => {
         const { page, context } = colaborador;
         // The employee's browser never fetches the files: their addresses stay unused for the test.
         await context.route('**/qx/cache/**', (route) => route.abort());
-        await page.goto(ambiente.servidor.url + '/colab/');
-        await page.locator('#LNKMENUHOMECOLABORADOR').waitFor();
-        const enderecos = await page.evaluate(() =>
-            [...document.querySelectorAll('img')].map((i) => new URL(i.src).pathname)
-                .filter((p) => p.startsWith('/qx/cache/')));
-        assert.ok(enderecos.length >= 1, 'a home sem fotos');
         // The attachment of a notice: its download address, kept instead of followed.
+        await page.goto(ambiente.servidor.url + '/colab/');
         await page.locator('#LNKMENUQUADROAVISOS').click();
         await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
         await page.locator('[id^="LNKANEXO"]').first().waitFor();
@@ -130,7 +125,15 @@ describe('o candidato na matriz de autorização', () => {
             };
         });
         await page.locator('[id^="LNKANEXO"]').first().click();
-        enderecos.push(await (await page.waitForFunction(() => window.baixado)).jsonValue());
+        const enderecos = [await (await page.waitForFunction(() => window.baixado)).jsonValue()];
+        // The photos of the home, whose files live as long as the page shown: taken last, from the page still open.
+        await page.locator('#LNKMENUHOMECOLABORADOR').click();
+        await page.waitForFunction(() => !document.querySelector('[id^="LNKANEXO"]'));
+        const fotos = await page.evaluate(() =>
+            [...document.querySelectorAll('img')].map((i) => new URL(i.src).pathname)
+                .filter((p) => p.startsWith('/qx/cache/')));
+        assert.ok(fotos.length >= 1, 'a home sem fotos');
+        enderecos.push(...fotos);
 
         const candidato = await entrarCandidato();
         const anonimo = await novaNavegacao(ambiente);
