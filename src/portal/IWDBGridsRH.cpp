@@ -13,6 +13,15 @@ TIWHTMLTag* elemento(Node& node)
     return tag ? tag->get() : nullptr;
 }
 
+// Whether the element's class attribute is exactly css, without copying the value.
+bool temClasse(const TIWHTMLTag& tag, const std::string& css)
+{
+    for (const auto& a : tag.Params())
+        if (SameText(a.name, "class"))
+            return a.value ? *a.value == css : css.empty();
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
@@ -39,7 +48,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
                 td.AddTag(std::move(controle));
         }
         else if (!cell.Text.empty())
-            td.AddText(cell.Text);
+            td.Contents().emplace_back(TIWHTMLTag::Text{std::move(cell.Text), false});
     };
 
     int linha = 0;
@@ -76,6 +85,8 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         ds->setRecNo(posicao);
 }
 
+// Runs over every row and cell of the grid: it compares names in place and skips the attribute work on the many
+// cells that have none.
 void TIWDBGridRH::limpar(TIWHTMLTag& tag)
 {
     for (auto& node : tag.Contents())
@@ -83,15 +94,20 @@ void TIWDBGridRH::limpar(TIWHTMLTag& tag)
         TIWHTMLTag* filho = elemento(node);
         if (!filho)
             continue;
-        filho->RemoveParam("style");
-        filho->RemoveParam("valign");
-        filho->RemoveParam("align");
-        if (!Css.empty() && filho->Param("class") == Css)
-            filho->RemoveParam("class");
-        const std::string nome = LowerCase(filho->TagName());
-        if (nome == "tbody" && OnHTMLBody)
+        if (!filho->Params().empty())
+        {
+            filho->RemoveParam("style");
+            filho->RemoveParam("valign");
+            filho->RemoveParam("align");
+            if (!Css.empty() && temClasse(*filho, Css))
+                filho->RemoveParam("class");
+        }
+        const std::string& nome = filho->TagName();
+        const bool corpo = SameText(nome, "tbody");
+        if (corpo && OnHTMLBody)
             OnHTMLBody(*this, *filho);
-        if (nome == "tr" || nome == "thead" || nome == "tbody" || nome == "td" || nome == "tfooter")
+        if (corpo || SameText(nome, "td") || SameText(nome, "tr") || SameText(nome, "thead") ||
+            SameText(nome, "tfooter"))
             limpar(*filho);
     }
 }
@@ -115,7 +131,7 @@ void TIWDBGridRH::RenderCells(TIWRenderContext& context, TIWHTMLTag& table)
                 if (!cell)
                     continue;
                 cell->SetTagName("th");
-                if (!Css.empty() && cell->Param("class") == Css)
+                if (!Css.empty() && temClasse(*cell, Css))
                     cell->RemoveParam("class");
                 if (OnHTMLHeadCol)
                     OnHTMLHeadCol(coluna, *cell);

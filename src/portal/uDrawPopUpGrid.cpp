@@ -28,10 +28,34 @@ std::unique_ptr<TIWHTMLTag> TDrawPopUpGrid::getHTMLObj() const
     return a;
 }
 
+// Written straight as text, byte for byte what getHTMLObj()->Render() writes: grids call this once per cell, and
+// building the element only to turn it into text was a visible share of their render.
 std::string TDrawPopUpGrid::getHTML(bool onlyMobile) const
 {
     if (aLines.empty())
         return {};
-    std::string html = onlyMobile ? "<p class=\"hidden-xs text-center\"></p>" : "";
-    return html + "\r\n" + getHTMLObj()->Render();
+    std::string linhas;
+    for (const auto& [titulo, texto] : aLines)
+    {
+        linhas += "<h6><b>";
+        AppendHTMLEncoded(linhas, titulo);
+        linhas += ":</b> <small><em><b>";
+        AppendHTMLEncoded(linhas, texto);
+        linhas += "</b></em></small></h6>";
+    }
+    std::string html;
+    html.reserve(linhas.size() * 2 + 256);
+    if (onlyMobile)
+        html += "<p class=\"hidden-xs text-center\"></p>";
+    html += "\r\n<a class=\"";
+    AppendHTMLEncoded(html, fCss.empty() ? "visible-xs btn btn-default btn-more-info" : fCss);
+    html += "\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-container=\"body\" "
+            "data-original-title=\"";
+    AppendHTMLEncoded(html, linhas);
+    html += '"';
+    html += '>';
+    if (fDrawIcon)
+        html += "<i class=\"fa fa-info\"></i>";
+    html += "</a>";
+    return html;
 }

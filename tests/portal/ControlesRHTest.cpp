@@ -468,6 +468,25 @@ TEST_F(ControlesRHTest, PopUpECaixasDeSelecao)
               "/b&gt; &lt;small&gt;&lt;em&gt;&lt;b&gt;V&lt;/b&gt;&lt;/em&gt;&lt;/small&gt;&lt;/h6&gt;\"><i "
               "class=\"fa fa-info\"></i></a>");
 
+    // The text form is written apart from the element form; both must stay the same markup whatever the options.
+    struct Caso
+    {
+        bool icone;
+        std::string css;
+        bool soCelular;
+    };
+    for (const Caso& caso : {Caso{true, "", false}, Caso{false, "", true}, Caso{true, "btn \"x\" & 'y'", true},
+                             Caso{false, "info", false}})
+    {
+        TDrawPopUpGrid p(caso.icone);
+        p.setCSS(caso.css);
+        p.addInfo("Horas & \"extras\"", "01:00 <b>'x'</b>");
+        p.addInfo("BH crédito", "");
+        const std::string esperado =
+            (caso.soCelular ? "<p class=\"hidden-xs text-center\"></p>\r\n" : "\r\n") + p.getHTMLObj()->Render();
+        EXPECT_EQ(p.getHTML(caso.soCelular), esperado) << caso.css;
+    }
+
     auto* caixas = form->Create<TLookupCheckboxs>("rgnChecks");
     caixas->add(1, "Inglês", true);
     caixas->add(2, "Espanhol", false);

@@ -66,6 +66,11 @@ std::string HTMLEncode(std::string_view text)
     return out;
 }
 
+void AppendHTMLEncoded(std::string& out, std::string_view text)
+{
+    acrescentarEscapado(out, text);
+}
+
 std::string JavaScriptString(std::string_view text)
 {
     static const char* hex = "0123456789abcdef";
@@ -168,9 +173,18 @@ void TIWHTMLTag::RemoveParam(std::string_view name)
     std::erase_if(fAttributes, [&](const Attribute& a) { return SameText(a.name, name); });
 }
 
+// Grids call this for most cells, so it appends to the attribute in place instead of copying it out and back.
 void TIWHTMLTag::AddClass(std::string_view classes)
 {
-    std::string current = Param("class").value_or("");
+    Attribute* atributo = nullptr;
+    for (auto& a : fAttributes)
+        if (SameText(a.name, "class"))
+        {
+            atributo = &a;
+            break;
+        }
+    std::string novo;
+    std::string& current = atributo && atributo->value ? *atributo->value : novo;
     size_t i = 0;
     while (i < classes.size())
     {
@@ -187,8 +201,13 @@ void TIWHTMLTag::AddClass(std::string_view classes)
         }
         i = j;
     }
-    if (!current.empty())
-        AddStringParam("class", current);
+    if (&current == &novo && !novo.empty())
+    {
+        if (atributo)
+            atributo->value = std::move(novo);
+        else
+            fAttributes.push_back({"class", std::move(novo)});
+    }
 }
 
 TIWHTMLTag& TIWHTMLTag::AddTag(std::string tagName)

@@ -12,6 +12,8 @@
 
 // Escapes text for an HTML text node or a quoted attribute value.
 std::string HTMLEncode(std::string_view text);
+// The same, appended to out: for writers that build their markup as one string.
+void AppendHTMLEncoded(std::string& out, std::string_view text);
 
 // A JavaScript string literal (with its double quotes) that is safe inside a <script> element too.
 std::string JavaScriptString(std::string_view text);

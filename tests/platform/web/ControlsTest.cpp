@@ -232,6 +232,14 @@ TEST(HTMLTag, ChildrenAndAttributesCanBeReworked)
     tag.AddText(" Sair");
     EXPECT_EQ(tag.Render(),
               "<a href=\"x.html\" class=\"btn btn-primary disabled-link\"><i class=\"fa fa-sign-out\"></i> Sair</a>");
+    // Blanks add nothing; a class attribute without a value (or named in capitals) is the one that grows.
+    TIWHTMLTag semValor("td");
+    semValor.AddBoolParam("CLASS");
+    semValor.AddClass("  ");
+    EXPECT_EQ(semValor.Render(), "<td CLASS></td>");
+    semValor.AddClass("ok");
+    semValor.AddClass("b");
+    EXPECT_EQ(semValor.Render(), "<td CLASS=\"ok b\"></td>");
     ASSERT_NE(tag.FindChild("I"), nullptr);
     auto child = tag.ExtractChild(tag.FindChild("i"));
     tag.RemoveParam("class");
