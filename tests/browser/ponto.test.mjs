@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
-import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import { novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 
 describe('páginas do ponto na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -13,26 +13,7 @@ describe('páginas do ponto na empresa de demonstração', () => {
         execFileSync('psql', ['-qAt', '-c', `set search_path = ${ambiente.empresa.schema}; ${comando}`])
             .toString().trim();
 
-    // A new browser context that keeps the alerts it accepted and fails, when closed, on any script error.
-    async function abrir() {
-        const context = await ambiente.navegador.browser.newContext();
-        const page = await context.newPage();
-        const erros = [];
-        const alertas = [];
-        page.on('pageerror', (e) => erros.push(e.message));
-        page.on('dialog', async (d) => {
-            alertas.push(d.message());
-            await d.accept();
-        });
-        return {
-            page,
-            alertas,
-            async fechar() {
-                assert.deepEqual(erros, []);
-                await context.close();
-            },
-        };
-    }
+    const abrir = () => novaNavegacao(ambiente);
 
     const esperarServidor = (page) =>
         page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
