@@ -128,9 +128,12 @@ describe('o candidato na matriz de autorização', () => {
         const enderecos = [await (await page.waitForFunction(() => window.baixado)).jsonValue()];
         // The photos of the home, whose files live as long as the page shown: taken last, from the page still open.
         await page.locator('#LNKMENUHOMECOLABORADOR').click();
-        await page.waitForFunction(() => !document.querySelector('[id^="LNKANEXO"]'));
+        // The click may still be loading the home: wait for its photos, not only for the notice to go.
+        await page.waitForFunction(() => !document.querySelector('[id^="LNKANEXO"]')
+            && [...document.images].some((i) => new URL(i.src, location.href).pathname.startsWith('/qx/cache/')),
+        null, { timeout: 30000 }).catch(() => {});
         const fotos = await page.evaluate(() =>
-            [...document.querySelectorAll('img')].map((i) => new URL(i.src).pathname)
+            [...document.images].map((i) => new URL(i.src, location.href).pathname)
                 .filter((p) => p.startsWith('/qx/cache/')));
         assert.ok(fotos.length >= 1, 'a home sem fotos');
         enderecos.push(...fotos);
