@@ -82,3 +82,12 @@ inline std::unique_ptr<TADOConnection> montarEsquemaBench(const std::string& esq
     conexao->Open();
     return conexao;
 }
+
+// Gathers the planner statistics of every table of the connection's schema once its data is loaded. A live database
+// has them; without them the first seconds measure plans chosen blind, until autovacuum happens to analyse the new
+// tables in the middle of a run.
+inline void analisarEsquema(TADOConnection& conexao)
+{
+    conexao.Execute("do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = "
+                    "current_schema() loop execute format('analyze %I', t); end loop; end $$");
+}

@@ -2,6 +2,7 @@
 // statement) in at most 1.5 times the time of the home of a 20-member team; a member profile with 30 rows in every
 // history list renders in at most 2 times the time of one with a single row. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
+#include "PgBench.h"
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "uContextoPortal.h"
@@ -142,6 +143,7 @@ void preparar()
                 "select id, " +
                 id + " from t");
     }
+    analisarEsquema(*gConexao);
     const auto pasta = std::filesystem::temp_directory_path() / ESQUEMA;
     std::filesystem::create_directories(pasta);
     std::ofstream(pasta / "WebConfig.ini") << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta

@@ -129,6 +129,7 @@ void preparar()
               "'1899-12-30'::timestamp + make_interval( mins => m + ( g + extract( day from d )::int ) % 9 - 4 )"}},
             pessoas + " cross join generate_series( '2024-03-01'::timestamp, '2024-03-31', '1 day' ) d cross join "
                       "( values (480), (720), (780), (1020) ) h(m) where extract( isodow from d ) < 6");
+    analisarEsquema(*gConexao);
     iniciarPool();
 
     gRaw = conectarRaw(ESQUEMA);

@@ -1,7 +1,9 @@
-// The processing lock. A claim is a PostgreSQL advisory lock held by a connection of the claim's own, opened for it
-// and kept until the claim ends: the server frees the lock when that connection's session ends (the process dies, the
-// link drops, an administrator ends the backend), and no pooled connection ever carries a claim to whoever borrows it
-// next. The row of controle_processamento tells the refused claimer who holds the routine and since when.
+// The processing lock. A claim is a PostgreSQL advisory lock held by a connection of the claim's own, kept until the
+// claim ends: the server frees the lock when that connection's session ends (the process dies, the link drops, an
+// administrator ends the backend), and no pooled connection ever carries a claim to whoever borrows it next. A claim's
+// connection that ended its claim waits, with every advisory lock of its session released, for the next claim of the
+// same pool: opening a connection costs more than one person's whole time-clock run. The row of
+// controle_processamento tells the refused claimer who holds the routine and since when.
 #include "ADOQuery.h"
 #include "ApiUtil.h"
 #include "funcoesBanco.h"
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -50,7 +53,16 @@ bool donoEncerrado(const std::string& dono)
     return dono.rfind("sessao:", 0) == 0 && !contextoPortal().sessaoValida(dono.substr(7));
 }
 
-std::unique_ptr<TADOConnection> novaConexao()
+// Claim connections between claims, of the pool whose generation they carry; under travaRegistro.
+struct TConexaoLivre
+{
+    std::unique_ptr<TADOConnection> conexao;
+    uint64_t geracao = 0;
+};
+std::vector<TConexaoLivre> livres;
+constexpr size_t MAX_LIVRES = 4;
+
+std::unique_ptr<TADOConnection> abrirConexao()
 {
     auto conexao = std::make_unique<TADOConnection>();
     wPoolConexao().gerarConexao(*conexao);
@@ -62,6 +74,53 @@ std::unique_ptr<TADOConnection> novaConexao()
     }
     if (!conexao->Connected())
         throw EPoolConexao("Não há conexão com o banco de dados para controlar o processamento");
+    return conexao;
+}
+
+// A claim connection that holds nothing any more waits for the next claim; one that cannot say so is closed, which
+// frees whatever its session still held.
+void devolver(std::unique_ptr<TADOConnection> conexao)
+{
+    if (!conexao || !conexao->Connected())
+        return;
+    try
+    {
+        conexao->executar("select pg_advisory_unlock_all()");
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+    const uint64_t geracao = wPoolConexao().geracao();
+    std::erase_if(livres, [&](const TConexaoLivre& l) { return l.geracao != geracao; });
+    if (livres.size() < MAX_LIVRES)
+        livres.push_back({std::move(conexao), geracao});
+}
+
+// Runs `usar` on a claim connection: a waiting one of the current pool when there is one, else a new one. A waiting
+// connection that fails (its backend was ended meanwhile) is dropped and the next one tried; a new one's failure is
+// the caller's.
+template <typename F>
+std::unique_ptr<TADOConnection> comConexao(F usar)
+{
+    const uint64_t geracao = wPoolConexao().geracao();
+    while (!livres.empty())
+    {
+        TConexaoLivre livre = std::move(livres.back());
+        livres.pop_back();
+        if (livre.geracao != geracao || !livre.conexao->Connected())
+            continue;
+        try
+        {
+            usar(*livre.conexao);
+            return std::move(livre.conexao);
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+    std::unique_ptr<TADOConnection> conexao = abrirConexao();
+    usar(*conexao);
     return conexao;
 }
 
@@ -115,7 +174,10 @@ bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcess
     {
         TTravaProcessamento& claim = it->second;
         if (donoEncerrado(claim.dono) || !claim.conexao->Connected())
-            claims.erase(it); // closing the connection frees the advisory lock
+        {
+            devolver(std::move(claim.conexao)); // frees the advisory lock
+            claims.erase(it);
+        }
         else if (claim.dono == dono)
         {
             if (grava)
@@ -132,14 +194,20 @@ bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcess
         }
     }
 
-    std::unique_ptr<TADOConnection> conexao = novaConexao();
-    if (!tentarTravar(*conexao, rotina))
+    bool travou = false;
+    std::unique_ptr<TADOConnection> conexao =
+        comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
+    if (!travou)
     {
         lerDetentor(*conexao, rotina, usuarioProcesso, maquina, dataHora);
+        devolver(std::move(conexao));
         return false;
     }
     if (!grava)
-        return true; // the check's connection closes here and frees the lock at once
+    {
+        devolver(std::move(conexao)); // a check frees the lock at once
+        return true;
+    }
     gravarLinha(*conexao, rotina);
     claims[rotina] = TTravaProcessamento{std::move(conexao), dono};
     return true;
@@ -161,12 +229,16 @@ void finalizarProcessamento(const std::string& rotina)
         claims.erase(it);
         // The row goes before the lock, so that it never removes the row of whoever claims next.
         conexao->executar("delete from controle_processamento where rotina = $1", 1, valores);
+        devolver(std::move(conexao));
         return;
     }
     // Not claimed here: a row left by a holder whose session ended goes; a live holder's stays.
-    std::unique_ptr<TADOConnection> conexao = novaConexao();
-    if (tentarTravar(*conexao, rotina))
+    bool travou = false;
+    std::unique_ptr<TADOConnection> conexao =
+        comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
+    if (travou)
         conexao->executar("delete from controle_processamento where rotina = $1", 1, valores);
+    devolver(std::move(conexao));
 }
 
 void iniciarProcessamentoPonto(bool individual, int idPeriodo, int idpessoa)

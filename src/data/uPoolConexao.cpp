@@ -79,7 +79,12 @@ TPoolConexao& wPoolConexao()
     return TPoolConexao::getInstancia(false);
 }
 
-TPoolConexao::TPoolConexao(bool inicializacao) : fRelogio([] { return Now(); })
+namespace
+{
+std::atomic<uint64_t> proximaGeracao{1};
+}
+
+TPoolConexao::TPoolConexao(bool inicializacao) : fGeracao(proximaGeracao++), fRelogio([] { return Now(); })
 {
     fTempoChecagem = fRelogio();
     if (!inicializacao && std::filesystem::exists(CONNECTION_FILE()))

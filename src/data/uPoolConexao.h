@@ -78,6 +78,8 @@ public:
     // The clock of idle times and cleanups; tests move it.
     void setRelogio(std::function<TDateTime()> relogio);
 
+    // Tells pools apart for the life of the process: no two pools, even at one address, share it.
+    uint64_t geracao() const { return fGeracao; }
     int quantidade() const;
     int isoladas() const;
     int livres() const;
@@ -118,6 +120,7 @@ private:
     std::atomic<int> fMinConexoes{5};
     std::atomic<int> fMaxConexoes{50};
     std::atomic<int> fTempoEspera{1};
+    const uint64_t fGeracao;
     std::string fDatabase;
     std::string fEsquema;
     TDateTime fTempoChecagem;

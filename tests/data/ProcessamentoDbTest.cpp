@@ -54,6 +54,15 @@ protected:
         return outro;
     }
 
+    // The other program closes its connection. Its server session, and the lock with it, ends a moment later.
+    void encerrar(std::unique_ptr<TADOConnection>& outro)
+    {
+        const std::string pid = std::to_string(outro->backendPid());
+        outro.reset();
+        for (int i = 0; i < 100 && contar("select 1 from pg_stat_activity where pid = " + pid) > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
     std::string linha(const std::string& rotina)
     {
         return valor("select nomeComputador || ' ' || (processo > 0) || ' ' || coalesce(usuario, '') from "
@@ -151,7 +160,7 @@ TEST_F(ProcessamentoDb, IndividualEsperaOColetivoDoPeriodo)
     ContextoTeste::entrar("sessao-a");
     EXPECT_THROW(iniciarProcessamentoPonto(true, 7, 15), TExceptionProcessoPonto);
     EXPECT_EQ(contar("select * from controle_processamento where rotina = 'processamento_ponto_7_15'"), 0);
-    outro.reset();
+    encerrar(outro);
 
     iniciarProcessamentoPonto(true, 7, 15);
     EXPECT_EQ(linha("processamento_ponto_7_15"), getNomeComputador() + " true Ana Lima");
