@@ -534,8 +534,10 @@ TEST_F(PontoProprioDb, DoisBatimentosSimultaneosDeixamUmaLinha)
 TEST_F(PontoProprioDb, UpgradeSubstituiOPacoteAlterado)
 {
     std::ostringstream saida;
-    // Left uncommitted, so that no other test sees the altered package.
+    // Left uncommitted, so that no other test sees the altered package. The schema commands' lock comes first, as
+    // they take it: altering the shared package before it could deadlock with another test's schema command.
     conexao->BeginTrans();
+    conexao->Execute("select pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
     conexao->Execute("create or replace function pck_kv9_ponto.getNomeAcaoJustificativa(codigo text) returns text "
                      "language sql as $$ select 'antiga' $$; comment on schema pck_kv9_ponto is 'quorinax:antigo'");
     EXPECT_GT(montarSchemaBanco(*conexao, esquema, false, saida), 0);
