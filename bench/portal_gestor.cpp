@@ -2,9 +2,9 @@
 // statement) in at most 1.5 times the time of the home of a 20-member team; a member profile with 30 rows in every
 // history list renders in at most 2 times the time of one with a single row. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
-#include "PgBench.h"
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "PgBench.h"
 #include "uContextoPortal.h"
 #include "uEstruturaRH.h"
 #include "uPoolConexao.h"

@@ -223,7 +223,7 @@ async function espelhos() {
     const nucleos = os.availableParallelism();
     const nucleosServidor = nucleos > NUCLEOS_SERVIDOR ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`;
     process.env.QX_SERVIDOR_TESTE = exe;
-    const { criarEmpresaDemo, iniciarServidor } = await import('../tests/browser/support/servidor.mjs');
+    const { criarEmpresaDemo, iniciarServidor, sqlDaEmpresa } = await import('../tests/browser/support/servidor.mjs');
     const { emParalelo, percentil } = await import('./carga.mjs');
 
     let abertas = 0;
@@ -303,6 +303,10 @@ async function espelhos() {
         return performance.now() - inicio;
     };
     const empresa = criarEmpresaDemo();
+    // A live database has its planner statistics: without them the run would measure plans chosen blind until
+    // autovacuum happens to analyse the freshly loaded tables.
+    sqlDaEmpresa(empresa, "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = " +
+        "current_schema() loop execute format('analyze %I', t); end loop; end $$");
     const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000', QX_TESTE_INSTRUCOES: '1' }, empresa.config,
         ['taskset', '-c', nucleosServidor]);
     try {

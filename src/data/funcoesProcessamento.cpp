@@ -100,8 +100,7 @@ void devolver(std::unique_ptr<TADOConnection> conexao)
 // Runs `usar` on a claim connection: a waiting one of the current pool when there is one, else a new one. A waiting
 // connection that fails (its backend was ended meanwhile) is dropped and the next one tried; a new one's failure is
 // the caller's.
-template <typename F>
-std::unique_ptr<TADOConnection> comConexao(F usar)
+template <typename F> std::unique_ptr<TADOConnection> comConexao(F usar)
 {
     const uint64_t geracao = wPoolConexao().geracao();
     while (!livres.empty())
@@ -195,8 +194,7 @@ bool iniciarProcessamento(const std::string& rotina, std::string& usuarioProcess
     }
 
     bool travou = false;
-    std::unique_ptr<TADOConnection> conexao =
-        comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
+    std::unique_ptr<TADOConnection> conexao = comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
     if (!travou)
     {
         lerDetentor(*conexao, rotina, usuarioProcesso, maquina, dataHora);
@@ -234,8 +232,7 @@ void finalizarProcessamento(const std::string& rotina)
     }
     // Not claimed here: a row left by a holder whose session ended goes; a live holder's stays.
     bool travou = false;
-    std::unique_ptr<TADOConnection> conexao =
-        comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
+    std::unique_ptr<TADOConnection> conexao = comConexao([&](TADOConnection& c) { travou = tentarTravar(c, rotina); });
     if (travou)
         conexao->executar("delete from controle_processamento where rotina = $1", 1, valores);
     devolver(std::move(conexao));

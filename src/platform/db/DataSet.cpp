@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -68,30 +69,98 @@ std::vector<std::string> separarCampos(const std::string& lista)
     return r;
 }
 
-bool valoresIguais(const Variant& campo, const Variant& procurado, TFieldType tipo, TLocateOptions opcoes)
+// One searched value of Locate, prepared once for the whole search.
+struct TChaveBusca
 {
-    if (procurado.isNullOrEmpty() || campo.isNullOrEmpty())
-        return procurado.isNullOrEmpty() && campo.isNullOrEmpty();
-    if (ehTexto(tipo) || tipo == TFieldType::ftUnknown)
+    bool nula = false;    // only null cells match
+    bool nenhuma = false; // no cell matches: a value the field's type cannot hold
+    bool texto = false;
+    std::string textoBusca;
+    Variant valor; // converted to the field's type
+};
+
+TChaveBusca prepararChave(const Variant& procurado, TFieldType tipo, TLocateOptions opcoes)
+{
+    TChaveBusca c;
+    if (procurado.isNullOrEmpty())
     {
-        std::string a = campo.asString(), b = procurado.asString();
+        c.nula = true;
+        return c;
+    }
+    if (ehTexto(tipo))
+    {
+        c.texto = true;
+        c.textoBusca = procurado.asString();
         if (opcoes & static_cast<int>(TLocateOption::loCaseInsensitive))
-        {
-            a = AnsiLowerCase(a);
-            b = AnsiLowerCase(b);
-        }
-        if (opcoes & static_cast<int>(TLocateOption::loPartialKey))
-            return a.compare(0, b.size(), b) == 0;
-        return a == b;
+            c.textoBusca = AnsiLowerCase(c.textoBusca);
+        return c;
     }
     try
     {
-        return converter(procurado, tipo) == campo;
+        c.valor = converter(procurado, tipo);
     }
     catch (const EConvertError&)
     {
-        return false; // a value that the field's type cannot hold equals none of its values
+        c.nenhuma = true;
     }
+    return c;
+}
+
+// Whether a cell equals the searched value. Null equals null only; a text field compares text (the options apply);
+// any other field compares the searched value converted to its type, and a value it cannot hold equals nothing.
+bool confere(const Variant& campo, const TChaveBusca& c, TLocateOptions opcoes)
+{
+    if (c.nula || campo.isNullOrEmpty())
+        return c.nula && campo.isNullOrEmpty();
+    if (c.nenhuma)
+        return false;
+    if (c.texto)
+    {
+        std::string a = campo.asString();
+        if (opcoes & static_cast<int>(TLocateOption::loCaseInsensitive))
+            a = AnsiLowerCase(a);
+        if (opcoes & static_cast<int>(TLocateOption::loPartialKey))
+            return a.compare(0, c.textoBusca.size(), c.textoBusca) == 0;
+        return a == c.textoBusca;
+    }
+    return c.valor == campo;
+}
+
+constexpr uint64_t HASH_NULO = 0x9e3779b97f4a7c15ULL;
+// Below this many stored rows a search just reads them all.
+constexpr size_t MIN_LINHAS_INDICE = 64;
+// With an index order, the candidates of one key are placed one by one; past this many, reading the rows is cheaper.
+constexpr size_t MAX_CANDIDATOS_ORDENADOS = 64;
+
+uint64_t misturar(uint64_t h, uint64_t v)
+{
+    return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+// The hash of a value as Locate compares it with a field of type `tipo`: a text field's by its text, any other by its
+// number, which values comparing equal share (of one kind, or two number-like kinds compared by number). A non-text
+// field's value held as text compares by text, which no number follows: answers false.
+bool hashValor(const Variant& v, TFieldType tipo, uint64_t& h)
+{
+    if (v.isNullOrEmpty())
+    {
+        h = HASH_NULO;
+        return true;
+    }
+    if (ehTexto(tipo))
+    {
+        h = std::hash<std::string>{}(v.asString());
+        return true;
+    }
+    if (v.tipo() == TVarType::varString)
+        return false;
+    double d = v.asDouble();
+    if (d == 0)
+        d = 0; // -0 equals 0
+    uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    h = std::hash<uint64_t>{}(bits);
+    return true;
 }
 
 // The order of two values of a field: null first, text by its bytes, anything else (numbers, money, dates, flags)
@@ -189,6 +258,7 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
         }
     }
     fDefs = std::move(defs);
+    fIndicesBusca.clear();
     // An index names fields: a new shape keeps those of its fields that still exist.
     fCamposIndice.clear();
     for (const auto& nome : separarCampos(fIndice))
@@ -240,6 +310,7 @@ void TDataSet::Close()
 
 void TDataSet::limparLinhas()
 {
+    fIndicesBusca.clear();
     fValores.clear();
     fExcluida.clear();
     fVisiveis.clear();
@@ -311,17 +382,17 @@ void TDataSet::ordenarVisiveis()
 {
     if (fCamposIndice.empty())
         return;
-    std::stable_sort(fVisiveis.begin(), fVisiveis.end(), [this](size_t a, size_t b) {
-        const Variant* la = linha(a);
-        const Variant* lb = linha(b);
-        for (int c : fCamposIndice)
-        {
-            const int r = compararValores(la[c], lb[c]);
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    std::stable_sort(fVisiveis.begin(), fVisiveis.end(), [this](size_t a, size_t b) { return chaveMenor(a, b); });
+}
+
+bool TDataSet::chaveMenor(size_t a, size_t b) const
+{
+    const Variant* la = linha(a);
+    const Variant* lb = linha(b);
+    for (int c : fCamposIndice)
+        if (const int r = compararValores(la[c], lb[c]); r != 0)
+            return r < 0;
+    return false;
 }
 
 void TDataSet::setOnFilterRecord(std::function<bool(TDataSet&)> f)
@@ -404,23 +475,160 @@ bool TDataSet::Locate(const std::string& campos, const std::vector<Variant>& val
     std::vector<TField*> lista;
     for (const auto& nome : separarCampos(campos))
         lista.push_back(&FieldByName(nome));
-    for (size_t p = 0; p < fVisiveis.size(); ++p)
+    std::vector<TChaveBusca> chaves;
+    chaves.reserve(lista.size());
+    for (size_t k = 0; k < lista.size(); ++k)
+        chaves.push_back(
+            prepararChave(k < valores.size() ? valores[k] : Variant::Null(), lista[k]->DataType(), opcoes));
+    const auto confereLinha = [&](size_t armazenada) {
+        const Variant* celulas = linha(armazenada);
+        for (size_t k = 0; k < lista.size(); ++k)
+            if (!confere(celulas[lista[k]->Index()], chaves[k], opcoes))
+                return false;
+        return true;
+    };
+    const auto irPara = [&](size_t p) {
+        if (fEstado != TDataSetState::dsBrowse)
+            Post();
+        fPos = p;
+        fBof = fEof = false;
+        return true;
+    };
+
+    // Exact searches repeated on a large row set go through the index of their fields, built at the second search.
+    if (opcoes == 0 && !lista.empty() && fExcluida.size() >= MIN_LINHAS_INDICE)
     {
-        const Variant* celulas = linha(fVisiveis[p]);
-        bool igual = true;
-        for (size_t k = 0; igual && k < lista.size(); ++k)
-            igual = valoresIguais(celulas[lista[k]->Index()], k < valores.size() ? valores[k] : Variant::Null(),
-                                  lista[k]->DataType(), opcoes);
-        if (igual)
+        std::string chaveIndice;
+        for (const TField* f : lista)
+            chaveIndice += std::to_string(f->Index()) + ';';
+        TIndiceBusca& indice = fIndicesBusca[chaveIndice];
+        if (indice.campos.empty())
+            for (const TField* f : lista)
+            {
+                indice.campos.push_back(f->Index());
+                indice.tipos.push_back(f->DataType());
+            }
+        if (indice.usavel && ++indice.usos >= 2)
+            atualizarIndice(indice);
+        uint64_t hash = 0;
+        bool porIndice = indice.usavel && indice.usos >= 2;
+        for (size_t k = 0; porIndice && k < chaves.size(); ++k)
         {
-            if (fEstado != TDataSetState::dsBrowse)
-                Post();
-            fPos = p;
-            fBof = fEof = false;
-            return true;
+            const TChaveBusca& c = chaves[k];
+            uint64_t h = HASH_NULO;
+            if (c.nenhuma || (!c.nula && !c.texto && c.valor.isNullOrEmpty()))
+                return false; // a value no cell equals
+            if (c.texto)
+                h = std::hash<std::string>{}(c.textoBusca);
+            else if (!c.nula)
+                porIndice = hashValor(c.valor, indice.tipos[k], h);
+            hash = misturar(hash, h);
+        }
+        if (porIndice)
+        {
+            const auto it = indice.linhas.find(hash);
+            if (it == indice.linhas.end())
+                return false;
+            const std::vector<size_t>& candidatas = it->second;
+            if (fCamposIndice.empty())
+            {
+                // Visible rows follow the stored order: the first candidate that matches and is visible is the one.
+                for (size_t armazenada : candidatas)
+                    if (!fExcluida[armazenada] && confereLinha(armazenada))
+                        if (const size_t p = posicaoVisivel(armazenada); p < fVisiveis.size())
+                            return irPara(p);
+                return false;
+            }
+            if (candidatas.size() <= MAX_CANDIDATOS_ORDENADOS)
+            {
+                size_t melhor = fVisiveis.size();
+                for (size_t armazenada : candidatas)
+                    if (!fExcluida[armazenada] && confereLinha(armazenada))
+                        melhor = std::min(melhor, posicaoVisivel(armazenada));
+                return melhor < fVisiveis.size() && irPara(melhor);
+            }
         }
     }
+    for (size_t p = 0; p < fVisiveis.size(); ++p)
+        if (confereLinha(fVisiveis[p]))
+            return irPara(p);
     return false;
+}
+
+bool TDataSet::hashDaLinha(const TIndiceBusca& indice, const Variant* valores, uint64_t& hash) const
+{
+    hash = 0;
+    for (size_t k = 0; k < indice.campos.size(); ++k)
+    {
+        uint64_t h = 0;
+        if (!hashValor(valores[indice.campos[k]], indice.tipos[k], h))
+            return false;
+        hash = misturar(hash, h);
+    }
+    return true;
+}
+
+void TDataSet::atualizarIndice(TIndiceBusca& indice)
+{
+    for (; indice.linhasVistas < fExcluida.size(); ++indice.linhasVistas)
+    {
+        const size_t armazenada = indice.linhasVistas;
+        if (fExcluida[armazenada])
+            continue;
+        uint64_t hash = 0;
+        if (!hashDaLinha(indice, linha(armazenada), hash))
+        {
+            indice.usavel = false;
+            indice.linhas.clear();
+            return;
+        }
+        indice.linhas[hash].push_back(armazenada);
+    }
+}
+
+// Before an edited row takes the values of the buffer: each index that holds the row moves it to its new key.
+void TDataSet::indicesAntesDaEdicao(size_t armazenada)
+{
+    for (auto& [nome, indice] : fIndicesBusca)
+    {
+        if (!indice.usavel || armazenada >= indice.linhasVistas)
+            continue;
+        uint64_t antes = 0, depois = 0;
+        hashDaLinha(indice, linha(armazenada), antes);
+        if (!hashDaLinha(indice, fBuffer.data(), depois))
+        {
+            indice.usavel = false;
+            indice.linhas.clear();
+            continue;
+        }
+        if (antes == depois)
+            continue;
+        if (auto it = indice.linhas.find(antes); it != indice.linhas.end())
+        {
+            std::erase(it->second, armazenada);
+            if (it->second.empty())
+                indice.linhas.erase(it);
+        }
+        std::vector<size_t>& destino = indice.linhas[depois];
+        destino.insert(std::lower_bound(destino.begin(), destino.end(), armazenada), armazenada);
+    }
+}
+
+size_t TDataSet::posicaoVisivel(size_t armazenada) const
+{
+    if (fCamposIndice.empty())
+    {
+        // Without an index order the visible rows are in stored order.
+        const auto it = std::lower_bound(fVisiveis.begin(), fVisiveis.end(), armazenada);
+        return it != fVisiveis.end() && *it == armazenada ? static_cast<size_t>(it - fVisiveis.begin())
+                                                          : fVisiveis.size();
+    }
+    const auto [inicio, fim] = std::equal_range(fVisiveis.begin(), fVisiveis.end(), armazenada,
+                                                [this](size_t a, size_t b) { return chaveMenor(a, b); });
+    auto it = std::find(inicio, fim, armazenada);
+    if (it == fim)
+        it = std::find(fVisiveis.begin(), fVisiveis.end(), armazenada); // keys that do not order strictly
+    return static_cast<size_t>(it - fVisiveis.begin());
 }
 
 const Variant& TDataSet::valorAtual(int campo) const
@@ -488,16 +696,23 @@ void TDataSet::Post()
         fExcluida.push_back(false);
         const size_t linha = fExcluida.size() - 1;
         fEstado = TDataSetState::dsBrowse;
-        refazerVisiveis();
-        const auto it = std::find(fVisiveis.begin(), fVisiveis.end(), linha);
-        if (it != fVisiveis.end())
-            fPos = static_cast<size_t>(it - fVisiveis.begin());
+        // The new row takes its place among the visible ones: last in stored order, or after the rows of equal key.
+        if (passaFiltro(linha))
+        {
+            auto it = fVisiveis.end();
+            if (!fCamposIndice.empty())
+                it = std::upper_bound(fVisiveis.begin(), fVisiveis.end(), linha,
+                                      [this](size_t a, size_t b) { return chaveMenor(a, b); });
+            const auto inserida = fVisiveis.insert(it, linha);
+            fPos = static_cast<size_t>(inserida - fVisiveis.begin());
+        }
         else if (fPos >= fVisiveis.size())
             fPos = fVisiveis.empty() ? 0 : fVisiveis.size() - 1;
     }
     else
     {
         const size_t linha = fVisiveis[fPos];
+        indicesAntesDaEdicao(linha);
         std::move(fBuffer.begin(), fBuffer.end(), this->linha(linha));
         fEstado = TDataSetState::dsBrowse;
         if (!passaFiltro(linha))

@@ -9,6 +9,7 @@
 #include "DbTypes.h"
 #include "PgValores.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,6 +245,27 @@ private:
     std::string fIndice;
     std::vector<int> fCamposIndice;
     void ordenarVisiveis();
+    // Whether stored row a comes before row b in the index order.
+    bool chaveMenor(size_t a, size_t b) const;
+    // The position of a visible stored row in fVisiveis, or fVisiveis.size() when it is not visible.
+    size_t posicaoVisivel(size_t linha) const;
+
+    // Exact-value lookups of Locate on large row sets, per list of fields: the stored rows of each key hash, in
+    // ascending row order. Rows added later are taken in at the next lookup; an edit moves its row; a deleted row
+    // stays listed and is skipped. Refilling the rows drops them all.
+    struct TIndiceBusca
+    {
+        std::vector<int> campos;
+        std::vector<TFieldType> tipos;
+        std::unordered_map<uint64_t, std::vector<size_t>> linhas;
+        size_t linhasVistas = 0; // stored rows taken in so far
+        int usos = 0;            // lookups before the index is built
+        bool usavel = true;      // false once a row holds a value whose equality the hash cannot follow
+    };
+    std::unordered_map<std::string, TIndiceBusca> fIndicesBusca;
+    void atualizarIndice(TIndiceBusca& indice);
+    bool hashDaLinha(const TIndiceBusca& indice, const Variant* valores, uint64_t& hash) const;
+    void indicesAntesDaEdicao(size_t linha);
     const Variant* fLinhaSobTeste = nullptr;
     bool fSomenteLeitura = false;
 };

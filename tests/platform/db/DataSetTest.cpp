@@ -1,6 +1,7 @@
 #include "DataSet.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
@@ -162,3 +163,137 @@ TEST_F(Pessoas, IndiceOrdenaPorCamposEAcompanhaLinhasNovasEAlteradas)
     EXPECT_THROW(ds.setIndexFieldNames("inexistente"), EDatabaseError);
 }
 } // namespace
+
+namespace
+{
+// A large data set under random appends, edits, deletes, filters and index orders: every Locate (by one field, by
+// two, by a date, by a number written as text, by null) lands on the first visible row a plain reading of the rows
+// finds, and fails where that reading finds none. Repeated searches on a large set go through an index; this holds
+// them to what reading the rows gives.
+struct LocateComparado : ::testing::Test
+{
+    void SetUp() override
+    {
+        ds.addFieldDef("id", TFieldType::ftInteger);
+        ds.addFieldDef("nome", TFieldType::ftString, 10);
+        ds.addFieldDef("data", TFieldType::ftDateTime);
+        ds.CreateDataSet();
+    }
+    // Small domains, so that keys repeat; some values null.
+    Variant idAleatorio() { return sorteio() % 9 == 0 ? Variant::Null() : Variant(int64_t(sorteio() % 40)); }
+    Variant nomeAleatorio()
+    {
+        static const char* nomes[] = {"Ana", "ana", "Bia", "", "Caio", "Davi"};
+        return sorteio() % 9 == 0 ? Variant::Null() : Variant(std::string(nomes[sorteio() % 6]));
+    }
+    Variant dataAleatoria()
+    {
+        return sorteio() % 9 == 0 ? Variant::Null() : Variant(EncodeDate(2024, 3, 1 + int(sorteio() % 5)));
+    }
+    void preencher()
+    {
+        ds.FieldByName("id").setValue(idAleatorio());
+        ds.FieldByName("nome").setValue(nomeAleatorio());
+        ds.FieldByName("data").setValue(dataAleatoria());
+        ds.Post();
+    }
+    static bool igual(const Variant& celula, const Variant& procurado, const std::string& campo)
+    {
+        if (celula.isNullOrEmpty() || procurado.isNullOrEmpty())
+            return celula.isNullOrEmpty() && procurado.isNullOrEmpty();
+        if (campo == "nome")
+            return celula.asString() == procurado.asString();
+        if (campo == "id")
+            return procurado.tipo() != TVarType::varString || !procurado.asString().empty()
+                       ? celula.asInteger() == procurado.asInteger()
+                       : false;
+        return celula.asDateTime() == procurado.asDateTime();
+    }
+    // The 1-based position of the first visible row equal on every field, 0 when none; the cursor ends anywhere.
+    int esperado(const std::vector<std::string>& campos, const std::vector<Variant>& valores)
+    {
+        int n = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+        {
+            ++n;
+            bool todos = true;
+            for (size_t k = 0; todos && k < campos.size(); ++k)
+                todos = igual(ds.FieldByName(campos[k]).Value(), valores[k], campos[k]);
+            if (todos)
+                return n;
+        }
+        return 0;
+    }
+    std::mt19937 sorteio{20261214};
+    TDataSet ds;
+};
+} // namespace
+
+TEST_F(LocateComparado, AcompanhaALeituraDasLinhasSobAlteracoes)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        ds.Append();
+        preencher();
+    }
+    const std::vector<std::vector<std::string>> listas = {{"id"}, {"nome"}, {"id", "data"}, {"data", "nome"}};
+    int achados = 0, buscas = 0;
+    for (int passo = 0; passo < 4000; ++passo)
+    {
+        const unsigned acao = sorteio() % 100;
+        if (acao < 8)
+        {
+            ds.Append();
+            preencher();
+        }
+        else if (acao < 14 && !ds.IsEmpty())
+        {
+            ds.setRecNo(1 + int(sorteio() % unsigned(ds.RecordCount())));
+            ds.Edit();
+            preencher();
+        }
+        else if (acao < 17 && !ds.IsEmpty())
+        {
+            ds.setRecNo(1 + int(sorteio() % unsigned(ds.RecordCount())));
+            ds.Delete();
+        }
+        else if (acao < 19)
+        {
+            const unsigned resto = sorteio() % 3;
+            ds.setOnFilterRecord([resto](TDataSet& d) {
+                return d.FieldByName("id").IsNull() || d.FieldByName("id").AsInteger() % 3 != resto;
+            });
+            ds.setFiltered(sorteio() % 2 == 0);
+        }
+        else if (acao < 21)
+        {
+            static const char* ordens[] = {"", "nome;id", "data", "id"};
+            ds.setIndexFieldNames(ordens[sorteio() % 4]);
+        }
+        else
+        {
+            const auto& campos = listas[sorteio() % listas.size()];
+            std::vector<Variant> valores;
+            std::string texto;
+            for (const auto& c : campos)
+            {
+                Variant v = c == "id" ? idAleatorio() : c == "nome" ? nomeAleatorio() : dataAleatoria();
+                if (c == "id" && !v.isNullOrEmpty() && sorteio() % 4 == 0)
+                    v = Variant(std::to_string(v.asInteger())); // a number written as text
+                valores.push_back(v);
+                texto += (texto.empty() ? "" : ";") + c;
+            }
+            const int posicao = esperado(campos, valores);
+            ds.setRecNo(1 + int(sorteio() % unsigned(std::max(ds.RecordCount(), 1))));
+            const int antes = ds.RecNo();
+            const bool achou = ds.Locate(texto, valores);
+            ++buscas;
+            ASSERT_EQ(achou, posicao > 0) << "passo " << passo << ": " << texto;
+            ASSERT_EQ(ds.RecNo(), achou ? posicao : antes) << "passo " << passo << ": " << texto;
+            achados += achou;
+        }
+    }
+    // The cases were not all misses, nor all hits.
+    EXPECT_GT(achados, buscas / 5);
+    EXPECT_LT(achados, buscas);
+}
