@@ -311,8 +311,7 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::ImprimirRecibo(int idProcesso, 
     pedido.duasCopias = fImpressao.duasCopiasGestor();
     // The members the page listed for him, each still one of his team members now, and a process still released.
     const TUserSession* s = sessao();
-    const TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
-    if (!visao || !visao->temAcesso(guarda().pontoAcesso))
+    if (!guarda().pontosAcesso.abertoPor(s ? s->getAcessosGestor() : nullptr))
     {
         UserMessage("Você não tem permissão para acessar essa funcionalidade", "Atenção");
         return;

@@ -138,6 +138,12 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
         c->SetParent(nullptr);
 }
 
+bool TPontosAcesso::abertoPor(const TAcessoWeb* visao) const
+{
+    return visao &&
+           std::any_of(nomes.begin(), nomes.end(), [visao](const std::string& p) { return visao->temAcesso(p); });
+}
+
 TWebModelo::~TWebModelo()
 {
     // The session never keeps a page that is gone, also when its creation failed half-way.
@@ -153,17 +159,13 @@ TUserSession* TWebModelo::sessao() const
 void TWebModelo::CheckAccess()
 {
     const TGuardaPagina g = guarda();
-    if (g.nivel == aAnonimo && g.pontoAcesso.empty() && !g.membroDaEquipe)
+    if (g.nivel == aAnonimo && g.pontosAcesso.empty() && !g.membroDaEquipe)
         return;
     TUserSession* s = sessao();
     if (g.nivel != aAnonimo && (!s || !s->isAcessivel(g.nivel)))
         throw EIWAccessDenied(mensagemLoginRequerido(g.nivel), true);
-    if (!g.pontoAcesso.empty())
-    {
-        const TAcessoWeb* visao = s ? visaoDoNivel(*s, g.nivel) : nullptr;
-        if (!visao || !visao->temAcesso(g.pontoAcesso))
-            throw EIWAccessDenied(kSemPermissao, false);
-    }
+    if (!g.pontosAcesso.empty() && !g.pontosAcesso.abertoPor(s ? visaoDoNivel(*s, g.nivel) : nullptr))
+        throw EIWAccessDenied(kSemPermissao, false);
     if (g.membroDaEquipe)
     {
         const TWebUser* gestor = s ? s->getWebUser(aGestor) : nullptr;

@@ -2,12 +2,13 @@
 // The base page classes of the portal. TWebModelo is the base of every page: its layout manager writes the page
 // into a master template (the server controller's unless a base below names another), it fills the header labels and
 // the footer's version on every render, keeps the session alive while the page is open and loads the company's logo.
-// Every page declares its guard (the login it needs, the access point that opens it, whether the member it holds must
-// be in the manager's teams); the framework asks it when the page is created and before every event.
+// Every page declares its guard (the login it needs, the access points of which any opens it, whether the member it
+// holds must be in the manager's teams); the framework asks it when the page is created and before every event.
 #include "IWAppForm.h"
 #include "wUserDefinition.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,33 @@ class TTIWHTMLListRH;
 class TUserSession;
 struct TIWFormClass;
 
-// Who may see a page: the login it needs (aAnonimo: none), the access point of the view of that login that opens it
-// (its menu entry's; a detail page takes its list's; empty for none) and, for a manager page holding a member, that
-// the member is in the manager's teams.
+// The access points of a page's view of which any one lets the viewer in; none when the login alone suffices. A page
+// of one point names just that point; a page several pages lead to lists each of theirs.
+struct TPontosAcesso
+{
+    std::vector<std::string> nomes;
+
+    TPontosAcesso() = default;
+    TPontosAcesso(std::string nome)
+    {
+        if (!nome.empty())
+            nomes.push_back(std::move(nome));
+    }
+    TPontosAcesso(const char* nome) : TPontosAcesso(std::string(nome ? nome : "")) {}
+    TPontosAcesso(std::initializer_list<std::string> lista) : nomes(lista) {}
+
+    bool empty() const { return nomes.empty(); }
+    // Whether the view (none: refused) allows any of the points.
+    bool abertoPor(const TAcessoWeb* visao) const;
+};
+
+// Who may see a page: the login it needs (aAnonimo: none), the access points of the view of that login that open it
+// (its menu entry's; a detail page takes its list's, or the points of every page leading to it; empty for none) and,
+// for a manager page holding a member, that the member is in the manager's teams.
 struct TGuardaPagina
 {
     TNivelAcesso nivel = aAnonimo;
-    std::string pontoAcesso;
+    TPontosAcesso pontosAcesso;
     bool membroDaEquipe = false;
 };
 

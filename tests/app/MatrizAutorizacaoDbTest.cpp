@@ -24,7 +24,8 @@ struct TLinhaMatriz
 {
     const char* classe;
     TNivelAcesso nivel;
-    const char* pontoAcesso;
+    // The points of which any one opens the page (none: its login alone).
+    TPontosAcesso pontosAcesso;
     // A check of the page's own refuses it to everybody on a portal that has its connection (the setup page).
     bool soSemConexao = false;
     // A page of the manager's team: the manager may read her team member's name on it (never his CPF, contacts or
@@ -69,7 +70,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorEmissaoEspelhoPonto", aGestor, "espelho_ponto_equipe", false, true},
     {"TWebHomeGestorConsultaIrregularidades", aGestor, "irregularidades_equipe", false, true},
     // Opened from the team mirror or the irregularities list, on either page's point.
-    {"TWebHomeGestorJustificativaPonto", aGestor, "espelho_ponto_equipe", false, true},
+    {"TWebHomeGestorJustificativaPonto", aGestor, {"espelho_ponto_equipe", "irregularidades_equipe"}, false, true},
     {"TWebLoginRepositorio", aAnonimo, ""},
     {"TWebRepositorioRelatorios", aAdmin, ""},
     {"TWebHomeColaboradorEmissaoReciboPagamento", aColaborador, "rel_recibo_pagamento", false, false, "Loja Centro"},
@@ -85,8 +86,7 @@ std::vector<std::string> todosOsPontos()
 {
     std::vector<std::string> pontos;
     for (const TLinhaMatriz& l : kMatriz)
-        if (*l.pontoAcesso)
-            pontos.emplace_back(l.pontoAcesso);
+        pontos.insert(pontos.end(), l.pontosAcesso.nomes.begin(), l.pontosAcesso.nomes.end());
     return pontos;
 }
 
@@ -285,9 +285,13 @@ protected:
     // A new browser with the session's login.
     NavegadorSessao navegador(const TSessaoMatriz& s)
     {
+        return navegador(s, s.comPontos ? todosOsPontos() : std::vector<std::string>{});
+    }
+    // A new browser with the session's login, whose views allow just these points.
+    NavegadorSessao navegador(const TSessaoMatriz& s, std::vector<std::string> pontos)
+    {
         loginTeste() = {s.idPessoa, s.idPessoa == 5 ? "EVELINA CANDIDATA LIMA" : "MARIANA GESTORA SOUZA",
-                        s.idPessoa == 5 ? "11144477735" : "52998224725",
-                        s.comPontos ? todosOsPontos() : std::vector<std::string>{}};
+                        s.idPessoa == 5 ? "11144477735" : "52998224725", std::move(pontos)};
         NavegadorSessao b;
         if (*s.entrada)
         {
@@ -361,7 +365,7 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             SCOPED_TRACE(classe + " com sessão " + sessao.nome);
             NavegadorSessao b = navegador(sessao);
             const bool esperaAbrir = !linha->soSemConexao && temLogin(sessao, linha->nivel) &&
-                                     (!*linha->pontoAcesso || (sessao.comPontos && *sessao.entrada));
+                                     (linha->pontosAcesso.empty() || (sessao.comPontos && *sessao.entrada));
             const std::string resultado = b.abrir(classe);
             EXPECT_EQ(resultado == "aberta", esperaAbrir) << resultado;
             const std::string pagina = b.get();
@@ -378,6 +382,39 @@ TEST_F(MatrizAutorizacaoDb, EveryPageOpensOnlyForItsLoginAndPointAndShowsNoOneEl
             }
         }
     }
+}
+
+// A page several pages lead to opens on the point of any one of them alone, and stays shut to a view that allows every
+// other point of the portal but none of its own.
+TEST_F(MatrizAutorizacaoDb, APageOfSeveralPointsOpensOnAnyOneOfThemAndOnNoOther)
+{
+    const TSessaoMatriz& gestora = kSessoes[3];
+    int paginas = 0;
+    for (const TLinhaMatriz& linha : kMatriz)
+    {
+        const std::vector<std::string>& proprios = linha.pontosAcesso.nomes;
+        if (proprios.size() < 2)
+            continue;
+        ++paginas;
+        std::vector<std::string> outros = todosOsPontos();
+        std::erase_if(outros, [&](const std::string& p) {
+            return std::find(proprios.begin(), proprios.end(), p) != proprios.end();
+        });
+        std::vector<std::pair<std::vector<std::string>, bool>> casos = {{outros, false}, {{}, false}};
+        for (const std::string& p : proprios)
+            casos.push_back({{p}, true});
+        for (const auto& [pontos, abre] : casos)
+        {
+            std::string nomes;
+            for (const std::string& p : pontos)
+                nomes += " " + p;
+            SCOPED_TRACE(std::string(linha.classe) + " com os pontos" + nomes);
+            NavegadorSessao b = navegador(gestora, pontos);
+            const std::string resultado = b.abrir(linha.classe);
+            EXPECT_EQ(resultado == "aberta", abre) << resultado;
+        }
+    }
+    EXPECT_GT(paginas, 0) << "nenhuma página da matriz tem mais de um ponto";
 }
 
 // The manager's team pages with a member chosen: each entry of the member list (and one past its end, which the page

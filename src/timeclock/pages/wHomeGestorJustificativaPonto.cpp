@@ -32,10 +32,7 @@ namespace
 {
 
 constexpr const char* kParametroCompetencia = "idCompetencia";
-constexpr const char* kSemPermissao = "Você não tem permissão para acessar essa funcionalidade";
 constexpr const char* kNenhumaAcao = "Nenhum...";
-// The pages that open this one, and so the access points that let a manager in.
-constexpr const char* kPontosAcesso[] = {"espelho_ponto_equipe", "irregularidades_equipe"};
 
 int inteiroDe(const std::string& texto)
 {
@@ -164,7 +161,8 @@ TWebHomeGestorJustificativaPonto::~TWebHomeGestorJustificativaPonto()
 
 TGuardaPagina TWebHomeGestorJustificativaPonto::guarda() const
 {
-    return {aGestor, {}, true};
+    // Reached from the team mirror and from the irregularities list: either page's access point lets the manager in.
+    return {aGestor, {"espelho_ponto_equipe", "irregularidades_equipe"}, true};
 }
 
 int32_t TWebHomeGestorJustificativaPonto::membroGuardado() const
@@ -173,17 +171,6 @@ int32_t TWebHomeGestorJustificativaPonto::membroGuardado() const
     if (permitirGestorJustificar && idpessoa > 0 && idpessoa == idGestor())
         return 0;
     return idpessoa;
-}
-
-void TWebHomeGestorJustificativaPonto::CheckAccess()
-{
-    TWebModeloHomeGestor::CheckAccess();
-    // Reached from the team mirror and from the irregularities list: either page's access point lets the manager in.
-    TUserSession* s = sessao();
-    const TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
-    if (!visao || std::none_of(std::begin(kPontosAcesso), std::end(kPontosAcesso),
-                               [visao](const char* ponto) { return visao->temAcesso(ponto); }))
-        throw EIWAccessDenied(kSemPermissao, false);
 }
 
 void TWebHomeGestorJustificativaPonto::IWAppFormCreate()

@@ -30,7 +30,6 @@ public:
 
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
-    void CheckAccess() override;
 
     void setParametros(int idPeriodo, int idPessoa, const std::string& codIrregularidade, TDateTime dtIni,
                        TDateTime dtFim, TDateTime dataPonto, bool permitirGestorJustificar) override;
