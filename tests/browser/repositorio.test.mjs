@@ -17,6 +17,7 @@ import {
     iniciarServidor,
     loginsImpressos,
 } from './support/servidor.mjs';
+import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 
 // The shipped payslip's title and the one the installation's copy prints in its place.
 const TITULO_SISTEMA = 'Recibo de Pagamento de Salário';
@@ -196,28 +197,8 @@ describe('repositório de relatórios na empresa de demonstração', () => {
         await page.locator('#LNKMENURELRECIBOPAGAMENTO').click();
         await page.locator('#DBGRECIBOSATUAIS').waitFor();
 
-        // The printed PDF: the one the viewer's frame loads, taken on its way there, or the file at the one-time
-        // address a viewer without the frame names.
-        let pdf = null;
-        await page.route('**/qx/cache/**', async (route) => {
-            const resposta = await route.fetch();
-            const corpo = await resposta.body();
-            if (corpo.subarray(0, 5).toString() === '%PDF-') pdf = corpo;
-            await route.fulfill({ response: resposta, body: corpo });
-        });
-        await page.locator('#DBGRECIBOSATUAIS a[id^="LNKGRID"]').first().click();
-        await page.waitForSelector('iframe.pdfFrame, #LBLURL', { timeout: 30000 });
-        if (await page.locator('#LBLURL').count()) {
-            await page.unroute('**/qx/cache/**');
-            const url = await page.locator('#LBLURL').innerText();
-            pdf = Buffer.from(await page.evaluate(
-                async (u) => Array.from(new Uint8Array(await (await fetch(u)).arrayBuffer())), url));
-        }
-        for (let i = 0; i < 100 && !pdf; ++i) await page.waitForTimeout(100);
-        assert.ok(pdf, `o visualizador não carregou o PDF: ${alertas.join('\n')}`);
-        const arquivo = join(pasta, 'recibo.pdf');
-        writeFileSync(arquivo, pdf);
-        const texto = execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', arquivo, '-'], { encoding: 'utf8' });
+        const texto = textoPdf(
+            await pdfDoVisualizador(page, () => page.locator('#DBGRECIBOSATUAIS a[id^="LNKGRID"]').first().click()));
         assert.ok(texto.includes(TITULO_COPIA), texto);
         assert.ok(!texto.includes(TITULO_SISTEMA), texto);
         assert.ok(texto.toUpperCase().includes(colaboradora.nome.toUpperCase()), texto);
