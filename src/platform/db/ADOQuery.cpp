@@ -264,6 +264,20 @@ void TADOQuery::setSQL(const std::string& sql)
     fParams.ParseSQL(fPg.nomes);
 }
 
+void TADOQuery::Close()
+{
+    try
+    {
+        gravarPendentes();
+    }
+    catch (...)
+    {
+        TDataSet::Close();
+        throw;
+    }
+    TDataSet::Close();
+}
+
 void TADOQuery::addSQL(const std::string& linha)
 {
     setSQL(fSQL.empty() ? linha : fSQL + "\n" + linha);

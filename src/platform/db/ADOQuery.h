@@ -64,6 +64,10 @@ public:
     // The statement. Changing it closes the query and finds its ":name" parameters again (values given to names that
     // remain are kept).
     void setSQL(const std::string& sql);
+    // Closes the data set after writing what is kept of its deferred updates; the data set is closed also when that
+    // write fails, and the failure goes to the caller. Only a close through the query (or a subclass) writes: the data
+    // set's own Close does not know of deferral.
+    void Close();
     void addSQL(const std::string& linha);
     const std::string& SQL() const { return fSQL; }
     TParams& Parameters() { return fParams; }
@@ -85,8 +89,9 @@ public:
     // padded fixed-width text, empty text as null), and gravarPendentes writes every kept row in one statement. A
     // change the data set cannot predict the table's answer for (numbers with a scale, binary data, a key that is
     // not a plain integer or text) writes what is kept and then itself at once, as without deferral. Inserts and
-    // deletes are always written at once. What is kept must be written or discarded before the data set is closed;
-    // reopening writes it first, and destroying the query discards it.
+    // deletes are always written at once. Closing the query (also by changing its statement) and reopening it write
+    // what is kept first, so no change is lost by an ordinary close; a caller that wants it gone (a failed run) calls
+    // descartarPendentes before. Destroying an open query discards what it kept, as a destructor writes nothing.
     void setAtualizacoesAdiadas(bool adiar) { fAdiar = adiar; }
     bool atualizacoesAdiadas() const { return fAdiar; }
     void gravarPendentes();
