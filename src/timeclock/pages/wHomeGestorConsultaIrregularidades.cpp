@@ -16,6 +16,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoesBanco.h"
+#include "uAberturaJustificativa.h"
 #include "uCompetenciaPonto.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uDrawPopUpGrid.h"
@@ -25,15 +26,12 @@
 #include "uPoolConexao.h"
 #include "uValidacaoLancamentoGrupoBatimento.h"
 #include "wFuncoesWeb.h"
-#include "wHomeGestorEspelhoPontoEquipe.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-constexpr const char* kPaginaJustificativa = "TWebHomeGestorJustificativaPonto";
 
 // The punch columns 4 to 11 and their fields.
 constexpr const char* kCamposBatida[] = {"real_horarioEntrada", "real_intervEntrada", "real_intervSaida",
@@ -616,17 +614,11 @@ void TWebHomeGestorConsultaIrregularidades::irregularidadeClick(TIWControl* send
         if (grupo > 0 && pesquisaPeriodoPonto(grupo, dia))
             idPeriodo = static_cast<int>(qrPeriodos->FieldByName("id").AsInteger());
     }
-    const TIWFormClass* classe = TIWFormRegistry::Find(kPaginaJustificativa);
-    if (!classe || idPeriodo <= 0)
+    if (idPeriodo <= 0)
         return;
     const int codigo = codigoIrregularidade();
-    TIWAppForm* pagina = CreateWebForm(*classe);
-    if (auto* justificativa = dynamic_cast<IJustificativaPonto*>(pagina))
-        justificativa->setParametros(idPeriodo, membro, codigo > 0 ? std::to_string(codigo) : std::string(),
-                                     inicioBusca, fimBusca, dia, permitirGestorJustificar);
-    if (auto* modelo = dynamic_cast<TWebModeloLogado*>(pagina))
-        modelo->setClasseRetorno(TIWFormRegistry::Find(ClassName()));
-    pagina->Show();
+    abrirJustificativaPonto(*this, idPeriodo, membro, codigo > 0 ? std::to_string(codigo) : std::string(), inicioBusca,
+                            fimBusca, dia, permitirGestorJustificar);
 }
 
 void TWebHomeGestorConsultaIrregularidades::IWAppFormRender()

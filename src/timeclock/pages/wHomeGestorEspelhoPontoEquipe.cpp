@@ -16,6 +16,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uAberturaJustificativa.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uFuncoesExtras.h"
 #include "uFuncoesPonto.h"
@@ -36,7 +37,6 @@ namespace
 
 constexpr const char* kParametroCompetencia = "idCompetencia";
 constexpr const char* kParametroIrregularidade = "codIrregularidade";
-constexpr const char* kPaginaJustificativa = "TWebHomeGestorJustificativaPonto";
 constexpr const char* kPaginaEmissao = "TWebHomeGestorEmissaoEspelhoPonto";
 
 // The punch columns 4 to 11 and their fields.
@@ -490,16 +490,8 @@ void TWebHomeGestorEspelhoPontoEquipe::irregularidadeClick(TIWControl* sender)
     const TDateTime fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
     const int periodo = static_cast<int>(qryPeriodo->FieldByName("id").AsInteger());
     const TItemBase* item = painel.irregularidadeEscolhida();
-    const TIWFormClass* classe = TIWFormRegistry::Find(kPaginaJustificativa);
-    if (!classe)
-        return;
-    TIWAppForm* pagina = CreateWebForm(*classe);
-    if (auto* justificativa = dynamic_cast<IJustificativaPonto*>(pagina))
-        justificativa->setParametros(periodo, idPessoa, item ? item->getCodigo() : std::string(), inicio, fim, dia,
-                                     permitirGestorJustificar);
-    if (auto* modelo = dynamic_cast<TWebModeloLogado*>(pagina))
-        modelo->setClasseRetorno(TIWFormRegistry::Find(ClassName()));
-    pagina->Show();
+    abrirJustificativaPonto(*this, periodo, idPessoa, item ? item->getCodigo() : std::string(), inicio, fim, dia,
+                            permitirGestorJustificar);
 }
 
 void TWebHomeGestorEspelhoPontoEquipe::lnkImprimirEspelhoClick()

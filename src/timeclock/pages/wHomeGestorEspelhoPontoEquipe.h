@@ -21,15 +21,6 @@ class TIWLabelRH;
 class TIWLinkRH;
 struct TIWGridCell;
 
-// What the justification page takes from the mirror pages that open it.
-class IJustificativaPonto
-{
-public:
-    virtual ~IJustificativaPonto() = default;
-    virtual void setParametros(int idPeriodo, int idPessoa, const std::string& codIrregularidade, TDateTime inicio,
-                               TDateTime fim, TDateTime dia, bool permitirGestorJustificar) = 0;
-};
-
 class TWebHomeGestorEspelhoPontoEquipe : public TWebModeloHomeGestor
 {
 public:

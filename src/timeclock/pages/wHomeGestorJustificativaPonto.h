@@ -5,7 +5,7 @@
 // link; the member, the day and the justification a click acts on are always the ones this page rendered.
 #include "DataSet.h"
 #include "DateTime.h"
-#include "wHomeGestorEspelhoPontoEquipe.h"
+#include "uAberturaJustificativa.h"
 #include "wModeloHomeGestor.h"
 
 #include <memory>
