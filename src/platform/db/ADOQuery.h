@@ -65,9 +65,8 @@ public:
     // remain are kept).
     void setSQL(const std::string& sql);
     // Closes the data set after writing what is kept of its deferred updates; the data set is closed also when that
-    // write fails, and the failure goes to the caller. Only a close through the query (or a subclass) writes: the data
-    // set's own Close does not know of deferral.
-    void Close();
+    // write fails, and the failure goes to the caller.
+    void Close() override;
     void addSQL(const std::string& linha);
     const std::string& SQL() const { return fSQL; }
     TParams& Parameters() { return fParams; }

@@ -138,9 +138,10 @@ public:
     TField* FindField(const std::string& nome);
     TField& FieldByName(const std::string& nome);
 
-    // Opening and closing. Open of the base class opens the in-memory rows it holds.
+    // Opening and closing. Open of the base class opens the in-memory rows it holds; a query's Close writes what it
+    // keeps of deferred updates first, through whichever type it is closed.
     void Open();
-    void Close();
+    virtual void Close();
     bool Active() const { return fEstado != TDataSetState::dsInactive; }
     TDataSetState State() const { return fEstado; }
 
