@@ -120,22 +120,22 @@ void TWebHomeGestor::IWAppFormRender()
     if (fPaginaEquipe == 0)
         fPaginaEquipe = kPorVez;
 
-    // One statement counts the members and reads the page: the ids once each, the first ones by name with the
-    // number of all of them, and only then their job titles and photos, so a large team costs one pass over its ids.
+    // One statement counts the members and reads the page: the ids once each with the names the view already holds,
+    // the first ones by name with the number of all of them, and only then their records, job titles and photos, so
+    // a large team costs one pass over its ids and names.
     TQueryBuilder membros("equipes_v", "ev");
-    membros.setFields("distinct ev.id");
+    membros.setFields("distinct ev.id, ev.nome");
     membrosDoGestor(membros);
     TQueryBuilder pagina(&membros, "m");
-    pagina.setFields("p.id, p.codigo, p.nome, p.tipoPessoa, p.inativo, p.codCargo, p.codFuncao, "
-                     "count(*) over () as totMembros");
-    pagina.addLeftJoin("pessoas", "p", "p.id = m.id");
-    pagina.setOrderBy("p.nome, p.id");
+    pagina.setFields("m.id, m.nome, count(*) over () as totMembros");
+    pagina.setOrderBy("m.nome, m.id");
     pagina.setLimit(fPaginaEquipe);
     TQueryBuilder builder(&pagina, "ev");
-    builder.setFields("ev.id, ev.codigo, ev.nome, ev.tipoPessoa, ev.inativo, c.nome cargo, f.nome funcao, pf.foto, "
+    builder.setFields("ev.id, p.codigo, ev.nome, p.tipoPessoa, p.inativo, c.nome cargo, f.nome funcao, pf.foto, "
                       "pf.idPessoa, ev.totMembros");
-    builder.addLeftJoin("cargos", "c", "c.codigo = ev.codCargo");
-    builder.addLeftJoin("funcoes", "f", "f.codigo = ev.codFuncao");
+    builder.addLeftJoin("pessoas", "p", "p.id = ev.id");
+    builder.addLeftJoin("cargos", "c", "c.codigo = p.codCargo");
+    builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
     builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
     builder.setOrderBy("ev.nome, ev.id");
     builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
