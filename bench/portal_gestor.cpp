@@ -5,6 +5,7 @@
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "PgBench.h"
+#include "RelatorMediana.h"
 #include "uContextoPortal.h"
 #include "uEstruturaRH.h"
 #include "uPoolConexao.h"
@@ -19,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -227,16 +230,33 @@ void BM_PerfilMembro30Linhas(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HomeGestor20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HomeGestor500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PerfilMembro1Linha)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PerfilMembro30Linhas)->Unit(benchmark::kMillisecond);
+// Each pair is compared by the medians of ten repetitions taken in random order, so that a change in the machine's
+// load during the run falls on both sides.
+BENCHMARK(BM_HomeGestor20)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HomeGestor500)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PerfilMembro1Linha)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PerfilMembro30Linhas)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    std::string intercalar = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, intercalar.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     preparar();
-    benchmark::RunSpecifiedBenchmarks();
+    RelatorMediana relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    const auto razao = [&](const char* a, const char* b) -> std::optional<double> {
+        const auto x = relator.tempos.find(a), y = relator.tempos.find(b);
+        if (x == relator.tempos.end() || y == relator.tempos.end())
+            return std::nullopt;
+        return x->second / y->second;
+    };
+    if (const auto r = razao("BM_HomeGestor500", "BM_HomeGestor20"))
+        std::cout << "home de 500 membros / de 20: " << *r << " (meta: até 1,5)\n";
+    if (const auto r = razao("BM_PerfilMembro30Linhas", "BM_PerfilMembro1Linha"))
+        std::cout << "perfil com 30 linhas / com 1: " << *r << " (meta: até 2)\n";
     limpar();
     benchmark::Shutdown();
     return 0;
