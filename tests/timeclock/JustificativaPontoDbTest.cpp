@@ -295,6 +295,12 @@ TEST_F(JustificativaPontoDb, NobodyOutsideTheManagersTeamsIsShownOrJustified)
     pagina = lancar(b, pagina, {{"TXTOBSERVACAO", "Forjada"}});
     EXPECT_EQ(um("select count(*) from pt_justificativas"), linhas);
 
+    // The manager himself, while the setting does not let managers justify their own days: not chosen, not launched.
+    pagina = abrirDia(b, 3);
+    EXPECT_FALSE(diaEscolhido(pagina, diaTexto));
+    pagina = lancar(b, pagina, {{"TXTOBSERVACAO", "Para si"}});
+    EXPECT_EQ(um("select count(*) from pt_justificativas"), linhas);
+
     // The member's page refuses every event once he has left the manager's teams.
     pagina = abrirDia(b, membro);
     conexao->Execute("delete from gpe_equipes_pessoas where idpessoa = " + std::to_string(membro));
