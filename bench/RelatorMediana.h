@@ -21,11 +21,17 @@ public:
     // The median of "BM_<nome>_Nosso" over that of "BM_<nomeRaw>_Raw", when both ran.
     std::optional<double> razao(const std::string& nome, const std::string& nomeRaw) const
     {
-        const auto nosso = tempos.find("BM_" + nome + "_Nosso");
-        const auto raw = tempos.find("BM_" + nomeRaw + "_Raw");
-        if (nosso == tempos.end() || raw == tempos.end())
+        return razaoEntre("BM_" + nome + "_Nosso", "BM_" + nomeRaw + "_Raw");
+    }
+
+    // The median of one benchmark over that of another, when both ran.
+    std::optional<double> razaoEntre(const std::string& benchmark, const std::string& base) const
+    {
+        const auto a = tempos.find(benchmark);
+        const auto b = tempos.find(base);
+        if (a == tempos.end() || b == tempos.end())
             return std::nullopt;
-        return nosso->second / raw->second;
+        return a->second / b->second;
     }
 
     std::map<std::string, double> tempos;

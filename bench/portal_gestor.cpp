@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -247,15 +246,9 @@ int main(int argc, char** argv)
     preparar();
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    const auto razao = [&](const char* a, const char* b) -> std::optional<double> {
-        const auto x = relator.tempos.find(a), y = relator.tempos.find(b);
-        if (x == relator.tempos.end() || y == relator.tempos.end())
-            return std::nullopt;
-        return x->second / y->second;
-    };
-    if (const auto r = razao("BM_HomeGestor500", "BM_HomeGestor20"))
+    if (const auto r = relator.razaoEntre("BM_HomeGestor500", "BM_HomeGestor20"))
         std::cout << "home de 500 membros / de 20: " << *r << " (meta: até 1,5)\n";
-    if (const auto r = razao("BM_PerfilMembro30Linhas", "BM_PerfilMembro1Linha"))
+    if (const auto r = relator.razaoEntre("BM_PerfilMembro30Linhas", "BM_PerfilMembro1Linha"))
         std::cout << "perfil com 30 linhas / com 1: " << *r << " (meta: até 2)\n";
     limpar();
     benchmark::Shutdown();
