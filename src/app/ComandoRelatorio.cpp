@@ -6,6 +6,9 @@
 #include "uComandoRelatorio.h"
 #include "uConnection.h"
 #include "uLoginRepositorio.h"
+#include "uVinculosDocumentos.h"
+#include "uVinculosPonto.h"
+#include "uVinculosRelatorio.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -28,7 +31,10 @@ int uso(std::ostream& saida = std::cerr, int codigo = 2)
              "             mostra uma linha por divergência entre o modelo e os dados do documento D\n"
              "  dicionario mostra o dicionário de dados dos relatórios\n"
              "listar, exportar e importar pedem o login de um usuário do sistema com acesso ao repositório;\n"
-             "a senha é lida sem eco do terminal ou, fora dele, da primeira linha da entrada padrão.\n";
+             "a senha é lida sem eco do terminal ou, fora dele, da primeira linha da entrada padrão.\n"
+             "documentos (D), com as configurações do portal que escolhem o seu modelo:\n";
+    for (const std::string& d : documentosVinculados())
+        saida << "  " << descricaoDocumentoRelatorio(d) << '\n';
     return codigo;
 }
 
@@ -62,6 +68,9 @@ std::string lerSenha()
 
 int comandoRelatorio(int argc, char** argv)
 {
+    // The documents' bindings, which the portal registers with its pages, are what templates are checked against.
+    registrarVinculosDocumentos();
+    registrarVinculosPonto();
     if (argc < 3)
         return uso();
     const std::string acao = argv[2];

@@ -90,6 +90,19 @@ std::string colunaModeloRecibo(const std::string& tipoPessoa)
     return {};
 }
 
+std::vector<std::string> colunasModeloRecibo(bool contraCheque)
+{
+    std::vector<std::string> colunas;
+    for (const char* tipo : {"F", "P", "S", "T", "A", "D", "E"})
+    {
+        const std::string coluna = colunaModeloRecibo(tipo);
+        if (isTipoContraCheque(tipo) == contraCheque &&
+            std::find(colunas.begin(), colunas.end(), coluna) == colunas.end())
+            colunas.push_back(coluna);
+    }
+    return colunas;
+}
+
 std::string moduloMensagemRecibo(const std::string& tipoPessoa)
 {
     if (tipoPessoa == "A")

@@ -59,5 +59,7 @@ private:
 bool processoLiberadoPortal(int idProcesso);
 // The portal's template column for a person kind ("idModeloReciboPag" for F, P, S, T); empty for another kind.
 std::string colunaModeloRecibo(const std::string& tipoPessoa);
+// The template columns of the person kinds that print the payslip (true) or the simple receipt (false).
+std::vector<std::string> colunasModeloRecibo(bool contraCheque);
 // The custom message module of a person kind ("contracheque" for F, P, S, T).
 std::string moduloMensagemRecibo(const std::string& tipoPessoa);

@@ -1,6 +1,8 @@
 #include "uVinculosDocumentos.h"
 
 #include "DataSet.h"
+#include "uImpressaoFerias.h"
+#include "uImpressaoReciboPagamento.h"
 #include "uValoresDirf.h"
 #include "uVinculosRelatorio.h"
 
@@ -158,13 +160,13 @@ void registrarVinculosFerias()
                            {"ppSimulacao", TTipoValorRelatorio::tvTexto},
                            {"ppImprimirDemonstrativos", TTipoValorRelatorio::tvLogico},
                            {"ppImprimirAvisoPrevio", TTipoValorRelatorio::tvLogico}};
-    registrarVinculoRelatorio("RptReciboFerias", integral);
+    registrarVinculoRelatorio("RptReciboFerias", integral, {{kColunaModeloReciboFerias}});
     TDescricaoVinculo partido = integral;
     partido.pipelines[0].campos = juntar(partido.pipelines[0].campos,
                                          {"mesano", "mesano2", "eventosegundomes", "nomeeventosegundomes",
                                           "complsegundomes", "valorprimeiromes", "valorsegundomes", "valorterceiromes",
                                           "referenciaprimeiromes", "referenciasegundomes", "referenciaterceiromes"});
-    registrarVinculoRelatorio("RptReciboFeriasPartidas", partido);
+    registrarVinculoRelatorio("RptReciboFeriasPartidas", partido, {{kColunaModeloReciboFeriasPartidas}});
 }
 } // namespace
 
@@ -215,9 +217,11 @@ void registrarVinculosDocumentos()
                                {"ppInformacoes", TTipoValorRelatorio::tvTexto},
                                {"ppTituloDepartamento", TTipoValorRelatorio::tvTexto},
                                {"ppMaskDepartamento", TTipoValorRelatorio::tvTexto}};
-    registrarVinculoRelatorio("RptContraCheque", contraCheque);
+    // Every payslip layout hangs on the same settings; the template's file name picks the layout.
+    const TModeloConfigurado modeloContraCheque{colunasModeloRecibo(true), true};
+    registrarVinculoRelatorio("RptContraCheque", contraCheque, modeloContraCheque);
     // The apportioned payslip fills the same datasets.
-    registrarVinculoRelatorio("RptContraChequeRateado", contraCheque);
+    registrarVinculoRelatorio("RptContraChequeRateado", contraCheque, modeloContraCheque);
     // The vertical one adds the back page of each header row.
     TDescricaoVinculo vertical = contraCheque;
     vertical.pipelines.push_back(
@@ -226,7 +230,7 @@ void registrarVinculosDocumentos()
           "numeroHierarquia", "complementoHierarquia", "bairroHierarquia", "cidadeHierarquia", "ufHierarquia",
           "cepHierarquia", "datapagamento", "certificado"},
          {"id"}});
-    registrarVinculoRelatorio("RptContraChequeVertical", vertical);
+    registrarVinculoRelatorio("RptContraChequeVertical", vertical, modeloContraCheque);
 
     // The mirror layout adds the person's mirror days, scheduled hours and mirror summary, under the person's last
     // header row.
@@ -243,7 +247,7 @@ void registrarVinculosDocumentos()
                                  {"id", "idPessoa", "horasNormais", "horasFaltas", "bancoHoras", "horasExtrasNorm",
                                   "horasExtrasEspe", "adicionalNoturno", "totalAdicionalNoturno"},
                                  {"id"}});
-    registrarVinculoRelatorio("RptContraChequeEspelho", espelho);
+    registrarVinculoRelatorio("RptContraChequeEspelho", espelho, modeloContraCheque);
 
     // The complementary layout adds the summary of the competence's processes of each person.
     TDescricaoVinculo complementar = contraCheque;
@@ -251,7 +255,7 @@ void registrarVinculosDocumentos()
                                       {"id", "idPessoa", "idProcesso", "indCopia", "nomeVantagem", "valorVantagem",
                                        "nomeDesconto", "valorDesconto", "valorLiquido"},
                                       {"idPessoa"}});
-    registrarVinculoRelatorio("RptContraChequeComplementar", complementar);
+    registrarVinculoRelatorio("RptContraChequeComplementar", complementar, modeloContraCheque);
 
     // The simple receipt of kinds A, D and E: one row per person and the receipt lines of each.
     TDescricaoVinculo simples;
@@ -307,7 +311,7 @@ void registrarVinculosDocumentos()
                           {"imprimirDuasVias", TTipoValorRelatorio::tvLogico},
                           {"mostrarInformacoesBancarias", TTipoValorRelatorio::tvLogico},
                           {"competeciaFolha", TTipoValorRelatorio::tvTexto}};
-    registrarVinculoRelatorio("RptReciboPagamentoSimples", simples);
+    registrarVinculoRelatorio("RptReciboPagamentoSimples", simples, {colunasModeloRecibo(false)});
     registrarVinculosFerias();
     // The income statement: one statement per row of the statement values, with an in-memory copy of them as the
     // detail of each row on its key.
@@ -324,7 +328,7 @@ void registrarVinculosDocumentos()
                               {"ppAnoCalendario", TTipoValorRelatorio::tvTexto},
                               {"ppDataGeracao", TTipoValorRelatorio::tvTexto},
                               {"ppAnoExercicio", TTipoValorRelatorio::tvTexto}};
-    registrarVinculoRelatorio("RptComprovanteRendimentos", comprovante);
+    registrarVinculoRelatorio("RptComprovanteRendimentos", comprovante, {{"idModeloCompRendimentos"}});
 
     // The manager's team salary list: one dataset of the team members, no detail.
     TDescricaoVinculo relacaoSalarios;
@@ -349,5 +353,5 @@ void registrarVinculosDocumentos()
                                   {"ppPeriodo", TTipoValorRelatorio::tvTexto},
                                   {"ppMascaraHierarquia", TTipoValorRelatorio::tvTexto},
                                   {"ppVisualizaBruto", TTipoValorRelatorio::tvLogico}};
-    registrarVinculoRelatorio("RptRelacaoSalarios", relacaoSalarios);
+    registrarVinculoRelatorio("RptRelacaoSalarios", relacaoSalarios, {{"idModeloRelacaoSalarios"}});
 }

@@ -22,6 +22,11 @@ contem "$tmp/err" "comando desconhecido: servir" "o comando desconhecido é nome
 # --- report: its help, and validar says what is wrong on standard output and fails
 "$qx" report --help >"$tmp/out" 2>"$tmp/err" || falha "report --help terminou com $?"
 contem "$tmp/out" "importar ARQUIVO --documento D --pasta P --nome N" "report --help mostra as ações"
+contem "$tmp/out" "RptContraCheque — idModeloReciboPag" "report --help mostra os documentos e o que escolhe o modelo"
+# A shipped template fits its document, named in any case.
+"$qx" report validar "$(dirname "$0")/../../reports/RptContraChequeVertical.json" --documento rptcontrachequevertical \
+    >"$tmp/out" 2>"$tmp/err" || falha "report validar de um modelo distribuído terminou com $?: $(cat "$tmp/out" "$tmp/err")"
+contem "$tmp/out" "O modelo serve ao documento RptContraChequeVertical — idModeloReciboPag." "report validar nomeia o documento"
 "$qx" report apagar >"$tmp/out" 2>"$tmp/err" && falha "report com ação desconhecida terminou com 0"
 contem "$tmp/err" "ação desconhecida: apagar" "a ação desconhecida é nomeada"
 echo '{}' >"$tmp/modelo.json"

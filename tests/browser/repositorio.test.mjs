@@ -111,14 +111,14 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             // Over the shipped one, and reading a field the payslip lacks: refused, each with its message.
             await page.setInputFiles('#UPMODELO', original);
             await page.locator('#TXTNOMEMODELO').fill('RptContraCheque');
-            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque — idModeloReciboPag');
             assert.match(await alerta(() => page.getByText('Enviar modelo', { exact: true }).click()),
                 /Não é possível substituir um relatório de sistema/);
             const semCampo = join(pasta, 'sem-campo.json');
             writeFileSync(semCampo, texto.replaceAll('NomeColaborador', 'CampoQueNaoExiste'));
             await page.setInputFiles('#UPMODELO', semCampo);
             await page.locator('#TXTNOMEMODELO').fill('Holerite errado');
-            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque — idModeloReciboPag');
             const recusa = await alerta(() => page.getByText('Enviar modelo', { exact: true }).click());
             assert.match(recusa, /CampoQueNaoExiste/);
             assert.match(recusa, /O modelo não foi enviado\./);
@@ -137,7 +137,7 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             writeFileSync(copia, texto.replace(TITULO_SISTEMA, TITULO_COPIA));
             await page.setInputFiles('#UPMODELO', copia);
             await page.locator('#TXTNOMEMODELO').fill('Holerite da empresa');
-            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque');
+            await escolher(page, '#CMBDOCUMENTO', 'RptContraCheque — idModeloReciboPag');
             assert.equal(await alerta(() => page.getByText('Enviar modelo', { exact: true }).click()),
                 'Modelo enviado: Holerite da empresa.');
             await linha(page, 'Holerite da empresa').waitFor();

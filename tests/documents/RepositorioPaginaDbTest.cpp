@@ -6,6 +6,7 @@
 #include "Texto.h"
 #include "uEncrypt.h"
 #include "uLoginRepositorio.h"
+#include "uRelatoriosSistema.h"
 #include "uVinculosRelatorio.h"
 #include "wPaginasDocumentos.h"
 #include "wRepositorioRelatorios.h"
@@ -335,6 +336,30 @@ TEST_F(RepositorioPaginaDb, SystemEntriesSubtreesAndBadTemplatesAreRefusedWithTh
     EXPECT_TRUE(mostra(corpo, "Não é possível mover 'A': A pasta de destino é uma subpasta da pasta de origem."));
     EXPECT_EQ(um("select idGrupoPai from grupos_relatorios where id = " + std::to_string(a)), "0");
     EXPECT_EQ(um("select idGrupoPai from grupos_relatorios where id = " + std::to_string(sub)), std::to_string(a));
+}
+
+// The administrator picks the document by the settings that choose its template; a copy of a payslip layout keeps
+// the name of the layout it follows, so the payslip prints it with that layout's data.
+TEST_F(RepositorioPaginaDb, TheDocumentComboNamesTheSettingsAndAPayslipCopyKeepsItsLayout)
+{
+    NavegadorSessao b = entrar();
+    const std::string pagina = b.get();
+    for (const char* texto : {"RptContraCheque — idModeloReciboPag", "RptContraChequeVertical — idModeloReciboPag",
+                              "RptReciboPagamentoSimples — idModeloReciboAut, idModeloReciboDir, idModeloReciboEst",
+                              "RptReciboFerias — idModeloReciboFerias", "TESTE_PAGINA"})
+        EXPECT_NE(pagina.find(">" + HTMLEncode(texto) + "</option>"), std::string::npos) << texto;
+
+    std::string vertical;
+    for (const TModeloEmbutido& m : modelosRelatorioEmbutidos())
+        if (std::string(m.arquivo) == "RptContraChequeVertical.json")
+            vertical = m.texto;
+    ASSERT_FALSE(vertical.empty());
+    const std::string documento = opcao(pagina, "RptContraChequeVertical — idModeloReciboPag");
+    ASSERT_FALSE(documento.empty());
+    const std::string corpo =
+        evento(b, "LNKENVIAR", {{"TXTNOMEMODELO", "Holerite vertical"}, {"CMBDOCUMENTO", documento}}, &vertical).body;
+    EXPECT_TRUE(mostra(corpo, "Modelo enviado: Holerite vertical.")) << corpo;
+    EXPECT_EQ(um("select nomeArquivo from relatorios where nome = 'Holerite vertical'"), "RptContraChequeVertical");
 }
 
 TEST_F(RepositorioPaginaDb, AFolderMergeAsksOnceWithYesToAllAndTheListSortsByAnyColumn)

@@ -261,6 +261,7 @@ int importarRelatorio(TADOConnection& conexao, const TOpcoesImportar& opcoes, co
     m.dados = *texto;
     m.modulo = modulo;
     m.usuario = usuario;
+    m.nomeArquivo = nomeArquivoModeloRelatorio(opcoes.documento);
     int id = -1;
     // The save looks again inside the repository's lock: someone may have taken the name meanwhile.
     switch (salvarModeloRepositorio(conexao, m, &id))
@@ -292,7 +293,7 @@ int validarRelatorio(const std::filesystem::path& arquivo, const std::string& do
         saida << f << '\n';
     if (!faltas.empty())
         return 1;
-    saida << "O modelo serve ao documento " << documento << ".\n";
+    saida << "O modelo serve ao documento " << descricaoDocumentoRelatorio(documento) << ".\n";
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "InterfaceProgramas.h"
 #include "ModeloRelatorio.h"
 #include "Texto.h"
+#include "funcoes.h"
 #include "uComandoRelatorio.h"
 #include "uConnection.h"
 #include "uExploradorRelatorios.h"
@@ -83,12 +84,6 @@ bool nomeLongo(const std::string& nome)
         return false;
     UserMessage("O nome pode ter no máximo " + std::to_string(kTamanhoNome) + " caracteres.", "Atenção");
     return true;
-}
-
-// Payslip layouts are chosen by the file name of the layout they follow.
-bool documentoContraCheque(const std::string& documento)
-{
-    return UpperCase(documento).rfind("RPTCONTRACHEQUE", 0) == 0;
 }
 
 void aplanar(const std::vector<TNoPasta>& nos, int nivel, std::vector<std::tuple<std::string, int, int, bool>>& saida)
@@ -260,8 +255,9 @@ void TWebRepositorioRelatorios::IWAppFormCreate()
         regionPergunta->addButton(texto, "btn btn-default", [this, r = r](TIWControl*) { responder(r); });
     blocoArvore->OnRender = [this](TIWRenderContext& c) { return renderArvore(c); };
     blocoLista->OnRender = [this](TIWRenderContext& c) { return renderLista(c); };
+    // The entry shows the settings that choose the document's template; the item keeps the document's name.
     for (const std::string& d : documentosVinculados())
-        cmbDocumento->Items.push_back(d);
+        cmbDocumento->AddItem(descricaoDocumentoRelatorio(d), std::make_unique<TItem>(d, d));
     std::vector<std::string> codigos;
     for (const TModulo& m : MODULOS)
         codigos.push_back(m.codigo);
@@ -705,7 +701,8 @@ void TWebRepositorioRelatorios::enviar()
                     "Atenção");
         return;
     }
-    const std::string documento = cmbDocumento->ItemIndex >= 0 ? cmbDocumento->Text() : std::string();
+    const TItemBase* escolhido = cmbDocumento->Objects(cmbDocumento->ItemIndex);
+    const std::string documento = escolhido ? escolhido->getCodigo() : std::string();
     if (documento.empty())
     {
         UserMessage("Escolha o documento a que o modelo se destina.", "Atenção");
@@ -746,8 +743,7 @@ void TWebRepositorioRelatorios::enviar()
     modelo.dados = texto;
     modelo.modulo = cmbModulo->ItemIndex > 0 ? GetSiglaModulo(cmbModulo->Text()) : std::string();
     modelo.usuario = usuario();
-    if (documentoContraCheque(documento))
-        modelo.nomeArquivo = documento;
+    modelo.nomeArquivo = nomeArquivoModeloRelatorio(documento);
     fSelecao.clear();
     iniciar([modelo](TppDsgExpWrapper& repositorio, TppItemList&) {
         bool sistema = false;

@@ -67,15 +67,16 @@ void classificarEventosSegundoMes(TDataSet& recibo)
 int idModeloReciboFerias(TADOConnection& conexao, TModeloReciboFerias modelo, bool& rearranjar)
 {
     TADOQuery q(&conexao);
-    q.setSQL("select idModeloReciboFerias, idModeloReciboFeriasPartidas from portal_configuracao");
+    q.setSQL(std::string("select ") + kColunaModeloReciboFerias + ", " + kColunaModeloReciboFeriasPartidas +
+             " from portal_configuracao");
     q.Open();
     auto id = [&](const char* campo) {
         return q.IsEmpty() ? 0 : static_cast<int>(StrToIntDef(Trim(q.FieldByName(campo).AsString()), 0));
     };
-    const int partidas = id("idModeloReciboFeriasPartidas");
+    const int partidas = id(kColunaModeloReciboFeriasPartidas);
     // Without a split template the split rows print on the integral one, as they come.
     rearranjar = modelo == TModeloReciboFerias::mrPartido && partidas != 0;
-    return rearranjar ? partidas : id("idModeloReciboFerias");
+    return rearranjar ? partidas : id(kColunaModeloReciboFerias);
 }
 
 TImpressaoFerias::TImpressaoFerias(TADOConnection& conexao, TDataSet* dsFerias, TFormaEmissao formaEmissao,

@@ -27,6 +27,10 @@ enum class TModeloReciboFerias
 // vacation and one event type, the filled second months move up to the first rows, in their order.
 void classificarEventosSegundoMes(TDataSet& recibo);
 
+// The portal_configuracao columns of the integral and the split receipt's templates.
+constexpr const char* kColunaModeloReciboFerias = "idModeloReciboFerias";
+constexpr const char* kColunaModeloReciboFeriasPartidas = "idModeloReciboFeriasPartidas";
+
 // The template of a receipt from the portal configuration; `rearranjar` tells whether the split rows need their
 // second months moved up (a split template is configured).
 int idModeloReciboFerias(TADOConnection& conexao, TModeloReciboFerias modelo, bool& rearranjar);

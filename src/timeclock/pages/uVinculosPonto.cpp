@@ -80,9 +80,12 @@ TDescricaoVinculo vinculoEspelho(std::vector<std::string> dias)
 
 void registrarVinculosPonto()
 {
-    registrarVinculoRelatorio("RptEspelhoPonto", vinculoEspelho(camposDia({})));
+    // Both layouts hang on one setting; the template's file name picks the punch-list one.
+    const TModeloConfigurado modelo{{"idModeloEspelhoPonto"}, true};
+    registrarVinculoRelatorio("RptEspelhoPonto", vinculoEspelho(camposDia({})), modelo);
     // The punch-list layout: the day's registered punches, the treated time, the occurrence and its reason.
     registrarVinculoRelatorio("RptEspelhoPonto1510",
                               vinculoEspelho(camposDia({"codhorario", "versaosistema", "marcacoes", "tratado",
-                                                        "ocorrencia", "motivo", "novaData"})));
+                                                        "ocorrencia", "motivo", "novaData"})),
+                              modelo);
 }

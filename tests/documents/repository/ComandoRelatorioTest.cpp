@@ -33,7 +33,7 @@ protected:
         TDescricaoVinculo v;
         v.pipelines.push_back({"DBPipeline1", {"nome", "matricula"}, {}});
         v.parametros.emplace_back("ppTitulo", TTipoValorRelatorio::tvTexto);
-        registrarVinculoRelatorio("TESTE_VALIDAR", v);
+        registrarVinculoRelatorio("TESTE_VALIDAR", v, {{"idModeloReciboPag", "idModeloReciboDir"}});
     }
     void SetUp() override
     {
@@ -68,7 +68,9 @@ TEST_F(ComandoRelatorio, ValidarPrintsOneLinePerMismatchAndFails)
 {
     const std::string bom = R"({"name":"ppTitulo","type":"string"})";
     EXPECT_EQ(validar(modelo("nome + param:ppTitulo", bom)), 0) << saida.str();
-    EXPECT_EQ(linhas(saida.str()), (std::vector<std::string>{"O modelo serve ao documento teste_validar."}));
+    EXPECT_EQ(linhas(saida.str()),
+              (std::vector<std::string>{
+                  "O modelo serve ao documento TESTE_VALIDAR — idModeloReciboPag, idModeloReciboDir."}));
 
     struct Caso
     {

@@ -509,6 +509,28 @@ TEST_F(ComandoRelatorioDb, ExportThenImportGivesTheSameBytes)
     EXPECT_EQ(exportarRelatorio(*c, 999999, exportado, saida, erro), 1);
 }
 
+// A layout the printing tells apart by the template's file name is stored under the document's own spelling, as
+// the page stores it, so a copy of the vertical payslip prints as the vertical one.
+TEST_F(ComandoRelatorioDb, ImportStoresTheFileNameOfTheLayoutsToldApartByIt)
+{
+    TDescricaoVinculo v;
+    v.pipelines.push_back({"DBPipeline1", {"nome"}, {}});
+    registrarVinculoRelatorio("TesteLayout", v, {{"idModeloReciboPag"}, true});
+    pasta("Cópias");
+    const auto arquivo = pastaArquivos / "layout.json";
+    std::ofstream(arquivo, std::ios::binary)
+        << "{\"format\":\"quorinax-report\",\"version\":1,\"bands\":[{\"kind\":\"detail\",\"height_mm\":5,"
+           "\"elements\":[{\"x_mm\":0,\"y_mm\":0,\"width_mm\":50,\"height_mm\":5,\"type\":\"expression\","
+           "\"expression\":\"nome\"}]}]}";
+    TOpcoesImportar o{arquivo, "TESTELAYOUT", "Cópias", "Layout", "", false};
+    ASSERT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 0) << erro.str();
+    o.documento = "teste_importar";
+    o.nome = "Sem layout";
+    ASSERT_EQ(importarRelatorio(*c, o, "admin", saida, erro), 0) << erro.str();
+    EXPECT_EQ(um("select string_agg(nome || ':' || coalesce(nomeArquivo, '-'), ',' order by nome) from relatorios"),
+              "Layout:TesteLayout,Sem layout:-");
+}
+
 TEST_F(ComandoRelatorioDb, LoginNeedsAnActiveUserThePasswordAndTheRight)
 {
     usuario("ana", "s3nh@-Çerta", true);
