@@ -12,6 +12,8 @@
 #include "Paginas.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
+#include "uEncrypt.h"
+#include "uLoginRepositorio.h"
 #include "wRepositorioRelatorios.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +483,54 @@ TEST_F(MatrizAutorizacaoDb, TheRepositoryAddressShowsEveryOtherSessionItsLoginOn
     }
     EXPECT_EQ(conexao->executar("select count(*) from grupos_relatorios where nome = 'Nova Pasta'").valor(0, 0),
               std::string("0"));
+}
+
+// A template the repository hands out goes to the administrator who asked for it, once: no other session, nor an
+// administration login without the repository's right, nor a request without a session, reads it.
+TEST_F(MatrizAutorizacaoDb, TheRepositorysDownloadAnswersOnlyItsAdministrator)
+{
+    const std::string grupo =
+        conexao->executar("insert into grupos_usuario (nome) values ('Relatórios') returning id").valor(0, 0);
+    const std::string senha = "s3nh@-Rel", gravada = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+    const char* u[] = {grupo.c_str(), gravada.c_str()};
+    conexao->executar("insert into usuarios (nome, usuario, idGrupo, senha, status) values ('rel', 'rel', "
+                      "$1::integer, $2, 'A')",
+                      2, u);
+    const char* a[] = {grupo.c_str(), kRotinaRepositorio};
+    conexao->executar("insert into grupos_acessos (idGrupo, rotina, operacao, codModulo, acesso) values ($1::integer, "
+                      "$2, 'ACE', 'GR', '1')",
+                      2, a);
+    conexao->Execute("insert into relatorios (nome, idGrupo, sistema, tamanho, tipo, relatorio, dataAlteracao) values "
+                     "('Holerite da casa', 0, '0', 6, 1, convert_to('MODELO', 'UTF8'), localtimestamp(0))");
+
+    NavegadorSessao dona;
+    dona.get(kCaminhoRepositorio);
+    const TIWResponse login = dona.evento("LNKENTRAR", "click", {{"TXTUSUARIO", "rel"}, {"TXTSENHA", senha}});
+    for (const TIWCookie& c : login.cookies)
+        if (c.name == "QXSID")
+            dona.cookie = c.value;
+    // The row's mark is the last one written before its name (the folders of the root come first).
+    const std::string pagina = dona.get();
+    const std::string antes = pagina.substr(0, pagina.find("Holerite da casa"));
+    const size_t marca = antes.rfind("name=\"CHKENTRADA");
+    ASSERT_NE(marca, std::string::npos);
+    const std::string chk = antes.substr(marca + 6, antes.find('"', marca + 6) - marca - 6);
+    const std::string download = dona.evento("LNKBAIXAR", "click", {{chk, "on"}}, pagina).body;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(download, m, std::regex("(/qx/cache/[0-9a-f]+)"))) << download;
+    const std::string endereco = m[1].str();
+    for (const TSessaoMatriz& outra : kSessoes)
+    {
+        NavegadorSessao b = navegador(outra);
+        EXPECT_NE(pedirPagina(b.cookie, endereco).status, 200) << outra.nome;
+        EXPECT_EQ(b.evento("LNKBAIXAR", "click", {{chk, "on"}}).body.find("qx.download"), std::string::npos)
+            << outra.nome;
+    }
+    EXPECT_NE(pedirPagina({}, endereco).status, 200) << "sem sessão";
+    const TIWResponse baixado = pedirPagina(dona.cookie, endereco);
+    EXPECT_EQ(baixado.status, 200);
+    EXPECT_EQ(baixado.body, "MODELO");
+    EXPECT_NE(pedirPagina(dona.cookie, endereco).status, 200) << "segunda vez";
 }
 
 TEST_F(MatrizAutorizacaoDb, NoShortcutShowsAnotherPersonsData)

@@ -41,7 +41,7 @@ TEST_F(RelatoriosSistemaDb, StoresRefreshesAndLeavesTheInstallationsRows)
     c->Execute("insert into relatorios (nome, nomeArquivo, sistema, relatorio) values ('Meu contracheque', "
                "'RptContraCheque.json', '0', convert_to('próprio', 'UTF8'))");
     EXPECT_EQ(instalar({{"RptContraCheque.json", "{\"versão\":1}"}, {"RptFerias.json", "{}"}}), 2);
-    EXPECT_EQ(um("select count(*) from grupos_relatorios where sistema = '1'"), "1");
+    EXPECT_EQ(um("select nome || '|' || idGrupoPai from grupos_relatorios where sistema = '1'"), "Portal|0");
     EXPECT_EQ(um("select nome || '|' || modulo || '|' || sistema || '|' || convert_from(relatorio, 'UTF8') || '|' || "
                  "tamanho from relatorios where sistema = '1' and nomeArquivo = 'RptContraCheque'"),
               "RptContraCheque|FP|1|{\"versão\":1}|13");
