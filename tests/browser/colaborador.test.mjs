@@ -1,14 +1,15 @@
 // The employee pages in chromium on the demo company, with a printed employee logged in through the login page: the
 // home's unread notices and birthdays, a notice read that leaves the unread count, a notice's attachment downloaded
-// with its name, the contact data changed with "Alterar" / "Salvar", the benefit month selector that leads to the
-// month's movements and back, and a payslip in the PDF viewer whose file goes with "Voltar".
+// with its name from the home and from the board, the contact data changed with "Alterar" / "Salvar", the benefit
+// month selector that leads to the month's movements and back, and a payslip in the PDF viewer whose file goes with
+// "Voltar".
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { entrarComPerfil } from './support/sessao.mjs';
+import { aguardarResposta, entrarComPerfil } from './support/sessao.mjs';
 
 const PERFIL = 'Colaborador (equipe Produção)';
 
@@ -29,6 +30,28 @@ describe('páginas do colaborador na empresa de demonstração', () => {
     const pdfsNoServidor = () =>
         readdirSync(temporaria, { recursive: true }).filter((f) => String(f).toLowerCase().endsWith('.pdf'));
 
+    // The attachment of the notice for everyone, as the demo stored it: its name and its bytes.
+    const anexoDoAviso = () => {
+        const [nome, conteudo] = ambiente
+            .sql("select a.nomeAnexo || '|' || encode(a.arquivoAnexo, 'base64') from portal_quadroAvisos_anexos a " +
+                'join portal_quadroAvisos q on q.id = a.idportal_quadroAvisos ' +
+                "where q.titulo = 'Campanha de vacinação contra a gripe'")
+            .split('|');
+        return { nome, conteudo: Buffer.from(conteudo.replace(/\s/g, ''), 'base64') };
+    };
+
+    // Clicks the open notice's attachment link and checks the file the browser saved: its name and its bytes.
+    async function baixarAnexo(page) {
+        const { nome, conteudo } = anexoDoAviso();
+        const anexo = page.locator('[id^="LNKANEXO"]', { hasText: nome });
+        await anexo.waitFor();
+        const baixado = page.waitForEvent('download');
+        await anexo.click();
+        const download = await baixado;
+        assert.equal(download.suggestedFilename(), nome);
+        assert.deepEqual(readFileSync(await download.path()), conteudo);
+    }
+
     test('a home mostra os avisos não lidos e os aniversariantes; ler um aviso o tira da contagem', { timeout: 90000 },
         async () => {
             const { page, fechar } = await entrar();
@@ -41,6 +64,8 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             assert.ok(antes >= 1);
             await page.locator('#DBGAVISOS a', { hasText: 'Campanha de vacinação contra a gripe' }).click();
             await page.getByText('Traga a sua carteira de vacinação.').waitFor();
+            // The open notice offers its attachment on the home too.
+            await baixarAnexo(page);
             await page.goto(ambiente.servidor.url + '/colab/');
             await page.locator('#LNKMENUHOMECOLABORADOR').waitFor();
             assert.equal(Number(await page.locator('#LBLCOUNTNOTICIAS').innerText()), antes - 1);
@@ -50,21 +75,20 @@ describe('páginas do colaborador na empresa de demonstração', () => {
 
     test('o mês escolhido nos benefícios leva às movimentações e "Voltar" traz de volta', { timeout: 90000 },
         async () => {
-            const { page, fechar } = await entrar();
+            const { page, alertas, fechar } = await entrar();
             await page.locator('#LNKMENUBENEFICIOS').click();
             await page.locator('#CMBCOMPETENCIACOLAB').waitFor();
             assert.match(await page.locator('#DBGBENCOLABORADOR').innerText(), /Vale-alimentação/);
             // The latest month is still open and has no movement: the message, and the page stays.
-            const mensagens = [];
-            page.on('dialog', (d) => mensagens.push(d.message()));
-            await page.locator('#LNKVERMOVIMENTACAO').click();
-            await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
-            await page.waitForTimeout(300);
-            assert.deepEqual(mensagens, ['Não houve movimentação nesta competência']);
-            // The month before it, closed, has the vouchers' movements.
+            const mensagem = page.waitForEvent('dialog');
+            await aguardarResposta(page, () => page.locator('#LNKVERMOVIMENTACAO').click());
+            await mensagem;
+            assert.deepEqual(alertas, ['Não houve movimentação nesta competência']);
+            assert.equal(await page.locator('#DBGMOVIMENTOSBENEFICIO').count(), 0);
+            // The month before it, closed, has the vouchers' movements; the choice survives the page's re-render.
             const anterior = await page.locator('#CMBCOMPETENCIACOLAB option').nth(1).getAttribute('value');
-            await page.locator('#CMBCOMPETENCIACOLAB').selectOption(anterior);
-            await page.waitForTimeout(300);
+            await aguardarResposta(page, () => page.locator('#CMBCOMPETENCIACOLAB').selectOption(anterior));
+            assert.equal(await page.locator('#CMBCOMPETENCIACOLAB').inputValue(), anterior);
             await page.locator('#LNKVERMOVIMENTACAO').click();
             await page.locator('#DBGMOVIMENTOSBENEFICIO').waitFor();
             assert.match(await page.locator('#DBGMOVIMENTOSBENEFICIO').innerText(), /Recarga mensal/);
@@ -74,21 +98,14 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         });
     test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: 90000 }, async () => {
         const { page, fechar } = await entrar();
-        const [nome, conteudo] = ambiente
-            .sql("select a.nomeAnexo || '|' || encode(a.arquivoAnexo, 'base64') from portal_quadroAvisos_anexos a " +
-                "join portal_quadroAvisos q on q.id = a.idportal_quadroAvisos " +
-                "where q.titulo = 'Campanha de vacinação contra a gripe'")
-            .split('|');
         // The board lists the notice whether or not it was read already.
         await page.locator('#LNKMENUQUADROAVISOS').click();
         await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
-        const anexo = page.locator('[id^="LNKANEXO"]', { hasText: nome });
-        await anexo.waitFor();
-        const baixado = page.waitForEvent('download');
-        await anexo.click();
-        const download = await baixado;
-        assert.equal(download.suggestedFilename(), nome);
-        assert.deepEqual(readFileSync(await download.path()), Buffer.from(conteudo.replace(/\s/g, ''), 'base64'));
+        await baixarAnexo(page);
+        // The page goes on answering after the download: the notice is still open, the menu still works.
+        await page.getByText('Traga a sua carteira de vacinação.').waitFor();
+        await page.locator('#LNKMENUHOMECOLABORADOR').click();
+        await page.locator('#LBLCOUNTNOTICIAS').waitFor();
         await fechar();
     });
 
@@ -97,50 +114,66 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             const { page, alertas, fechar } = await entrar();
             const cpf = ambiente.login(PERFIL).login;
             // Her rows (an employee may have more than one registration), in order.
-            const contato = () => ambiente.sql('select coalesce(fone_ddd, \'\') || \'|\' || coalesce(fone_numero, \'\') ' +
+            const contato = () => ambiente.sql("select coalesce(fone_ddd, '') || '|' || coalesce(fone_numero, '') " +
                 "|| '|' || coalesce(celular_numero, '') || '|' || coalesce(email, '') from pessoas " +
                 `where cpf = '${cpf}' order by id`).split('\n');
-            const antes = contato();
-            await page.locator('#LNKMENUDADOSPESSOAIS').click();
-            await page.locator('#LNKALTERAR').click();
-            await page.locator('#TXTTELEFONENUMERO').waitFor();
-            // Digits are counted once the symbols are gone: 7 for a telephone and 8 for a mobile are too few.
-            for (const [campo, valor, motivo] of [
-                ['#TXTTELEFONENUMERO', '123-4567', 'O número do telefone não é válido'],
-                ['#TXTCELULARNUMERO', '9876-5432', 'O número do celular não é válido'],
-                ['#TXTEMAILPESSOAL', 'leonardo@', 'E-mail inválido'],
-            ]) {
-                const original = await page.locator(campo).inputValue();
-                await page.locator(campo).fill(valor);
+            // The other tests of the block log in as her too: her contact goes back as the demo had it.
+            ambiente.sql('create table contato_original as select id, fone_ddd, fone_numero, celular_ddd, ' +
+                `celular_numero, email, ramal from pessoas where cpf = '${cpf}'`);
+            try {
+                const antes = contato();
+                await page.locator('#LNKMENUDADOSPESSOAIS').click();
+                await page.locator('#LBLTELEFONE').waitFor();
+                await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
+                await page.locator('#TXTTELEFONENUMERO').waitFor();
+                // Digits are counted once the symbols are gone: 7 for a telephone and 8 for a mobile are too few.
+                for (const [campo, valor, motivo] of [
+                    ['#TXTTELEFONENUMERO', '123-4567', 'O número do telefone não é válido'],
+                    ['#TXTCELULARNUMERO', '9876-5432', 'O número do celular não é válido'],
+                    ['#TXTEMAILPESSOAL', 'leonardo@', 'E-mail inválido'],
+                ]) {
+                    const original = await page.locator(campo).inputValue();
+                    await page.locator(campo).fill(valor);
+                    alertas.length = 0;
+                    const mensagem = page.waitForEvent('dialog');
+                    await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
+                    await mensagem;
+                    assert.deepEqual(alertas, [motivo], valor);
+                    assert.deepEqual(contato(), antes, valor);
+                    // The form stays open with what was typed, to be mended.
+                    assert.equal(await page.locator(campo).inputValue(), valor);
+                    await page.locator(campo).fill(original);
+                }
                 alertas.length = 0;
-                await page.locator('#LNKSALVAR').click();
-                await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
-                await page.waitForTimeout(300);
-                assert.deepEqual(alertas, [motivo], valor);
-                assert.deepEqual(contato(), antes, valor);
-                // The form stays open with what was typed, to be mended.
-                assert.equal(await page.locator(campo).inputValue(), valor);
-                await page.locator(campo).fill(original);
+                await page.locator('#TXTTELEFONENUMERO').fill('3333-4444');
+                await page.locator('#TXTEMAILPESSOAL').fill('leo.novo@email.example');
+                await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
+                await page.locator('#LNKALTERAR').waitFor();
+                assert.deepEqual(alertas, []);
+                // One row changed, the session's own: its telephone and e-mail, nothing else.
+                const depois = contato();
+                const mudada = depois.findIndex((linha, i) => linha !== antes[i]);
+                assert.ok(mudada >= 0, 'nada gravado');
+                const [ddd, , celular] = antes[mudada].split('|');
+                assert.deepEqual(depois,
+                    antes.with(mudada, [ddd, '33334444', celular, 'leo.novo@email.example'].join('|')));
+                assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
+                assert.equal(await page.locator('#LBLEMAILPESSOAL').innerText(), 'leo.novo@email.example');
+                // A new page reads the record again, and "Alterar" starts from what was kept.
+                await page.goto(ambiente.servidor.url + '/colab/dados/');
+                await page.locator('#LBLTELEFONE').waitFor();
+                assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
+                assert.equal(await page.locator('#LBLEMAILPESSOAL').innerText(), 'leo.novo@email.example');
+                await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
+                assert.equal(await page.locator('#TXTTELEFONENUMERO').inputValue(), '33334444');
+                assert.equal(await page.locator('#TXTEMAILPESSOAL').inputValue(), 'leo.novo@email.example');
+                assert.deepEqual(alertas, []);
+                await fechar();
+            } finally {
+                ambiente.sql('update pessoas p set fone_ddd = o.fone_ddd, fone_numero = o.fone_numero, ' +
+                    'celular_ddd = o.celular_ddd, celular_numero = o.celular_numero, email = o.email, ' +
+                    'ramal = o.ramal from contato_original o where o.id = p.id; drop table contato_original');
             }
-            alertas.length = 0;
-            await page.locator('#TXTTELEFONENUMERO').fill('3333-4444');
-            await page.locator('#TXTEMAILPESSOAL').fill('leo.novo@email.example');
-            await page.locator('#LNKSALVAR').click();
-            await page.locator('#LNKALTERAR').waitFor();
-            assert.deepEqual(alertas, []);
-            // One row changed, the session's own: its telephone and e-mail, nothing else.
-            const depois = contato();
-            const mudada = depois.findIndex((linha, i) => linha !== antes[i]);
-            assert.ok(mudada >= 0, 'nada gravado');
-            const [ddd, , celular] = antes[mudada].split('|');
-            assert.deepEqual(depois, antes.with(mudada, [ddd, '33334444', celular, 'leo.novo@email.example'].join('|')));
-            assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
-            assert.equal(await page.locator('#LBLEMAILPESSOAL').innerText(), 'leo.novo@email.example');
-            // A new page reads the record again.
-            await page.goto(ambiente.servidor.url + '/colab/dados/');
-            await page.locator('#LBLTELEFONE').waitFor();
-            assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
-            await fechar();
         });
 
     test('o visualizador mostra o recibo e "Voltar" apaga o arquivo', { timeout: 90000 }, async () => {
@@ -152,17 +185,15 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         const endereco = new URL(await quadro.getAttribute('src'), ambiente.servidor.url).searchParams.get('file');
         assert.match(endereco, /^\/qx\/cache\/[0-9a-f]+$/);
         // pdf.js draws the payslip: something on its first page is not white.
-        const visualizador = page.frameLocator('iframe.pdfFrame');
+        const visualizador = await (await quadro.elementHandle()).contentFrame();
         await visualizador.locator('#paginas canvas').first().waitFor();
+        await visualizador.waitForFunction(() => {
+            const c = document.querySelector('#paginas canvas');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            for (let i = 0; i < d.length; i += 4) if (d[i] < 128 && d[i + 3] > 0) return true;
+            return false;
+        });
         assert.equal(await visualizador.locator('#erro').isHidden(), true);
-        const desenhado = () =>
-            visualizador.locator('#paginas canvas').first().evaluate((c) => {
-                const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-                for (let i = 0; i < d.length; i += 4) if (d[i] < 128 && d[i + 3] > 0) return true;
-                return false;
-            });
-        for (let i = 0; i < 50 && !(await desenhado()); ++i) await page.waitForTimeout(100);
-        assert.ok(await desenhado(), 'a página do PDF ficou em branco');
         assert.equal(pdfsNoServidor().length, 1, pdfsNoServidor().join(', '));
 
         await page.locator('#LNKVOLTAR').click();

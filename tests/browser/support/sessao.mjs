@@ -33,6 +33,16 @@ export async function novaNavegacao(ambiente, { semAlertas = false } = {}) {
     };
 }
 
+// Runs the action that sends an event of the page (a click, a choice in a list) and waits until its answer is in
+// place: the page's script shows its busy state from the event's start until the new page and its start-up lines,
+// with their alerts, have run. The alerts were accepted and kept by then.
+export async function aguardarResposta(page, acao) {
+    const resposta = page.waitForResponse((r) => r.request().method() === 'POST');
+    await acao();
+    await resposta;
+    await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
+}
+
 // novaNavegacao with the printed login of the profile logged in through the employee login page.
 export async function entrarComPerfil(ambiente, perfil, opcoes = {}) {
     const navegacao = await novaNavegacao(ambiente, opcoes);
