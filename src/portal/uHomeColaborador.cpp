@@ -267,6 +267,23 @@ size_t digitos(const std::string& texto)
         std::count_if(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c) != 0; }));
 }
 
+// A telephone or mobile number as the record keeps it: without symbols or spaces.
+std::string numeroSemSimbolos(const std::string& texto)
+{
+    std::string n = RetiraSimbolos(Trim(texto), "");
+    std::erase(n, ' ');
+    return n;
+}
+
+// The record holds nine digits, the longest number there is (a mobile's); anything but digits left once the symbols
+// are gone is no number either, and more would not fit.
+bool numeroValido(const std::string& texto, size_t minimoDigitos)
+{
+    constexpr size_t maximoDigitos = 9;
+    const std::string n = numeroSemSimbolos(texto);
+    return digitos(n) == n.size() && n.size() >= minimoDigitos && n.size() <= maximoDigitos;
+}
+
 Variant valorOuNulo(const std::string& texto)
 {
     const std::string t = Trim(texto);
@@ -283,9 +300,9 @@ std::string validarContato(const TContatoColaborador& c)
         return "O DDD do telefone não é válido";
     if (!Trim(c.celularDDD).empty() && digitos(c.celularDDD) < 2)
         return "O DDD do celular não é válido";
-    if (!Trim(c.foneNumero).empty() && digitos(c.foneNumero) < 8)
+    if (!Trim(c.foneNumero).empty() && !numeroValido(c.foneNumero, 8))
         return "O número do telefone não é válido";
-    if (!Trim(c.celularNumero).empty() && digitos(c.celularNumero) < 9)
+    if (!Trim(c.celularNumero).empty() && !numeroValido(c.celularNumero, 9))
         return "O número do celular não é válido";
     return {};
 }
@@ -295,7 +312,7 @@ void gravarContato(int32_t idPessoa, const TContatoColaborador& c)
     auto semSimbolos = [](const std::string& t) { return RetiraSimbolos(Trim(t), ""); };
     SQL("update pessoas set fone_ddd = :ddd, fone_numero = :fone, celular_ddd = :cddd, celular_numero = :cel, "
         "email = :email, ramal = :ramal where id = :id",
-        std::vector<Variant>{valorOuNulo(c.foneDDD), valorOuNulo(semSimbolos(c.foneNumero)), valorOuNulo(c.celularDDD),
-                             valorOuNulo(semSimbolos(c.celularNumero)), valorOuNulo(c.email),
-                             valorOuNulo(semSimbolos(c.ramal)), Variant(int64_t{idPessoa})});
+        std::vector<Variant>{valorOuNulo(c.foneDDD), valorOuNulo(numeroSemSimbolos(c.foneNumero)),
+                             valorOuNulo(c.celularDDD), valorOuNulo(numeroSemSimbolos(c.celularNumero)),
+                             valorOuNulo(c.email), valorOuNulo(semSimbolos(c.ramal)), Variant(int64_t{idPessoa})});
 }

@@ -94,7 +94,9 @@ struct TContatoColaborador
     std::string ramal;
 };
 // The first problem of the typed contact ("E-mail inválido", ...), empty when it can be saved. Numbers count their
-// digits once the symbols are removed: at least 8 for a telephone, 9 for a mobile.
+// digits once the symbols and spaces are removed: at least 8 for a telephone, 9 for a mobile, and never more than 9
+// nor anything else.
 std::string validarContato(const TContatoColaborador& contato);
-// Writes the contact on the person's record: numbers and extension without symbols, an empty value as null.
+// Writes the contact on the person's record: numbers without symbols or spaces, the extension without symbols, an
+// empty value as null.
 void gravarContato(int32_t idPessoa, const TContatoColaborador& contato);

@@ -126,9 +126,11 @@ describe('páginas do colaborador na empresa de demonstração', () => {
                 await page.locator('#LBLTELEFONE').waitFor();
                 await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
                 await page.locator('#TXTTELEFONENUMERO').waitFor();
-                // Digits are counted once the symbols are gone: 7 for a telephone and 8 for a mobile are too few.
+                // Digits are counted once the symbols are gone: 7 for a telephone and 8 for a mobile are too few,
+                // and 10, which the box takes, too many.
                 for (const [campo, valor, motivo] of [
                     ['#TXTTELEFONENUMERO', '123-4567', 'O número do telefone não é válido'],
+                    ['#TXTTELEFONENUMERO', '1234567890', 'O número do telefone não é válido'],
                     ['#TXTCELULARNUMERO', '9876-5432', 'O número do celular não é válido'],
                     ['#TXTEMAILPESSOAL', 'leonardo@', 'E-mail inválido'],
                 ]) {

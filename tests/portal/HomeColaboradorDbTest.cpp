@@ -266,11 +266,17 @@ TEST_F(HomeColaboradorDb, TheEmployeeChangesHerContactsAndOnlyThose)
     EXPECT_NE(recusado.find("value=\"123-4567\""), std::string::npos) << recusado;
     EXPECT_NE(recusado.find("value=\"ana@exemplo.com\""), std::string::npos);
     EXPECT_EQ(valor("select coalesce(email, 'nulo') from pessoas where id = 1"), "nulo");
+    // Ten digits fit the box but not the record: refused the same way, not an error page.
+    const std::string telefone = valor("select coalesce(fone_numero, 'nulo') from pessoas where id = 1");
+    const std::string longo = b.evento("LNKSALVAR", "click", {{"TXTTELEFONENUMERO", "1234567890"}}).body;
+    EXPECT_NE(longo.find("O número do telefone não é válido"), std::string::npos) << longo;
+    EXPECT_NE(longo.find("value=\"1234567890\""), std::string::npos);
+    EXPECT_EQ(valor("select coalesce(fone_numero, 'nulo') from pessoas where id = 1"), telefone);
 
     const std::string salvo = b.evento("LNKSALVAR", "click",
                                        {{"TXTTELEFONEDDD", "11"},
                                         {"TXTTELEFONENUMERO", "3456-7890"},
-                                        {"TXTCELULARNUMERO", "98765-4321"},
+                                        {"TXTCELULARNUMERO", "98765 4321"},
                                         {"TXTEMAILPESSOAL", "o'neil@exemplo.com"},
                                         {"TXTRAMAL", ""}})
                                   .body;

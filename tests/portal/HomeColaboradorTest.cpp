@@ -80,6 +80,11 @@ TEST(HomeColaborador, PhoneNumbersCountTheirDigitsNotTheirSymbols)
         {{"", "123-4567", "", "", "", ""}, "O número do telefone não é válido"},
         {{"", "", "", "9876-5432", "", ""}, "O número do celular não é válido"},
         {{"", "", "", "(98) 765-432", "", ""}, "O número do celular não é válido"},
+        // Ten digits fit the box but are no number, nor do letters among the digits make one.
+        {{"", "1234567890", "", "", "", ""}, "O número do telefone não é válido"},
+        {{"", "", "", "98765-43210", "", ""}, "O número do celular não é válido"},
+        {{"", "3333-4444a", "", "", "", ""}, "O número do telefone não é válido"},
+        {{"", "3333 4444", "", "9 8765 4321", "", ""}, ""},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(validarContato(c.contato), c.erro) << c.contato.foneNumero << c.contato.celularNumero;
