@@ -98,10 +98,19 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         });
     test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: 90000 }, async () => {
         const { page, fechar } = await entrar();
-        // The board lists the notice whether or not it was read already.
-        await page.locator('#LNKMENUQUADROAVISOS').click();
-        await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
-        await baixarAnexo(page);
+        // A name as people give them, with accents, spaces and parentheses; the board reads it when it opens.
+        const nomeDemo = anexoDoAviso().nome;
+        const renomear = (de, para) =>
+            ambiente.sql(`update portal_quadroAvisos_anexos set nomeAnexo = '${para}' where nomeAnexo = '${de}'`);
+        renomear(nomeDemo, 'Calendário de vacinação (2026).txt');
+        try {
+            // The board lists the notice whether or not it was read already.
+            await page.locator('#LNKMENUQUADROAVISOS').click();
+            await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
+            await baixarAnexo(page);
+        } finally {
+            renomear('Calendário de vacinação (2026).txt', nomeDemo);
+        }
         // The page goes on answering after the download: the notice is still open, the menu still works.
         await page.getByText('Traga a sua carteira de vacinação.').waitFor();
         await page.locator('#LNKMENUHOMECOLABORADOR').click();
