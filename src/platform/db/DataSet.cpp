@@ -254,7 +254,7 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
         {
             fCampos.push_back(std::make_unique<TField>(*this, static_cast<int>(i), defs[i]));
             // The first of two columns of the same name is the one found by name.
-            fPorNome.emplace(LowerCase(defs[i].nome), static_cast<int>(i));
+            fPorNome.emplace(defs[i].nome, static_cast<int>(i));
         }
     }
     fDefs = std::move(defs);
@@ -276,17 +276,43 @@ void TDataSet::CreateDataSet()
     First();
 }
 
-TField* TDataSet::FindField(const std::string& nome)
+namespace
 {
-    const auto it = fPorNome.find(LowerCase(nome));
+char minusculaAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+} // namespace
+
+size_t TDataSet::THashNome::operator()(std::string_view s) const noexcept
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(minusculaAscii(c))) * 1099511628211ull;
+    return static_cast<size_t>(h);
+}
+
+bool TDataSet::TIgualNome::operator()(std::string_view a, std::string_view b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (minusculaAscii(a[i]) != minusculaAscii(b[i]))
+            return false;
+    return true;
+}
+
+TField* TDataSet::FindField(std::string_view nome)
+{
+    const auto it = fPorNome.find(nome);
     return it == fPorNome.end() ? nullptr : fCampos[static_cast<size_t>(it->second)].get();
 }
 
-TField& TDataSet::FieldByName(const std::string& nome)
+TField& TDataSet::FieldByName(std::string_view nome)
 {
     if (TField* f = FindField(nome))
         return *f;
-    throw EDatabaseError("Campo '" + nome + "' não encontrado");
+    throw EDatabaseError("Campo '" + std::string(nome) + "' não encontrado");
 }
 
 void TDataSet::Open()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -135,8 +136,8 @@ public:
     void CreateDataSet();
     int FieldCount() const { return static_cast<int>(fCampos.size()); }
     TField& Fields(int i) { return *fCampos.at(static_cast<size_t>(i)); }
-    TField* FindField(const std::string& nome);
-    TField& FieldByName(const std::string& nome);
+    TField* FindField(std::string_view nome);
+    TField& FieldByName(std::string_view nome);
 
     // Opening and closing. Open of the base class opens the in-memory rows it holds; a query's Close writes what it
     // keeps of deferred updates first, through whichever type it is closed.
@@ -225,7 +226,19 @@ private:
 
     std::vector<TFieldDef> fDefs;
     std::vector<std::unique_ptr<TField>> fCampos;
-    std::unordered_map<std::string, int> fPorNome;
+    // Names are looked up often (every cell of a grid, every row of a copy): the map folds the case of "A".."Z" while
+    // hashing and comparing, so a lookup allocates nothing.
+    struct THashNome
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept;
+    };
+    struct TIgualNome
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    std::unordered_map<std::string, int, THashNome, TIgualNome> fPorNome;
     size_t largura() const { return fCampos.empty() ? fDefs.size() : fCampos.size(); }
     const Variant* linha(size_t i) const { return fValores.data() + i * largura(); }
     Variant* linha(size_t i) { return fValores.data() + i * largura(); }
