@@ -3,11 +3,16 @@
 #include "uContextoPortal.h"
 
 TCompetenciaFolha::TCompetenciaFolha(bool atualizaCompetencia, bool /*enviaMessage*/)
+    : TCompetenciaFolha(TCarregar{0}, atualizaCompetencia)
+{
+}
+
+TCompetenciaFolha::TCompetenciaFolha(TCarregar carregar, bool atualizaCompetencia)
     : fAtualizaCompetencia(atualizaCompetencia)
 {
     if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
         sessao.setCompetenciaFolha(this);
-    setCompetencia(0);
+    setCompetencia(carregar.idCompetencia);
 }
 
 TCompetenciaFolha::~TCompetenciaFolha()

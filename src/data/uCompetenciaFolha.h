@@ -9,6 +9,12 @@ public:
     // `enviaMessage` has the same effect as none. Stands as the session's payroll competence while the session has
     // none, and loads the current competence.
     explicit TCompetenciaFolha(bool atualizaCompetencia, bool enviaMessage = false);
+    // The same, loading the given competence at once (0: the current one) instead of the current one first.
+    struct TCarregar
+    {
+        int32_t idCompetencia;
+    };
+    explicit TCompetenciaFolha(TCarregar carregar, bool atualizaCompetencia = false);
     ~TCompetenciaFolha() override;
 
     // 0 loads the current competence.

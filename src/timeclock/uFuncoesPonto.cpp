@@ -303,9 +303,7 @@ void SetProcessoComCritica(TADOConnection& conexao, TDateTime dataReferencia, in
 
 std::unique_ptr<TCompetenciaFolha> getCompetenciaFolha(int idCompetencia)
 {
-    auto competencia = std::make_unique<TCompetenciaFolha>(false);
-    competencia->setCompetencia(idCompetencia);
-    return competencia;
+    return std::make_unique<TCompetenciaFolha>(TCompetenciaFolha::TCarregar{idCompetencia});
 }
 
 std::string GetNomeGrupoBatimento(TADOConnection& conexao, int idPessoa, TDateTime dataReferencia, bool mostrarID)
