@@ -123,7 +123,8 @@ std::string montarExtrato(int idPessoa, int idCompetencia, const std::string& gr
     if (!grupos.empty())
         somas += "and gp.idGrupoBatimento in( " + grupos + " ) ";
     if (idPessoa > 0)
-        somas += "and mov.idPessoa = " + std::to_string(idPessoa) + " ";
+        // Bound (:PID), so that every person's statement is one text with one plan.
+        somas += "and mov.idPessoa = :PID ";
     somas += "group by mov.idPessoa";
 
     const std::string anterior = "coalesce( mov.anterior, 0 )", creditos = "coalesce( mov.creditos, 0 )",
@@ -167,6 +168,12 @@ void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa
     q.setSQL(montarExtrato(idPessoa, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo));
     atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
     atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));
+    if (idPessoa > 0)
+    {
+        TParam& pessoa = q.ParamByName("PID");
+        pessoa.setDataType(TFieldType::ftInteger);
+        pessoa.setValue(Variant(int64_t{idPessoa}));
+    }
     q.Open();
     dataset.FieldDefs().clear();
     TDataSetCommons::CloneDataSet(q, dataset);

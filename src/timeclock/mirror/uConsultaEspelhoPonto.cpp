@@ -134,7 +134,7 @@ std::string TConsultaEspelhoPonto::expressaoQuebraSecundaria() const
                               : fCaseCentroCusto;
 }
 
-// The payment window (day query only) and the date range are bound by name once the statement is written.
+// The payment window (day query only), the date range and the person are bound by name once the statement is written.
 void TConsultaEspelhoPonto::vincularDatas(TParams& params, bool consultaEspelho)
 {
     const bool comPeriodo = dtIni.value() > 0 && dtFim.value() > 0;
@@ -145,6 +145,12 @@ void TConsultaEspelhoPonto::vincularDatas(TParams& params, bool consultaEspelho)
     }
     atribuirParametro(params, "DI", Variant(DateOf(dtIni)));
     atribuirParametro(params, "DF", Variant(DateOf(dtFim)));
+    for (auto& p : params)
+        if (SameText(p.Name(), "PID"))
+        {
+            p.setDataType(TFieldType::ftInteger);
+            p.setValue(Variant(int64_t{idPessoa}));
+        }
 }
 
 std::string TConsultaEspelhoPonto::setWherePadrao(bool /*consultaEspelho*/)
@@ -165,7 +171,8 @@ std::string TConsultaEspelhoPonto::setWherePadrao(bool /*consultaEspelho*/)
 
     const bool temLista = fIdsPessoas && !fIdsPessoas->empty();
     if (idPessoa > 0 && !temLista)
-        w += " and p.id = " + std::to_string(idPessoa);
+        // Bound, so that one person's mirror and the next share one statement and its plan.
+        w += " and p.id = :PID";
     else if (idPessoa == 0 && temLista)
         w += " and " + getInWhere("p.id", icIn, *fIdsPessoas);
     else if (!Trim(fIdsColabGestor).empty())
@@ -290,11 +297,12 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     TExADOQuery qry;
     qry.setConnection(&fConexao);
     qry.setEnableBCD(false);
-    qry.setSQL(b.getInstruction());
+    const std::string sql = b.getInstruction();
+    qry.setSQL(sql);
     vincularDatas(qry.Parameters(), true);
     qry.Open();
     consultado(qry);
-    TDebugPortal::getInstancia().log(dpEspelhoPonto, "Consulta: " + b.getInstruction());
+    TDebugPortal::getInstancia().log(dpEspelhoPonto, "Consulta: " + sql);
 
     qrEspelhoPonto = std::make_unique<TDataSet>();
     for (const auto& def : qry.FieldDefs())
@@ -318,6 +326,19 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
 
     TDataSet& ds = *qrEspelhoPonto;
     const int n = qry.FieldCount();
+    // The fields written for every row, found once.
+    TField& dataInicio = ds.FieldByName("dataInicio");
+    TField& dataFim = ds.FieldByName("dataFim");
+    TField& observacao = ds.FieldByName("observacao");
+    TField& credito = ds.FieldByName("bh_qtdCredito");
+    TField& debito = ds.FieldByName("bh_qtdDebito");
+    TField& qtdBancoHoras = ds.FieldByName("qtdBancoHoras");
+    TField& descCompetenciaPonto = ds.FieldByName("descCompetenciaPonto");
+    TField& descCompetenciaFolha = ds.FieldByName("descCompetenciaFolha");
+    TField& mesCompetenciaPonto = ds.FieldByName("mesCompetenciaPonto");
+    TField& anoCompetenciaPonto = ds.FieldByName("anoCompetenciaPonto");
+    TField& mesCompetenciaFolha = ds.FieldByName("mesCompetenciaFolha");
+    TField& anoCompetenciaFolha = ds.FieldByName("anoCompetenciaFolha");
     for (qry.First(); !qry.Eof(); qry.Next())
     {
         ds.Append();
@@ -325,28 +346,21 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
             ds.Fields(i).setValue(qry.Fields(i).Value());
         if (comPeriodo)
         {
-            ds.FieldByName("dataInicio").setAsDateTime(dtIni);
-            ds.FieldByName("dataFim").setAsDateTime(dtFim);
+            dataInicio.setAsDateTime(dtIni);
+            dataFim.setAsDateTime(dtFim);
         }
         if (fEspelhoResumido)
         {
-            ds.FieldByName("observacao").setAsString(getObservacaoResumida());
-            TField& cred = ds.FieldByName("bh_qtdCredito");
-            TField& deb = ds.FieldByName("bh_qtdDebito");
-            if (!cred.IsNull() || !deb.IsNull())
-                ds.FieldByName("qtdBancoHoras")
-                    .setAsFloat(centesimalToMinute(
-                        Currency::fromDouble(horasToFloat(cred.AsDateTime()) - horasToFloat(deb.AsDateTime()))));
+            observacao.setAsString(getObservacaoResumida());
+            if (!credito.IsNull() || !debito.IsNull())
+                qtdBancoHoras.setAsFloat(centesimalToMinute(
+                    Currency::fromDouble(horasToFloat(credito.AsDateTime()) - horasToFloat(debito.AsDateTime()))));
             feedResumo();
         }
         else
-            ds.FieldByName("observacao").setAsString(getObservacao());
-        ds.FieldByName("descCompetenciaPonto")
-            .setAsString(
-                textoCompetencia(ds.FieldByName("mesCompetenciaPonto"), ds.FieldByName("anoCompetenciaPonto")));
-        ds.FieldByName("descCompetenciaFolha")
-            .setAsString(
-                textoCompetencia(ds.FieldByName("mesCompetenciaFolha"), ds.FieldByName("anoCompetenciaFolha")));
+            observacao.setAsString(getObservacao());
+        descCompetenciaPonto.setAsString(textoCompetencia(mesCompetenciaPonto, anoCompetenciaPonto));
+        descCompetenciaFolha.setAsString(textoCompetencia(mesCompetenciaFolha, anoCompetenciaFolha));
         ds.Post();
     }
     ds.First();
