@@ -517,11 +517,12 @@ void TAjusteBatimentos::associarBatimentoColaborador()
 
 void TAjusteBatimentos::excluirBatimentosPreAssinalados()
 {
-    fConexao.Execute("delete from pt_batimentos where id in(    select bat.id from ( " +
-                     getConsultaGruposBatimentos(true, idCompetenciaPonto()) +
-                     " ) gb left join pt_batimentos bat on bat.idPessoa = gb.idPessoa "
-                     "and bat.dataBatimento between gb.dataInicio and gb.dataFim "
-                     "where bat.id is not null and bat.info_usuario = '2'  )");
+    // One statement: run as such, a text run again (the same person recalculated) is planned once.
+    fConexao.executar("delete from pt_batimentos where id in(    select bat.id from ( " +
+                      getConsultaGruposBatimentos(true, idCompetenciaPonto()) +
+                      " ) gb left join pt_batimentos bat on bat.idPessoa = gb.idPessoa "
+                      "and bat.dataBatimento between gb.dataInicio and gb.dataFim "
+                      "where bat.id is not null and bat.info_usuario = '2'  )");
 }
 
 void TAjusteBatimentos::definirLimitesCarencias()

@@ -217,12 +217,13 @@ void TPontoProgramado::processar()
 
 void TPontoProgramado::excluirPontoProgramado()
 {
-    fConexao.Execute("delete from pt_espelhoPonto where id in(    select esp.id from ( " +
-                     getConsultaGruposBatimentos(true, idCompetenciaPonto()) +
-                     " ) gb left join pt_espelhoPonto esp on esp.idPessoa = gb.idPessoa "
-                     "and esp.dataPonto between gb.dataInicio and gb.dataFim "
-                     "left join pt_grupos_batimentos pb on pb.id = gb.idGrupoBatimento "
-                     "where esp.id is not null and pb.controlaPonto = 'N'  )");
+    // One statement: run as such, a text run again (the same person recalculated) is planned once.
+    fConexao.executar("delete from pt_espelhoPonto where id in(    select esp.id from ( " +
+                      getConsultaGruposBatimentos(true, idCompetenciaPonto()) +
+                      " ) gb left join pt_espelhoPonto esp on esp.idPessoa = gb.idPessoa "
+                      "and esp.dataPonto between gb.dataInicio and gb.dataFim "
+                      "left join pt_grupos_batimentos pb on pb.id = gb.idGrupoBatimento "
+                      "where esp.id is not null and pb.controlaPonto = 'N'  )");
 }
 
 bool TPontoProgramado::isFolgaProgramada(TDateTime dia)
