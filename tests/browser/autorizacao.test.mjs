@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { entrarComPerfil, novaNavegacao } from './support/sessao.mjs';
+import { aguardarResposta, entrarComPerfil, novaNavegacao } from './support/sessao.mjs';
 
 // The page classes of the employee and manager areas, by name.
 const AREA_RESTRITA =
@@ -53,9 +53,10 @@ describe('o candidato na matriz de autorização', () => {
         await page.goto(ambiente.servidor.url + '/');
         await page.locator('#TXTCPFCANDIDATO').fill(ambiente.login('Candidato').login);
         await page.locator('#TXTSENHACANDIDATO').fill(senha);
-        await page.locator('#LNKLOGINCANDIDATO').click();
-        await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
-        await page.waitForTimeout(300);
+        // A refused login answers with its alert; the right one with none.
+        const alerta = senha === ambiente.login('Candidato').senha ? null : page.waitForEvent('dialog');
+        await aguardarResposta(page, () => page.locator('#LNKLOGINCANDIDATO').click());
+        if (alerta) await alerta;
         return navegacao;
     }
 
