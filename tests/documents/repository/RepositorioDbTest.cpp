@@ -1,6 +1,7 @@
 // The repository's rules on the real tables: names per parent without regard to case, the fixed folders, the recycle
 // bin, replacing and merging with a system report in the way, the subtree move, the item list over the database and
 // the bookkeeping of a save. Each test works inside a transaction that it rolls back.
+#include "CatalogoTeste.h"
 #include "EsquemaLido.h"
 #include "PgTeste.h"
 #include "Texto.h"
@@ -14,7 +15,9 @@
 #include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <latch>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -105,7 +108,58 @@ class ListaItensDb : public RepositorioBase
 class SalvarModeloDb : public RepositorioBase
 {
 };
+
+// Two administrators at once need committed rows and connections of their own: a private schema.
+class RepositorioConcorrenciaDb : public PgTeste
+{
+protected:
+    static void SetUpTestSuite() { CatalogoTeste::instalar(); }
+    static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
+};
 } // namespace
+
+TEST_F(RepositorioConcorrenciaDb, TwoAdministratorsCreatingOneNameAtOnceGetOneFolder)
+{
+    montarEsquemaLido(*admin, esquema, TEsquemaLido::Catalogo);
+    auto c = conectar();
+    const auto responder = [](const TDialogoRepositorio&) { return TRespostaDialogo::Ok; };
+    for (int rodada = 0; rodada < 10; ++rodada)
+    {
+        const std::string nome = "Modelos " + std::to_string(rodada);
+        bool criou[2] = {false, false};
+        std::string erros[2];
+        std::latch largada(2);
+        std::vector<std::thread> administradores;
+        for (int k = 0; k < 2; ++k)
+            administradores.emplace_back([&, k] {
+                try
+                {
+                    auto conexao = conectar();
+                    TppDsgExpWrapper repositorio(*conexao, responder);
+                    int id = 0;
+                    largada.arrive_and_wait();
+                    // The second spells the name in other capitals: still the same name.
+                    criou[k] = repositorio.AddFolder(kPastaRaiz, k == 0 ? nome : UpperCase(nome), id);
+                }
+                catch (const std::exception& e)
+                {
+                    erros[k] = e.what();
+                }
+            });
+        for (auto& t : administradores)
+            t.join();
+        EXPECT_EQ(erros[0] + erros[1], "") << nome;
+        EXPECT_NE(criou[0], criou[1]) << nome;
+        const std::string n = std::to_string(rodada);
+        const char* v[] = {n.c_str()};
+        EXPECT_EQ(std::string(c->executar("select count(*) from grupos_relatorios where idGrupoPai = 0 and "
+                                          "lower(nome) = 'modelos ' || $1",
+                                          1, v)
+                                  .valor(0, 0)),
+                  "1")
+            << nome;
+    }
+}
 
 TEST_F(RepositorioDb, NamesAreUniquePerParentWithoutRegardToCase)
 {
