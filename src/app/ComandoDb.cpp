@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -45,6 +46,9 @@ int uso(std::ostream& saida = std::cerr, int codigo = 2)
              "           os logins vão para demo-logins-SCHEMA.txt, na pasta do arquivo de configuração, antes\n"
              "           de a carga ser confirmada. O banco fica classificado como de teste, ou de produção com\n"
              "           --producao\n"
+             "  demo --ponto\n"
+             "           só calcula o ponto da empresa de demonstração já carregada, quando o cálculo que segue\n"
+             "           a carga não terminou\n"
              "  config [--config ARQUIVO]\n"
              "           grava no arquivo de conexão do portal (WebConfig.ini) esta conexão e este schema; as\n"
              "           demais seções e chaves de um arquivo existente ficam como estão\n"
@@ -86,6 +90,83 @@ std::filesystem::path arquivoLoginsDemo(const std::filesystem::path& pasta, cons
         }
     }
     return pasta / ("demo-logins-" + nome + ".txt");
+}
+
+// The demo's time clock is calculated after its load has committed: an interruption then leaves the company loaded
+// and must not leave the private connection file (it holds the password) behind. Only async-signal-safe calls here.
+char gArquivoPrivado[4096];
+char gPastaPrivada[4096];
+
+void interromperCalculoPonto(int)
+{
+    if (gArquivoPrivado[0])
+        ::unlink(gArquivoPrivado);
+    if (gPastaPrivada[0])
+        ::rmdir(gPastaPrivada);
+    static const char aviso[] = "\nInterrompido: a empresa de demonstração foi carregada, mas o ponto não foi "
+                                "calculado.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, aviso, sizeof aviso - 1);
+    _exit(130);
+}
+
+void copiarCaminho(char (&destino)[4096], const std::filesystem::path& caminho)
+{
+    const std::string texto = caminho.string();
+    destino[0] = '\0';
+    if (texto.size() < sizeof destino)
+        std::memcpy(destino, texto.c_str(), texto.size() + 1);
+}
+
+// Calculates the loaded demo company's time clock as the portal does, on the portal's own start-up in the process.
+int calcularPontoDaDemo(const TParametrosConexao& p)
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    try
+    {
+        std::cout << '\n';
+        const TServidorSemWeb servidor(p);
+        copiarCaminho(gArquivoPrivado, servidor.pasta() / "WebConfig.ini");
+        copiarCaminho(gPastaPrivada, servidor.pasta());
+        std::signal(SIGINT, interromperCalculoPonto);
+        std::signal(SIGTERM, interromperCalculoPonto);
+        calcularPontoDemo(std::cout);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    catch (const std::exception& e)
+    {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        std::cout.flush();
+        std::cerr << "Erro: " << e.what()
+                  << "\nA empresa de demonstração foi carregada, mas o ponto não foi calculado.\n";
+        return 1;
+    }
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    std::cout << "Ponto calculado em " << FormatFloat("0.0", segundos) << " s.\n";
+    return 0;
+}
+
+// `db demo --ponto`: the calculation of a load whose calculation did not end, on a schema that holds people.
+int pontoDaDemo(const TParametrosConexao& p)
+{
+    TADOConnection conexao;
+    conexao.setParametros(p);
+    try
+    {
+        conexao.Open();
+    }
+    catch (const EEsquemaInvalido&)
+    {
+        throw EDemoRecusada("O schema " + p.esquema +
+                            " não existe; crie-o com \"quorinax db init\" e carregue a "
+                            "empresa de demonstração com \"quorinax db demo\".");
+    }
+    if (std::string(conexao.executar("select count(*) from pessoas").valor(0, 0)) == "0")
+        throw EDemoRecusada("A empresa de demonstração não está carregada no schema " + p.esquema +
+                            "; carregue-a com \"quorinax db demo\".");
+    conexao.Close();
+    return calcularPontoDaDemo(p);
 }
 
 int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao, bool producao)
@@ -146,25 +227,9 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
               << textoLoginsDemo(r.logins, true) << "\nTodos os " << r.logins.size() << " logins estão em "
               << arquivo.string() << ".\n";
 
-    // The time clock is calculated as the portal calculates it, on the server's start-up; the company is already
-    // committed, so a failure here leaves it loaded, with its mirrors to be calculated.
-    const auto inicio = std::chrono::steady_clock::now();
-    try
-    {
-        std::cout << '\n';
-        const TServidorSemWeb servidor(p);
-        calcularPontoDemo(std::cout);
-    }
-    catch (const std::exception& e)
-    {
-        std::cout.flush();
-        std::cerr << "Erro: " << e.what()
-                  << "\nA empresa de demonstração foi carregada, mas o ponto não foi calculado.\n";
-        return 1;
-    }
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    std::cout << "Ponto calculado em " << FormatFloat("0.0", segundos) << " s.\n";
-    return 0;
+    // The company is already committed: a failure of the calculation leaves it loaded, with its mirrors to be
+    // calculated by "db demo --ponto".
+    return calcularPontoDaDemo(p);
 }
 
 // The portal connects with a role of its installation: a superuser given to `db config` (the administrator's own
@@ -287,7 +352,7 @@ int comandoDb(int argc, char** argv)
     }
     std::string schema = ambiente("PGSCHEMA", "quorinax");
     std::filesystem::path configuracao = CONNECTION_FILE();
-    bool producao = false, configDada = false, schemaDado = false;
+    bool producao = false, soPonto = false, configDada = false, schemaDado = false;
     for (int i = 3; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -303,6 +368,8 @@ int comandoDb(int argc, char** argv)
         }
         else if (arg == "--producao" && acao == "demo")
             producao = true;
+        else if (arg == "--ponto" && acao == "demo")
+            soPonto = true;
         else
         {
             std::cerr << "db " << acao << ": opção desconhecida: " << arg << '\n';
@@ -321,7 +388,7 @@ int comandoDb(int argc, char** argv)
         if (acao == "demo")
         {
             p.esquema = LowerCase(Trim(schema));
-            return demo(p, configuracao, producao);
+            return soPonto ? pontoDaDemo(p) : demo(p, configuracao, producao);
         }
     }
     catch (const std::exception& e)

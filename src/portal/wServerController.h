@@ -57,6 +57,9 @@ public:
     TServidorSemWeb(const TServidorSemWeb&) = delete;
     TServidorSemWeb& operator=(const TServidorSemWeb&) = delete;
 
+    // The private folder, with the connection file that holds the password.
+    const std::filesystem::path& pasta() const { return fPasta; }
+
 private:
     void encerrar();
 

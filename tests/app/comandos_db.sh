@@ -25,6 +25,10 @@ contem "$tmp/err" "Não foi possível gravar $tmp/arquivo/demo-logins-$s1.txt" "
 contem "$tmp/err" "Nada foi carregado" "db demo diz que nada foi carregado"
 [ "$(sql "select count(*) from $s1.pessoas")" = 0 ] || falha "db demo carregou pessoas sem gravar os logins"
 
+# --- the time clock alone is calculated only for a company that is loaded
+"$qx" db demo --ponto --schema "$s1" >"$tmp/out" 2>"$tmp/err" && falha "db demo --ponto sem pessoas terminou com 0"
+contem "$tmp/err" "A empresa de demonstração não está carregada no schema $s1" "db demo --ponto diz que falta a carga"
+
 # --- two schemas loaded with one config folder keep one logins file each
 cfg="$tmp/cfg/WebConfig.ini"
 "$qx" db demo --schema "$s1" --config "$cfg" >"$tmp/out1" 2>"$tmp/err" || falha "db demo $s1: $(cat "$tmp/err")"
@@ -40,6 +44,26 @@ grep -qE "Calculando o ponto de [0-9/]+: ([0-9]+) de \1 pessoas" "$tmp/out1" || 
 cmp -s "$logins1" "$tmp/logins1.antes" || falha "a carga de $s2 alterou os logins de $s1"
 contem "$tmp/cfg/demo-logins-$s2.txt" "schema $s2" "os logins de $s2 ficam no arquivo dele"
 contem "$logins1" "(schema $s1," "o arquivo de $s1 é do schema $s1"
+
+# --- a calculation that did not end is made by db demo --ponto; interrupted, it leaves no private folder behind
+sql "delete from $s1.pt_espelhoponto" >/dev/null
+mkdir -p "$tmp/privado"
+TMPDIR="$tmp/privado" "$qx" db demo --ponto --schema "$s1" >"$tmp/ponto" 2>"$tmp/err" &
+calculo=$!
+for _ in $(seq 1 200); do grep -q "Calculando o ponto" "$tmp/ponto" && break; sleep 0.05; done
+kill -INT "$calculo" 2>/dev/null
+wait "$calculo"
+rc=$?
+if [ "$rc" = 130 ]; then
+    contem "$tmp/err" "Interrompido: a empresa de demonstração foi carregada, mas o ponto não foi calculado." \
+        "db demo --ponto interrompido diz o que ficou"
+elif [ "$rc" != 0 ]; then
+    falha "db demo --ponto interrompido terminou com $rc: $(cat "$tmp/err")"
+fi
+[ -z "$(ls -A "$tmp/privado")" ] || falha "db demo --ponto deixou a pasta privada: $(ls -A "$tmp/privado")"
+"$qx" db demo --ponto --schema "$s1" >"$tmp/ponto" 2>"$tmp/err" || falha "db demo --ponto: $(cat "$tmp/err")"
+contem "$tmp/ponto" "Ponto calculado em" "db demo --ponto calcula o ponto"
+[ "$(sql "select count(*) > 0 from $s1.pt_espelhoponto")" = t ] || falha "db demo --ponto deixou o espelho vazio"
 
 # --- report: the demo administrator lists the repository; a wrong password and an employee are refused alike
 senha=$(sed -n 's/^Administrador de relatórios .* admin  *\([^ ]*\)$/\1/p' "$logins1" | head -1)
