@@ -117,8 +117,10 @@ describe('o candidato na matriz de autorização', () => {
         await context.route('**/qx/cache/**', (route) => route.abort());
         // The attachment of a notice: its download address, kept instead of followed.
         await page.goto(ambiente.servidor.url + '/colab/');
-        await page.locator('#LNKMENUQUADROAVISOS').click();
-        await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
+        // The home lists the same notice: the board must have replaced it before its link is clicked.
+        await aguardarResposta(page, () => page.locator('#LNKMENUQUADROAVISOS').click());
+        await aguardarResposta(page, () =>
+            page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click());
         await page.locator('[id^="LNKANEXO"]').first().waitFor();
         await page.evaluate(() => {
             window.qx.download = (u) => {

@@ -105,7 +105,8 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         renomear(nomeDemo, 'Calendário de vacinação (2026).txt');
         try {
             // The board lists the notice whether or not it was read already.
-            await page.locator('#LNKMENUQUADROAVISOS').click();
+            // The home lists the same notice: the board must have replaced it before its link is clicked.
+            await aguardarResposta(page, () => page.locator('#LNKMENUQUADROAVISOS').click());
             await page.getByRole('link', { name: 'Campanha de vacinação contra a gripe' }).click();
             await baixarAnexo(page);
         } finally {
