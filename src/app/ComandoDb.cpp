@@ -147,10 +147,10 @@ int calcularPontoDaDemo(const TParametrosConexao& p)
     return 0;
 }
 
-// `db demo --ponto`: the calculation of a load whose calculation did not end, on a schema that holds people.
-int pontoDaDemo(const TParametrosConexao& p)
+// Connects the demo commands to their schema; one that does not exist is refused, saying to create it and then
+// `depois`.
+void abrirEsquemaDemo(TADOConnection& conexao, const TParametrosConexao& p, const std::string& depois)
 {
-    TADOConnection conexao;
     conexao.setParametros(p);
     try
     {
@@ -158,10 +158,15 @@ int pontoDaDemo(const TParametrosConexao& p)
     }
     catch (const EEsquemaInvalido&)
     {
-        throw EDemoRecusada("O schema " + p.esquema +
-                            " não existe; crie-o com \"quorinax db init\" e carregue a "
-                            "empresa de demonstração com \"quorinax db demo\".");
+        throw EDemoRecusada("O schema " + p.esquema + " não existe; crie-o com \"quorinax db init\" " + depois);
     }
+}
+
+// `db demo --ponto`: the calculation of a load whose calculation did not end, on a schema that holds people.
+int pontoDaDemo(const TParametrosConexao& p)
+{
+    TADOConnection conexao;
+    abrirEsquemaDemo(conexao, p, "e carregue a empresa de demonstração com \"quorinax db demo\".");
     if (std::string(conexao.executar("select count(*) from pessoas").valor(0, 0)) == "0")
         throw EDemoRecusada("A empresa de demonstração não está carregada no schema " + p.esquema +
                             "; carregue-a com \"quorinax db demo\".");
@@ -172,17 +177,7 @@ int pontoDaDemo(const TParametrosConexao& p)
 int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao, bool producao)
 {
     TADOConnection conexao;
-    conexao.setParametros(p);
-    try
-    {
-        conexao.Open();
-    }
-    catch (const EEsquemaInvalido&)
-    {
-        throw EDemoRecusada("O schema " + p.esquema +
-                            " não existe; crie-o com \"quorinax db init\" antes de "
-                            "carregar a empresa de demonstração.");
-    }
+    abrirEsquemaDemo(conexao, p, "antes de carregar a empresa de demonstração.");
     TOpcoesDemo opcoes;
     opcoes.hoje = hojeDoBanco(conexao);
     opcoes.producao = producao;

@@ -276,30 +276,18 @@ void TDataSet::CreateDataSet()
     First();
 }
 
-namespace
-{
-char minusculaAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
 size_t TDataSet::THashNome::operator()(std::string_view s) const noexcept
 {
+    // Folds "A".."Z" as SameText, which compares the names.
     uint64_t h = 14695981039346656037ull;
     for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(minusculaAscii(c))) * 1099511628211ull;
+        h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ull;
     return static_cast<size_t>(h);
 }
 
 bool TDataSet::TIgualNome::operator()(std::string_view a, std::string_view b) const noexcept
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (minusculaAscii(a[i]) != minusculaAscii(b[i]))
-            return false;
-    return true;
+    return SameText(a, b);
 }
 
 TField* TDataSet::FindField(std::string_view nome)

@@ -23,14 +23,27 @@ bool listaLiteraisValida(const std::string& lista)
     return std::regex_match(lista, forma);
 }
 
-void atribuirParametro(TParams& params, const std::string& nome, const Variant& valor)
+namespace
+{
+void atribuir(TParams& params, const std::string& nome, TFieldType tipo, const Variant& valor)
 {
     for (auto& p : params)
         if (SameText(p.Name(), nome))
         {
-            p.setDataType(TFieldType::ftDateTime);
+            p.setDataType(tipo);
             p.setValue(valor);
         }
+}
+} // namespace
+
+void atribuirParametro(TParams& params, const std::string& nome, const Variant& valor)
+{
+    atribuir(params, nome, TFieldType::ftDateTime, valor);
+}
+
+void atribuirParametroInteiro(TParams& params, const std::string& nome, int64_t valor)
+{
+    atribuir(params, nome, TFieldType::ftInteger, Variant(valor));
 }
 
 namespace
@@ -168,12 +181,7 @@ void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa
     q.setSQL(montarExtrato(idPessoa, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo));
     atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
     atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));
-    if (idPessoa > 0)
-    {
-        TParam& pessoa = q.ParamByName("PID");
-        pessoa.setDataType(TFieldType::ftInteger);
-        pessoa.setValue(Variant(int64_t{idPessoa}));
-    }
+    atribuirParametroInteiro(q.Parameters(), "PID", idPessoa);
     q.Open();
     dataset.FieldDefs().clear();
     TDataSetCommons::CloneDataSet(q, dataset);

@@ -4,6 +4,7 @@
 // balance, current balance), each in minutes (`qtdHoras`) and as a time text (`qtdHorasBH`).
 #include "DateTime.h"
 
+#include <cstdint>
 #include <string>
 
 class TADOConnection;
@@ -30,3 +31,5 @@ bool listaInteirosValida(const std::string& lista);
 bool listaLiteraisValida(const std::string& lista);
 // Gives every marker of that name the date value (a name may occur more than once in a statement).
 void atribuirParametro(TParams& params, const std::string& nome, const Variant& valor);
+// The same with an integer value (a person's id, say).
+void atribuirParametroInteiro(TParams& params, const std::string& nome, int64_t valor);

@@ -145,12 +145,7 @@ void TConsultaEspelhoPonto::vincularDatas(TParams& params, bool consultaEspelho)
     }
     atribuirParametro(params, "DI", Variant(DateOf(dtIni)));
     atribuirParametro(params, "DF", Variant(DateOf(dtFim)));
-    for (auto& p : params)
-        if (SameText(p.Name(), "PID"))
-        {
-            p.setDataType(TFieldType::ftInteger);
-            p.setValue(Variant(int64_t{idPessoa}));
-        }
+    atribuirParametroInteiro(params, "PID", idPessoa);
 }
 
 std::string TConsultaEspelhoPonto::setWherePadrao(bool /*consultaEspelho*/)
