@@ -5,6 +5,7 @@
 #include "IWApplication.h"
 #include "PontoDemo.h"
 #include "Texto.h"
+#include "Transacao.h"
 #include "uArquivoConexao.h"
 #include "uConnection.h"
 #include "uDemo.h"
@@ -249,6 +250,10 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
     }
     if (std::string(conexao.executar("select rolsuper from pg_roles where rolname = current_user").valor(0, 0)) != "t")
         return p;
+    // The grants below change the package schemas and routines every schema shares; two installations configured
+    // at once, or one configured while another's schema is upgraded, would update the same catalogue rows.
+    TTransacao transacao(conexao);
+    travarObjetosCompartilhados(conexao);
     TParametrosConexao instalacao = p;
     instalacao.usuario = "qx_" + p.esquema;
     instalacao.senha = RandomHex(16);
@@ -277,6 +282,7 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
         conexao.Execute("GRANT USAGE ON SCHEMA " + QuotedIdent(outro) + " TO " + papel);
         conexao.Execute("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + QuotedIdent(outro) + " TO " + papel);
     }
+    transacao.confirmar();
     return instalacao;
 }
 

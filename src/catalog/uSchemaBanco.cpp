@@ -1,12 +1,12 @@
 #include "uSchemaBanco.h"
 
-#include <ostream>
-
 #include "Formatacao.h"
 #include "Texto.h"
 #include "Transacao.h"
 #include "uExceptions.h"
 #include "uRelatoriosSistema.h"
+
+#include <ostream>
 
 namespace
 {
@@ -99,6 +99,11 @@ std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::st
     return linhas;
 }
 
+void travarObjetosCompartilhados(TADOConnection& conexao)
+{
+    conexao.Execute("SELECT pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
+}
+
 int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool inicializar, std::ostream& saida)
 {
     const std::string esquema = LowerCase(Trim(schema));
@@ -111,7 +116,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
     TTransacao transacao(conexao);
     // The extension and the package schemas belong to the whole database: two schema commands running at once
     // (two installations of one database, or parallel tests) would both try to create them.
-    conexao.Execute("SELECT pg_advisory_xact_lock(hashtext('quorinax: esquema do banco'))");
+    travarObjetosCompartilhados(conexao);
     conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
     conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
     conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");

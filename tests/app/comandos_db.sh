@@ -45,6 +45,16 @@ cmp -s "$logins1" "$tmp/logins1.antes" || falha "a carga de $s2 alterou os login
 contem "$tmp/cfg/demo-logins-$s2.txt" "schema $s2" "os logins de $s2 ficam no arquivo dele"
 contem "$logins1" "(schema $s1," "o arquivo de $s1 é do schema $s1"
 
+# --- configurations of both schemas at once: the role and the grants on what every schema shares wait for each other
+pids=()
+for i in 1 2 3 4; do
+    for s in "$s1" "$s2"; do
+        "$qx" db config --config "$tmp/c_${s}_$i/WebConfig.ini" --schema "$s" >/dev/null 2>"$tmp/err_${s}_$i" &
+        pids+=($!)
+    done
+done
+for pid in "${pids[@]}"; do wait "$pid" || falha "db config ao mesmo tempo que outros: $(cat "$tmp"/err_*)"; done
+
 # --- a calculation that did not end is made by db demo --ponto; interrupted, it leaves no private folder behind
 sql "delete from $s1.pt_espelhoponto" >/dev/null
 mkdir -p "$tmp/privado"
