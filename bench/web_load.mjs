@@ -12,10 +12,11 @@
 //
 // (with the PG* variables of eval "$(scripts/pg start DIR)") loads the demo company and measures the two time-clock
 // mirrors, the manager's team mirror and the employee's own: every session opens its mirror, then changes the
-// period again and again, the two pages' sessions interleaved. Between the changes, the statements one change ran
-// (recorded once, with nothing else in flight) are run again alone on a plain libpq connection of the server's, each
-// text prepared once there as the data layer's connections do with what they run often, and their time is taken
-// there. It prints, per page, the statements of one change, the p50/p95 of a change and of its statements alone, and
+// period again and again, the two pages' sessions interleaved, after one such round that is not measured (the
+// server's connections, the pages' and the replay's, have then settled on their plans). Between the changes, the
+// statements one change ran (recorded once, with nothing else in flight) are run again alone on a plain libpq
+// connection of the server's, each text prepared once there as the data layer's connections do with what they run
+// often, and their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change and of its statements alone, and
 // the ratio of the p95s (meant to stay within 1.5); then the p50/p95 of the replay's whole request, which has the
 // same HTTP round trip as a change, and the ratio to that. QX_CARGA_CONCORRENCIA (default 8) sets how many requests
 // are in flight.
@@ -332,20 +333,32 @@ async function espelhos() {
             pagina.sozinhas = [];
             pagina.pedidos = [];
         }
-        const tarefas = [];
-        for (let t = 0; t < TROCAS; ++t)
+        // A round that is not measured first: the server's connections, the page's and the replay's alike, have then
+        // run every statement often enough for the database to have settled on its plans, as in a server that has
+        // been up for a while.
+        const rodada = (medir) => {
+            const tarefas = [];
             for (let s = 0; s < SESSOES; ++s)
                 for (const pagina of paginas) {
-                    tarefas.push(async () => pagina.trocas.push(await trocar(pagina.sessoes[s])));
+                    tarefas.push(async () => {
+                        const ms = await trocar(pagina.sessoes[s]);
+                        if (medir) pagina.trocas.push(ms);
+                    });
                     // Through a session far from this one: a session's requests wait for each other.
                     const outra = pagina.sessoes[(s + Math.floor(SESSOES / 2)) % SESSOES];
                     tarefas.push(async () => {
                         const inicio = performance.now();
                         const { ms } = await instrucoes('reproduzir', pagina.nome, outra);
+                        if (!medir) return;
                         pagina.pedidos.push(performance.now() - inicio);
                         pagina.sozinhas.push(ms);
                     });
                 }
+            return tarefas;
+        };
+        await emParalelo(rodada(false), concorrencia);
+        const tarefas = [];
+        for (let t = 0; t < TROCAS; ++t) tarefas.push(...rodada(true));
         await emParalelo(tarefas, concorrencia);
         console.log(`${SESSOES} sessões por página, ${TROCAS} trocas de período por sessão, ${concorrencia} pedidos ` +
             `simultâneos; servidor nos núcleos ${nucleosServidor}; carga da máquina ao fim: ` +

@@ -2,6 +2,8 @@
 
 #include "Texto.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -36,9 +38,37 @@ std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
 // The framework's part: one tr per title row and data row, one td per column.
 void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
 {
+    // A data cell without a control is written as its markup at once when nothing reads the cells as elements
+    // afterwards: a grid of a month has hundreds of them, rendered again at every event of its page.
+    const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns;
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
+        if (celulasComoTexto && linha > 0 && !cell.Control)
+        {
+            std::string td = "<td";
+            // The class as AddClass writes it (names separated by one blank), unless limpar would take it out for
+            // being the grid's own.
+            std::string classe;
+            for (size_t i = 0; i < cell.Css.size();)
+            {
+                const size_t j = std::min(cell.Css.find(' ', i), cell.Css.size());
+                if (j > i)
+                    classe.append(classe.empty() ? "" : " ").append(cell.Css, i, j - i);
+                i = j + 1;
+            }
+            if (!classe.empty() && !(!Css.empty() && classe == Css))
+            {
+                td += " class=\"";
+                AppendHTMLEncoded(td, classe);
+                td += '"';
+            }
+            td += '>';
+            AppendHTMLEncoded(td, cell.Text);
+            td += "</td>";
+            tr.Contents().emplace_back(TIWHTMLTag::Text{std::move(td), true});
+            return;
+        }
         auto& td = tr.AddTag("td");
         if (!cell.Css.empty())
             td.AddClass(cell.Css);

@@ -371,6 +371,34 @@ TEST_F(GradeTest, TitulosIdsEMesclagem)
                               "style=\"border-collapse: collapse;\">Caio</td></tr></table>");
 }
 
+// Cells without a control are written as text when nothing reads them as elements afterwards: the markup is the
+// same as the elements'.
+TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
+{
+    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 1 && coluna == 0)
+            cell.Css = "table"; // the grid's own class goes
+        if (linha == 2 && coluna == 0)
+            cell.Css = "  hidden-xs   destaque "; // blanks as AddClass leaves them
+        if (linha == 2 && coluna == 1)
+            cell.Css = "a\"b";
+        if (linha == 3 && coluna == 1)
+        {
+            auto* rotulo = grade->Create<TIWLabelRH>("lblCelula3");
+            rotulo->Caption = cell.Text;
+            cell.Control = rotulo;
+        }
+    };
+    const std::string comoTexto = render(*grade);
+    EXPECT_EQ(comoTexto,
+              "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
+              "<tr><td>1</td><td>Ana</td></tr>"
+              "<tr><td class=\"hidden-xs destaque\">2</td><td class=\"a&quot;b\">&lt;b&gt;Bia&lt;/b&gt;</td></tr>"
+              "<tr><td>3</td><td><span id=\"LBLCELULA3\">Caio</span></td></tr></table>");
+    grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
+    EXPECT_EQ(render(*grade), comoTexto);
+}
+
 TEST_F(GradeTest, ControlesNasCelulasSaoControlesDaPagina)
 {
     grade->ShowTitles = false;

@@ -272,7 +272,8 @@ void setObservadorInstrucoesProcesso(TADOConnection::TObservadorInstrucao observ
     observadorProcesso() = std::move(observador);
 }
 
-TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos)
+TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos,
+                                   bool planoGenerico)
 {
     checarInatividade();
     aplicarComandosSessao();
@@ -280,9 +281,16 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
         fObservador(sql, n, valores);
     if (const auto& observador = observadorProcesso())
         observador(sql, n, valores);
-    const std::string* nome = preparada(sql, n, tipos);
-    pg_result* r = nome ? PQexecPrepared(fConn, nome->c_str(), n, valores, nullptr, nullptr, 0)
-                        : PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
+    const std::string* nome = preparada(sql, n, tipos, planoGenerico);
+    // The server's choice between a plan for the values and one for all values is a setting read at each run; it is
+    // set in a transaction of the statement's own, so that it ends with it whatever the statement does. Inside the
+    // caller's transaction the statement runs with the session's choice.
+    pg_result* r = nullptr;
+    if (nome && planoGenerico && fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE)
+        r = executarGenerico(*nome, n, valores);
+    else
+        r = nome ? PQexecPrepared(fConn, nome->c_str(), n, valores, nullptr, nullptr, 0)
+                 : PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
     auto st = PQresultStatus(r);
     if (nome && st == PGRES_FATAL_ERROR && planoInvalido(r))
     {
@@ -301,6 +309,50 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     return TPgResult(r);
 }
 
+// BEGIN, the setting, the statement and COMMIT go to the server together, in one round trip. Answers the statement's
+// result; when it fails, its transaction is rolled back before the failure is answered.
+pg_result* TADOConnection::executarGenerico(const std::string& nome, int n, const char* const* valores)
+{
+    if (!PQenterPipelineMode(fConn))
+        falha(nullptr, nome);
+    const bool enviado = PQsendQueryParams(fConn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                         PQsendQueryParams(fConn, "SET LOCAL plan_cache_mode = force_generic_plan", 0, nullptr, nullptr,
+                                           nullptr, nullptr, 0) &&
+                         PQsendQueryPrepared(fConn, nome.c_str(), n, valores, nullptr, nullptr, 0) &&
+                         PQsendQueryParams(fConn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                         PQpipelineSync(fConn);
+    // Each of the four answers its results and then nothing; the sync closes the pipeline. A failure aborts what
+    // follows it, and the first failure is what the caller gets when the statement itself did not fail.
+    pg_result* resultado = nullptr;
+    pg_result* erro = nullptr;
+    for (int etapa = 0; enviado && etapa < 4; ++etapa)
+        while (pg_result* r = PQgetResult(fConn))
+        {
+            if (etapa == 2 && !resultado)
+                resultado = r;
+            else if (PQresultStatus(r) == PGRES_FATAL_ERROR && !erro)
+                erro = r;
+            else
+                PQclear(r);
+        }
+    if (enviado)
+        PQclear(PQgetResult(fConn));
+    PQexitPipelineMode(fConn);
+    if (PQtransactionStatus(fConn) == PQTRANS_INERROR || PQtransactionStatus(fConn) == PQTRANS_INTRANS)
+        PQclear(PQexec(fConn, "ROLLBACK"));
+    const auto st = resultado ? PQresultStatus(resultado) : PGRES_FATAL_ERROR;
+    if (erro && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK))
+    {
+        PQclear(resultado);
+        resultado = erro;
+        erro = nullptr;
+    }
+    PQclear(erro);
+    if (!resultado)
+        falha(nullptr, nome);
+    return resultado;
+}
+
 namespace
 {
 // A text is prepared on its third run: preparing costs a round trip of its own, which one or two runs never repay.
@@ -312,7 +364,7 @@ constexpr size_t MAX_PREPARADAS = 300;
 constexpr uint64_t MAX_NOMES = 3000;
 } // namespace
 
-const std::string* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos)
+const std::string* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira)
 {
     std::string chave = sql;
     chave.push_back('\0');
@@ -330,9 +382,9 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     }
     if (it == fPreparadas.end())
     {
-        if (fPreparadas.size() < MAX_TEXTOS_CONTADOS)
-            fPreparadas.emplace(std::move(chave), TPreparada{1, {}});
-        return nullptr;
+        if (fPreparadas.size() >= MAX_TEXTOS_CONTADOS)
+            return nullptr;
+        it = fPreparadas.emplace(std::move(chave), TPreparada{jaNaPrimeira ? USOS_PARA_PREPARAR - 1 : 0, {}}).first;
     }
     TPreparada& p = it->second;
     if (++p.usos < USOS_PARA_PREPARAR || fQtdPreparadas >= MAX_PREPARADAS || fProximaPreparada >= MAX_NOMES)

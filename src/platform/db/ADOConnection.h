@@ -91,8 +91,11 @@ public:
     void checarInatividade();
 
     // Runs one statement and answers its result. `valores` are bound to $1..$n; a NULL pointer is SQL NULL.
+    // `planoGenerico` is for a statement that is costly to plan and whose best plan does not depend on its values (a
+    // join of many tables by keys): it is prepared at its first run and planned once for all values, instead of the
+    // server planning it again for its values at each of its first runs on the session.
     TPgResult executar(const std::string& sql, int n = 0, const char* const* valores = nullptr,
-                       const TPgOid* tipos = nullptr);
+                       const TPgOid* tipos = nullptr, bool planoGenerico = false);
     // Sees each statement `executar` runs, with its values, before it runs (the benches replay them alone on libpq).
     using TObservadorInstrucao = std::function<void(const std::string& sql, int n, const char* const* valores)>;
     void setObservador(TObservadorInstrucao observador) { fObservador = std::move(observador); }
@@ -126,8 +129,9 @@ private:
     [[noreturn]] void falha(pg_result* r, const std::string& sql);
     // The name of the server-side prepared statement for the text and parameter types, once the text has come often
     // enough to be worth preparing; empty otherwise.
-    const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos);
+    const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira);
     void esquecerPreparadas();
+    pg_result* executarGenerico(const std::string& nome, int n, const char* const* valores);
 
     pg_conn* fConn = nullptr;
     TObservadorInstrucao fObservador;

@@ -293,11 +293,11 @@ TConexaoLease TADOQuery::obterConexao()
 }
 
 TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string& sql, int n,
-                                            const char* const* valores, const TPgOid* tipos)
+                                            const char* const* valores, const TPgOid* tipos, bool planoGenerico)
 {
     try
     {
-        return c.executar(sql, n, valores, tipos);
+        return c.executar(sql, n, valores, tipos, planoGenerico);
     }
     catch (const EDatabaseError& e)
     {
@@ -314,7 +314,7 @@ TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string
         {
             c.Close();
             c.Open();
-            return c.executar(sql, n, valores, tipos);
+            return c.executar(sql, n, valores, tipos, planoGenerico);
         }
         catch (const std::exception&)
         {
@@ -324,7 +324,7 @@ TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string
     pausa();
     c.Close();
     c.Open();
-    return c.executar(sql, n, valores, tipos);
+    return c.executar(sql, n, valores, tipos, planoGenerico);
 }
 
 void TADOQuery::abrirDados()
@@ -334,7 +334,7 @@ void TADOQuery::abrirDados()
     TConexaoLease lease = obterConexao();
     TVinculo v;
     vincularParametros(fPg, fParams, v);
-    const TPgResult r = executarComRetentativa(*lease, fPg.sql, v.n(), v.ponteiros(), v.tipos.data());
+    const TPgResult r = executarComRetentativa(*lease, fPg.sql, v.n(), v.ponteiros(), v.tipos.data(), fPlanoGenerico);
     lease.liberar();
     preencher(r);
 }

@@ -72,6 +72,10 @@ public:
     TParams& Parameters() { return fParams; }
     TParam& ParamByName(const std::string& nome) { return fParams.ParamByName(nome); }
 
+    // The statement is planned once for all its values (see TADOConnection::executar); for a costly join by keys that
+    // a page runs for one person after another.
+    void setPlanoGenerico(bool generico) { fPlanoGenerico = generico; }
+
     // Numeric columns as fixed-point money values (on, the default) or doubles.
     void setEnableBCD(bool bcd) { fBCD = bcd; }
     bool EnableBCD() const { return fBCD; }
@@ -108,7 +112,7 @@ protected:
 
 private:
     TPgResult executarComRetentativa(TADOConnection& c, const std::string& sql, int n, const char* const* valores,
-                                     const TPgOid* tipos);
+                                     const TPgOid* tipos, bool planoGenerico = false);
     void preencher(const TPgResult& r);
     void verificarValoresRecusados();
     void copiarRetorno(const TPgResult& r);
@@ -132,6 +136,7 @@ private:
     TSqlComParametros fPg;
     TParams fParams;
     bool fBCD = true;
+    bool fPlanoGenerico = false;
     int64_t fAfetadas = 0;
     std::optional<TTabelaAtualizacao> fAlvo;
     std::optional<TPgOid> fOidTabela;

@@ -319,7 +319,7 @@ void TDataSet::Close()
 {
     fEstado = TDataSetState::dsInactive;
     fBuffer.clear();
-    fModificados.clear();
+    esquecerModificados();
 }
 
 void TDataSet::limparLinhas()
@@ -667,9 +667,40 @@ const Variant& TDataSet::valorOriginal(int campo) const
 void TDataSet::escreverCampo(int campo, Variant v)
 {
     exigirEdicao();
-    fBuffer[static_cast<size_t>(campo)] = std::move(v);
-    if (std::find(fModificados.begin(), fModificados.end(), campo) == fModificados.end())
+    const auto c = static_cast<size_t>(campo);
+    fBuffer[c] = std::move(v);
+    if (fMarcados.size() < fBuffer.size())
+        fMarcados.resize(fBuffer.size(), 0);
+    if (!fMarcados[c])
+    {
+        fMarcados[c] = 1;
         fModificados.push_back(campo);
+    }
+}
+
+void TDataSet::moverValores(TDataSet& origem, int n)
+{
+    exigirEdicao();
+    origem.exigirAtivo();
+    if (n > FieldCount() || n > origem.FieldCount())
+        throw EDatabaseError("Campos a copiar além dos que o conjunto de dados tem");
+    const bool editando = origem.fEstado == TDataSetState::dsEdit || origem.fEstado == TDataSetState::dsInsert;
+    if (!editando && origem.fVisiveis.empty())
+        throw EDatabaseError("O conjunto de dados de origem não tem registro corrente");
+    Variant* valores = editando ? origem.fBuffer.data() : origem.linha(origem.fVisiveis[origem.fPos]);
+    for (int i = 0; i < n; ++i)
+    {
+        const TFieldType tipo = fCampos[static_cast<size_t>(i)]->fDef.tipo;
+        Variant& v = valores[i];
+        escreverCampo(i, origem.fCampos[static_cast<size_t>(i)]->fDef.tipo == tipo ? std::move(v) : converter(v, tipo));
+    }
+}
+
+void TDataSet::esquecerModificados()
+{
+    for (int campo : fModificados)
+        fMarcados[static_cast<size_t>(campo)] = 0;
+    fModificados.clear();
 }
 
 void TDataSet::Append()
@@ -678,7 +709,7 @@ void TDataSet::Append()
     if (fEstado != TDataSetState::dsBrowse)
         Post();
     fBuffer.assign(fCampos.size(), Variant::Null());
-    fModificados.clear();
+    esquecerModificados();
     fEstado = TDataSetState::dsInsert;
 }
 
@@ -694,7 +725,7 @@ void TDataSet::Edit()
     }
     const Variant* atual = linha(fVisiveis[fPos]);
     fBuffer.assign(atual, atual + largura());
-    fModificados.clear();
+    esquecerModificados();
     fEstado = TDataSetState::dsEdit;
 }
 
@@ -743,7 +774,7 @@ void TDataSet::Post()
         }
     }
     fBuffer.clear();
-    fModificados.clear();
+    esquecerModificados();
     fBof = fEof = fVisiveis.empty();
     AfterPost(*this);
 }
@@ -753,7 +784,7 @@ void TDataSet::Cancel()
     if (fEstado != TDataSetState::dsEdit && fEstado != TDataSetState::dsInsert)
         return;
     fBuffer.clear();
-    fModificados.clear();
+    esquecerModificados();
     fEstado = TDataSetState::dsBrowse;
 }
 

@@ -186,6 +186,10 @@ public:
     void Delete();
     void setReadOnly(bool r) { fSomenteLeitura = r; }
     bool ReadOnly() const { return fSomenteLeitura; }
+    // Moves the values of the current row of `origem` into the first `n` fields of the row being edited, as a
+    // setValue of each would, without copying them: values of a field of the same type need no conversion. For a
+    // data set laid out from origem's fields that takes origem's rows one by one; origem's values are left empty.
+    void moverValores(TDataSet& origem, int n);
     // The fields changed since Edit/Append, in the order they were first changed.
     const std::vector<int>& camposModificados() const { return fModificados; }
     // The value a field had when the edit started (null in insert state).
@@ -253,6 +257,8 @@ private:
     TDataSetState fEstado = TDataSetState::dsInactive;
     std::vector<Variant> fBuffer;
     std::vector<int> fModificados;
+    std::vector<char> fMarcados; // per field, whether it is in fModificados (a row copy writes every field)
+    void esquecerModificados();
     size_t fPosInsercao = 0;
     bool fFiltrado = false;
     std::function<bool(TDataSet&)> fFiltro;

@@ -61,15 +61,29 @@ TIWControl* TIWComponent::FindControlByHTMLName(std::string_view htmlName) const
 std::map<std::string, TIWControl*> TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames) const
 {
     std::map<std::string, TIWControl*> found;
+    std::string name;
+    FindControlsByHTMLName(htmlNames, found, name);
+    return found;
+}
+
+// Every event walks the page's components: the names are upper-cased into one buffer, and what is found goes
+// straight into the answer, in the walk's order, so that an earlier one of the same name is kept.
+void TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames,
+                                          std::map<std::string, TIWControl*>& found, std::string& name) const
+{
     for (const auto& c : fComponents)
     {
         if (auto* control = dynamic_cast<TIWControl*>(c.get()))
-            if (std::string name = control->HTMLName(); htmlNames.count(name) > 0)
-                found.emplace(std::move(name), control);
-        // Those found below come after this component's own, so an earlier one of the same name is kept.
-        found.merge(c->FindControlsByHTMLName(htmlNames));
+        {
+            name.assign(control->Name());
+            for (char& ch : name)
+                if (ch >= 'a' && ch <= 'z')
+                    ch = static_cast<char>(ch - 32);
+            if (htmlNames.count(name) > 0)
+                found.emplace(name, control);
+        }
+        c->FindControlsByHTMLName(htmlNames, found, name);
     }
-    return found;
 }
 
 TIWComponent* TIWComponent::Adopt(std::unique_ptr<TIWComponent> component)

@@ -52,6 +52,10 @@ public:
     // The controls of those HTML names in one walk (the first of a name, as FindControlByHTMLName answers).
     std::map<std::string, TIWControl*> FindControlsByHTMLName(const std::set<std::string>& htmlNames) const;
 
+private:
+    void FindControlsByHTMLName(const std::set<std::string>& htmlNames, std::map<std::string, TIWControl*>& found,
+                                std::string& name) const;
+
 protected:
     // Takes a component that this one should own (created elsewhere).
     TIWComponent* Adopt(std::unique_ptr<TIWComponent> component);

@@ -178,6 +178,7 @@ void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa
         dataset.Close();
     TADOQuery q(&conexao);
     q.setEnableBCD(false);
+    q.setPlanoGenerico(true);
     q.setSQL(montarExtrato(idPessoa, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo));
     atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
     atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));

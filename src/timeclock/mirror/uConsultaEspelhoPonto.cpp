@@ -292,6 +292,8 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     TExADOQuery qry;
     qry.setConnection(&fConexao);
     qry.setEnableBCD(false);
+    // Some twenty tables joined by keys: planning it for each person's values costs several times running it.
+    qry.setPlanoGenerico(true);
     const std::string sql = b.getInstruction();
     qry.setSQL(sql);
     vincularDatas(qry.Parameters(), true);
@@ -337,8 +339,7 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     for (qry.First(); !qry.Eof(); qry.Next())
     {
         ds.Append();
-        for (int i = 0; i < n; ++i)
-            ds.Fields(i).setValue(qry.Fields(i).Value());
+        ds.moverValores(qry, n);
         if (comPeriodo)
         {
             dataInicio.setAsDateTime(dtIni);

@@ -187,3 +187,54 @@ TEST_F(ConexaoDb, TextoRepetidoEPreparadoUmaVezNoServidor)
     admin->Execute("alter table " + esquema + ".prep_t add column b integer");
     EXPECT_EQ(c->executar("select * from prep_t").colunas(), 2);
 }
+
+// A statement marked for a generic plan is prepared at its first run and planned once for all values, in a
+// transaction of its own that ends with it: success, failure, the caller's transaction and a plan the server dropped.
+TEST_F(ConexaoDb, PlanoGenericoPreparadoNaPrimeiraExecucaoSemDeixarTransacaoNemConfiguracao)
+{
+    auto c = conectar();
+    const std::string texto = "select 10 / $1::integer";
+    const auto planos = [&] {
+        return um(*c, "select coalesce(sum(generic_plans), 0) || '/' || coalesce(sum(custom_plans), 0) from "
+                      "pg_prepared_statements where statement = '" +
+                          texto + "'");
+    };
+    const auto generico = [&](const char* valor) {
+        return std::string(c->executar(texto, 1, std::array<const char*, 1>{valor}.data(), nullptr, true).valor(0, 0));
+    };
+    EXPECT_EQ(generico("2"), "5");
+    EXPECT_EQ(planos(), "1/0");
+    EXPECT_EQ(generico("5"), "2");
+    EXPECT_EQ(generico("10"), "1");
+    EXPECT_EQ(planos(), "3/0");
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
+
+    // A failure comes back as the statement's, with nothing left open.
+    try
+    {
+        generico("0");
+        ADD_FAILURE() << "divisão por zero aceita";
+    }
+    catch (const EDatabaseError& e)
+    {
+        EXPECT_EQ(e.sqlState(), "22012");
+    }
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
+    EXPECT_EQ(generico("1"), "10");
+
+    // Dropped on the server: prepared again, still answering.
+    c->Execute("deallocate all");
+    EXPECT_EQ(generico("5"), "2");
+    EXPECT_EQ(generico("2"), "5");
+
+    // Inside the caller's transaction nothing is committed on the caller's behalf.
+    c->Execute("create table prep_g (a integer)");
+    c->BeginTrans();
+    c->executar("insert into prep_g values ($1::integer)", 1, std::array<const char*, 1>{"7"}.data(), nullptr, true);
+    EXPECT_TRUE(c->InTransaction());
+    c->RollbackTrans();
+    EXPECT_EQ(um(*c, "select count(*) from prep_g"), "0");
+    EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
+}

@@ -117,6 +117,65 @@ TEST_F(Pessoas, ValoresConvertidosNaAtribuicao)
     EXPECT_THROW(ds.Edit(), EDatabaseError);
 }
 
+// The fields an edit changed (what a query writes back) are listed once each, in the order first changed, and
+// start empty at every edit.
+TEST_F(Pessoas, CamposModificadosUmaVezCadaNaOrdemEZeradosACadaEdicao)
+{
+    ds.Edit();
+    ds.FieldByName("salario").setAsCurrency(Currency(1));
+    ds.FieldByName("nome").setAsString("Ana Maria");
+    ds.FieldByName("salario").setAsCurrency(Currency(2));
+    EXPECT_EQ(ds.camposModificados(), (std::vector<int>{2, 1}));
+    ds.Post();
+    ds.Edit();
+    EXPECT_TRUE(ds.camposModificados().empty());
+    ds.FieldByName("salario").setAsCurrency(Currency(3));
+    EXPECT_EQ(ds.camposModificados(), (std::vector<int>{2}));
+    ds.Cancel();
+    ds.Append();
+    ds.FieldByName("nome").setAsString("Davi");
+    ds.FieldByName("id").setAsInteger(5);
+    ds.FieldByName("nome").setAsString("David");
+    EXPECT_EQ(ds.camposModificados(), (std::vector<int>{1, 0}));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("nome").AsString(), "David");
+}
+
+// A copy laid out from another data set's fields takes its rows' values as they are, converting only a field whose
+// type differs, and keeps its own fields after them.
+TEST_F(Pessoas, MoverValoresCopiaALinhaCorrenteConvertendoSoOTipoDiferente)
+{
+    TDataSet copia;
+    copia.addFieldDef("id", TFieldType::ftString, 10); // another type: converted
+    copia.addFieldDef("nome", TFieldType::ftString, 30);
+    copia.addFieldDef("salario", TFieldType::ftBCD);
+    copia.addFieldDef("obs", TFieldType::ftString, 20);
+    copia.CreateDataSet();
+    ds.Edit();
+    ds.FieldByName("salario").Clear();
+    ds.Post();
+    for (ds.First(); !ds.Eof(); ds.Next())
+    {
+        copia.Append();
+        copia.moverValores(ds, 3);
+        EXPECT_EQ(copia.camposModificados(), (std::vector<int>{0, 1, 2}));
+        copia.FieldByName("obs").setAsString("linha " + std::to_string(copia.RecordCount() + 1));
+        copia.Post();
+    }
+    ASSERT_EQ(copia.RecordCount(), 4);
+    copia.First();
+    EXPECT_EQ(copia.FieldByName("id").Value().tipo(), TVarType::varString);
+    EXPECT_EQ(copia.FieldByName("id").AsString(), "1");
+    EXPECT_EQ(copia.FieldByName("nome").AsString(), "Ana");
+    EXPECT_TRUE(copia.FieldByName("salario").IsNull());
+    copia.Last();
+    EXPECT_EQ(copia.FieldByName("nome").AsString(), "Bruna");
+    EXPECT_EQ(copia.FieldByName("salario").AsCurrency(), Currency(4000));
+    EXPECT_EQ(copia.FieldByName("obs").AsString(), "linha 4");
+    copia.Append();
+    EXPECT_THROW(copia.moverValores(ds, 5), EDatabaseError) << "mais campos do que a origem tem";
+}
+
 TEST(DataSetTexto, MascaraDeEdicaoSoFormataTextoEDataUsaSeuFormato)
 {
     TDataSet ds;
