@@ -337,7 +337,14 @@ pg_result* TADOConnection::executarGenerico(const std::string& nome, int n, cons
         }
     if (enviado)
         PQclear(PQgetResult(fConn));
-    PQexitPipelineMode(fConn);
+    if (!PQexitPipelineMode(fConn))
+    {
+        // Answers still pending after a failed send: the session can no longer be trusted with a statement.
+        PQclear(resultado);
+        PQclear(erro);
+        Close();
+        falha(nullptr, nome);
+    }
     if (PQtransactionStatus(fConn) == PQTRANS_INERROR || PQtransactionStatus(fConn) == PQTRANS_INTRANS)
         PQclear(PQexec(fConn, "ROLLBACK"));
     const auto st = resultado ? PQresultStatus(resultado) : PGRES_FATAL_ERROR;
