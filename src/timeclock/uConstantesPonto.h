@@ -21,10 +21,8 @@ inline constexpr std::array<std::string_view, 6> ESP_IGNORADO = {"ignorado1", "i
 inline constexpr std::array<std::string_view, 6> ESP_IGNORADO_USR = {"ignorado1_alt", "ignorado2_alt", "ignorado3_alt",
                                                                      "ignorado4_alt", "ignorado5_alt", "ignorado6_alt"};
 
-// Slot order throughout: slot 1 entry, slot 1 exit, slot 2 entry, ... slot 4 exit. HORARIO_ESCALA names a work
-// schedule's columns, the other two the mirror's programmed and realised columns.
-inline constexpr std::array<std::string_view, 8> HORARIO_ESCALA = {"entrada1", "saida1", "entrada2", "saida2",
-                                                                   "entrada3", "saida3", "entrada4", "saida4"};
+// Slot order throughout: slot 1 entry, slot 1 exit, slot 2 entry, ... slot 4 exit, as HORARIO_ESCALA (uHorarioTrabalho)
+// names a work schedule's columns; these name the mirror's programmed and realised columns.
 inline constexpr std::array<std::string_view, 8> ESP_PROGRAMADO = {
     "prog_horarioentrada", "prog_interventrada", "prog_intervsaida", "prog_horariosaida",
     "prog_entrada3",       "prog_saida3",        "prog_entrada4",    "prog_saida4"};

@@ -8,6 +8,7 @@
 #include "uConstantesPonto.h"
 #include "uExceptions.h"
 #include "uFeriadosPeriodo.h"
+#include "uHorarioTrabalho.h"
 
 #include <cmath>
 #include <optional>
@@ -132,7 +133,7 @@ void TPontoProgramado::carregarConsultas()
     forHorarioFolga = &formacao->FieldByName("horarioFolga");
     for (size_t i = 0; i < 8; ++i)
     {
-        forHorario[i] = &formacao->FieldByName(std::string(HORARIO_ESCALA[i]));
+        forHorario[i] = &formacao->FieldByName(HORARIO_ESCALA[i]);
         espProgramado[i] = &espelho->FieldByName(std::string(ESP_PROGRAMADO[i]));
         espRealizado[i] = &espelho->FieldByName(std::string(ESP_REALIZADO[i]));
         espRealizadoUsr[i] = &espelho->FieldByName(std::string(ESP_REALIZADO_USR[i]));
