@@ -250,6 +250,9 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
     {
         fCampos.clear();
         fPorNome.clear();
+        // A query's shape is made at every open: the name map is sized once instead of growing column by column.
+        fCampos.reserve(defs.size());
+        fPorNome.reserve(defs.size());
         for (size_t i = 0; i < defs.size(); ++i)
         {
             fCampos.push_back(std::make_unique<TField>(*this, static_cast<int>(i), defs[i]));
