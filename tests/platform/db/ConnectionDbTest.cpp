@@ -55,6 +55,26 @@ TEST_F(ConexaoDb, ServidorEncerraOBackendEAConsultaReconectaComAsMesmasConfigura
     EXPECT_EQ(q.FieldByName("fuso").AsString(), "America/Sao_Paulo");
 }
 
+// A statement run under a generic plan whose session the server ended is run again on a new session, as any other.
+TEST_F(ConexaoDb, PlanoGenericoComOBackendEncerradoReconecta)
+{
+    auto c = conectar();
+    TADOQuery q(c.get());
+    q.setPlanoGenerico(true);
+    q.setSQL("select :V * 2 as dobro, pg_backend_pid() as pid");
+    q.ParamByName("V").setValue(Variant(int64_t{21}));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("dobro").AsInteger(), 42);
+    const int64_t pidAntes = q.FieldByName("pid").AsInteger();
+    admin->executar("select pg_terminate_backend(" + std::to_string(pidAntes) + ")");
+    q.Close();
+    q.ParamByName("V").setValue(Variant(int64_t{5}));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("dobro").AsInteger(), 10);
+    EXPECT_NE(q.FieldByName("pid").AsInteger(), pidAntes);
+    EXPECT_FALSE(c->InTransaction());
+}
+
 TEST_F(ConexaoDb, ErroQueNaoEDePerdaDeLigacaoNaoETentadoDeNovo)
 {
     auto c = conectar();
