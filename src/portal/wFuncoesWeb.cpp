@@ -333,9 +333,14 @@ std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras)
     return codigos;
 }
 
-std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim)
+namespace
+{
+std::unique_ptr<TExADOQuery> montarCamposGrid(TADOConnection* conexao, int32_t idPessoa, TDateTime dtIni,
+                                              TDateTime dtFim, bool abrir)
 {
     TQueryBuilder builder("pt_espelhoponto");
+    if (conexao)
+        builder.setConexaoInterna(conexao);
     builder.setFields("count(prog_entrada3) pe3, count(prog_entrada4) pe4, count(real_entrada3) re3, "
                       "count(real_saida3) rs3, count(real_entrada4) re4, count(real_saida4) rs4, "
                       "count(bh_qtdCredito) bhc, count(bh_qtdDebito) bhd");
@@ -343,10 +348,27 @@ std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtF
     builder.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     builder.setParameter(1, Variant(DateOf(dtIni)), TFieldType::ftDate);
     builder.setParameter(2, Variant(DateOf(dtFim)), TFieldType::ftDate);
-    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
-    auto tem = [&](const char* campo) { return q->FieldByName(campo).AsInteger() > 0; };
+    return builder.CreateQuery(abrir);
+}
+} // namespace
+
+std::unique_ptr<TExADOQuery> consultaCamposGrid(TADOConnection& conexao, int32_t idPessoa, TDateTime dtIni,
+                                                TDateTime dtFim)
+{
+    return montarCamposGrid(&conexao, idPessoa, dtIni, dtFim, false);
+}
+
+std::string camposGridDe(TDataSet& consulta)
+{
+    consulta.Open();
+    auto tem = [&](const char* campo) { return consulta.FieldByName(campo).AsInteger() > 0; };
     return camposGrid(tem("pe4") || tem("re4") || tem("rs4"), tem("pe3") || tem("re3") || tem("rs3"),
                       tem("bhc") || tem("bhd"));
+}
+
+std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim)
+{
+    return camposGridDe(*montarCamposGrid(nullptr, idPessoa, dtIni, dtFim, true));
 }
 
 int contarAvaliacoesDesempenho(int32_t idAvaliador)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TADOConnection;
 class TDataSet;
 class TExADOQuery;
 class TGroupItem;
@@ -65,6 +66,11 @@ bool validaDataEdit(const std::string& data, const std::string& campo);
 
 // Which optional columns a person's time-clock grid needs over the period: "E3S3" or "E3S3E4S4", then "BCBD".
 std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim);
+// Its statement on `conexao`, not opened yet (for a caller that opens it with others), and the columns from it once
+// open.
+std::unique_ptr<TExADOQuery> consultaCamposGrid(TADOConnection& conexao, int32_t idPessoa, TDateTime dtIni,
+                                                TDateTime dtFim);
+std::string camposGridDe(TDataSet& consulta);
 // The same from what the period holds: punches of the fourth pair, of the third, and hour-bank entries.
 std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras);
 

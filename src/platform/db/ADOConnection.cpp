@@ -360,6 +360,78 @@ pg_result* TADOConnection::executarGenerico(const std::string& nome, int n, cons
     return resultado;
 }
 
+bool TADOConnection::podeExecutarJuntas() const
+{
+    return fConn && fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE;
+}
+
+std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstrucaoJunta>& instrucoes)
+{
+    checarInatividade();
+    aplicarComandosSessao();
+    std::vector<const std::string*> nomes;
+    bool generico = false;
+    for (const TInstrucaoJunta& i : instrucoes)
+    {
+        if (fObservador)
+            fObservador(*i.sql, i.n, i.valores);
+        if (const auto& observador = observadorProcesso())
+            observador(*i.sql, i.n, i.valores);
+        nomes.push_back(preparada(*i.sql, i.n, i.tipos, i.planoGenerico));
+        generico = generico || (i.planoGenerico && nomes.back());
+    }
+    if (!PQenterPipelineMode(fConn))
+        falha(nullptr, "");
+    // What is sent, in order: each statement's index, or -1 for the transaction and plan commands around them. A
+    // statement asking for a generic plan gets it for itself only, inside a transaction of the batch's own.
+    std::vector<int> enviados;
+    bool enviado = true;
+    const auto comando = [&](const char* sql) {
+        enviado = enviado && PQsendQueryParams(fConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        enviados.push_back(-1);
+    };
+    if (generico)
+        comando("BEGIN");
+    for (size_t k = 0; k < instrucoes.size(); ++k)
+    {
+        const TInstrucaoJunta& i = instrucoes[k];
+        const bool esteGenerico = generico && i.planoGenerico && nomes[k];
+        if (esteGenerico)
+            comando("SET LOCAL plan_cache_mode = force_generic_plan");
+        enviado = enviado &&
+                  (nomes[k] ? PQsendQueryPrepared(fConn, nomes[k]->c_str(), i.n, i.valores, nullptr, nullptr, 0)
+                            : PQsendQueryParams(fConn, i.sql->c_str(), i.n, i.tipos, i.valores, nullptr, nullptr, 0));
+        enviados.push_back(static_cast<int>(k));
+        if (esteGenerico)
+            comando("SET LOCAL plan_cache_mode TO DEFAULT");
+    }
+    if (generico)
+        comando("COMMIT");
+    enviado = enviado && PQpipelineSync(fConn);
+    std::vector<TPgResult> resultados(instrucoes.size());
+    for (size_t e = 0; enviado && e < enviados.size(); ++e)
+        while (pg_result* r = PQgetResult(fConn))
+        {
+            const auto st = PQresultStatus(r);
+            if (enviados[e] >= 0 && st != PGRES_PIPELINE_ABORTED)
+                resultados[static_cast<size_t>(enviados[e])] = TPgResult(r);
+            else
+                PQclear(r);
+        }
+    if (enviado)
+        PQclear(PQgetResult(fConn));
+    if (!PQexitPipelineMode(fConn))
+    {
+        Close();
+        falha(nullptr, "");
+    }
+    if (PQtransactionStatus(fConn) == PQTRANS_INERROR || PQtransactionStatus(fConn) == PQTRANS_INTRANS)
+        PQclear(PQexec(fConn, "ROLLBACK"));
+    if (!enviado)
+        falha(nullptr, "");
+    return resultados;
+}
+
 namespace
 {
 // A text is prepared on its third run: preparing costs a round trip of its own, which one or two runs never repay.

@@ -96,6 +96,20 @@ public:
     // server planning it again for its values at each of its first runs on the session.
     TPgResult executar(const std::string& sql, int n = 0, const char* const* valores = nullptr,
                        const TPgOid* tipos = nullptr, bool planoGenerico = false);
+    // Statements sent to the server together, in one round trip, and answered in order: for reads that do not depend
+    // on each other. Only outside a transaction (the caller falls back to `executar` one by one otherwise); a result
+    // may be a failure, and a failure skips the statements after it, whose results are then empty (null) — the caller
+    // runs those again one by one, which gives each failure its usual handling.
+    struct TInstrucaoJunta
+    {
+        const std::string* sql;
+        int n;
+        const char* const* valores;
+        const TPgOid* tipos;
+        bool planoGenerico;
+    };
+    bool podeExecutarJuntas() const;
+    std::vector<TPgResult> executarJuntas(const std::vector<TInstrucaoJunta>& instrucoes);
     // Sees each statement `executar` runs, with its values, before it runs (the benches replay them alone on libpq).
     using TObservadorInstrucao = std::function<void(const std::string& sql, int n, const char* const* valores)>;
     void setObservador(TObservadorInstrucao observador) { fObservador = std::move(observador); }

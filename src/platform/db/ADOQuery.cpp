@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <libpq-fe.h>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -327,10 +328,55 @@ TPgResult TADOQuery::executarComRetentativa(TADOConnection& c, const std::string
     return c.executar(sql, n, valores, tipos, planoGenerico);
 }
 
+void TADOQuery::abrirJuntas(TADOConnection& conexao, const std::vector<TADOQuery*>& consultas)
+{
+    std::vector<TADOQuery*> juntas;
+    for (TADOQuery* q : consultas)
+        if (q && !q->Active() && q->fConexao == &conexao)
+        {
+            q->gravarPendentes();
+            juntas.push_back(q);
+        }
+    if (juntas.size() > 1 && conexao.podeExecutarJuntas())
+    {
+        std::vector<TVinculo> vinculos(juntas.size());
+        std::vector<TADOConnection::TInstrucaoJunta> instrucoes;
+        for (size_t k = 0; k < juntas.size(); ++k)
+        {
+            TADOQuery& q = *juntas[k];
+            TVinculo& v = vinculos[k];
+            vincularParametros(q.fPg, q.fParams, v);
+            instrucoes.push_back({&q.fPg.sql, v.n(), v.ponteiros(), v.tipos.data(), q.fPlanoGenerico});
+        }
+        std::vector<TPgResult> respostas;
+        try
+        {
+            respostas = conexao.executarJuntas(instrucoes);
+        }
+        catch (const EDatabaseError&)
+        {
+            // Each query below runs its statement alone, where a lost link is retried and a failure is reported.
+        }
+        for (size_t k = 0; k < respostas.size() && k < juntas.size(); ++k)
+            if (respostas[k].get() && PQresultStatus(respostas[k].get()) == PGRES_TUPLES_OK)
+                juntas[k]->fPronto = std::move(respostas[k]);
+    }
+    for (TADOQuery* q : consultas)
+        if (q)
+            q->Open();
+}
+
 void TADOQuery::abrirDados()
 {
     // Filling the data set again renumbers its rows: what is kept goes to the table first.
     gravarPendentes();
+    if (fPronto.get())
+    {
+        const TPgResult r = std::move(fPronto);
+        fPronto = TPgResult();
+        preencher(r);
+        return;
+    }
     TConexaoLease lease = obterConexao();
     TVinculo v;
     vincularParametros(fPg, fParams, v);

@@ -76,6 +76,11 @@ public:
     // a page runs for one person after another.
     void setPlanoGenerico(bool generico) { fPlanoGenerico = generico; }
 
+    // Opens the queries, all on `conexao`, with their statements sent together in one round trip: for reads that do
+    // not depend on each other. Each is then open as by Open; one whose statement could not go with the others (a
+    // failure, a transaction under way, another connection) is opened alone, with Open's own handling.
+    static void abrirJuntas(TADOConnection& conexao, const std::vector<TADOQuery*>& consultas);
+
     // Numeric columns as fixed-point money values (on, the default) or doubles.
     void setEnableBCD(bool bcd) { fBCD = bcd; }
     bool EnableBCD() const { return fBCD; }
@@ -137,6 +142,7 @@ private:
     TParams fParams;
     bool fBCD = true;
     bool fPlanoGenerico = false;
+    TPgResult fPronto; // the answer abrirJuntas brought for the next open
     int64_t fAfetadas = 0;
     std::optional<TTabelaAtualizacao> fAlvo;
     std::optional<TPgOid> fOidTabela;

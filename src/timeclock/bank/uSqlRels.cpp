@@ -168,24 +168,41 @@ std::string montarExtrato(int idPessoa, int idCompetencia, const std::string& gr
 }
 } // namespace
 
+std::unique_ptr<TADOQuery> consultaExtratoSinteticoBH(TADOConnection& conexao, int idPessoa, TDateTime dtIni,
+                                                      TDateTime dtFim, int idCompetencia,
+                                                      const std::string& idsGrupoBatimento, bool exibirSaldoMensal,
+                                                      bool sempreExibirAcertoSaldo)
+{
+    if (!listaInteirosValida(idsGrupoBatimento))
+        throw EKV9Exception("Lista de grupos de batimento inválida: " + idsGrupoBatimento);
+    auto q = std::make_unique<TADOQuery>(&conexao);
+    q->setEnableBCD(false);
+    q->setPlanoGenerico(true);
+    q->setSQL(montarExtrato(idPessoa, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo));
+    atribuirParametro(q->Parameters(), "DI", Variant(DateOf(dtIni)));
+    atribuirParametro(q->Parameters(), "DF", Variant(DateOf(dtFim)));
+    atribuirParametroInteiro(q->Parameters(), "PID", idPessoa);
+    return q;
+}
+
+void copiarExtratoSinteticoBH(TADOQuery& consulta, TDataSet& dataset)
+{
+    if (dataset.Active())
+        dataset.Close();
+    consulta.Open();
+    dataset.FieldDefs().clear();
+    TDataSetCommons::CloneDataSet(consulta, dataset);
+}
+
 void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim,
                         int idCompetencia, int /*idCompFolha*/, const std::string& idsGrupoBatimento,
                         bool exibirSaldoMensal, bool sempreExibirAcertoSaldo)
 {
-    if (!listaInteirosValida(idsGrupoBatimento))
-        throw EKV9Exception("Lista de grupos de batimento inválida: " + idsGrupoBatimento);
+    const std::unique_ptr<TADOQuery> q = consultaExtratoSinteticoBH(
+        conexao, idPessoa, dtIni, dtFim, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo);
     if (dataset.Active())
         dataset.Close();
-    TADOQuery q(&conexao);
-    q.setEnableBCD(false);
-    q.setPlanoGenerico(true);
-    q.setSQL(montarExtrato(idPessoa, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo));
-    atribuirParametro(q.Parameters(), "DI", Variant(DateOf(dtIni)));
-    atribuirParametro(q.Parameters(), "DF", Variant(DateOf(dtFim)));
-    atribuirParametroInteiro(q.Parameters(), "PID", idPessoa);
-    q.Open();
-    dataset.FieldDefs().clear();
-    TDataSetCommons::CloneDataSet(q, dataset);
+    copiarExtratoSinteticoBH(*q, dataset);
 }
 
 void extratoSinteticoBH(TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim, int idCompetencia,

@@ -5,9 +5,11 @@
 #include "DateTime.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TADOConnection;
+class TADOQuery;
 class TDataSet;
 class TParams;
 class Variant;
@@ -20,6 +22,13 @@ class Variant;
 void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim,
                         int idCompetencia, int idCompFolha, const std::string& idsGrupoBatimento,
                         bool exibirSaldoMensal, bool sempreExibirAcertoSaldo);
+// Its statement on `conexao`, not opened yet (for a caller that opens it with others), and what the call does with
+// it once open.
+std::unique_ptr<TADOQuery> consultaExtratoSinteticoBH(TADOConnection& conexao, int idPessoa, TDateTime dtIni,
+                                                      TDateTime dtFim, int idCompetencia,
+                                                      const std::string& idsGrupoBatimento, bool exibirSaldoMensal,
+                                                      bool sempreExibirAcertoSaldo);
+void copiarExtratoSinteticoBH(TADOQuery& consulta, TDataSet& dataset);
 // The same on a connection lent by the pool for the length of the call.
 void extratoSinteticoBH(TDataSet& dataset, int idPessoa, TDateTime dtIni, TDateTime dtFim, int idCompetencia,
                         int idCompFolha, const std::string& idsGrupoBatimento, bool exibirSaldoMensal,

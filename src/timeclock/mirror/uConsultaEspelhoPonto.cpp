@@ -297,8 +297,15 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     const std::string sql = b.getInstruction();
     qry.setSQL(sql);
     vincularDatas(qry.Parameters(), true);
-    qry.Open();
+    // The caller's reads and the justifications go with the mirror's statement, in one round trip.
+    std::unique_ptr<TADOQuery> justificativas = fJuntas.empty() ? nullptr : consultaJustificativas();
+    std::vector<TADOQuery*> juntas{&qry, justificativas.get()};
+    juntas.insert(juntas.end(), fJuntas.begin(), fJuntas.end());
+    fJuntas.clear();
+    TADOQuery::abrirJuntas(fConexao, juntas);
     consultado(qry);
+    if (justificativas)
+        lerJustificativas(*justificativas);
     TDebugPortal::getInstancia().log(dpEspelhoPonto, "Consulta: " + sql);
 
     qrEspelhoPonto = std::make_unique<TDataSet>();
@@ -394,20 +401,34 @@ void TConsultaEspelhoPonto::feedResumo()
 void TConsultaEspelhoPonto::consultarJustificativas()
 {
     fJustificativasLidas = true;
+    if (std::unique_ptr<TADOQuery> q = consultaJustificativas())
+    {
+        q->Open();
+        lerJustificativas(*q);
+    }
+}
+
+std::unique_ptr<TADOQuery> TConsultaEspelhoPonto::consultaJustificativas()
+{
     if (!(dtIni.value() > 0 && dtFim.value() > 0))
-        return;
+        return nullptr;
     // The mirror of one person needs only that person's justifications, not the whole company's in the period.
     const bool umaPessoa = idPessoa > 0 && fIdEspelho < 1 && !(fIdsPessoas && !fIdsPessoas->empty());
-    TADOQuery q(&fConexao);
-    q.setSQL("select j.idPessoa, j.dataEspelhoPonto, j.qtdHorasAbonoFalta, t.nome, t.acaoJustificativa "
-             "from pt_justificativas j left join pt_tabela_justificativas t on j.idjustificativa = t.id "
-             "where j.dataEspelhoPonto >= :P0 and j.dataEspelhoPonto <= :P1" +
-             std::string(umaPessoa ? " and j.idPessoa = :P2" : "") + " order by j.idPessoa, j.dataEspelhoPonto");
-    q.ParamByName("P0").setValue(Variant(DateOf(dtIni)));
-    q.ParamByName("P1").setValue(Variant(DateOf(dtFim)));
+    auto q = std::make_unique<TADOQuery>(&fConexao);
+    q->setSQL("select j.idPessoa, j.dataEspelhoPonto, j.qtdHorasAbonoFalta, t.nome, t.acaoJustificativa "
+              "from pt_justificativas j left join pt_tabela_justificativas t on j.idjustificativa = t.id "
+              "where j.dataEspelhoPonto >= :P0 and j.dataEspelhoPonto <= :P1" +
+              std::string(umaPessoa ? " and j.idPessoa = :P2" : "") + " order by j.idPessoa, j.dataEspelhoPonto");
+    q->ParamByName("P0").setValue(Variant(DateOf(dtIni)));
+    q->ParamByName("P1").setValue(Variant(DateOf(dtFim)));
     if (umaPessoa)
-        q.ParamByName("P2").setValue(Variant(int64_t{idPessoa}));
-    q.Open();
+        q->ParamByName("P2").setValue(Variant(int64_t{idPessoa}));
+    return q;
+}
+
+void TConsultaEspelhoPonto::lerJustificativas(TADOQuery& q)
+{
+    fJustificativasLidas = true;
     consultado(q);
     for (q.First(); !q.Eof(); q.Next())
         fJustificativas[{q.FieldByName("idPessoa").AsInteger(),

@@ -116,6 +116,9 @@ public:
 
     // Sees every statement the object runs, once it is open (to measure what the reads cost on their own).
     void setAoConsultar(std::function<void(TADOQuery&)> f) { fAoConsultar = std::move(f); }
+    // The caller's reads (on this object's connection) that go to the server with the mirror's statement and its
+    // justifications, in one round trip, at the next consultarEspelhoKV9; they are open when it returns.
+    void abrirJuntoComEspelho(std::vector<TADOQuery*> consultas) { fJuntas = std::move(consultas); }
 
     // Centesimal hours of a duration: whole days × 24 + hours + minutes / 60 to four decimals (seconds ignored);
     // 0 when it is not above 0.
@@ -128,6 +131,11 @@ private:
     void montarConsultaEspelho1015();
     std::string setWherePadrao(bool consultaEspelho);
     void consultarJustificativas();
+    // The justifications of the mirror's people and period, not opened yet (none without a period); and what is kept
+    // of them once open.
+    std::unique_ptr<TADOQuery> consultaJustificativas();
+    void lerJustificativas(TADOQuery& q);
+    std::vector<TADOQuery*> fJuntas;
     std::string getObservacao();
     std::string getObservacaoResumida();
     void addBatimentoTratado(const std::string& ocorrencia, const std::string& motivo, TDateTime hora);

@@ -121,9 +121,11 @@ void filtrarIrregularidade(TDataSet& espelho, int codigo)
     espelho.First();
 }
 
-std::unique_ptr<TExADOQuery> abrirJustificativasEspelho(int32_t idPessoa, TDateTime inicio, TDateTime fim)
+std::unique_ptr<TExADOQuery> consultaJustificativasEspelho(TADOConnection& conexao, int32_t idPessoa, TDateTime inicio,
+                                                           TDateTime fim)
 {
     TQueryBuilder jb("pt_justificativas", "j");
+    jb.setConexaoInterna(&conexao);
     jb.setFields("j.idPessoaOrigem, j.idPessoa, j.dataEspelhoPonto as data, j.qtdHorasAbonoFalta as horas, t.nome, "
                  "t.acaoJustificativa");
     jb.addLeftJoin("pt_tabela_justificativas", "t", "j.idjustificativa = t.id");
@@ -132,7 +134,7 @@ std::unique_ptr<TExADOQuery> abrirJustificativasEspelho(int32_t idPessoa, TDateT
     jb.setParameter(1, Variant(inicio), TFieldType::ftDateTime);
     jb.setParameter(2, Variant(fim), TFieldType::ftDateTime);
     jb.setOrderBy("j.dataEspelhoPonto");
-    return jb.CreateQuery(true);
+    return jb.CreateQuery(false);
 }
 
 std::string popupDiaEspelho(TDataSet& espelho, const std::string& irregularidades, bool comCredito, bool comDebito)
@@ -178,10 +180,20 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
     espelho.consulta->setIdPessoa(idPessoa);
     espelho.consulta->setPeriodo(inicio, fim);
     espelho.consulta->setIdCompetenciaFolha(idCompetenciaFolha);
+    // The day list's other reads go to the server with the mirror's statement, in one round trip.
+    espelho.justificativas = consultaJustificativasEspelho(*lease, idPessoa, inicio, fim);
+    const std::unique_ptr<TADOQuery> extrato =
+        consultaExtratoSinteticoBH(*lease, idPessoa, inicio, fim, 0, "", false, false);
+    const std::unique_ptr<TExADOQuery> colunas =
+        inicio.value() > 0 ? consultaCamposGrid(*lease, idPessoa, inicio, fim) : nullptr;
+    const std::vector<TADOQuery*> juntas{espelho.justificativas.get(), extrato.get(), colunas.get()};
+    espelho.consulta->abrirJuntoComEspelho(juntas);
     espelho.consulta->consultarEspelhoKV9();
+    TADOQuery::abrirJuntas(*lease, juntas); // whatever the mirror's reading did not take along
+    // The justifications stay with the page after the lease goes back to the pool.
+    espelho.justificativas->setConnection(nullptr);
     TDataSet& ds = *espelho.consulta->getQueryEspelho();
     espelho.totais = totaisEspelho(ds);
-    espelho.justificativas = abrirJustificativasEspelho(idPessoa, inicio, fim);
     maskCamposEspelhoPonto(ds);
     // The day's text needs the schedule and the justifications: written once here, while the connection is lent.
     for (ds.First(); !ds.Eof(); ds.Next())
@@ -192,8 +204,8 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
         ds.Post();
     }
     ds.First();
-    extratoSinteticoBH(*lease, bancoHoras, idPessoa, inicio, fim, 0, idCompetenciaFolha, "", false, false);
-    espelho.colunas = inicio.value() > 0 ? verificarCamposGrid(idPessoa, inicio, fim) : std::string();
+    copiarExtratoSinteticoBH(*extrato, bancoHoras);
+    espelho.colunas = colunas ? camposGridDe(*colunas) : std::string();
 }
 
 TPainelEspelho::TPainelEspelho(TIWAppForm& pagina, TLayoutEspelho layout)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TADOConnection;
 class TConsultaEspelhoPonto;
 class TExADOQuery;
 class TIWAppForm;
@@ -38,8 +39,9 @@ TTotaisEspelho totaisEspelho(TDataSet& espelho);
 void filtrarIrregularidade(TDataSet& espelho, int codigo);
 
 // The person's justifications of the days in the range (idPessoaOrigem, idPessoa, data, horas, nome,
-// acaoJustificativa), by day.
-std::unique_ptr<TExADOQuery> abrirJustificativasEspelho(int32_t idPessoa, TDateTime inicio, TDateTime fim);
+// acaoJustificativa), by day: the statement on `conexao`, not opened yet.
+std::unique_ptr<TExADOQuery> consultaJustificativasEspelho(TADOConnection& conexao, int32_t idPessoa, TDateTime inicio,
+                                                           TDateTime fim);
 
 // The pop-up of a day on small screens: its text and hours, and the bank columns the period uses.
 std::string popupDiaEspelho(TDataSet& espelho, const std::string& irregularidades, bool comCredito, bool comDebito);

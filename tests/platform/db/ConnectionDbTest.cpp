@@ -258,3 +258,60 @@ TEST_F(ConexaoDb, PlanoGenericoPreparadoNaPrimeiraExecucaoSemDeixarTransacaoNemC
     EXPECT_EQ(um(*c, "select count(*) from prep_g"), "0");
     EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
 }
+
+// Queries opened together go to the server in one round trip (one transaction: the same now()) and each is filled
+// with its own rows; a failure is reported by the query that failed, opened alone, and leaves the session usable.
+TEST_F(ConexaoDb, ConsultasAbertasJuntasNumaIdaAoServidor)
+{
+    auto c = conectar();
+    const auto consulta = [&](const std::string& sql, int64_t valor, bool generico = false) {
+        auto q = std::make_unique<TADOQuery>(c.get());
+        q->setSQL(sql);
+        q->setPlanoGenerico(generico);
+        q->ParamByName("V").setValue(Variant(valor));
+        return q;
+    };
+    for (int vez = 0; vez < 2; ++vez) // the second time, the texts are prepared
+    {
+        auto a = consulta("select now()::text as t, :V::integer * 2 as r", 21);
+        auto b = consulta("select now()::text as t, g as r from generate_series(1, :V::integer) g", 3, true);
+        auto d = consulta("select now()::text as t, :V::integer + 1 as r", 9);
+        TADOQuery::abrirJuntas(*c, {a.get(), b.get(), d.get()});
+        ASSERT_TRUE(a->Active() && b->Active() && d->Active());
+        EXPECT_EQ(a->FieldByName("r").AsInteger(), 42);
+        EXPECT_EQ(b->RecordCount(), 3);
+        b->Last();
+        EXPECT_EQ(b->FieldByName("r").AsInteger(), 3);
+        EXPECT_EQ(d->FieldByName("r").AsInteger(), 10);
+        EXPECT_EQ(a->FieldByName("t").AsString(), b->FieldByName("t").AsString()) << "uma transação só";
+        EXPECT_EQ(a->FieldByName("t").AsString(), d->FieldByName("t").AsString());
+        EXPECT_FALSE(c->InTransaction());
+        EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
+    }
+
+    auto boa = consulta("select :V::integer as r", 1);
+    auto ruim = consulta("select 10 / :V::integer as r", 0);
+    auto depois = consulta("select :V::integer as r", 3);
+    try
+    {
+        TADOQuery::abrirJuntas(*c, {boa.get(), ruim.get(), depois.get()});
+        ADD_FAILURE() << "divisão por zero aceita";
+    }
+    catch (const EDatabaseError& e)
+    {
+        EXPECT_EQ(e.sqlState(), "22012");
+    }
+    EXPECT_TRUE(boa->Active());
+    EXPECT_FALSE(ruim->Active());
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(um(*c, "select 7"), "7");
+
+    // Inside the caller's transaction they are opened one by one, in it.
+    c->BeginTrans();
+    auto x = consulta("select :V::integer as r", 5);
+    auto y = consulta("select :V::integer as r", 6);
+    TADOQuery::abrirJuntas(*c, {x.get(), y.get()});
+    EXPECT_EQ(x->FieldByName("r").AsInteger() + y->FieldByName("r").AsInteger(), 11);
+    EXPECT_TRUE(c->InTransaction());
+    c->RollbackTrans();
+}
