@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <libpq-fe.h>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -369,7 +370,8 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
 {
     checarInatividade();
     aplicarComandosSessao();
-    std::vector<const std::string*> nomes;
+    // The names are copied: a statement that may change tables makes the session forget what it prepared.
+    std::vector<std::optional<std::string>> nomes;
     bool generico = false;
     for (const TInstrucaoJunta& i : instrucoes)
     {
@@ -377,8 +379,9 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
             fObservador(*i.sql, i.n, i.valores);
         if (const auto& observador = observadorProcesso())
             observador(*i.sql, i.n, i.valores);
-        nomes.push_back(preparada(*i.sql, i.n, i.tipos, i.planoGenerico));
-        generico = generico || (i.planoGenerico && nomes.back());
+        const std::string* nome = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
+        nomes.push_back(nome ? std::optional<std::string>(*nome) : std::nullopt);
+        generico = generico || (i.planoGenerico && nome);
     }
     if (!PQenterPipelineMode(fConn))
         falha(nullptr, "");
