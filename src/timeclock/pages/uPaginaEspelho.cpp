@@ -172,7 +172,7 @@ TDataSet* TEspelhoPagina::dias() const
 }
 
 void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_t idPessoa, TDateTime inicio,
-                           TDateTime fim, int idCompetenciaFolha)
+                           TDateTime fim, int idCompetenciaFolha, const TLeiturasJuntas& outras)
 {
     auto lease = wPoolConexao().obter(false);
     espelho.consulta = std::make_unique<TConsultaEspelhoPonto>(*lease);
@@ -186,12 +186,17 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
         consultaExtratoSinteticoBH(*lease, idPessoa, inicio, fim, 0, "", false, false);
     const std::unique_ptr<TExADOQuery> colunas =
         inicio.value() > 0 ? consultaCamposGrid(*lease, idPessoa, inicio, fim) : nullptr;
-    const std::vector<TADOQuery*> juntas{espelho.justificativas.get(), extrato.get(), colunas.get()};
+    std::vector<TADOQuery*> juntas{espelho.justificativas.get(), extrato.get(), colunas.get()};
+    const std::vector<TADOQuery*> daPagina = outras ? outras(*lease) : std::vector<TADOQuery*>();
+    juntas.insert(juntas.end(), daPagina.begin(), daPagina.end());
     espelho.consulta->abrirJuntoComEspelho(juntas);
     espelho.consulta->consultarEspelhoKV9();
     TADOQuery::abrirJuntas(*lease, juntas); // whatever the mirror's reading did not take along
-    // The justifications stay with the page after the lease goes back to the pool.
+    // What stays with the page after the lease goes back to the pool no longer points at its connection.
     espelho.justificativas->setConnection(nullptr);
+    for (TADOQuery* q : daPagina)
+        if (q)
+            q->setConnection(nullptr);
     TDataSet& ds = *espelho.consulta->getQueryEspelho();
     espelho.totais = totaisEspelho(ds);
     maskCamposEspelhoPonto(ds);
@@ -232,11 +237,12 @@ TPainelEspelho::~TPainelEspelho()
     freeListItems(fIrregularidades.get());
 }
 
-void TPainelEspelho::carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha)
+void TPainelEspelho::carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha,
+                              const TLeiturasJuntas& outras)
 {
     fDsDias.DataSet = nullptr;
     fDsBancoHoras.DataSet = nullptr;
-    carregarEspelhoPagina(fEspelho, fBancoHoras, idPessoa, inicio, fim, idCompetenciaFolha);
+    carregarEspelhoPagina(fEspelho, fBancoHoras, idPessoa, inicio, fim, idCompetenciaFolha, outras);
     totalHorasTrab->Caption = textoTotalHoras(fEspelho.totais.trabalhadas);
     totalExtras->Caption = textoTotalHoras(fEspelho.totais.extras);
     totalFaltas->Caption = textoTotalHoras(fEspelho.totais.faltas);

@@ -6,10 +6,13 @@
 #include "DateTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TADOConnection;
+class TADOQuery;
 class TConsultaEspelhoPonto;
 class TExADOQuery;
 class TIWAppForm;
@@ -63,10 +66,13 @@ struct TEspelhoPagina
 
     TDataSet* dias() const;
 };
+// The page's own reads that go to the server with the mirror's: made on the connection given, they are open and
+// detached from it (it goes back to the pool) when the mirror is read.
+using TLeiturasJuntas = std::function<std::vector<TADOQuery*>(TADOConnection&)>;
 // Reads it on a connection lent for the call; the hour-bank summary goes to `bancoHoras`. A null range (no period)
 // reads no days.
 void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_t idPessoa, TDateTime inicio,
-                           TDateTime fim, int idCompetenciaFolha);
+                           TDateTime fim, int idCompetenciaFolha, const TLeiturasJuntas& outras = {});
 
 // Which page the mirror panel serves: the manager's grid has a column of badges after the pop-up's and writes the
 // day's text as a link of its own; captions and the names of the hour-bank list and print link differ too.
@@ -98,7 +104,8 @@ public:
 
     // Reads the person's mirror of the range into the grid, the totals and the hour-bank summary (see
     // carregarEspelhoPagina); a null range shows no days.
-    void carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha);
+    void carregar(int32_t idPessoa, TDateTime inicio, TDateTime fim, int idCompetenciaFolha,
+                  const TLeiturasJuntas& outras = {});
     // Shows no mirror at all (no person chosen).
     void limpar();
     void zerarTotais();

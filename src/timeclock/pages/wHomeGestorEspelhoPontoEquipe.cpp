@@ -275,25 +275,47 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         permitirImpressao = Trim(qryPeriodo->FieldByName("liberadoPortal").AsString()) == "1" && exibirImpEspelho;
     idCompetencia = competencia;
     idPeriodoAtual = idPeriodo;
-    filtrarEspelho(idPeriodo, idPessoa);
+    // The member's status in the period and photo go to the server with the mirror's reads.
+    const bool comPeriodo = idPeriodo > 0 && qryPeriodo->Locate("id", Variant(int64_t{idPeriodo}));
+    statusColab.reset();
+    dsFotoPessoa->DataSet = nullptr;
+    qryFoto.reset();
+    filtrarEspelho(idPeriodo, idPessoa, [&](TADOConnection& conexao) {
+        std::vector<TADOQuery*> juntas;
+        if (comPeriodo)
+        {
+            TQueryBuilder status("pt_periodos_pessoas", "pp");
+            status.setConexaoInterna(&conexao);
+            status.setFields("pp.bloqueado, pp.processado");
+            status.addWhere("pp.idPessoa = :P0 and pp.idPeriodo = :P1");
+            status.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
+            status.setParameter(1, Variant(int64_t{idPeriodo}), TFieldType::ftInteger);
+            auto q = status.CreateQuery(false);
+            juntas.push_back(q.get());
+            statusColab = std::move(q);
+        }
+        TQueryBuilder foto("pessoas_fotos");
+        foto.setConexaoInterna(&conexao);
+        foto.setFields("foto");
+        foto.addWhere("idpessoa = :P0");
+        foto.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
+        auto q = foto.CreateQuery(false);
+        juntas.push_back(q.get());
+        qryFoto = std::move(q);
+        return juntas;
+    });
     if (cmbIrregularidade->ItemIndex > 0)
         cmbIrregularidadeChange();
 
     periodoBloqueado = true;
     colabBloqueado = true;
-    if (idPeriodo > 0 && qryPeriodo->Locate("id", Variant(int64_t{idPeriodo})))
+    if (comPeriodo && statusColab && qryPeriodo->Locate("id", Variant(int64_t{idPeriodo})))
     {
         periodoBloqueado = Trim(qryPeriodo->FieldByName("bloqueado").AsString()) != "0";
         periodoAberto = Trim(qryPeriodo->FieldByName("fechado").AsString()) == "0" && !periodoBloqueado;
         lblPeriodoInicio->Caption =
             FormatDateTime("dd/mm/yyyy", qryPeriodo->FieldByName("dataInicio").AsDateTime()) + " ";
         lblPeriodoFim->Caption = FormatDateTime("dd/mm/yyyy", qryPeriodo->FieldByName("dataFim").AsDateTime());
-        TQueryBuilder status("pt_periodos_pessoas", "pp");
-        status.setFields("pp.bloqueado, pp.processado");
-        status.addWhere("pp.idPessoa = :P0 and pp.idPeriodo = :P1");
-        status.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
-        status.setParameter(1, Variant(int64_t{idPeriodo}), TFieldType::ftInteger);
-        statusColab = status.CreateQuery(true);
         if (!statusColab->IsEmpty())
         {
             const std::string bloqueado = Trim(statusColab->FieldByName("bloqueado").AsString());
@@ -303,19 +325,13 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         else
             colabBloqueado = false;
     }
-    TQueryBuilder foto("pessoas_fotos");
-    foto.setFields("foto");
-    foto.addWhere("idpessoa = :P0");
-    foto.setParameter(0, Variant(int64_t{membro}), TFieldType::ftInteger);
-    dsFotoPessoa->DataSet = nullptr;
-    qryFoto = foto.CreateQuery(true);
     dsFotoPessoa->DataSet = qryFoto.get();
     lblPeriodoAberto->Caption = periodoAberto ? "(período aberto)" : "(período fechado)";
     if (TWebUser* gestor = usuarioGestor())
         gestor->setIdPessoa(membro);
 }
 
-void TWebHomeGestorEspelhoPontoEquipe::filtrarEspelho(int idPeriodo, int idPessoaEspelho)
+void TWebHomeGestorEspelhoPontoEquipe::filtrarEspelho(int idPeriodo, int idPessoaEspelho, const TLeiturasJuntas& outras)
 {
     TDateTime inicio, fim;
     int competenciaFolha = 0;
@@ -325,7 +341,7 @@ void TWebHomeGestorEspelhoPontoEquipe::filtrarEspelho(int idPeriodo, int idPesso
         fim = qryPeriodo->FieldByName("dataFim").AsDateTime();
         competenciaFolha = static_cast<int>(qryPeriodo->FieldByName("idCompetenciaFolha").AsInteger());
     }
-    painel.carregar(idPessoaEspelho, inicio, fim, competenciaFolha);
+    painel.carregar(idPessoaEspelho, inicio, fim, competenciaFolha, outras);
     colunasHabilitadas = painel.espelho().colunas;
 }
 

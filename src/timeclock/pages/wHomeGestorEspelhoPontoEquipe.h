@@ -77,7 +77,7 @@ private:
     void ResetarVariaveis();
     bool temPeriodoInformado() const;
     void carregarStatus();
-    void filtrarEspelho(int idPeriodo, int idPessoaEspelho);
+    void filtrarEspelho(int idPeriodo, int idPessoaEspelho, const TLeiturasJuntas& outras = {});
     bool podeJustificar();
     std::string getIrregularidade(bool podeJustificarDia);
     bool isColunaInformada(const std::string& codigo) const;
