@@ -333,14 +333,11 @@ std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras)
     return codigos;
 }
 
-namespace
-{
-std::unique_ptr<TExADOQuery> montarCamposGrid(TADOConnection* conexao, int32_t idPessoa, TDateTime dtIni,
-                                              TDateTime dtFim, bool abrir)
+std::unique_ptr<TExADOQuery> consultaCamposGrid(TADOConnection& conexao, int32_t idPessoa, TDateTime dtIni,
+                                                TDateTime dtFim)
 {
     TQueryBuilder builder("pt_espelhoponto");
-    if (conexao)
-        builder.setConexaoInterna(conexao);
+    builder.setConexaoInterna(&conexao);
     builder.setFields("count(prog_entrada3) pe3, count(prog_entrada4) pe4, count(real_entrada3) re3, "
                       "count(real_saida3) rs3, count(real_entrada4) re4, count(real_saida4) rs4, "
                       "count(bh_qtdCredito) bhc, count(bh_qtdDebito) bhd");
@@ -348,14 +345,7 @@ std::unique_ptr<TExADOQuery> montarCamposGrid(TADOConnection* conexao, int32_t i
     builder.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     builder.setParameter(1, Variant(DateOf(dtIni)), TFieldType::ftDate);
     builder.setParameter(2, Variant(DateOf(dtFim)), TFieldType::ftDate);
-    return builder.CreateQuery(abrir);
-}
-} // namespace
-
-std::unique_ptr<TExADOQuery> consultaCamposGrid(TADOConnection& conexao, int32_t idPessoa, TDateTime dtIni,
-                                                TDateTime dtFim)
-{
-    return montarCamposGrid(&conexao, idPessoa, dtIni, dtFim, false);
+    return builder.CreateQuery(false);
 }
 
 std::string camposGridDe(TDataSet& consulta)
@@ -364,11 +354,6 @@ std::string camposGridDe(TDataSet& consulta)
     auto tem = [&](const char* campo) { return consulta.FieldByName(campo).AsInteger() > 0; };
     return camposGrid(tem("pe4") || tem("re4") || tem("rs4"), tem("pe3") || tem("re3") || tem("rs3"),
                       tem("bhc") || tem("bhd"));
-}
-
-std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim)
-{
-    return camposGridDe(*montarCamposGrid(nullptr, idPessoa, dtIni, dtFim, true));
 }
 
 int contarAvaliacoesDesempenho(int32_t idAvaliador)

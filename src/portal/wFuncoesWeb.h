@@ -64,9 +64,8 @@ void putDataSetTmp(TDataSet& tabelaTemp, TDataSet& origem);
 // Checks a typed date (dd/mm/yyyy, not after today, not before 1900), alerting the reason when it fails.
 bool validaDataEdit(const std::string& data, const std::string& campo);
 
-// Which optional columns a person's time-clock grid needs over the period: "E3S3" or "E3S3E4S4", then "BCBD".
-std::string verificarCamposGrid(int32_t idPessoa, TDateTime dtIni, TDateTime dtFim);
-// Its statement on `conexao`, not opened yet (for a caller that opens it with others), and the columns from it once
+// Which optional columns a person's time-clock grid needs over the period ("E3S3" or "E3S3E4S4", then "BCBD"): the
+// statement on `conexao`, not opened yet (for a caller that opens it with others), and the columns from it once
 // open.
 std::unique_ptr<TExADOQuery> consultaCamposGrid(TADOConnection& conexao, int32_t idPessoa, TDateTime dtIni,
                                                 TDateTime dtFim);

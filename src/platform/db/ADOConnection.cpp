@@ -287,8 +287,17 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     // set in a transaction of the statement's own, so that it ends with it whatever the statement does. Inside the
     // caller's transaction the statement runs with the session's choice.
     pg_result* r = nullptr;
-    if (nome && planoGenerico && fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE)
-        r = executarGenerico(*nome, n, valores);
+    if (nome && planoGenerico && podeExecutarJuntas())
+    {
+        TRespostasJuntas respostas = enviarJuntas({{&sql, n, valores, tipos, true}}, {*nome});
+        // A failure around the statement (its transaction) is the caller's when the statement itself went well.
+        TPgResult& propria = respostas.resultados[0];
+        const bool propriaFalhou = propria.get() && PQresultStatus(propria.get()) == PGRES_FATAL_ERROR;
+        TPgResult& resposta = respostas.falhaEmVolta.get() && !propriaFalhou ? respostas.falhaEmVolta : propria;
+        r = resposta.soltar();
+        if (!r)
+            falha(nullptr, sql);
+    }
     else
         r = nome ? PQexecPrepared(fConn, nome->c_str(), n, valores, nullptr, nullptr, 0)
                  : PQexecParams(fConn, sql.c_str(), n, tipos, valores, nullptr, nullptr, 0);
@@ -310,57 +319,6 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     return TPgResult(r);
 }
 
-// BEGIN, the setting, the statement and COMMIT go to the server together, in one round trip. Answers the statement's
-// result; when it fails, its transaction is rolled back before the failure is answered.
-pg_result* TADOConnection::executarGenerico(const std::string& nome, int n, const char* const* valores)
-{
-    if (!PQenterPipelineMode(fConn))
-        falha(nullptr, nome);
-    const bool enviado = PQsendQueryParams(fConn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                         PQsendQueryParams(fConn, "SET LOCAL plan_cache_mode = force_generic_plan", 0, nullptr, nullptr,
-                                           nullptr, nullptr, 0) &&
-                         PQsendQueryPrepared(fConn, nome.c_str(), n, valores, nullptr, nullptr, 0) &&
-                         PQsendQueryParams(fConn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                         PQpipelineSync(fConn);
-    // Each of the four answers its results and then nothing; the sync closes the pipeline. A failure aborts what
-    // follows it, and the first failure is what the caller gets when the statement itself did not fail.
-    pg_result* resultado = nullptr;
-    pg_result* erro = nullptr;
-    for (int etapa = 0; enviado && etapa < 4; ++etapa)
-        while (pg_result* r = PQgetResult(fConn))
-        {
-            if (etapa == 2 && !resultado)
-                resultado = r;
-            else if (PQresultStatus(r) == PGRES_FATAL_ERROR && !erro)
-                erro = r;
-            else
-                PQclear(r);
-        }
-    if (enviado)
-        PQclear(PQgetResult(fConn));
-    if (!PQexitPipelineMode(fConn))
-    {
-        // Answers still pending after a failed send: the session can no longer be trusted with a statement.
-        PQclear(resultado);
-        PQclear(erro);
-        Close();
-        falha(nullptr, nome);
-    }
-    if (PQtransactionStatus(fConn) == PQTRANS_INERROR || PQtransactionStatus(fConn) == PQTRANS_INTRANS)
-        PQclear(PQexec(fConn, "ROLLBACK"));
-    const auto st = resultado ? PQresultStatus(resultado) : PGRES_FATAL_ERROR;
-    if (erro && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK))
-    {
-        PQclear(resultado);
-        resultado = erro;
-        erro = nullptr;
-    }
-    PQclear(erro);
-    if (!resultado)
-        falha(nullptr, nome);
-    return resultado;
-}
-
 bool TADOConnection::podeExecutarJuntas() const
 {
     return fConn && fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE;
@@ -372,7 +330,6 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     aplicarComandosSessao();
     // The names are copied: a statement that may change tables makes the session forget what it prepared.
     std::vector<std::optional<std::string>> nomes;
-    bool generico = false;
     for (const TInstrucaoJunta& i : instrucoes)
     {
         if (fObservador)
@@ -381,12 +338,25 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
             observador(*i.sql, i.n, i.valores);
         const std::string* nome = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
         nomes.push_back(nome ? std::optional<std::string>(*nome) : std::nullopt);
-        generico = generico || (i.planoGenerico && nome);
     }
+    TRespostasJuntas respostas = enviarJuntas(instrucoes, nomes);
+    // The transaction around them failed: no answer is trusted, each query runs alone.
+    if (respostas.falhaEmVolta.get())
+        return std::vector<TPgResult>(instrucoes.size());
+    return std::move(respostas.resultados);
+}
+
+// One pipeline: the statements, and around those that ask for a generic plan the setting, inside a transaction of
+// the pipeline's own, then the sync. Every answer is read; the session leaves the pipeline with no transaction open.
+TADOConnection::TRespostasJuntas TADOConnection::enviarJuntas(const std::vector<TInstrucaoJunta>& instrucoes,
+                                                              const std::vector<std::optional<std::string>>& nomes)
+{
+    bool generico = false;
+    for (size_t k = 0; k < instrucoes.size(); ++k)
+        generico = generico || (instrucoes[k].planoGenerico && nomes[k]);
     if (!PQenterPipelineMode(fConn))
         falha(nullptr, "");
-    // What is sent, in order: each statement's index, or -1 for the transaction and plan commands around them. A
-    // statement asking for a generic plan gets it for itself only, inside a transaction of the batch's own.
+    // What is sent, in order: each statement's index, or -1 for the transaction and plan commands around them.
     std::vector<int> enviados;
     bool enviado = true;
     const auto comando = [&](const char* sql) {
@@ -398,7 +368,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     for (size_t k = 0; k < instrucoes.size(); ++k)
     {
         const TInstrucaoJunta& i = instrucoes[k];
-        const bool esteGenerico = generico && i.planoGenerico && nomes[k];
+        const bool esteGenerico = i.planoGenerico && nomes[k];
         if (esteGenerico)
             comando("SET LOCAL plan_cache_mode = force_generic_plan");
         enviado = enviado &&
@@ -411,13 +381,18 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     if (generico)
         comando("COMMIT");
     enviado = enviado && PQpipelineSync(fConn);
-    std::vector<TPgResult> resultados(instrucoes.size());
+    // Each command answers its results and then nothing; a failure aborts what follows it. A statement's answer is
+    // kept (a failed one too); of the commands around them, the first failure.
+    TRespostasJuntas respostas;
+    respostas.resultados.resize(instrucoes.size());
     for (size_t e = 0; enviado && e < enviados.size(); ++e)
         while (pg_result* r = PQgetResult(fConn))
         {
             const auto st = PQresultStatus(r);
             if (enviados[e] >= 0 && st != PGRES_PIPELINE_ABORTED)
-                resultados[static_cast<size_t>(enviados[e])] = TPgResult(r);
+                respostas.resultados[static_cast<size_t>(enviados[e])] = TPgResult(r);
+            else if (enviados[e] < 0 && st == PGRES_FATAL_ERROR && !respostas.falhaEmVolta.get())
+                respostas.falhaEmVolta = TPgResult(r);
             else
                 PQclear(r);
         }
@@ -425,6 +400,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
         PQclear(PQgetResult(fConn));
     if (!PQexitPipelineMode(fConn))
     {
+        // Answers still pending after a failed send: the session can no longer be trusted with a statement.
         Close();
         falha(nullptr, "");
     }
@@ -432,7 +408,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
         PQclear(PQexec(fConn, "ROLLBACK"));
     if (!enviado)
         falha(nullptr, "");
-    return resultados;
+    return respostas;
 }
 
 namespace

@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -65,6 +67,8 @@ public:
     int tamanho(int l, int c) const;
     int64_t afetadas() const;
     pg_result* get() const { return fRes; }
+    // Hands the result over to the caller, who clears it.
+    pg_result* soltar() { return std::exchange(fRes, nullptr); }
 
 private:
     pg_result* fRes = nullptr;
@@ -145,7 +149,13 @@ private:
     // enough to be worth preparing; empty otherwise.
     const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira);
     void esquecerPreparadas();
-    pg_result* executarGenerico(const std::string& nome, int n, const char* const* valores);
+    struct TRespostasJuntas
+    {
+        std::vector<TPgResult> resultados; // per statement; null when a failure before it skipped it
+        TPgResult falhaEmVolta;            // the first failure of the transaction and plan commands around them
+    };
+    TRespostasJuntas enviarJuntas(const std::vector<TInstrucaoJunta>& instrucoes,
+                                  const std::vector<std::optional<std::string>>& nomes);
 
     pg_conn* fConn = nullptr;
     TObservadorInstrucao fObservador;

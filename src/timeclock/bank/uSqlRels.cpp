@@ -200,8 +200,6 @@ void extratoSinteticoBH(TADOConnection& conexao, TDataSet& dataset, int idPessoa
 {
     const std::unique_ptr<TADOQuery> q = consultaExtratoSinteticoBH(
         conexao, idPessoa, dtIni, dtFim, idCompetencia, idsGrupoBatimento, exibirSaldoMensal, sempreExibirAcertoSaldo);
-    if (dataset.Active())
-        dataset.Close();
     copiarExtratoSinteticoBH(*q, dataset);
 }
 
