@@ -383,6 +383,9 @@ TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
     Answer after = get("/", s);
     EXPECT_FALSE(after.cookie.empty());
     EXPECT_NE(after.cookie, s);
+    // The sweep may have ended it first: it leaves the map before its end reaches the controller.
+    for (int i = 0; i < 40 && controller->encerradas == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(controller->encerradas, 1);
 }
 
@@ -600,8 +603,9 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
     }
     EXPECT_EQ(server->SessionCount(), 1u);
     EXPECT_EQ(controller->encerradas, 0);
-    // ...and ended once idle.
-    for (int i = 0; i < 40 && server->SessionCount() > 0; ++i)
+    // ...and ended once idle. The session leaves the server's map before its end is handed to the
+    // controller, so wait for both.
+    for (int i = 0; i < 40 && (server->SessionCount() > 0 || controller->encerradas == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server->SessionCount(), 0u);
     EXPECT_EQ(controller->encerradas, 1);
