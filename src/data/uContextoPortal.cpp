@@ -76,6 +76,11 @@ TDateTime IContextoPortal::getDataHoraServidor()
     return wPoolConexao().getDataHora(true);
 }
 
+TDateTime IContextoPortal::getDataServidorMostrada()
+{
+    return DateOf(wPoolConexao().getDataHoraLida());
+}
+
 IContextoPortal& contextoPortal()
 {
     IContextoPortal* contexto = instalado.load(std::memory_order_acquire);

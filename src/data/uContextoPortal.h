@@ -72,6 +72,8 @@ public:
 
     // "Now" for every business rule.
     virtual TDateTime getDataHoraServidor();
+    // Today's date for what only shows it (the pages' "Hoje"): the server's clock, read at most once a minute.
+    virtual TDateTime getDataServidorMostrada();
 };
 
 // The installed context, or the default one.

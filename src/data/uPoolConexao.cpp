@@ -760,3 +760,19 @@ TDateTime TPoolConexao::getDataHora(bool completo)
     }
     return q.IsEmpty() ? Now() : q.Fields(0).AsDateTime();
 }
+
+TDateTime TPoolConexao::getDataHoraLida()
+{
+    using namespace std::chrono;
+    const auto agora = steady_clock::now();
+    {
+        std::lock_guard trava(fTravaHoraLida);
+        if (fHoraLida && agora - fHoraLida->second < minutes(1))
+            return TDateTime(fHoraLida->first.value() +
+                             duration<double>(agora - fHoraLida->second).count() / (24.0 * 60 * 60));
+    }
+    const TDateTime lida = getDataHora(true);
+    std::lock_guard trava(fTravaHoraLida);
+    fHoraLida.emplace(lida, agora);
+    return lida;
+}

@@ -12,11 +12,13 @@
 #include "uConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,9 @@ public:
     void gerarConexao(TADOConnection& conexao);
     // The database server's current time (whole seconds unless `completo`).
     TDateTime getDataHora(bool completo);
+    // The server's time as read at most a minute ago, the time since then taken from this machine's steady clock:
+    // for what only shows the date, without a round trip on every page.
+    TDateTime getDataHoraLida();
     std::string getEsquema() const;
     // Host and port of the pool's connections.
     std::pair<std::string, std::string> getServidor() const;
@@ -128,6 +133,9 @@ private:
     bool fConfigurado = false;
     std::function<void()> fChecarTipoBanco, fMontarEstrutura;
     std::function<TDateTime()> fRelogio;
+    // The last reading of the server's clock and when, by this machine's steady clock, it was taken.
+    std::mutex fTravaHoraLida;
+    std::optional<std::pair<TDateTime, std::chrono::steady_clock::time_point>> fHoraLida;
 
     // The pool's own lock: the pool list, the session bindings, the connections being opened, the clock and the
     // connection settings copied from the first connection.

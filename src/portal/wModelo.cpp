@@ -19,6 +19,7 @@
 #include "Texto.h"
 #include "Util.h"
 #include "uAplicacao.h"
+#include "uContextoPortal.h"
 #include "uFuncoesExtras.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
@@ -230,7 +231,8 @@ void TWebModelo::IWAppFormRender()
         lblUsuario->Caption = "Visitante";
     }
     // Today as the database server has it; a session without a database shows the machine's date.
-    lblCompetencia->Caption = "Hoje: " + DateToStr(s && s->isDBConnected() ? getDataHoraServidor() : Date());
+    lblCompetencia->Caption =
+        "Hoje: " + DateToStr(s && s->isDBConnected() ? contextoPortal().getDataServidorMostrada() : Date());
     linhasProntas(*this, *this);
 }
 

@@ -1,4 +1,5 @@
 #include "CustomQuery.h"
+#include "ObservadorProcesso.h"
 #include "support/PoolTeste.h"
 
 #include <arpa/inet.h>
@@ -338,6 +339,25 @@ TEST_F(PoolDb, DataHoraDoServidor)
     q.Open();
     EXPECT_LT(std::abs(servidor - q.FieldByName("agora").AsDateTime()), 5.0 / SecsPerDay)
         << "o relógio do banco, no fuso do portal";
+    EXPECT_EQ(pool->livres(), pool->quantidade());
+}
+
+// What only shows the date reads the server's clock once and then moves it on by this machine's steady clock.
+TEST_F(PoolDb, HoraLidaDoServidorSoPerguntaUmaVezPorMinuto)
+{
+    pool->iniciarPool();
+    std::atomic<int> leituras{0};
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*) {
+        if (sql.find("localtimestamp") != std::string::npos)
+            ++leituras;
+    });
+    const TDateTime primeira = pool->getDataHoraLida();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const TDateTime segunda = pool->getDataHoraLida();
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_EQ(leituras, 1);
+    EXPECT_GE(segunda - primeira, 0.04 / SecsPerDay) << "o tempo passado desde a leitura";
+    EXPECT_LT(std::abs(segunda - pool->getDataHora(true)), 2.0 / SecsPerDay) << "o relógio do banco";
     EXPECT_EQ(pool->livres(), pool->quantidade());
 }
 

@@ -82,6 +82,10 @@ public:
         fAvisos.push_back(aviso);
     }
     TDateTime getDataHoraServidor() override { return relogio ? relogio() : IContextoPortal::getDataHoraServidor(); }
+    TDateTime getDataServidorMostrada() override
+    {
+        return relogio ? DateOf(relogio()) : IContextoPortal::getDataServidorMostrada();
+    }
 
 private:
     static void encerrar(ICompetencia*& daSessao, std::unique_ptr<ICompetencia>& propria)
