@@ -179,13 +179,21 @@ void TWebModelo::CheckAccess()
 
 bool TWebModelo::membroNasEquipes(int32_t idGestor, int32_t idMembro) const
 {
+    // Asked again in the same request (an event, then the page's render), the answer of that request stands.
+    const TIWApplication* app = WebApplication();
+    const uint64_t pedido = app && app->InRequest() ? app->RequestNumber() : 0;
+    if (pedido > 0 && membroChecado.pedido == pedido && membroChecado.gestor == idGestor &&
+        membroChecado.membro == idMembro)
+        return membroChecado.nasEquipes;
     TQueryBuilder builder("equipes_v");
     builder.setFields("id");
     builder.addWhere("idGestor = :P0 and id = :P1 and id <> idGestor and inativo <> '1' and tipoPessoa <> 'C'");
     builder.setParameter(0, Variant(int64_t{idGestor}), TFieldType::ftInteger);
     builder.setParameter(1, Variant(int64_t{idMembro}), TFieldType::ftInteger);
     builder.setLimit(1);
-    return !builder.CreateQuery(true)->IsEmpty();
+    const bool nasEquipes = !builder.CreateQuery(true)->IsEmpty();
+    membroChecado = {pedido, idGestor, idMembro, nasEquipes};
+    return nasEquipes;
 }
 
 void TWebModelo::IWAppFormCreate()

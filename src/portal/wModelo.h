@@ -126,6 +126,14 @@ private:
     std::vector<TIWComponent*> recycledItems;
     std::unique_ptr<TDataSource> dsFoto;
     std::unique_ptr<TExADOQuery> qryFoto;
+    // The last membership answer and the request it was given in: an event and the render after it ask the same.
+    struct TMembroChecado
+    {
+        uint64_t pedido = 0;
+        int32_t gestor = 0, membro = 0;
+        bool nasEquipes = false;
+    };
+    mutable TMembroChecado membroChecado;
 };
 
 class TWebModeloLogado : public TWebModelo

@@ -1,8 +1,10 @@
 // The manager's team mirror and team print pages as the browser gets them: a member of his team with the days of the
 // chosen competence, the day links that may open a justification, nothing of another team's member, and the print of
 // the whole team without a template.
+#include "ObservadorProcesso.h"
 #include "support/PaginaPontoDb.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -88,6 +90,29 @@ TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
     std::smatch m;
     ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
     EXPECT_EQ(m[0].str().find("disabled"), std::string::npos) << m[0].str();
+}
+
+// A period change asks the server once whether Bruno is in her teams, for the event and the render after it; the
+// next request asks again, so once he leaves the team his days are no longer shown.
+TEST_F(EspelhoEquipeDb, TheMembershipIsAskedOncePerRequest)
+{
+    NavegadorSessao b = entrar("gestor");
+    std::string pagina = brunoEmMarco(b);
+    std::atomic<int> perguntas{0};
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*) {
+        if (sql.find("equipes_v") != std::string::npos && sql.find("id <> idGestor") != std::string::npos)
+            ++perguntas;
+    });
+    const TIWResponse troca = b.evento("DBLOOKUPCOMBOBOXPERIODO", "change", {{"DBLOOKUPCOMBOBOXPERIODO", "0"}}, pagina);
+    const int naTroca = perguntas;
+    ASSERT_FALSE(troca.body.empty()) << "the change answers with the page";
+    EXPECT_NE(troca.body.find("05/ter"), std::string::npos);
+    EXPECT_EQ(naTroca, 1);
+    conexao->Execute("delete from gpe_equipes_pessoas where idPessoa = 2");
+    pagina = depoisDe(b, b.evento("DBLOOKUPCOMBOBOXPERIODO", "change", {{"DBLOOKUPCOMBOBOXPERIODO", "0"}}, troca.body));
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_GT(perguntas, naTroca);
+    EXPECT_EQ(pagina.find("05/ter"), std::string::npos);
 }
 
 TEST_F(EspelhoEquipeDb, ADayLinkOpensThatDaysJustificationAndVoltarComesBackToTheCompetence)

@@ -238,6 +238,8 @@ const std::string& TIWApplication::CacheDir() const
 
 void TIWApplication::Bind(const TIWRequest* request, TIWResponse* response)
 {
+    if (request && request != fRequest)
+        ++fRequestNumber;
     fRequest = request;
     fResponse = response;
 }

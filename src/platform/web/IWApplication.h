@@ -67,6 +67,9 @@ public:
     const TIWRequest& Request() const { return *fRequest; }
     TIWResponse& Response() const { return *fResponse; }
     bool InRequest() const { return fRequest != nullptr; }
+    // Counts the requests the session has served, the current one included: what a page learns once per request can
+    // be kept under it.
+    uint64_t RequestNumber() const { return fRequestNumber; }
     std::string BaseURL() const;
     // The address the installation configured for itself, without a trailing slash; empty when none is set. Unlike
     // BaseURL() it never comes from the request, so it is the one to put in links that leave the browser (e-mails).
@@ -120,6 +123,7 @@ private:
     uint64_t fShowCount = 0;
     std::vector<std::string> fInitProc;
     const TIWRequest* fRequest = nullptr;
+    uint64_t fRequestNumber = 0;
     TIWResponse* fResponse = nullptr;
     std::mutex fMutex;
     std::atomic<std::chrono::steady_clock::rep> fLastAccess;
