@@ -1,15 +1,15 @@
 #include "QueryBuilder.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-
 #include "StringTokenizer.h"
 #include "Texto.h"
 #include "uContextoPortal.h"
 #include "uEstruturaAbstract.h"
 #include "uExceptions.h"
 #include "uTabelasHistoricas.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 
 namespace
 {
@@ -305,9 +305,14 @@ void TQueryBuilder::calcularEstadoHistorico()
     }
     else if (ICompetencia* sessao = contextoPortal().getCompetenciaModulo(false))
     {
-        lCompetenciaAtual = sessao->isCompetenciaAtual(fConexaoInterna);
         anoHistorico = sessao->getAno();
         mesHistorico = sessao->getMes();
+        // A given competence before the session's is past whatever the session's state: asked only when it matters.
+        const bool anterior =
+            competenciaHistorica &&
+            (competenciaHistorica->getAno() < anoHistorico ||
+             (competenciaHistorica->getAno() == anoHistorico && competenciaHistorica->getMes() < mesHistorico));
+        lCompetenciaAtual = !anterior && sessao->isCompetenciaAtual(fConexaoInterna);
     }
 
     if (competenciaHistorica)

@@ -141,6 +141,32 @@ void TCompetencia::carregar(int32_t idCompetencia, const std::string& tabelaProc
               static_cast<uint16_t>(q->FieldByName("ano").AsInteger()));
 }
 
+void TCompetencia::carregarComHistorico(int32_t idCompetencia, const std::vector<std::string>* processos,
+                                        TADOConnection& conexao)
+{
+    static const std::vector<std::string> folha{"fol"};
+    TExADOQuery q(&conexao);
+    q.addSQL("select c.id, c.ano, c.mes, case when exists (select 1 from " + TABELAS_HISTORICAS[0].tabelaHistorica +
+             " h where " + getInWhere("h.hist_processo", icIn, processos ? *processos : folha) +
+             " and h.hist_ano = c.ano and h.hist_mes = c.mes) then 1 else 0 end as comHistorico");
+    q.addSQL("from competencias c where c.id = :id");
+    q.ParamByName("id").setValue(Variant(int64_t{idCompetencia}));
+    q.Open();
+    if (q.IsEmpty())
+    {
+        setId(0);
+        setMesAno(0, 0);
+    }
+    else
+    {
+        setId(static_cast<int32_t>(q.FieldByName("id").AsInteger()));
+        setMesAno(static_cast<uint8_t>(q.FieldByName("mes").AsInteger()),
+                  static_cast<uint16_t>(q.FieldByName("ano").AsInteger()));
+    }
+    fDadosHistoricos = !q.IsEmpty() && q.FieldByName("comHistorico").AsInteger() == 1;
+    fHistoricoConsultado = true;
+}
+
 bool TCompetencia::temProcessoAberto(const std::string& tabelaProcessos, TADOConnection* conexao)
 {
     if (!isDefined())

@@ -45,6 +45,11 @@ protected:
     // Loads the competence of `idCompetencia`, or for 0 the earliest with a row of `tabelaProcessos` still open
     // (`condicaoExtra` narrows those rows), else today's month, else the last one.
     void carregar(int32_t idCompetencia, const std::string& tabelaProcessos, const std::string& condicaoExtra);
+    // Loads the competence of `idCompetencia` with whether it has history rows for `processos` (none: "fol"), in one
+    // statement on `conexao`: what a statement that may read its history needs before it is written. An id with no
+    // row leaves the competence undefined, without history.
+    void carregarComHistorico(int32_t idCompetencia, const std::vector<std::string>* processos,
+                              TADOConnection& conexao);
     // Whether the competence has an open row in `tabelaProcessos`; undefined counts as current.
     bool temProcessoAberto(const std::string& tabelaProcessos, TADOConnection* conexao);
 

@@ -15,6 +15,13 @@ TCompetenciaFolha::TCompetenciaFolha(TCarregar carregar, bool atualizaCompetenci
     setCompetencia(carregar.idCompetencia);
 }
 
+TCompetenciaFolha::TCompetenciaFolha(TCarregarComHistorico carregar) : fAtualizaCompetencia(false)
+{
+    if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
+        sessao.setCompetenciaFolha(this);
+    carregarComHistorico(carregar.idCompetencia, carregar.processos, carregar.conexao);
+}
+
 TCompetenciaFolha::~TCompetenciaFolha()
 {
     if (IContextoPortal& sessao = contextoPortal(); sessao.getCompetenciaFolha(false) == this)

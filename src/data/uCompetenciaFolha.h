@@ -15,6 +15,15 @@ public:
         int32_t idCompetencia;
     };
     explicit TCompetenciaFolha(TCarregar carregar, bool atualizaCompetencia = false);
+    // The same for a given competence (not 0), with whether it has history rows for `processos`, in one statement
+    // on `conexao`.
+    struct TCarregarComHistorico
+    {
+        int32_t idCompetencia;
+        const std::vector<std::string>* processos;
+        TADOConnection& conexao;
+    };
+    explicit TCompetenciaFolha(TCarregarComHistorico carregar);
     ~TCompetenciaFolha() override;
 
     // 0 loads the current competence.

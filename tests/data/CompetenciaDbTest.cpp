@@ -79,6 +79,35 @@ TEST_F(CompetenciaDb, ConsultaDeHistoricoFeitaUmaVezPorMes)
     EXPECT_TRUE(folha.hasDadosHistoricos(&adiantamento, c.get()));
 }
 
+// The mirror's competence comes with its history answer in one statement; later checks ask nothing.
+TEST_F(CompetenciaDb, CarregadaComOHistoricoNumaSoInstrucao)
+{
+    sql("insert into hist_cargos values (1, 'fol', 2024, 1), (1, 'adi', 2024, 2)");
+    const std::vector<std::string> adiantamento{"adi"};
+    struct Caso
+    {
+        int32_t id;
+        const std::vector<std::string>* processos;
+        const char* anoMes;
+        bool historico;
+    };
+    for (const Caso& caso : std::vector<Caso>{{2, nullptr, "202401", true},
+                                              {3, nullptr, "202402", false},
+                                              {3, &adiantamento, "202402", true},
+                                              {2, &adiantamento, "202401", false},
+                                              {99, nullptr, "000000", false}})
+    {
+        int instrucoes = 0;
+        c->setObservador([&](const std::string&, int, const char* const*) { ++instrucoes; });
+        TCompetenciaFolha folha(TCompetenciaFolha::TCarregarComHistorico{caso.id, caso.processos, *c});
+        EXPECT_EQ(folha.getAnoMes(), caso.anoMes) << caso.id;
+        EXPECT_EQ(folha.isDefined(), caso.id != 99) << caso.id;
+        EXPECT_EQ(folha.hasDadosHistoricos(caso.processos, c.get()), caso.historico) << caso.id;
+        EXPECT_EQ(instrucoes, 1) << caso.id;
+        c->setObservador(nullptr);
+    }
+}
+
 TEST_F(CompetenciaDb, PontoRecarregaAMascaraEConsultaOHistorico)
 {
     contexto.modulo = "PTE";

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "ContextoTeste.h"
 #include "QueryBuilder.h"
 #include "support/CatalogoTeste.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -15,7 +15,11 @@ public:
     }
     int getAno() const override { return ano; }
     int getMes() const override { return mes; }
-    bool isCompetenciaAtual(TADOConnection*) override { return atual; }
+    bool isCompetenciaAtual(TADOConnection*) override
+    {
+        ++perguntasAtual;
+        return atual;
+    }
     bool hasDadosHistoricos(const std::vector<std::string>* processos, TADOConnection*) override
     {
         processosPedidos = processos ? *processos : std::vector<std::string>{"<nenhum>"};
@@ -27,6 +31,7 @@ public:
     bool atual;
     bool temHistorico;
     std::vector<std::string> processosPedidos;
+    int perguntasAtual = 0;
 };
 
 class HistoricoTest : public ::testing::Test
@@ -88,6 +93,42 @@ TEST_F(HistoricoTest, ExplicitCompetenceEqualToTheCurrentOneReadsLiveTables)
     builder.setCompetencia(&mesma);
     EXPECT_EQ(builder.getInstruction(), "select * from pessoas p");
     EXPECT_TRUE(builder.getModoHistorico());
+}
+
+// Whether the session's competence is current is asked only when the given one is not before it: a past one is read
+// from history either way.
+TEST_F(HistoricoTest, TheSessionsStateIsAskedOnlyWhenItDecides)
+{
+    struct Caso
+    {
+        int ano, mes;
+        bool sessaoAtual;
+        int perguntas;
+        const char* instrucao;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {2022, 3, true, 0,
+              "select * from hist_pessoas p where p.hist_ano = 2022 and p.hist_mes = 3 and "
+              "p.hist_processo = 'fol'"},
+             {2023, 10, true, 0,
+              "select * from hist_pessoas p where p.hist_ano = 2023 and p.hist_mes = 10 and "
+              "p.hist_processo = 'fol'"},
+             {2023, 11, true, 1, "select * from pessoas p"},
+             {2023, 11, false, 1,
+              "select * from hist_pessoas p where p.hist_ano = 2023 and p.hist_mes = 11 and "
+              "p.hist_processo = 'fol'"},
+             {2024, 1, true, 1, "select * from pessoas p"},
+         })
+    {
+        folhaAtual.atual = c.sessaoAtual;
+        folhaAtual.perguntasAtual = 0;
+        CompetenciaTeste dada(c.ano, c.mes, false, true);
+        TQueryBuilder builder("pessoas", "p");
+        builder.setModoHistorico(true);
+        builder.setCompetencia(&dada);
+        EXPECT_EQ(builder.getInstruction(), c.instrucao) << c.ano << "/" << c.mes;
+        EXPECT_EQ(folhaAtual.perguntasAtual, c.perguntas) << c.ano << "/" << c.mes;
+    }
 }
 
 TEST_F(HistoricoTest, PastCompetenceWithoutHistoryRowsSwitchesHistoryModeOff)
@@ -162,7 +203,8 @@ TEST_F(HistoricoTest, NestedJoinTakesItsOwnersStateNestedSourceWorksItsOwn)
 
     // An owner out of history mode takes its nested join out of it for good.
     dono.setModoHistorico(false);
-    EXPECT_EQ(dono.getInstruction(), "select * from cargos c left join (select * from pessoas pi) x on x.idCargo = c.id");
+    EXPECT_EQ(dono.getInstruction(),
+              "select * from cargos c left join (select * from pessoas pi) x on x.idCargo = c.id");
     EXPECT_FALSE(interno.getModoHistorico());
 
     TQueryBuilder fonte("pessoas", "p");

@@ -286,7 +286,9 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
     std::unique_ptr<TCompetenciaFolha> compFolha;
     if (fIdCompFolha >= 1)
     {
-        compFolha = getCompetenciaFolha(fIdCompFolha);
+        // The competence and whether it has history, in one statement on the mirror's connection.
+        compFolha = std::make_unique<TCompetenciaFolha>(
+            TCompetenciaFolha::TCarregarComHistorico{fIdCompFolha, &b.getProcessosHistoricos(), fConexao});
         b.setCompetencia(compFolha.get());
     }
     TExADOQuery qry;
