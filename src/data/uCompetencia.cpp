@@ -12,21 +12,30 @@
 void TCompetencia::setId(int32_t valor)
 {
     if (valor != id)
+    {
         fHistoricoConsultado = false;
+        fProcessoAbertoLido.reset();
+    }
     id = valor;
 }
 
 void TCompetencia::setMes(uint8_t valor)
 {
     if (valor != mes)
+    {
         fHistoricoConsultado = false;
+        fProcessoAbertoLido.reset();
+    }
     mes = valor;
 }
 
 void TCompetencia::setAno(uint16_t valor)
 {
     if (valor != ano)
+    {
         fHistoricoConsultado = false;
+        fProcessoAbertoLido.reset();
+    }
     ano = valor;
 }
 
@@ -99,6 +108,7 @@ bool TCompetencia::hasDadosHistoricos(const std::vector<std::string>* processos,
 
 void TCompetencia::carregar(int32_t idCompetencia, const std::string& tabelaProcessos, const std::string& condicaoExtra)
 {
+    fProcessoAbertoLido.reset(); // a load asks afresh
     std::unique_ptr<TExADOQuery> q;
     if (idCompetencia != 0)
     {
@@ -142,13 +152,15 @@ void TCompetencia::carregar(int32_t idCompetencia, const std::string& tabelaProc
 }
 
 void TCompetencia::carregarComHistorico(int32_t idCompetencia, const std::vector<std::string>* processos,
-                                        TADOConnection& conexao)
+                                        const std::string& tabelaProcessos, TADOConnection& conexao)
 {
     static const std::vector<std::string> folha{"fol"};
     TExADOQuery q(&conexao);
     q.addSQL("select c.id, c.ano, c.mes, case when exists (select 1 from " + TABELAS_HISTORICAS[0].tabelaHistorica +
              " h where " + getInWhere("h.hist_processo", icIn, processos ? *processos : folha) +
-             " and h.hist_ano = c.ano and h.hist_mes = c.mes) then 1 else 0 end as comHistorico");
+             " and h.hist_ano = c.ano and h.hist_mes = c.mes) then 1 else 0 end as comHistorico,");
+    q.addSQL("case when exists (select 1 from " + tabelaProcessos +
+             " p where p.idCompetencia = c.id and p.fechado = '0') then 1 else 0 end as processoAberto");
     q.addSQL("from competencias c where c.id = :id");
     q.ParamByName("id").setValue(Variant(int64_t{idCompetencia}));
     q.Open();
@@ -165,12 +177,16 @@ void TCompetencia::carregarComHistorico(int32_t idCompetencia, const std::vector
     }
     fDadosHistoricos = !q.IsEmpty() && q.FieldByName("comHistorico").AsInteger() == 1;
     fHistoricoConsultado = true;
+    if (!q.IsEmpty())
+        fProcessoAbertoLido = q.FieldByName("processoAberto").AsInteger() == 1;
 }
 
 bool TCompetencia::temProcessoAberto(const std::string& tabelaProcessos, TADOConnection* conexao)
 {
     if (!isDefined())
         return true;
+    if (fProcessoAbertoLido)
+        return *fProcessoAbertoLido;
     TQueryBuilder builder(tabelaProcessos, "p");
     if (conexao)
         builder.setConexaoInterna(conexao);

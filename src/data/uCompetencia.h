@@ -5,6 +5,7 @@
 #include "uCompetenciaHistorico.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,12 @@ protected:
     // Loads the competence of `idCompetencia`, or for 0 the earliest with a row of `tabelaProcessos` still open
     // (`condicaoExtra` narrows those rows), else today's month, else the last one.
     void carregar(int32_t idCompetencia, const std::string& tabelaProcessos, const std::string& condicaoExtra);
-    // Loads the competence of `idCompetencia` with whether it has history rows for `processos` (none: "fol"), in one
-    // statement on `conexao`: what a statement that may read its history needs before it is written. An id with no
-    // row leaves the competence undefined, without history.
+    // Loads the competence of `idCompetencia` with whether it has history rows for `processos` (none: "fol") and an
+    // open row in `tabelaProcessos`, in one statement on `conexao`: what a statement that may read its history needs
+    // before it is written. The open row is then the answer of temProcessoAberto until the competence changes, so the
+    // object is meant for writing that statement. An id with no row leaves the competence undefined, without history.
     void carregarComHistorico(int32_t idCompetencia, const std::vector<std::string>* processos,
-                              TADOConnection& conexao);
+                              const std::string& tabelaProcessos, TADOConnection& conexao);
     // Whether the competence has an open row in `tabelaProcessos`; undefined counts as current.
     bool temProcessoAberto(const std::string& tabelaProcessos, TADOConnection* conexao);
 
@@ -58,4 +60,6 @@ protected:
     uint16_t ano = 0;
     bool fHistoricoConsultado = false;
     bool fDadosHistoricos = false;
+    // What carregarComHistorico read of the open rows, while id, month and year stay.
+    std::optional<bool> fProcessoAbertoLido;
 };

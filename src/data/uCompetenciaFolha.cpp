@@ -19,7 +19,7 @@ TCompetenciaFolha::TCompetenciaFolha(TCarregarComHistorico carregar) : fAtualiza
 {
     if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
         sessao.setCompetenciaFolha(this);
-    carregarComHistorico(carregar.idCompetencia, carregar.processos, carregar.conexao);
+    carregarComHistorico(carregar.idCompetencia, carregar.processos, "fp_processos", carregar.conexao);
 }
 
 TCompetenciaFolha::~TCompetenciaFolha()

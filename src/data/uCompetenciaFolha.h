@@ -15,8 +15,9 @@ public:
         int32_t idCompetencia;
     };
     explicit TCompetenciaFolha(TCarregar carregar, bool atualizaCompetencia = false);
-    // The same for a given competence (not 0), with whether it has history rows for `processos`, in one statement
-    // on `conexao`.
+    // The same for a given competence (not 0), with whether it has history rows for `processos` and an open payroll
+    // process, in one statement on `conexao`; it then answers isCompetenciaAtual from what it read. For writing one
+    // statement that may read its history.
     struct TCarregarComHistorico
     {
         int32_t idCompetencia;

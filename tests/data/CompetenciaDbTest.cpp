@@ -79,7 +79,8 @@ TEST_F(CompetenciaDb, ConsultaDeHistoricoFeitaUmaVezPorMes)
     EXPECT_TRUE(folha.hasDadosHistoricos(&adiantamento, c.get()));
 }
 
-// The mirror's competence comes with its history answer in one statement; later checks ask nothing.
+// The mirror's competence comes with its history answer and whether it is current in one statement; later checks ask
+// nothing, and a load asks again.
 TEST_F(CompetenciaDb, CarregadaComOHistoricoNumaSoInstrucao)
 {
     sql("insert into hist_cargos values (1, 'fol', 2024, 1), (1, 'adi', 2024, 2)");
@@ -90,12 +91,13 @@ TEST_F(CompetenciaDb, CarregadaComOHistoricoNumaSoInstrucao)
         const std::vector<std::string>* processos;
         const char* anoMes;
         bool historico;
+        bool atual;
     };
-    for (const Caso& caso : std::vector<Caso>{{2, nullptr, "202401", true},
-                                              {3, nullptr, "202402", false},
-                                              {3, &adiantamento, "202402", true},
-                                              {2, &adiantamento, "202401", false},
-                                              {99, nullptr, "000000", false}})
+    for (const Caso& caso : std::vector<Caso>{{2, nullptr, "202401", true, false},
+                                              {3, nullptr, "202402", false, true},
+                                              {3, &adiantamento, "202402", true, true},
+                                              {2, &adiantamento, "202401", false, false},
+                                              {99, nullptr, "000000", false, true}})
     {
         int instrucoes = 0;
         c->setObservador([&](const std::string&, int, const char* const*) { ++instrucoes; });
@@ -103,9 +105,16 @@ TEST_F(CompetenciaDb, CarregadaComOHistoricoNumaSoInstrucao)
         EXPECT_EQ(folha.getAnoMes(), caso.anoMes) << caso.id;
         EXPECT_EQ(folha.isDefined(), caso.id != 99) << caso.id;
         EXPECT_EQ(folha.hasDadosHistoricos(caso.processos, c.get()), caso.historico) << caso.id;
+        EXPECT_EQ(folha.isCompetenciaAtual(c.get()), caso.atual) << caso.id;
         EXPECT_EQ(instrucoes, 1) << caso.id;
         c->setObservador(nullptr);
     }
+
+    TCompetenciaFolha folha(TCompetenciaFolha::TCarregarComHistorico{3, nullptr, *c});
+    sql("update fp_processos set fechado = '1'");
+    EXPECT_TRUE(folha.isCompetenciaAtual(c.get())) << "what it read";
+    folha.setCompetencia(3);
+    EXPECT_FALSE(folha.isCompetenciaAtual(c.get())) << "asked again after a load";
 }
 
 TEST_F(CompetenciaDb, PontoRecarregaAMascaraEConsultaOHistorico)

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <set>
 #include <sys/eventfd.h>
@@ -875,6 +876,10 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     server.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // A connection is handed over once its first bytes are in: most heads are then whole at the worker's first
+        // read, instead of going to the reception and back to a worker (two thread hand-offs per request).
+        int segundos = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &segundos, sizeof segundos);
     });
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
