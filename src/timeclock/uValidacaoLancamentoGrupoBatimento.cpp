@@ -15,15 +15,22 @@
 namespace
 {
 // The builder's statement (with the user's data-access restriction) on the object's connection, the named dates
-// bound.
-std::unique_ptr<TExADOQuery> abrir(TADOConnection& conexao, TQueryBuilder& b,
-                                   const std::vector<std::pair<std::string, TDateTime>>& datas)
+// bound; opened by the caller.
+std::unique_ptr<TExADOQuery> montar(TADOConnection& conexao, TQueryBuilder& b,
+                                    const std::vector<std::pair<std::string, TDateTime>>& datas)
 {
     auto q = std::make_unique<TExADOQuery>();
     q->setConnection(&conexao);
     q->setSQL(b.getInstruction());
     for (const auto& [nome, data] : datas)
         atribuirParametro(q->Parameters(), nome, Variant(data));
+    return q;
+}
+
+std::unique_ptr<TExADOQuery> abrir(TADOConnection& conexao, TQueryBuilder& b,
+                                   const std::vector<std::pair<std::string, TDateTime>>& datas)
+{
+    auto q = montar(conexao, b, datas);
     q->Open();
     return q;
 }
@@ -64,6 +71,13 @@ std::string TValidacaoLancamentoGrupoBatimento::GetIDsPeriodosPessoasProcessados
 
 void TValidacaoLancamentoGrupoBatimento::SetObjGrupoBatimento(TDateTime dataReferencia)
 {
+    const auto q = consultaGrupoBatimento(dataReferencia);
+    q->Open();
+    lerObjGrupoBatimento(*q);
+}
+
+std::unique_ptr<TExADOQuery> TValidacaoLancamentoGrupoBatimento::consultaGrupoBatimento(TDateTime dataReferencia)
+{
     TQueryBuilder b("pt_grupos_batimentos_pessoas", "gp", true);
     b.setFields("gp.idGrupoBatimento, gb.nome, gb.tipoGrupo");
     b.addLeftJoin("pt_grupos_batimentos", "gb", "gb.id = gp.idGrupoBatimento");
@@ -73,14 +87,18 @@ void TValidacaoLancamentoGrupoBatimento::SetObjGrupoBatimento(TDateTime dataRefe
     b.addWhere("and gp.dataInicio <= " + ref);
     b.addWhere("and ( gp.dataFim is null or gp.dataFim >= " + ref + " )");
     b.setOrderBy("gp.idPessoa, gp.dataInicio");
-    const auto q = abrir(fConexao, b, {{"pDataRef", DateOf(dataReferencia)}});
+    return montar(fConexao, b, {{"pDataRef", DateOf(dataReferencia)}});
+}
+
+void TValidacaoLancamentoGrupoBatimento::lerObjGrupoBatimento(TDataSet& q)
+{
     oGrupoBatimento = std::make_unique<TGrupoBatimento>();
-    if (!q->IsEmpty())
+    if (!q.IsEmpty())
     {
-        q->First();
-        oGrupoBatimento->SetID(static_cast<int>(q->FieldByName("idGrupoBatimento").AsInteger()));
-        oGrupoBatimento->SetNome(q->FieldByName("nome").AsString());
-        oGrupoBatimento->SetTipo(q->FieldByName("tipoGrupo").AsString());
+        q.First();
+        oGrupoBatimento->SetID(static_cast<int>(q.FieldByName("idGrupoBatimento").AsInteger()));
+        oGrupoBatimento->SetNome(q.FieldByName("nome").AsString());
+        oGrupoBatimento->SetTipo(q.FieldByName("tipoGrupo").AsString());
     }
 }
 

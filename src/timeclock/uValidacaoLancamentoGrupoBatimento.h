@@ -10,6 +10,8 @@
 #include <vector>
 
 class TADOConnection;
+class TDataSet;
+class TExADOQuery;
 
 enum TTipoLancamentoGB
 {
@@ -40,6 +42,10 @@ public:
 
     // The membership covering the later of the date and the admission, the earliest first; id 0 when none.
     void SetObjGrupoBatimento(TDateTime dataReferencia);
+    // The statement SetObjGrupoBatimento runs, unopened on the object's connection, for a caller that sends it with
+    // others; lerObjGrupoBatimento takes the group from it once open.
+    std::unique_ptr<TExADOQuery> consultaGrupoBatimento(TDateTime dataReferencia);
+    void lerObjGrupoBatimento(TDataSet& q);
     const TGrupoBatimento* GetObjGrupoBatimento() const { return oGrupoBatimento.get(); }
     // The group at the date; 0 unless exactly one membership covers it.
     int GetIDGrupoBatimento(TDateTime dataReferencia);

@@ -31,6 +31,7 @@
 #include "wUserSession.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -233,8 +234,14 @@ int TWebHomeGestorEspelhoPontoEquipe::periodoDoGrupo(int32_t membro, TDateTime d
     auto lease = wPoolConexao().obter(false);
     TValidacaoLancamentoGrupoBatimento validacao(*lease, membro);
     validacao.SetObjGrupoBatimento(data);
-    const TGrupoBatimento* grupo = validacao.GetObjGrupoBatimento();
+    return periodoDoGrupo(validacao.GetObjGrupoBatimento());
+}
+
+int TWebHomeGestorEspelhoPontoEquipe::periodoDoGrupo(const TGrupoBatimento* grupo)
+{
     tipoGrupoBatimento = grupo ? grupo->GetTipo() : std::string();
+    if (!qryPeriodo)
+        return 0;
     const int idGrupo = grupo ? grupo->GetID() : 0;
     if (idGrupo > 0 && qryPeriodo->Locate("idGrupoBatimento", Variant(int64_t{idGrupo})))
         return static_cast<int>(qryPeriodo->FieldByName("id").AsInteger());
@@ -248,16 +255,39 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
     tipoGrupoBatimento.clear();
     ResetarVariaveis();
     const int competencia = competenciaEscolhida();
+    const int32_t membro = membroEscolhido();
+    // The competence's periods and the member's punch group on its first day go to the server together.
+    const TGrupoBatimento* grupo = nullptr;
+    std::optional<TValidacaoLancamentoGrupoBatimento> validacao;
     if (competencia > 0)
     {
+        auto lease = wPoolConexao().obter(false);
         TQueryBuilder periodos("pt_periodos", "pe");
+        periodos.setConexaoInterna(lease.get());
         periodos.addWhere("pe.idCompetencia = :P0");
         periodos.setParameter(0, Variant(int64_t{competencia}), TFieldType::ftInteger);
-        qryPeriodo = periodos.CreateQuery(true);
+        std::unique_ptr<TExADOQuery> lista = periodos.CreateQuery(false);
+        std::unique_ptr<TExADOQuery> grupoDoMembro;
+        if (membro > 0)
+        {
+            TDateTime referencia = DateOf(Now());
+            if (qryCompetencias->Locate("id", Variant(int64_t{competencia})) &&
+                !qryCompetencias->FieldByName("dataInicio").IsNull())
+                referencia = DateOf(qryCompetencias->FieldByName("dataInicio").AsDateTime());
+            validacao.emplace(*lease, membro);
+            grupoDoMembro = validacao->consultaGrupoBatimento(referencia);
+        }
+        TADOQuery::abrirJuntas(*lease, std::vector<TADOQuery*>{lista.get(), grupoDoMembro.get()});
+        lista->setConnection(nullptr); // the list stays with the page after the lease goes back
+        qryPeriodo = std::move(lista);
+        if (grupoDoMembro)
+        {
+            validacao->lerObjGrupoBatimento(*grupoDoMembro);
+            grupo = validacao->GetObjGrupoBatimento();
+        }
         if (TUserSession* s = sessao())
             s->addParametro(ClassName(), kParametroCompetencia, Variant(int64_t{competencia}));
     }
-    const int32_t membro = membroEscolhido();
     if (membro <= 0 || competencia <= 0)
     {
         dsFotoPessoa->DataSet = nullptr;
@@ -266,11 +296,7 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         return;
     }
     idPessoa = membro;
-    TDateTime referencia = DateOf(Now());
-    if (qryCompetencias->Locate("id", Variant(int64_t{competencia})) &&
-        !qryCompetencias->FieldByName("dataInicio").IsNull())
-        referencia = DateOf(qryCompetencias->FieldByName("dataInicio").AsDateTime());
-    const int idPeriodo = periodoDoGrupo(membro, referencia);
+    const int idPeriodo = periodoDoGrupo(grupo);
     if (idPeriodo > 0)
         permitirImpressao = Trim(qryPeriodo->FieldByName("liberadoPortal").AsString()) == "1" && exibirImpEspelho;
     idCompetencia = competencia;

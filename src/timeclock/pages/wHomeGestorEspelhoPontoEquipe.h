@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TGrupoBatimento;
 class TIWComboboxRH;
 class TIWDBComboboxGroupRH;
 class TIWDBGridRH;
@@ -87,6 +88,8 @@ private:
     int32_t membroEscolhido() const;
     // Positions the competence's periods on the member's punch group at the date; answers the group's period id.
     int periodoDoGrupo(int32_t membro, TDateTime data);
+    // The period of the list that belongs to the group (0 when none); keeps the group's type.
+    int periodoDoGrupo(const TGrupoBatimento* grupo);
     bool diaBloqueado() const;
     // The row whose justify check is kept (the grid renders a row's cells one after the other).
     int linhaJustificavel = -1;
