@@ -16,10 +16,10 @@
 // server's connections, the pages' and the replay's, have then settled on their plans). Between the changes, the
 // statements one change ran (recorded once, with nothing else in flight) are run again alone on a plain libpq
 // connection of the server's, each text prepared once there as the data layer's connections do with what they run
-// often, and their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change and of its statements alone, and
-// the ratio of the p95s (meant to stay within 1.5); then the p50/p95 of the replay's whole request, which has the
-// same HTTP round trip as a change, and the ratio to that. QX_CARGA_CONCORRENCIA (default 8) sets how many requests
-// are in flight.
+// often, and their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change
+// and of its statements alone, and the ratio of the p95s (meant to stay within 1.5); then the p50/p95 of the replay's
+// whole request, which has the same HTTP round trip as a change, and the ratio to that. By default 80 sessions of
+// each page change 20 times each. QX_CARGA_CONCORRENCIA (default 8) sets how many requests are in flight.
 //
 // On a machine with more than two cores the server is pinned to the first two (taskset) and the clients to the rest;
 // with two or fewer, server and clients share them, and the output says so. Everything goes to the loopback address;
@@ -218,8 +218,9 @@ async function coordenar() {
 // ---- the time-clock mirrors against their statements alone
 async function espelhos() {
     const exe = process.argv[3] ?? 'build/tests/browser/quorinax_teste_browser';
-    const SESSOES = Number(process.argv[4] ?? 40);
-    const TROCAS = Number(process.argv[5] ?? 10);
+    // 1,600 changes per page: the p95 of 400 rests on its top 20 and moved by a tenth between identical runs.
+    const SESSOES = Number(process.argv[4] ?? 80);
+    const TROCAS = Number(process.argv[5] ?? 20);
     const concorrencia = Number(process.env.QX_CARGA_CONCORRENCIA ?? 8);
     const nucleos = os.availableParallelism();
     const nucleosServidor = nucleos > NUCLEOS_SERVIDOR ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`;
