@@ -257,8 +257,7 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
     const int competencia = competenciaEscolhida();
     const int32_t membro = membroEscolhido();
     // The competence's periods and the member's punch group on its first day go to the server together.
-    const TGrupoBatimento* grupo = nullptr;
-    std::optional<TValidacaoLancamentoGrupoBatimento> validacao;
+    int idPeriodo = 0;
     if (competencia > 0)
     {
         auto lease = wPoolConexao().obter(false);
@@ -268,6 +267,7 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         periodos.setParameter(0, Variant(int64_t{competencia}), TFieldType::ftInteger);
         std::unique_ptr<TExADOQuery> lista = periodos.CreateQuery(false);
         std::unique_ptr<TExADOQuery> grupoDoMembro;
+        std::optional<TValidacaoLancamentoGrupoBatimento> validacao;
         if (membro > 0)
         {
             TDateTime referencia = DateOf(Now());
@@ -283,7 +283,7 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         if (grupoDoMembro)
         {
             validacao->lerObjGrupoBatimento(*grupoDoMembro);
-            grupo = validacao->GetObjGrupoBatimento();
+            idPeriodo = periodoDoGrupo(validacao->GetObjGrupoBatimento());
         }
         if (TUserSession* s = sessao())
             s->addParametro(ClassName(), kParametroCompetencia, Variant(int64_t{competencia}));
@@ -296,7 +296,6 @@ void TWebHomeGestorEspelhoPontoEquipe::cmbPessoasChange()
         return;
     }
     idPessoa = membro;
-    const int idPeriodo = periodoDoGrupo(grupo);
     if (idPeriodo > 0)
         permitirImpressao = Trim(qryPeriodo->FieldByName("liberadoPortal").AsString()) == "1" && exibirImpEspelho;
     idCompetencia = competencia;
