@@ -9,33 +9,30 @@
 
 #include <cstdio>
 
+void TCompetencia::esquecerRespostas()
+{
+    fHistoricoConsultado = false;
+    fProcessoAbertoLido.reset();
+}
+
 void TCompetencia::setId(int32_t valor)
 {
     if (valor != id)
-    {
-        fHistoricoConsultado = false;
-        fProcessoAbertoLido.reset();
-    }
+        esquecerRespostas();
     id = valor;
 }
 
 void TCompetencia::setMes(uint8_t valor)
 {
     if (valor != mes)
-    {
-        fHistoricoConsultado = false;
-        fProcessoAbertoLido.reset();
-    }
+        esquecerRespostas();
     mes = valor;
 }
 
 void TCompetencia::setAno(uint16_t valor)
 {
     if (valor != ano)
-    {
-        fHistoricoConsultado = false;
-        fProcessoAbertoLido.reset();
-    }
+        esquecerRespostas();
     ano = valor;
 }
 

@@ -62,4 +62,8 @@ protected:
     bool fDadosHistoricos = false;
     // What carregarComHistorico read of the open rows, while id, month and year stay.
     std::optional<bool> fProcessoAbertoLido;
+
+private:
+    // The competence changed: what was read of its history and open rows no longer holds.
+    void esquecerRespostas();
 };

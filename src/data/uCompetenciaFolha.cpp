@@ -10,16 +10,20 @@ TCompetenciaFolha::TCompetenciaFolha(bool atualizaCompetencia, bool /*enviaMessa
 TCompetenciaFolha::TCompetenciaFolha(TCarregar carregar, bool atualizaCompetencia)
     : fAtualizaCompetencia(atualizaCompetencia)
 {
-    if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
-        sessao.setCompetenciaFolha(this);
+    ocuparSessao();
     setCompetencia(carregar.idCompetencia);
 }
 
 TCompetenciaFolha::TCompetenciaFolha(TCarregarComHistorico carregar) : fAtualizaCompetencia(false)
 {
+    ocuparSessao();
+    carregarComHistorico(carregar.idCompetencia, carregar.processos, "fp_processos", carregar.conexao);
+}
+
+void TCompetenciaFolha::ocuparSessao()
+{
     if (IContextoPortal& sessao = contextoPortal(); !sessao.getCompetenciaFolha(false))
         sessao.setCompetenciaFolha(this);
-    carregarComHistorico(carregar.idCompetencia, carregar.processos, "fp_processos", carregar.conexao);
 }
 
 TCompetenciaFolha::~TCompetenciaFolha()

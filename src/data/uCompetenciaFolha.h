@@ -35,6 +35,8 @@ public:
     bool isCompetenciaAtual(TADOConnection* conexao) override;
 
 private:
+    // Stands as the session's payroll competence while the session has none.
+    void ocuparSessao();
     bool fAtualizaCompetencia;
     int32_t fGrupoPagamento = 0;
 };

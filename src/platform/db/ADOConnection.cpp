@@ -273,15 +273,20 @@ void setObservadorInstrucoesProcesso(TADOConnection::TObservadorInstrucao observ
     observadorProcesso() = std::move(observador);
 }
 
+void TADOConnection::observar(const std::string& sql, int n, const char* const* valores) const
+{
+    if (fObservador)
+        fObservador(sql, n, valores);
+    if (const auto& observador = observadorProcesso())
+        observador(sql, n, valores);
+}
+
 TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos,
                                    bool planoGenerico)
 {
     checarInatividade();
     aplicarComandosSessao();
-    if (fObservador)
-        fObservador(sql, n, valores);
-    if (const auto& observador = observadorProcesso())
-        observador(sql, n, valores);
+    observar(sql, n, valores);
     const std::string* nome = preparada(sql, n, tipos, planoGenerico);
     // The server's choice between a plan for the values and one for all values is a setting read at each run; it is
     // set in a transaction of the statement's own, so that it ends with it whatever the statement does. Inside the
@@ -332,10 +337,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     std::vector<std::optional<std::string>> nomes;
     for (const TInstrucaoJunta& i : instrucoes)
     {
-        if (fObservador)
-            fObservador(*i.sql, i.n, i.valores);
-        if (const auto& observador = observadorProcesso())
-            observador(*i.sql, i.n, i.valores);
+        observar(*i.sql, i.n, i.valores);
         const std::string* nome = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
         nomes.push_back(nome ? std::optional<std::string>(*nome) : std::nullopt);
     }

@@ -149,6 +149,8 @@ private:
     // enough to be worth preparing; empty otherwise.
     const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira);
     void esquecerPreparadas();
+    // Hands the statement to this connection's observer and to the process's, before it runs.
+    void observar(const std::string& sql, int n, const char* const* valores) const;
     struct TRespostasJuntas
     {
         std::vector<TPgResult> resultados; // per statement; null when a failure before it skipped it
