@@ -50,9 +50,11 @@ int uso(std::ostream& saida = std::cerr, int codigo = 2)
              "  demo --ponto\n"
              "           só calcula o ponto da empresa de demonstração já carregada, quando o cálculo que segue\n"
              "           a carga não terminou\n"
-             "  config [--config ARQUIVO]\n"
+             "  config [--config ARQUIVO] [--nova-senha]\n"
              "           grava no arquivo de conexão do portal (WebConfig.ini) esta conexão e este schema; as\n"
-             "           demais seções e chaves de um arquivo existente ficam como estão\n"
+             "           demais seções e chaves de um arquivo existente ficam como estão. Com um superusuário,\n"
+             "           o arquivo recebe o usuário qx_SCHEMA, criado com uma senha aleatória; se ele já existe,\n"
+             "           mantém a senha que o arquivo tem, ou recebe uma nova com --nova-senha\n"
              "A conexão vem de PGHOST, PGPORT, PGDATABASE, PGUSER e PGPASSWORD; o schema, de --schema ou "
              "PGSCHEMA. O arquivo de configuração fica, se não indicado, ao lado do programa.\n";
     return codigo;
@@ -130,7 +132,7 @@ int calcularPontoDaDemo(const TParametrosConexao& p)
         copiarCaminho(gPastaPrivada, servidor.pasta());
         std::signal(SIGINT, interromperCalculoPonto);
         std::signal(SIGTERM, interromperCalculoPonto);
-        calcularPontoDemo(std::cout);
+        calcularPontoDemo(std::cout, ::isatty(STDOUT_FILENO) != 0);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
@@ -228,10 +230,34 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     return calcularPontoDaDemo(p);
 }
 
+// The password of the installation's role as the connection file `arquivo` keeps it, when that file names the role on
+// the same server and database; empty otherwise.
+std::string senhaGuardada(const std::filesystem::path& arquivo, const TParametrosConexao& instalacao)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(arquivo, ec))
+        return "";
+    try
+    {
+        std::string schema;
+        const TParametrosConexao guardada = conexaoDoArquivo(arquivo, schema, false);
+        if (guardada.usuario == instalacao.usuario && guardada.servidor == instalacao.servidor &&
+            guardada.porta == instalacao.porta && guardada.database == instalacao.database)
+            return guardada.senha;
+    }
+    catch (const EBaseException&)
+    {
+        // A file that does not read as a connection keeps no password to reuse; the caller says what to do.
+    }
+    return "";
+}
+
 // The portal connects with a role of its installation: a superuser given to `db config` (the administrator's own
-// login, as a fresh cluster has) gives the installation a login role of its own, with a new random password and
-// just the rights the portal uses on its schema and on the schemas of the database packages it calls.
-TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
+// login, as a fresh cluster has) gives the installation a login role of its own, qx_SCHEMA, with just the rights the
+// portal uses on its schema and on the schemas of the database packages it calls. A new role gets a random password;
+// an existing one keeps its password, which the file being written must already hold (every other file of the
+// installation keeps working), unless `novaSenha` asks for a new one.
+TParametrosConexao papelDaInstalacao(const TParametrosConexao& p, const std::filesystem::path& arquivo, bool novaSenha)
 {
     TADOConnection conexao;
     conexao.setParametros(p);
@@ -243,10 +269,11 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
     {
         if (e.sqlState() != "08001")
             throw;
-        // The file may be written before its server is reachable; the role then cannot be checked here.
-        std::cerr << "Aviso: não foi possível conectar para conferir o usuário " << p.usuario << " (" << e.what()
-                  << "); o arquivo fica com ele.\n";
-        return p;
+        // Whether the user is a superuser, who must not stay in the file, is only known to the server.
+        throw EBaseException("Não foi possível conectar ao banco para conferir o usuário " + p.usuario + " (" +
+                             e.what() + "); " + arquivo.string() +
+                             " não foi alterado, pois sem o banco não há como saber se ele é um superusuário, que não "
+                             "deve ficar no arquivo de conexão.");
     }
     if (std::string(conexao.executar("select rolsuper from pg_roles where rolname = current_user").valor(0, 0)) != "t")
         return p;
@@ -256,14 +283,36 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
     travarObjetosCompartilhados(conexao);
     TParametrosConexao instalacao = p;
     instalacao.usuario = "qx_" + p.esquema;
-    instalacao.senha = RandomHex(16);
     const std::string papel = QuotedIdent(instalacao.usuario);
     const std::string esquema = QuotedIdent(p.esquema);
     const char* nome[] = {instalacao.usuario.c_str()};
     const bool existe = conexao.executar("select 1 from pg_roles where rolname = $1", 1, nome).linhas() > 0;
+    if (existe && !novaSenha)
+    {
+        instalacao.senha = senhaGuardada(arquivo, instalacao);
+        if (instalacao.senha.empty())
+            throw EBaseException("O usuário " + instalacao.usuario + " já existe, e " + arquivo.string() +
+                                 " não tem a senha dele; para gerar uma nova, use --nova-senha (os arquivos de "
+                                 "conexão com a senha atual deixam de conectar). O arquivo não foi alterado.");
+        try
+        {
+            TADOConnection teste;
+            teste.setParametros(instalacao);
+            teste.Open();
+        }
+        catch (const EDatabaseError& e)
+        {
+            throw EBaseException("A senha do usuário " + instalacao.usuario + " guardada em " + arquivo.string() +
+                                 " não conecta (" + e.what() + "); para gerar uma nova, use --nova-senha (os "
+                                 "arquivos de conexão com a senha atual deixam de conectar). O arquivo não foi "
+                                 "alterado.");
+        }
+    }
+    else
+        instalacao.senha = RandomHex(16);
     // The password is hexadecimal: nothing in it needs quoting.
     conexao.Execute(std::string(existe ? "ALTER" : "CREATE") + " ROLE " + papel + " LOGIN NOSUPERUSER NOCREATEDB " +
-                    "NOCREATEROLE PASSWORD '" + instalacao.senha + "'");
+                    "NOCREATEROLE" + (existe && !novaSenha ? "" : " PASSWORD '" + instalacao.senha + "'"));
     conexao.Execute("GRANT CONNECT, TEMPORARY ON DATABASE " + QuotedIdent(p.database) + " TO " + papel);
     conexao.Execute("GRANT USAGE ON SCHEMA " + esquema + " TO " + papel);
     conexao.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + esquema + " TO " + papel);
@@ -283,10 +332,15 @@ TParametrosConexao papelDaInstalacao(const TParametrosConexao& p)
         conexao.Execute("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + QuotedIdent(outro) + " TO " + papel);
     }
     transacao.confirmar();
+    if (existe && novaSenha)
+        std::cout << "A senha do usuário " << instalacao.usuario
+                  << " foi trocada: os arquivos de conexão com a senha anterior deixam de conectar.\n";
+    else if (existe)
+        std::cout << "O usuário " << instalacao.usuario << " já existia e continua com a mesma senha.\n";
     return instalacao;
 }
 
-int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
+int config(const TParametrosConexao& p, const std::filesystem::path& arquivo, bool novaSenha)
 {
     // Without them the file would name no server and no port, and the portal would try this machine's default.
     if (p.servidor.empty() || p.porta.empty())
@@ -295,7 +349,7 @@ int config(const TParametrosConexao& p, const std::filesystem::path& arquivo)
                   << arquivo.string() << " não foi alterado.\n";
         return 2;
     }
-    const TParametrosConexao instalacao = papelDaInstalacao(p);
+    const TParametrosConexao instalacao = papelDaInstalacao(p, arquivo, novaSenha);
     gravarArquivoConexao(arquivo, instalacao);
     std::cout << "Conexão gravada em " << arquivo.string() << " (usuário " << instalacao.usuario << ").\n";
     return 0;
@@ -353,7 +407,7 @@ int comandoDb(int argc, char** argv)
     }
     std::string schema = ambiente("PGSCHEMA", "quorinax");
     std::filesystem::path configuracao = CONNECTION_FILE();
-    bool producao = false, soPonto = false, configDada = false, schemaDado = false;
+    bool producao = false, soPonto = false, configDada = false, schemaDado = false, novaSenha = false;
     for (int i = 3; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -371,6 +425,8 @@ int comandoDb(int argc, char** argv)
             producao = true;
         else if (arg == "--ponto" && acao == "demo")
             soPonto = true;
+        else if (arg == "--nova-senha" && acao == "config")
+            novaSenha = true;
         else
         {
             std::cerr << "db " << acao << ": opção desconhecida: " << arg << '\n';
@@ -384,7 +440,7 @@ int comandoDb(int argc, char** argv)
         if (acao == "config")
         {
             p.esquema = LowerCase(Trim(schema));
-            return config(p, configuracao);
+            return config(p, configuracao, novaSenha);
         }
         if (acao == "demo")
         {

@@ -18,7 +18,7 @@ namespace
 {
 
 // One collective run over the people of every punch group in the month of `idPeriodo`.
-int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& saida)
+int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& saida, bool terminal)
 {
     const std::string mes = FormatDateTime("mm/yyyy", inicio);
     TCalculoPontoColetivo run(idPeriodo, inicio, fim);
@@ -27,7 +27,12 @@ int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& sa
     run.OnProgress = [&](int feitos, int total) {
         std::lock_guard guarda(trava);
         pessoas = total;
-        saida << "\rCalculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
+        // A terminal redraws one line as the run goes; a file or a pipe gets the finished line only.
+        if (terminal)
+            saida << "\rCalculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas"
+                  << std::flush;
+        else if (feitos == total)
+            saida << "Calculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
     };
     run.Start();
     run.WaitFor();
@@ -109,7 +114,7 @@ TDateTime dataIso(const std::string& texto)
                       static_cast<int>(StrToInt(texto.substr(8, 2))));
 }
 
-TResultadoPontoDemo calcularPontoDemo(std::ostream& saida)
+TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal)
 {
     TResultadoPontoDemo r;
     std::vector<std::tuple<int, TDateTime, TDateTime>> meses;
@@ -125,7 +130,7 @@ TResultadoPontoDemo calcularPontoDemo(std::ostream& saida)
     }
     for (const auto& [id, inicio, fim] : meses)
     {
-        r.pessoas += calcularMes(id, inicio, fim, saida);
+        r.pessoas += calcularMes(id, inicio, fim, saida, terminal);
         ++r.periodos;
     }
     r.justificou = justificarAtraso(saida);

@@ -14,8 +14,9 @@ struct TResultadoPontoDemo
     bool justificou = false;
 };
 
-// Prints each run's progress to `saida`. A run that fails, or a launch that is refused, raises EBaseException.
-TResultadoPontoDemo calcularPontoDemo(std::ostream& saida);
+// Prints each run's progress to `saida`, redrawn on one line when it is a terminal. A run that fails, or a launch that
+// is refused, raises EBaseException.
+TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal = false);
 
 // A date the database wrote as text in ISO form ("2026-12-14").
 TDateTime dataIso(const std::string& texto);

@@ -114,6 +114,8 @@ std::string motivoPorta(int erro)
 
 } // namespace
 
+constexpr const char* kUsoServe = "uso: quorinax serve [--config ARQUIVO] [--port N]\n";
+
 int runServe(int argc, char** argv)
 {
     std::filesystem::path config = executableFolder() / "WebConfig.ini";
@@ -132,9 +134,14 @@ int runServe(int argc, char** argv)
                 return 2;
             }
         }
+        else if (arg == "--help" || arg == "-h")
+        {
+            std::cout << kUsoServe;
+            return 0;
+        }
         else
         {
-            std::cerr << "uso: quorinax serve [--config ARQUIVO] [--port N]\n";
+            std::cerr << kUsoServe;
             return 2;
         }
     }

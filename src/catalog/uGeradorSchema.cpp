@@ -269,6 +269,46 @@ std::string defaultPostgres(const TCampo& c)
     }
 }
 
+std::string chaveDefault(const TCampo& c)
+{
+    const std::string def = defaultPostgres(c);
+    return def.empty() ? "" : tipoPostgres(c) + " DEFAULT " + def;
+}
+
+std::map<std::string, const TCampo*> colunasSemNotNull(const TDatabase& db, const TEstadoSchema& estado)
+{
+    std::map<std::string, const TCampo*> r;
+    for (const auto& t : db.getTabelas())
+    {
+        const auto existente = estado.colunas.find(t->getNome());
+        if (existente == estado.colunas.end())
+            continue;
+        for (const TCampo* c : colunasUnicas(*t))
+        {
+            const std::string coluna = t->getNome() + "." + c->getNome(true);
+            if (c->getNulo() == tcNotNull && !c->isAutoIncremento() && existente->second.count(c->getNome(true)) &&
+                estado.anulaveis.count(coluna))
+                r[coluna] = c;
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> avisosSchema(const TDatabase& db, const TEstadoSchema& estado)
+{
+    std::vector<std::string> r;
+    for (const auto& [coluna, campo] : colunasSemNotNull(db, estado))
+    {
+        const auto sem = estado.linhasSemValor.find(coluna);
+        if (sem != estado.linhasSemValor.end())
+            r.push_back("Aviso: a coluna " + coluna + " é obrigatória, mas " + std::to_string(sem->second) +
+                        (sem->second == 1 ? " linha não tem valor" : " linhas não têm valor") +
+                        " nela; ela continua aceitando vazio até que essas linhas sejam preenchidas e o upgrade "
+                        "seja executado de novo.");
+    }
+    return r;
+}
+
 std::map<std::string, std::string> textosViews(const TDatabase& db)
 {
     std::map<std::string, std::string> r;
@@ -286,29 +326,46 @@ std::map<std::string, std::string> textosViews(const TDatabase& db)
 std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEstadoSchema& estado)
 {
     std::vector<TComandoSchema> r;
-    auto add = [&r](std::string sql, std::string descricao) { r.push_back({std::move(sql), std::move(descricao)}); };
+    auto add = [&r](std::string sql, std::string descricao, const char* verbo = "criado") {
+        r.push_back({std::move(sql), std::move(descricao), verbo});
+    };
 
     // Each package (schema) comes from sql/NAME.sql or, when there is no such file, from the catalogue's package
-    // registry; its comment tells which text is installed.
-    auto addPacote = [&](const std::string& pacote, const std::string& texto) {
-        const std::string comentario = assinatura(texto);
-        if (instalado(estado.assinaturasPacotes, pacote, comentario))
-            return;
-        add(texto + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(comentario),
-            "pacote " + pacote);
-    };
+    // registry; its comment tells which text is installed. A text that changed replaces the package's routines
+    // whole: CREATE OR REPLACE cannot change a routine's result or parameter names, would leave a routine whose
+    // parameters changed beside the new one as an overload, and keeps routines the text no longer has. The views of
+    // this schema that call the package go first and come back after it; a routine that a view of another schema
+    // (another installation in the same database) calls stays, and is replaced in place where its signature allows.
+    std::vector<std::pair<std::string, std::string>> pacotes;
     for (const TScriptSql& s : scriptsSql())
     {
         const std::string arquivo = s.arquivo;
         if (arquivo.find('/') == std::string::npos)
-            addPacote(arquivo.substr(0, arquivo.size() - 4), s.texto);
+            pacotes.emplace_back(arquivo.substr(0, arquivo.size() - 4), s.texto);
     }
     for (const auto& [chave, getter] : db.Packages())
     {
         const auto pacote = getter();
         if (!pacote->Empty() && scriptSql(pacote->GetName() + ".sql").empty())
-            addPacote(pacote->GetName(), pacote->GetPostgresSQL());
+            pacotes.emplace_back(pacote->GetName(), pacote->GetPostgresSQL());
     }
+    std::erase_if(pacotes, [&estado](const auto& p) {
+        return instalado(estado.assinaturasPacotes, p.first, assinatura(p.second));
+    });
+    std::set<std::string> viewsRefeitas;
+    for (const auto& [view, usados] : estado.pacotesDasViews)
+        for (const auto& [pacote, texto] : pacotes)
+            if (usados.count(pacote) && viewsRefeitas.insert(view).second)
+                add("DROP VIEW IF EXISTS " + identificador(view), "view " + view + " (volta após os pacotes)",
+                    "removido");
+    for (const auto& [pacote, texto] : pacotes)
+        add("DO $qx$ DECLARE r record; BEGIN FOR r IN SELECT p.oid::regprocedure AS rotina FROM pg_proc p WHERE "
+            "p.pronamespace = to_regnamespace(" +
+                QuotedStr(pacote) +
+                ") LOOP BEGIN EXECUTE 'DROP ROUTINE ' || r.rotina; EXCEPTION WHEN dependent_objects_still_exist "
+                "THEN NULL; END; END LOOP; END $qx$;\n" +
+                texto + "\nCOMMENT ON SCHEMA " + identificador(pacote) + " IS " + QuotedStr(assinatura(texto)),
+            "pacote " + pacote);
 
     TNomes nomes;
     for (const auto& t : db.getTabelas())
@@ -322,6 +379,7 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
         nomes.reservar(v->getNome());
 
     // Tables and new columns.
+    const std::map<std::string, const TCampo*> semNotNull = colunasSemNotNull(db, estado);
     for (const auto& t : db.getTabelas())
     {
         const std::string tabela = identificador(t->getNome());
@@ -343,15 +401,40 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
             add(sql, "tabela " + t->getNome());
             continue;
         }
+        const auto defaults = estado.defaults.find(t->getNome());
         for (const TCampo* c : colunas)
         {
-            if (existente->second.count(c->getNome(true)))
+            const std::string nome = c->getNome(true);
+            const std::string coluna = t->getNome() + "." + nome;
+            if (!existente->second.count(nome))
+            {
+                // A new column of a table that has rows cannot demand a value the rows lack unless it has a default.
+                const bool notNull = c->getNulo() == tcNotNull && !defaultPostgres(*c).empty();
+                add("ALTER TABLE " + tabela + " ADD COLUMN " + definicaoColuna(*c, notNull), "coluna " + coluna);
                 continue;
-            // A new column of a table that has rows cannot demand a value the rows lack unless it has a default.
-            const bool notNull = c->getNulo() == tcNotNull && !defaultPostgres(*c).empty();
-            add("ALTER TABLE " + tabela + " ADD COLUMN " + definicaoColuna(*c, notNull),
-                "coluna " + t->getNome() + "." + c->getNome(true));
+            }
+            if (c->isAutoIncremento())
+                continue;
+            // A schema made by an older installer may lack a default (or keep one the catalogue dropped); every
+            // insert that leaves the column out depends on it.
+            std::string atual;
+            if (defaults != estado.defaults.end())
+                if (const auto d = defaults->second.find(nome); d != defaults->second.end())
+                    atual = d->second;
+            const std::string desejado = defaultPostgres(*c);
+            const auto forma = estado.formasDefault.find(chaveDefault(*c));
+            const std::string esperado =
+                desejado.empty() ? "" : forma != estado.formasDefault.end() ? forma->second : desejado;
+            if (atual != esperado)
+                add("ALTER TABLE " + tabela + " ALTER COLUMN " + identificador(nome) +
+                        (desejado.empty() ? " DROP DEFAULT" : " SET DEFAULT " + desejado),
+                    "default da coluna " + coluna, "alterado");
         }
+        for (const auto& [coluna, campo] : semNotNull)
+            if (coluna.compare(0, t->getNome().size() + 1, t->getNome() + ".") == 0 &&
+                !estado.linhasSemValor.count(coluna))
+                add("ALTER TABLE " + tabela + " ALTER COLUMN " + identificador(campo->getNome(true)) + " SET NOT NULL",
+                    "obrigatoriedade da coluna " + coluna, "alterado");
         if (!pk.empty() && !estado.comChavePrimaria.count(t->getNome()))
             add("ALTER TABLE " + tabela + " ADD CONSTRAINT " + identificador(nomePk) + " PRIMARY KEY (" +
                     listaColunas(pk) + ")",
@@ -435,7 +518,8 @@ std::vector<TComandoSchema> gerarComandosSchema(const TDatabase& db, const TEsta
     for (const auto& [nome, texto] : textosViews(db))
     {
         const std::string comentario = assinatura(texto);
-        if (estado.relacoes.count(nome) && instalado(estado.assinaturasViews, nome, comentario))
+        if (estado.relacoes.count(nome) && instalado(estado.assinaturasViews, nome, comentario) &&
+            !viewsRefeitas.count(nome))
             continue;
         add("DROP VIEW IF EXISTS " + identificador(nome) + ";\nCREATE VIEW " + identificador(nome) + " AS\n" + texto +
                 ";\nCOMMENT ON VIEW " + identificador(nome) + " IS " + QuotedStr(comentario),

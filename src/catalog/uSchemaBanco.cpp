@@ -43,12 +43,20 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
     TEstadoSchema estado;
     const std::string esquema = LowerCase(schema);
     const char* parametros[] = {esquema.c_str()};
-    TPgResult r = conexao.executar("select table_name, column_name from information_schema.columns where "
-                                   "table_schema = $1 and table_name in (select table_name from "
-                                   "information_schema.tables where table_schema = $1 and table_type = 'BASE TABLE')",
+    TPgResult r = conexao.executar("select table_name, column_name, column_default, is_nullable from "
+                                   "information_schema.columns where table_schema = $1 and table_name in (select "
+                                   "table_name from information_schema.tables where table_schema = $1 and table_type "
+                                   "= 'BASE TABLE')",
                                    1, parametros);
     for (int i = 0; i < r.linhas(); ++i)
-        estado.colunas[texto(r, i, 0)].insert(texto(r, i, 1));
+    {
+        const std::string tabela = texto(r, i, 0), coluna = texto(r, i, 1);
+        estado.colunas[tabela].insert(coluna);
+        if (!r.nulo(i, 2))
+            estado.defaults[tabela][coluna] = r.valor(i, 2);
+        if (texto(r, i, 3) == "YES")
+            estado.anulaveis.insert(tabela + "." + coluna);
+    }
     r = conexao.executar("select c.relname, c.relkind, obj_description(c.oid, 'pg_class') from pg_class c join "
                          "pg_namespace n on n.oid = c.relnamespace where n.nspname = $1",
                          1, parametros);
@@ -74,6 +82,14 @@ TEstadoSchema lerEstadoSchema(TADOConnection& conexao, const std::string& schema
                          1, parametros);
     for (int i = 0; i < r.linhas(); ++i)
         estado.assinaturasFuncoes[texto(r, i, 0)] = texto(r, i, 1);
+    r = conexao.executar("select distinct v.relname, pn.nspname from pg_rewrite rw join pg_class v on v.oid = "
+                         "rw.ev_class join pg_namespace vn on vn.oid = v.relnamespace join pg_depend d on d.classid = "
+                         "'pg_rewrite'::regclass and d.objid = rw.oid and d.refclassid = 'pg_proc'::regclass join "
+                         "pg_proc p on p.oid = d.refobjid join pg_namespace pn on pn.oid = p.pronamespace where "
+                         "vn.nspname = $1 and pn.nspname <> $1",
+                         1, parametros);
+    for (int i = 0; i < r.linhas(); ++i)
+        estado.pacotesDasViews[texto(r, i, 0)].insert(texto(r, i, 1));
     r = conexao.executar("select nspname, obj_description(oid, 'pg_namespace') from pg_namespace");
     for (int i = 0; i < r.linhas(); ++i)
         estado.assinaturasPacotes[texto(r, i, 0)] = texto(r, i, 1);
@@ -97,6 +113,46 @@ std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::st
                           static_cast<int>(StrToIntDef(texto(r, i, 5), 0)),
                           static_cast<int>(StrToIntDef(texto(r, i, 6), 0))});
     return linhas;
+}
+
+// What the catalogue's view of the existing columns needs from the server: how it prints each default the catalogue
+// declares (read off a scratch table with a column of each), and how many rows lack a value in each column the
+// catalogue makes mandatory and the schema does not.
+void lerColunasExistentes(TADOConnection& conexao, const TDatabase& db, TEstadoSchema& estado)
+{
+    std::vector<std::string> chaves;
+    for (const auto& t : db.getTabelas())
+        if (estado.colunas.count(t->getNome()))
+            for (const TCampo* c : t->getCampos())
+                if (!c->isAutoIncremento())
+                    if (std::string chave = chaveDefault(*c); !chave.empty() && !estado.formasDefault.count(chave))
+                    {
+                        estado.formasDefault[chave];
+                        chaves.push_back(std::move(chave));
+                    }
+    // A table holds at most 1600 columns.
+    for (size_t inicio = 0; inicio < chaves.size(); inicio += 1500)
+    {
+        std::string colunas;
+        for (size_t i = inicio; i < std::min(chaves.size(), inicio + 1500); ++i)
+            colunas += (colunas.empty() ? "c" : ", c") + std::to_string(i) + " " + chaves[i];
+        conexao.Execute("CREATE TEMPORARY TABLE qx_formas_default (" + colunas + ")");
+        const TPgResult r = conexao.executar("select substr(a.attname, 2)::int, pg_get_expr(d.adbin, d.adrelid) from "
+                                             "pg_attrdef d join pg_attribute a on a.attrelid = d.adrelid and a.attnum "
+                                             "= d.adnum where d.adrelid = 'pg_temp.qx_formas_default'::regclass");
+        for (int i = 0; i < r.linhas(); ++i)
+            estado.formasDefault[chaves[static_cast<size_t>(StrToIntDef(r.valor(i, 0), 0))]] = texto(r, i, 1);
+        conexao.Execute("DROP TABLE pg_temp.qx_formas_default");
+    }
+    for (const auto& [coluna, campo] : colunasSemNotNull(db, estado))
+    {
+        const size_t ponto = coluna.find('.');
+        const std::string n = texto(conexao.executar("select count(*) from " + identificador(coluna.substr(0, ponto)) +
+                                                     " where " + identificador(campo->getNome(true)) + " is null"),
+                                    0, 0);
+        if (n != "0")
+            estado.linhasSemValor[coluna] = StrToIntDef(n, 1);
+    }
 }
 
 void travarObjetosCompartilhados(TADOConnection& conexao)
@@ -125,6 +181,7 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         throw EBaseException("O schema " + esquema +
                              " já possui tabelas; use \"quorinax db upgrade\" para completá-lo.");
     const auto estrutura = catalogoCompleto(lerCustomCampos(conexao, esquema));
+    lerColunasExistentes(conexao, *estrutura->fEstrutura, estado);
     const std::vector<TComandoSchema> comandos = gerarComandosSchema(*estrutura->fEstrutura, estado);
     for (const TComandoSchema& c : comandos)
     {
@@ -136,8 +193,10 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         {
             throw EBaseException("Falha ao criar " + c.descricao + ": " + e.what(), e);
         }
-        saida << "criado: " << c.descricao << '\n';
+        saida << c.verbo << ": " << c.descricao << '\n';
     }
+    for (const std::string& aviso : avisosSchema(*estrutura->fEstrutura, estado))
+        saida << aviso << '\n';
     const int relatorios = instalarRelatoriosSistema(conexao, modelosRelatorioEmbutidos(), saida);
     transacao.confirmar();
     return static_cast<int>(comandos.size()) + relatorios;

@@ -7,6 +7,7 @@
 #include "IWLinkRH.h"
 #include "IWServer.h"
 #include "IWTemplateProcessor.h"
+#include "Formatacao.h"
 #include "Texto.h"
 #include "uArquivoConexao.h"
 #include "uConnection.h"
@@ -95,6 +96,8 @@ TWebConexao::TWebConexao(TIWApplication& app) : TWebModeloNaoLogado(app)
         edit->Css = "form-control";
         return edit;
     };
+    txtServidor = campo("txtServidor", "Endereço do servidor, como 127.0.0.1");
+    txtPorta = campo("txtPorta", "5432");
     txtDatabase = campo("txtDatabase", "Banco de dados");
     txtSchema = campo("txtSchema", "Schema");
     txtUsuario = campo("txtUsuario", "Usuário");
@@ -133,14 +136,11 @@ void TWebConexao::IWAppFormCreate()
 {
     TWebModeloNaoLogado::IWAppFormCreate();
     conexaoLocal = std::make_unique<TConnection>();
-    cmbBanco->Items.clear();
-    for (const TServidor& s : SERVERS)
-        cmbBanco->Items.push_back(s.nome);
-    cmbBanco->ItemIndex = static_cast<int>(SERVERS.size()) - 1;
+    // The portal connects to PostgreSQL only; the file keeps the provider code that stands for it.
+    cmbBanco->Items = {"PostgreSQL"};
+    cmbBanco->ItemIndex = 0;
     cmbBanco->NoSelectionText = "Servidor de banco de dados";
     cmbBanco->Css = "form-control";
-    cmbBanco->OnChange = [this](TIWControl*) { cmbBancoChange(); };
-    cmbBancoChange();
     lnkTestar->OnClick = [this](TIWControl*) { testarConexao(true); };
     lnkOK->OnClick = [this](TIWControl*) { okClick(); };
 }
@@ -152,10 +152,14 @@ void TWebConexao::IWAppFormRender()
     AddReadyLine("$('#" + cmbBanco->HTMLName() + "').focus();");
 }
 
-void TWebConexao::cmbBancoChange()
+bool TWebConexao::portaValida()
 {
-    const std::string banco = providerIndex(cmbBanco->ItemIndex);
-    txtSchema->Enabled = banco == "ORACLE10" || banco == "MSSQL2K" || banco == "MSSQL2K5";
+    const std::string porta = Trim(txtPorta->Text);
+    const int64_t numero = StrToIntDef(porta, -1);
+    if (porta.empty() || (numero >= 1 && numero <= 65535 && porta.find_first_not_of("0123456789") == std::string::npos))
+        return true;
+    UserMessage("A porta deve ser um número de 1 a 65535.", Title);
+    return false;
 }
 
 bool TWebConexao::testarConexao(bool avisar)
@@ -165,11 +169,13 @@ bool TWebConexao::testarConexao(bool avisar)
         UserMessage("Código de configuração inválido. Use o código que o programa mostrou ao iniciar.", Title);
         return false;
     }
+    if (!portaValida())
+        return false;
     bool ok = false;
     try
     {
-        ok = conexaoLocal->test(providerIndex(cmbBanco->ItemIndex), Trim(txtDatabase->Text), "", "",
-                                Trim(txtUsuario->Text), Trim(txtSchema->Text), txtSenha->Text);
+        ok = conexaoLocal->test(PROVEDOR_CONECTAVEL, Trim(txtDatabase->Text), Trim(txtServidor->Text),
+                                Trim(txtPorta->Text), Trim(txtUsuario->Text), Trim(txtSchema->Text), txtSenha->Text);
     }
     catch (const std::exception& e)
     {
@@ -196,6 +202,8 @@ void TWebConexao::okClick()
     if (!testarConexao(false))
         return;
     TParametrosConexao p;
+    p.servidor = Trim(txtServidor->Text);
+    p.porta = Trim(txtPorta->Text);
     p.database = Trim(txtDatabase->Text);
     p.usuario = Trim(txtUsuario->Text);
     p.senha = txtSenha->Text;

@@ -30,6 +30,8 @@ public:
     void CheckAccess() override;
 
     TIWComboboxRH* cmbBanco;
+    TIWEditRH* txtServidor;
+    TIWEditRH* txtPorta;
     TIWEditRH* txtSchema;
     TIWEditRH* txtUsuario;
     TIWEditRH* txtSenha;
@@ -43,10 +45,11 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
-    void cmbBancoChange();
     // Tests the typed settings; the alert says the result when `avisar`. False also when the code is wrong.
     bool testarConexao(bool avisar);
     void okClick();
+    // The typed port, checked: empty, or a number from 1 to 65535; an alert names a wrong one.
+    bool portaValida();
 
     std::unique_ptr<TConnection> conexaoLocal;
 };

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The commands as a newcomer meets them, with no database: help, refusals, what db config keeps, and what serve says
-# and refuses at start.   Usage: comandos.sh QUORINAX
+# The commands as a newcomer meets them, with no database: help, refusals, and what serve says and refuses at start.   Usage: comandos.sh QUORINAX
 set -uo pipefail
 qx=$1
 tmp=$(mktemp -d)
@@ -36,7 +35,7 @@ echo '{}' >"$tmp/modelo.json"
 "$qx" report dicionario >"$tmp/out" 2>"$tmp/err" || falha "report dicionario terminou com $?: $(cat "$tmp/err")"
 contem "$tmp/out" "# Tabelas" "o dicionário lista as tabelas"
 
-# --- db config keeps what it does not own, and refuses to write an empty connection
+# --- db config refuses to write an empty connection, or one it cannot check: the user may be a superuser
 cfg="$tmp/cfg/WebConfig.ini"
 mkdir -p "$tmp/cfg"
 printf '[antigo]\nservidor=velho\nporta=1\ndebug=PC\n\n[web]\nurlBase=https://rh.example/\nendereco=127.0.0.1\n' >"$cfg"
@@ -44,26 +43,26 @@ cp "$cfg" "$tmp/original"
 "$qx" db config --config "$cfg" >"$tmp/out" 2>"$tmp/err" && falha "db config sem PGHOST terminou com 0"
 contem "$tmp/err" "PGHOST" "db config sem conexão diz o que falta"
 cmp -s "$cfg" "$tmp/original" || falha "db config recusado alterou o arquivo"
-PGHOST=127.0.0.1 PGPORT=1 PGDATABASE=rh PGUSER=portal PGPASSWORD=x "$qx" db config --config "$cfg" >/dev/null 2>"$tmp/err" ||
-    falha "db config terminou com $?: $(cat "$tmp/err")"
-contem "$cfg" "[rh]" "a seção da conexão leva o nome do banco"
-contem "$cfg" "servidor=127.0.0.1" "o servidor é atualizado"
-contem "$cfg" "debug=PC" "as outras chaves da seção ficam"
-contem "$cfg" "[web]" "a seção [web] fica"
-contem "$cfg" "urlBase=https://rh.example/" "as chaves de [web] ficam"
-[ "$(stat -c %a "$cfg")" = 600 ] || falha "o arquivo de conexão não é só do dono: $(stat -c %a "$cfg")"
+PGHOST=127.0.0.1 PGPORT=1 PGDATABASE=rh PGUSER=postgres PGPASSWORD=x "$qx" db config --config "$cfg" >/dev/null \
+    2>"$tmp/err" && falha "db config com o banco fora do ar terminou com 0"
+contem "$tmp/err" "Não foi possível conectar ao banco para conferir o usuário postgres" \
+    "db config com o banco fora do ar diz por que recusa"
+contem "$tmp/err" "não foi alterado" "db config com o banco fora do ar diz que o arquivo ficou"
+cmp -s "$cfg" "$tmp/original" || falha "db config com o banco fora do ar alterou o arquivo"
 
 # --- serve: starts and says what it listens on
-esperar_porta() { # file with the server's output -> the port it listens on
-    for _ in $(seq 100); do
-        p=$(sed -n 's/.*ouvindo na porta \([0-9]*\).*/\1/p' "$1")
-        [ -n "$p" ] && { echo "$p"; return; }
-        sleep 0.1
-    done
+printf '[rh]\nservidor=127.0.0.1\nporta=1\nusuario=portal\n\n[web]\nendereco=127.0.0.1\n' >"$cfg"
+porta_ouvida() { sed -n 's/.*ouvindo na porta \([0-9]*\).*/\1/p' "$1"; }
+# The server writing to file $1 as process $2: the port it listens on, once it says so; nothing if it ends first.
+esperar_porta() {
+    while kill -0 "$2" 2>/dev/null && [ -z "$(porta_ouvida "$1")" ]; do sleep 0.1; done
+    porta_ouvida "$1"
 }
+"$qx" serve --help >"$tmp/out" 2>"$tmp/err" || falha "serve --help terminou com $?"
+contem "$tmp/out" "uso: quorinax serve" "serve --help escreve na saída padrão"
 "$qx" serve --config "$cfg" --port 0 >"$tmp/serve1.out" 2>"$tmp/serve1.err" &
 pids+=($!)
-porta=$(esperar_porta "$tmp/serve1.out")
+porta=$(esperar_porta "$tmp/serve1.out" $!)
 if [ -z "$porta" ]; then
     falha "serve não abriu a porta: $(cat "$tmp/serve1.err")"
 else
@@ -76,16 +75,38 @@ else
         falha "serve não ouve só em 127.0.0.1: $(grep -i ":$(printf '%04X' "$porta") " /proc/net/tcp)"
 
     # A second server on the same port fails at once, and says why.
-    timeout 10 "$qx" serve --config "$cfg" --port "$porta" >"$tmp/serve2.out" 2>"$tmp/serve2.err"
+    "$qx" serve --config "$cfg" --port "$porta" >"$tmp/serve2.out" 2>"$tmp/serve2.err" &
+    segundo=$!
+    pids+=($segundo)
+    if [ -n "$(esperar_porta "$tmp/serve2.out" $segundo)" ]; then
+        falha "o segundo serve abriu a porta $porta"
+        kill "$segundo"
+    fi
+    wait "$segundo"
     rc=$?
-    [ "$rc" != 0 ] && [ "$rc" != 124 ] || falha "o segundo serve na porta $porta terminou com $rc"
+    [ "$rc" != 0 ] || falha "o segundo serve na porta $porta terminou com 0"
     contem "$tmp/serve2.err" "a porta já está em uso" "o segundo serve diz por que não abriu a porta"
+
+    # scripts/demo on a busy port, named by its option or its variable, stops before any stage: nothing built, no
+    # database started.
+    demo="$(dirname "$0")/../../scripts/demo"
+    for forma in opcao variavel; do
+        if [ "$forma" = opcao ]; then
+            "$demo" --port "$porta" >"$tmp/demo.out" 2>"$tmp/demo.err"
+        else
+            QX_DEMO_PORT=$porta "$demo" >"$tmp/demo.out" 2>"$tmp/demo.err"
+        fi
+        rc=$?
+        [ "$rc" = 1 ] || falha "scripts/demo ($forma) na porta ocupada terminou com $rc"
+        contem "$tmp/demo.err" "demo: a porta $porta já está em uso" "scripts/demo ($forma) diz que a porta está em uso"
+        [ -s "$tmp/demo.out" ] && falha "scripts/demo ($forma) começou antes de ver a porta: $(cat "$tmp/demo.out")"
+    done
 fi
 
 # --- serve without a connection file says so
 "$qx" serve --config "$tmp/vazio/WebConfig.ini" --port 0 >"$tmp/serve3.out" 2>"$tmp/serve3.err" &
 pids+=($!)
-[ -n "$(esperar_porta "$tmp/serve3.out")" ] || falha "serve sem arquivo de conexão não abriu a porta"
+[ -n "$(esperar_porta "$tmp/serve3.out" $!)" ] || falha "serve sem arquivo de conexão não abriu a porta"
 contem "$tmp/serve3.err" "arquivo de conexão $tmp/vazio/WebConfig.ini não encontrado" "serve diz que falta o arquivo"
 
 [ "$falhas" = 0 ] && echo "ok" || exit 1

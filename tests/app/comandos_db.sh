@@ -6,7 +6,12 @@ qx=$1
 tmp=$(mktemp -d)
 s1="t_cmd_$$_a" s2="t_cmd_$$_b" ausente="t_cmd_$$_nao_existe"
 sql() { psql -qAt -v ON_ERROR_STOP=1 -c "$1"; }
-trap 'sql "drop schema if exists $s1 cascade; drop schema if exists $s2 cascade" >/dev/null 2>&1; rm -rf "$tmp"' EXIT
+limpar() {
+    sql "drop schema if exists $s1 cascade; drop schema if exists $s2 cascade" >/dev/null 2>&1
+    for s in "$s1" "$s2"; do sql "drop owned by qx_$s; drop role qx_$s" >/dev/null 2>&1; done
+    rm -rf "$tmp"
+}
+trap limpar EXIT
 falhas=0
 falha() { echo "FALHOU: $*" >&2; falhas=$((falhas + 1)); }
 contem() { grep -qF -- "$2" "$1" || falha "$3: esperado \"$2\" em $(cat "$1")"; }
@@ -49,18 +54,43 @@ contem "$logins1" "(schema $s1," "o arquivo de $s1 é do schema $s1"
 pids=()
 for i in 1 2 3 4; do
     for s in "$s1" "$s2"; do
-        "$qx" db config --config "$tmp/c_${s}_$i/WebConfig.ini" --schema "$s" >/dev/null 2>"$tmp/err_${s}_$i" &
+        "$qx" db config --config "$tmp/c_${s}_$i/WebConfig.ini" --schema "$s" --nova-senha >/dev/null \
+            2>"$tmp/err_${s}_$i" &
         pids+=($!)
     done
 done
 for pid in "${pids[@]}"; do wait "$pid" || falha "db config ao mesmo tempo que outros: $(cat "$tmp"/err_*)"; done
+
+# --- db config by a superuser: the installation's role keeps its password unless a new one is asked for, so a second
+# run leaves the first file working; the file keeps what it does not own. Over TCP, as a member of qx_com_senha, the
+# role's logins need the password.
+sql "grant qx_com_senha to qx_$s1" >/dev/null
+config_tcp() { PGHOST=$QX_PG_TCP_HOST "$qx" db config --schema "$s1" "$@"; }
+c1="$tmp/papel/um/WebConfig.ini" c2="$tmp/papel/dois/WebConfig.ini"
+mkdir -p "$(dirname "$c1")"
+printf '[antigo]\nservidor=velho\nporta=1\ndebug=PC\n\n[web]\nurlBase=https://rh.example/\n' >"$c1"
+config_tcp --config "$c1" --nova-senha >"$tmp/out" 2>"$tmp/err" || falha "db config --nova-senha: $(cat "$tmp/err")"
+contem "$tmp/out" "A senha do usuário qx_$s1 foi trocada" "db config diz que trocou a senha"
+for linha in "[$PGDATABASE]" "servidor=$QX_PG_TCP_HOST" "porta=$PGPORT" "usuario=qx_$s1" "debug=PC" "[web]" \
+    "urlBase=https://rh.example/"; do
+    contem "$c1" "$linha" "db config grava a conexão e mantém o resto"
+done
+[ "$(stat -c %a "$c1")" = 600 ] || falha "o arquivo de conexão não é só do dono: $(stat -c %a "$c1")"
+config_tcp --config "$c1" >"$tmp/out" 2>"$tmp/err" || falha "db config de novo: $(cat "$tmp/err")"
+contem "$tmp/out" "O usuário qx_$s1 já existia e continua com a mesma senha." "db config mantém a senha"
+config_tcp --config "$c2" >"$tmp/out" 2>"$tmp/err" && falha "db config num arquivo sem a senha terminou com 0"
+contem "$tmp/err" "O usuário qx_$s1 já existe, e $c2 não tem a senha dele; para gerar uma nova, use --nova-senha" \
+    "db config diz como ter uma senha nova"
+[ -e "$c2" ] && falha "db config recusado gravou $c2"
+# The check before keeping a password logs in with it: the first file still opens the role.
+config_tcp --config "$c1" >/dev/null 2>"$tmp/err" || falha "o primeiro arquivo deixou de conectar: $(cat "$tmp/err")"
 
 # --- a calculation that did not end is made by db demo --ponto; interrupted, it leaves no private folder behind
 sql "delete from $s1.pt_espelhoponto" >/dev/null
 mkdir -p "$tmp/privado"
 TMPDIR="$tmp/privado" "$qx" db demo --ponto --schema "$s1" >"$tmp/ponto" 2>"$tmp/err" &
 calculo=$!
-for _ in $(seq 1 200); do grep -q "Calculando o ponto" "$tmp/ponto" && break; sleep 0.05; done
+while kill -0 "$calculo" 2>/dev/null && ! grep -q "Calculando o ponto" "$tmp/ponto"; do sleep 0.05; done
 kill -INT "$calculo" 2>/dev/null
 wait "$calculo"
 rc=$?

@@ -146,6 +146,56 @@ TEST_F(CatalogoPequeno, UpgradeSoAcrescentaOQueFalta)
     EXPECT_TRUE(contem(comandos[1].sql, "fk_processos_codhierarquia"));
 }
 
+// An existing column's default is compared as the server prints it; a mandatory column accepting NULL becomes NOT NULL
+// only when no row lacks a value, and is otherwise named in a warning.
+TEST_F(CatalogoPequeno, UpgradeLevaDefaultsEObrigatoriedadeDasColunasExistentesAoCatalogo)
+{
+    const struct
+    {
+        const char* defaultAtivo; // as the server prints it; empty: none
+        const char* defaultCodigo;
+        bool ativoAnulavel;
+        long long linhasSemValor;
+        std::vector<std::string> comandos;
+        std::size_t avisos;
+    } casos[] = {
+        {"'1'::bpchar", "", false, 0, {}, 0},
+        {"", "", false, 0, {"ALTER TABLE \"hierarquias\" ALTER COLUMN \"ativo\" SET DEFAULT '1'"}, 0},
+        {"'0'::bpchar", "", false, 0, {"ALTER TABLE \"hierarquias\" ALTER COLUMN \"ativo\" SET DEFAULT '1'"}, 0},
+        {"'1'::bpchar", "'x'::character varying", false, 0,
+         {"ALTER TABLE \"hierarquias\" ALTER COLUMN \"codigo\" DROP DEFAULT"}, 0},
+        {"'1'::bpchar", "", true, 0, {"ALTER TABLE \"hierarquias\" ALTER COLUMN \"ativo\" SET NOT NULL"}, 0},
+        {"'1'::bpchar", "", true, 3, {}, 1},
+    };
+    for (const auto& c : casos)
+    {
+        TEstadoSchema estado;
+        estado.colunas["processos"] = {"id", "codhierarquia"};
+        estado.colunas["hierarquias"] = {"codigo", "idprocesso", "ativo"};
+        estado.comChavePrimaria = {"processos", "hierarquias"};
+        estado.relacoes = {"processos", "hierarquias", "ix_hierarquias_ativo", "hierativo",
+                           "ix_hierarquias_idprocesso", "ix_processos_codhierarquia"};
+        estado.constraints = {"pk_processos", "pk_hierarquias", "fk_hierarquias_idprocesso",
+                              "fk_processos_codhierarquia"};
+        estado.formasDefault["char(1) DEFAULT '1'"] = "'1'::bpchar";
+        if (*c.defaultAtivo)
+            estado.defaults["hierarquias"]["ativo"] = c.defaultAtivo;
+        if (*c.defaultCodigo)
+            estado.defaults["hierarquias"]["codigo"] = c.defaultCodigo;
+        if (c.ativoAnulavel)
+            estado.anulaveis.insert("hierarquias.ativo");
+        if (c.linhasSemValor)
+            estado.linhasSemValor["hierarquias.ativo"] = c.linhasSemValor;
+        auto comandos = gerarComandosSchema(db, estado);
+        std::erase_if(comandos, [](const TComandoSchema& k) { return k.descricao.rfind("pacote", 0) == 0; });
+        std::vector<std::string> sql;
+        for (const TComandoSchema& k : comandos)
+            sql.push_back(k.sql);
+        EXPECT_EQ(sql, c.comandos) << c.defaultAtivo << " " << c.defaultCodigo << " " << c.ativoAnulavel;
+        EXPECT_EQ(avisosSchema(db, estado).size(), c.avisos) << c.linhasSemValor;
+    }
+}
+
 TEST_F(CatalogoPequeno, IndiceUnicoNaoSomeAtrasDeUmComumNasMesmasColunas)
 {
     Tab(db, db.getTabela("hierarquias")).idx("idProcesso, ativo").unq("idProcesso, ativo");

@@ -157,6 +157,88 @@ TEST_F(SchemaDb, UpgradeSubstituiPacoteCujoTextoMudou)
     conexao->RollbackTrans();
 }
 
+// A routine whose result or parameters changed cannot be replaced in place, and one the text no longer has would stay
+// beside the new ones: the package's routines are replaced whole.
+TEST_F(SchemaDb, UpgradeTrocaRotinasDoPacoteCujaAssinaturaMudou)
+{
+    montar(true);
+    conexao->BeginTrans();
+    conexao->Execute("comment on schema pck_kv9_util is 'quorinax:texto antigo'; "
+                     "drop function pck_kv9_util.getnomemes(numeric); "
+                     "create function pck_kv9_util.getnomemes(mes numeric) returns integer language sql as "
+                     "'select 0'; "
+                     "create function pck_kv9_util.rotinaabandonada(a text) returns text language sql as 'select a'");
+    EXPECT_EQ(montar(false), 1) << ultimaSaida;
+    EXPECT_EQ(um(*conexao, "select pck_kv9_util.getNomeMes(12)"), "Dezembro");
+    EXPECT_EQ(um(*conexao, "select count(*) from pg_proc where proname = 'rotinaabandonada'"), "0");
+    conexao->RollbackTrans();
+}
+
+// The views that call a package give way while its routines are replaced, and come back.
+TEST_F(SchemaDb, UpgradeRefazAsViewsQueChamamOPacoteSubstituido)
+{
+    montar(true);
+    conexao->BeginTrans();
+    conexao->Execute("comment on schema pck_kv9_ponto is 'quorinax:texto antigo'");
+    EXPECT_GE(montar(false), 3) << ultimaSaida;
+    for (const char* view : {"extrato_multi_v", "extrato_bh_compensacoes_v", "extrato_bh_compensacoes_ev_v"})
+    {
+        EXPECT_NE(ultimaSaida.find("removido: view " + std::string(view) + " (volta após os pacotes)"),
+                  std::string::npos)
+            << ultimaSaida;
+        EXPECT_EQ(um(*conexao, "select count(*) from " + std::string(view)), "0");
+    }
+    conexao->RollbackTrans();
+}
+
+// A schema made by an older installer: defaults missing, wrong or left over, and mandatory columns that accept NULL.
+// The upgrade brings each to the catalogue's, except a mandatory column that rows leave blank, which it names.
+TEST_F(SchemaDb, UpgradeDevolveDefaultsEObrigatoriedadeDoCatalogo)
+{
+    montar(true);
+    conexao->Execute("alter table rescisoes alter column motivorescomp drop default; "
+                     "alter table rescisoes alter column tiporescisao set default 'X'; "
+                     "alter table rescisoes alter column causa set default 'ZZ'; "
+                     "alter table rescisoes alter column regimecaixa drop not null; "
+                     "alter table tabela_feriados alter column mes drop not null");
+    inserir("tabela_feriados", {{"id", "7"}, {"nome", "'Natal'"}, {"dia", "25"}, {"mes", "null"}});
+    EXPECT_EQ(montar(false), 4) << ultimaSaida;
+    EXPECT_NE(ultimaSaida.find("Aviso: a coluna tabela_feriados.mes é obrigatória, mas 1 linha não tem valor nela; "
+                               "ela continua aceitando vazio até que essas linhas sejam preenchidas e o upgrade seja "
+                               "executado de novo.\n"),
+              std::string::npos)
+        << ultimaSaida;
+    const struct
+    {
+        const char* tabela;
+        const char* coluna;
+        const char* padrao; // as the server prints it; empty: none
+        const char* anulavel;
+    } casos[] = {
+        {"rescisoes", "motivorescomp", "' '::bpchar", "NO"},
+        {"rescisoes", "tiporescisao", "'N'::character varying", "NO"},
+        {"rescisoes", "causa", "", "NO"},
+        {"rescisoes", "regimecaixa", "'1'::bpchar", "NO"},
+        {"tabela_feriados", "mes", "", "YES"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(um(*conexao, "select coalesce(column_default, '') || '|' || is_nullable from "
+                               "information_schema.columns where table_schema = " +
+                                   literalEsquema() + " and table_name = '" + c.tabela + "' and column_name = '" +
+                                   c.coluna + "'"),
+                  std::string(c.padrao) + "|" + c.anulavel)
+            << c.tabela << "." << c.coluna;
+
+    // A termination written with only the columns that have no default.
+    inserir("rescisoes", {{"id", "1"}});
+    EXPECT_EQ(um(*conexao, "select (motivorescomp = ' ')::text || tiporescisao from rescisoes"), "trueN");
+
+    conexao->Execute("update tabela_feriados set mes = 12");
+    EXPECT_EQ(montar(false), 1) << ultimaSaida;
+    EXPECT_EQ(ultimaSaida, "alterado: obrigatoriedade da coluna tabela_feriados.mes\n");
+    EXPECT_EQ(montar(false), 0) << ultimaSaida;
+}
+
 // A mistyped name in an upgrade is refused, not built into a new schema.
 TEST_F(SchemaDb, UpgradeDeSchemaInexistenteRecusaSemCriarNada)
 {

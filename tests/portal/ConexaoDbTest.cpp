@@ -2,10 +2,12 @@
 // the file; anyone else reads the maintenance notice.
 #include "IWHTMLTag.h"
 #include "support/NavegadorTeste.h"
+#include "PgTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "uConnection.h"
 #include "wConexao.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -33,10 +35,16 @@ protected:
         ServidorPortalDb::TearDown();
     }
 
+    // `p`: the cluster's connection, read before a test changes the environment.
     const TIWResponse& ok(NavegadorTeste& n, const std::string& codigoDigitado)
     {
-        const TParametrosConexao p = parametros();
-        return n.evento("LNKOK", {{"TXTDATABASE", p.database},
+        return ok(n, codigoDigitado, parametros());
+    }
+    const TIWResponse& ok(NavegadorTeste& n, const std::string& codigoDigitado, const TParametrosConexao& p)
+    {
+        return n.evento("LNKOK", {{"TXTSERVIDOR", variavelAmbiente("QX_PG_TCP_HOST", "127.0.0.1")},
+                                  {"TXTPORTA", p.porta},
+                                  {"TXTDATABASE", p.database},
                                   {"TXTUSUARIO", p.usuario},
                                   {"TXTSCHEMA", esquema},
                                   {"TXTSENHA", ""},
@@ -86,6 +94,61 @@ TEST_F(ConexaoDb, TheServersOwnBrowserWritesTheFileOnlyWithTheCodeAndThenLandsOn
     NavegadorTeste outro;
     outro.peer = "127.0.0.1";
     EXPECT_EQ(outro.abrir().body.find("TXTCODIGO"), std::string::npos);
+}
+
+// The program's own environment names no server: the file must, so that `serve` reaches a cluster on another port.
+class AmbienteSemServidor
+{
+public:
+    AmbienteSemServidor() : host(variavelAmbiente("PGHOST")), porta(variavelAmbiente("PGPORT"))
+    {
+        setenv("PGHOST", "/nao/existe", 1);
+        setenv("PGPORT", "1", 1);
+    }
+    ~AmbienteSemServidor()
+    {
+        setenv("PGHOST", host.c_str(), 1);
+        setenv("PGPORT", porta.c_str(), 1);
+    }
+
+private:
+    std::string host, porta;
+};
+
+TEST_F(ConexaoDb, TheFileNamesTheTypedServerAndPortAndAConnectionOpensFromIt)
+{
+    const TParametrosConexao p = parametros();
+    NavegadorTeste local;
+    local.peer = "127.0.0.1";
+    const std::string pagina = local.abrir().body;
+    ASSERT_NE(pagina.find("TXTPORTA"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find(">PostgreSQL</option>"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("MS SQL"), std::string::npos) << pagina;
+    const AmbienteSemServidor ambiente;
+    const std::string host = variavelAmbiente("QX_PG_TCP_HOST", "127.0.0.1");
+    auto testar = [&](const std::string& porta) {
+        return local
+            .evento("LNKTESTAR", {{"TXTSERVIDOR", host},
+                                  {"TXTPORTA", porta},
+                                  {"TXTDATABASE", p.database},
+                                  {"TXTUSUARIO", p.usuario},
+                                  {"TXTSCHEMA", esquema},
+                                  {"TXTCODIGO", codigo}})
+            .body;
+    };
+    EXPECT_NE(testar("porta").find(JavaScriptString("A porta deve ser um número de 1 a 65535.")), std::string::npos)
+        << local.ultima.body;
+    EXPECT_NE(testar(p.porta).find(JavaScriptString("Conexão efetuada com sucesso.")), std::string::npos)
+        << local.ultima.body;
+
+    ok(local, codigo, p);
+    ASSERT_TRUE(std::filesystem::exists(arquivo)) << local.ultima.body;
+    TConnection lida;
+    ASSERT_TRUE(lida.loadConfig(p.database));
+    EXPECT_EQ(lida.server(), host);
+    EXPECT_EQ(lida.port(), p.porta);
+    TConnection servidor;
+    EXPECT_TRUE(servidor.connect(p.database));
 }
 
 TEST_F(ConexaoDb, FiveWrongCodesDrawANewOne)
