@@ -2,7 +2,9 @@
 // member profile and its way back, the team filter that follows him, and a note added, opened, edited and deleted.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { criarEmpresaDemo, iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import {
+    criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos,
+} from './support/servidor.mjs';
 
 describe('páginas do gestor na empresa de demonstração', () => {
     let empresa;
@@ -29,7 +31,9 @@ describe('páginas do gestor na empresa de demonstração', () => {
         const erros = [];
         page.on('pageerror', (e) => erros.push(e.message));
         page.on('dialog', (d) => d.accept());
-        await page.goto(servidor.url + '/teste/gestor');
+        // As a manager logs in: the employee login page, then the employee page's "Gestor" entry.
+        await entrarColaborador(page, servidor.url, loginDoPerfil(loginsImpressos(empresa), 'Gestor (2 equipes)'));
+        await page.locator('#LNKGESTOR').click();
         await page.locator('#LBLCOUNTEQUIPE').waitFor();
         return {
             page,

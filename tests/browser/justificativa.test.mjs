@@ -3,18 +3,13 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { novaNavegacao } from './support/sessao.mjs';
+import { entrarComoGestor } from './support/sessao.mjs';
 
 describe('justificativa de ponto pelo gestor na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebPrincipal');
 
     // The manager of two teams on his home; the alerts the pages raise are kept, and any script error fails.
-    async function entrar() {
-        const navegacao = await novaNavegacao(ambiente);
-        await navegacao.page.goto(ambiente.servidor.url + '/teste/gestor');
-        await navegacao.page.locator('#LBLCOUNTEQUIPE').waitFor();
-        return navegacao;
-    }
+    const entrar = () => entrarComoGestor(ambiente);
 
     // An event's answer is in place once the page script's busy mark is gone.
     async function ocioso(page) {

@@ -4,7 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { entrarComPerfil, novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import { entrarComoGestor, entrarComPerfil, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 
 const MESES = ['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro', 'Outubro',
     'Novembro', 'Dezembro'];
@@ -52,8 +52,7 @@ describe('recibos de pagamento na empresa de demonstração', () => {
     });
 
     test('o gestor imprime os recibos da equipe e volta à competência escolhida', { timeout: 120000 }, async () => {
-        const { page, fechar } = await novaNavegacao(ambiente);
-        await page.goto(ambiente.servidor.url + '/teste/gestor');
+        const { page, fechar } = await entrarComoGestor(ambiente);
         await page.locator('#LNKMENURELRECIBOPAGAMENTOEQUIPE').click();
         await page.locator('#CMBPERIODOS').waitFor();
         // An earlier competence than the first.

@@ -1,5 +1,7 @@
 // The server under the attacks that once stopped it or took its memory: during each, a normal client on another
-// address keeps loading its page in under a second, and the server's resident memory grows by less than 64 MB.
+// address keeps loading its page, never more than ten times slower than its slowest load just before the attack (the
+// same page on the same machine at the same moment, so a busy machine moves both sides), and the server's resident
+// memory grows by less than 64 MB.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
@@ -8,7 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
 import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, memoria, pedir, status } from './support/rede.mjs';
 
-const LIMITE_MS = 1000;
+const VEZES_MAIS_LENTA = 10;
+const CARGAS_ANTES = 20;
 const LIMITE_MEMORIA = 64 * 1024 * 1024;
 const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files');
 
@@ -37,6 +40,9 @@ async function carregarPagina() {
 
 // Runs an attack while the normal client loads its page over and over and the server's memory is sampled.
 async function sobAtaque(ataque) {
+    const antes = [];
+    for (let i = 0; i < CARGAS_ANTES; i++) antes.push(await carregarPagina());
+    const limite = VEZES_MAIS_LENTA * Math.max(...antes);
     const base = memoria(servidor.pid);
     let pico = base;
     const amostras = setInterval(() => (pico = Math.max(pico, memoria(servidor.pid))), 25);
@@ -56,10 +62,10 @@ async function sobAtaque(ataque) {
         clearInterval(amostras);
     }
     pico = Math.max(pico, memoria(servidor.pid));
-    console.log(`${tempos.length} páginas, a mais lenta em ${Math.round(Math.max(...tempos))} ms; memória +${Math.round((pico - base) / 1048576)} MB`);
-    assert.ok(tempos.length >= 3, `o cliente carregou só ${tempos.length} páginas`);
     const pior = Math.max(...tempos);
-    assert.ok(pior < LIMITE_MS, `uma página levou ${Math.round(pior)} ms`);
+    console.log(`${tempos.length} páginas, a mais lenta em ${Math.round(pior)} ms (antes do ataque, ${Math.round(limite / VEZES_MAIS_LENTA)} ms); memória +${Math.round((pico - base) / 1048576)} MB`);
+    assert.ok(tempos.length >= 3, `o cliente carregou só ${tempos.length} páginas`);
+    assert.ok(pior < limite, `uma página levou ${Math.round(pior)} ms, mais de ${VEZES_MAIS_LENTA} vezes a mais lenta antes do ataque (${Math.round(limite / VEZES_MAIS_LENTA)} ms)`);
     const cresceu = pico - base;
     assert.ok(cresceu < LIMITE_MEMORIA, `a memória cresceu ${Math.round(cresceu / 1048576)} MB`);
 }

@@ -50,6 +50,15 @@ export async function entrarComPerfil(ambiente, perfil, opcoes = {}) {
     return navegacao;
 }
 
+// novaNavegacao with the demo's manager of two teams logged in through the employee login page and on his home, which
+// he reaches as a manager does: the employee page's "Gestor" entry.
+export async function entrarComoGestor(ambiente, opcoes = {}) {
+    const navegacao = await entrarComPerfil(ambiente, 'Gestor (2 equipes)', opcoes);
+    await navegacao.page.locator('#LNKGESTOR').click();
+    await navegacao.page.locator('#LBLCOUNTEQUIPE').waitFor();
+    return navegacao;
+}
+
 // Runs the action that prints and answers the bytes of the PDF the portal's viewer then loads in its frame, taken on
 // its way to the frame: the one-time address answers once, so the test cannot fetch it again.
 export async function pdfDoVisualizador(page, acao) {

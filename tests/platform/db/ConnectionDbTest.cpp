@@ -2,7 +2,6 @@
 #include "PgTeste.h"
 
 #include <array>
-#include <chrono>
 #include <gtest/gtest.h>
 
 namespace
@@ -79,9 +78,12 @@ TEST_F(ConexaoDb, ErroQueNaoEDePerdaDeLigacaoNaoETentadoDeNovo)
 {
     auto c = conectar();
     const int pidAntes = c->backendPid();
+    int execucoes = 0;
+    c->setObservador([&execucoes](const std::string& sql, int, const char* const*) {
+        execucoes += sql.find("tabela_que_nao_existe") != std::string::npos;
+    });
     TADOQuery q(c.get());
     q.setSQL("select * from tabela_que_nao_existe");
-    const auto inicio = std::chrono::steady_clock::now();
     try
     {
         q.Open();
@@ -91,8 +93,7 @@ TEST_F(ConexaoDb, ErroQueNaoEDePerdaDeLigacaoNaoETentadoDeNovo)
     {
         EXPECT_EQ(e.sqlState(), "42P01");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(400))
-        << "sem as pausas da retentativa";
+    EXPECT_EQ(execucoes, 1) << "sem retentativa";
     EXPECT_EQ(c->backendPid(), pidAntes);
 }
 

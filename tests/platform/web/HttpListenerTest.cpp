@@ -178,7 +178,8 @@ protected:
     int connectFrom(const char* source)
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{5, 0};
+        // Only a guard against a server that never answers: a loaded machine may take seconds to answer.
+        timeval timeout{120, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -327,17 +328,23 @@ TEST_F(HttpListenerTest, SlowHeadsHoldNoWorkerAndEndAtTheirDeadline)
 
 TEST_F(HttpListenerTest, OneAddressHoldsABoundedNumberOfConnections)
 {
-    start();
+    // The held heads must outlast the test however slow the machine: their deadline is not what is tested here.
+    TIWServerOptions options;
+    options.requestHeadTimeout = std::chrono::hours(1);
+    start(options);
     for (int i = 0; i < kIWMaxConnectionsPerAddress; ++i)
         sendAll(connectFrom("127.0.0.3"), "GET / HTTP/1.1\r\n");
-    // The held connections are counted as the workers take them, which may come after the next one connects.
+    // The held connections are counted as the workers take them, which may come after the next one connects: until
+    // then a probe is served (and leaves), so the probes go on until one is refused. An address that is never
+    // refused keeps the test going until ctest stops it.
     int refused = 0;
-    for (int attempt = 0; attempt < 200 && refused != 503; ++attempt)
+    while (refused != 503)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt ? 50 : 0));
         refused = request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.3").status;
+        ASSERT_TRUE(refused == 200 || refused == 503) << refused;
+        if (refused != 503)
+            std::this_thread::yield();
     }
-    EXPECT_EQ(refused, 503);
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.4").status, 200);
 }
 
