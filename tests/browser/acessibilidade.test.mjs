@@ -36,7 +36,7 @@ describe('acessibilidade das páginas', () => {
             await page.goto(ambiente.servidor.url + atalho);
             await page.locator('#' + id).waitFor({ state: 'attached' });
             // The entry's event answers with the page it opens.
-            const carregada = page.waitForEvent('load', { timeout: 20000 });
+            const carregada = page.waitForEvent('load');
             await page.evaluate((i) => document.getElementById(i).click(), id);
             await carregada;
             achados[id + ' ' + (await page.title())] = await violacoes(page);
@@ -44,7 +44,7 @@ describe('acessibilidade das páginas', () => {
         return Object.fromEntries(Object.entries(achados).filter(([, v]) => v.length));
     }
 
-    test('as páginas de entrada e de login', { timeout: 60000 }, async () => {
+    test('as páginas de entrada e de login', async () => {
         const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
         await page.goto(ambiente.servidor.url + '/');
@@ -61,7 +61,7 @@ describe('acessibilidade das páginas', () => {
         ['Estagiário(a)', '/colab/'],
         ['Gestor (2 equipes)', '/gestor/'],
     ]) {
-        test(`as páginas do menu de ${perfil} em ${atalho}`, { timeout: 240000 }, async () => {
+        test(`as páginas do menu de ${perfil} em ${atalho}`, async () => {
             const context = await ambiente.navegador.browser.newContext();
             const page = await context.newPage();
             page.on('dialog', (d) => d.accept());

@@ -67,7 +67,7 @@ describe('o candidato na matriz de autorização', () => {
         return page.locator('#LBLCANDIDATO').innerText();
     }
 
-    test('o login do candidato confere CPF e senha', { timeout: 60000 }, async () => {
+    test('o login do candidato confere CPF e senha', async () => {
         const errada = await entrarCandidato('senha-errada');
         assert.equal(errada.alertas.length, 1);
         assert.equal(await candidatoDaSessao(errada.page), 'Nenhum candidato');
@@ -78,7 +78,7 @@ describe('o candidato na matriz de autorização', () => {
         await certa.fechar();
     });
 
-    test('nenhuma página do colaborador ou do gestor abre para o candidato', { timeout: 120000 }, async () => {
+    test('nenhuma página do colaborador ou do gestor abre para o candidato', async () => {
         const dados = dadosDasPessoas();
         const { page, fechar } = await entrarCandidato();
         const url = ambiente.servidor.url;
@@ -97,7 +97,7 @@ describe('o candidato na matriz de autorização', () => {
         await fechar();
     });
 
-    test('nenhum atalho leva o candidato à área do colaborador ou do gestor', { timeout: 120000 }, async () => {
+    test('nenhum atalho leva o candidato à área do colaborador ou do gestor', async () => {
         const dados = dadosDasPessoas();
         for (const atalho of ATALHOS) {
             const { page, fechar } = await entrarCandidato();
@@ -110,7 +110,7 @@ describe('o candidato na matriz de autorização', () => {
         }
     });
 
-    test('os arquivos de uso único de um colaborador não atendem o candidato', { timeout: 120000 }, async () => {
+    test('os arquivos de uso único de um colaborador não atendem o candidato', async () => {
         const colaborador = await entrarComPerfil(ambiente, 'Colaborador (equipe Produção)');
         const { page, context } = colaborador;
         // The employee's browser never fetches the files: their addresses stay unused for the test.

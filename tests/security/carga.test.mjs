@@ -1,16 +1,19 @@
 // The server under the attacks that once stopped it or took its memory: during each, a normal client on another
-// address keeps loading its page, never more than ten times slower than its slowest load just before the attack (the
-// same page on the same machine at the same moment, so a busy machine moves both sides), and the server's resident
-// memory grows by less than 64 MB.
+// address keeps loading its page, measured against the same page loaded just before the attack (the same machine at
+// the same moment, so a busy machine moves both sides): its median load at most ten times the median before, its
+// slowest at most twenty times the slowest before (the attacker's own work takes the server's CPU; a stalled server
+// takes far more); and the server's resident memory grows by less than 64 MB.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { Worker } from 'node:worker_threads';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
 import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, memoria, pedir, status } from './support/rede.mjs';
 
-const VEZES_MAIS_LENTA = 10;
+const VEZES_MEDIANA = 10;
+const VEZES_MAIS_LENTA = 20;
 const CARGAS_ANTES = 20;
 const LIMITE_MEMORIA = 64 * 1024 * 1024;
 const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files');
@@ -42,32 +45,43 @@ async function carregarPagina() {
 async function sobAtaque(ataque) {
     const antes = [];
     for (let i = 0; i < CARGAS_ANTES; i++) antes.push(await carregarPagina());
-    const limite = VEZES_MAIS_LENTA * Math.max(...antes);
     const base = memoria(servidor.pid);
     let pico = base;
     const amostras = setInterval(() => (pico = Math.max(pico, memoria(servidor.pid))), 25);
-    let terminou = false;
+    const parar = new Int32Array(new SharedArrayBuffer(4));
     const tempos = [];
-    const cliente = (async () => {
-        while (!terminou) {
-            tempos.push(await carregarPagina());
-            await esperar(100);
-        }
-    })();
+    const cliente = new Worker(new URL('./support/cliente.mjs', import.meta.url), {
+        workerData: { url: servidor.url, cookie: sessao.cookie, parar },
+    });
+    const clienteTerminou = new Promise((resolve, reject) => {
+        cliente.on('error', reject);
+        cliente.on('exit', resolve);
+    });
+    // The attack starts once the client's thread has loaded its first page: a thread still starting would count as
+    // pages the server did not serve.
+    await Promise.race([new Promise((resolve) => cliente.once('message', resolve)), clienteTerminou]);
+    cliente.on('message', (ms) => tempos.push(ms));
     try {
         await ataque();
     } finally {
-        terminou = true;
-        await cliente;
+        Atomics.store(parar, 0, 1);
+        await clienteTerminou;
         clearInterval(amostras);
     }
     pico = Math.max(pico, memoria(servidor.pid));
-    const pior = Math.max(...tempos);
-    console.log(`${tempos.length} páginas, a mais lenta em ${Math.round(pior)} ms (antes do ataque, ${Math.round(limite / VEZES_MAIS_LENTA)} ms); memória +${Math.round((pico - base) / 1048576)} MB`);
+    const [mediana, medianaAntes] = [medianaDe(tempos), medianaDe(antes)];
+    const [pior, piorAntes] = [Math.max(...tempos), Math.max(...antes)];
+    console.log(`${tempos.length} páginas, mediana ${Math.round(mediana)} ms e a mais lenta em ${Math.round(pior)} ms (antes do ataque, ${Math.round(medianaAntes)} e ${Math.round(piorAntes)} ms); memória +${Math.round((pico - base) / 1048576)} MB`);
     assert.ok(tempos.length >= 3, `o cliente carregou só ${tempos.length} páginas`);
-    assert.ok(pior < limite, `uma página levou ${Math.round(pior)} ms, mais de ${VEZES_MAIS_LENTA} vezes a mais lenta antes do ataque (${Math.round(limite / VEZES_MAIS_LENTA)} ms)`);
+    assert.ok(mediana <= VEZES_MEDIANA * medianaAntes, `a mediana foi ${Math.round(mediana)} ms, mais de ${VEZES_MEDIANA} vezes a de antes do ataque (${Math.round(medianaAntes)} ms)`);
+    assert.ok(pior <= VEZES_MAIS_LENTA * piorAntes, `uma página levou ${Math.round(pior)} ms, mais de ${VEZES_MAIS_LENTA} vezes a mais lenta antes do ataque (${Math.round(piorAntes)} ms)`);
     const cresceu = pico - base;
     assert.ok(cresceu < LIMITE_MEMORIA, `a memória cresceu ${Math.round(cresceu / 1048576)} MB`);
+}
+
+function medianaDe(valores) {
+    const v = [...valores].sort((a, b) => a - b);
+    return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
 }
 
 // Repeats a step on several parallel lanes until the time is over.

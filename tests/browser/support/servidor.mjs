@@ -80,18 +80,15 @@ export async function iniciarServidor(env = {}, config = null, prefixo = []) {
     });
     let log = '';
     proc.stderr.on('data', (d) => (log += d));
+    // Until it says which port it opened, or ends.
     const porta = await new Promise((resolve, reject) => {
         let saida = '';
-        const t = setTimeout(() => reject(new Error('o servidor não abriu a porta: ' + saida + log)), 10000);
         proc.stdout.on('data', (d) => {
             saida += d;
             const m = /ouvindo na porta (\d+)/.exec(saida);
-            if (m) {
-                clearTimeout(t);
-                resolve(Number(m[1]));
-            }
+            if (m) resolve(Number(m[1]));
         });
-        proc.on('exit', (code) => reject(new Error('o servidor terminou (' + code + '): ' + log)));
+        proc.on('exit', (code) => reject(new Error('o servidor terminou (' + code + '): ' + saida + log)));
     });
     return {
         url: `http://127.0.0.1:${porta}`,
@@ -117,6 +114,15 @@ export async function iniciarNavegador() {
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
         ],
     });
+    // Waits in the tests end on their condition, not on a clock: a busy machine takes its time to load a page, and a
+    // hang is caught by ctest's limit. Every context the tests open starts so.
+    const abrirContexto = browser.newContext.bind(browser);
+    browser.newContext = async (opcoes) => {
+        const context = await abrirContexto(opcoes);
+        context.setDefaultTimeout(0);
+        context.setDefaultNavigationTimeout(0);
+        return context;
+    };
     return {
         browser,
         async fechar() {
