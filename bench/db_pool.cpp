@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -29,9 +30,11 @@ std::string env(const char* n, const char* padrao = "")
 
 const std::string ESQUEMA = "bench_" + std::to_string(getpid());
 
+// The calling thread's browser session: "bench" for the measured threads, one of its own for each reservation.
+thread_local std::string gChaveSessao = "bench";
 struct SessaoBench : IContextoPortal
 {
-    std::string getChaveSessao() override { return "bench"; }
+    std::string getChaveSessao() override { return gChaveSessao; }
 } gSessao;
 
 constexpr int CONEXOES = 8;
@@ -97,8 +100,12 @@ void preparar()
     static TInstalacaoContextoPortal instalacao(gSessao);
     TPoolConexao& pool = TPoolConexao::getInstancia(true);
     pool.iniciarPool();
+    // Each from a request of its own: a thread that holds a lease is lent that same connection again.
     for (int i = 0; i < pool.limite(); ++i)
-        gReservadas.push_back(pool.obter(false));
+        std::thread([&pool, i] {
+            gChaveSessao = "reserva-" + std::to_string(i);
+            gReservadas.push_back(pool.obter(false));
+        }).join();
     gReservadas.resize(static_cast<size_t>(pool.limite() - CONEXOES));
 
     for (int i = 0; i < CONEXOES; ++i)

@@ -16,9 +16,10 @@ struct TPoolConexao::TEntrada
 {
     std::unique_ptr<TConnection> definicao;
     TADOConnection* conexao = nullptr;
-    // Leases held now, and the thread holding them: one thread at a time.
+    // Leases held now, and the thread and browser session holding them: one thread at a time.
     int usos = 0;
     std::thread::id dono;
+    std::string chaveDono;
     // The pool's time of the last status change, the start of an idle period.
     TDateTime alteracao;
 };
@@ -63,6 +64,15 @@ std::recursive_mutex& wCriticalSection()
 
 TPoolConexao& TPoolConexao::getInstancia(bool inicializacao)
 {
+    // Every statement asks for the pool: once it exists, the answer needs only the pointer's lock. The start-up lock
+    // is held meanwhile by a start-up step that may itself wait for a connection, and a thread that waited here for
+    // it could be holding the very connection that step waits for.
+    if (!inicializacao)
+    {
+        std::lock_guard trava(gTravaInstancia);
+        if (gPool)
+            return *gPool;
+    }
     std::lock_guard guardaPool(wCriticalSection());
     std::lock_guard trava(gTravaInstancia);
     if (inicializacao && gPool)
@@ -425,6 +435,7 @@ TConexaoLease TPoolConexao::obter(bool isolar)
     try
     {
         const std::string chave = getUserID();
+        bool deNovo = false;
         {
             std::unique_lock trava(fTravaListas);
             if (limpezaDevida())
@@ -435,31 +446,48 @@ TConexaoLease TPoolConexao::obter(bool isolar)
             }
             if (chave.empty())
                 throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
+            const PEntrada propria = emprestadaA(chave);
             if (const auto it = fConexoesUsuario.find(chave); it != fConexoesUsuario.end())
             {
                 e = it->second;
+                const auto eu = std::this_thread::get_id();
+                const auto liberada = [&] { return e->usos == 0 || (e->dono == eu && e->chaveDono == chave); };
                 // The session's connection is lent to one thread at a time too; the framework runs a session's
                 // requests one after another, so a wait here is short or a fault, and ends like an exhausted pool.
+                // A thread that holds another connection never waits: whoever it waits for may be waiting for that.
+                if (propria && !liberada())
+                    throw EPoolConexao("A conexão desta sessão está em uso por outra requisição");
                 const auto limite = std::chrono::seconds(std::max(1, fTempoEspera * (fNumTentativas - 1)));
-                if (!fDevolvida.wait_for(trava, limite,
-                                         [&] { return e->usos == 0 || e->dono == std::this_thread::get_id(); }))
+                if (!fDevolvida.wait_for(trava, limite, liberada))
                     throw EPoolConexao("Não existe conexão com o banco de dados disponível");
+            }
+            else if (propria)
+            {
+                e = propria;
+                deNovo = true;
+                if (isolar)
+                    fConexoesUsuario[chave] = e;
+            }
+            if (e)
+            {
                 ++e->usos;
                 e->dono = std::this_thread::get_id();
+                e->chaveDono = chave;
             }
         }
         if (!e)
         {
             log("obter - Usuário não possui conexão. Solicitando conexão disponível");
             e = getConexaoDisponivel();
+            std::lock_guard trava(fTravaListas);
+            e->chaveDono = chave;
             if (isolar)
-            {
-                if (dbg)
-                    log("obter - Conexão ID " + e->conexao->getId() + " isolada para usuário " + rotuloSessao(chave));
-                std::lock_guard trava(fTravaListas);
                 fConexoesUsuario[chave] = e;
-            }
         }
+        else if (dbg && deNovo)
+            log("obter - Conexão ID " + e->conexao->getId() + " já emprestada a esta requisição; emprestada de novo");
+        if (isolar && dbg)
+            log("obter - Conexão ID " + e->conexao->getId() + " isolada para usuário " + rotuloSessao(chave));
         if (dbg)
             log("obter - Conexão ID " + e->conexao->getId() + " disponibilizada");
     }
@@ -477,6 +505,15 @@ TConexaoLease TPoolConexao::obter(bool isolar)
     // The entry outlives the lease: only free entries leave the list, and the pool is not replaced while a lease is
     // out. A plain pointer keeps the return small enough to need no allocation.
     return TConexaoLease(e->conexao, [this, entrada = e.get()](TADOConnection*) { devolver(*entrada); });
+}
+
+TPoolConexao::PEntrada TPoolConexao::emprestadaA(const std::string& chave) const
+{
+    const auto eu = std::this_thread::get_id();
+    for (const auto& e : fListaConexoes)
+        if (e->usos > 0 && e->dono == eu && e->chaveDono == chave)
+            return e;
+    return nullptr;
 }
 
 bool TPoolConexao::vinculada(const TEntrada& e) const
@@ -516,6 +553,7 @@ void TPoolConexao::devolver(TEntrada& e)
         if (--e.usos > 0)
             return;
         e.dono = {};
+        e.chaveDono.clear();
         if (vinculada(e))
         {
             fDevolvida.notify_all();

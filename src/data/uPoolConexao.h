@@ -7,6 +7,15 @@
 // connection. The pool grows on demand up to its limit, waits for a connection to come back when all are busy, and
 // cleans up at most every 5 seconds inside a hand-out: bindings of sessions that no longer exist are rolled back and
 // freed, and connections idle for three minutes are closed while the pool holds more than its minimum.
+//
+// The rule that keeps a burst of requests from starving the pool: a request never waits for a pooled connection while
+// it holds one. Otherwise every worker can end up holding one connection and waiting for a second that only another
+// waiting worker could give back, until all of them fail together. So a thread that already holds a lease for the
+// same browser session is lent that same connection again (the leases are counted; the connection goes back when the
+// last one ends), and its nested reads and writes share its connection and whatever transaction it has open; a thread
+// holding a lease whose session's bound connection is busy elsewhere gets an error at once instead of a wait. Code
+// that needs work of another thread or of a connection outside the pool while it holds a lease must not wait for
+// either to get a pooled connection in turn: it finishes with its lease first.
 #include "ADOQuery.h"
 #include "DateTime.h"
 #include "uConnection.h"
@@ -31,8 +40,9 @@ public:
 };
 
 // The process's start-up lock: held for the pool's start and configuration and while the pool is replaced; re-entrant
-// for the thread that holds it, so the start-up steps run under it may ask for connections. Hand-outs never take it:
-// a lease waits and connects under the pool's own lock, released while it waits or connects.
+// for the thread that holds it, so the start-up steps run under it may ask for connections. Hand-outs never take it,
+// nor does asking for the pool once it exists: a lease waits and connects under the pool's own lock, released while
+// it waits or connects.
 std::recursive_mutex& wCriticalSection();
 
 // The session key as debug lines name it: a short digest, never the key itself (the key is the session's cookie, a
@@ -104,6 +114,8 @@ private:
     PEntrada criarNovaConexao(bool reivindicada = false);
     PEntrada getConexaoDisponivel();
     bool reivindicar(const PEntrada& e);
+    // Under fTravaListas: the connection the calling thread holds a lease on for that session, if any.
+    PEntrada emprestadaA(const std::string& chave) const;
     void devolver(TEntrada& e);
     void marcarLivre(TEntrada& e);
     // Rolls back what is open on the connection; answers the failure (the session is then dropped), empty when none.

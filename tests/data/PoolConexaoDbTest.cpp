@@ -2,10 +2,14 @@
 #include "ObservadorProcesso.h"
 #include "support/PoolTeste.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,6 +42,65 @@ void configurar(TPoolConexao& pool, int minimo, int maximo, int espera, int tent
     config.Post();
     pool.configurarPool(&config);
 }
+
+// Leases of `n` other browser sessions, each taken on a thread of its own (a thread that holds a lease is lent the
+// same connection again, so only other requests hold further connections). An empty lease where the pool refused.
+// Each session is new to the process: a new thread may get the id of one that ended, and with the same session too
+// it would be taken for the holder of the ended thread's lease.
+std::vector<TConexaoLease> deOutrasSessoes(TPoolConexao& pool, int n)
+{
+    static std::atomic<int> sessoes{0};
+    std::vector<TConexaoLease> leases(static_cast<size_t>(n));
+    for (size_t i = 0; i < leases.size(); ++i)
+        std::thread([&, i] {
+            ContextoTeste::entrar("outra-sessao-" + std::to_string(sessoes++));
+            try
+            {
+                leases[i] = pool.obter(false);
+            }
+            catch (const EPoolConexao&)
+            {
+                // left empty: the caller checks
+            }
+        }).join();
+    return leases;
+}
+
+// Runs `tomar` on a thread of its own and goes on once it ran; the thread keeps what `tomar` answered (a lease, a
+// lock) until `soltar`.
+class Segurando
+{
+public:
+    template <class F> explicit Segurando(F tomar)
+    {
+        fThread = std::thread([this, tomar] {
+            auto guardado = tomar();
+            std::unique_lock t(fTrava);
+            fTomado = true;
+            fMudou.notify_all();
+            fMudou.wait(t, [&] { return fSoltar; });
+        });
+        std::unique_lock t(fTrava);
+        fMudou.wait(t, [&] { return fTomado; });
+    }
+    ~Segurando() { soltar(); }
+    void soltar()
+    {
+        {
+            std::lock_guard t(fTrava);
+            fSoltar = true;
+        }
+        fMudou.notify_all();
+        if (fThread.joinable())
+            fThread.join();
+    }
+
+private:
+    std::mutex fTrava;
+    std::condition_variable fMudou;
+    bool fTomado = false, fSoltar = false;
+    std::thread fThread;
+};
 
 // A TCP port that takes connections and never answers: a database server that hangs while a connection opens.
 class ServidorMudo
@@ -117,9 +180,7 @@ TEST_F(PoolDb, ConfiguracaoSoAumentaOsLimites)
 TEST_F(PoolDb, PoolEsgotadoFalhaDepoisDasEsperas)
 {
     pool->iniciarPool();
-    std::vector<TConexaoLease> todas;
-    for (int i = 0; i < 50; ++i)
-        todas.push_back(pool->obter(false));
+    std::vector<TConexaoLease> todas = deOutrasSessoes(*pool, 50);
     EXPECT_EQ(pool->quantidade(), 50);
     const auto inicio = std::chrono::steady_clock::now();
     try
@@ -275,9 +336,7 @@ TEST_F(PoolDb, LimpezaFechaOciosasAcimaDoMinimoELiberaSessoesEncerradas)
     contexto.encerrar("sessao-encerrada");
 
     // Eight connections, four of them free and idle.
-    std::vector<TConexaoLease> emUso;
-    for (int i = 0; i < 7; ++i)
-        emUso.push_back(pool->obter(false));
+    std::vector<TConexaoLease> emUso = deOutrasSessoes(*pool, 7);
     EXPECT_EQ(pool->quantidade(), 8);
     std::vector<std::string> ociosas;
     for (int i = 0; i < 4; ++i)
@@ -301,7 +360,7 @@ TEST_F(PoolDb, LimpezaFechaOciosasAcimaDoMinimoELiberaSessoesEncerradas)
               std::string::npos);
 
     // With exactly the minimum, nothing is removed.
-    auto quinta = pool->obter(false);
+    auto quinta = std::move(deOutrasSessoes(*pool, 1).front());
     EXPECT_EQ(pool->quantidade(), 5);
     quinta.liberar();
     emUso.clear();
@@ -406,9 +465,7 @@ TEST_F(PoolDb, UmaConexaoPorThreadDeCadaVez)
 TEST_F(PoolDb, QuemEsperaRecebeAConexaoAssimQueElaVolta)
 {
     pool->iniciarPool();
-    std::vector<TConexaoLease> todas;
-    for (int i = 0; i < pool->limite(); ++i)
-        todas.push_back(pool->obter(false));
+    std::vector<TConexaoLease> todas = deOutrasSessoes(*pool, pool->limite());
     TADOConnection* devolvida = todas.back().get();
     TADOConnection* recebida = nullptr;
     std::thread espera([&] {
@@ -432,9 +489,7 @@ TEST_F(PoolDb, QuemEsperaRecebeAConexaoAssimQueElaVolta)
 TEST_F(PoolDb, ConexaoLentaDeAbrirNaoParaOsOutrosEmprestimosNemDeixaTrocarOPool)
 {
     pool->iniciarPool();
-    std::vector<TConexaoLease> todas;
-    for (int i = 0; i < pool->minimo(); ++i)
-        todas.push_back(pool->obter(false));
+    std::vector<TConexaoLease> todas = deOutrasSessoes(*pool, pool->minimo());
 
     ServidorMudo mudo;
     ASSERT_NE(mudo.porta(), 0);
@@ -482,4 +537,69 @@ TEST_F(PoolDb, ConexaoLentaDeAbrirNaoParaOsOutrosEmprestimosNemDeixaTrocarOPool)
 
     todas.clear();
     EXPECT_NO_THROW(pool = &TPoolConexao::getInstancia(true));
+}
+
+// A request never waits for a pooled connection while it holds one: with every other connection lent, the thread that
+// holds one is lent it again for its nested reads, at once; the connection goes back when its last lease ends, in
+// whatever order they end. Where the thread's session has its bound connection busy on another thread, the answer is
+// an error at once, not a wait.
+TEST_F(PoolDb, QuemJaSeguraUmaConexaoRecebeAMesmaSemEsperar)
+{
+    pool->iniciarPool();
+    auto minha = pool->obter(false);
+    std::vector<TConexaoLease> outras = deOutrasSessoes(*pool, pool->limite() - 1);
+    ASSERT_TRUE(std::all_of(outras.begin(), outras.end(), [](const TConexaoLease& l) { return bool(l); }));
+    ASSERT_EQ(pool->livres(), 0);
+
+    auto de_novo = pool->obter(false);
+    EXPECT_EQ(de_novo.get(), minha.get());
+    TExADOQuery aninhada; // a query that borrows from the pool for its open, as the pages' queries do
+    aninhada.setSQL("select pg_backend_pid() as pid");
+    aninhada.Open();
+    EXPECT_EQ(aninhada.FieldByName("pid").AsInteger(), pid(*minha));
+    minha.liberar();
+    EXPECT_EQ(de_novo->getStatus(), TStatusObjeto::soOcupado) << "a lease of the thread is still out";
+    TADOConnection* conexao = de_novo.get();
+    de_novo.liberar();
+    EXPECT_EQ(conexao->getStatus(), TStatusObjeto::soLivre);
+    EXPECT_EQ(debugLog().find("sem sucesso"), std::string::npos) << "no hand-out waited";
+
+    // Another thread of the same session holds the session's bound connection.
+    outras.pop_back();
+    auto semVinculo = pool->obter(false);
+    Segurando outraRequisicao([this] {
+        ContextoTeste::entrar("cookie-secreto-de-teste-0001");
+        return pool->obter(true);
+    });
+    try
+    {
+        pool->obter(false);
+        ADD_FAILURE() << "a thread holding a connection was made to wait for the session's";
+    }
+    catch (const EPoolConexao& e)
+    {
+        EXPECT_STREQ(e.what(), "Nenhuma conexão disponível neste momento. Detalhes: A conexão desta sessão está em "
+                               "uso por outra requisição");
+    }
+    outraRequisicao.soltar();
+    EXPECT_EQ(debugLog().find("sem sucesso"), std::string::npos);
+    semVinculo.liberar();
+    auto daSessao = pool->obter(false);
+    EXPECT_TRUE(pool->conexaoIsolada(daSessao->getId())) << "once free, the session's own connection is lent";
+    pool->liberar(daSessao.get(), true);
+}
+
+// A start-up step holds the start-up lock and may wait for a connection under it (the database's kind is read
+// through the pool): a request that holds a lease and runs a statement meanwhile gets the pool and its connection
+// without waiting for that lock.
+TEST_F(PoolDb, QuemSeguraUmaConexaoNaoEsperaOBloqueioDaPartida)
+{
+    pool->iniciarPool();
+    auto minha = pool->obter(false);
+    Segurando partida([] { return std::unique_lock(wCriticalSection()); });
+    TExADOQuery q; // its open asks for the process's pool
+    q.setSQL("select pg_backend_pid() as pid");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("pid").AsInteger(), pid(*minha));
+    EXPECT_EQ(&TPoolConexao::getInstancia(), pool);
 }
