@@ -97,23 +97,38 @@ bool TWebLogin::login(const std::string& login, const std::string& senha)
     fLogin = login;
     fSenha = senha;
     fIdPessoaAutomatico = 0;
+    fRecusada = false;
     TUserSession& s = sessaoAtual();
     bool resultado = false;
     if (fSigla == "GES")
         resultado = logarGestor();
     else
     {
-        // Counted before anything is compared, so guessing stops at the limit whatever the guess.
+        // Counted before anything is compared, so guessing stops at the limit whatever the guess, also when the
+        // guesses arrive together.
         const std::string chave = chaveTentativa(fSigla, fLogin);
         const std::string endereco = enderecoClienteAtual();
-        if (TTentativasLogin::instancia().bloqueado(chave, endereco))
+        TTentativasLogin& tentativas = TTentativasLogin::instancia();
+        if (!tentativas.iniciarTentativa(chave, endereco))
             mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
-        else if (fSigla == "COL")
-            resultado = logarColaborador();
         else
-            resultado = logarCandidato(0);
-        if (resultado)
-            TTentativasLogin::instancia().registrarSucesso(chave);
+        {
+            try
+            {
+                resultado = fSigla == "COL" ? logarColaborador() : logarCandidato(0);
+            }
+            catch (...)
+            {
+                tentativas.desfazerTentativa(chave, endereco);
+                throw;
+            }
+            // Only a refused login or password stays counted: a login held up for a password change, or one that
+            // failed on its way, gives its attempt back.
+            if (resultado)
+                tentativas.registrarSucesso(chave, endereco);
+            else if (!fRecusada)
+                tentativas.desfazerTentativa(chave, endereco);
+        }
     }
     return concluir(s, fSigla == "GES" ? aGestor : fSigla == "COL" ? aColaborador : aCandidato, resultado);
 }
@@ -130,16 +145,27 @@ bool TWebLogin::loginAdmin(
     const std::string chave = "ADM:" + UpperCase(Trim(login));
     const std::string endereco = enderecoClienteAtual();
     std::optional<std::string> usuario;
-    if (TTentativasLogin::instancia().bloqueado(chave, endereco))
-        mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
-    else if (usuario = verificar(login, senha); !usuario)
+    TTentativasLogin& tentativas = TTentativasLogin::instancia();
+    const bool tentou = tentativas.iniciarTentativa(chave, endereco);
+    if (tentou)
     {
-        TTentativasLogin::instancia().registrarFalha(chave, endereco);
-        mensagem(recusa, "Atenção");
+        try
+        {
+            usuario = verificar(login, senha);
+        }
+        catch (...)
+        {
+            tentativas.desfazerTentativa(chave, endereco);
+            throw;
+        }
     }
+    if (!tentou)
+        mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
+    else if (!usuario)
+        mensagem(recusa, "Atenção");
     else
     {
-        TTentativasLogin::instancia().registrarSucesso(chave);
+        tentativas.registrarSucesso(chave, endereco);
         auto u = std::make_unique<TWebUser>();
         u->setLogin(*usuario);
         u->setNome(*usuario);
@@ -191,8 +217,6 @@ bool TWebLogin::logarColaborador()
 {
     TUserSession& s = sessaoAtual();
     const bool automatico = fIdPessoaAutomatico > 0;
-    const std::string chave = chaveTentativa("COL", fLogin);
-    const std::string endereco = enderecoClienteAtual();
     bool colaboradorGravado = false;
     try
     {
@@ -277,8 +301,7 @@ bool TWebLogin::logarColaborador()
                 return entrarColaborador(s, coluna, gestor, logarCandidatoInterno, diasExpiracao, colaboradorGravado);
         }
         mensagem(MSG_NAO_ENCONTRADO, "Atenção");
-        if (!automatico)
-            TTentativasLogin::instancia().registrarFalha(chave, endereco);
+        fRecusada = !automatico;
         return false;
     }
     catch (const std::exception& e)
@@ -399,18 +422,16 @@ bool TWebLogin::logarCandidato(int32_t idpessoa)
 {
     TUserSession& s = sessaoAtual();
     const std::string cpf = RetiraSimbolos(Trim(fLogin), "");
-    const std::string chave = chaveTentativa("CAN", fLogin);
-    const std::string endereco = enderecoClienteAtual();
     if (fSigla == "CAN" && !cpfValido(cpf))
     {
         mensagem("CPF inválido!", "Atenção");
-        TTentativasLogin::instancia().registrarFalha(chave, endereco);
+        fRecusada = true;
         return false;
     }
     if (fSenha.empty() && idpessoa <= 0)
     {
         mensagem(MSG_NAO_ENCONTRADO, "Atenção");
-        TTentativasLogin::instancia().registrarFalha(chave, endereco);
+        fRecusada = true;
         return false;
     }
 
@@ -434,7 +455,7 @@ bool TWebLogin::logarCandidato(int32_t idpessoa)
         if (idpessoa <= 0)
         {
             mensagem(MSG_NAO_ENCONTRADO, "Atenção");
-            TTentativasLogin::instancia().registrarFalha(chave, endereco);
+            fRecusada = true;
         }
         return false;
     }

@@ -5,10 +5,10 @@
 // An employee is found in `pessoas` by the login column the installation configured and the scrambled password; the
 // dismissal and expiry rules apply, the session gets the employee login and view and, for a team leader, the manager
 // login and view, and, when the installation asks for it, the same person as internal candidate. A candidate is found
-// in `candidatos` by CPF and password. Typed logins count failed attempts per login and per client address
-// (TTentativasLogin) before anything is compared. A refused login answers false, with an alert when the service was
-// made with messages on; a login whose password must be changed first also answers false, with the forced change
-// page shown.
+// in `candidatos` by CPF and password. Typed logins count their attempts per login and per client address
+// (TTentativasLogin) before anything is compared; only a refused login or password stays counted. A refused login
+// answers false, with an alert when the service was made with messages on; a login whose password must be changed first
+// also answers false, with the forced change page shown.
 #include "DateTime.h"
 #include "wUserDefinition.h"
 
@@ -73,6 +73,8 @@ private:
     bool fExibirMensagens;
     // The remember-me login's person: found by id, no password compared.
     int32_t fIdPessoaAutomatico = 0;
+    // The typed login or password was refused: the attempt counted for it stays a failure.
+    bool fRecusada = false;
     // The employee rows of the last employee step, positioned on the chosen one.
     std::unique_ptr<TExADOQuery> fColaborador;
 };

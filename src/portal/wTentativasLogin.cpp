@@ -32,16 +32,14 @@ size_t TTentativasLogin::contar(std::map<std::string, TMomentos>& mapa, const st
     return momentos.size();
 }
 
-bool TTentativasLogin::bloqueado(const std::string& chaveLogin, const std::string& endereco)
+bool TTentativasLogin::atingiuLimite(const std::string& chaveLogin, const std::string& endereco)
 {
-    std::lock_guard trava(fTrava);
     return (!chaveLogin.empty() && contar(fPorLogin, chaveLogin) >= LIMITE_LOGIN) ||
            (!endereco.empty() && contar(fPorEndereco, endereco) >= LIMITE_ENDERECO);
 }
 
-void TTentativasLogin::registrarFalha(const std::string& chaveLogin, const std::string& endereco)
+void TTentativasLogin::contarFalha(const std::string& chaveLogin, const std::string& endereco)
 {
-    std::lock_guard trava(fTrava);
     const auto agora = fRelogio ? fRelogio() : std::chrono::steady_clock::now();
     // Old entries go as the keys are counted, so a key's list never grows past what its window holds.
     if (!chaveLogin.empty())
@@ -56,10 +54,50 @@ void TTentativasLogin::registrarFalha(const std::string& chaveLogin, const std::
     }
 }
 
-void TTentativasLogin::registrarSucesso(const std::string& chaveLogin)
+bool TTentativasLogin::iniciarTentativa(const std::string& chaveLogin, const std::string& endereco)
+{
+    std::lock_guard trava(fTrava);
+    if (atingiuLimite(chaveLogin, endereco))
+        return false;
+    contarFalha(chaveLogin, endereco);
+    return true;
+}
+
+bool TTentativasLogin::bloqueado(const std::string& chaveLogin, const std::string& endereco)
+{
+    std::lock_guard trava(fTrava);
+    return atingiuLimite(chaveLogin, endereco);
+}
+
+void TTentativasLogin::registrarFalha(const std::string& chaveLogin, const std::string& endereco)
+{
+    std::lock_guard trava(fTrava);
+    contarFalha(chaveLogin, endereco);
+}
+
+void TTentativasLogin::retirarUltima(std::map<std::string, TMomentos>& mapa, const std::string& chave)
+{
+    // The latest attempt: the one counted for this login, or one of its time that others counted meanwhile.
+    if (const auto it = mapa.find(chave); it != mapa.end())
+    {
+        it->second.pop_back();
+        if (it->second.empty())
+            mapa.erase(it);
+    }
+}
+
+void TTentativasLogin::registrarSucesso(const std::string& chaveLogin, const std::string& endereco)
 {
     std::lock_guard trava(fTrava);
     fPorLogin.erase(chaveLogin);
+    retirarUltima(fPorEndereco, endereco);
+}
+
+void TTentativasLogin::desfazerTentativa(const std::string& chaveLogin, const std::string& endereco)
+{
+    std::lock_guard trava(fTrava);
+    retirarUltima(fPorLogin, chaveLogin);
+    retirarUltima(fPorEndereco, endereco);
 }
 
 void TTentativasLogin::setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio)

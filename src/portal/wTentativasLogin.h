@@ -26,13 +26,21 @@ public:
     static TTentativasLogin& instancia();
     TTentativasLogin() = default;
 
+    // Counts an attempt of the login and of the address (either may be empty) before anything is compared, in one
+    // step with the check of their limits, so that attempts sent at once cannot all pass the check before any of them
+    // is counted. False, with nothing counted, when either reached its limit. The attempt stays counted as a failure
+    // unless registrarSucesso follows.
+    bool iniciarTentativa(const std::string& chaveLogin, const std::string& endereco);
     // Whether the login (empty: none given) or the address (empty: unknown) reached its limit.
     bool bloqueado(const std::string& chaveLogin, const std::string& endereco);
     // One failure of the login and of the address; either may be empty. Anything else the address does that must be
     // limited like a failure (a password reminder) counts with an empty login.
     void registrarFalha(const std::string& chaveLogin, const std::string& endereco);
-    // A successful login starts the login's count again; the address keeps its own.
-    void registrarSucesso(const std::string& chaveLogin);
+    // A successful login starts the login's count again; the address keeps its failures, and gets back the attempt
+    // iniciarTentativa counted for this login when it is named.
+    void registrarSucesso(const std::string& chaveLogin, const std::string& endereco = {});
+    // An attempt that ended neither way (held up for a password change, failed on its way) is taken back.
+    void desfazerTentativa(const std::string& chaveLogin, const std::string& endereco);
 
     // Tests move the clock and start from nothing.
     void setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio);
@@ -41,6 +49,10 @@ public:
 private:
     using TMomentos = std::deque<std::chrono::steady_clock::time_point>;
     size_t contar(std::map<std::string, TMomentos>& mapa, const std::string& chave);
+    // Under fTrava.
+    bool atingiuLimite(const std::string& chaveLogin, const std::string& endereco);
+    void contarFalha(const std::string& chaveLogin, const std::string& endereco);
+    void retirarUltima(std::map<std::string, TMomentos>& mapa, const std::string& chave);
 
     std::mutex fTrava;
     std::function<std::chrono::steady_clock::time_point()> fRelogio;

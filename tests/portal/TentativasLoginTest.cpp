@@ -85,6 +85,28 @@ TEST_F(Tentativas, TwentyFailuresOfAnAddressStopItWhateverTheLogin)
     EXPECT_FALSE(t.bloqueado("", "192.0.2.1"));
 }
 
+// An attempt is counted when it starts; it stays a failure unless the login succeeds (the login's count starts again
+// and the address gets its attempt back) or is taken back (neither outcome).
+TEST_F(Tentativas, AttemptsCountWhenTheyStartAndOnlyRefusalsStayCounted)
+{
+    for (size_t i = 0; i < TTentativasLogin::LIMITE_LOGIN; ++i)
+        EXPECT_TRUE(t.iniciarTentativa("COL:A", "192.0.2.1")) << i;
+    EXPECT_FALSE(t.iniciarTentativa("COL:A", "192.0.2.2")) << "the limit is reached by attempts still under way";
+    EXPECT_TRUE(t.bloqueado("COL:A", ""));
+    EXPECT_FALSE(t.bloqueado("", "192.0.2.2")) << "a refused start counts nothing";
+
+    t.desfazerTentativa("COL:A", "192.0.2.1");
+    EXPECT_FALSE(t.bloqueado("COL:A", ""));
+    EXPECT_TRUE(t.iniciarTentativa("COL:A", "192.0.2.1"));
+    t.registrarSucesso("COL:A", "192.0.2.1");
+    EXPECT_FALSE(t.bloqueado("COL:A", ""));
+
+    // The address holds the four attempts that stayed counted: 16 more of other logins reach its limit of 20.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(t.iniciarTentativa("COL:" + std::to_string(i), "192.0.2.1")) << i;
+    EXPECT_FALSE(t.iniciarTentativa("COL:novo", "192.0.2.1"));
+}
+
 TEST(TokenManterConectado, FormAndDigest)
 {
     EXPECT_EQ(digestoSha256("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
