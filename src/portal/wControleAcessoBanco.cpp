@@ -144,6 +144,50 @@ void TControleAcessoBancoWeb::DefinirAcessoMaster()
     SQL("update portal_visao_acessos set acesso = '1' where codVisao = :visao", Variant(FCodVisao));
 }
 
+namespace
+{
+// The view's stored rows by point, as the synchronisation meets them.
+struct TLinhasVisao
+{
+    std::map<std::string, std::pair<std::string, bool>> gravados; // point in lower case -> (id, parent is null)
+    std::vector<std::string> sobrando;                            // ids of rows of points no longer declared
+};
+
+TLinhasVisao lerLinhasVisao(TADOConnection& conexao, const char* visao,
+                            const std::map<std::string, const TPontoAcesso*>& declarados)
+{
+    TLinhasVisao r;
+    const TPgResult linhas =
+        conexao.executar("select id, rotina, rotinaPai from portal_visao_acessos where codVisao = $1", 1, &visao);
+    for (int l = 0; l < linhas.linhas(); ++l)
+    {
+        const std::string id = linhas.valor(l, 0);
+        const std::string rotina = LowerCase(linhas.nulo(l, 1) ? "" : linhas.valor(l, 1));
+        if (!declarados.count(rotina))
+            r.sobrando.push_back(id);
+        else
+            r.gravados.emplace(rotina, std::make_pair(id, linhas.nulo(l, 2)));
+    }
+    return r;
+}
+
+// Nothing to delete, add or complete: the usual case at every login after the first one of a version.
+bool visaoEmDia(const TLinhasVisao& r, const std::vector<const TPontoAcesso*>& pontos)
+{
+    if (!r.sobrando.empty())
+        return false;
+    for (const TPontoAcesso* ponto : pontos)
+    {
+        if (ponto->getOperacoes().empty())
+            continue;
+        const auto gravado = r.gravados.find(LowerCase(ponto->getNome()));
+        if (gravado == r.gravados.end() || (gravado->second.second && !ponto->getNomePai().empty()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void TControleAcessoBancoWeb::GravarAcesso(const std::vector<const TPontoAcesso*>& PontoAcesso,
                                            const std::string& Acesso)
 {
@@ -151,31 +195,26 @@ void TControleAcessoBancoWeb::GravarAcesso(const std::vector<const TPontoAcesso*
         return;
     TConexaoLease lease = getConnection();
     TADOConnection& conexao = *lease;
-    TTransacao transacao(conexao);
     const char* visao = FCodVisao.c_str();
-    // Held to the end of the transaction: a second login of the same view waits here and then sees the rows this
-    // one added.
-    conexao.executar("select pg_advisory_xact_lock(hashtext('quorinax: portal_visao_acessos ' || $1))", 1, &visao);
-
     std::map<std::string, const TPontoAcesso*> declarados;
     for (const TPontoAcesso* ponto : PontoAcesso)
         declarados.emplace(LowerCase(ponto->getNome()), ponto);
+    // Read first without the lock: logins take turns only when there is something to write, so a shift's logins do
+    // not queue one behind the other, each holding its connection, to find the rows as they were.
+    if (visaoEmDia(lerLinhasVisao(conexao, visao, declarados), PontoAcesso))
+        return;
 
-    const TPgResult linhas =
-        conexao.executar("select id, rotina, rotinaPai from portal_visao_acessos where codVisao = $1", 1, &visao);
-    std::map<std::string, std::pair<std::string, bool>> gravados; // point in lower case -> (id, parent is null)
-    for (int l = 0; l < linhas.linhas(); ++l)
+    TTransacao transacao(conexao);
+    // Held to the end of the transaction: a second login of the same view waits here and then sees the rows this
+    // one added.
+    conexao.executar("select pg_advisory_xact_lock(hashtext('quorinax: portal_visao_acessos ' || $1))", 1, &visao);
+    TLinhasVisao linhas = lerLinhasVisao(conexao, visao, declarados);
+    for (const std::string& id : linhas.sobrando)
     {
-        const std::string id = linhas.valor(l, 0);
-        const std::string rotina = LowerCase(linhas.nulo(l, 1) ? "" : linhas.valor(l, 1));
-        if (!declarados.count(rotina))
-        {
-            const char* chave = id.c_str();
-            conexao.executar("delete from portal_visao_acessos where id = $1::int", 1, &chave);
-            continue;
-        }
-        gravados.emplace(rotina, std::make_pair(id, linhas.nulo(l, 2)));
+        const char* chave = id.c_str();
+        conexao.executar("delete from portal_visao_acessos where id = $1::int", 1, &chave);
     }
+    auto& gravados = linhas.gravados;
 
     for (const TPontoAcesso* ponto : PontoAcesso)
         for (const TOperacao& operacao : ponto->getOperacoes())
