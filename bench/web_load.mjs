@@ -21,6 +21,14 @@
 // whole request, which has the same HTTP round trip as a change, and the ratio to that. By default 80 sessions of
 // each page change 20 times each. QX_CARGA_CONCORRENCIA (default 8) sets how many requests are in flight.
 //
+//   node bench/web_load.mjs login [path of quorinax_teste_browser] [sessions]
+//
+// (with the PG* variables) loads the demo company and plays a shift start: every session (200 by default) opens the
+// employee login page, and then all of them post their login (demo employees who get in, several sessions per
+// person) at the same moment, while an employee who is already in keeps asking for his home. It prints the logins
+// that failed (meant to be none), the p50/p95 of a login until the home it leads to, and the p50/p95 of the
+// bystander's page meanwhile.
+//
 // On a machine with more than two cores the server is pinned to the first two (taskset) and the clients to the rest;
 // with two or fewer, server and clients share them, and the output says so. Everything goes to the loopback address;
 // the run is bounded by the number of events and by a time limit.
@@ -28,6 +36,7 @@ import { fork } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const CONCORRENCIA = Number(process.env.QX_CARGA_CONCORRENCIA ?? 64); // requests in flight, over all clients
@@ -215,45 +224,35 @@ async function coordenar() {
     }
 }
 
+// What the modes on the demo company share: the program (the argument after the mode), the server's cores, the
+// test support and the load helpers, and a loopback address of its own for each new session (the server caps the
+// sessions of one address).
+async function modoComDemo() {
+    process.env.QX_SERVIDOR_TESTE = process.argv[3] ?? 'build/tests/browser/quorinax_teste_browser';
+    const nucleos = os.availableParallelism();
+    let abertas = 0;
+    return {
+        ...(await import('../tests/browser/support/servidor.mjs')),
+        ...(await import('./carga.mjs')),
+        nucleos,
+        nucleosServidor: nucleos > NUCLEOS_SERVIDOR ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`,
+        origemNova: () => {
+            const n = abertas++;
+            return `127.1.${Math.floor(n / 250) % 250}.${(n % 250) + 1}`;
+        },
+    };
+}
+
 // ---- the time-clock mirrors against their statements alone
 async function espelhos() {
-    const exe = process.argv[3] ?? 'build/tests/browser/quorinax_teste_browser';
     // 1,600 changes per page: the p95 of 400 rests on its top 20 and moved by a tenth between identical runs.
     const SESSOES = Number(process.argv[4] ?? 80);
     const TROCAS = Number(process.argv[5] ?? 20);
     const concorrencia = Number(process.env.QX_CARGA_CONCORRENCIA ?? 8);
-    const nucleos = os.availableParallelism();
-    const nucleosServidor = nucleos > NUCLEOS_SERVIDOR ? `0-${NUCLEOS_SERVIDOR - 1}` : `0-${nucleos - 1}`;
-    process.env.QX_SERVIDOR_TESTE = exe;
-    const { criarEmpresaDemo, iniciarServidor, sqlDaEmpresa } = await import('../tests/browser/support/servidor.mjs');
-    const { emParalelo, percentil } = await import('./carga.mjs');
-
-    let abertas = 0;
-    const origemNova = () => {
-        const n = abertas++;
-        return `127.1.${Math.floor(n / 250) % 250}.${(n % 250) + 1}`;
-    };
+    const { nucleosServidor, criarEmpresaDemo, iniciarServidor, sqlDaEmpresa, emParalelo, percentil, pedirNaSessao,
+        origemNova } = await modoComDemo();
     let url;
-    function pedir(metodo, caminho, campos, sessao) {
-        return new Promise((resolve, reject) => {
-            const corpo = campos ? new URLSearchParams({ qx_csrf: sessao.csrf, ...campos }).toString() : undefined;
-            const headers = {};
-            if (corpo) {
-                headers['content-type'] = 'application/x-www-form-urlencoded';
-                headers['content-length'] = Buffer.byteLength(corpo);
-            }
-            if (sessao.cookie) headers.cookie = 'QXSID=' + sessao.cookie;
-            const req = http.request({ host: url.hostname, port: url.port, path: caminho, method: metodo, headers,
-                agent: false, localAddress: sessao.origem }, (res) => {
-                const partes = [];
-                res.on('data', (d) => partes.push(d));
-                res.on('end', () => resolve({ status: res.statusCode, headers: res.headers,
-                    corpo: Buffer.concat(partes).toString() }));
-            });
-            req.on('error', reject);
-            req.end(corpo);
-        });
-    }
+    const pedir = (metodo, caminho, campos, sessao) => pedirNaSessao(url, metodo, caminho, campos, sessao);
     // A request and, when it answers with the page's address, the page.
     async function navegar(metodo, caminho, campos, sessao) {
         const r = await pedir(metodo, caminho, campos, sessao);
@@ -384,6 +383,105 @@ async function espelhos() {
     }
 }
 
+// ---- a burst of logins at a shift start
+async function rajadaLogin() {
+    const SESSOES = Number(process.argv[4] ?? 200);
+    const { nucleos, nucleosServidor, criarEmpresaDemo, iniciarServidor, sqlDaEmpresa, emParalelo, percentil,
+        pedirNaSessao, origemNova } = await modoComDemo();
+    let url;
+    const pedir = (metodo, caminho, campos, sessao) => pedirNaSessao(url, metodo, caminho, campos, sessao);
+    async function navegar(metodo, caminho, campos, sessao) {
+        const r = await pedir(metodo, caminho, campos, sessao);
+        if (r.status === 303 || r.status === 302) return pedir('GET', '/', undefined, sessao);
+        return r;
+    }
+    const naHome = (r) => r.status === 200 && r.corpo.includes('LNKMENUHOMECOLABORADOR');
+    async function abrirLogin() {
+        const sessao = { origem: origemNova() };
+        const r = await pedir('GET', '/', undefined, sessao);
+        sessao.csrf = /name="qx_csrf" value="([0-9a-f]+)"/.exec(r.corpo)?.[1];
+        if (!sessao.cookie || !sessao.csrf || !r.corpo.includes('TXTSENHACOLABORADOR'))
+            throw new Error('a página de login não abriu: resposta ' + r.status);
+        return sessao;
+    }
+    // The login as the page posts it; answers why it failed, or null when it reached the employee's home.
+    async function entrar(sessao, { login, senha }) {
+        try {
+            const r = await navegar('POST', '/', { qx_control: 'LNKLOGIN', qx_event: 'click',
+                TXTUSUARIOCOLABORADOR: login, TXTSENHACOLABORADOR: senha }, sessao);
+            if (naHome(r)) return null;
+            const alerta = /alert\(("(?:[^"\\]|\\.)*")\)/.exec(r.corpo)?.[1];
+            return `resposta ${r.status}${alerta ? ': ' + JSON.parse(alerta) : ''}`;
+        } catch (e) {
+            return String(e?.message ?? e);
+        }
+    }
+
+    const empresa = criarEmpresaDemo();
+    sqlDaEmpresa(empresa, "do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = " +
+        "current_schema() loop execute format('analyze %I', t); end loop; end $$");
+    const arquivoLogins = join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`);
+    const todos = readFileSync(arquivoLogins, 'utf8').split('\nTodos os logins:')[1].split('\n')
+        .map((linha) => /^(.+?)\s{2,}(.+?)\s+(\d{11})\s+(\S+)\s*$/.exec(linha))
+        .filter((m) => m && m[1] !== 'Perfil')
+        .map((m) => ({ login: m[3], senha: m[4] }));
+    const servidor = await iniciarServidor({ QX_TESTE_TIMER_MS: '600000',
+        QX_TESTE_PAGINA_INICIAL: 'TWebPortalColaborador' }, empresa.config, ['taskset', '-c', nucleosServidor]);
+    try {
+        url = new URL(servidor.url);
+        // The people who get in (not the candidates, the dismissed, those who must change the password first), each
+        // logged in once before the burst, as on any earlier day.
+        const entram = (await emParalelo(todos.map((l) => async () =>
+            ((await entrar(await abrirLogin(), l)) === null ? l : null)), 4)).filter(Boolean);
+        if (entram.length === 0) throw new Error('nenhum login da empresa de demonstração entrou');
+        const sessoes = await emParalelo(Array.from({ length: SESSOES }, () => abrirLogin), 16);
+        const espectador = { origem: origemNova() };
+        await pedir('GET', '/', undefined, espectador);
+        if (!naHome(await navegar('GET', '/teste/colaborador', undefined, espectador)))
+            throw new Error('o espectador não chegou à home');
+
+        let emCurso = true;
+        const paginas = [];
+        const falhasEspectador = [];
+        const espectar = (async () => {
+            while (emCurso) {
+                const inicio = performance.now();
+                const r = await pedir('GET', '/', undefined, espectador);
+                paginas.push(performance.now() - inicio);
+                if (!naHome(r)) falhasEspectador.push(r.status);
+            }
+        })();
+        const inicioRajada = performance.now();
+        const logins = await Promise.all(sessoes.map(async (sessao, i) => {
+            const inicio = performance.now();
+            const falha = await entrar(sessao, entram[i % entram.length]);
+            return { falha, ms: performance.now() - inicio };
+        }));
+        const duracao = performance.now() - inicioRajada;
+        emCurso = false;
+        await espectar;
+
+        const falhas = logins.filter((l) => l.falha);
+        const porMotivo = {};
+        for (const f of falhas) porMotivo[f.falha] = (porMotivo[f.falha] ?? 0) + 1;
+        const ms = logins.map((l) => l.ms);
+        console.log(`${SESSOES} logins ao mesmo tempo (${entram.length} pessoas, ${Math.ceil(SESSOES / entram.length)} ` +
+            `sessões por pessoa no máximo); servidor nos núcleos ${nucleosServidor} de ${nucleos}; carga da máquina ` +
+            `ao fim: ` + os.loadavg().map((c) => c.toFixed(1)).join(' '));
+        console.log(`falhas: ${falhas.length}${falhas.length ? ' ' + JSON.stringify(porMotivo) : ''}`);
+        console.log(`login até a home: p50 ${percentil(ms, 50).toFixed(0)} ms, p95 ${percentil(ms, 95).toFixed(0)} ms, ` +
+            `máximo ${Math.max(...ms).toFixed(0)} ms; rajada inteira em ${(duracao / 1000).toFixed(1)} s`);
+        console.log(`página do espectador durante a rajada: ${paginas.length} pedidos, p50 ` +
+            `${percentil(paginas, 50).toFixed(0)} ms, p95 ${percentil(paginas, 95).toFixed(0)} ms; ` +
+            `falhas: ${falhasEspectador.length}`);
+        if (falhas.length || falhasEspectador.length) process.exitCode = 1;
+    } finally {
+        await servidor.parar();
+        empresa.apagar();
+    }
+}
+
 if (process.argv[2] === 'cliente') cliente();
 else if (process.argv[2] === 'espelhos') await espelhos();
+else if (process.argv[2] === 'login') await rajadaLogin();
 else await coordenar();
