@@ -945,12 +945,13 @@ END LOOP;
 PERFORM pck_kv9_esocial.replicarDados('pt_bh_movimentacoes', 'idpessoa', 'idpessoa', nIdNovo::text, 'idpessoa', p.id,
                                       'and dataBanco::date <= ' || quote_literal(dataMov::date) || '::date');
 PERFORM pck_kv9_esocial.replicarDados('fp_calculado', 'idpessoa', 'idpessoa', nIdNovo::text, 'idpessoa', p.id);
--- The old person's link ends by the kind of person.
+-- The old person's link ends by the kind of person. The beneficiary's inclusion rows are those of the CPF being
+-- replaced: the new CPF has none of its own yet, and copying them is what carries the benefit over to it.
 IF p.tipoPessoa IN ('T', 'P') THEN
     PERFORM pck_kv9_esocial.replicarDados('beneficiarios', 'cpf,dataocorrencia,tipoocorrencia,esocial_status',
         'cpf,dataocorrencia,tipoocorrencia',
         quote_literal(trim(cNovoCPF)) || ',' || quote_literal(dataMov) || ',''I''',
-        'cpf::numeric', trim(cNovoCPF)::numeric, 'and tipoOcorrencia = ''I''');
+        'cpf::numeric', trim(p.cpf)::numeric, 'and tipoOcorrencia = ''I''');
     PERFORM pck_kv9_esocial.replicarDados('info_beneficios', 'idpessoa,dataocorrencia,tipoocorrencia,esocial_status',
         'idpessoa,dataocorrencia,tipoocorrencia', p.id || ',' || quote_literal(dataMov) || ',''I''',
         'idpessoa', p.id,

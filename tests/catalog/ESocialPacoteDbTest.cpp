@@ -525,6 +525,35 @@ TEST_F(ESocialPacoteLidoDb, TrocaDeCpfCopiaAPessoaEEncerraAAntiga)
               "90000121222222222225900010");
 }
 
+TEST_F(ESocialPacoteLidoDb, TrocaDeCpfDoBeneficiarioLevaAsInclusoesDoCpfAntigo)
+{
+    inserir("pessoas", {{"id", "900001"},
+                        {"codigo", "'000001'"},
+                        {"cpf", "'11111111111'"},
+                        {"tipopessoa", "'T'"},
+                        {"codhierarquia", "'H1'"},
+                        {"nome", "'Pensionista'"}});
+    inserir("pessoas_movimentacoes",
+            {{"id", "900010"}, {"idpessoa", "900001"}, {"codmovimentacao", "'AJ'"}, {"datainicial", "'2024-03-10'"}});
+    const auto beneficiario = [&](const std::string& cnpj, const std::string& cpf, const std::string& tipo) {
+        inserir("beneficiarios", {{"cnpj", "'" + cnpj + "'"},
+                                  {"cpf", "'" + cpf + "'"},
+                                  {"tipoocorrencia", "'" + tipo + "'"},
+                                  {"dataocorrencia", "'2020-01-01'"}});
+    };
+    beneficiario("11111111000100", "11111111111", "I");
+    beneficiario("22222222000100", "11111111111", "A"); // a change, not an inclusion
+    beneficiario("33333333000100", "22222222222", "I"); // already under the new CPF: nothing of the old one
+    beneficiario("44444444000100", "33333333333", "I"); // someone else
+
+    conexao->Execute("set local session_replication_role = replica");
+    conexao->Execute("call pck_kv9_esocial.alterarCPF(900010, '654321', '22222222222')");
+    EXPECT_EQ(um("select string_agg(cnpj || '|' || cpf || '|' || tipoocorrencia, ',' order by cnpj) from beneficiarios "
+                 "where dataocorrencia = '2024-03-10'"),
+              "11111111000100|22222222222|I");
+    EXPECT_EQ(um("select idpessoa || '|' || motivo || '|' || novocpf from cessacoes"), "900001|10|22222222222");
+}
+
 TEST_F(ESocialPacoteLidoDb, SexoDoDependenteSoParaEmpregadoDoRegimeGeral)
 {
     conexao->Execute("insert into esocial_versao values (1, 'S.01.02.00', '1', 'x');"
