@@ -272,7 +272,8 @@ $$;
 
 -- Pays part or all of what is open of a movement. A movement already partly paid has the payment split off into a
 -- child movement; a payment above what is open is ignored. Compensations that the payments and compensations of
--- the movement now exceed are dropped, for the next compensation run to redo.
+-- the movement now exceed are dropped, for the next compensation run to redo. The hours are compared by size: a
+-- debit's quantity is negative, and compensations within it stay until the next compensation run replaces them.
 CREATE OR REPLACE PROCEDURE pck_kv9_ponto.pagarMovimentacaoBH(pIdMovimentacao numeric, pIdProcessoPagto numeric,
                                                               pDataPagamento timestamp(0), pValorPago numeric DEFAULT 0)
 LANGUAGE plpgsql AS $$
@@ -314,7 +315,7 @@ BEGIN
     SELECT coalesce(sum(qtdHoras), 0) INTO c
       FROM pt_bh_compensacoes
      WHERE idCompensando = pIdMovimentacao OR idCompensado = pIdMovimentacao;
-    IF abs(p) + abs(c) > q THEN
+    IF abs(p) + abs(c) > abs(q) THEN
         DELETE FROM pt_bh_compensacoes WHERE idCompensando = pIdMovimentacao OR idCompensado = pIdMovimentacao;
     END IF;
 END

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -320,6 +321,41 @@ TEST_F(PontoLidoDb, PagamentoDeMovimentacao)
     EXPECT_EQ(compensacoes(), "41>40:1.5000");
 
     EXPECT_THROW(conexao->Execute("call pck_kv9_ponto.pagarMovimentacaoBH(999, 7, '2024-02-05', 1)"), EBaseException);
+}
+
+TEST_F(PontoLidoDb, PagamentoGuardaAsCompensacoesQueCabemNaMovimentacao)
+{
+    referenciasDosMovimentos();
+    struct Caso
+    {
+        const char* horas;
+        const char* pagamento;
+        bool guardadas;
+    };
+    // Each movement is compensated by 1.5 hours against one of the opposite sign before it is paid.
+    const std::vector<Caso> casos = {
+        {"2", "0.5", true},   // 0.5 paid + 1.5 compensated fit in the 2 hours
+        {"2", "1", false},    // 2.5 do not
+        {"-3", "-1", true},   // a debit: 2.5 fit in its 3 hours
+        {"-3", "0", true},    // nothing paid: the debit's compensations are untouched
+        {"-2", "-1", false},  // 2.5 do not fit in 2
+        {"-2", "-0.5", true}, // exactly its quantity
+    };
+    int id = 100;
+    for (const auto& c : casos)
+    {
+        const int mov = id, outro = id + 1;
+        id += 2;
+        movimento(mov, "2024-01-02", c.horas, {{"qtdhorassaida", c.horas}, {"qtdhorasreais", c.horas}});
+        movimento(outro, "2024-01-03", c.horas[0] == '-' ? "1.5" : "-1.5");
+        conexao->Execute("insert into pt_bh_compensacoes (idcompensando, idcompensado, qtdhoras) values (" +
+                         std::to_string(outro) + ", " + std::to_string(mov) + ", 1.5)");
+        conexao->Execute("call pck_kv9_ponto.pagarMovimentacaoBH(" + std::to_string(mov) + ", 7, '2024-02-05', " +
+                         c.pagamento + ")");
+        EXPECT_EQ(um("select count(*) from pt_bh_compensacoes where idcompensado = " + std::to_string(mov)),
+                  c.guardadas ? "1" : "0")
+            << c.horas << " pagando " << c.pagamento;
+    }
 }
 
 TEST_F(PontoLidoDb, AjusteDePagamentosAntigosDistribuiOsPagamentos)
