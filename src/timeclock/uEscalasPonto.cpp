@@ -158,6 +158,8 @@ bool SetEscalaColaborador(TADOConnection& conexao, int pIdPessoa, TDateTime pDat
                       .inteiro("p", pIdPessoa)
                       .data("d", depois)
                       .abrir();
+        // A row that already starts on the day after the range says what follows it, whatever its code: it is kept
+        // as it is, and only the older rows of that same day go.
         if (qd->IsEmpty())
         {
             if (Trim(anterior) != Trim(pCodEscala))
@@ -165,16 +167,8 @@ bool SetEscalaColaborador(TADOConnection& conexao, int pIdPessoa, TDateTime pDat
         }
         else
             for (qd->First(); !qd->Eof(); qd->Next())
-            {
-                const int64_t id = qd->FieldByName("id").AsInteger();
                 if (qd->RecNo() > 1)
-                    excluirEscala(conexao, id);
-                else if (qd->FieldByName("codEscala").AsString() != pCodEscala)
-                    TSql(conexao, "update pt_pessoas_escalas set codEscala = :c where id = :id")
-                        .texto("c", anterior)
-                        .inteiro("id", id)
-                        .executar();
-            }
+                    excluirEscala(conexao, qd->FieldByName("id").AsInteger());
     }
     return true;
 }

@@ -103,6 +103,30 @@ TEST_F(EscalasLidoDb, MudancaNoMeioDoMesDivideAEscala)
     EXPECT_EQ(historico("2"), "A01/01 B10/03 A21/03");
 }
 
+TEST_F(EscalasLidoDb, MudancaGuardaALinhaQueJaComecaDepoisDoIntervalo)
+{
+    struct Caso
+    {
+        std::vector<const char*> depois; // codes of the rows on 21/03, oldest first
+        const char* esperado;
+    };
+    const std::vector<Caso> casos = {
+        {{}, "A01/01 B10/03 A21/03"},
+        {{"B"}, "A01/01 B10/03 B21/03"},
+        {{"C"}, "A01/01 B10/03 C21/03"},
+        {{"A", "C"}, "A01/01 B10/03 C21/03"}, // the newest of the day stays, the older goes
+    };
+    for (const auto& caso : casos)
+    {
+        c->Execute("delete from pt_pessoas_escalas where idpessoa = 1");
+        escala("1", "A", "2024-01-01");
+        for (const char* cod : caso.depois)
+            escala("1", cod, "2024-03-21");
+        EXPECT_TRUE(SetEscalaColaborador(*c, 1, EncodeDate(2020, 1, 1), TDateTime(), marco(10), marco(20), "B"));
+        EXPECT_EQ(historico("1"), caso.esperado) << caso.depois.size();
+    }
+}
+
 TEST_F(EscalasLidoDb, MudancaRespeitaPagamentosBloqueiosERescisao)
 {
     const auto pago = [&](const char* banco, const char* pagamento) {
