@@ -34,9 +34,12 @@ TwebHomeColaboradorQuadroAniversariantes::TwebHomeColaboradorQuadroAniversariant
         else if (col == 1)
             cell.Css = "birthday-person-name";
     };
-    dbgQuadroAniversariantes->OnHTMLDrawCell = [this](int, int col, TIWHTMLTag& tag) {
+    // The grid calls this after it has walked the rows and put the data set back where it was, so the row is
+    // chosen here; without titles, the grid's row number is the data set's.
+    dbgQuadroAniversariantes->OnHTMLDrawCell = [this](int row, int col, TIWHTMLTag& tag) {
         if (col != 1)
             return;
+        qrAniversariantes->setRecNo(row);
         tag.ClearContents();
         auto& nome = tag.AddTag("div").AddStringParam("class", "name");
         nome.AddText(PrimeiraLetraMaiscula(qrAniversariantes->FieldByName("nome").AsString()) + ", ");

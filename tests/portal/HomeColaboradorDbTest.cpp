@@ -224,6 +224,21 @@ TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDrops
     EXPECT_NE(pagina.find("class=\"lido"), std::string::npos) << pagina;
 }
 
+TEST_F(HomeColaboradorDb, EachRowOfTheBirthdayBoardShowsItsOwnPerson)
+{
+    conexao->Execute("update pessoas set dataNascimento = current_date + 2 - interval '30 years' where id = 2");
+    conexao->Execute("update pessoas set dataNascimento = current_date + 5 - interval '40 years' where id = 3");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TwebHomeColaboradorQuadroAniversariantes"), "aberta");
+    const std::string quadro = b.get();
+    std::vector<std::string> nomes;
+    const std::regex nome("<div class=\"name\">([^,<]*),");
+    for (auto it = std::sregex_iterator(quadro.begin(), quadro.end(), nome); it != std::sregex_iterator(); ++it)
+        nomes.push_back((*it)[1].str());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Bruno Colega Lima", "Otavio Da Filial"})) << quadro;
+}
+
 TEST_F(HomeColaboradorDb, HidingMyNameTakesMeOffTheBirthdayBoard)
 {
     conexao->Execute("update pessoas set dataNascimento = current_date + 2 - interval '30 years' where id = 1");
