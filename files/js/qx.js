@@ -224,9 +224,10 @@
     });
 
     // Functions that the pages' start-up lines call.
-    window.fieldsetControl = function (id) {
+    // Shows the element, or gives it the display it is asked for ('none' hides it).
+    window.fieldsetControl = function (id, display) {
         var el = document.getElementById(id);
-        if (el) el.style.display = '';
+        if (el) el.style.display = display === undefined ? '' : display;
     };
     window.controlVisibleFalse = function (id) {
         var el = document.getElementById(id);

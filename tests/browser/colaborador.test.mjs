@@ -1,6 +1,7 @@
 // The employee pages in chromium on the demo company, with a printed employee logged in through the login page: the
 // home's unread notices and birthdays, a notice read that leaves the unread count, a notice's attachment downloaded
-// with its name from the home and from the board, the contact data changed with "Alterar" / "Salvar", the benefit
+// with its name from the home and from the board, the contact search's notice of more than 50 people shown only
+// when it found more, the contact data changed with "Alterar" / "Salvar", the benefit
 // month selector that leads to the month's movements and back, and a payslip in the PDF viewer whose file goes with
 // "Voltar".
 import { after, describe, test } from 'node:test';
@@ -96,6 +97,43 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await page.locator('#CMBCOMPETENCIACOLAB').waitFor();
             await fechar();
         });
+    test('a pesquisa de contatos avisa que passou de 50 só quando passou', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await page.locator('#LNKMENULISTACONTATOS').click();
+        await page.locator('#TXTPESQUISAR').waitFor();
+        const achados = (texto) =>
+            Number(ambiente.sql(`select count(*) from pessoas where inativo = '0' and lower(nome) like '%${texto}%'`));
+        // The page's start-up lines run after the answer is in: counting its calls for the notice tells when they
+        // have (the wrapper stays, since an event's answer replaces the body, not the window).
+        await page.evaluate(() => {
+            const original = window.fieldsetControl;
+            window.chamadasAviso = 0;
+            window.fieldsetControl = (id, ...resto) => {
+                if (id === 'aviso') window.chamadasAviso += 1;
+                return original(id, ...resto);
+            };
+        });
+        const avisoAposPesquisar = async (texto) => {
+            const antes = await page.evaluate(() => window.chamadasAviso);
+            await page.locator('#TXTPESQUISAR').fill(texto);
+            await aguardarResposta(page, () => page.locator('#LNKPESQUISAR').click());
+            await page.waitForFunction((n) => window.chamadasAviso > n, antes);
+            return page.locator('#aviso').isVisible();
+        };
+        // The first name of an active person finds a few people: no notice.
+        const poucos = ambiente.sql("select lower(split_part(nome, ' ', 1)) from pessoas where inativo = '0' " +
+            'order by id limit 1');
+        assert.ok(achados(poucos) >= 1 && achados(poucos) <= 50, poucos);
+        assert.equal(await avisoAposPesquisar(poucos), false);
+        // A vowel finds most of the company; with more than 50 the notice shows, and the next small search hides it.
+        const muitos = ['a', 'e', 'o', 'i'].find((v) => achados(v) > 50);
+        if (muitos) {
+            assert.equal(await avisoAposPesquisar(muitos), true);
+            assert.equal(await avisoAposPesquisar(poucos), false);
+        }
+        await fechar();
+    });
+
     test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: 90000 }, async () => {
         const { page, fechar } = await entrar();
         // A name as people give them, with accents, spaces and parentheses; the board reads it when it opens.
