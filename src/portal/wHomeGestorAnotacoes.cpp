@@ -224,12 +224,7 @@ void TWebHomeGestorAnotacoes::cmbPessoasChange()
     // The list holds only his members; a member who left his teams since is not taken.
     if (!membroDoGestor(id))
     {
-        idPessoa.clear();
-        cmbPessoas->ItemIndex = -1;
-        dsAnotacoes->DataSet = nullptr;
-        qryAnotacoes.reset();
-        dsPessoa->DataSet = nullptr;
-        qryPessoa.reset();
+        limparEscolha();
         return;
     }
     cmbFiltro->ItemIndex = 0;
@@ -238,6 +233,26 @@ void TWebHomeGestorAnotacoes::cmbPessoasChange()
     carregarDadosPessoais();
     if (TWebUser* gestor = usuarioGestor())
         gestor->setIdPessoa(id);
+}
+
+void TWebHomeGestorAnotacoes::limparEscolha()
+{
+    idPessoa.clear();
+    cmbPessoas->ItemIndex = -1;
+    cmbFiltro->ItemIndex = 0;
+    dsAnotacoes->DataSet = nullptr;
+    qryAnotacoes.reset();
+    dsPessoa->DataSet = nullptr;
+    qryPessoa.reset();
+}
+
+void TWebHomeGestorAnotacoes::esquecerMembroGuardado()
+{
+    // The list is read again so that he is no longer offered, and a dialog open about him closes.
+    putPessoasEquipe(cmbPessoas, false, false, {}, {}, 0);
+    limparEscolha();
+    limparcampos();
+    regionAnotacoes->HideModal();
 }
 
 void TWebHomeGestorAnotacoes::cmbFiltroChange()

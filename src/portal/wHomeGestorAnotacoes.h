@@ -79,8 +79,11 @@ public:
 protected:
     TGuardaPagina guarda() const override;
     int32_t membroGuardado() const override;
+    void esquecerMembroGuardado() override;
 
 private:
+    // No member chosen: nothing about anybody shown, the filter back on "Todos".
+    void limparEscolha();
     void dbgAnotacoesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     void dbgUltimasAnotacoesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The note, when it is the manager's own and about a member of his teams; read anew from the table.

@@ -173,7 +173,10 @@ void TWebModelo::CheckAccess()
         if (!gestor)
             throw EIWAccessDenied(mensagemLoginRequerido(aGestor), true);
         if (const int32_t membro = membroGuardado(); membro > 0 && !membroNasEquipes(gestor->getId(), membro))
+        {
+            esquecerMembroGuardado();
             throw EIWAccessDenied(kSemPermissao, false);
+        }
     }
 }
 

@@ -111,6 +111,9 @@ protected:
     virtual TGuardaPagina guarda() const { return {}; }
     // The person id of the member a manager page holds (0 while it holds none).
     virtual int32_t membroGuardado() const { return 0; }
+    // Called when the member held has left the manager's teams, before the request is refused: a page that lets the
+    // manager choose another member drops the choice, so that its next events (the side menu's among them) run.
+    virtual void esquecerMembroGuardado() {}
     // Whether the member is, now, one of the manager's active team members.
     virtual bool membroNasEquipes(int32_t idGestor, int32_t idMembro) const;
     // The page's session; null outside a portal session.

@@ -374,6 +374,17 @@ TEST_F(AnotacoesDb, TheChosenMemberFollowsTheManagerOnlyWhileHeIsInHisTeams)
     conexao->Execute("delete from gpe_equipes_pessoas where idPessoa = 2");
     pagina = evento(cookie, "LNKADICIONARANOTACAO", "click", {}, pagina).body;
     EXPECT_NE(pagina.find("Você não tem permissão para acessar essa funcionalidade"), std::string::npos);
+    // The refusal drops the choice: the page answered shows nothing of him and no longer offers him, and its next
+    // events run, the side menu's among them.
+    EXPECT_EQ(pagina.find("fieldsetControl('anotacoesColaborador');"), std::string::npos);
+    EXPECT_EQ(pagina.find(">Nota do outro gestor<"), std::string::npos);
+    EXPECT_EQ(pagina.find("ID: 2 - BRUNO MEMBRO"), std::string::npos);
+    const std::string adicionar = evento(cookie, "LNKADICIONARANOTACAO", "click", {}, pagina).body;
+    EXPECT_EQ(adicionar.find("Você não tem permissão"), std::string::npos);
+    EXPECT_NE(adicionar.find("Você deve selecionar um colaborador"), std::string::npos);
+    EXPECT_EQ(evento(cookie, "LNKMENUHOMEGESTOR", "click", {}, adicionar).body.find("Você não tem permissão"),
+              std::string::npos);
+    EXPECT_EQ(pedirPagina(cookie).body.find("REGIONANOTACOES"), std::string::npos);
     std::string corpo;
     pagina = pedirPagina(abrir("gestor/1/TWebHomeGestorAnotacoes", corpo)).body;
     EXPECT_EQ(pagina.find("fieldsetControl('anotacoesColaborador');"), std::string::npos);
