@@ -1,12 +1,12 @@
 // The payroll-calculation package: after a month's payroll is calculated it sets each employer-contribution event of
 // fp_calculado to the base times the rate truncated to the cent, then hands the cents lost to truncation back one at a
 // time, so that a group's sum equals the group's total truncated once.
+#include "Texto.h"
+#include "uPackageCollection.h"
+
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "Texto.h"
-#include "uPackageCollection.h"
 
 namespace
 {
@@ -229,9 +229,8 @@ void TPackageCollection::SetAjustarEventosFGTS(TStoredProcedure& procedure)
     parametrosAjuste(procedure);
     procedure.addVariaveis("nNormal numeric;");
     procedure.addVariaveis("nAprendiz numeric;");
-    // The inscription root is the one the eSocial package's getNumInscricaoHierarquia gives (a CPF, or a public
-    // body's legal nature, keeps the whole inscription; a CNPJ its first 8 characters); it is written out here so
-    // that this package stands on its own.
+    // A centralised hierarchy is grouped by its whole inscription; any other by the inscription root that the
+    // eSocial package gives, so that both packages read one rule.
     std::string texto = R"(IF to_char(nAno, 'fm0000') || to_char(nMes, 'fm00') >= '202403' THEN
     RETURN;
 END IF;
@@ -246,9 +245,8 @@ UPDATE fp_calculado c
 WITH grupo AS (
     SELECT c.idProcesso, c.idPessoa, c.evento, c.referencia, c.valor, pe.pis,
            coalesce(pe.codCategoria = '07', false) AS aprendiz,
-           CASE WHEN h.codCentralizacao = '0' OR length(h.numInscricao) = 11 OR h.codNaturezaJuridica IS NULL
-                  OR h.codNaturezaJuridica IN ('1015', '1040', '1074', '1163') THEN h.numInscricao
-                ELSE substr(h.numInscricao, 1, 8) END AS raiz
+           CASE WHEN h.codCentralizacao = '0' THEN h.numInscricao
+                ELSE pck_kv9_esocial.getNumInscricaoHierarquia(h.codNaturezaJuridica, h.numInscricao) END AS raiz
       FROM fp_calculado c
       JOIN fp_processos p ON p.id = c.idProcesso
       JOIN pessoas pe ON pe.id = c.idPessoa

@@ -89,6 +89,25 @@ TEST_F(PacotesLidoDb, TextosDoPacoteUtilitario)
         EXPECT_EQ(um("select pck_kv9_util." + chamada), esperado) << chamada;
 }
 
+// The category texts are those the reports print (one table for both): no stray full stop after 101 and 305, the
+// temporary worker's law as "6.019/74", the association's director with the building manager.
+TEST_F(PacotesLidoDb, CategoriaESocialComOTextoQueOsRelatoriosImprimem)
+{
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"'101'",
+         "Empregado - Geral, inclusive o empregado público da administração direta ou indireta contratado pela CLT"},
+        {"'106'", "Trabalhador Temporário - contrato nos termos da Lei 6.019/74"},
+        {"' 305 '", "Servidor Público indicado para conselho ou órgão deliberativo, na condição de representante do "
+                    "governo, órgão ou entidade da administração pública"},
+        {"'761'", "Contribuinte individual - Associado eleito para direção de Cooperativa, associação ou entidade de "
+                  "classe de qualquer natureza ou finalidade, bem como o síndico ou administrador"},
+        {"'304'", "<null>"},
+        {"null", "<null>"},
+    };
+    for (const auto& [codigo, esperado] : casos)
+        EXPECT_EQ(um("select pck_kv9_util.getCategoria(" + codigo + ")"), esperado) << codigo;
+}
+
 TEST_F(PacotesLidoDb, DiasAfastadoPeloMesmoMotivoAntesEDepoisDaData)
 {
     inserir("tabela_movimentacoes", {{"codigo", "'AD'"}, {"diasremuneracao", "15"}});
@@ -231,6 +250,44 @@ TEST_F(PacotesLidoDb, FgtsDevolveCentavosNoEventoENoCompanheiroAteMarcoDe2024)
     montar(2024, 3);
     conexao->Execute("call pck_kv9_calculos.ajustarEventosDeBase(1, 'fol')");
     EXPECT_EQ(valores("FGNO"), "1=0.00 2=0.00 3=0.00 4=0.00 5=0.00");
+}
+
+// The cents of the FGTS go back per inscription root, the one the eSocial package gives: a CNPJ's first eight digits,
+// the whole inscription of a public body or of a centralised hierarchy.
+TEST_F(PacotesLidoDb, FgtsAgrupaPelaRaizDaInscricaoDoESocial)
+{
+    inserir("fp_parametros_gerais", {{"id", "1"}, {"fgts_percentual", "8"}, {"fgts_percentualaprendiz", "2"}});
+    competencia(2024, 2);
+    struct Hierarquia
+    {
+        const char* codigo;
+        const char* centralizacao;
+        const char* natureza;
+        const char* inscricao;
+    };
+    const Hierarquia hierarquias[] = {
+        {"H1", "1", "2062", "12345678000199"}, {"H2", "1", "2062", "12345678000270"}, // the same root as H1
+        {"H3", "0", "2062", "12345678000350"}, // centralised: the whole inscription
+        {"H4", "1", "1015", "12345678000430"}, // a public body: the whole inscription
+        {"H5", "1", "2062", "12345678901"},    // a CPF
+    };
+    int id = 0;
+    for (const auto& h : hierarquias)
+    {
+        inserir("hierarquias", {{"codigo", std::string("'") + h.codigo + "'"},
+                                {"codcentralizacao", std::string("'") + h.centralizacao + "'"},
+                                {"codnaturezajuridica", std::string("'") + h.natureza + "'"},
+                                {"numinscricao", std::string("'") + h.inscricao + "'"}});
+        ++id;
+        pessoa(id, "00" + std::to_string(6 - id), h.codigo); // PIS order: 5, 4, 3, 2, 1
+        calculado(id, "FGNO", "100.09");                     // 8.0072 truncated to 8.00
+        calculado(id, "FGNG", "100.09");
+    }
+    conexao->Execute("call pck_kv9_calculos.ajustarEventosFGTS(1, 'fol', 2024, 2)");
+    // Only H1 and H2 share a root: 200.18 at 8% is 16.01, one cent, to the lower PIS of the two (person 2). Alone,
+    // each of the others loses less than a cent.
+    EXPECT_EQ(valores("FGNO"), "1=8.00 2=8.01 3=8.00 4=8.00 5=8.00");
+    EXPECT_EQ(valores("FGNG"), "1=8.00 2=8.01 3=8.00 4=8.00 5=8.00");
 }
 
 TEST_F(PacotesLidoDb, RatTruncaEDevolveCentavosMasNadaParaOrgaoPublico)

@@ -95,6 +95,13 @@ TEST(RBFuncoes, Results)
         {"GetSplitStringIndex('a,b;c', 1, ',;')", "b"},
         {"GetSplitStringIndex('   ', 0, ';')", ""},
         {"GetDescCategoriaESocial('103')", "Empregado - Aprendiz"},
+        {"GetDescCategoriaESocial('305')", "Servidor Público indicado para conselho ou órgão deliberativo, na "
+                                           "condição de representante do governo, órgão ou entidade da administração "
+                                           "pública"},
+        {"GetDescCategoriaESocial('761')", "Contribuinte individual - Associado eleito para direção de Cooperativa, "
+                                           "associação ou entidade de classe de qualquer natureza ou finalidade, bem "
+                                           "como o síndico ou administrador"},
+        {"GetDescCategoriaESocial(' 305')", ""},
         {"GetDescCategoriaESocial('304')", ""},
         {"minutesToTimeString(90, false)", "01:30"},
         {"minutesToTimeString(-605, false)", "-10:05"},
