@@ -5,6 +5,7 @@
 #include "Texto.h"
 #include "uExceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -273,6 +274,15 @@ Currency RoundValue(Currency valor, int decimais)
     return Currency::fromRaw(resultado);
 }
 
+Currency RoundValueQuociente(__int128 decimosMilesimos, int64_t divisor)
+{
+    const __int128 escala = Currency::kEscala / 100;
+    const __int128 d = divisor * escala;
+    const __int128 n = decimosMilesimos < 0 ? -decimosMilesimos : decimosMilesimos;
+    const __int128 centesimos = (2 * n + d) / (2 * d);
+    return Currency::fromRaw(static_cast<int64_t>((decimosMilesimos < 0 ? -centesimos : centesimos) * escala));
+}
+
 std::string formatMoeda(Currency valor)
 {
     return std::string(FormatSettings.CurrencyString) + " " + FormatCurr("###,###,##0.00", valor);
@@ -317,10 +327,13 @@ std::string minutesToStrTime(bool brancoSeZero, Currency minutos)
     return r;
 }
 
-bool irregular(int codigo, int64_t irregularidades)
+bool irregular(int codigo, int64_t irregularidades, const std::vector<std::string>* codigosValidos)
 {
-    if (codigo < 0 || codigo > 62)
+    if (codigo < 0 || codigo > 31)
         return false;
-    const int64_t bit = int64_t{1} << codigo;
-    return (irregularidades & bit) == bit;
+    const uint32_t bit = uint32_t{1} << codigo;
+    if (codigosValidos && std::find(codigosValidos->begin(), codigosValidos->end(),
+                                    std::to_string(static_cast<int32_t>(bit))) == codigosValidos->end())
+        return false;
+    return (static_cast<uint32_t>(static_cast<uint64_t>(irregularidades)) & bit) == bit;
 }

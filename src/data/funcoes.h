@@ -56,8 +56,11 @@ bool DataIsEmpty(TDateTime data);
 // Time-clock quantities. A quantity of minutes as "HH:MM" (at least two digits of hours, "-" before a negative
 // amount); with brancoSeZero a zero amount is empty text.
 std::string minutesToStrTime(bool brancoSeZero, Currency minutos);
-// Whether irregularity code `codigo` is present in the bit set `irregularidades` (bit c stands for code c).
-bool irregular(int codigo, int64_t irregularidades);
+// Whether irregularity code `codigo` is present in the set `irregularidades`. A day stores its set as a 32-bit integer
+// in which bit c stands for code c (code 31 is the sign bit), so only the low 32 bits of the value count and a code
+// outside 0..31 is never present. A list of valid codes holds bit values as the decimal text of that 32-bit pattern
+// ("256" for code 8, "-2147483648" for code 31); a code whose bit is not listed counts as not present.
+bool irregular(int codigo, int64_t irregularidades, const std::vector<std::string>* codigosValidos = nullptr);
 
 // Person names.
 std::vector<std::string> getNomesSeparados(std::string_view nome);
@@ -70,6 +73,9 @@ bool validarEmail(std::string_view email);
 // Money. RoundValue rounds half away from zero to |decimais| places; beyond the four places a Currency holds there
 // is nothing to round.
 Currency RoundValue(Currency valor, int decimais);
+// A count of ten-thousandths (an amount already multiplied by whole numbers) over a positive divisor, to two decimals,
+// halves away from zero: rounded once, from the exact quotient, so no rounding at the fourth decimal comes first.
+Currency RoundValueQuociente(__int128 decimosMilesimos, int64_t divisor);
 std::string formatMoeda(Currency valor); // "R$ 1.234,50"
 
 // "a;b" with ';' gives "'a','b'".

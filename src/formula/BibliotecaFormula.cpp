@@ -8,21 +8,11 @@
 #include "FormulaValores.h"
 #include "Texto.h"
 #include "Util.h"
+#include "funcoes.h"
 #include "uExceptions.h"
 
 namespace
 {
-// Two decimals, halves away from zero, of a count of ten-thousandths over a divisor; wide enough for the extremes of
-// the range, and the rounded mean of amounts never leaves the range they came from.
-Currency arredondar2(__int128 numerador, int64_t denominador)
-{
-    const __int128 escala = Currency::kEscala / 100;
-    const __int128 d = denominador * escala;
-    const __int128 n = numerador < 0 ? -numerador : numerador;
-    const __int128 centesimos = (2 * n + d) / (2 * d);
-    return Currency::fromRaw(static_cast<int64_t>((numerador < 0 ? -centesimos : centesimos) * escala));
-}
-
 // Whole numbers and dates that functions take from their arguments: a value that does not fit raises ERangeError
 // (the call adds the function's name) instead of wrapping around.
 int64_t inteiroDoReal(double d)
@@ -101,7 +91,7 @@ void TEvaluate::registrarBiblioteca()
         __int128 soma = 0; // the mean of amounts near the top of the range is one, though their sum is not
         for (const auto& v : p)
             soma += comoDecimal(v).raw();
-        return Variant(arredondar2(soma, static_cast<int64_t>(p.size())));
+        return Variant(RoundValueQuociente(soma, static_cast<int64_t>(p.size())));
     });
     addFunction("modulo", tfDecimal, 2, {tfDecimal, tfDecimal}, [](const TParamList& p) {
         int64_t divisor = inteiroDe(p.at(1));
@@ -114,7 +104,7 @@ void TEvaluate::registrarBiblioteca()
     addFunction("inteiro", tfDecimal, 1, {tfDecimal},
                 [](const TParamList& p) { return Variant(inteiroDoReal(std::trunc(p.at(0).asDouble()))); });
     addFunction("arredondar", tfDecimal, 1, {tfDecimal},
-                [](const TParamList& p) { return Variant(arredondar2(comoDecimal(p.at(0)).raw(), 1)); });
+                [](const TParamList& p) { return Variant(RoundValueQuociente(comoDecimal(p.at(0)).raw(), 1)); });
     addFunction("ultimoDiaMes", tfData, qualquer, {tfInteiro, tfInteiro}, [](const TParamList& p) {
         try
         {

@@ -138,24 +138,6 @@ std::string getTextMais24Horas(TDateTime totalHoras)
            FormatFloat("00", p.minuto());
 }
 
-bool irregular(int irregularidade, int valor, const std::vector<std::string>* codigosValidos)
-{
-    if (irregularidade < 0 || irregularidade > 31)
-        return false;
-    // Code 31 is the sign bit of the stored 32-bit set, and a valid-code list spells it as the negative number.
-    const auto bit = static_cast<int32_t>(uint32_t{1} << irregularidade);
-    if (codigosValidos)
-    {
-        const std::string texto = std::to_string(bit);
-        bool listado = false;
-        for (const auto& c : *codigosValidos)
-            listado = listado || c == texto;
-        if (!listado)
-            return false;
-    }
-    return (bit & valor) == bit;
-}
-
 std::string getDescricaoIrregularidades(TADOConnection& conexao, TDataSet& queryEspelho, TDataSet* justificativas,
                                         const std::vector<std::string>* CodValidosIrreg, char separador)
 {
@@ -206,9 +188,8 @@ std::string getDescricaoIrregularidades(TADOConnection& conexao, TDataSet& query
 
     if (const TField& irreg = queryEspelho.FieldByName("irregularidade"); !irreg.IsNull())
     {
-        const auto valor = static_cast<int>(irreg.AsInteger());
         for (const int codigo : ordemIrregularidades)
-            if (irregular(codigo, valor, CodValidosIrreg))
+            if (irregular(codigo, irreg.AsInteger(), CodValidosIrreg))
                 textos.emplace_back(textoIrregularidade(codigo));
     }
 

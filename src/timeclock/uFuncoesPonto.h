@@ -35,10 +35,6 @@ std::string minutesToStrTime(Currency valor, bool brancoSeZero);
 // A duration of any length to "HH:MM", the seconds dropped (1 day 12:30:50 gives "36:30").
 std::string getTextMais24Horas(TDateTime totalHoras);
 
-// Whether the code's bit is set in the 32-bit set `valor`. A list of valid codes holds bit values as decimal text
-// ("256" for code 8); a code whose bit is not listed counts as not set.
-bool irregular(int irregularidade, int valor, const std::vector<std::string>* codigosValidos = nullptr);
-
 // The text of one mirror day: movement, holiday or day-off schedule, justifications and irregularities, joined by
 // the separator. `justificativas` may be null; when given, its cursor is left after the last row used. The schedule
 // is read on `conexao` when the mirror data set does not carry it.

@@ -4,6 +4,7 @@
 #include "Formatacao.h"
 #include "uExceptions.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -386,4 +387,40 @@ TEST(Funcoes, NextPos)
     for (const auto& c : casos)
         EXPECT_EQ(nextPos(c.parte, c.texto, c.inicio), c.esperado)
             << c.parte << " em " << c.texto << " de " << c.inicio;
+}
+
+// One rule for a day's irregularity set, whether the mirror reads it from its 32-bit column or a report template
+// hands it over as a 64-bit number: only the low 32 bits count, code 31 is the sign bit.
+TEST(Funcoes, IrregularReadsTheStored32BitSet)
+{
+    const std::vector<std::string> comCodigo = {"8"};
+    const std::vector<std::string> comBit = {"256"};
+    const std::vector<std::string> comSinal = {"-2147483648"};
+    struct Caso
+    {
+        int codigo;
+        int64_t conjunto;
+        const std::vector<std::string>* validos;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {8, 256, nullptr, true},
+        {8, 256 | 1024, nullptr, true},
+        {9, 256, nullptr, false},
+        {11, 2048 | 256, nullptr, true},
+        {0, 0, nullptr, false},
+        {8, 256, &comCodigo, false}, // the list holds bit values, not codes
+        {8, 256, &comBit, true},
+        {10, 1024, &comBit, false},
+        {31, INT32_MIN, nullptr, true},
+        {31, int64_t{1} << 31, nullptr, true}, // the same bit, read as a positive 64-bit number
+        {31, INT32_MIN, &comSinal, true},
+        {30, INT32_MIN, nullptr, false},
+        {32, -1, nullptr, false}, // no code above 31, even with every bit of a 64-bit number set
+        {40, int64_t{1} << 40, nullptr, false},
+        {8, (int64_t{1} << 40) | 256, nullptr, true},
+        {-1, -1, nullptr, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(irregular(c.codigo, c.conjunto, c.validos), c.esperado) << c.codigo << " em " << c.conjunto;
 }

@@ -91,23 +91,6 @@ TEST(FuncoesPonto, durationsOverADayToText)
         EXPECT_EQ(getTextMais24Horas(v), texto) << v.value();
 }
 
-TEST(FuncoesPonto, irregularityBits)
-{
-    const std::vector<std::string> listaComCodigo = {"8"};
-    const std::vector<std::string> listaComBit = {"256"};
-    const std::vector<std::string> listaSinal = {"-2147483648"};
-    EXPECT_TRUE(irregular(8, 256));
-    EXPECT_TRUE(irregular(8, 256 | 1024));
-    EXPECT_FALSE(irregular(9, 256));
-    EXPECT_FALSE(irregular(8, 256, &listaComCodigo)); // the list holds bit values, not codes
-    EXPECT_TRUE(irregular(8, 256, &listaComBit));
-    EXPECT_FALSE(irregular(10, 1024, &listaComBit));
-    EXPECT_TRUE(irregular(31, INT32_MIN));
-    EXPECT_TRUE(irregular(31, INT32_MIN, &listaSinal));
-    EXPECT_FALSE(irregular(30, INT32_MIN));
-    EXPECT_FALSE(irregular(0, 0));
-}
-
 // A mirror day and the justifications of its person, in memory.
 struct DiaEspelho
 {

@@ -11,6 +11,7 @@
 #include "uEstruturaRH.h"
 #include "uLancamentoJustificativa.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -270,6 +271,29 @@ TEST_F(LancamentoJustificativaLidoDb, eachRefusalOfTheValidationWritesNothing)
         EXPECT_EQ(l->getErros(), esperados);
         EXPECT_EQ(justificativas(), "");
         EXPECT_EQ(auditoria(), "");
+        c->Execute("rollback to savepoint caso");
+    }
+}
+
+TEST_F(LancamentoJustificativaLidoDb, moreHoursThanCalculatedPassOnlyOnADayNotProcessed)
+{
+    const std::string recusa = "A quantidade de horas informada é maior que a quantidade calculada";
+    const std::pair<const char*, bool> casos[] = {
+        {"null", true},  {"256", true}, // an absence
+        {"2048", false},                // not processed (code 11)
+        {"2304", false},                // not processed and an absence
+        {"3", true},                    // bits 0 and 1 hold no code 11
+    };
+    for (const auto& [irregularidade, recusado] : casos)
+    {
+        SCOPED_TRACE(irregularidade);
+        c->Execute("savepoint caso");
+        c->Execute(std::string("update pt_espelhoponto set irregularidade = ") + irregularidade +
+                   " where idpessoa = " + std::to_string(membro) + " and dataponto = '" + dia + "'");
+        abrirDia();
+        lancarAbono(hm(8, 1));
+        const auto& erros = l->getErros();
+        EXPECT_EQ(std::find(erros.begin(), erros.end(), recusa) != erros.end(), recusado);
         c->Execute("rollback to savepoint caso");
     }
 }

@@ -480,9 +480,9 @@ std::string TConsultaEspelhoPonto::getObservacao()
     TField& irr = ds.FieldByName("irregularidade");
     if (!irr.IsNull() && !justificativas)
     {
-        if (irregular(8, static_cast<int>(irr.AsInteger())))
+        if (irregular(8, irr.AsInteger()))
             juntar(t, "FALTA", cr);
-        if (irregular(10, static_cast<int>(irr.AsInteger())))
+        if (irregular(10, irr.AsInteger()))
             juntar(t, "ATRASO", cr);
     }
     TField& mov = ds.FieldByName("MOVIMENTACAO");
@@ -514,9 +514,9 @@ std::string TConsultaEspelhoPonto::getObservacaoResumida()
     }
     else
     {
-        if (irregular(8, static_cast<int>(irr.AsInteger())))
+        if (irregular(8, irr.AsInteger()))
             t = "FALTA";
-        if (irregular(10, static_cast<int>(irr.AsInteger())))
+        if (irregular(10, irr.AsInteger()))
             t = "ATRASO";
     }
     if (const auto* justificativas = justificativasDoDia())

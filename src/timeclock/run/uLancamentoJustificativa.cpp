@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "Texto.h"
 #include "Transacao.h"
+#include "funcoes.h"
 #include "funcoesBanco.h"
 #include "uCalculoPonto.h"
 #include "uContextoPortal.h"
@@ -416,8 +417,7 @@ bool TLancamentoJustificativa::validar()
             else if (SiglaAcao != "AF" && minutos(horasAJustificar) > minutos(horasJustificaveis))
             {
                 TField& irregularidade = dsEspelhoPonto->FieldByName("irregularidade");
-                if (irregularidade.IsNull() ||
-                    !irregular(static_cast<int>(irregularidade.AsInteger()), IRREG_NAO_PROCESSADO))
+                if (irregularidade.IsNull() || !irregular(IRREG_NAO_PROCESSADO, irregularidade.AsInteger()))
                     fErrosLanc.push_back("A quantidade de horas informada é maior que a quantidade calculada");
             }
         }
