@@ -18,9 +18,24 @@
 
 namespace
 {
-Currency duasCasas(double valor)
+// A factor of the averages: 1, or one over a whole number (twelve times the months of the 13th, the termination's
+// twelfths). It is kept as that fraction, so that an average is the exact quotient of its Currency amounts, rounded
+// once to the cent.
+struct TFator
 {
-    return RoundValue(Currency::fromDouble(valor), 2);
+    int64_t numerador = 1;
+    int64_t denominador = 1;
+
+    static TFator umSobre(int64_t n) { return {1, n}; }
+    bool operator==(const TFator& o) const { return numerador * o.denominador == o.numerador * denominador; }
+    bool inteiro() const { return numerador >= denominador; }
+    bool zero() const { return numerador == 0; }
+};
+
+// valor × fator × vezes / por, to the cent, halves away from zero.
+Currency centavos(Currency valor, TFator fator, int64_t vezes = 1, int64_t por = 1)
+{
+    return RoundValueQuociente(static_cast<__int128>(valor.raw()) * fator.numerador * vezes, fator.denominador * por);
 }
 
 // 17 January of the year of `data`: people admitted up to it earn the whole year's 13th salary.
@@ -530,11 +545,11 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
     }
     const bool decimo = p == '3' || p == 'R';
     int m13 = 1;
-    double f13 = 1;
+    TFator f13;
     if (decimo && s > corte13(s))
     {
         m13 = MonthOf(e) - MonthOf(s) < 1 ? 1 : MonthOf(e) - MonthOf(s) + 1;
-        f13 = 1.0 / (12.0 * m13);
+        f13 = TFator::umSobre(12 * m13);
     }
     const int pm = YearOf(s) == YearOf(e) ? std::max(0, MonthOf(e) - MonthOf(s) + 1)
                                           : std::max(0, std::min(12, 13 - MonthOf(s) + MonthOf(e)));
@@ -680,12 +695,13 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
 
         // Factors: the average's and the full value's.
         const bool integralAdmitidos = d0 <= corte13(s);
-        double f = 1;
+        TFator f;
         const bool fixoOuUltimo = t == "3" || t == "4" || grat.has_value();
         if (!fixoOuUltimo)
         {
             if (p == 'R')
-                f = !c.calcIntegralAdmitidos || *c.calcIntegralAdmitidos == "1" ? f13 : (integralAdmitidos ? f13 : 1);
+                f = !c.calcIntegralAdmitidos || *c.calcIntegralAdmitidos == "1" ? f13
+                                                                                : (integralAdmitidos ? f13 : TFator{});
             else
                 f = f13;
         }
@@ -693,17 +709,17 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
                   (p == 'R' && (!c.calcIntegralAdmitidos || *c.calcIntegralAdmitidos == "0"))) &&
                  m13 < 12 && !integralAdmitidos)
             f = f13;
-        double fc = f;
+        TFator fc = f;
         if (p == 'R' && !integralAdmitidos && c.calcIntegralAdmitidos && *c.calcIntegralAdmitidos != "0" &&
             avosDecimoRescisao > 0)
-            fc = 1.0 / avosDecimoRescisao;
+            fc = TFator::umSobre(avosDecimoRescisao);
 
         // The event's result.
         if (c.compoeSalario)
         {
             divisor = std::max(divisor, 1);
-            if (f == 0)
-                f = 1.0 / 12;
+            if (f.zero())
+                f = TFator::umSobre(12);
         }
         if (c.referenciaEvento == "P" && (t == "3" || t == "5"))
             total = RoundValue(total * base.mes / Currency(100), 2);
@@ -717,11 +733,11 @@ TMedia TCalculoSalarioVariavel::calcular(char p, int idPessoa, TDateTime d0, TDa
         Currency a, vc;
         if (divisor > 0)
         {
-            vc = duasCasas(total.toDouble() * fc);
-            if (f13 >= 1 || f13 != f || integralAdmitidos)
-                a = duasCasas(total.toDouble() * f / divisor);
+            vc = centavos(total, fc);
+            if (f13.inteiro() || f13 != f || integralAdmitidos)
+                a = centavos(total, f, 1, divisor);
             else
-                a = duasCasas(total.toDouble() * f * avos);
+                a = centavos(total, f, avos);
         }
         entrada.calcularAdmitidosIntegral13 =
             p == '3' && (t == "3" || t == "4") && c.ultimoValorProp == "1" && !integralAdmitidos;

@@ -127,6 +127,33 @@ TEST_F(MediasSalarioVariavel, theThirteenthFactorCutsAtTheSeventeenthOfJanuary)
     EXPECT_EQ(calculo.mediaDecimo(9111, EncodeDate(2024, 1, 18), EncodeDate(2024, 11, 30), 11).valor,
               Currency::fromDecimalText("91.67"));
 }
+
+TEST_F(MediasSalarioVariavel, anAverageIsRoundedOnceFromItsExactQuotient)
+{
+    // One month of 1234.6194 over twelve: 102.884950 exactly, which is 102.88. Rounded at the fourth decimal first
+    // (102.8850) it would become 102.89.
+    evento("HE50", "ferias", "2", {{"ferias_mediameses", "12"}});
+    TDataSet mesAtual;
+    mesAtual.addFieldDef("evento", TFieldType::ftString, 4);
+    mesAtual.addFieldDef("mes", TFieldType::ftInteger);
+    mesAtual.addFieldDef("ano", TFieldType::ftInteger);
+    mesAtual.addFieldDef("valor", TFieldType::ftCurrency);
+    mesAtual.CreateDataSet();
+    mesAtual.Append();
+    mesAtual.FieldByName("evento").setAsString("HE50");
+    mesAtual.FieldByName("mes").setAsInteger(2);
+    mesAtual.FieldByName("ano").setAsInteger(2024);
+    mesAtual.FieldByName("valor").setAsCurrency(Currency::fromDecimalText("1234.6194"));
+    mesAtual.Post();
+    TFormulaContextoBanco banco(*c);
+    TCalculoSalarioVariavel calculo(*c, &banco);
+    calculo.setCompetencia(3, 2024);
+    calculo.setQueryValoresMesAtual(&mesAtual);
+    const TMedia m =
+        calculo.mediaFerias(9101, EncodeDate(2023, 3, 10), EncodeDate(2023, 3, 10), EncodeDate(2024, 3, 9));
+    EXPECT_EQ(de(m, "HE50").mediaReal, Currency::fromDecimalText("102.88"));
+    EXPECT_EQ(de(m, "HE50").mediaRealCheio, Currency::fromDecimalText("1234.62"));
+}
 } // namespace
 
 namespace
