@@ -4,6 +4,7 @@
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "IWAppForm.h"
+#include "IWControls.h"
 #include "IWApplication.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
@@ -12,6 +13,7 @@
 #include "IWLinkRH.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
+#include "Texto.h"
 #include "uExceptions.h"
 #include "uWebLogin.h"
 #include "wAcessoWeb.h"
@@ -302,6 +304,38 @@ void putDataSetTmp(TDataSet& tabelaTemp, TDataSet& origem)
         tabelaTemp.Post();
     }
     tabelaTemp.First();
+}
+
+void SetURLImageFile(TIWImage* imageFile, const std::string& urlImage, const std::string& altText)
+{
+    imageFile->TrustedURL = false;
+    imageFile->ImageURL = Trim(urlImage);
+    if (const std::string alt = Trim(altText); !alt.empty())
+        imageFile->AltText = alt;
+}
+
+void RemoverAspasInvalidas(TIWHTMLTag& ATag)
+{
+    std::vector<std::pair<std::string, std::string>> limpos;
+    for (const auto& atributo : ATag.Params())
+        if (atributo.value && !Trim(*atributo.value).empty() && atributo.value->find('"') != std::string::npos)
+        {
+            std::string valor = *atributo.value;
+            valor.erase(std::remove(valor.begin(), valor.end(), '"'), valor.end());
+            limpos.emplace_back(atributo.name, std::move(valor));
+        }
+    for (const auto& [nome, valor] : limpos)
+        ATag.AddStringParam(nome, valor);
+}
+
+void addMask(TIWControl* campo, const std::string& mascara)
+{
+    campo->Css += " " + mascara;
+}
+
+std::string getDescTipoCalculo(const std::string& tipo)
+{
+    return tipo == "S" || tipo == "P" ? "Média" : "Por pontos";
 }
 
 bool validaDataEdit(const std::string& data, const std::string& campo)

@@ -18,6 +18,8 @@ class TGroupItem;
 class TIWAppForm;
 class TIWDBComboboxGroupRH;
 class TIWDBGridRH;
+class TIWHTMLTag;
+class TIWImage;
 class TIWLabelRH;
 class TIWLinkRH;
 class TWebModelo;
@@ -28,6 +30,14 @@ void setExtraHeaderPadrao(std::vector<std::string>& extraHeader);
 // Links a page style sheet of files/kv9/css/ and, when the installation put one of the same name in its "custom/"
 // folder, that one after it so that it overrides the first.
 void addCssExtraHeader(TIWAppForm* form, const std::string& nomeArquivoCss);
+// Shows the picture at that address (trimmed), with the trimmed alternative text when there is one; an address the
+// framework would refuse for a picture is left out, as for any other.
+void SetURLImageFile(TIWImage* imageFile, const std::string& urlImage, const std::string& altText);
+// Takes every double quote out of the element's attribute values that are not blank.
+void RemoverAspasInvalidas(TIWHTMLTag& ATag);
+// Adds the classes (such as "mask-cep" or "form-control datepicker mask-data") that the page scripts turn into an
+// input mask to the control's own.
+void addMask(TIWControl* campo, const std::string& mascara);
 
 // The user's folder "<pasta>/<id>/" under the cache folder, emptied when it exists and created otherwise; the
 // relative folder is returned.
@@ -63,6 +73,8 @@ int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName);
 void putDataSetTmp(TDataSet& tabelaTemp, TDataSet& origem);
 // Checks a typed date (dd/mm/yyyy, not after today, not before 1900), alerting the reason when it fails.
 bool validaDataEdit(const std::string& data, const std::string& campo);
+// The name of an evaluation's way of calculating its result: "S" and "P" are averages, anything else counts points.
+std::string getDescTipoCalculo(const std::string& tipo);
 
 // Which optional columns a person's time-clock grid needs over the period ("E3S3" or "E3S3E4S4", then "BCBD"): the
 // statement on `conexao`, not opened yet (for a caller that opens it with others), and the columns from it once

@@ -6,6 +6,7 @@
 #include "IWApplication.h"
 #include "IWControls.h"
 #include "IWDBGridsRH.h"
+#include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "IWPrivateFile.h"
 #include "IWServer.h"
@@ -89,6 +90,42 @@ TEST(FuncoesWeb, BadgesWriteTooltipsAsText)
     EXPECT_EQ(getSimpleIcon("<i></i>", "a&b"),
               "<a rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" data-original-title=\"&lt;h6&gt;&lt;b&gt;"
               "a&amp;amp;b&lt;/b&gt;&lt;/h6&gt;\"><span><i></i></span></a>");
+}
+
+TEST(FuncoesWeb, MasksPicturesAndAttributesOfTheMarkup)
+{
+    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
+    TIWApplication app(server, "s");
+    auto* pagina = app.CreateForm<TWebModelo>();
+    auto* foto = pagina->Create<TIWImage>("foto");
+    foto->SetParent(pagina);
+    foto->AltText = "foto";
+    SetURLImageFile(foto, "  /files/img/avatars/ana.png ", "   ");
+    auto* data = pagina->Create<TIWImage>("data");
+    data->SetParent(pagina);
+    data->Css = "form-control";
+    addMask(data, "datepicker mask-data");
+    std::string html = pagina->RenderPage();
+    // A blank text leaves the alternative text the picture had.
+    EXPECT_NE(html.find("src=\"/files/img/avatars/ana.png\" alt=\"foto\""), std::string::npos) << html;
+    EXPECT_NE(html.find("class=\"form-control datepicker mask-data\""), std::string::npos) << html;
+    SetURLImageFile(foto, "javascript:alert(1)", " Ana ");
+    html = pagina->RenderPage();
+    EXPECT_EQ(html.find("javascript:alert"), std::string::npos);
+    EXPECT_NE(html.find("alt=\"Ana\""), std::string::npos);
+
+    TIWHTMLTag tag("a");
+    tag.AddStringParam("title", "Diga \"olá\"");
+    tag.AddStringParam("data-x", "\"\"");
+    tag.AddStringParam("alt", " ");
+    tag.AddBoolParam("disabled");
+    RemoverAspasInvalidas(tag);
+    EXPECT_EQ(tag.Render(), "<a title=\"Diga olá\" data-x=\"\" alt=\" \" disabled></a>");
+
+    const std::pair<const char*, const char*> tipos[] = {
+        {"S", "Média"}, {"P", "Média"}, {"T", "Por pontos"}, {"", "Por pontos"}, {" S", "Por pontos"}};
+    for (const auto& [tipo, nome] : tipos)
+        EXPECT_EQ(getDescTipoCalculo(tipo), nome) << tipo;
 }
 
 TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
