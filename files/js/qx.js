@@ -66,7 +66,11 @@
                     $(this).next('.select2').find('.select2-selection, .select2-selection__rendered')
                         .attr('aria-label', rotulo);
             });
-        if ($.fn.datepicker) $root.find('.datepicker').datepicker({ format: 'dd/mm/yyyy', language: 'pt-BR', autoclose: true });
+        // The text typed stays as typed: the server reads it and refuses a date that does not exist, where the
+        // picker's own reading would roll 31/02 over into March.
+        if ($.fn.datepicker)
+            $root.find('.datepicker').datepicker({ format: 'dd/mm/yyyy', language: 'pt-BR', autoclose: true,
+                forceParse: false });
         if ($.fn.inputmask) {
             $root.find('.mask-data').inputmask('99/99/9999');
             $root.find('.mask-cpf').inputmask('999.999.999-99');
@@ -110,8 +114,13 @@
     qx.click = function (control) {
         var e = events[control];
         if (!e || !e.click) return;
-        if (e.confirm && !window.confirm(e.confirm)) return;
-        qx.send(control, 'click');
+        if (!e.confirm) {
+            qx.send(control, 'click');
+            return;
+        }
+        qx.confirmar(e.confirm).then(function (sim) {
+            if (sim) qx.send(control, 'click');
+        });
     };
 
     // An asynchronous event posts the page's values without re-rendering it; the answer may carry script lines or a
@@ -205,23 +214,194 @@
         var d = e.detail;
         if (!d || d.target !== document.body || !d.xhr || d.xhr.status >= 400) return;
         d.shouldSwap = false;
+        focoAntesDaTroca = document.activeElement && document.activeElement.id;
         var doc = new DOMParser().parseFromString(d.serverResponse, 'text/html');
         if (doc.title) document.title = doc.title;
         document.body.className = doc.body.className;
         document.body.replaceChildren.apply(document.body, Array.prototype.map.call(
             Array.prototype.slice.call(doc.body.childNodes), function (n) { return document.adoptNode(n); }));
-        runScripts(document.body);
+        runScripts(document.body).then(depoisDaTroca);
     });
     document.addEventListener('htmx:responseError', function (e) {
         indicator(false);
         var status = e.detail && e.detail.xhr ? e.detail.xhr.status : 0;
-        window.alert(status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').');
+        qx.mensagem(status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').',
+            'Erro');
     });
     document.addEventListener('DOMContentLoaded', function () {
         Array.prototype.forEach.call(document.querySelectorAll('script[src]'), function (s) {
             loaded[s.getAttribute('src')] = true;
         });
     });
+
+    // Messages and confirmations: one titled dialog of the portal's look in place of the browser's own boxes. They
+    // come one at a time, in the order asked; the focus stays inside while one is open and goes back to where it was.
+    var TITULOS_ICONES = { 'Erro': 'fa-times-circle', 'Informação': 'fa-info-circle', 'Sucesso': 'fa-check-circle',
+        'Confirmação': 'fa-question-circle' };
+    var fila = Promise.resolve();
+    var focoAntesDaTroca = null;
+
+    function elemento(tag, classe, texto) {
+        var el = document.createElement(tag);
+        if (classe) el.className = classe;
+        if (texto !== undefined) el.textContent = texto;
+        return el;
+    }
+
+    // Where the focus goes back to: the element that had it, or, when an event's answer replaced the page, the
+    // element of the new page with the same id.
+    function lembrarFoco() {
+        var ativo = document.activeElement;
+        if (ativo && ativo !== document.body && document.contains(ativo) && ativo.id) return ativo.id;
+        if (ativo && ativo !== document.body && document.contains(ativo)) return ativo;
+        return focoAntesDaTroca;
+    }
+
+    function devolverFoco(alvo) {
+        var el = typeof alvo === 'string' ? document.getElementById(alvo) : alvo;
+        if (el && document.contains(el) && el.focus) el.focus();
+    }
+
+    function focaveis(raiz) {
+        return Array.prototype.filter.call(raiz.querySelectorAll(
+            'a[href], button, input, select, textarea, [tabindex]:not([tabindex="-1"])'), function (el) {
+            return !el.disabled && el.getAttribute('disabled') !== 'true' && el.type !== 'hidden' &&
+                el.getClientRects().length > 0;
+        });
+    }
+
+    function dialogoAberto() {
+        var abertos = Array.prototype.filter.call(document.querySelectorAll('.modal'), function (m) {
+            var bs = window.jQuery && window.jQuery(m).data('bs.modal');
+            return m.classList.contains('qx-dialogo-aberto') || (bs && bs.isShown);
+        });
+        return abertos[abertos.length - 1] || null;
+    }
+
+    // Tab and Shift+Tab go round the open dialog's controls.
+    document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Tab') return;
+        var dialogo = dialogoAberto();
+        if (!dialogo) return;
+        var lista = focaveis(dialogo);
+        if (!lista.length) {
+            e.preventDefault();
+            dialogo.focus();
+            return;
+        }
+        var i = lista.indexOf(document.activeElement);
+        if (i < 0 || (e.shiftKey && i === 0) || (!e.shiftKey && i === lista.length - 1)) {
+            e.preventDefault();
+            lista[e.shiftKey ? lista.length - 1 : 0].focus();
+        }
+    });
+    document.addEventListener('focusin', function (e) {
+        var dialogo = dialogoAberto();
+        if (dialogo && !dialogo.contains(e.target)) {
+            var lista = focaveis(dialogo);
+            (lista[0] || dialogo).focus();
+        }
+    });
+
+    // The page's own dialogs (opened and closed by its events) get the same care: the focus moves in when one opens,
+    // and back when it closes, also when the event's answer that closed it replaced the page. Bootstrap's own focus
+    // keeping knows only its dialog and would pull the focus back from a message shown over it, so the handler above
+    // keeps it for every dialog.
+    if (window.jQuery && window.jQuery.fn.modal) window.jQuery.fn.modal.Constructor.prototype.enforceFocus = function () {};
+    var focoDoDialogo = null;
+    if (window.jQuery) {
+        window.jQuery(document).on('shown.bs.modal', '.modal', function () {
+            if (!focoDoDialogo) focoDoDialogo = focoAntesDaTroca;
+            if (!this.contains(document.activeElement)) {
+                var lista = focaveis(this);
+                (lista[0] || this).focus();
+            }
+        });
+        window.jQuery(document).on('hidden.bs.modal', '.modal', function () {
+            devolverFoco(focoDoDialogo);
+        });
+    }
+    // The answer to the event that closed a dialog may come before the dialog has faded out, and then replaces it.
+    function depoisDaTroca() {
+        if (dialogoAberto()) {
+            if (!focoDoDialogo) focoDoDialogo = focoAntesDaTroca;
+        } else if (focoDoDialogo) {
+            devolverFoco(focoDoDialogo);
+            focoDoDialogo = null;
+        }
+    }
+
+    function mostrarDialogo(texto, titulo, botoes) {
+        var anterior = lembrarFoco();
+        var id = 'qx-mensagem';
+        var dialogo = elemento('div', 'modal qx-mensagem in');
+        dialogo.id = id;
+        dialogo.setAttribute('role', botoes.length > 1 ? 'alertdialog' : 'dialog');
+        dialogo.setAttribute('aria-modal', 'true');
+        dialogo.setAttribute('aria-labelledby', id + '-titulo');
+        dialogo.setAttribute('aria-describedby', id + '-texto');
+        dialogo.tabIndex = -1;
+        var conteudo = dialogo.appendChild(elemento('div', 'modal-dialog')).appendChild(elemento('div', 'modal-content'));
+        var h2 = conteudo.appendChild(elemento('div', 'modal-header info-header')).appendChild(elemento('h2', 'modal-title'));
+        h2.id = id + '-titulo';
+        var icone = h2.appendChild(elemento('span', 'widget-icon widget-icon-avisos'));
+        icone.appendChild(elemento('i', 'fa ' + (TITULOS_ICONES[titulo] || 'fa-exclamation-triangle'))).setAttribute(
+            'aria-hidden', 'true');
+        h2.appendChild(document.createTextNode(' ' + titulo));
+        var p = conteudo.appendChild(elemento('div', 'modal-body')).appendChild(elemento('p', 'qx-mensagem-texto', texto));
+        p.id = id + '-texto';
+        var rodape = conteudo.appendChild(elemento('div', 'modal-footer'));
+        var fundo = elemento('div', 'modal-backdrop in qx-mensagem-fundo');
+        return new Promise(function (resolve) {
+            function fechar(resposta) {
+                document.removeEventListener('keydown', tecla, true);
+                dialogo.remove();
+                fundo.remove();
+                if (!dialogoAberto()) document.body.classList.remove('modal-open');
+                devolverFoco(anterior);
+                resolve(resposta);
+            }
+            function tecla(e) {
+                if (e.key === 'Escape') {
+                    e.preventDefault();
+                    fechar(botoes[botoes.length - 1].resposta);
+                }
+            }
+            botoes.forEach(function (b) {
+                var botao = rodape.appendChild(elemento('button', 'btn ' + (b.principal ? 'btn-primary' : 'btn-default'),
+                    b.texto));
+                botao.type = 'button';
+                botao.addEventListener('click', function () { fechar(b.resposta); });
+            });
+            document.body.appendChild(fundo);
+            document.body.appendChild(dialogo);
+            document.body.classList.add('modal-open');
+            dialogo.classList.add('qx-dialogo-aberto');
+            dialogo.style.display = 'block';
+            document.addEventListener('keydown', tecla, true);
+            rodape.querySelector('.btn-primary').focus();
+        });
+    }
+
+    // An alert of the system: the text under its title ("Atenção" when the caller gave none).
+    qx.mensagem = function (texto, titulo) {
+        fila = fila.then(function () {
+            return mostrarDialogo(String(texto), titulo || 'Atenção', [{ texto: 'OK', resposta: true, principal: true }]);
+        });
+        return fila;
+    };
+
+    // A question answered with "Sim" or "Não" (or the caller's own two answers): true for the first.
+    qx.confirmar = function (texto, titulo, sim, nao) {
+        var resposta = fila.then(function () {
+            return mostrarDialogo(String(texto), titulo || 'Confirmação', [
+                { texto: sim || 'Sim', resposta: true, principal: true },
+                { texto: nao || 'Não', resposta: false },
+            ]);
+        });
+        fila = resposta.then(function () {});
+        return resposta;
+    };
 
     // Functions that the pages' start-up lines call.
     // Shows the element, or gives it the display it is asked for ('none' hides it).

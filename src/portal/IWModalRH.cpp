@@ -155,8 +155,11 @@ std::unique_ptr<TIWHTMLTag> TIWBootstrapModalRH::RenderHTML(TIWRenderContext& co
     region->AddClass("modal fade");
     region->AddStringParam("tabindex", "-1");
     region->AddStringParam("role", "dialog");
-    region->AddStringParam("aria-labelledby", "modalLabel");
-    region->AddStringParam("aria-hidden", "true");
+    // A closed dialog is out of the page's flow (display: none) and so hidden from screen readers too; marking it
+    // aria-hidden would keep it hidden once shown, since Bootstrap 3 never lifts the mark.
+    const std::string idTitulo = UpperCase(Name()) + "TITULO";
+    if (OnDrawCaption || !Caption.empty())
+        region->AddStringParam("aria-labelledby", idTitulo);
     region->AddStringParam("data-backdrop", "static");
     region->AddStringParam("data-keyboard", "false");
 
@@ -172,7 +175,7 @@ std::unique_ptr<TIWHTMLTag> TIWBootstrapModalRH::RenderHTML(TIWRenderContext& co
     fechar.AddStringParam("id", fIdCloseLink);
     fechar.AddStringParam("class", "close");
     fechar.AddStringParam("data-dismiss", "modal");
-    fechar.AddStringParam("aria-label", "Close");
+    fechar.AddStringParam("aria-label", "Fechar");
     fechar.AddStringParam("onclick", fIdCloseLink + "_onclick();");
     auto& vezes = fechar.AddTag("span");
     vezes.AddStringParam("aria-hidden", "true");
@@ -183,6 +186,7 @@ std::unique_ptr<TIWHTMLTag> TIWBootstrapModalRH::RenderHTML(TIWRenderContext& co
     {
         auto& h2 = header.AddTag("h2");
         h2.AddStringParam("class", "modal-title");
+        h2.AddStringParam("id", idTitulo);
         if (!IconClass.empty())
         {
             auto& span = h2.AddTag("span");

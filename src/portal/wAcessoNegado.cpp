@@ -21,7 +21,7 @@ TWebAcessoNegado::TWebAcessoNegado(TIWApplication& app) : TwebModeloSemMenu(app)
     processor->Template = "webAcessoNegado.html";
     lblMenssagemErro = Create<TIWLabelRH>("lblMenssagemErro");
     lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar para o Portal KV9 Web";
+    lnkVoltar->Caption = "Voltar para o Portal Quorinax";
 }
 
 // Says only that the feature is closed to the session; anyone may be told that.

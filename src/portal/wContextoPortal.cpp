@@ -1,6 +1,7 @@
 #include "wContextoPortal.h"
 
 #include "IWApplication.h"
+#include "IWMessage.h"
 #include "IWServer.h"
 #include "Log.h"
 #include "uEstruturaAbstract.h"
@@ -111,7 +112,7 @@ void TContextoPortal::avisar(const TAviso& aviso)
 {
     TIWApplication* app = WebApplication();
     if (app && app->InRequest())
-        app->ShowMessage(aviso.texto);
+        app->AddToInitProc(MessageScript(aviso.texto, aviso.titulo));
     else
         IContextoPortal::avisar(aviso);
 }

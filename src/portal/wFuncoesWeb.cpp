@@ -2,6 +2,7 @@
 
 #include "ApiUtil.h"
 #include "CustomQuery.h"
+#include "DataDigitada.h"
 #include "Formatacao.h"
 #include "IWAppForm.h"
 #include "IWControls.h"
@@ -340,14 +341,13 @@ std::string getDescTipoCalculo(const std::string& tipo)
 
 bool validaDataEdit(const std::string& data, const std::string& campo)
 {
-    TDateTime valor{0.0};
-    const bool formato = data.size() == 10 && data[2] == '/' && data[5] == '/';
-    if (!formato || !TryStrToDate(data, valor) || valor < EncodeDate(1900, 1, 1))
+    const TDataDigitada lida = lerDataDigitada(data);
+    if (!lida.valida())
     {
-        UserMessage(data + " não é uma data válida", "Atenção");
+        UserMessage(lida.texto + " não é uma data válida", "Atenção");
         return false;
     }
-    if (DateOf(valor) > DateOf(getDataHoraServidor()))
+    if (lida.data > DateOf(getDataHoraServidor()))
     {
         UserMessage(campo + " não pode ser maior que a data atual", "Atenção");
         return false;

@@ -103,10 +103,10 @@ void TWebHomeGestor::IWAppFormCreate()
     TWebModeloHomeGestor::IWAppFormCreate();
     tiposPessoa = std::make_unique<TStrings>();
     putTipo_PessoaGPE(*tiposPessoa);
-    lnkImgCoverGestor->ImageOptions.URL = URL_BASE() + "/files/kv9/img/superbox/s2.jpg";
-    lnkImgCoverGestor->ImageOptions.AltText = "cover image";
+    lnkImgCoverGestor->ImageOptions.URL = URL_BASE() + "/files/kv9/img/superbox/s1.png";
+    lnkImgCoverGestor->ImageOptions.AltText = "Capa do perfil";
     lnkImgCoverGestor->ImageOptions.ImageClass = "hidden-xs img-responsive profile-header-img";
-    imgGestor->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    imgGestor->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
     addCssExtraHeader(this, "colaboradorHome.css");
     addCssExtraHeader(this, "gestorHome.css");
     disableTitle();

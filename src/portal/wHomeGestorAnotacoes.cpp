@@ -2,6 +2,7 @@
 
 #include "ApiUtil.h"
 #include "CustomQuery.h"
+#include "DataDigitada.h"
 #include "DateTime.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
@@ -171,7 +172,7 @@ void TWebHomeGestorAnotacoes::IWAppFormCreate()
     carregarUltimasAnotacoes();
     addCssExtraHeader(this, "user-profile-header.css");
     addCssExtraHeader(this, "gestorEquipeAnotacoes.css");
-    imgProfile->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    imgProfile->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
 }
 
 void TWebHomeGestorAnotacoes::IWAppFormRender()
@@ -480,7 +481,7 @@ void TWebHomeGestorAnotacoes::lnkGridEditar(TIWControl* sender)
 
 void TWebHomeGestorAnotacoes::clickAdicionar()
 {
-    if (Trim(txtDataAnotacao->Text).empty())
+    if (lerDataDigitada(txtDataAnotacao->Text).estado == TEstadoDataDigitada::Vazia)
     {
         UserMessage("Data da anotação não informada", "Atenção");
         return;
@@ -521,8 +522,11 @@ bool TWebHomeGestorAnotacoes::adicionarEditarAnotacao(const std::string& idPesso
     const int64_t id = StrToIntDef(idAnotacao, 0);
     if (!idAnotacao.empty() && !anotacaoPropria(id))
         return false;
+    const TDataDigitada lida = lerDataDigitada(txtDataAnotacao->Text);
+    if (!lida.valida())
+        return false;
+    const TDateTime data = lida.data;
     const std::string tipo = rabTipoRepreensao->Checked ? "R" : rabTipoComentario->Checked ? "C" : "E";
-    const TDateTime data = StrToDate(Trim(txtDataAnotacao->Text));
     const TDateTime hoje = DateOf(getDataHoraServidor());
     if (idAnotacao.empty())
         SQL("insert into pessoas_anotacoes (idPessoaAnotacao, idPessoaResponsavel, dataAnotacao, descricao, "

@@ -219,7 +219,7 @@ void TWebHomeGestorPerfilEquipeDetalhe::IWAppFormCreate()
     TWebModeloHomeGestor::IWAppFormCreate();
     addCssExtraHeader(this, "user-profile-header.css");
     addCssExtraHeader(this, "gestorEquipeDetalhes.css");
-    imgColaborador->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    imgColaborador->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
 }
 
 void TWebHomeGestorPerfilEquipeDetalhe::lnkVoltarClick()

@@ -12,6 +12,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWListboxRH.h"
+#include "IWMessage.h"
 #include "IWModalRH.h"
 #include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
@@ -114,10 +115,11 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
     lblCompetencia = Create<TIWLabelRH>("lblCompetencia");
     lblUsuarioApelido = Create<TIWLabelRH>("lblUsuarioApelido");
     lnkLogOut = Create<TIWLinkRH>("lnkLogOut");
-    lnkLogOut->Caption = "Logout";
+    lnkLogOut->Caption = "Sair";
     lnkLogOut->ConfirmationText = "Deseja realmente sair?";
     lnkLogOut->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
-        tag.AddStringParam("title", "Logout");
+        tag.AddStringParam("title", "Sair");
+        tag.AddStringParam("aria-label", "Sair");
         tag.ClearContents();
         tag.AddTag("i").AddStringParam("class", "fa fa-sign-out");
     };
@@ -131,7 +133,7 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
     lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
     lnkImgLogoFooter = Create<TIWImage>("lnkImgLogoFooter");
     lnkImgLogoFooter->Css = "img-responsive";
-    lnkImgLogoFooter->AltText = "Portal KV9";
+    lnkImgLogoFooter->AltText = "Portal Quorinax";
     // The master templates place these; the page's own content never writes them a second time.
     for (TIWControl* c :
          std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut,
@@ -230,6 +232,10 @@ void TWebModelo::IWAppFormRender()
     TUserSession* s = sessao();
     const TWebUser* usuario = s && s->getMaxLevelUser() > aAnonimo ? s->getAtualUser() : nullptr;
     lblVersao->Caption = "Versão " + getApplicationVersion();
+    // With the company's logo in the header, the portal's moves to the footer; every answer to an event renders the
+    // footer hidden again, so every render shows it.
+    if (lnkImgLogoBar->DataSource)
+        AddToInitProc("fieldsetControl('logo-footer');");
     if (usuario)
     {
         lblUsuarioApelido->Caption = PrimeiraLetraMaiscula(
@@ -330,7 +336,7 @@ void TWebModelo::efetuarLogOut()
 void TWebModelo::carregarLogomarca()
 {
     lnkImgLogoBar->BlankImageURL = URL_BASE() + "/files/img/logo.png";
-    lnkImgLogoBar->AltText = "Portal KV9";
+    lnkImgLogoBar->AltText = "Portal Quorinax";
     lnkImgLogoBar->Css = "img-responsive";
     lnkImgLogoBar->Enabled = false;
     lnkImgLogoBar->DataSource = nullptr;
@@ -350,7 +356,6 @@ void TWebModelo::carregarLogomarca()
     {
         lnkImgLogoBar->DataSource = dsFoto.get();
         lnkImgLogoBar->DataField = "logomarca";
-        AddToInitProc("fieldsetControl('logo-footer');");
     }
 }
 
@@ -360,7 +365,7 @@ TWebModeloLogado::TWebModeloLogado(TIWApplication& app) : TWebModelo(app)
 {
     imgFotoUsuario = Create<TIWDBImageRH>("imgFotoUsuario");
     imgFotoUsuario->Css = "online sidebar-profile-pic";
-    imgFotoUsuario->AltText = "me";
+    imgFotoUsuario->AltText = "Foto do usuário";
     auto perfil = [this](const std::string& nome, const std::string& texto) {
         auto* link = Create<TIWLinkRH>(nome);
         link->Caption = texto;
@@ -579,14 +584,14 @@ TwebModeloSemMenu::TwebModeloSemMenu(TIWApplication& app) : TWebModelo(app)
 void TwebModeloSemMenu::IWAppFormCreate()
 {
     TWebModelo::IWAppFormCreate();
+    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
     addCssExtraHeader(this, "webPortalLoggedIn.css");
     addCssExtraHeader(this, "default-no-menu.css");
 }
 
 void UserMessage(const std::string& mensagem, const std::string& titulo, int flags)
 {
-    (void)titulo;
     (void)flags;
     if (TIWApplication* app = WebApplication())
-        app->ShowMessage(mensagem);
+        app->AddToInitProc(MessageScript(mensagem, titulo));
 }

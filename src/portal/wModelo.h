@@ -213,6 +213,6 @@ public:
     void IWAppFormCreate() override;
 };
 
-// Shows the message in a browser alert on the page sent next; the title and flags of a desktop message box are not
-// shown.
+// Shows the message under its title in the portal's message dialog on the page sent next ("Atenção" without a
+// title); the flags of a desktop message box (its icon) are not used.
 void UserMessage(const std::string& mensagem, const std::string& titulo = {}, int flags = 0);

@@ -112,7 +112,7 @@ const TEntradaMenu kMenu[] = {
      TBadge::nenhum, "Lista de contatos"},
     {TEntradaMenu::tEntrada, "alterar_senha", "TWebAlterarSenhaLogado", "Quorinax", "fa-lock", TBadge::nenhum,
      "Alterar Senha"},
-    {TEntradaMenu::tLogout, "logOut_Colaborador", "", "Quorinax", "fa-sign-out", TBadge::nenhum, "Efetuar Logout"},
+    {TEntradaMenu::tLogout, "logOut_Colaborador", "", "Quorinax", "fa-sign-out", TBadge::nenhum, "Sair"},
 };
 
 const char* corBadge(TBadge b)

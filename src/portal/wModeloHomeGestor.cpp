@@ -10,6 +10,7 @@
 #include "Texto.h"
 #include "uMenu.h"
 #include "wAcessoWeb.h"
+#include "wConstantes.h"
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
@@ -188,6 +189,7 @@ void TWebModeloHomeGestor::IWAppFormCreate()
     DataSource1->DataSet = qryGestor.get();
     imgFotoUsuario->DataSource = DataSource1.get();
     imgFotoUsuario->DataField = "foto";
+    imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
     CarregarEquipes();
     CarregarColaboradores();
 }
@@ -291,6 +293,6 @@ void TWebModeloHomeGestor::setMenu()
             e.grupo, avaliacao ? avaliacoes : 0, avaliacao ? "green" : "");
     }
     fMenuPortal->addParent("Quorinax", "fa-desktop");
-    fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Efetuar Logout", "fa-sign-out", "Quorinax");
+    fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Sair", "fa-sign-out", "Quorinax");
     fMenuPortal->montarMenu();
 }

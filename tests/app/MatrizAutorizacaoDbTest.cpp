@@ -478,8 +478,8 @@ TEST_F(MatrizAutorizacaoDb, TheRepositoryAddressShowsEveryOtherSessionItsLoginOn
         b.get(kCaminhoRepositorio);
         const std::string pagina = b.get();
         EXPECT_NE(pagina.find("TXTUSUARIO"), std::string::npos);
-        EXPECT_EQ(pagina.find("Plataforma KV9 - Repositório de relatórios"), std::string::npos);
-        EXPECT_EQ(b.evento("LNKNOVAPASTA").body.find("Plataforma KV9"), std::string::npos);
+        EXPECT_EQ(pagina.find("Quorinax - Repositório de relatórios"), std::string::npos);
+        EXPECT_EQ(b.evento("LNKNOVAPASTA").body.find("Quorinax - Repositório de relatórios"), std::string::npos);
     }
     EXPECT_EQ(conexao->executar("select count(*) from grupos_relatorios where nome = 'Nova Pasta'").valor(0, 0),
               std::string("0"));

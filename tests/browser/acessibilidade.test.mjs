@@ -64,7 +64,6 @@ describe('acessibilidade das páginas', () => {
         test(`as páginas do menu de ${perfil} em ${atalho}`, async () => {
             const context = await ambiente.navegador.browser.newContext();
             const page = await context.newPage();
-            page.on('dialog', (d) => d.accept());
             await entrarColaborador(page, ambiente.servidor.url, ambiente.logins.find((l) => l.perfil === perfil));
             assert.deepEqual(await conferirArea(page, atalho), {});
             await context.close();

@@ -6,6 +6,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, entrarComPerfil, novaNavegacao } from './support/sessao.mjs';
+import { proximaMensagem } from './support/vigia.mjs';
 
 // The page classes of the employee and manager areas, by name.
 const AREA_RESTRITA =
@@ -54,7 +55,7 @@ describe('o candidato na matriz de autorização', () => {
         await page.locator('#TXTCPFCANDIDATO').fill(ambiente.login('Candidato').login);
         await page.locator('#TXTSENHACANDIDATO').fill(senha);
         // A refused login answers with its alert; the right one with none.
-        const alerta = senha === ambiente.login('Candidato').senha ? null : page.waitForEvent('dialog');
+        const alerta = senha === ambiente.login('Candidato').senha ? null : proximaMensagem(page);
         await aguardarResposta(page, () => page.locator('#LNKLOGINCANDIDATO').click());
         if (alerta) await alerta;
         return navegacao;

@@ -4,14 +4,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { abrirPagina, servidorDoArquivo } from './support/servidor.mjs';
+import { proximaMensagem } from './support/vigia.mjs';
 
 const ambiente = servidorDoArquivo('TWebTesteBaseInicio');
 
 const novaPagina = (opcoes = {}) => abrirPagina(ambiente.navegador, ambiente.servidor.url, opcoes);
 
 const texto = (page, id) => page.locator('#' + id).innerText();
-const alerta = (page) =>
-    new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+const alerta = (page) => proximaMensagem(page);
 
 test('sem login o cabeçalho mostra "Visitante" duas vezes', { timeout: 60000 }, async () => {
     const { page, fechar } = await novaPagina();

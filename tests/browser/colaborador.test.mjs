@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, entrarComPerfil } from './support/sessao.mjs';
+import { proximaMensagem } from './support/vigia.mjs';
 
 const PERFIL = 'Colaborador (equipe Produção)';
 
@@ -81,7 +82,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await page.locator('#CMBCOMPETENCIACOLAB').waitFor();
             assert.match(await page.locator('#DBGBENCOLABORADOR').innerText(), /Vale-alimentação/);
             // The latest month is still open and has no movement: the message, and the page stays.
-            const mensagem = page.waitForEvent('dialog');
+            const mensagem = proximaMensagem(page);
             await aguardarResposta(page, () => page.locator('#LNKVERMOVIMENTACAO').click());
             await mensagem;
             assert.deepEqual(alertas, ['Não houve movimentação nesta competência']);
@@ -185,7 +186,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
                     const original = await page.locator(campo).inputValue();
                     await page.locator(campo).fill(valor);
                     alertas.length = 0;
-                    const mensagem = page.waitForEvent('dialog');
+                    const mensagem = proximaMensagem(page);
                     await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
                     await mensagem;
                     assert.deepEqual(alertas, [motivo], valor);

@@ -102,10 +102,7 @@ test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum
         // The pop-up's button shows on small screens only.
         const { page, fechar } = await novaPagina({ viewport: { width: 600, height: 900 } });
         let alertas = 0;
-        page.on('dialog', async (d) => {
-            alertas++;
-            await d.dismiss();
-        });
+        page.on('dialog', () => alertas++);
         await page.hover('#G0c1r2 a[rel=tooltip]');
         const dica = page.locator('.tooltip-inner');
         await dica.waitFor();

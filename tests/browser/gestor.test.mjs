@@ -3,8 +3,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos,
+    criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from './support/servidor.mjs';
+import { mensagensDoContexto, proximaMensagem } from './support/vigia.mjs';
 
 describe('páginas do gestor na empresa de demonstração', () => {
     let empresa;
@@ -30,7 +31,6 @@ describe('páginas do gestor na empresa de demonstração', () => {
         const page = await context.newPage();
         const erros = [];
         page.on('pageerror', (e) => erros.push(e.message));
-        page.on('dialog', (d) => d.accept());
         // As a manager logs in: the employee login page, then the employee page's "Gestor" entry.
         await entrarColaborador(page, servidor.url, loginDoPerfil(loginsImpressos(empresa), 'Gestor (2 equipes)'));
         await page.locator('#LNKGESTOR').click();
@@ -52,6 +52,8 @@ describe('páginas do gestor na empresa de demonstração', () => {
             assert.equal(await page.locator('#DBGEQUIPE .list-item-main-e').count(), 10);
             await page.locator('#LNKMOSTRARMAIS').click();
             await page.waitForFunction(() => document.querySelector('#LBLCOUNTEQUIPE')?.innerText === '20 de 25');
+            // The company has its logo in the header, so the portal's stays in the footer after an event too.
+            assert.ok(await page.locator('#logo-footer img').isVisible());
             await page.locator('#LNKMOSTRARMAIS').click();
             await page.waitForFunction(() => document.querySelector('#LBLCOUNTEQUIPE')?.innerText === '25 de 25');
             assert.equal(await page.locator('#LNKMOSTRARMAIS').count(), 0);
@@ -88,8 +90,8 @@ describe('páginas do gestor na empresa de demonstração', () => {
         await fechar();
     });
 
-    test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {
-        const { page, fechar } = await entrar();
+    // The notes page with the first member chosen and the dialog of a new note open.
+    async function novaAnotacao(page) {
         await page.locator('#LNKMENUGESTORANOTACOES').click();
         await page.locator('#CMBPESSOAS').waitFor({ state: 'attached' });
         const valor = await page.locator('#CMBPESSOAS option').nth(1).getAttribute('value');
@@ -97,6 +99,11 @@ describe('páginas do gestor na empresa de demonstração', () => {
         await page.locator('#anotacoesColaborador').waitFor();
         await page.locator('#LNKADICIONARANOTACAO').click();
         await page.locator('#REGIONANOTACOES').waitFor();
+    }
+
+    test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await novaAnotacao(page);
         await page.locator('#TXTDESCRICAO').fill('Organizou o estoque do setor.');
         await page.locator('#BTNREGIONANOTACOES0').click();
         const nota = page.locator('#DBGANOTACOES a', { hasText: 'Organizou o estoque do setor.' });
@@ -112,4 +119,30 @@ describe('páginas do gestor na empresa de demonstração', () => {
         await page.waitForFunction(() => !document.body.innerText.includes('Organizou o estoque e a doca.'));
         await fechar();
     });
+
+    test('uma data de anotação que não existe é recusada como foi digitada, e nada é gravado', { timeout: 90000 },
+        async () => {
+            const { page, fechar } = await entrar();
+            await novaAnotacao(page);
+            const notas = () => sqlDaEmpresa(empresa, 'select count(*) from pessoas_anotacoes');
+            const antes = notas();
+            const mensagens = mensagensDoContexto(page.context()).completas;
+            // Typed key by key through the field's mask and its date picker, as a user types.
+            for (const [digitado, lido] of [['31/02/2026', '31/02/2026'], ['99/99/9999', '99/99/9999'],
+                ['1/1/26', null]]) {
+                const data = page.locator('#TXTDATAANOTACAO');
+                await data.fill('');
+                await data.pressSequentially(digitado);
+                const mostrado = lido ?? (await data.inputValue()).replaceAll('_', '');
+                await page.locator('#TXTDESCRICAO').fill('Data digitada ' + digitado);
+                const mensagem = proximaMensagem(page);
+                await page.locator('#BTNREGIONANOTACOES0').click();
+                assert.equal(await mensagem, mostrado + ' não é uma data válida', digitado);
+                assert.equal(mensagens.at(-1).titulo, 'Atenção');
+                await page.locator('#REGIONANOTACOES').waitFor();
+                assert.equal((await data.inputValue()).replaceAll('_', ''), mostrado, digitado);
+                assert.equal(notas(), antes, digitado);
+            }
+            await fechar();
+        });
 });

@@ -3,6 +3,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
+import { aguardarMensagens, mensagensDoContexto } from './support/vigia.mjs';
 
 describe('login na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -31,11 +32,7 @@ describe('login na empresa de demonstração', () => {
     test('uma senha errada não entra', { timeout: 60000 }, async () => {
         const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
-        const alertas = [];
-        page.on('dialog', async (d) => {
-            alertas.push(d.message());
-            await d.accept();
-        });
+        const alertas = mensagensDoContexto(context).textos;
         const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
         await page.goto(ambiente.servidor.url + '/');
         await page.getByText('Portal do Colaborador').click();
@@ -43,7 +40,7 @@ describe('login na empresa de demonstração', () => {
         await page.getByPlaceholder('Digite sua senha').fill(l.senha + 'x');
         await page.getByText('Login', { exact: true }).click();
         await page.waitForFunction(() => document.querySelector('#TXTSENHACOLABORADOR'));
-        await page.waitForTimeout(300);
+        await aguardarMensagens(page);
         assert.deepEqual(alertas, ['Usuário/senha não foram encontrados']);
         assert.match(await saudacao(page), /Visitante/);
         await context.close();
@@ -73,14 +70,10 @@ describe('login na empresa de demonstração', () => {
         const page = await context.newPage();
         await entrar(page, ambiente.logins.find((x) => x.perfil !== 'Candidato'));
         await saudacao(page);
-        const perguntas = [];
-        page.on('dialog', async (d) => {
-            perguntas.push(d.message());
-            await d.accept();
-        });
-        await page.locator('a[title="Logout"]').click();
+        const perguntas = mensagensDoContexto(context).completas;
+        await page.locator('a[title="Sair"]').click();
         await page.getByText('Portal do Colaborador').waitFor();
-        assert.deepEqual(perguntas, ['Deseja realmente sair?']);
+        assert.deepEqual(perguntas, [{ titulo: 'Confirmação', texto: 'Deseja realmente sair?', botoes: ['Sim', 'Não'] }]);
         assert.match(await saudacao(page), /Visitante/);
         await context.close();
     });

@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { permitir, proximaMensagem } from './support/vigia.mjs';
 
 const TIMEOUT_MS = 5000;
 let servidor;
@@ -22,8 +23,8 @@ after(async () => {
     await servidor?.parar();
 });
 
-async function novaPagina() {
-    const context = await navegador.browser.newContext();
+async function novaPagina(opcoes = {}) {
+    const context = await navegador.browser.newContext(opcoes);
     const page = await context.newPage();
     await page.goto(servidor.url + '/');
     return { context, page };
@@ -58,11 +59,54 @@ test('a troca no combo envia o valor escolhido', { timeout: 60000 }, async () =>
 
 test('UserMessage mostra um alerta com o texto', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
-    const alerta = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+    const alerta = proximaMensagem(page);
     await page.click('#LNKAVISO');
     assert.equal(await alerta, 'Aviso de <teste>');
     await context.close();
 });
+
+// The element that has the focus, by id, or the text of the button that has it.
+const foco = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+
+test('alertas e confirmações são o diálogo do portal, com o foco preso nele e devolvido ao fechar',
+    { timeout: 60000 }, async () => {
+        const { context, page } = await novaPagina({ qxResponderMensagens: false });
+        const dialogo = page.locator('#qx-mensagem');
+
+        // An alert: titled, its text as text, the focus on "OK" and kept inside; back on the link once closed.
+        await page.focus('#LNKAVISO');
+        await page.keyboard.press('Enter');
+        await dialogo.waitFor();
+        assert.equal((await dialogo.locator('.modal-title').innerText()).trim(), 'Atenção');
+        assert.equal(await dialogo.locator('.qx-mensagem-texto').innerText(), 'Aviso de <teste>');
+        assert.equal(await dialogo.getAttribute('aria-labelledby'), 'qx-mensagem-titulo');
+        assert.equal(await foco(page), 'OK');
+        for (const tecla of ['Tab', 'Shift+Tab', 'Tab']) {
+            await page.keyboard.press(tecla);
+            assert.equal(await foco(page), 'OK', tecla);
+        }
+        await page.keyboard.press('Enter');
+        await dialogo.waitFor({ state: 'detached' });
+        assert.equal(await foco(page), 'LNKAVISO');
+
+        // A confirmation asks with "Sim" and "Não": "Não" sends nothing, "Sim" sends the event.
+        await page.click('#LNKCONFIRMAR');
+        await dialogo.waitFor();
+        assert.equal(await dialogo.locator('.qx-mensagem-texto').innerText(), 'Deseja realmente continuar?');
+        assert.deepEqual(await dialogo.locator('.modal-footer button').allInnerTexts(), ['Sim', 'Não']);
+        await page.keyboard.press('Tab');
+        assert.equal(await foco(page), 'Não');
+        await page.keyboard.press('Tab');
+        assert.equal(await foco(page), 'Sim');
+        await dialogo.getByText('Não', { exact: true }).click();
+        await dialogo.waitFor({ state: 'detached' });
+        assert.equal(await foco(page), 'LNKCONFIRMAR');
+        assert.equal(await page.locator('#LBLTEXTO').innerText(), 'Nada ainda');
+        await page.click('#LNKCONFIRMAR');
+        await dialogo.getByText('Sim', { exact: true }).click();
+        await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText === 'Confirmado');
+        await context.close();
+    });
 
 test('o indicador de carregamento aparece enquanto o evento está a caminho', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
@@ -89,6 +133,7 @@ test('uma segunda página criada libera a primeira e "Voltar" retorna', { timeou
 
 test('um POST forjado sem o código do formulário é recusado', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
+    permitir(context, { console: [/status of 403/] });
     const status = await page.evaluate(async () => {
         const dados = new FormData();
         dados.set('qx_control', 'LNKCLICAR');
@@ -114,7 +159,7 @@ test('um envio de 16 MiB é aceito e um byte a mais é recusado', { timeout: 600
     await page.waitForFunction((t) => document.getElementById('LBLTEXTO').innerText === t, `Recebido: ${limite} bytes`);
 
     await page.setInputFiles('#ARQUIVO', join(pasta, 'b.bin'));
-    const alerta = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+    const alerta = proximaMensagem(page);
     await page.click('#LNKENVIAR');
     assert.match(await alerta, /excede o tamanho máximo permitido de 16 MB/);
     assert.equal(await texto(page, 'LBLTEXTO'), `Recebido: ${limite} bytes`);
@@ -124,6 +169,7 @@ test('um envio de 16 MiB é aceito e um byte a mais é recusado', { timeout: 600
 
 test('um arquivo de uso único é servido uma vez', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
+    permitir(context, { console: [/status of 404 .*\/qx\/cache\//] });
     await page.click('#LNKARQUIVOUNICO');
     await page.waitForFunction(() => document.getElementById('LBLURL').innerText.startsWith('/qx/cache/'));
     const url = await texto(page, 'LBLURL');

@@ -18,6 +18,7 @@ import {
     loginsImpressos,
 } from './support/servidor.mjs';
 import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import { mensagensDoContexto } from './support/vigia.mjs';
 
 // The shipped payslip's title and the one the installation's copy prints in its place.
 const TITULO_SISTEMA = 'Recibo de Pagamento de Salário';
@@ -74,12 +75,8 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             const context = await navegador.browser.newContext({ acceptDownloads: true });
             const page = await context.newPage();
             const erros = [];
-            const alertas = [];
+            const alertas = mensagensDoContexto(context).textos;
             page.on('pageerror', (e) => erros.push(e.message));
-            page.on('dialog', async (d) => {
-                alertas.push(d.message());
-                await d.accept();
-            });
             // The alerts an action shows, once the first has come (or after five seconds without one).
             const alerta = async (acao) => {
                 const antes = alertas.length;
@@ -97,7 +94,7 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             await page.locator('#TXTUSUARIO').fill('admin');
             await page.locator('#TXTSENHA').fill(senhaAdmin);
             await page.locator('#TXTSENHA').press('Enter');
-            await page.getByText('Plataforma KV9 - Repositório de relatórios').waitFor();
+            await page.getByText('Quorinax - Repositório de relatórios').waitFor();
 
             // The shipped payslip template, downloaded from the system folder.
             await abrirPasta(page, 'Portal');
@@ -159,8 +156,17 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             await page.getByText('Excluir', { exact: true }).click();
             const caixa = page.locator('#REGIONPERGUNTA');
             await caixa.getByText("Você tem certeza que deseja enviar ' Holerite nosso ' para a Lixeira ?").waitFor();
+            // A titled dialog that screen readers read while it is shown, with the focus inside it; the focus goes
+            // back to "Excluir" once it is answered.
+            assert.equal(await caixa.getAttribute('aria-hidden'), null);
+            const titulo = await caixa.getAttribute('aria-labelledby');
+            assert.ok((await page.locator('#' + titulo).innerText()).trim().length > 0);
+            await page.waitForFunction(() => document.getElementById('REGIONPERGUNTA').contains(document.activeElement));
+            await page.keyboard.press('Shift+Tab');
+            assert.ok(await page.evaluate(() => document.getElementById('REGIONPERGUNTA').contains(document.activeElement)));
             await caixa.getByText('Sim', { exact: true }).click();
             await linha(page, 'Holerite nosso').waitFor({ state: 'detached' });
+            await page.waitForFunction(() => document.activeElement?.id === 'LNKEXCLUIR');
             await abrirPasta(page, 'Lixeira');
             await marcar(page, 'Holerite nosso');
             await escolher(page, '#CMBDESTINO', 'Cópias');
@@ -188,11 +194,7 @@ describe('repositório de relatórios na empresa de demonstração', () => {
         const colaboradora = loginsImpressos(empresa).find((l) => l.perfil === 'Colaborador (equipe Produção)');
         assert.ok(colaboradora);
         const { page, fechar } = await abrirPagina(navegador, servidor.url);
-        const alertas = [];
-        page.on('dialog', async (d) => {
-            alertas.push(d.message());
-            await d.accept();
-        });
+        const alertas = mensagensDoContexto(page.context()).textos;
         await entrarColaborador(page, servidor.url, colaboradora);
         await page.locator('#LNKMENURELRECIBOPAGAMENTO').click();
         await page.locator('#DBGRECIBOSATUAIS').waitFor();

@@ -185,12 +185,12 @@ TEST_F(RepositorioPaginaDb, OnlyASuiteUserWithTheRightLogsInAndLosingTheRightEnd
     evento(b, "LNKENTRAR", {{"TXTUSUARIO", " ana "}, {"TXTSENHA", "s3nh@-Çerta"}});
     EXPECT_NE(b.cookie, anterior) << "a login gets a new session id";
     const std::string pagina = b.get();
-    EXPECT_NE(pagina.find("Plataforma KV9 - Repositório de relatórios"), std::string::npos);
+    EXPECT_NE(pagina.find("Quorinax - Repositório de relatórios"), std::string::npos);
     EXPECT_NE(pagina.find(" Conteúdo de Todos"), std::string::npos);
     // The old id opens nothing of it.
     NavegadorSessao antiga;
     antiga.cookie = anterior;
-    EXPECT_EQ(antiga.get().find("Plataforma KV9"), std::string::npos);
+    EXPECT_EQ(antiga.get().find("Quorinax - Repositório de relatórios"), std::string::npos);
 
     // A right taken away stops the next change and the address asks for the login again.
     conexao->Execute("delete from grupos_acessos where rotina = 'repositorio_relatorios'");

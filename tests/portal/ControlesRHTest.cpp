@@ -438,11 +438,12 @@ TEST_F(ControlesRHTest, Modal)
     modal->addButton("Excluir", "btn btn-danger", {}, false);
     EXPECT_EQ(render(*modal),
               "<div id=\"RGNDETALHE\" class=\"modal fade\" tabindex=\"-1\" role=\"dialog\" "
-              "aria-labelledby=\"modalLabel\" aria-hidden=\"true\" data-backdrop=\"static\" data-keyboard=\"false\">"
+              "aria-labelledby=\"RGNDETALHETITULO\" data-backdrop=\"static\" data-keyboard=\"false\">"
               "<div class=\"modal-dialog\"><div class=\"modal-content\"><div class=\"modal-header info-header\">"
               "<a href=\"javascript:void(0);\" id=\"BTNRGNDETALHECLOSE\" class=\"close\" data-dismiss=\"modal\" "
-              "aria-label=\"Close\" onclick=\"BTNRGNDETALHECLOSE_onclick();\"><span aria-hidden=\"true\">&times;"
-              "</span></a><h2 class=\"modal-title\"><span class=\"widget-icon widget-icon-avisos\"><i class=\"fa "
+              "aria-label=\"Fechar\" onclick=\"BTNRGNDETALHECLOSE_onclick();\"><span aria-hidden=\"true\">&times;"
+              "</span></a><h2 class=\"modal-title\" id=\"RGNDETALHETITULO\"><span class=\"widget-icon "
+              "widget-icon-avisos\"><i class=\"fa "
               "fa-bell\"></i></span>" +
                   kMalEscapado +
                   "</h2></div><div class=\"margin-top-10 no-space-underneath row\"><div style=\"padding:0px 20px 0px "

@@ -8,6 +8,7 @@
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
+#include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "wFuncoesWeb.h"
@@ -38,6 +39,9 @@ TEST(FuncoesWeb, ValidaDataEditAgainstTheServersToday)
     const Caso casos[] = {
         {"31/02/2020", false, "31/02/2020 não é uma data válida"},
         {"1/1/2020", false, "1/1/2020 não é uma data válida"},
+        {"1/1/24", false, "1/1/24 não é uma data válida"},
+        {"99/99/9999", false, "99/99/9999 não é uma data válida"},
+        {"31/12/9999", false, "Data de admissão não pode ser maior que a data atual"},
         {"31/12/1899", false, "31/12/1899 não é uma data válida"},
         {"abc", false, "abc não é uma data válida"},
         {"16/06/2024", false, "Data de admissão não pode ser maior que a data atual"},
@@ -52,7 +56,7 @@ TEST(FuncoesWeb, ValidaDataEditAgainstTheServersToday)
         if (c.valida)
             EXPECT_TRUE(alertas.empty());
         else
-            EXPECT_EQ(alertas, std::vector<std::string>{"alert(" + JavaScriptString(c.alerta) + ");"});
+            EXPECT_EQ(alertas, std::vector<std::string>{MessageScript(c.alerta, "Atenção")});
     }
 }
 

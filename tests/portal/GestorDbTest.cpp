@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
+#include "IWMessage.h"
 #include "IWServer.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -360,6 +361,38 @@ TEST_F(AnotacoesDb, ANoteIsAddedEditedAndDeletedWithItsChecks)
     pagina = evento(cookie, m[1].str(), "click", {}, pagina).body;
     EXPECT_EQ(pagina.find("revista"), std::string::npos);
     EXPECT_NE(pagina.find(">Nota dela<"), std::string::npos);
+}
+
+TEST_F(AnotacoesDb, ADateThatIsNotOneIsRefusedKeptAsTypedAndNothingIsSaved)
+{
+    std::string pagina;
+    const std::string cookie = comBruno(pagina);
+    pagina = evento(cookie, "LNKADICIONARANOTACAO", "click", {}, pagina).body;
+    const auto notas = [this] { return conexao->executar("select count(*) from pessoas_anotacoes").valor(0, 0); };
+    const std::string antes = notas();
+    struct Caso
+    {
+        std::string digitado;
+        std::string alerta;
+    };
+    const Caso casos[] = {
+        {"31/02/2026", "31/02/2026 não é uma data válida"}, {"1/1/26", "1/1/26 não é uma data válida"},
+        {"01/01/26", "01/01/26 não é uma data válida"},     {"99/99/9999", "99/99/9999 não é uma data válida"},
+        {"ab/cd/efgh", "ab/cd/efgh não é uma data válida"}, {"31/12/1899", "31/12/1899 não é uma data válida"},
+        {"1_/1_/26__", "1/1/26 não é uma data válida"},     {"__/__/____", "Data da anotação não informada"},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.digitado);
+        pagina = evento(cookie, "BTNREGIONANOTACOES0", "click",
+                        {{"TXTDATAANOTACAO", c.digitado}, {"TXTDESCRICAO", "nota"}}, pagina)
+                     .body;
+        EXPECT_NE(pagina.find(MessageScript(c.alerta, "Atenção")), std::string::npos) << pagina;
+        // The dialog stays open with what was typed, and nothing was written.
+        EXPECT_NE(pagina.find("$(\"#REGIONANOTACOES\").modal(\"show\")"), std::string::npos);
+        EXPECT_NE(pagina.find("value=\"" + c.digitado + "\""), std::string::npos);
+        EXPECT_EQ(notas(), antes);
+    }
 }
 
 TEST_F(AnotacoesDb, TheChosenMemberFollowsTheManagerOnlyWhileHeIsInHisTeams)

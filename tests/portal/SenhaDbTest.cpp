@@ -107,7 +107,7 @@ protected:
     }
 
     bool mostra(const std::string& texto) const { return navegador.ultima.body.find(texto) != std::string::npos; }
-    bool alerta(const std::string& texto) const { return mostra("alert(" + JavaScriptString(texto) + ")"); }
+    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
 
     SmtpSink sink;
     NavegadorTeste navegador;
@@ -205,7 +205,7 @@ TEST_F(SenhaDb, ALoggedInEmployeeChangesHerOwnPasswordFromTheEmployeeArea)
     navegador.evento("LNKSALVAR", {{"TXTSENHA", "semnumero!"}, {"TXTCONFIRMARSENHA", "semnumero!"}});
     std::string semNumero = JavaScriptString("A senha deve conter um mínimo de 1 número(s) e 1 caracter(es) do tipo ");
     semNumero.pop_back(); // the set of special characters follows
-    EXPECT_TRUE(mostra("alert(" + semNumero)) << navegador.ultima.body;
+    EXPECT_TRUE(mostra("qx.mensagem(" + semNumero)) << navegador.ultima.body;
     EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Antiga@123"));
 
     navegador.evento("LNKSALVAR", {{"TXTSENHA", " Nova@1234 "}, {"TXTCONFIRMARSENHA", "Nova@1234"}});

@@ -137,7 +137,7 @@ TEST_F(ServerControllerTest, NoticesReachTheBrowserOfTheRequestThatRaisedThem)
     const std::string b = novaSessao();
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
-    const std::string alerta = "alert(\"Cadastro gravado.\");";
+    const std::string alerta = "qx.mensagem(\"Cadastro gravado.\", \"Atenção\");";
 
     EXPECT_NE(clicar(a, "LNKAVISO").body.find(alerta), std::string::npos);
     EXPECT_EQ(get(b).body.find(alerta), std::string::npos);
@@ -148,8 +148,8 @@ TEST_F(ServerControllerTest, NoticesReachTheBrowserOfTheRequestThatRaisedThem)
     testing::internal::CaptureStderr();
     msgErro("Sem requisição.");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Erro: Sem requisição.\n");
-    EXPECT_EQ(get(a).body.find("alert("), std::string::npos);
-    EXPECT_EQ(get(b).body.find("alert("), std::string::npos);
+    EXPECT_EQ(get(a).body.find("qx.mensagem("), std::string::npos);
+    EXPECT_EQ(get(b).body.find("qx.mensagem("), std::string::npos);
 }
 
 TEST_F(ServerControllerTest, StoppingThePortalStopsTheBatchEmailSender)

@@ -133,7 +133,7 @@ protected:
     }
     static bool alerta(const std::string& pagina, const std::string& mensagem)
     {
-        return pagina.find("alert(" + JavaScriptString(mensagem) + ")") != std::string::npos;
+        return pagina.find("qx.mensagem(" + JavaScriptString(mensagem) + ",") != std::string::npos;
     }
 
     int membro = 0, periodo = 0;
@@ -169,7 +169,7 @@ TEST_F(JustificativaPontoDb, ALaunchWithARemarkRecalculatesTheDayAndShowsItJusti
                      {"TXTQTDHORASREAIS", "08:00"},
                      {"TXTQTDHORASCOEFICIENTE", "08:00"},
                      {"TXTOBSERVACAO", "Atestado de consulta"}});
-    EXPECT_EQ(pagina.find("alert("), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("qx.mensagem("), std::string::npos) << pagina;
     EXPECT_EQ(justificativas(), "08:00/08:00/3/Atestado de consulta");
     EXPECT_EQ(falta(), "-") << "the day is recalculated";
     EXPECT_NE(pagina.find("Justificado"), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(JustificativaPontoDb, OnlyTheManagersOwnJustificationsCanBeEditedOrDelete
                      {"TXTQTDHORASREAIS", "03:00"},
                      {"TXTQTDHORASCOEFICIENTE", "03:00"},
                      {"TXTOBSERVACAO", "Corrigida por mim"}});
-    EXPECT_EQ(pagina.find("alert("), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("qx.mensagem("), std::string::npos) << pagina;
     EXPECT_EQ(justificativas(), "01:00/01:00/" + outro + "/Lançada por outro gestor 03:00/03:00/3/Corrigida por mim");
     EXPECT_EQ(falta(), "04:00");
 
@@ -274,7 +274,7 @@ TEST_F(JustificativaPontoDb, OnlyTheManagersOwnJustificationsCanBeEditedOrDelete
     ASSERT_FALSE(excluirMeu.empty()) << pagina;
     EXPECT_FALSE(excluirMeuDesligado);
     pagina = depoisDe(b, b.evento(excluirMeu, "click", {}, pagina));
-    EXPECT_EQ(pagina.find("alert("), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("qx.mensagem("), std::string::npos) << pagina;
     EXPECT_EQ(justificativas(), "01:00/01:00/" + outro + "/Lançada por outro gestor");
     EXPECT_EQ(falta(), "07:00");
 }

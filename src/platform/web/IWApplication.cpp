@@ -1,5 +1,6 @@
 #include "IWApplication.h"
 
+#include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "uExceptions.h"
@@ -158,9 +159,14 @@ void TIWApplication::FreeAllForms()
     }
 }
 
+std::string MessageScript(std::string_view message, std::string_view title)
+{
+    return "qx.mensagem(" + JavaScriptString(message) + ", " + JavaScriptString(title) + ");";
+}
+
 void TIWApplication::ShowMessage(const std::string& message)
 {
-    fInitProc.push_back("alert(" + JavaScriptString(message) + ");");
+    fInitProc.push_back(MessageScript(message, {}));
 }
 
 std::vector<std::string> TIWApplication::TakeInitProc()

@@ -1,6 +1,7 @@
 #include "IWServer.h"
 
 #include "IWControls.h"
+#include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
@@ -747,7 +748,7 @@ void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, 
         response.status = 200;
         response.contentType = "application/json";
         response.SetHeader("Cache-Control", "no-store");
-        response.body = "{\"script\":" + JavaScriptString("alert(" + JavaScriptString(message) + ");") + "}";
+        response.body = "{\"script\":" + JavaScriptString(MessageScript(message, "Erro")) + "}";
         return;
     }
     // A failure the system did not mean is a server error; the page script swaps in only successful answers, so an

@@ -3,6 +3,7 @@
 #include "ADOConnection.h"
 #include "ApiUtil.h"
 #include "CustomQuery.h"
+#include "DataDigitada.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
@@ -58,6 +59,14 @@ bool compareParidade(int64_t irregularidade, int codigo)
         return false;
     const int64_t bit = int64_t{1} << codigo;
     return irregularidade > 0 && (irregularidade & bit) == bit;
+}
+
+// A date of the period's fields, read as every date field of the portal reads one.
+bool lerData(const TIWEditRH& campo, TDateTime& data)
+{
+    const TDataDigitada lida = lerDataDigitada(campo.Text);
+    data = lida.data;
+    return lida.valida();
 }
 
 } // namespace
@@ -217,8 +226,8 @@ bool TWebHomeGestorConsultaIrregularidades::validar()
 {
     bool valido = true;
     TDateTime inicio, fim;
-    const bool inicioValido = TryStrToDate(Trim(txtDataInicial->Text), inicio);
-    const bool fimValido = TryStrToDate(Trim(txtDataFinal->Text), fim);
+    const bool inicioValido = lerData(*txtDataInicial, inicio);
+    const bool fimValido = lerData(*txtDataFinal, fim);
     if (!inicioValido)
     {
         UserMessage("Data inicial do período inválida", "Atenção");
@@ -266,8 +275,7 @@ void TWebHomeGestorConsultaIrregularidades::lnkProcessarClick()
 void TWebHomeGestorConsultaIrregularidades::processar()
 {
     TDateTime inicio, fim;
-    if (!TryStrToDate(Trim(txtDataInicial->Text), inicio) || !TryStrToDate(Trim(txtDataFinal->Text), fim) ||
-        cmbPessoas->ItemIndex < 0)
+    if (!lerData(*txtDataInicial, inicio) || !lerData(*txtDataFinal, fim) || cmbPessoas->ItemIndex < 0)
         return;
     carregarQuery();
     if (TWebUser* gestor = usuarioGestor())
@@ -298,9 +306,9 @@ void TWebHomeGestorConsultaIrregularidades::carregarQuery()
     for (const std::string& id : ids)
         idsEquipe += (idsEquipe.empty() ? "" : ", ") + id;
     TDateTime inicio, fim;
-    if (!TryStrToDate(Trim(txtDataInicial->Text), inicio))
+    if (!lerData(*txtDataInicial, inicio))
         inicio = TDateTime();
-    if (!TryStrToDate(Trim(txtDataFinal->Text), fim))
+    if (!lerData(*txtDataFinal, fim))
         fim = TDateTime();
     inicioBusca = inicio;
     fimBusca = fim;

@@ -140,7 +140,7 @@ void TWebHomeGestorEspelhoPontoEquipe::IWAppFormCreate()
     }
     lblPeriodoInicio->Caption.clear();
     lblPeriodoFim->Caption.clear();
-    imgPessoa->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    imgPessoa->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
 
     TQueryBuilder config("portal_configuracao");
     config.setFields("idModeloEspelhoPonto, justificarGestor");

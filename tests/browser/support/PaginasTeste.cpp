@@ -80,6 +80,10 @@ public:
         lnkAviso = Create<TIWLink>("lnkAviso");
         lnkAviso->Caption = "Avisar";
         lnkAviso->OnClick = [this](TIWControl*) { Application().ShowMessage("Aviso de <teste>"); };
+        lnkConfirmar = Create<TIWLink>("lnkConfirmar");
+        lnkConfirmar->Caption = "Confirmar";
+        lnkConfirmar->ConfirmationText = "Deseja realmente continuar?";
+        lnkConfirmar->OnClick = [this](TIWControl*) { lblTexto->Caption = "Confirmado"; };
         lnkAbrir = Create<TIWLink>("lnkAbrir");
         lnkAbrir->Caption = "Abrir segunda";
         lnkAbrir->OnClick = [this](TIWControl*) { abrir("TPaginaTesteDois"); };
@@ -112,6 +116,7 @@ public:
     TIWEdit* txtNome;
     TIWComboBox* cmbOpcao;
     TIWLink* lnkAviso;
+    TIWLink* lnkConfirmar;
     TIWLink* lnkAbrir;
     TIWFileUpload* arquivo;
     TIWLink* lnkEnviar;

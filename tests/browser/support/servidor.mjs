@@ -4,6 +4,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before } from 'node:test';
+import { vigiarContexto } from './vigia.mjs';
 
 function programa() {
     const exe = process.env.QX_SERVIDOR_TESTE;
@@ -115,13 +116,14 @@ export async function iniciarNavegador() {
         ],
     });
     // Waits in the tests end on their condition, not on a clock: a busy machine takes its time to load a page, and a
-    // hang is caught by ctest's limit. Every context the tests open starts so.
+    // hang is caught by ctest's limit. Every context the tests open starts so, and is watched (support/vigia.mjs):
+    // the option qxResponderMensagens: false leaves the portal's message dialogs for the test to answer.
     const abrirContexto = browser.newContext.bind(browser);
-    browser.newContext = async (opcoes) => {
+    browser.newContext = async ({ qxResponderMensagens = true, ...opcoes } = {}) => {
         const context = await abrirContexto(opcoes);
         context.setDefaultTimeout(0);
         context.setDefaultNavigationTimeout(0);
-        return context;
+        return vigiarContexto(context, { responder: qxResponderMensagens });
     };
     return {
         browser,

@@ -7,19 +7,17 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { entrarColaborador } from './servidor.mjs';
+import { aguardarMensagens, mensagensDoContexto } from './vigia.mjs';
 
-// A new context of the environment's browser on a new page. Alerts are accepted and kept in `alertas`; `fechar` fails on
-// any script error of the pages and, with `semAlertas`, on any alert (a print that alerts failed, say).
+// A new context of the environment's browser on a new page. The portal's messages are answered and their texts kept
+// in `alertas`; `fechar` fails on any script error of the pages and, with `semAlertas`, on any message (a print that
+// alerts failed, say), besides what the watch of every context refuses (support/vigia.mjs).
 export async function novaNavegacao(ambiente, { semAlertas = false } = {}) {
     const context = await ambiente.navegador.browser.newContext();
     const page = await context.newPage();
     const erros = [];
-    const alertas = [];
+    const alertas = mensagensDoContexto(context).textos;
     page.on('pageerror', (e) => erros.push(e.message));
-    page.on('dialog', async (d) => {
-        alertas.push(d.message());
-        await d.accept();
-    });
     return {
         page,
         context,
@@ -35,12 +33,13 @@ export async function novaNavegacao(ambiente, { semAlertas = false } = {}) {
 
 // Runs the action that sends an event of the page (a click, a choice in a list) and waits until its answer is in
 // place: the page's script shows its busy state from the event's start until the new page and its start-up lines,
-// with their alerts, have run. The alerts were accepted and kept by then.
+// with their messages, have run. The messages were answered and kept by then.
 export async function aguardarResposta(page, acao) {
     const resposta = page.waitForResponse((r) => r.request().method() === 'POST');
     await acao();
     await resposta;
     await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
+    await aguardarMensagens(page);
 }
 
 // novaNavegacao with the printed login of the profile logged in through the employee login page.

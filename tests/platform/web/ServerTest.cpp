@@ -407,9 +407,10 @@ TEST_F(ServerTest, UserMessageGoesToTheNextPageAsAnEscapedAlert)
     start();
     std::string s = get("/").cookie;
     Answer a = event(s, "LNKAVISO");
-    EXPECT_NE(a.response.body.find("alert(\"Olá \\u003c/script\\u003e \\\"mundo\\\"\");"), std::string::npos);
+    EXPECT_NE(a.response.body.find("qx.mensagem(\"Olá \\u003c/script\\u003e \\\"mundo\\\"\", \"\");"),
+              std::string::npos);
     // Shown once.
-    EXPECT_EQ(get("/", s).response.body.find("alert("), std::string::npos);
+    EXPECT_EQ(get("/", s).response.body.find("qx.mensagem("), std::string::npos);
 }
 
 TEST_F(ServerTest, OpeningAnotherPageRedirectsAndFreesThePrevious)
@@ -443,7 +444,7 @@ TEST_F(ServerTest, APageRefusedAtCreationIsNeverMadeAndThePreviousStays)
     gAcesso = TAcessoTeste::Livre;
     // The page shown stays, with the reason as an alert.
     EXPECT_EQ(a.response.status, 200);
-    EXPECT_NE(a.response.body.find("alert(\"Requerido login no módulo [Teste]\");"), std::string::npos);
+    EXPECT_NE(a.response.body.find("qx.mensagem(\"Requerido login no módulo [Teste]\", \"\");"), std::string::npos);
     EXPECT_NE(a.response.body.find(">inicial<"), std::string::npos);
     EXPECT_EQ(TPaginaGuardada::criadas, criadas);
     EXPECT_EQ(gPaginasDestruidas, destruidas);
@@ -467,8 +468,9 @@ TEST_F(ServerTest, EveryEventOfAGuardedPageIsCheckedBeforeItsHandler)
     EXPECT_EQ(negado.response.status, 200);
     EXPECT_NE(negado.response.body.find(">guardada<"), std::string::npos);
     EXPECT_EQ(negado.response.body.find("forjado"), std::string::npos);
-    EXPECT_NE(negado.response.body.find("alert(\"Você não tem permissão para acessar essa funcionalidade\");"),
-              std::string::npos);
+    EXPECT_NE(
+        negado.response.body.find("qx.mensagem(\"Você não tem permissão para acessar essa funcionalidade\", \"\");"),
+        std::string::npos);
 
     // The login gone: the browser is taken to the start page, where the reason is shown.
     gAcesso = TAcessoTeste::SemLogin;
@@ -678,7 +680,8 @@ TEST_F(ServerTest, UploadsUpToTheLimitAreTakenAndLetGoAfterTheirEvent)
 
     Answer big = upload("LNKENVIAR", "ARQUIVO", 1001);
     EXPECT_EQ(big.response.body.find("recebido: 1001"), std::string::npos);
-    EXPECT_NE(big.response.body.find("alert(\"O arquivo enviado excede o tamanho máximo permitido"), std::string::npos);
+    EXPECT_NE(big.response.body.find("qx.mensagem(\"O arquivo enviado excede o tamanho máximo permitido"),
+              std::string::npos);
 
     Answer disabled = upload("LNKENVIARBLOQUEADO", "ARQUIVOBLOQUEADO", 10);
     EXPECT_NE(disabled.response.body.find("bloqueado vazio"), std::string::npos);

@@ -127,8 +127,8 @@ protected:
         gAcao() = [&](TIWApplication& app, TUserSession& s) {
             acao(app, s);
             for (const std::string& linha : app.TakeInitProc())
-                if (linha.rfind("alert(", 0) == 0)
-                    resposta.alertas.push_back(linha);
+                if (linha.rfind("qx.mensagem(", 0) == 0)
+                    resposta.alertas.push_back(linha.substr(0, linha.rfind(", \"")));
             const auto* substituta = dynamic_cast<const TPaginaLoginTeste*>(app.ActiveForm());
             resposta.pagina = substituta         ? substituta->fNome
                               : app.ActiveForm() ? app.ActiveForm()->ClassName()
@@ -143,8 +143,8 @@ protected:
         return resposta;
     }
 
-    // The alert as the browser gets it for a message.
-    static std::string alerta(const std::string& mensagem) { return "alert(" + JavaScriptString(mensagem) + ");"; }
+    // The alert as the browser gets it for a message, without its title.
+    static std::string alerta(const std::string& mensagem) { return "qx.mensagem(" + JavaScriptString(mensagem); }
 
     std::string sessao;
     std::string lembrar;
