@@ -163,8 +163,11 @@ void TWebHomeGestorEmissaoRelacaoSalariosEquipe::lnkImprimirClick()
 
     // Members of the manager's own teams only: the team id is one of his, taken from the list the page built.
     const int32_t equipe = equipeEscolhida();
-    const int64_t gestor = idGestor();
-    TQueryBuilder consulta("equipes_v", "v");
+    TQueryBuilder daEquipe("equipes_v", "ev");
+    TQueryBuilder consulta(&daEquipe, "v");
+    int marcador = selecionarMembrosGestor(daEquipe, consulta, 0, idGestor(), equipe,
+                                           "ev.id, ev.idEquipe, ev.codigo, ev.nome, ev.codHierarquia, ev.codCargo, "
+                                           "ev.codFuncao, ev.dataAdmissao, ev.remuneracao");
     consulta.setFields("v.codigo, v.nome, v.codHierarquia, v.codCargo, v.dataAdmissao, v.remuneracao, e.codigo as "
                        "codDepartamento, e.codigo as departamento, e.nome as nomeDepartamento, c.nome as nomeCargo, "
                        "f.nome as nomeFuncao, h.codigo as codHierarquia, h.nome as nomeHierarquia, h.end_logradouro, "
@@ -174,15 +177,6 @@ void TWebHomeGestorEmissaoRelacaoSalariosEquipe::lnkImprimirClick()
     consulta.addLeftJoin("cargos", "c", "c.codigo = v.codCargo");
     consulta.addLeftJoin("funcoes", "f", "f.codigo = v.codFuncao");
     consulta.addLeftJoin("hierarquias", "h", "h.codigo = v.codHierarquia");
-    consulta.addWhere("v.idGestor = :P0 and v.id <> v.idGestor and v.inativo <> '1' and v.tipoPessoa is not null "
-                      "and v.tipoPessoa <> 'C'");
-    consulta.setParameter(0, Variant(gestor), TFieldType::ftInteger);
-    int marcador = 1;
-    if (equipe > 0)
-    {
-        consulta.addWhere("and e.id = :P1");
-        consulta.setParameter(marcador++, Variant(int64_t{equipe}), TFieldType::ftInteger);
-    }
     // Admitted up to the current payroll competence, or without an admission date.
     // Without any competence on file the month of today stands for it, or nobody with an admission date would be
     // listed.
@@ -192,7 +186,7 @@ void TWebHomeGestorEmissaoRelacaoSalariosEquipe::lnkImprimirClick()
     const int64_t mes = definida ? competencia->getMes() : MonthOf(hoje);
     const int64_t ano = definida ? competencia->getAno() : YearOf(hoje);
     const std::string pMes = ":P" + std::to_string(marcador), pAno = ":P" + std::to_string(marcador + 1);
-    consulta.addWhere("and ( ( v.dataAdmissao is not null and ( ( Month( v.dataAdmissao ) <= " + pMes +
+    consulta.addWhere("( ( v.dataAdmissao is not null and ( ( Month( v.dataAdmissao ) <= " + pMes +
                       " and Year( v.dataAdmissao ) = " + pAno + " ) or ( Year( v.dataAdmissao ) < " + pAno +
                       " ) ) ) or ( v.dataAdmissao is null ) )");
     consulta.setParameter(marcador++, Variant(mes), TFieldType::ftInteger);

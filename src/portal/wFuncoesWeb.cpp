@@ -423,6 +423,21 @@ int contarPesquisaClima(int32_t idPessoa)
 
 // Team lists.
 
+int selecionarMembrosGestor(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idGestor,
+                            int32_t idEquipe, const std::string& campos)
+{
+    membros.setFields("distinct on (ev.id) " + campos);
+    membros.addWhere("ev.idGestor = :P" + std::to_string(marcador) +
+                     " and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null and ev.tipoPessoa "
+                     "<> 'C'" +
+                     (idEquipe > 0 ? " and ev.idEquipe = :P" + std::to_string(marcador + 1) : std::string()));
+    membros.setOrderBy("ev.id, ev.ordemGestor, ev.codEquipe");
+    consulta.setParameter(marcador++, Variant(int64_t{idGestor}), TFieldType::ftInteger);
+    if (idEquipe > 0)
+        consulta.setParameter(marcador++, Variant(int64_t{idEquipe}), TFieldType::ftInteger);
+    return marcador;
+}
+
 std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroupItem>>& items, bool incOpcaoTodos,
                                               const std::string& codDepartamento,
                                               const std::vector<std::string>& tiposEspecificos, int32_t idEquipe,
@@ -432,30 +447,29 @@ std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroup
     const TWebUser* gestor = s ? s->getWebUser(aGestor) : nullptr;
     if (!gestor)
         throw EBaseException(mensagemLoginRequerido(aGestor));
-    TQueryBuilder builder("equipes_v");
+    TQueryBuilder membros("equipes_v", "ev");
+    TQueryBuilder builder(&membros, "m");
     builder.setFields("id, nome, idEquipe, nomeEquipe");
-    int p = 0;
+    int p = selecionarMembrosGestor(membros, builder, 0, gestor->getId(), idEquipe,
+                                    "ev.id, ev.nome, ev.idEquipe, ev.nomeEquipe, ev.tipoPessoa, ev.codDepartamento");
     auto param = [&](const Variant& valor, TFieldType tipo) {
         builder.setParameter(p, valor, tipo);
         return ":P" + std::to_string(p++);
     };
     // Each placeholder is bound once: the builder numbers its values by position.
-    const Variant idGestor(int64_t{gestor->getId()});
-    builder.addWhere("idGestor = " + param(idGestor, TFieldType::ftInteger) + " and id <> " +
-                     param(idGestor, TFieldType::ftInteger) + " and inativo <> '1'");
+    std::string filtro;
     if (!tiposEspecificos.empty())
     {
         std::string lista;
         for (const std::string& tipo : tiposEspecificos)
             lista += (lista.empty() ? "" : ", ") + param(Variant(tipo), TFieldType::ftString);
-        builder.addWhere("and tipoPessoa in (" + lista + ")");
+        filtro = "tipoPessoa in (" + lista + ")";
     }
-    else
-        builder.addWhere("and tipoPessoa <> 'C'");
     if (!codDepartamento.empty() && codDepartamento != "0")
-        builder.addWhere("and codDepartamento = " + param(Variant(codDepartamento), TFieldType::ftString));
-    if (idEquipe > 0)
-        builder.addWhere("and idEquipe = " + param(Variant(int64_t{idEquipe}), TFieldType::ftInteger));
+        filtro += (filtro.empty() ? "" : " and ") + std::string("codDepartamento = ") +
+                  param(Variant(codDepartamento), TFieldType::ftString);
+    if (!filtro.empty())
+        builder.addWhere(filtro);
     builder.setOrderBy("nome");
     std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
 

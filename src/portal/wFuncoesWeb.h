@@ -24,6 +24,7 @@ class TIWLabelRH;
 class TIWLinkRH;
 class TWebModelo;
 class TIWRequestValues;
+class TQueryBuilder;
 
 // The head lines every page carries besides what its master template loads.
 void setExtraHeaderPadrao(std::vector<std::string>& extraHeader);
@@ -88,6 +89,16 @@ std::string camposGrid(bool quartoPar, bool terceiroPar, bool bancoHoras);
 // Menu badges: open performance evaluations of an evaluator and open climate surveys of a person.
 int contarAvaliacoesDesempenho(int32_t idAvaliador);
 int contarPesquisaClima(int32_t idPessoa);
+
+// The manager's active team members, never himself nor candidates, each once: equipes_v holds a row per member and
+// team, so every list, count and total of a manager's members reads them through here, or a member of two of his
+// teams would show, count and add up twice. `membros` (on equipes_v, alias "ev") becomes one row per member with the
+// fields given ("ev.id" among them): his row of the team asked for or, with no team, of the first of the manager's
+// teams that holds him (the manager's order, then the team code). Markers take their values by position, all set on
+// `consulta`, the builder that runs the statement `membros` is part of: the manager is number `marcador`, the team
+// the next; answers the next free number.
+int selecionarMembrosGestor(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idGestor,
+                            int32_t idEquipe, const std::string& campos);
 
 // The session's manager's active team members (never the manager, never candidates unless their type is asked for),
 // ordered by name, as items "ID: <id> - <name>" grouped by team; with incOpcaoTodos an "all" item comes first. The

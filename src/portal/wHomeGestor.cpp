@@ -34,14 +34,6 @@ std::string primeiraMaiuscula(const std::string& texto)
     return AnsiUpperCase(texto.substr(0, n)) + texto.substr(std::min(n, texto.size()));
 }
 
-// The manager's active members in the team view (his id is the statement's first marker); a member of two of his
-// teams has a row for each.
-void membrosDoGestor(TQueryBuilder& builder)
-{
-    builder.addWhere("ev.idGestor = :P0 and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null "
-                     "and ev.tipoPessoa <> 'C'");
-}
-
 } // namespace
 
 TWebHomeGestor::TWebHomeGestor(TIWApplication& app)
@@ -124,13 +116,12 @@ void TWebHomeGestor::IWAppFormRender()
     // the first ones by name with the number of all of them, and only then their records, job titles and photos, so
     // a large team costs one pass over its ids and names.
     TQueryBuilder membros("equipes_v", "ev");
-    membros.setFields("distinct ev.id, ev.nome");
-    membrosDoGestor(membros);
     TQueryBuilder pagina(&membros, "m");
     pagina.setFields("m.id, m.nome, count(*) over () as totMembros");
     pagina.setOrderBy("m.nome, m.id");
     pagina.setLimit(fPaginaEquipe);
     TQueryBuilder builder(&pagina, "ev");
+    selecionarMembrosGestor(membros, builder, 0, idGestor(), 0, "ev.id, ev.nome");
     builder.setFields("ev.id, p.codigo, ev.nome, p.tipoPessoa, p.inativo, c.nome cargo, f.nome funcao, pf.foto, "
                       "pf.idPessoa, ev.totMembros");
     builder.addLeftJoin("pessoas", "p", "p.id = ev.id");
@@ -138,7 +129,6 @@ void TWebHomeGestor::IWAppFormRender()
     builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
     builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
     builder.setOrderBy("ev.nome, ev.id");
-    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
     dsEquipe->DataSet = nullptr;
     qryEquipe = builder.CreateQuery(true);
     fTotalPaginas = qryEquipe->IsEmpty() ? 0 : static_cast<int>(qryEquipe->FieldByName("totMembros").AsInteger());

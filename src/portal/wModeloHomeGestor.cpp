@@ -240,16 +240,8 @@ void TWebModeloHomeGestor::textEquipesFiltro(TField& sender, std::string& text, 
 int TWebModeloHomeGestor::selecionarMembros(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador,
                                             int32_t idEquipe) const
 {
-    membros.setFields("distinct ev.id");
-    membros.addWhere("ev.idGestor = :P" + std::to_string(marcador) +
-                     " and ev.id <> ev.idGestor and ev.inativo <> '1' and ev.tipoPessoa is not null and ev.tipoPessoa "
-                     "<> 'C'" +
-                     (idEquipe > 0 ? " and ev.idEquipe = :P" + std::to_string(marcador + 1) : std::string()));
     consulta.addLeftJoin("pessoas", "p", "p.id = m.id");
-    consulta.setParameter(marcador++, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    if (idEquipe > 0)
-        consulta.setParameter(marcador++, Variant(int64_t{idEquipe}), TFieldType::ftInteger);
-    return marcador;
+    return selecionarMembrosGestor(membros, consulta, marcador, idGestor(), idEquipe, "ev.id");
 }
 
 bool TWebModeloHomeGestor::equipeDoGestor(int32_t idEquipe) const

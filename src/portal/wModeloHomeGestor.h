@@ -47,10 +47,8 @@ public:
 
 protected:
     TGuardaPagina guarda() const override;
-    // The manager's active members, of the team when one is given, each once however many of his teams carry him:
-    // `membros` (on equipes_v, alias "ev") becomes the list of their ids, the source (alias "m") of `consulta`, which
-    // joins pessoas as "p". Markers take their values by position, all set on `consulta`: the list's markers are
-    // numbers `marcador` (and the next, with a team); answers the next free number.
+    // The manager's members as selecionarMembrosGestor gives them, their ids only: the source (alias "m") of
+    // `consulta`, which joins pessoas as "p".
     int selecionarMembros(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idEquipe = 0) const;
     // Whether the team is one of the manager's teams with at least one counted member.
     bool equipeDoGestor(int32_t idEquipe) const;

@@ -151,6 +151,33 @@ TEST_F(RelacaoSalariosDb, OneTeamGroupedByTeamAndTheChoicesComeBackAfterTheViewe
     EXPECT_TRUE(std::regex_search(pagina, std::regex("<option[^>]*value=\"1\"[^>]*selected[^>]*>02 - Compras")));
 }
 
+TEST_F(RelacaoSalariosDb, AMemberOfTwoOfTheManagersTeamsIsListedAndTotalledOnce)
+{
+    conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (2, 20)");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("gestor"), "logado");
+    // All teams, grouped by team, and Compras alone: Bruno once, and the total counts him once.
+    const std::vector<std::pair<std::string, std::string>> escolhas[] = {
+        {}, {{"CHKQUEBRAREQUIPE", "on"}}, {{"CMBEQUIPES", "1"}}};
+    for (const auto& campos : escolhas)
+    {
+        SCOPED_TRACE(campos.empty() ? std::string("todas") : campos[0].first);
+        ASSERT_EQ(b.abrir("TWebHomeGestorEmissaoRelacaoSalariosEquipe"), "aberta");
+        b.evento("LNKIMPRIMIR", "click", campos, b.get());
+        const std::string texto = ultimoPdf();
+        const size_t bruno = texto.find("BRUNO DA SILVA");
+        ASSERT_NE(bruno, std::string::npos) << texto;
+        EXPECT_EQ(texto.find("BRUNO DA SILVA", bruno + 1), std::string::npos) << texto;
+        EXPECT_NE(texto.find("9.234,56"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("12.234,56"), std::string::npos);
+        // By team he stands under the first of his manager's teams only.
+        if (!campos.empty() && campos[0].first == "CHKQUEBRAREQUIPE")
+        {
+            EXPECT_LT(bruno, texto.find("Equipe: 02 - Compras")) << texto;
+        }
+    }
+}
+
 TEST_F(RelacaoSalariosDb, WithoutATemplateOrATeamNothingPrints)
 {
     conexao->Execute("update portal_configuracao set idModeloRelacaoSalarios = null");

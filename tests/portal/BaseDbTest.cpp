@@ -151,6 +151,26 @@ TEST_F(EquipeDb, TheManagersTeamListLeavesOutHimselfInactivePeopleAndCandidates)
     EXPECT_FALSE(combo->AgruparItensSemGrupo);
 }
 
+TEST_F(EquipeDb, AMemberOfTwoOfTheManagersTeamsIsListedAndCountedOnce)
+{
+    // Bruno is in both teams: under the first of the manager's teams, or under the team asked for.
+    conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (2, 20)");
+    using Nomes = std::vector<std::string>;
+    EXPECT_EQ(nomes({}, {}, 0, true), (Nomes{"Todos (3)@", "ID: 3 - ALICE@20", "ID: 2 - BRUNO@10", "ID: 6 - CAIO@20"}));
+    EXPECT_EQ(nomes({}, {}, 20, true),
+              (Nomes{"Todos (3)@", "ID: 3 - ALICE@20", "ID: 2 - BRUNO@20", "ID: 6 - CAIO@20"}));
+    EXPECT_EQ(nomes({}, {}, 10), (Nomes{"ID: 2 - BRUNO@10"}));
+    // The manager's order of his teams decides which one comes first.
+    conexao->Execute("update gpe_equipes_gestores set ordem = 2 - ordem where idPessoa = 1");
+    EXPECT_EQ(nomes({}), (Nomes{"ID: 3 - ALICE@20", "ID: 2 - BRUNO@20", "ID: 6 - CAIO@20"}));
+
+    TIWRequestScope escopo(app, nullptr, nullptr);
+    TIWAppForm pagina(app);
+    auto* combo = pagina.Create<TIWDBComboboxGroupRH>("cmbEquipe");
+    putPessoasEquipe(combo, true, false, {}, {}, 0);
+    EXPECT_EQ(combo->Items, (Nomes{"Todos (3)", "ID: 3 - ALICE", "ID: 2 - BRUNO", "ID: 6 - CAIO"}));
+}
+
 TEST_F(EquipeDb, TheDepartmentFilterTakesThePersonsOwnDepartmentByItsExactCode)
 {
     // Bruno and Caio work in 01 beside the inactive, the candidate and another manager's member; Alice and the
