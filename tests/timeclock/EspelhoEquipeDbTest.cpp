@@ -94,6 +94,30 @@ TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
 
 // A period change asks the server once whether Bruno is in her teams, for the event and the render after it; the
 // next request asks again, so once he leaves the team his days are no longer shown.
+TEST_F(EspelhoEquipeDb, ThePageOpensOnTheCurrentCompetenceAndAMemberPickedShowsHisDays)
+{
+    // April, listed first, has an open period too: March, the earliest open one, is the current competence.
+    inserir("competencias", {{"id", "2"}, {"mes", "4"}, {"ano", "2024"}});
+    inserir("pt_periodos", {{"id", "11"},
+                            {"idgrupobatimento", "1"},
+                            {"idcompetencia", "2"},
+                            {"idcompetenciafolha", "2"},
+                            {"datainicio", "'2024-04-01'"},
+                            {"datafim", "'2024-04-30'"},
+                            {"fechado", "'0'"},
+                            {"bloqueado", "'0'"},
+                            {"liberadoportal", "'1'"}});
+    NavegadorSessao b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorEspelhoPontoEquipe"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_NE(pagina.find("<option value=\"1\" selected>Março/2024<"), std::string::npos) << pagina;
+    // The browser posts the competence shown with the member picked.
+    pagina =
+        depoisDe(b, b.evento("CMBPESSOAS", "change", {{"CMBPESSOAS", "0"}, {"DBLOOKUPCOMBOBOXPERIODO", "1"}}, pagina));
+    EXPECT_NE(pagina.find("05/ter"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("(período aberto)"), std::string::npos);
+}
+
 TEST_F(EspelhoEquipeDb, TheMembershipIsAskedOncePerRequest)
 {
     NavegadorSessao b = entrar("gestor");
@@ -211,8 +235,30 @@ TEST_F(IrregularidadesDb, ADayLinkOpensThatDaysJustificationOverTheSearchedRange
     pagina = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
     EXPECT_TRUE(std::regex_search(pagina, std::regex("<option value=\"[0-9]+\" selected>06/03/2024 "))) << pagina;
     EXPECT_NE(pagina.find(">05/03/2024 "), std::string::npos) << "the other days of the range";
+    // "Voltar" comes back to the search's list, run again, and only this once.
     pagina = depoisDe(b, b.evento("LNKVOLTAR", "click", {}, pagina));
-    EXPECT_NE(pagina.find("TXTDATAINICIAL"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("2-BRUNO MEMBRO DA EQUIPE"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("06/qua"), std::string::npos);
+    EXPECT_NE(pagina.find("value=\"31/03/2024\""), std::string::npos);
+    EXPECT_EQ(pagina.find("fieldsetControl('semInformacoes')"), std::string::npos);
+    ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
+    EXPECT_EQ(b.get().find("06/qua"), std::string::npos);
+}
+
+TEST_F(IrregularidadesDb, NothingIsSaidToBeMissingBeforeASearch)
+{
+    loginTeste().pontos = {"irregularidades_equipe"};
+    NavegadorSessao b = entrar("gestor");
+    ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_EQ(pagina.find("fieldsetControl('semInformacoes')"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("fieldsetControl('divGrid')"), std::string::npos);
+    // A search that finds nothing says so; a refused one says only why.
+    pagina = buscar(b, "01/02/2024", "29/02/2024");
+    EXPECT_NE(pagina.find("fieldsetControl('semInformacoes')"), std::string::npos) << pagina;
+    pagina = buscar(b, "01/03/2024", "31/12/2099");
+    EXPECT_NE(pagina.find("Data final do período superior à data atual"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("fieldsetControl('semInformacoes')"), std::string::npos);
 }
 
 TEST_F(IrregularidadesDb, TheRangeIsCheckedBeforeAnySearch)

@@ -27,12 +27,19 @@
 #include "uPoolConexao.h"
 #include "uValidacaoLancamentoGrupoBatimento.h"
 #include "wFuncoesWeb.h"
+#include "wUserSession.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+
+// The search a justification was opened from, kept under the page's class until the page opens again: "Voltar"
+// creates the page anew, and the manager comes back to the list he was working through.
+constexpr const char* kBuscaDataInicial = "buscaDataInicial";
+constexpr const char* kBuscaDataFinal = "buscaDataFinal";
+constexpr const char* kBuscaIrregularidade = "buscaIrregularidade";
 
 // The punch columns 4 to 11 and their fields.
 constexpr const char* kCamposBatida[] = {"real_horarioEntrada", "real_intervEntrada", "real_intervSaida",
@@ -185,6 +192,25 @@ void TWebHomeGestorConsultaIrregularidades::IWAppFormCreate()
     const int i = lembrado > 0 ? cmbPessoas->getItemIndice(std::to_string(lembrado)) : -1;
     cmbPessoas->ItemIndex = i >= 0 ? i : (cmbPessoas->Items.empty() ? -1 : 0);
     carregarPeriodosPessoas();
+    retomarBusca();
+}
+
+void TWebHomeGestorConsultaIrregularidades::retomarBusca()
+{
+    TUserSession* s = sessao();
+    Variant inicio, fim, irregularidade;
+    if (!s || !s->tryGetValorParametro(ClassName(), kBuscaDataInicial, inicio) ||
+        !s->tryGetValorParametro(ClassName(), kBuscaDataFinal, fim) ||
+        !s->tryGetValorParametro(ClassName(), kBuscaIrregularidade, irregularidade))
+        return;
+    for (const char* campo : {kBuscaDataInicial, kBuscaDataFinal, kBuscaIrregularidade})
+        s->removeParametro(ClassName(), campo);
+    txtDataInicial->Text = inicio.asString();
+    txtDataFinal->Text = fim.asString();
+    const auto indice = static_cast<int>(StrToIntDef(irregularidade.asString(), 0));
+    cmbIrregularidade->ItemIndex = indice >= 0 && indice < irregularidades->Count() ? indice : 0;
+    if (validar())
+        processar();
 }
 
 std::vector<std::string> TWebHomeGestorConsultaIrregularidades::idsMembros() const
@@ -264,11 +290,12 @@ void TWebHomeGestorConsultaIrregularidades::lnkProcessarClick()
 {
     if (validar())
         processar();
-    else if (qrIrregularidades)
+    else
     {
         dsIrregularidades->DataSet = nullptr;
         qrIrregularidades = nullptr;
         espelhoPonto.reset();
+        pesquisado = false;
     }
 }
 
@@ -278,6 +305,7 @@ void TWebHomeGestorConsultaIrregularidades::processar()
     if (!lerData(*txtDataInicial, inicio) || !lerData(*txtDataFinal, fim) || cmbPessoas->ItemIndex < 0)
         return;
     carregarQuery();
+    pesquisado = true;
     if (TWebUser* gestor = usuarioGestor())
         gestor->setIdPessoa(static_cast<int32_t>(StrToIntDef(cmbPessoas->getItemCodigo(0), 0)));
 }
@@ -624,6 +652,12 @@ void TWebHomeGestorConsultaIrregularidades::irregularidadeClick(TIWControl* send
     }
     if (idPeriodo <= 0)
         return;
+    if (TUserSession* s = sessao())
+    {
+        s->addParametro(ClassName(), kBuscaDataInicial, Variant(txtDataInicial->Text));
+        s->addParametro(ClassName(), kBuscaDataFinal, Variant(txtDataFinal->Text));
+        s->addParametro(ClassName(), kBuscaIrregularidade, Variant(int64_t{cmbIrregularidade->ItemIndex}));
+    }
     const int codigo = codigoIrregularidade();
     abrirJustificativaPonto(*this, idPeriodo, membro, codigo > 0 ? std::to_string(codigo) : std::string(), inicioBusca,
                             fimBusca, dia, permitirGestorJustificar);
@@ -632,8 +666,9 @@ void TWebHomeGestorConsultaIrregularidades::irregularidadeClick(TIWControl* send
 void TWebHomeGestorConsultaIrregularidades::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
+    // Before any search there is nothing to tell.
     if (qrIrregularidades && !qrIrregularidades->IsEmpty())
         AddToInitProc("fieldsetControl('divGrid');");
-    else
+    else if (pesquisado)
         AddToInitProc("fieldsetControl('semInformacoes');");
 }

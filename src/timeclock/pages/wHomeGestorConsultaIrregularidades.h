@@ -62,6 +62,8 @@ protected:
 
 private:
     void processar();
+    // Runs again the search a justification was opened from, once.
+    void retomarBusca();
     void carregarQuery();
     void carregarPeriodosPessoas();
     bool pesquisaPeriodoPonto(int idGrupoBatimento, TDateTime dia);
@@ -85,4 +87,5 @@ private:
     std::unique_ptr<TDataSource> dsIrregularidades;
     TDateTime inicioBusca;
     TDateTime fimBusca;
+    bool pesquisado = false;
 };

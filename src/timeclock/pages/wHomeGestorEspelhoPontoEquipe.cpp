@@ -17,6 +17,7 @@
 #include "Texto.h"
 #include "funcoes.h"
 #include "uAberturaJustificativa.h"
+#include "uCompetenciaPonto.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uFuncoesExtras.h"
 #include "uFuncoesPonto.h"
@@ -130,6 +131,16 @@ void TWebHomeGestorEspelhoPontoEquipe::IWAppFormCreate()
         idsCompetencias.push_back(static_cast<int>(qryCompetencias->FieldByName("id").AsInteger()));
         DBLookupComboBoxPeriodo->AddItem(nomeMes(static_cast<int>(qryCompetencias->FieldByName("mes").AsInteger())) +
                                          "/" + qryCompetencias->FieldByName("ano").AsString());
+    }
+    // The current clock competence until the manager picks another (the newest without it): with none, a member
+    // picked would show nothing.
+    {
+        TCompetenciaPonto atual(false);
+        atual.setCompetencia(0);
+        const auto i = std::find(idsCompetencias.begin(), idsCompetencias.end(), atual.getId());
+        DBLookupComboBoxPeriodo->ItemIndex = i != idsCompetencias.end() ? static_cast<int>(i - idsCompetencias.begin())
+                                             : idsCompetencias.empty()  ? -1
+                                                                        : 0;
     }
     {
         auto lease = wPoolConexao().obter(false);
