@@ -10,6 +10,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "ReportBuilder.h"
 #include "funcoes.h"
@@ -147,10 +148,11 @@ bool TWebHomeGestorEmissaoRelacaoSalariosEquipe::Validar()
 
 std::string TWebHomeGestorEmissaoRelacaoSalariosEquipe::ordenacao(int indice, bool quebrarEquipe)
 {
-    static const char* const ordens[] = {"h.codigo, v.nome, v.codigo, v.remuneracao",
-                                         "h.codigo, v.codigo, v.nome, v.remuneracao",
-                                         "h.codigo, v.remuneracao, v.nome, v.codigo"};
-    const std::string ordem = ordens[indice >= 0 && indice <= 2 ? indice : 0];
+    const std::string nome = ordemNome("v.nome");
+    const std::string ordens[] = {"h.codigo, " + nome + ", v.codigo, v.remuneracao",
+                                  "h.codigo, v.codigo, " + nome + ", v.remuneracao",
+                                  "h.codigo, v.remuneracao, " + nome + ", v.codigo"};
+    const std::string& ordem = ordens[indice >= 0 && indice <= 2 ? indice : 0];
     return quebrarEquipe ? "e.id, " + ordem : ordem;
 }
 

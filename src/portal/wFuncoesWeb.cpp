@@ -13,6 +13,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWServer.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uExceptions.h"
@@ -470,7 +471,7 @@ std::unique_ptr<TExADOQuery> putPessoasEquipe(std::vector<std::unique_ptr<TGroup
                   param(Variant(codDepartamento), TFieldType::ftString);
     if (!filtro.empty())
         builder.addWhere(filtro);
-    builder.setOrderBy("nome");
+    builder.setOrderBy(ordemNome("nome"));
     std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
 
     items.clear();

@@ -11,6 +11,7 @@
 #include "IWLinkRH.h"
 #include "IWModalRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Util.h"
@@ -187,7 +188,7 @@ void TWebHomeColaboradorListaContatos::consultaPessoas(bool pesquisa)
     builder.addLeftJoin("departamentos", "d", "d.codigo = p.coddepartamento");
     builder.addLeftJoin("cargos", "c", "c.codigo = p.codcargo");
     filtroPessoas(builder, "p.", padrao);
-    builder.setOrderBy("p.nome");
+    builder.setOrderBy(ordemNome("p.nome"));
     builder.setLimit(kLimite);
     qryPessoas = builder.CreateQuery(true);
     dsPessoas->DataSet = qryPessoas.get();

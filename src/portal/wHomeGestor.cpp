@@ -9,6 +9,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Util.h"
@@ -118,7 +119,7 @@ void TWebHomeGestor::IWAppFormRender()
     TQueryBuilder membros("equipes_v", "ev");
     TQueryBuilder pagina(&membros, "m");
     pagina.setFields("m.id, m.nome, count(*) over () as totMembros");
-    pagina.setOrderBy("m.nome, m.id");
+    pagina.setOrderBy(ordemNome("m.nome") + ", m.id");
     pagina.setLimit(fPaginaEquipe);
     TQueryBuilder builder(&pagina, "ev");
     selecionarMembrosGestor(membros, builder, 0, idGestor(), 0, "ev.id, ev.nome");
@@ -128,7 +129,7 @@ void TWebHomeGestor::IWAppFormRender()
     builder.addLeftJoin("cargos", "c", "c.codigo = p.codCargo");
     builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
     builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = ev.id");
-    builder.setOrderBy("ev.nome, ev.id");
+    builder.setOrderBy(ordemNome("ev.nome") + ", ev.id");
     dsEquipe->DataSet = nullptr;
     qryEquipe = builder.CreateQuery(true);
     fTotalPaginas = qryEquipe->IsEmpty() ? 0 : static_cast<int>(qryEquipe->FieldByName("totMembros").AsInteger());

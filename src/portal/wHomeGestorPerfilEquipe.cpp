@@ -11,6 +11,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "funcoes.h"
 #include "uColaboradoresSituacoes.h"
@@ -83,7 +84,7 @@ void TWebHomeGestorPerfilEquipe::CarregarColaboradores()
     builder.addLeftJoin("cargos", "c", "c.codigo = p.codCargo");
     builder.addLeftJoin("funcoes", "f", "f.codigo = p.codFuncao");
     builder.addLeftJoin("pessoas_fotos", "pf", "pf.idPessoa = p.id");
-    builder.setOrderBy("p.nome, p.id");
+    builder.setOrderBy(ordemNome("p.nome") + ", p.id");
     qryEquipe = builder.CreateQuery(true);
     qryEquipe->FieldByName("tipo").OnGetText = [this](TField& f, std::string& t, bool d) { textTipoColab(f, t, d); };
     qryEquipe->FieldByName("colab_situacao").OnGetText = [this](TField& f, std::string& t, bool d) {

@@ -12,6 +12,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Util.h"
 #include "funcoes.h"
@@ -657,7 +658,7 @@ void TWebHomeGestorPerfilEquipeDetalhe::MontarAbaLotacao()
     builder.addLeftJoin("niveis_alcadas", "n", "n.codigo = p.codNivelAlcada");
     builder.addWhere("gd.id = :P0 and gd.idGestor is not null");
     builder.setParameter(0, Variant(StrToIntDef(idColaborador, 0)), TFieldType::ftInteger);
-    builder.setOrderBy("p.nome");
+    builder.setOrderBy(ordemNome("p.nome"));
     qryProfGestor = builder.CreateQuery(true);
     qryProfGestor->FieldByName("descNivelAlcada").OnGetText = [](TField& f, std::string& t, bool) {
         TDataSet& ds = f.DataSet();

@@ -19,12 +19,13 @@ namespace
 
 TEST(RelacaoSalarios, OrderOfTheListByChoice)
 {
+    // Names as a reader of Portuguese orders them.
     const std::tuple<int, bool, const char*> casos[] = {
-        {0, false, "h.codigo, v.nome, v.codigo, v.remuneracao"},
-        {1, false, "h.codigo, v.codigo, v.nome, v.remuneracao"},
-        {2, false, "h.codigo, v.remuneracao, v.nome, v.codigo"},
-        {2, true, "e.id, h.codigo, v.remuneracao, v.nome, v.codigo"},
-        {-1, true, "e.id, h.codigo, v.nome, v.codigo, v.remuneracao"},
+        {0, false, "h.codigo, v.nome collate \"pt-BR-x-icu\", v.codigo, v.remuneracao"},
+        {1, false, "h.codigo, v.codigo, v.nome collate \"pt-BR-x-icu\", v.remuneracao"},
+        {2, false, "h.codigo, v.remuneracao, v.nome collate \"pt-BR-x-icu\", v.codigo"},
+        {2, true, "e.id, h.codigo, v.remuneracao, v.nome collate \"pt-BR-x-icu\", v.codigo"},
+        {-1, true, "e.id, h.codigo, v.nome collate \"pt-BR-x-icu\", v.codigo, v.remuneracao"},
     };
     for (const auto& [indice, quebrar, esperada] : casos)
         EXPECT_EQ(TWebHomeGestorEmissaoRelacaoSalariosEquipe::ordenacao(indice, quebrar), esperada) << indice;

@@ -6,6 +6,7 @@
 #include "IWApplication.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWServer.h"
+#include "OrdemNomes.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "uEstruturaRH.h"
@@ -16,6 +17,7 @@
 #include "wServerController.h"
 #include "wUserSession.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -169,6 +171,24 @@ TEST_F(EquipeDb, AMemberOfTwoOfTheManagersTeamsIsListedAndCountedOnce)
     auto* combo = pagina.Create<TIWDBComboboxGroupRH>("cmbEquipe");
     putPessoasEquipe(combo, true, false, {}, {}, 0);
     EXPECT_EQ(combo->Items, (Nomes{"Todos (3)", "ID: 3 - ALICE", "ID: 2 - BRUNO", "ID: 6 - CAIO"}));
+}
+
+TEST_F(EquipeDb, NamesComeInTheOrderOfPortugueseAsTheRestOfThePortalSortsThem)
+{
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo) values "
+                     "(11, '11', 'FELIPE', 'F', '0'), (12, '12', 'FÁBIO', 'F', '0'), (13, '13', 'ÉRICA', 'F', '0'), "
+                     "(14, '14', 'ÁLVARO', 'F', '0'), (15, '15', 'ALVES', 'F', '0')");
+    conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (11, 20), (12, 20), (13, 20), "
+                     "(14, 20), (15, 20)");
+    std::vector<std::string> esperados = {"ÁLVARO", "ALVES", "ALICE", "BRUNO", "CAIO", "ÉRICA", "FÁBIO", "FELIPE"};
+    std::sort(esperados.begin(), esperados.end(),
+              [](const std::string& a, const std::string& b) { return CompararNomes(a, b) < 0; });
+    ASSERT_EQ(esperados,
+              (std::vector<std::string>{"ALICE", "ÁLVARO", "ALVES", "BRUNO", "CAIO", "ÉRICA", "FÁBIO", "FELIPE"}));
+    std::vector<std::string> listados;
+    for (std::string item : nomes({}))
+        listados.push_back(item.substr(item.find(" - ") + 3, item.find('@') - item.find(" - ") - 3));
+    EXPECT_EQ(listados, esperados);
 }
 
 TEST_F(EquipeDb, TheDepartmentFilterTakesThePersonsOwnDepartmentByItsExactCode)

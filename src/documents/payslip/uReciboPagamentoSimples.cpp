@@ -4,6 +4,7 @@
 #include "ConfiguradorTexto.h"
 #include "Constantes.h"
 #include "Formatacao.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Util.h"
@@ -106,7 +107,7 @@ std::unique_ptr<TADOQuery> TReciboPagamentoSimples::abrirPessoas(const std::stri
     b.addLeftJoin("bancos", "b", "b.codigo = a.codBanco");
     b.addWhere("t.id = any(cast(:pessoas as int[]))");
     if (gestor)
-        b.setOrderBy("t.codHierarquia, t.nome, t.codigo");
+        b.setOrderBy("t.codHierarquia, " + ordemNome("t.nome") + ", t.codigo");
     historico(b);
     b.setConexaoInterna(&fConexao);
     auto q = std::make_unique<TADOQuery>(&fConexao);

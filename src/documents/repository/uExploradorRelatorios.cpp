@@ -1,6 +1,7 @@
 #include "uExploradorRelatorios.h"
 
 #include "ADOConnection.h"
+#include "OrdemNomes.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace
 void ordenar(std::vector<TNoPasta>& nos)
 {
     std::stable_sort(nos.begin(), nos.end(),
-                     [](const TNoPasta& a, const TNoPasta& b) { return CompareText(a.texto, b.texto) < 0; });
+                     [](const TNoPasta& a, const TNoPasta& b) { return CompararNomes(a.texto, b.texto) < 0; });
     for (TNoPasta& n : nos)
         ordenar(n.filhos);
 }

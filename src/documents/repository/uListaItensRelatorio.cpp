@@ -1,6 +1,7 @@
 #include "uListaItensRelatorio.h"
 
 #include "Formatacao.h"
+#include "OrdemNomes.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -89,9 +90,9 @@ int compararEntradas(const TEntradaLista& a, const TEntradaLista& b, int sortMod
     if (a.pasta() && b.pasta())
     {
         if (sortMode == -1)
-            r = CompareText(b.Caption, a.Caption);
+            r = CompararNomes(b.Caption, a.Caption);
         else if (sortMode == 1)
-            r = CompareText(a.Caption, b.Caption);
+            r = CompararNomes(a.Caption, b.Caption);
     }
     else if (a.pasta())
         return -1;
@@ -101,10 +102,10 @@ int compararEntradas(const TEntradaLista& a, const TEntradaLista& b, int sortMod
         switch (sortMode)
         {
         case 1:
-            r = CompareText(a.Caption, b.Caption);
+            r = CompararNomes(a.Caption, b.Caption);
             break;
         case -1:
-            r = CompareText(b.Caption, a.Caption);
+            r = CompararNomes(b.Caption, a.Caption);
             break;
         case 2:
             r = numeroTamanho(a.Tamanho) - numeroTamanho(b.Tamanho);
@@ -130,7 +131,7 @@ int compararEntradas(const TEntradaLista& a, const TEntradaLista& b, int sortMod
             break;
         }
     if (r == 0)
-        r = CompareText(a.Caption, b.Caption);
+        r = CompararNomes(a.Caption, b.Caption);
     return r;
 }
 

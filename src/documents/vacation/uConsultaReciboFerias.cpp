@@ -8,6 +8,7 @@
 #include "Formatacao.h"
 #include "FormulaBanco.h"
 #include "FuncoesFolha.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Transacao.h"
@@ -279,7 +280,7 @@ void TConsultaReciboFerias::consultaPlanejamentos()
         parametros["grupo"] = Variant(int64_t{inteiro(codGrupoPagamento)});
         builderLocal->addWhere(" and g.id = :grupo");
     }
-    builderLocal->setOrderBy("p.nome");
+    builderLocal->setOrderBy(ordemNome("p.nome"));
 }
 
 std::string TConsultaReciboFerias::textoAviso()

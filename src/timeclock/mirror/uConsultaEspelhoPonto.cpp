@@ -6,6 +6,7 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "Formatacao.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "Variant.h"
@@ -271,10 +272,11 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
         w += " and ep.irregularidade is not null";
     b.addWhere(w);
 
-    static const char* const ordens[] = {"%s p.nome, ep.idPessoa, ep.dataPonto",
-                                         "%s p.codigo, ep.idPessoa, ep.dataPonto",
-                                         "%s p.codCentroCusto, p.nome, ep.idPessoa, ep.dataPonto",
-                                         "%s p.codCentroCusto, p.codigo, ep.idPessoa, ep.dataPonto"};
+    const std::string nome = ordemNome("p.nome");
+    const std::string ordens[] = {"%s " + nome + ", ep.idPessoa, ep.dataPonto",
+                                  "%s p.codigo, ep.idPessoa, ep.dataPonto",
+                                  "%s p.codCentroCusto, " + nome + ", ep.idPessoa, ep.dataPonto",
+                                  "%s p.codCentroCusto, p.codigo, ep.idPessoa, ep.dataPonto"};
     if (ordem >= 0 && ordem <= 3)
     {
         std::string o = ordens[ordem];

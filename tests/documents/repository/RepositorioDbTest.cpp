@@ -621,10 +621,10 @@ TEST_F(ExploradorDb, TreeTitleAndTheOptionsSystemEntriesNarrow)
     const int copias = pasta("cópias", portal);
     pasta("Antigos", copias);
     pasta("Beta");
-    // A folder whose parent is gone hangs under "Todos".
+    // A folder whose parent is gone hangs under "Todos", in the order of Portuguese names ("Órfã" before "Portal").
     c->Execute("insert into grupos_relatorios (nome, idGrupoPai) values ('Órfã', 987654)");
     EXPECT_EQ(desenhar(montarArvorePastas(*repo, kTodasOpcoesItem)),
-              "Todos\n  Beta\n  Portal *\n    cópias\n      Antigos\n  Órfã\nLixeira\n");
+              "Todos\n  Beta\n  Órfã\n  Portal *\n    cópias\n      Antigos\nLixeira\n");
     EXPECT_EQ(montarArvorePastas(*repo, ioAllowDesign | ioAllowNew).size(), 1u) << "no bin without delete";
 
     EXPECT_EQ(tituloConteudo(caminhoTitulo(*repo, repo->GetChildFolders(copias).at(0).FolderId)),
