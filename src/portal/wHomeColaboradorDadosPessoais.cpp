@@ -126,8 +126,12 @@ void TWebHomeColaboradorDadosPessoais::IWAppFormRender()
     if (TField* cep = q.FindField("end_cep"))
         cep->EditMask = "00\\.000\\-000;0;_";
     lblEstadoCivil->Caption = descricaoLista(putEstadoCivil, textoCampo(q, "estadocivil"));
+    // While editing, the boxes stand in for the contacts they change: their read-only list goes, titles and all.
     if (fEdicao)
+    {
         AddToInitProc("fieldsetControl('divEdicaoContato');");
+        AddToInitProc("controlVisibleFalse('dlContato');");
+    }
 }
 
 void TWebHomeColaboradorDadosPessoais::setEdicao(bool edicao)

@@ -1,7 +1,8 @@
 // The employee pages in chromium on the demo company, with a printed employee logged in through the login page: the
 // home's unread notices and birthdays, a notice read that leaves the unread count, a notice's attachment downloaded
 // with its name from the home and from the board, the contact search's notice of more than 50 people shown only
-// when it found more, the contact data changed with "Alterar" / "Salvar", the benefit
+// when it found more, the contact data changed with "Alterar" / "Salvar" (its read-only list replaced by the boxes
+// meanwhile), the benefit
 // month selector that leads to the month's movements and back, and a payslip in the PDF viewer whose file goes with
 // "Voltar".
 import { after, describe, test } from 'node:test';
@@ -226,6 +227,23 @@ describe('páginas do colaborador na empresa de demonstração', () => {
                     'ramal = o.ramal from contato_original o where o.id = p.id; drop table contato_original');
             }
         });
+
+    test('em edição, os contatos aparecem só nas caixas que os alteram', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrar();
+        await page.locator('#LNKMENUDADOSPESSOAIS').click();
+        await page.locator('#LBLTELEFONE').waitFor();
+        const titulos = ['E-mail pessoal', 'Telefone', 'Celular', 'Ramal'];
+        const visiveis = () => Promise.all(titulos.map((t) => page.locator('dt', { hasText: t }).isVisible()));
+        assert.deepEqual(await visiveis(), [true, true, true, true]);
+        await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
+        await page.locator('#TXTTELEFONENUMERO').waitFor();
+        assert.deepEqual(await visiveis(), [false, false, false, false]);
+        assert.equal(await page.locator('dt', { hasText: 'E-mail profissional' }).isVisible(), true);
+        await aguardarResposta(page, () => page.locator('#LNKCANCELAR').click());
+        await page.locator('#LNKALTERAR').waitFor();
+        assert.deepEqual(await visiveis(), [true, true, true, true]);
+        await fechar();
+    });
 
     test('o visualizador mostra o recibo e "Voltar" apaga o arquivo', { timeout: 90000 }, async () => {
         const { page, fechar } = await entrar();
