@@ -48,6 +48,22 @@ describe('páginas do ponto na empresa de demonstração', () => {
             await fechar();
         });
 
+    test('a data e hora atual da página de batimento avança sozinha', { timeout: 90000 }, async () => {
+        const { page, fechar } = await abrir();
+        const login = ambiente.logins.find((l) => l.perfil === 'Colaborador (equipe Produção)');
+        await entrarColaborador(page, ambiente.servidor.url, login);
+        await page.getByText('Batimento de ponto').first().click();
+        const relogio = page.locator('#LBLHORAATUALSERVIDOR');
+        await relogio.waitFor();
+        const formato = /^\d{2}\/\d{2}\/\d{4} \d{2}:\d{2}:\d{2}$/;
+        const inicial = await relogio.innerText();
+        assert.match(inicial, formato);
+        await page.waitForFunction(
+            (antes) => document.getElementById('LBLHORAATUALSERVIDOR').textContent.trim() !== antes, inicial);
+        assert.match(await relogio.innerText(), formato);
+        await fechar();
+    });
+
     test('a consulta de irregularidades aceita 60 dias e recusa 61', { timeout: 90000 }, async () => {
         const { page, alertas, fechar } = await abrir();
         await entrarColaborador(page, ambiente.servidor.url, ambiente.logins.find((l) => l.perfil.startsWith('Gestor')));

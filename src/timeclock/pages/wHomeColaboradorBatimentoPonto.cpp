@@ -8,6 +8,7 @@
 #include "IWTemplateProcessorHTMLRH.h"
 #include "uPoolConexao.h"
 
+#include <cmath>
 #include <stdexcept>
 
 std::string registrarBatimento(TADOConnection& conexao, int32_t idPessoa)
@@ -48,7 +49,23 @@ void TWebHomeColaboradorBatimentoPonto::IWAppFormRender()
 {
     TWebModeloHomeColaborador::IWAppFormRender();
     // The web server's clock; the punch takes the database server's.
-    lblHoraAtualServidor->Caption = FormatDateTime("dd/mm/yyyy hh:nn:ss", Now());
+    const TDateTime agora = Now();
+    lblHoraAtualServidor->Caption = FormatDateTime("dd/mm/yyyy hh:nn:ss", agora);
+    // The browser moves it on every second from the time sent, not from its own clock, which may be wrong: the
+    // server's wall time goes as milliseconds read back as UTC, so no time zone of the browser's applies.
+    const auto ms = std::llround((agora.value() - 25569.0) * 86400000.0);
+    AddReadyLine("(function (id, servidor) {"
+                 " var inicio = Date.now();"
+                 " var dois = function (n) { return (n < 10 ? '0' : '') + n; };"
+                 " clearInterval(window.qxRelogioServidor);"
+                 " window.qxRelogioServidor = setInterval(function () {"
+                 " var el = document.getElementById(id); if (!el) return;"
+                 " var d = new Date(servidor + Date.now() - inicio);"
+                 " el.textContent = dois(d.getUTCDate()) + '/' + dois(d.getUTCMonth() + 1) + '/' + d.getUTCFullYear()"
+                 " + ' ' + dois(d.getUTCHours()) + ':' + dois(d.getUTCMinutes()) + ':' + dois(d.getUTCSeconds());"
+                 " }, 1000);"
+                 "})('" +
+                 lblHoraAtualServidor->HTMLName() + "', " + std::to_string(ms) + ");");
 }
 
 // The person is always the session's employee login. One punch per visit: a second click (a double click reaches the
