@@ -2,7 +2,8 @@
 // folder made, a copy of the shipped payslip template downloaded, retitled and uploaded, renamed, moved, sent to the
 // bin after the confirmation box and restored; an upload over the shipped template and one reading a field the
 // payslip lacks are refused with their messages. With the payslip setting pointed at the copy, an employee's payslip
-// prints with the copy's title.
+// prints with the copy's title. A folder name over 100 characters is refused with its message, and one of 100 wraps
+// inside its panel.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -18,7 +19,7 @@ import {
     loginsImpressos,
 } from './support/servidor.mjs';
 import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
-import { mensagensDoContexto } from './support/vigia.mjs';
+import { mensagensDoContexto, proximaMensagem } from './support/vigia.mjs';
 
 // The shipped payslip's title and the one the installation's copy prints in its place.
 const TITULO_SISTEMA = 'Recibo de Pagamento de Salário';
@@ -208,4 +209,39 @@ describe('repositório de relatórios na empresa de demonstração', () => {
         assert.deepEqual(alertas, []);
         await fechar();
     });
+
+    test('um nome de pasta acima de 100 caracteres é recusado com a mensagem; um de 100 quebra a linha no painel',
+        { timeout: 120000 }, async () => {
+            const { page, fechar } = await abrirPagina(navegador, servidor.url);
+            const alertas = mensagensDoContexto(page.context()).textos;
+            await page.goto(servidor.url + '/admin/relatorios/');
+            await page.locator('#TXTUSUARIO').fill('admin');
+            await page.locator('#TXTSENHA').fill(senhaAdmin);
+            await page.locator('#TXTSENHA').press('Enter');
+            await page.locator('#BLOCOARVORE').waitFor();
+            await abrirPasta(page, 'Todos');
+
+            // The message comes, and nothing is made.
+            const mensagem = 'O nome pode ter no máximo 100 caracteres.';
+            const longo = 'N'.repeat(120);
+            // Typed key by key, as a person does: a limit of the box would cut it here without a word.
+            await page.locator('#TXTNOME').pressSequentially(longo);
+            assert.equal(await page.locator('#TXTNOME').inputValue(), longo);
+            const mostrada = proximaMensagem(page);
+            await page.getByText('Nova pasta', { exact: true }).click();
+            assert.equal(await mostrada, mensagem, alertas.join(' | '));
+            assert.equal(psql("select count(*) from grupos_relatorios where nome like 'NNNN%'"), '0');
+
+            // A name of 100 letters without a space stays inside the folder tree's panel.
+            const cem = 'L'.repeat(100);
+            await page.locator('#TXTNOME').fill(cem);
+            await page.getByText('Nova pasta', { exact: true }).click();
+            const link = page.locator('#BLOCOARVORE a', { hasText: cem });
+            await link.waitFor();
+            const painel = await page.locator('#BLOCOARVORE').evaluate((e) => e.closest('.panel').getBoundingClientRect());
+            const caixa = await link.evaluate((e) => e.getBoundingClientRect());
+            assert.ok(caixa.right <= painel.right + 1, `${caixa.right} > ${painel.right}`);
+            psql(`delete from grupos_relatorios where nome = '${cem}'`);
+            await fechar();
+        });
 });

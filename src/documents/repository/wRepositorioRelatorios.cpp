@@ -25,6 +25,7 @@
 #include "uSalvarModelo.h"
 #include "uVinculosRelatorio.h"
 #include "uWebLogin.h"
+#include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
 #include <fstream>
@@ -76,6 +77,7 @@ std::string nomeArquivoSeguro(const std::string& nome)
 }
 
 // Folder and template names are stored in columns of 100 characters; a longer one is refused before it reaches them.
+// The boxes take any length: a browser's limit would cut a longer name without a word, and it would be saved cut.
 constexpr int kTamanhoNome = 100;
 
 bool nomeLongo(const std::string& nome)
@@ -169,7 +171,6 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNome = Create<TIWEditRH>("txtNome");
     txtNome->Css = "form-control";
     txtNome->PlaceHolder = "Novo nome";
-    txtNome->MaxLength = kTamanhoNome;
     cmbDestino = Create<TIWComboboxRH>("cmbDestino");
     cmbDestino->Css = "form-control";
     lnkNovaPasta = link("lnkNovaPasta", "Nova pasta", "btn btn-default", "fa fa-folder");
@@ -187,7 +188,6 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNomeModelo = Create<TIWEditRH>("txtNomeModelo");
     txtNomeModelo->Css = "form-control";
     txtNomeModelo->PlaceHolder = "Nome do relatório";
-    txtNomeModelo->MaxLength = kTamanhoNome;
     lnkEnviar = link("lnkEnviar", "Enviar modelo", "btn btn-primary", "fa fa-upload");
     lnkSair = link("lnkSair", "Sair", "", "fa fa-sign-out");
     blocoArvore = Create<TBlocoRepositorio>("blocoArvore");
@@ -230,6 +230,7 @@ void TWebRepositorioRelatorios::CheckAccess()
 void TWebRepositorioRelatorios::IWAppFormCreate()
 {
     TwebModeloSemMenu::IWAppFormCreate();
+    addCssExtraHeader(this, "repositorioRelatorios.css");
     lnkNovaPasta->OnClick = [this](TIWControl*) { novaPasta(); };
     lnkRenomear->OnClick = [this](TIWControl*) { renomear(); };
     lnkMover->OnClick = [this](TIWControl*) { mover(); };
