@@ -12,16 +12,22 @@
 #include <algorithm>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace
 {
 
 // One collective run over the people of every punch group in the month of `idPeriodo`.
-int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& saida, bool terminal)
+int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, TDateTime ontem, std::ostream& saida, bool terminal)
 {
     const std::string mes = FormatDateTime("mm/yyyy", inicio);
     TCalculoPontoColetivo run(idPeriodo, inicio, fim);
+    // Only days that are over are worked out: today's punches are still to come, and a day worked out before its
+    // first punch reads as a whole day's absence.
+    run.setUltimoDiaProcessado(ontem);
     std::mutex trava;
     int pessoas = 0;
     run.OnProgress = [&](int feitos, int total) {
@@ -29,8 +35,7 @@ int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& sa
         pessoas = total;
         // A terminal redraws one line as the run goes; a file or a pipe gets the finished line only.
         if (terminal)
-            saida << "\rCalculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas"
-                  << std::flush;
+            saida << "\rCalculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
         else if (feitos == total)
             saida << "Calculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
     };
@@ -48,7 +53,9 @@ int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, std::ostream& sa
 }
 
 // A manager's excuse, by medical certificate, of the delay of a member's late day in an open period before today.
-bool justificarAtraso(std::ostream& saida)
+// The portal would recalculate the member's period up to today at once; the demo leaves that to its caller, which
+// works the month out again up to yesterday. Answers the day's period, or nothing when no day was excused.
+std::optional<std::tuple<int, TDateTime, TDateTime>> justificarAtraso(std::ostream& saida)
 {
     TConexaoLease conexao = wPoolConexao().obter(false);
     const TPgResult dia = conexao->executar(
@@ -64,7 +71,7 @@ bool justificarAtraso(std::ostream& saida)
     if (dia.linhas() == 0)
     {
         saida << "Nenhum dia com atraso num período aberto: nenhuma justificativa foi lançada.\n";
-        return false;
+        return std::nullopt;
     }
     const int gestor = static_cast<int>(StrToInt(dia.valor(0, 0)));
     const int pessoa = static_cast<int>(StrToInt(dia.valor(0, 1)));
@@ -94,7 +101,7 @@ bool justificarAtraso(std::ostream& saida)
     const TDateTime horas = std::min(lancamento.getQtdHorasJustificaveis(), EncodeTime(2, 0, 0));
     lancamento.setQtdHorasAJustificar(horas);
     lancamento.setQtdHorasAJustificarReais(horas);
-    if (!lancamento.lancarJustificativa("Consulta médica comprovada por atestado.", true))
+    if (!lancamento.lancarJustificativa("Consulta médica comprovada por atestado.", false))
     {
         std::string erros;
         for (const std::string& erro : lancamento.getErros())
@@ -103,7 +110,7 @@ bool justificarAtraso(std::ostream& saida)
     }
     saida << "Justificativa lançada: atraso de " << nome << " em " << FormatDateTime("dd/mm/yyyy", dataIso(data))
           << " abonado por atestado médico (" << FormatDateTime("hh:nn", horas) << ").\n";
-    return true;
+    return std::tuple{static_cast<int>(StrToInt(dia.valor(0, 3))), dataIso(dia.valor(0, 4)), dataIso(dia.valor(0, 5))};
 }
 
 } // namespace
@@ -118,8 +125,10 @@ TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal)
 {
     TResultadoPontoDemo r;
     std::vector<std::tuple<int, TDateTime, TDateTime>> meses;
+    TDateTime ontem;
     {
         TConexaoLease conexao = wPoolConexao().obter(false);
+        ontem = dataIso(conexao->executar("select to_char(current_date - 1, 'YYYY-MM-DD')").valor(0, 0));
         // A collective run takes each person to the period of their own group in the month of the one it is given.
         const TPgResult periodos =
             conexao->executar("select min(id), to_char(datainicio, 'YYYY-MM-DD'), to_char(max(datafim), "
@@ -130,9 +139,15 @@ TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal)
     }
     for (const auto& [id, inicio, fim] : meses)
     {
-        r.pessoas += calcularMes(id, inicio, fim, saida, terminal);
+        r.pessoas += calcularMes(id, inicio, fim, ontem, saida, terminal);
         ++r.periodos;
     }
-    r.justificou = justificarAtraso(saida);
+    if (const auto periodo = justificarAtraso(saida))
+    {
+        r.justificou = true;
+        std::ostringstream progresso;
+        const auto& [id, inicio, fim] = *periodo;
+        calcularMes(id, inicio, fim, ontem, progresso, false);
+    }
     return r;
 }

@@ -222,20 +222,17 @@ void gravarEquipesDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<in
     g.inserir("gpe_equipes_gestores", {{"idPessoa", segundoGestor}, {"idEquipe", equipes[1]}, {"ordem", 1}});
     g.inserir("gpe_equipes_pessoas", {{"idPessoa", producao[3]}, {"idEquipe", equipes[1]}});
 
-    // Today: one on vacation, one on leave, one back from leave since today.
+    // Today: one on leave and one back from leave since today (the vacation histories put the first member on
+    // vacation). A leave takes its days off the clock: no schedule, so no absence.
     g.inserir("tabela_situacoes", {{"codigo", "01"}, {"descricao", "Ativo"}});
-    g.inserir("tabela_situacoes", {{"codigo", "02"}, {"descricao", "Férias"}});
     g.inserir("tabela_situacoes", {{"codigo", "03"}, {"descricao", "Afastado"}});
-    g.inserir("tabela_movimentacoes", {{"codigo", "01"},
-                                       {"descricaoResumida", "Férias"},
-                                       {"descricaoCompleta", "Férias regulamentares"},
-                                       {"codSituacao", "02"},
-                                       {"caracteristica", "G"}});
     g.inserir("tabela_movimentacoes", {{"codigo", "02"},
                                        {"descricaoResumida", "Auxílio-doença"},
                                        {"descricaoCompleta", "Afastamento por doença"},
                                        {"codSituacao", "03"},
-                                       {"caracteristica", "A"}});
+                                       {"caracteristica", "A"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
     const auto movimento = [&](int pessoa, const char* codigo, const char* situacao, TDateTime inicio,
                                const Variant& fim, const char* observacao) {
         g.inserir("pessoas_movimentacoes", {{"idPessoa", pessoa},
@@ -245,10 +242,8 @@ void gravarEquipesDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<in
                                             {"dataFinal", fim},
                                             {"observacao", observacao}});
     };
-    movimento(producao[0], "01", "02", hoje - 3, Variant(hoje + 12), "Férias do período aquisitivo anterior");
     movimento(producao[1], "02", "03", hoje - 10, Variant::Null(), "Atestado médico");
     movimento(producao[2], "02", "03", hoje - 15, Variant(hoje - 1), "Atestado médico");
-    movimento(logistica[0], "01", "02", IncMonth(hoje, -7), Variant(IncMonth(hoje, -7) + 29), "Férias");
 
     // Working hours for every member (the time clock's part of the demo gives them their punch groups).
     const int horario = g.inserir("horarioTrabalho",
@@ -452,7 +447,9 @@ void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
 
 // Vacation and recess histories and leave movements, so that the entitlement of each person reads real rows: the two
 // latest complete acquisition periods taken (some leaving a balance of days), a sick leave, justified absences and an
-// intern's recess. Only what happened on or before `hoje` is written.
+// intern's recess. Only what started on or before `hoje` is written, and only one vacation runs today: the first
+// member of the first team began the rest of his latest acquisition period three days ago, so the manager pages and
+// his own pages meet a vacation in course. Each of these movements takes its days off the time clock.
 void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                       const std::vector<int>& ids, TDateTime hoje)
 {
@@ -473,13 +470,17 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
                                        {"descricaoCompleta", "Férias"},
                                        {"codSituacao", "FE"},
                                        {"caracteristica", "G"},
-                                       {"perdeFerias", "0"}});
+                                       {"perdeFerias", "0"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
     g.inserir("tabela_movimentacoes", {{"codigo", "RE"},
                                        {"descricaoResumida", "Recesso"},
                                        {"descricaoCompleta", "Recesso remunerado de estágio"},
                                        {"codSituacao", "RE"},
                                        {"caracteristica", "E"},
-                                       {"perdeFerias", "0"}});
+                                       {"perdeFerias", "0"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
     // Leave paid by the employer for its first 15 days; six months in a row lose the acquisition period.
     g.inserir("tabela_movimentacoes", {{"codigo", "AD"},
                                        {"descricaoResumida", "Auxílio doença"},
@@ -490,13 +491,17 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
                                        {"perdeFerias", "1"},
                                        {"perdeFeriasPrazo", 6},
                                        {"perdeFeriasTipoPrazo", "M"},
-                                       {"perdeFeriasTipoContagem", "C"}});
+                                       {"perdeFeriasTipoContagem", "C"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
     g.inserir("tabela_movimentacoes", {{"codigo", "FJ"},
                                        {"descricaoResumida", "Falta justificada"},
                                        {"descricaoCompleta", "Falta justificada por atestado"},
                                        {"codSituacao", "FJ"},
                                        {"caracteristica", "J"},
-                                       {"perdeFerias", "0"}});
+                                       {"perdeFerias", "0"},
+                                       {"influenciaPonto", "1"},
+                                       {"ausenciaProgramado", "1"}});
     const auto movimento = [&](int pessoa, const char* codigo, TDateTime inicio, TDateTime fim) {
         return g.inserir("pessoas_movimentacoes",
                          {{"idPessoa", pessoa},
@@ -507,15 +512,25 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
                          "id");
     };
 
+    size_t emFerias = pessoas.size();
+    for (size_t i = 0; i < pessoas.size() && emFerias == pessoas.size(); ++i)
+        if (pessoas[i].tipo == 'F' && pessoas[i].equipe == 0 && !pessoas[i].rescisao)
+            emFerias = i;
+    const TDateTime inicioFeriasHoje = hoje - 3;
+    // A person is on one thing at a time: the leaves the manager pages show come first, then each vacation, then the
+    // sick leave and the justified absence where they find free days.
+    TAgendaDemo agenda(conexao, false);
+
     for (size_t i = 0; i < pessoas.size(); ++i)
     {
         const TPessoaDemo& p = pessoas[i];
         if (p.rescisao)
             continue;
         const int id = ids[i];
-        // Complete acquisition periods so far.
+        // Complete acquisition periods so far; the one on vacation today counts those that ended before it began.
         int completos = 0;
-        while (IncMonth(p.admissao, 12 * (completos + 1)) <= hoje)
+        const TDateTime limite = i == emFerias ? inicioFeriasHoje : hoje + 1;
+        while (IncMonth(p.admissao, 12 * (completos + 1)) < limite)
             ++completos;
         if (p.tipo == 'E')
         {
@@ -544,11 +559,16 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             const TDateTime inicioAq = IncMonth(p.admissao, 12 * k);
             const TDateTime fimAq = IncMonth(p.admissao, 12 * (k + 1)) - 1;
             // Taken a few months into the next period; the latest one of every fourth person leaves 10 days.
-            const TDateTime gozo = IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
+            const bool hojeEmFerias = i == emFerias && k == completos - 1;
+            TDateTime gozo = hojeEmFerias ? inicioFeriasHoje : IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
             const bool comSaldo = k == completos - 1 && i % 4 == 1;
             const int dias = comSaldo ? 20 : 30;
-            if (gozo + dias > hoje)
+            // A vacation that would fall on a leave is taken a month and a half earlier.
+            if (!agenda.livre(id, gozo, gozo + (dias - 1)))
+                gozo = gozo - 45;
+            if ((gozo + dias > hoje && !hojeEmFerias) || gozo <= fimAq || !agenda.livre(id, gozo, gozo + (dias - 1)))
                 continue;
+            agenda.marcar(id, gozo, gozo + (dias - 1));
             g.inserir("ferias", {{"idPessoa", id},
                                  {"tipoFerias", "N"},
                                  {"dataInicioAquisicao", inicioAq},
@@ -562,9 +582,9 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
                                  {"saldo", Currency::fromInt(30 - dias)},
                                  {"idPessoasMovimentacoes", movimento(id, "FE", gozo, gozo + (dias - 1))}});
         }
-        if (i % 7 == 3 && hoje - 100 > p.admissao)
+        if (i % 7 == 3 && hoje - 100 > p.admissao && agenda.livre(id, hoje - 100, hoje - 61))
             movimento(id, "AD", hoje - 100, hoje - 61); // 40 days: the period is kept
-        if (i % 7 == 5 && hoje - 60 > p.admissao)
+        if (i % 7 == 5 && hoje - 60 > p.admissao && agenda.livre(id, hoje - 60, hoje - 59))
             movimento(id, "FJ", hoje - 60, hoje - 59);
     }
 }
@@ -702,7 +722,7 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
 {
     conexao.executar("update portal_configuracao set acesso_painel_aniv = '''F'',''E'',''S''', "
                      "dadosListaRamais = 'A', exibirBeneficiosEmpresa = '1'");
-    const auto aviso = [&](const char* titulo, const char* texto, TDateTime inicio, const Variant& fim,
+    const auto aviso = [&](const char* titulo, const std::string& texto, TDateTime inicio, const Variant& fim,
                            const Variant& departamento) {
         return g.inserir("portal_quadroAvisos",
                          {{"dataCadastro", inicio},
@@ -715,22 +735,37 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
                          "id");
     };
     const int todos = aviso("Campanha de vacinação contra a gripe",
-                            "A campanha de vacinação acontece no refeitório.\nTraga a sua carteira de vacinação.",
+                            "A vacinação contra a gripe acontece no refeitório, das 8h às 17h, até o fim da próxima "
+                            "semana. A vacina é gratuita para todos os colaboradores.\nTraga a sua carteira de "
+                            "vacinação.",
                             hoje - 2, Variant::Null(), Variant::Null());
     g.inserir("portal_quadroAvisos_anexos", {{"idportal_quadroAvisos", todos},
                                              {"nomeAnexo", "calendario-vacinacao.txt"},
                                              {"dataAnexo", hoje - 2},
                                              {"usuarioAnexo", "rh"},
                                              {"arquivoAnexo", std::string("Vacinação: das 8h às 17h.\n")}});
-    aviso("Inventário do almoxarifado", "O almoxarifado fecha para inventário na sexta-feira.", hoje - 1,
-          Variant::Null(), Variant(pessoas.front().codDepartamento));
-    aviso("Recesso de carnaval", "Aviso encerrado ontem.", hoje - 20, Variant(hoje - 1), Variant::Null());
-    const int pessoal = aviso("Atualize seus dados cadastrais", "Confira seus dados pessoais no portal.", hoje,
-                              Variant::Null(), Variant::Null());
+    aviso("Inventário do almoxarifado",
+          "O almoxarifado fecha para inventário na sexta-feira. As requisições de material feitas até quinta-feira, "
+          "às 16h, são atendidas antes do fechamento.",
+          hoje - 1, Variant::Null(), Variant(pessoas.front().codDepartamento));
+    aviso("Inscrições para a brigada de incêndio",
+          "Estão abertas as inscrições para a nova turma da brigada de incêndio, até " +
+              FormatDateTime("dd/mm/yyyy", hoje - 1) +
+              ". O curso é dado no horário de trabalho; inscreva-se com a equipe de Segurança do Trabalho.",
+          hoje - 20, Variant(hoje - 1), Variant::Null());
+    const int pessoal = aviso("Atualize seus dados cadastrais",
+                              "Confira no portal os seus dados pessoais e avise o departamento pessoal de qualquer "
+                              "mudança de endereço, telefone ou estado civil.",
+                              hoje, Variant::Null(), Variant::Null());
     g.inserir("portal_avisos_pessoas", {{"idAviso", pessoal}, {"idPessoa", ids.front()}});
-    const int lido =
-        aviso("Boas-vindas ao portal", "Este aviso já foi lido.", hoje - 5, Variant::Null(), Variant::Null());
-    g.inserir("portal_avisos_lidos", {{"idAviso", lido}, {"idPessoa", ids.front()}, {"dataLeitura", hoje - 4}});
+    // The welcome went out with the portal, and everybody has read it since.
+    const int lido = aviso("Boas-vindas ao portal",
+                           "Este é o Portal do Colaborador da Aurora Demonstração. Nele você consulta os seus "
+                           "recibos de pagamento e de férias, o informe de rendimentos e o espelho de ponto, e mantém "
+                           "os seus dados em dia. Em caso de dúvida, procure o departamento pessoal.",
+                           hoje - 5, Variant::Null(), Variant::Null());
+    for (const int id : ids)
+        g.inserir("portal_avisos_lidos", {{"idAviso", lido}, {"idPessoa", id}, {"dataLeitura", hoje - 4}});
 
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -1019,7 +1054,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarVisao(g, "GES", PONTOS_GESTOR);
         gravarVisao(g, "CAN", PONTOS_CANDIDATO);
 
-        // Payroll months: every month closed and released to the portal except the current one, which is open.
+        // Payroll months: every month closed and released to the portal except the current one, which is open; its
+        // monthly payroll is already calculated and released, so that the vacation that began this month has its
+        // receipt.
         for (size_t i = 0; i < e.competencias.size(); ++i)
         {
             const auto [ano, mes] = e.competencias[i];
@@ -1028,6 +1065,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             const TDateTime inicio = EncodeDate(ano, mes, 1);
             const TDateTime fim = EndOfTheMonth(inicio);
             const auto processo = [&](const char* codigo, const char* complemento, TDateTime pagamento) {
+                const bool calculado = !atual || std::string_view(codigo) == "fol";
                 g.inserir("fp_processos", {{"idCompetencia", competencia},
                                            {"idGrupoPagamento", grupo},
                                            {"processo", codigo},
@@ -1036,9 +1074,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                            {"dataFim", DateOf(fim)},
                                            {"dataPagamento", pagamento},
                                            {"fechado", atual ? "0" : "1"},
-                                           {"calculado", atual ? "0" : "1"},
-                                           {"dataCalculo", atual ? Variant::Null() : Variant(DateOf(fim) - 3)},
-                                           {"liberadoPortal", atual ? "0" : "1"}});
+                                           {"calculado", calculado ? "1" : "0"},
+                                           {"dataCalculo", calculado ? Variant(DateOf(fim) - 3) : Variant::Null()},
+                                           {"liberadoPortal", calculado ? "1" : "0"}});
             };
             processo("fol", "Folha mensal", ProximoDiaUtil(DateOf(fim) + 5));
             if (mes == 11)

@@ -43,6 +43,15 @@ constexpr const char* IRRF_SOBRE_BASE = "case when b.base <= 2259.20 then 0 "
                                         "when b.base <= 4664.68 then round(b.base * 0.225 - 662.77, 2) "
                                         "else round(b.base * 0.275 - 896.00, 2) end";
 
+// The vacation days of each monthly payroll, as a source "v (idProcesso, idPessoa, idFerias, dias, total,
+// primeiro)": the days of a paid vacation that fall in the process's month, the vacation's days, and whether the
+// month is the one the rest began in.
+constexpr const char* FERIAS_NO_MES =
+    "(select pr.id idProcesso, f.idPessoa, f.id idFerias, least(f.dataFimGozo::date, pr.dataFim::date) - "
+    "greatest(f.dataInicioGozo::date, pr.dataInicio::date) + 1 dias, f.numDiasGozo total, f.dataInicioGozo >= "
+    "pr.dataInicio primeiro from ferias f join fp_processos pr on pr.processo = 'fol' and pr.calculado = '1' and "
+    "f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio where f.idProcesso is not null) v";
+
 // The sum of a kind of event per person and process, as a source "s (idPessoa, idProcesso, total)".
 std::string somaDoTipo(const char* tipo)
 {
@@ -60,9 +69,6 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                                      "imprimeReciboPag) values ('") +
                          e.codigo + "', '" + e.nome + "', '" + e.tipo + "', '" + e.baseInss + "', '" + e.baseInss +
                          "', '1') on conflict do nothing");
-    // The current month's payroll is calculated and released to the portal while it is still open.
-    conexao.executar("update fp_processos set calculado = '1', liberadoPortal = '1', dataCalculo = dataFim - 3 "
-                     "where fechado = '0' and processo = 'fol'");
     // A complementary payroll of last month's closed one, with a salary difference for some employees.
     conexao.executar("insert into fp_processos (idCompetencia, idGrupoPagamento, processo, complemento, dataInicio, "
                      "dataFim, dataPagamento, fechado, calculado, dataCalculo, liberadoPortal) "
@@ -81,6 +87,13 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                                  "select pr.id, p.id, case p.tipoPessoa when 'D' then '0050' when 'A' then '0060' "
                                  "when 'E' then '0070' else '0001' end, 'fol', 30, p.remuneracao ") +
                      ativo + " and pr.processo = 'fol'");
+    // A month with vacation days pays the salary of the other days of its 30; the vacation's own days are paid by
+    // its receipt, whose share of the month the payslip carries below.
+    conexao.executar("update fp_calculado c set referencia = greatest(0, 30 - v.dias), valor = round(c.valor * "
+                     "greatest(0, 30 - v.dias) / 30, 2) from " +
+                     std::string(FERIAS_NO_MES) +
+                     " where c.idProcesso = v.idProcesso and c.idPessoa = v.idPessoa and "
+                     "c.evento = '0001'");
     conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                                  "select pr.id, p.id, case pr.processo when 'a13' then '0130' else '0131' end, "
                                  "pr.processo, 0, case pr.processo when 'a13' then round(p.remuneracao / 2, 2) else "
@@ -119,6 +132,20 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "v.idPessoa and d.evento = 'DSNO') b join pessoas p on p.id = b.idPessoa where p.tipoPessoa <> "
                      "'E' and b.base > 2259.20");
 
+    // The vacation's share of the month as its receipt paid it: the days and their pay, the third, and the advance
+    // the receipt already paid, so that the month's net is its salary's. The first month takes the receipt's first
+    // month's share (by days), the next month the rest.
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select v.idProcesso, v.idPessoa, e.evento, 'fol', case e.evento when 'FERI' then v.dias else 0 "
+                     "end, case when v.primeiro then round(e.valor * v.dias / v.total, 2) else e.valor - round(e.valor "
+                     "* (v.total - v.dias) / v.total, 2) end from " +
+                     std::string(FERIAS_NO_MES) +
+                     " join ferias_eventos e on e.idFerias = v.idFerias where e.evento in ('FERI', 'TERF')");
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select c.idProcesso, c.idPessoa, 'ADFE', 'fol', 0, sum(c.valor) from fp_calculado c where "
+                     "c.evento in ('FERI', 'TERF') group by c.idProcesso, c.idPessoa");
+    conexao.executar("update fp_eventos set imprimeReciboPag = '1' where codigo in ('FERI', 'TERF', 'ADFE')");
+
     // The bases and totals: earnings, deductions, net, the social security and income-tax bases and the month's
     // deposit of the employment fund (its base as the reference).
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
@@ -143,10 +170,12 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      somaDoTipo("V") +
                      " v join pessoas p on p.id = v.idPessoa where p.tipoPessoa in ('F', 'S', 'T', 'P')");
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select v.idProcesso, v.idPessoa, 'IRBN', 'fol', 0, v.total - coalesce(i.valor, 0) from " +
+                     "select v.idProcesso, v.idPessoa, 'IRBN', 'fol', 0, v.total - coalesce(i.valor, 0) - "
+                     "coalesce(a.valor, 0) from " +
                      somaDoTipo("V") +
                      " v join pessoas p on p.id = v.idPessoa left join fp_calculado i on i.idProcesso = v.idProcesso "
-                     "and i.idPessoa = v.idPessoa and i.evento = '0900' where p.tipoPessoa <> 'E'");
+                     "and i.idPessoa = v.idPessoa and i.evento = '0900' left join fp_calculado a on a.idProcesso = "
+                     "v.idProcesso and a.idPessoa = v.idPessoa and a.evento = 'ADFE' where p.tipoPessoa <> 'E'");
 
     // The payslip number of each person's receipt in each process.
     conexao.executar("insert into pessoas_info_processos (idPessoa, idProcesso, sequencial, remuneracao) "

@@ -8,6 +8,7 @@
 #include "Variant.h"
 #include "uGeradorSchema.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,4 +57,39 @@ public:
 
 private:
     TADOConnection& fConexao;
+};
+
+// The days each person's movements (vacations, leaves, recesses, justified absences) hold, as the demo has written
+// them so far, and those the demo adds as it goes.
+class TAgendaDemo
+{
+public:
+    // `soPonto`: only the movements whose kind takes its days off the time clock.
+    TAgendaDemo(TADOConnection& conexao, bool soPonto)
+    {
+        const TPgResult r = conexao.executar(
+            std::string("select m.idPessoa, m.dataInicial::date - date '1899-12-30', coalesce(m.dataFinal::date, "
+                        "date '9999-12-31') - date '1899-12-30' from pessoas_movimentacoes m left join "
+                        "tabela_movimentacoes t on t.codigo = m.codMovimentacao") +
+            (soPonto ? " where t.influenciaPonto = '1'" : ""));
+        for (int k = 0; k < r.linhas(); ++k)
+            marcar(static_cast<int>(StrToInt(r.valor(k, 0))), TDateTime(static_cast<double>(StrToInt(r.valor(k, 1)))),
+                   TDateTime(static_cast<double>(StrToInt(r.valor(k, 2)))));
+    }
+
+    void marcar(int pessoa, TDateTime inicio, TDateTime fim) { fDias[pessoa].emplace_back(inicio, fim); }
+
+    // True when no movement of the person touches a day from `inicio` to `fim`.
+    bool livre(int pessoa, TDateTime inicio, TDateTime fim) const
+    {
+        const auto it = fDias.find(pessoa);
+        if (it != fDias.end())
+            for (const auto& [a, b] : it->second)
+                if (a <= fim && inicio <= b)
+                    return false;
+        return true;
+    }
+
+private:
+    std::map<int, std::vector<std::pair<TDateTime, TDateTime>>> fDias;
 };

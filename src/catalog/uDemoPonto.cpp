@@ -277,6 +277,9 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         inicioLicenca = inicioLicenca + 1;
     int emLicenca = 0;
 
+    // Nobody punches on a day that a vacation, a leave or a recess takes off the clock.
+    TAgendaDemo fora(conexao, true);
+
     // The working people with a badge: a group, a scale and their punches up to yesterday.
     const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
     for (int linha = 0; linha < pessoas.linhas(); ++linha)
@@ -332,11 +335,14 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         }
         const bool licenca = idGrupo == grupos[0] && ++emLicenca == 2;
         if (licenca)
+        {
             g.inserir("pessoas_movimentacoes", {{"idPessoa", id},
                                                 {"codSituacao", "LM"},
                                                 {"codMovimentacao", "LM"},
                                                 {"dataInicial", inicioLicenca},
                                                 {"dataFinal", inicioLicenca + 2}});
+            fora.marcar(id, inicioLicenca, inicioLicenca + 2);
+        }
         const bool noturno = codEscala == std::string("REVN");
         {
             const std::string carga = std::to_string(noturno ? cargaNoturna : cargaComercial);
@@ -352,7 +358,7 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         {
             const int n = static_cast<int>(dia - inicioAnterior);
             const bool trabalha = noturno ? static_cast<int>(dia - desde) % 4 != 3 : DayOfTheWeek(dia) <= 5;
-            if (!trabalha || dia == feriado || (licenca && dia >= inicioLicenca && dia <= inicioLicenca + 2))
+            if (!trabalha || dia == feriado || !fora.livre(id, dia, dia))
                 continue;
             const TDiaDemo d = comoFoiODia(i, n);
             if (d.ausente)

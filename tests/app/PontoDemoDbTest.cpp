@@ -60,8 +60,8 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
               std::string::npos)
         << saida.str();
 
-    // Late entries, a missing exit, overtime above two hours, a short break and absences; the days after today are
-    // not processed, and none before.
+    // Late entries, a missing exit, overtime above two hours, a short break and absences; today and the days after
+    // it are not processed (today's punches are still to come), and none before.
     for (const auto& [codigo, nome] : {std::pair{5, "entrada em atraso"},
                                        {2, "sem marcação de saída"},
                                        {26, "hora extra acima 2 horas"},
@@ -71,7 +71,21 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
     EXPECT_EQ(um("select count(*) from pt_espelhoponto where dataponto < current_date and irregularidade::bigint & "
                  "(1::bigint << 11) <> 0"),
               "0");
-    EXPECT_EQ(std::to_string(diasCom(11)), um("select count(*) from pt_espelhoponto where dataponto > current_date"));
+    EXPECT_EQ(std::to_string(diasCom(11)), um("select count(*) from pt_espelhoponto where dataponto >= current_date"));
+    EXPECT_EQ(um("select count(*) from pt_espelhoponto where dataponto >= current_date and (qtdhorasfalta > "
+                 "timestamp '1899-12-30' or qtdhorastrab > timestamp '1899-12-30')"),
+              "0");
+
+    // A vacation, a leave or a recess takes its days off the clock: no punch, no absence, the movement on the day.
+    const std::string dentro = " from pt_espelhoponto e join pessoas_movimentacoes m on m.idpessoa = e.idpessoa and "
+                               "e.dataponto between m.datainicial and coalesce(m.datafinal, e.dataponto) join "
+                               "tabela_movimentacoes t on t.codigo = m.codmovimentacao and t.influenciaponto = '1' "
+                               "where e.dataponto < current_date";
+    EXPECT_NE(um("select count(*)" + dentro), "0");
+    EXPECT_EQ(um("select count(*)" + dentro +
+                 " and (e.qtdhorasfalta > timestamp '1899-12-30' or e.real_horarioentrada is not null or "
+                 "e.codmovimentacao is null)"),
+              "0");
     EXPECT_EQ(um("select count(*) from pt_periodos_pessoas s join pt_periodos p on p.id = s.idperiodo where "
                  "p.datainicio <= current_date and p.datafim > current_date and s.processadoparcial is null"),
               "0");

@@ -61,7 +61,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             const avisos = page.locator('#DBGAVISOS');
             assert.match(await avisos.innerText(), /Campanha de vacinação contra a gripe/);
             // The notice that ended yesterday is gone.
-            assert.doesNotMatch(await avisos.innerText(), /Recesso de carnaval/);
+            assert.doesNotMatch(await avisos.innerText(), /Inscrições para a brigada de incêndio/);
             assert.ok((await page.locator('#LISTANIVERSARIANTES li').count()) >= 1);
             const antes = Number(await page.locator('#LBLCOUNTNOTICIAS').innerText());
             assert.ok(antes >= 1);

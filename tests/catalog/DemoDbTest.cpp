@@ -190,6 +190,83 @@ TEST_F(DemoLidoDb, BatimentoDoPortalChegaAoColaboradorPeloCracha)
     conexao->RollbackTrans();
 }
 
+// The demo's vacations, leaves, payroll and time clock tell one story: a person is on one thing at a time, nobody
+// punches on a day a movement takes off the clock, and each month of a paid vacation has its payslip pay the other
+// days' salary and carry the vacation's share of its receipt.
+TEST_F(DemoLidoDb, FeriasAfastamentosFolhaEPontoContamAMesmaHistoria)
+{
+    EXPECT_EQ(um("select count(*) from pessoas_movimentacoes m left join tabela_movimentacoes t on t.codigo = "
+                 "m.codMovimentacao where t.influenciaPonto is distinct from '1' or t.ausenciaProgramado is distinct "
+                 "from '1'"),
+              "0");
+    EXPECT_EQ(um("select count(*) from pessoas_movimentacoes a join pessoas_movimentacoes b on b.idPessoa = "
+                 "a.idPessoa and b.id > a.id and b.dataInicial <= coalesce(a.dataFinal, 'infinity') and "
+                 "a.dataInicial <= coalesce(b.dataFinal, 'infinity')"),
+              "0");
+    EXPECT_EQ(um("select count(*) from ferias f left join pessoas_movimentacoes m on m.id = f.idPessoasMovimentacoes "
+                 "where m.dataInicial is distinct from f.dataInicioGozo or m.dataFinal is distinct from "
+                 "f.dataFimGozo"),
+              "0");
+    // A night shift begun the evening before a movement still ends on its first morning.
+    const std::string batidasAusente =
+        "select count(*) from pt_batimentos b join pessoas_movimentacoes m on m.idPessoa = b.idPessoa and "
+        "b.dataBatimento between m.dataInicial and coalesce(m.dataFinal, 'infinity') and not (b.dataBatimento = "
+        "m.dataInicial and b.horaBatimento < timestamp '1899-12-30 12:00')";
+    EXPECT_GT(std::stoi(um("select count(*) from pessoas_movimentacoes m where m.dataInicial <= '2024-03-14' and "
+                           "coalesce(m.dataFinal, 'infinity') >= '2024-02-01'")),
+              3);
+    EXPECT_EQ(um(batidasAusente), "0");
+
+    // The first member of the production team is on vacation on the load's day, paid by the month it began in and
+    // released to the portal; nobody else is.
+    EXPECT_EQ(um("select string_agg(p.nome, ',') from ferias f join pessoas p on p.id = f.idPessoa where "
+                 "'2024-03-15' between f.dataInicioGozo and f.dataFimGozo and f.idProcesso is not null and "
+                 "f.liberadoPortal = '1'"),
+              um("select min(p.nome) from pessoas p where p.id = (select min(idPessoa) from gpe_equipes_pessoas e "
+                 "join gpe_equipes q on q.id = e.idEquipe and q.codigo = '01' join pessoas x on x.id = e.idPessoa "
+                 "and x.dataRescisao is null)"));
+
+    // Each monthly payslip that a paid vacation touches: the salary of 30 days less the vacation's, the vacation's
+    // days and share, and the advance that the receipt paid.
+    const std::string folhas = "from ferias f join fp_processos pr on pr.processo = 'fol' and pr.calculado = '1' and "
+                               "f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio where "
+                               "f.idProcesso is not null";
+    ASSERT_GT(std::stoi(um("select count(*) " + folhas)), 20);
+    const auto evento = [](const char* codigo, const char* coluna) {
+        return std::string("(select c.") + coluna +
+               " from fp_calculado c where c.idProcesso = pr.id and c.idPessoa = "
+               "f.idPessoa and c.evento = '" +
+               codigo + "')";
+    };
+    const std::string dias = "(least(f.dataFimGozo::date, pr.dataFim::date) - greatest(f.dataInicioGozo::date, "
+                             "pr.dataInicio::date) + 1)";
+    EXPECT_EQ(um("select count(*) " + folhas + " and (" + evento("FERI", "referencia") + " is distinct from " + dias +
+                 " or " + evento("0001", "referencia") + " is distinct from greatest(0, 30 - " + dias + ") or " +
+                 evento("ADFE", "valor") + " is distinct from " + evento("FERI", "valor") + " + " +
+                 evento("TERF", "valor") + ")"),
+              "0");
+    // The months' shares add up to the receipt's, and a split receipt's first month is the first payslip's.
+    EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento in ('FERI', "
+                 "'TERF') where f.idProcesso is not null and e.valor <> (select sum(c.valor) from fp_calculado c "
+                 "join fp_processos pr on pr.id = c.idProcesso and pr.processo = 'fol' where c.idPessoa = "
+                 "f.idPessoa and c.evento = e.evento and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= "
+                 "pr.dataInicio) and f.dataFimGozo <= (select max(dataFim) from fp_processos where calculado = '1')"),
+              "0");
+    EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento = 'FERI' "
+                 "join fp_calculado c on c.idPessoa = f.idPessoa and c.evento = 'FERI' and c.idProcesso = "
+                 "f.idProcesso where f.calculoPartido = '1' and c.valor <> e.valorPrimeiroMes"),
+              "0");
+    // No payslip carries a vacation its month has not, and a month without vacation pays the whole salary.
+    EXPECT_EQ(um("select count(*) from fp_calculado c where c.evento in ('FERI', 'TERF', 'ADFE') and not exists "
+                 "(select 1 from ferias f join fp_processos pr on pr.id = c.idProcesso where f.idPessoa = c.idPessoa "
+                 "and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio)"),
+              "0");
+    EXPECT_EQ(um("select count(*) from fp_calculado c join fp_processos pr on pr.id = c.idProcesso where c.evento = "
+                 "'0001' and c.referencia <> 30 and not exists (select 1 from ferias f where f.idPessoa = "
+                 "c.idPessoa and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio)"),
+              "0");
+}
+
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
 TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
 {

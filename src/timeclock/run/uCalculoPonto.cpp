@@ -78,13 +78,18 @@ bool diaDescanso(TDataSet& linha)
 }
 } // namespace
 
+void TCalculoPonto::setUltimoDiaProcessado(TDateTime dia)
+{
+    fUltimoDia = std::min(DateOf(dia), DateOf(fDataServidor));
+    fCalculoParcial = DateOf(fDataFim) > std::min(fUltimoDia, DateOf(fDataFim));
+    fDataCalculoParcial = fCalculoParcial ? fDataServidor : TDateTime();
+}
+
 TCalculoPonto::TCalculoPonto(TADOConnection& conexao, int idPeriodo, TDateTime dataInicio, TDateTime dataFim)
     : TCalculoJustificativas(conexao, idPeriodo, dataInicio, dataFim)
 {
     fDataServidor = dataHoraServidor(fConexao);
-    const TDateTime hoje = DateOf(fDataServidor);
-    fCalculoParcial = DateOf(dataFim) > std::min(hoje, DateOf(dataFim));
-    fDataCalculoParcial = fCalculoParcial ? fDataServidor : TDateTime();
+    setUltimoDiaProcessado(DateOf(fDataServidor));
     fIDPeriodo = idPeriodo;
     // The periods are those of the given period's competence: a run for a month other than the session's current
     // one recalculates that month.
@@ -390,7 +395,7 @@ void TCalculoPonto::calcularPonto()
             linhas.emplace_back(DateOf(espDataPonto->AsDateTime()).value(), espelho->RecNo());
     std::sort(linhas.begin(), linhas.end());
 
-    const TDateTime hoje = DateOf(fDataServidor);
+    const TDateTime hoje = fUltimoDia;
     const TDateTime inicioPessoa = DateOf(fInicioPeriodoColaborador);
     const TDateTime fimPessoa = DateOf(fFimPeriodoColaborador);
     for (const auto& [data, rec] : linhas)

@@ -31,6 +31,8 @@ public:
     void setIndividual(bool valor) { fIndividual = valor; }
     // False keeps the period given to the constructor for every person; true takes each person's from the periods.
     void SetForcarPeriodoAtual(bool valor) { fForcarPeriodoAtual = valor; }
+    // The last day the run works out; the days after it are marked as not processed. Without it, the server's day.
+    void setUltimoDiaProcessado(TDateTime dia);
 
     // Runs the calculation. Raises TExceptionProcessoPonto when the processing lock is held by someone else, and
     // re-raises any failure after undoing the run's work (its message is then also in the error list).
@@ -67,6 +69,7 @@ protected:
     void lerConfigGrupo();
 
     TDateTime fDataServidor;
+    TDateTime fUltimoDia; // the last day worked out: the server's, or an earlier one the caller asked for
     bool fCalculoParcial = false;
     TDateTime fDataCalculoParcial;
     bool fIndividual = false;

@@ -34,6 +34,8 @@ void TCalculoPontoColetivo::Execute()
         calculo = std::make_unique<TCalculoPonto>(conexao, fIdPeriodo, fDataInicio, fDataFim);
         if (OnProgress)
             calculo->setOnProgress(OnProgress);
+        if (fUltimoDia)
+            calculo->setUltimoDiaProcessado(*fUltimoDia);
         try
         {
             calculo->processar();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class TADOConnection;
@@ -19,6 +20,8 @@ public:
 
     // Called on the run's thread after each person with (people done, total people); set it before Start.
     std::function<void(int feitos, int total)> OnProgress;
+    // The last day the run works out (the server's day when not set, and never later); set it before Start.
+    void setUltimoDiaProcessado(TDateTime dia) { fUltimoDia = dia; }
 
     // Read after the run ended (WaitFor).
     bool falhou() const { return !fFalha.empty(); }
@@ -34,6 +37,7 @@ private:
     int fIdPeriodo;
     TDateTime fDataInicio;
     TDateTime fDataFim;
+    std::optional<TDateTime> fUltimoDia;
     std::string fFalha;
     TLinhasCritica fErros;
     TLinhasCritica fAdvertencias;
