@@ -62,7 +62,7 @@ protected:
                             {"modulo", "'FOLHA'"},
                             {"rotina", "'FORMDIRF'"},
                             {"variavel", "'RESPNOME'"},
-                            {"valor", "'CARLOS RESPONSAVEL'"}});
+                            {"valor", "'Carlos Antônio Responsável'"}});
         for (const auto& [codigo, tipo] : {std::pair{"0SAL", "V"}, std::pair{"IRRF", "D"}, std::pair{"INSS", "D"},
                                            std::pair{"PLR", "V"}, std::pair{"IRPL", "D"}})
             linha("fp_eventos", {{"codigo", q(codigo)},
@@ -173,9 +173,12 @@ TEST_F(ComprovanteRendimentosDb, ListsReleasedYearsSinceAdmissionOnePerRegistrat
     // Most recent year first, the registrations by person kind, the ids running across years; 2023 is not released
     // and 2022 comes before admission.
     const std::vector<TLinha> esperadas = {
-        {1, 4, "Informe IRPF 2025(Autônomo)", "2025", "0102", "0102 - Loja Norte", "CARLOS RESPONSAVEL", "0588"},
-        {2, 1, "Informe IRPF 2025(Assalariado)", "2025", "0101", "0101 - Loja Centro", "CARLOS RESPONSAVEL", "0561"},
-        {3, 1, "Informe IRPF 2024(Assalariado)", "2024", "0101", "0101 - Loja Centro", "CARLOS RESPONSAVEL", "0561"},
+        {1, 4, "Informe IRPF 2025(Autônomo)", "2025", "0102", "0102 - Loja Norte", "Carlos Antônio Responsável",
+         "0588"},
+        {2, 1, "Informe IRPF 2025(Assalariado)", "2025", "0101", "0101 - Loja Centro", "Carlos Antônio Responsável",
+         "0561"},
+        {3, 1, "Informe IRPF 2024(Assalariado)", "2024", "0101", "0101 - Loja Centro", "Carlos Antônio Responsável",
+         "0561"},
     };
     EXPECT_EQ(lista(b), esperadas);
     const std::string pagina = b.get();
@@ -212,7 +215,7 @@ TEST_F(ComprovanteRendimentosDb, PrintsTheStatementLogsItOnceAndOpensTheViewer)
     for (const char* esperado :
          {"Comprovante de Rendimentos Pagos e de", "Exercício de 2026", "Ano-calendário de 2025",
           "MARIANA FERREIRA SOUZA", "529.982.247-25", "Loja Centro", "4.321,00", "400,00", "123,45", "950,00",
-          "CARLOS RESPONSAVEL", "Participação nos Lucros ou Resultados (PLR)"})
+          "Carlos Antônio Responsável", "Participação nos Lucros ou Resultados (PLR)"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     EXPECT_EQ(texto.find("OTAVIO"), std::string::npos);
     EXPECT_EQ(texto.find("8.888,88"), std::string::npos);

@@ -205,6 +205,11 @@ protected:
         NavegadorSessao b = entrar();
         b.get("/colab/espelhoponto/3/2024");
         const std::string pagina = b.get();
+        // The totals the page shows: worked hours, overtime and absences.
+        totaisNaTela.clear();
+        const std::regex total("class=\"total-horas\">(?:<[^>]*>|\\s|&nbsp;)*(-?[0-9]+:[0-9]{2})");
+        for (std::sregex_iterator i(pagina.begin(), pagina.end(), total), fim; i != fim; ++i)
+            totaisNaTela.push_back((*i)[1].str());
         const std::string viewer = depoisDe(b, b.evento("LNKIMPRIMIRESPELHO", "click", {}, pagina));
         std::smatch m;
         if (!std::regex_search(viewer, m, std::regex("viewer\\.html\\?file=([^\"]+)\"")))
@@ -217,6 +222,8 @@ protected:
             endereco.replace(p, 3, "/");
         return textoPdf(b.get(endereco.substr(endereco.find("/qx/"))));
     }
+
+    std::vector<std::string> totaisNaTela;
 };
 
 TEST_F(EspelhoImpressoDb, TheStandardMirrorPrintsThePersonHerDaysAndTheBankBalance)
@@ -226,6 +233,17 @@ TEST_F(EspelhoImpressoDb, TheStandardMirrorPrintsThePersonHerDaysAndTheBankBalan
          {"Espelho de ponto", "MARIANA FERREIRA SOUZA", "05/03 ter", "06/03 qua", "08:00", "Saldo atual"})
         EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
     EXPECT_EQ(texto.find("06:17"), std::string::npos) << "Otavio's day";
+
+    // The totals line under the days carries the totals the page shows, in their order.
+    ASSERT_EQ(totaisNaTela.size(), 3u);
+    std::smatch linha;
+    ASSERT_TRUE(std::regex_search(texto, linha, std::regex("Totais[^\n]*"))) << texto;
+    size_t depois = 0;
+    for (const std::string& t : totaisNaTela)
+    {
+        depois = linha.str().find(t, depois);
+        EXPECT_NE(depois, std::string::npos) << t << " in " << linha.str();
+    }
 }
 
 TEST_F(EspelhoImpressoDb, ATemplateNamedForThePunchListPrintsThePunchListLayout)

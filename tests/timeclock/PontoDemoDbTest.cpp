@@ -60,7 +60,10 @@ TEST_F(PontoDemoLidoDb, everyPunchOfTheMonthFindsItsPlace)
 
 TEST_F(PontoDemoLidoDb, nightShiftsEndOnTheNextDay)
 {
-    const std::string id = um("select min(idpessoa) from pt_pessoas_escalas where codescala = 'REVN'");
+    // One whose nights are not taken off by a movement.
+    const std::string id = um("select min(s.idpessoa) from pt_pessoas_escalas s where s.codescala = 'REVN' and not "
+                              "exists (select 1 from pessoas_movimentacoes m where m.idpessoa = s.idpessoa and "
+                              "m.datainicial <= '2024-03-13' and coalesce(m.datafinal, 'infinity') >= '2024-03-04')");
     ASSERT_NE(id, "");
     rodar(id, EncodeDate(2024, 3, 4), EncodeDate(2024, 3, 13));
     const std::string noites = " from pt_espelhoponto where idpessoa = " + id +

@@ -80,6 +80,11 @@ std::string TDirfRegResponsavel::getNome() const
     return nomeNormalizado(nome, 60);
 }
 
+std::string TDirfRegResponsavel::getNomeImpresso() const
+{
+    return Trim(nome);
+}
+
 std::string TDirfRegResponsavel::getDDD() const
 {
     return PadL(ddd, 2, "0");

@@ -58,6 +58,8 @@ public:
     std::string getIdentificadorRegistro() const { return identificadorRegistro; }
     std::string getCPF() const;
     std::string getNome() const;
+    // The name as the user typed it, accents kept, for the printed statement; the file's record takes getNome.
+    std::string getNomeImpresso() const;
     std::string getDDD() const;
     std::string getFone() const;
     std::string getRamal() const;

@@ -176,7 +176,7 @@ void TValoresDirf::processarTabela()
                 set("hierarquia_end_cidade", hierarquia->Cidade());
                 set("hierarquia_end_estado", hierarquia->Estado());
                 set("hierarquia_telefone", "(" + hierarquia->DDD() + ") " + hierarquia->Fone());
-                set("resp_nome", fDirf.RegResponsavel() ? fDirf.RegResponsavel()->getNome() : "");
+                set("resp_nome", fDirf.RegResponsavel() ? fDirf.RegResponsavel()->getNomeImpresso() : "");
             }
             set("pessoa_nome", campo("nome"));
             set("pessoa_cpf", cpfFormatado);

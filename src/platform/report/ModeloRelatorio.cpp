@@ -316,6 +316,7 @@ private:
             fPipelineDetalhe = banda.pipeline;
         banda.manterJunto = logico(b, "keepTogether");
         banda.iniciarNovaPagina = logico(b, "startNewPage");
+        banda.manterComProximo = logico(b, "keepWithNext");
         banda.esticar = logico(b, "stretch");
         if (b.contains("printIf"))
             banda.imprimirSe = expressao(texto(b, "printIf"), banda.pipeline);

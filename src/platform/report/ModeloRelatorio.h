@@ -94,6 +94,7 @@ struct TBandaModelo
     std::shared_ptr<const TExpressao> imprimirSe; // printIf
     bool manterJunto = false;                     // keepTogether
     bool iniciarNovaPagina = false;               // startNewPage
+    bool manterComProximo = false;                // keepWithNext: a heading never ends a page
     bool esticar = false;                         // stretch: memos grow the band
 };
 

@@ -4,6 +4,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -11,10 +12,29 @@ namespace
 {
 constexpr double kMmPorPonto = 25.4 / 72.0;
 
+// The elapsed-hours mask "[hh]:nn": a duration (a time, or a number of days) as hours and minutes, the hours going
+// past 24, as the time clock totals a month.
+constexpr std::string_view kMascaraHorasDecorridas = "[hh]:nn";
+
+std::string horasDecorridas(const Variant& v)
+{
+    const double dias = v.isNullOrEmpty()               ? 0.0
+                        : v.tipo() == TVarType::varDate ? v.asDateTime().value()
+                        : v.isNumeric()                 ? v.asDouble()
+                                                        : 0.0;
+    const long long minutos = std::llround(dias * 24 * 60);
+    const long long m = minutos < 0 ? -minutos : minutos;
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%s%02lld:%02lld", minutos < 0 ? "-" : "", m / 60, m % 60);
+    return texto;
+}
+
 std::string formatarComMascara(const Variant& v, const std::string& mascara)
 {
     if (mascara.empty())
         return textoValorRelatorio(v);
+    if (mascara == kMascaraHorasDecorridas)
+        return horasDecorridas(v);
     if (v.isNullOrEmpty())
         return {};
     switch (v.tipo())
@@ -39,9 +59,13 @@ std::string formatarComMascara(const Variant& v, const std::string& mascara)
     return s;
 }
 
-// Totals keep the widest kind of their terms, so amounts add exactly.
+// Totals keep the widest kind of their terms, so amounts add exactly. Times add as the durations they hold (the
+// time clock's hours are times counted from day zero), and their total stays a time.
 Variant somar(const Variant& total, const Variant& v)
 {
+    if (!v.isNullOrEmpty() && v.tipo() == TVarType::varDate)
+        return Variant(
+            TDateTime((total.tipo() == TVarType::varDate ? total.asDateTime().value() : 0.0) + v.asDateTime().value()));
     if (v.isNullOrEmpty() || !v.isNumeric())
         return total;
     if (total.isNullOrEmpty())
@@ -67,7 +91,8 @@ std::string chaveLinha(const std::vector<TField*>& campos)
 struct TBloco
 {
     double altura = 0;
-    bool novaPagina = false; // a subreport band that starts a page of its own (only when it has rows to print)
+    bool novaPagina = false;       // a subreport band that starts a page of its own (only when it has rows to print)
+    bool manterComProximo = false; // a heading: it goes to the next page with the block after it
     std::vector<TItemExibicao> itens;
     std::vector<size_t> numerados; // items whose text holds "{n}" or "{m}"
 };
@@ -324,8 +349,16 @@ private:
         }
         if (b.iniciarNovaPagina)
             novaPaginaSeUsada();
-        for (auto& bl : blocos)
-            colocar(std::move(bl));
+        for (size_t i = 0; i < blocos.size(); ++i)
+        {
+            if (blocos[i].manterComProximo && i + 1 < blocos.size() && !blocos[i + 1].novaPagina)
+            {
+                const double juntos = blocos[i].altura + blocos[i + 1].altura;
+                if (fUsada && fY + juntos > fLimite && juntos <= fLimite - fTopo)
+                    novaPagina();
+            }
+            colocar(std::move(blocos[i]));
+        }
     }
 
     void colocarBandas(TTipoBanda tipo, const std::vector<int>& linhas, int pipeline = 0)
@@ -510,6 +543,7 @@ private:
     {
         TBloco bl;
         bl.altura = b.altura;
+        bl.manterComProximo = b.manterComProximo;
         for (const auto& el : b.elementos)
             switch (el.tipo)
             {

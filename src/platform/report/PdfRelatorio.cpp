@@ -35,10 +35,13 @@ std::unique_ptr<PangoFontDescription, TLiberaFonte> descricaoFonte(TFonteRelator
     return d;
 }
 
-// Layouts made on a context of their own, with hinting off, measure alike whatever surface draws them later.
+// Layouts made on a context of their own, with hinting off, measure alike whatever surface draws them later. Glyphs
+// keep their exact advances: rounded to whole points, as pango does by default for screens, small print came out
+// squeezed at one size and widely spaced at the next.
 std::unique_ptr<PangoLayout, TLiberaGObject> novoLayout(cairo_t* cr)
 {
     std::unique_ptr<PangoLayout, TLiberaGObject> layout(pango_cairo_create_layout(cr));
+    pango_context_set_round_glyph_positions(pango_layout_get_context(layout.get()), FALSE);
     cairo_font_options_t* opcoes = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(opcoes, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(opcoes, CAIRO_HINT_STYLE_NONE);

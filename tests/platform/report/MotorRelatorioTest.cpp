@@ -216,3 +216,60 @@ TEST(MotorRelatorio, GroupFooterDrawsTheDetailsOfItsGroup)
         {"Médias", "HE50", "Recibo 2", "Férias", "Totais", "200,00"}};
     EXPECT_EQ(paginas, esperado);
 }
+
+// A heading marked keepWithNext never ends a page: when it fits but the row after it does not, both go to the next
+// page; where both fit, the heading stays where it is.
+TEST(MotorRelatorio, AHeadingGoesToTheNextPageWithWhatFollowsIt)
+{
+    const auto imprimirComAltura = [](double altura) {
+        const std::string json = R"j({"format":"quorinax-report","version":1,"bands":[
+          {"kind":"detail","height_mm":)j" +
+                                 std::to_string(altura) +
+                                 R"j(,"elements":[{"type":"field","field":"nome"}],"subreports":[
+            {"pipeline":"DBPipeline2","bands":[
+              {"kind":"title","height_mm":6,"keepWithNext":true,"elements":[{"type":"text","text":"Eventos"}]},
+              {"kind":"detail","height_mm":6,"elements":[{"type":"field","field":"descricao"}]}]}]}]})j";
+        using T = TFieldType;
+        auto mestre = dataSetTeste({{"id", T::ftInteger}, {"nome", T::ftString}}, {{int64_t{1}, "Ana Souza"}});
+        auto eventos = dataSetTeste({{"id", T::ftInteger}, {"descricao", T::ftString}}, {{int64_t{1}, "Salário"}});
+        const auto m = carregarModeloRelatorio(json, funcoesTeste());
+        const auto lista =
+            montarRelatorio(*m, {{mestre.get(), eventos.get()}, {"id"}, nullptr, kImpressao}, TMedidorPango());
+        std::vector<std::vector<std::string>> paginas;
+        for (const auto& p : lista.paginas)
+        {
+            paginas.emplace_back();
+            for (const auto& it : p.itens)
+                paginas.back().push_back(it.texto);
+        }
+        return paginas;
+    };
+    // A4 less the margins leaves 284.3 mm: 275 + 6 fits the heading alone, 265 + 12 fits both.
+    using P = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(imprimirComAltura(275), (P{{"Ana Souza"}, {"Eventos", "Salário"}}));
+    EXPECT_EQ(imprimirComAltura(265), (P{{"Ana Souza", "Eventos", "Salário"}}));
+}
+
+// The time clock's hours are times counted from day zero: their sum is the month's duration, and the elapsed-hours
+// mask prints it past 24 hours; a group without any prints zero hours.
+TEST(MotorRelatorio, TimesAddAsDurationsAndPrintAsElapsedHours)
+{
+    const std::string json = R"j({"format":"quorinax-report","version":1,"bands":[
+      {"kind":"groupHeader","break":"id","height_mm":5,"elements":[{"type":"field","field":"id"}]},
+      {"kind":"detail","height_mm":5,"elements":[{"type":"field","field":"horas","mask":"hh:nn"}]},
+      {"kind":"groupFooter","break":"id","height_mm":5,"elements":[
+        {"type":"sum","expression":"horas","mask":"[hh]:nn"}]}]})j";
+    using T = TFieldType;
+    const auto hora = [](int h, int m) { return Variant(EncodeTime(h, m, 0)); };
+    auto dias = dataSetTeste({{"id", T::ftInteger}, {"horas", T::ftDateTime}}, {{int64_t{1}, hora(8, 48)},
+                                                                                {int64_t{1}, hora(9, 0)},
+                                                                                {int64_t{1}, hora(23, 59)},
+                                                                                {int64_t{1}, hora(0, 1)},
+                                                                                {int64_t{2}, Variant::Null()}});
+    const auto m = carregarModeloRelatorio(json, funcoesTeste());
+    const auto lista = montarRelatorio(*m, {{dias.get()}, {}, nullptr, kImpressao}, TMedidorPango());
+    std::vector<std::string> textos;
+    for (const auto& it : lista.paginas.at(0).itens)
+        textos.push_back(it.texto);
+    EXPECT_EQ(textos, (std::vector<std::string>{"1", "08:48", "09:00", "23:59", "00:01", "41:48", "2", "", "00:00"}));
+}

@@ -46,7 +46,7 @@ TEST_F(PdfRecibo, TextReadsBackWithAccents)
     const std::string texto = rodar("pdftotext -layout -enc UTF-8", "-");
     for (const char* linha :
          {"Recibo de pagamento", "1 - Ana Souza", "primeira linha", "segunda linha",
-          "terceira linha, longa o bastante para não caber na largura do", "memo e seguir na linha de baixo", "Salário",
+          "terceira linha, longa o bastante para não caber na largura do memo", "e seguir na linha de baixo", "Salário",
           "3.000,00", "Horas extras", "3.234,56", "2 - Bruno Lima", "Mensagem ção"})
         EXPECT_NE(texto.find(linha), std::string::npos) << linha << "\n" << texto;
 }
