@@ -149,6 +149,9 @@ TEST_F(SchemaDb, UpgradeSubstituiPacoteCujoTextoMudou)
 {
     montar(true);
     conexao->BeginTrans();
+    // The schema commands' lock first, as they take it: a package altered before it could deadlock with another
+    // test's schema command.
+    travarObjetosCompartilhados(*conexao);
     conexao->Execute("comment on schema pck_kv9_util is 'quorinax:texto antigo'; "
                      "drop function pck_kv9_util.getnomemes(numeric)");
     EXPECT_EQ(montar(false), 1) << ultimaSaida;
@@ -163,6 +166,9 @@ TEST_F(SchemaDb, UpgradeTrocaRotinasDoPacoteCujaAssinaturaMudou)
 {
     montar(true);
     conexao->BeginTrans();
+    // The schema commands' lock first, as they take it: a package altered before it could deadlock with another
+    // test's schema command.
+    travarObjetosCompartilhados(*conexao);
     conexao->Execute("comment on schema pck_kv9_util is 'quorinax:texto antigo'; "
                      "drop function pck_kv9_util.getnomemes(numeric); "
                      "create function pck_kv9_util.getnomemes(mes numeric) returns integer language sql as "
@@ -179,6 +185,9 @@ TEST_F(SchemaDb, UpgradeRefazAsViewsQueChamamOPacoteSubstituido)
 {
     montar(true);
     conexao->BeginTrans();
+    // The schema commands' lock first, as they take it: a package altered before it could deadlock with another
+    // test's schema command.
+    travarObjetosCompartilhados(*conexao);
     conexao->Execute("comment on schema pck_kv9_ponto is 'quorinax:texto antigo'");
     EXPECT_GE(montar(false), 3) << ultimaSaida;
     for (const char* view : {"extrato_multi_v", "extrato_bh_compensacoes_v", "extrato_bh_compensacoes_ev_v"})

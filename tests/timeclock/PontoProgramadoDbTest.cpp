@@ -5,6 +5,7 @@
 #include "support/PontoLidoDb.h"
 #include "uPontoProgramado.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -145,9 +146,16 @@ TEST_F(PontoProgramadoLidoDb, weeklyScaleWithFiveEntriesLeavesTheWeekendWithoutR
     p.processar();
     // Friday 1st, then Monday 4th to Friday 8th.
     EXPECT_EQ(dias(1), "1:1 4:1 5:1 6:1 7:1 8:1");
-    // Reported once per person, under each person's header.
-    EXPECT_EQ(p.textos(p.getErros()), "P1 - Pessoa 1|Formação indefinida ou inválida para a escala \"SEM\"|"
-                                      "P2 - Pessoa 2|Formação indefinida ou inválida para a escala \"SEM\"");
+    // Reported once per person, under each person's header; the people are calculated at once, so their blocks come
+    // in the order they end.
+    std::vector<std::string> blocos;
+    const TLinhasCritica& erros = p.getErros();
+    for (size_t i = 0; i + 1 < erros.size(); i += 2)
+        blocos.push_back(erros[i].texto + "|" + erros[i + 1].texto);
+    std::sort(blocos.begin(), blocos.end());
+    EXPECT_EQ(erros.size(), 4u) << p.textos(erros);
+    EXPECT_EQ(blocos, (std::vector<std::string>{"P1 - Pessoa 1|Formação indefinida ou inválida para a escala \"SEM\"",
+                                                "P2 - Pessoa 2|Formação indefinida ou inválida para a escala \"SEM\""}));
 }
 
 TEST_F(PontoProgramadoLidoDb, scaleChangesInsideAndBeforeThePeriod)
