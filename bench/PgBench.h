@@ -1,11 +1,16 @@
 #pragma once
-// What the database benches share: the PG* variables of scripts/pg, the connection parameters of a schema, and the
-// plain libpq connection on which the same work runs as bare statements.
+// What the database benches share: the PG* variables of scripts/pg, the connection parameters of a schema, the plain
+// libpq connection on which the same work runs as bare statements, and the recording and replay of a data-layer
+// connection's statements on it.
 #include "ADOConnection.h"
+#include "ObservadorProcesso.h"
+#include "ReproducaoRaw.h"
 #include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <libpq-fe.h>
 #include <memory>
@@ -57,6 +62,42 @@ inline void executarRaw(PGconn* raw, const std::string& sql)
         std::exit(1);
     }
     PQclear(r);
+}
+
+// The statements the process's connections run during `trabalho`, with the round trips they share. One run goes
+// unrecorded first: what the process reads once is not part of every run.
+inline std::vector<TInstrucaoRaw> gravarInstrucoes(const std::function<void()>& trabalho)
+{
+    trabalho();
+    std::vector<TInstrucaoRaw> instrucoes;
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int n, const char* const* valores, bool comAnterior) {
+        instrucoes.push_back(instrucaoObservada(sql, n, valores, comAnterior));
+    });
+    trabalho();
+    setObservadorInstrucoesProcesso(nullptr);
+    return instrucoes;
+}
+
+// Replays the statements (prepared once on the connection, the same round trips); the program ends on a failure.
+inline void reproduzirBench(TReproducaoRaw& raw, const std::vector<TInstrucaoRaw>& instrucoes)
+{
+    try
+    {
+        benchmark::DoNotOptimize(raw.reproduzir(instrucoes));
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << e.what() << "\n";
+        std::exit(1);
+    }
+}
+
+// The same in a transaction that is rolled back, for work that writes: each run starts from the same rows.
+inline void reproduzirDesfeito(TReproducaoRaw& raw, const std::vector<TInstrucaoRaw>& instrucoes)
+{
+    executarRaw(raw.conexao(), "begin");
+    reproduzirBench(raw, instrucoes);
+    executarRaw(raw.conexao(), "rollback");
 }
 
 // Drops the bench's schema and closes the plain connection.

@@ -1,7 +1,9 @@
 // What a request pays for the data layer: a lease from the pool plus a one-row query, with 64 threads sharing 8
 // connections, and fetching 10,000 rows into a data set. Each runs beside raw libpq doing the same work on the same
 // server (for the leases: the same 8 connections behind a plain mutex and condition variable), and the ratio ours/raw
-// is printed. Needs the PG* variables of scripts/pg.
+// is printed. Ours prepares each text on its third run on a connection; raw prepares it on each of its connections
+// before the runs and executes it prepared, one round trip per query on both sides. Needs the PG* variables of
+// scripts/pg.
 #include "CustomQuery.h"
 #include "RelatorMediana.h"
 #include "uContextoPortal.h"
@@ -70,6 +72,21 @@ struct FilaRaw
 // The pool lends at most its limit of connections; leases held aside for the whole run leave it 8 to share.
 std::vector<TConexaoLease> gReservadas;
 
+constexpr const char* SQL_UMA_LINHA = "select id, nome, valor, data from t where id = $1";
+constexpr const char* SQL_DEZ_MIL = "select id, nome, valor, data from t";
+
+// Prepares the statement under its name on the plain connection; the program ends on a failure.
+void prepararRaw(PGconn* c, const char* nome, const char* sql)
+{
+    PGresult* r = PQprepare(c, nome, sql, 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+    {
+        std::cerr << PQresultErrorMessage(r);
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
 PGconn* conectarRaw()
 {
     const std::string conninfo = "host=" + env("PGHOST") + " port=" + env("PGPORT") + " user=" + env("PGUSER") +
@@ -91,6 +108,7 @@ void preparar()
                           "data timestamp(0)); insert into t select i, 'Pessoa ' || i, i * 1.25, "
                           "timestamp '2024-01-01' + i * interval '1 minute' from generate_series(1, 10000) i")
                              .c_str()));
+    prepararRaw(gRaw, "dez_mil", SQL_DEZ_MIL);
     const auto pasta = std::filesystem::temp_directory_path() / ESQUEMA;
     std::filesystem::create_directories(pasta);
     std::ofstream(pasta / "WebConfig.ini")
@@ -112,6 +130,7 @@ void preparar()
     {
         PGconn* c = conectarRaw();
         PQclear(PQexec(c, ("set search_path to " + ESQUEMA).c_str()));
+        prepararRaw(c, "uma_linha", SQL_UMA_LINHA);
         gFilaRaw.livres.push_back(c);
     }
 }
@@ -151,7 +170,7 @@ void BM_LeaseSemDataSet_Nosso(benchmark::State& state)
         auto lease = TPoolConexao::getInstancia().obter(false);
         const std::string v = std::to_string(id);
         const char* valores[] = {v.c_str()};
-        const TPgResult r = lease->executar("select id, nome, valor, data from t where id = $1", 1, valores);
+        const TPgResult r = lease->executar(SQL_UMA_LINHA, 1, valores);
         std::string nome = r.valor(0, 1);
         benchmark::DoNotOptimize(nome);
         id = id % 10000 + 1;
@@ -166,8 +185,7 @@ void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
         PGconn* c = gFilaRaw.pegar();
         const std::string v = std::to_string(id);
         const char* valores[] = {v.c_str()};
-        PGresult* r = PQexecParams(c, "select id, nome, valor, data from t where id = $1", 1, nullptr, valores, nullptr,
-                                   nullptr, 0);
+        PGresult* r = PQexecPrepared(c, "uma_linha", 1, valores, nullptr, nullptr, 0);
         std::string nome = PQgetvalue(r, 0, 1);
         benchmark::DoNotOptimize(nome);
         PQclear(r);
@@ -182,7 +200,7 @@ void BM_DezMilLinhas_Nosso(benchmark::State& state)
     for (auto _ : state)
     {
         TADOQuery q(lease.get());
-        q.setSQL("select id, nome, valor, data from t");
+        q.setSQL(SQL_DEZ_MIL);
         q.Open();
         benchmark::DoNotOptimize(q.RecordCount());
     }
@@ -193,8 +211,7 @@ void BM_DezMilLinhas_Raw(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        PGresult* r =
-            PQexecParams(gRaw, "select id, nome, valor, data from t", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PGresult* r = PQexecPrepared(gRaw, "dez_mil", 0, nullptr, nullptr, nullptr, 0);
         struct Linha
         {
             long id;

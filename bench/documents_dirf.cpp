@@ -1,11 +1,13 @@
 // One employee's income statement on the demo company (the DIRF run for her registration and year, then the
 // statement values) beside the same statements run alone on a plain libpq connection, their rows fetched and nothing
-// else done. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
+// else done. Ours: the run and the values through the data layer, which prepares a text on its third run on the
+// session and sends the reads it opens together in one round trip. Raw: the statements the data layer's connection
+// ran, recorded once, each text prepared once on the plain connection and the statements sent together sent again in
+// one pipeline. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "Formatacao.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
-#include "ReplayRaw.h"
 #include "uDemo.h"
 #include "uDirfAdapter.h"
 #include "uGeracaoDirf.h"
@@ -23,6 +25,7 @@ namespace
 const std::string ESQUEMA = "bench_dirf_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
 std::string gAno, gIdPessoa, gHierarquia;
 
 std::vector<TInstrucaoRaw> gInstrucoes;
@@ -44,6 +47,7 @@ void preparar()
     gRaw = conectarRaw(ESQUEMA);
     executarRaw(gRaw, "set TimeZone = 'America/Sao_Paulo'");
     executarRaw(gRaw, "set DateStyle = ISO");
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
@@ -71,16 +75,6 @@ void montarComprovante()
     benchmark::DoNotOptimize(valores.getDatasetValores().RecordCount());
 }
 
-void gravarInstrucoes()
-{
-    gInstrucoes.clear();
-    gConexao->setObservador([](const std::string& sql, int n, const char* const* valores) {
-        gInstrucoes.push_back(instrucaoObservada(sql, n, valores));
-    });
-    montarComprovante();
-    gConexao->setObservador(nullptr);
-}
-
 void BM_Comprovante_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
@@ -90,7 +84,7 @@ void BM_Comprovante_Nosso(benchmark::State& state)
 void BM_Comprovante_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        reproduzirRaw(gRaw, gInstrucoes);
+        reproduzirBench(*gReproducao, gInstrucoes);
 }
 
 BENCHMARK(BM_Comprovante_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -102,7 +96,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
-    gravarInstrucoes();
+    gInstrucoes = gravarInstrucoes(montarComprovante);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     if (const auto razao = relator.razao("Comprovante", "Comprovante"))

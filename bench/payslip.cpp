@@ -1,13 +1,14 @@
 // One employee's payslip datasets of the current month on the demo company (header rows, lines, parameters, the
 // message) beside the same statements run alone on a plain libpq connection, their rows fetched and nothing else
-// done. The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
+// done. Ours: the page's datasets through the data layer, which prepares a text on its third run on the session and
+// sends the reads it opens together in one round trip. Raw: the statements the data layer's connection ran, recorded
+// once, each text prepared once on the plain connection and the statements sent together sent again in one pipeline.
+// The ratio ours/raw is printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Formatacao.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
-#include "ReplayRaw.h"
-#include "SqlParams.h"
 #include "uConsultaReciboPagamento.h"
 #include "uDemo.h"
 
@@ -24,6 +25,7 @@ const std::string ESQUEMA = "bench_recibo_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 std::unique_ptr<TADOQuery> gMensagem;
 PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
 int gPessoa = 0;
 int gProcesso = 0;
 
@@ -52,6 +54,7 @@ void preparar()
     gMensagem->Open();
 
     gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
@@ -61,11 +64,10 @@ void limpar()
     gConexao.reset();
 }
 
-// The payslip as the employee page builds it; the observer, when given, sees each statement.
-void montarRecibo(const std::function<void(TADOQuery&)>& observador)
+// The payslip as the employee page builds it.
+void montarRecibo()
 {
     TConsultaReciboPagamento recibo(*gConexao);
-    recibo.setAoConsultar(observador);
     recibo.fPorColaborador = true;
     recibo.setIdPessoa(gPessoa);
     recibo.setProcIds({gProcesso});
@@ -80,22 +82,16 @@ void montarRecibo(const std::function<void(TADOQuery&)>& observador)
     benchmark::DoNotOptimize(recibo.getQueryVerbas().RecordCount());
 }
 
-void gravarInstrucoes()
-{
-    gInstrucoes.clear();
-    montarRecibo([](TADOQuery& q) { gInstrucoes.push_back(instrucaoDaConsulta(q)); });
-}
-
 void BM_Recibo_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-        montarRecibo(nullptr);
+        montarRecibo();
 }
 
 void BM_Recibo_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        reproduzirRaw(gRaw, gInstrucoes);
+        reproduzirBench(*gReproducao, gInstrucoes);
 }
 
 BENCHMARK(BM_Recibo_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -107,7 +103,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
-    gravarInstrucoes();
+    gInstrucoes = gravarInstrucoes(montarRecibo);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     if (const auto razao = relator.razao("Recibo", "Recibo"))

@@ -1,8 +1,11 @@
 // One employee-month through the time-clock stages: 22 working days of 4 punches with the day's hours given, an
 // hour bank, overtime bands and two justifications, through laying down, fitting, the movements, the bank, the
 // justifications and the payroll events, then the bank's compensation. Each run is rolled back so that the next starts
-// from the same rows. Beside it runs a plain libpq connection doing the same reads and writes as bare statements, and
-// the ratio is printed. Needs the PG* variables of scripts/pg.
+// from the same rows. Ours: the stages through the data layer, which prepares a text on its third run on the session
+// and keeps the mirror rows' changes to write them in one statement. Raw: the statements the data layer's connection
+// ran in one such month, recorded once, run again in a transaction that is rolled back on a plain libpq connection,
+// each text prepared once there, with the same round trips and none of the engine's work between them. The ratio is
+// printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
@@ -36,6 +39,8 @@ struct THorasDia
 std::map<int, THorasDia> gHorasDia;
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
+std::vector<TInstrucaoRaw> gInstrucoes;
 
 void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores)
 {
@@ -183,6 +188,7 @@ void preparar()
                                   {"qtdhorasabonofalta", hora(30)}});
 
     gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
@@ -239,79 +245,26 @@ public:
     }
 };
 
+void calcularMes()
+{
+    gConexao->BeginTrans();
+    TMesBench calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    calculo.setColaborador(1);
+    calculo.rodar();
+    benchmark::DoNotOptimize(calculo.getErros().size());
+    gConexao->RollbackTrans();
+}
+
 void BM_MesDoColaborador_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        gConexao->BeginTrans();
-        TMesBench calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
-        calculo.setColaborador(1);
-        calculo.rodar();
-        benchmark::DoNotOptimize(calculo.getErros().size());
-        gConexao->RollbackTrans();
-    }
+        calcularMes();
 }
 
-void executar(const std::string& sql)
-{
-    executarRaw(gRaw, sql);
-}
-
-// The same month as bare statements: the run's reads, one write per mirror day, the bank's and the events' rows
-// and the compensation, with none of the engine's work between them.
 void BM_MesDoColaborador_Raw(benchmark::State& state)
 {
-    const char* leituras[] = {
-        "select identificador from pt_parametros_gerais order by id",
-        "select p.*, gp.idGrupoBatimento, gp.dataInicio, gp.dataFim from pessoas p join pt_grupos_batimentos_pessoas "
-        "gp on gp.idPessoa = p.id join pt_grupos_batimentos gb on gb.id = gp.idGrupoBatimento where p.id = 1",
-        "select m.* from pessoas_movimentacoes m where m.idPessoa = 1",
-        "select ep.* from pt_espelhoPonto ep where dataPonto between '2024-03-01' and '2024-03-31' and idPessoa = 1 "
-        "order by dataPonto",
-        "select * from pt_faixas_extra where idGrupoBatimento = 1 order by tipoFaixa, id",
-        "select * from pt_faixas_adicnoturno where idGrupoBatimento = 1 order by tipoFaixa, id",
-        "select p.id, bc.* from pt_bancosHoras bc join pessoas p on p.idSindicato = bc.idSindicato where p.id = 1 "
-        "and bc.status = 'A'",
-        "delete from pt_bh_movimentacoes where idPessoa = 1 and dataBanco between '2024-03-01' and '2024-03-31' and "
-        "inclusaoManual = '0' and dataPagamento is null",
-        "select * from pt_bh_movimentacoes where idPessoa = 1 and dataBanco between '2024-03-01' and '2024-03-31'",
-        "select * from pt_bh_movimentacoes where idPessoa = 1 and dataPagamento is not null",
-        "delete from pt_calculado where idPeriodo = 1 and idPessoa = 1",
-        "select b.*, e.referencia from pt_grupos_batimentos b left join fp_eventos e on e.codigo = b.eventoFalta "
-        "where b.id = 1",
-        "select j.*, t.* from pt_justificativas j left join pt_tabela_justificativas t on t.id = j.idJustificativa "
-        "where j.idPessoa = 1 and j.dataEspelhoPonto between '2024-03-01' and '2024-03-31'", // Laying down and fitting.
-        "select p.* from pt_periodos_pessoas p where p.idPeriodo = 1 and p.idPessoa = 1",
-        "select pe.codEscala, e.tipoEscala, pe.idPessoa, pe.dataInicio from pt_pessoas_escalas pe left join "
-        "pt_escalas e on e.codigo = pe.codEscala where e.status = 'A' and pe.idPessoa = 1",
-        "select ef.codEscala, ef.ordem, h.* from horarioTrabalho h left join pt_escalas_formacao ef on h.id = "
-        "ef.idHorario order by ef.codEscala, ef.ordem",
-        "select * from pt_ausencias where idPessoa = 1 and dataInicio <= '2024-03-31' and dataFim >= '2024-03-01'",
-        "select * from tabela_feriados",
-        "select * from pt_batimentos where dataBatimento between '2024-02-29' and '2024-04-01' and idPessoa = 1 "
-        "order by dataBatimento, horaBatimento"};
     for (auto _ : state)
-    {
-        executar("begin");
-        for (const char* s : leituras)
-            executar(s);
-        for (int d = 1; d <= 31; ++d)
-            executar("update pt_espelhoPonto set irregularidade = irregularidade where id = " +
-                     std::to_string(900000 + d));
-        for (int d = 1; d <= 9; ++d)
-            executar("insert into pt_espelhoPonto (idPessoa, dataPonto, prog_idHorario) values (1, '2024-04-0" +
-                     std::to_string(d) + "', 1)");
-        for (int d = 3; d <= 30; d += 3)
-            executar("insert into pt_bh_movimentacoes (idPessoa, idBancoHoras, dataBanco, tipoMovimentacao, "
-                     "eventoEntrada, evento, dataValidade, tipoDia, qtdHoras, qtdHorasSaida, qtdHorasReais) values "
-                     "(1, 1, '2024-03-" +
-                     std::to_string(d) + "', 'C', 'HE1', 'BHC', '2024-09-01', 'N', 1, 1, 1)");
-        for (const char* e : {"HT", "ATR", "HE2", "DT", "JD", "JH"})
-            executar(std::string("insert into pt_calculado (idPeriodo, idPessoa, evento, valor) values (1, 1, '") + e +
-                     "', 1)");
-        executar("call pck_kv9_ponto.compensarBH(1, 1)");
-        executar("rollback");
-    }
+        reproduzirDesfeito(*gReproducao, gInstrucoes);
 }
 
 BENCHMARK(BM_MesDoColaborador_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -323,11 +276,12 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
+    gInstrucoes = gravarInstrucoes(calcularMes);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     if (const auto r = relator.razao("MesDoColaborador", "MesDoColaborador"))
         std::cout << "mês do colaborador: " << relator.tempos["BM_MesDoColaborador_Nosso"]
-                  << " ms (meta: até 20 ms); razão nosso/raw: " << *r << "\n";
+                  << " ms (meta: até 20 ms); razão nosso/raw (" << gInstrucoes.size() << " instruções): " << *r << "\n";
     limpar();
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,16 @@
 // The mirror datasets of one employee-month (the summarised form with its summary, and the full web form with the
 // schedules, the overtime bands and the punch list) beside the same statements run alone on a plain libpq
-// connection, their rows fetched and nothing else done. The ratio ours/raw is printed. Needs the PG* variables of
-// scripts/pg.
+// connection, their rows fetched and nothing else done. Ours: the datasets through the data layer, which prepares a
+// text on its third run on the session, plans the mirror statements once for all values and sends the reads it opens
+// together in one round trip. Raw: the statements the data layer's connection ran, recorded once, each text prepared
+// once on the plain connection and the statements sent together sent again in one pipeline. The ratio ours/raw is
+// printed. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "Formatacao.h"
 #include "LinhaTeste.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
-#include "ReplayRaw.h"
-#include "SqlParams.h"
 #include "uConsultaEspelhoPonto.h"
 #include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
@@ -28,6 +29,7 @@ namespace
 const std::string ESQUEMA = "bench_espelho_" + std::to_string(getpid());
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
 
 std::vector<TInstrucaoRaw> gInstrucoes;
 
@@ -125,6 +127,7 @@ void preparar()
     }
 
     gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
@@ -133,17 +136,15 @@ void limpar()
     gConexao.reset();
 }
 
-// The two forms a month's mirror is built in; the observer, when given, sees each statement.
-void montarEspelhos(const std::function<void(TADOQuery&)>& observador)
+// The two forms a month's mirror is built in.
+void montarEspelhos()
 {
     TConsultaEspelhoPonto resumido(*gConexao);
-    resumido.setAoConsultar(observador);
     resumido.setPeriodo(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
     resumido.setIdPessoa(1);
     resumido.espelhoResumido() = true;
     resumido.consultarEspelhoKV9();
     TConsultaEspelhoPonto completo(*gConexao);
-    completo.setAoConsultar(observador);
     completo.setPeriodo(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
     completo.setIdPessoa(1);
     completo.setEmissaoCompletaWeb(true);
@@ -151,22 +152,16 @@ void montarEspelhos(const std::function<void(TADOQuery&)>& observador)
     benchmark::DoNotOptimize(completo.getQueryEspelho1015()->RecordCount());
 }
 
-void gravarInstrucoes()
-{
-    gInstrucoes.clear();
-    montarEspelhos([](TADOQuery& q) { gInstrucoes.push_back(instrucaoDaConsulta(q)); });
-}
-
 void BM_Espelho_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-        montarEspelhos(nullptr);
+        montarEspelhos();
 }
 
 void BM_Espelho_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        reproduzirRaw(gRaw, gInstrucoes);
+        reproduzirBench(*gReproducao, gInstrucoes);
 }
 
 BENCHMARK(BM_Espelho_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -178,7 +173,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
-    gravarInstrucoes();
+    gInstrucoes = gravarInstrucoes(montarEspelhos);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     if (const auto razao = relator.razao("Espelho", "Espelho"))

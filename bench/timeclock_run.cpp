@@ -1,8 +1,11 @@
 // The calculation run over generated people: 1,000 people of one punch group on office hours, each with the four
 // punches of every weekday of March 2024 (a few minutes early or late), through a collective run on its own thread,
 // and one person's month through the individual run inside a transaction that is rolled back. Beside the person's
-// run, its statements run raw on a plain libpq connection, and the ratio is printed. Needs the PG* variables of
-// scripts/pg.
+// run, its statements run raw on a plain libpq connection, and the ratio is printed. Ours: the run through the data
+// layer, which prepares a text on its third run on the session and keeps the mirror rows' changes to write them once
+// per person. Raw: the statements the run's connection ran for the person, recorded once, run again in a transaction
+// that is rolled back, each text prepared once on the plain connection, with the same round trips and none of the
+// run's work between them. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "LinhaTeste.h"
 #include "PgBench.h"
@@ -34,6 +37,8 @@ const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQ
 
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
+std::vector<TInstrucaoRaw> gInstrucoes;
 
 void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores,
              const std::string& origem = "")
@@ -133,6 +138,7 @@ void preparar()
     iniciarPool();
 
     gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
@@ -159,75 +165,28 @@ void BM_Coletivo(benchmark::State& state)
         static_cast<double>(PESSOAS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void calcularPessoa()
+{
+    gConexao->BeginTrans();
+    TCalculoPonto calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    calculo.setColaborador(7);
+    calculo.setIndividual(true);
+    calculo.setGrupoBatimento("1");
+    calculo.processar();
+    benchmark::DoNotOptimize(calculo.getErros().size());
+    gConexao->RollbackTrans();
+}
+
 void BM_PessoaMes_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        gConexao->BeginTrans();
-        TCalculoPonto calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
-        calculo.setColaborador(7);
-        calculo.setIndividual(true);
-        calculo.setGrupoBatimento("1");
-        calculo.processar();
-        benchmark::DoNotOptimize(calculo.getErros().size());
-        gConexao->RollbackTrans();
-    }
+        calcularPessoa();
 }
 
-void executar(const std::string& sql)
-{
-    executarRaw(gRaw, sql);
-}
-
-// The same month as bare statements: the run's reads, one write per mirror day, the deletes of what the run
-// rebuilds, the events and the status row, with none of the run's work between them.
 void BM_PessoaMes_Raw(benchmark::State& state)
 {
-    const char* leituras[] = {
-        "select identificador from pt_parametros_gerais order by id",
-        "select idCompetencia from pt_periodos where id = 1",
-        "select p.*, gp.idGrupoBatimento, gp.dataInicio, gp.dataFim, s.id from pessoas p join "
-        "pt_grupos_batimentos_pessoas gp on gp.idPessoa = p.id join pt_grupos_batimentos gb on gb.id = "
-        "gp.idGrupoBatimento join pt_periodos pe on pe.idGrupoBatimento = gb.id left join pt_periodos_pessoas s on "
-        "s.idPeriodo = pe.id and s.idPessoa = p.id where p.id = 7",
-        "select * from pt_periodos where idCompetencia = 1",
-        "select m.* from pessoas_movimentacoes m where m.idPessoa = 7",
-        "select ep.* from pt_espelhoPonto ep where dataPonto between '2024-03-01' and '2024-03-31' and idPessoa = 7 "
-        "order by dataPonto",
-        "select p.* from pt_periodos_pessoas p where p.idPeriodo in ( select id from pt_periodos where idCompetencia "
-        "= 1 ) and p.idPessoa = 7",
-        "select pe.codEscala, e.tipoEscala, pe.idPessoa, pe.dataInicio from pt_pessoas_escalas pe left join "
-        "pt_escalas e on e.codigo = pe.codEscala where e.status = 'A' and pe.idPessoa = 7",
-        "select ef.codEscala, ef.ordem, h.* from horarioTrabalho h left join pt_escalas_formacao ef on h.id = "
-        "ef.idHorario order by ef.codEscala, ef.ordem",
-        "select * from pt_ausencias where idPessoa = 7 and dataInicio <= '2024-03-31' and dataFim >= '2024-03-01'",
-        "select * from tabela_feriados",
-        "select * from pt_grupos_batimentos order by id",
-        "select * from pt_batimentos where dataBatimento between '2024-02-29' and '2024-04-01' and idPessoa = 7 "
-        "order by dataBatimento, horaBatimento",
-        "select * from pt_faixas_extra where idGrupoBatimento = 1 order by tipoFaixa, id",
-        "select * from horariotrabalho order by id",
-        "select * from pt_espelhoPonto where dataPonto between '2024-02-23' and '2024-02-29' and idPessoa = 7",
-        "select j.*, t.* from pt_justificativas j left join pt_tabela_justificativas t on t.id = j.idJustificativa "
-        "where j.idPessoa = 7 and j.dataEspelhoPonto between '2024-03-01' and '2024-03-31'"};
     for (auto _ : state)
-    {
-        executar("begin");
-        executar("select pg_try_advisory_lock( 42 )");
-        for (const char* s : leituras)
-            executar(s);
-        executar("delete from pt_calculado where idPeriodo = 1 and idPessoa = 7");
-        for (int d = 1; d <= 31; ++d)
-            executar("insert into pt_espelhoPonto (idPessoa, dataPonto, prog_idHorario, qtdHorasTrab, irregularidade) "
-                     "values (7, '2024-03-" +
-                     std::to_string(d) + "', 1, '1899-12-30 08:00', 0)");
-        for (const char* e : {"HT", "ATR"})
-            executar(std::string("insert into pt_calculado (idPeriodo, idPessoa, evento, valor) values (1, 7, '") + e +
-                     "', 1)");
-        executar("update pt_periodos_pessoas set processado = '1' where id = 7");
-        executar("select pg_advisory_unlock( 42 )");
-        executar("rollback");
-    }
+        reproduzirDesfeito(*gReproducao, gInstrucoes);
 }
 
 BENCHMARK(BM_Coletivo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
@@ -240,6 +199,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     preparar();
+    gInstrucoes = gravarInstrucoes(calcularPessoa);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     if (const auto t = relator.tempos.find("BM_Coletivo"); t != relator.tempos.end())
@@ -247,7 +207,7 @@ int main(int argc, char** argv)
                   << PESSOAS / (t->second / 1000) << " pessoas por segundo\n";
     if (const auto r = relator.razao("PessoaMes", "PessoaMes"))
         std::cout << "mês de uma pessoa: " << relator.tempos["BM_PessoaMes_Nosso"]
-                  << " ms (meta: até 20 ms); razão nosso/raw: " << *r << "\n";
+                  << " ms (meta: até 20 ms); razão nosso/raw (" << gInstrucoes.size() << " instruções): " << *r << "\n";
     limpar();
     benchmark::Shutdown();
     return 0;

@@ -15,8 +15,9 @@
 // period again and again, the two pages' sessions interleaved, after one such round that is not measured (the
 // server's connections, the pages' and the replay's, have then settled on their plans). Between the changes, the
 // statements one change ran (recorded once, with nothing else in flight) are run again alone on a plain libpq
-// connection of the server's, each text prepared once there as the data layer's connections do with what they run
-// often, and their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change
+// connection of the server's as a careful hand-written program would run them: each text prepared once there (the
+// data layer's connections prepare a text on its third run), and the statements the data layer sent together in one
+// round trip sent together in one pipeline; their time is taken there. It prints, per page, the statements of one change, the p50/p95 of a change
 // and of its statements alone, and the ratio of the p95s (meant to stay within 1.5); then the p50/p95 of the replay's
 // whole request, which has the same HTTP round trip as a change, and the ratio to that. By default 80 sessions of
 // each page change 20 times each. QX_CARGA_CONCORRENCIA (default 8) sets how many requests are in flight.

@@ -406,7 +406,7 @@ TEST_F(PoolDb, HoraLidaDoServidorSoPerguntaUmaVezPorMinuto)
 {
     pool->iniciarPool();
     std::atomic<int> leituras{0};
-    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*) {
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*, bool) {
         if (sql.find("localtimestamp") != std::string::npos)
             ++leituras;
     });

@@ -123,7 +123,7 @@ TEST_F(EspelhoEquipeDb, TheMembershipIsAskedOncePerRequest)
     NavegadorSessao b = entrar("gestor");
     std::string pagina = brunoEmMarco(b);
     std::atomic<int> perguntas{0};
-    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*) {
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*, bool) {
         if (sql.find("equipes_v") != std::string::npos && sql.find("id <> idGestor") != std::string::npos)
             ++perguntas;
     });

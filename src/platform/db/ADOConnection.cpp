@@ -261,24 +261,31 @@ void TADOConnection::falha(pg_result* r, const std::string& sql)
 
 namespace
 {
-TADOConnection::TObservadorInstrucao& observadorProcesso()
+TObservadorInstrucoesProcesso& observadorProcesso()
 {
-    static TADOConnection::TObservadorInstrucao observador;
+    static TObservadorInstrucoesProcesso observador;
     return observador;
+}
+
+// Hands a statement to the connection's observer and to the process's, before it runs.
+void observarInstrucao(const TADOConnection::TObservadorInstrucao& daConexao, const std::string& sql, int n,
+                       const char* const* valores, bool comAnterior)
+{
+    if (daConexao)
+        daConexao(sql, n, valores);
+    if (const auto& observador = observadorProcesso())
+        observador(sql, n, valores, comAnterior);
 }
 } // namespace
 
-void setObservadorInstrucoesProcesso(TADOConnection::TObservadorInstrucao observador)
+void setObservadorInstrucoesProcesso(TObservadorInstrucoesProcesso observador)
 {
     observadorProcesso() = std::move(observador);
 }
 
 void TADOConnection::observar(const std::string& sql, int n, const char* const* valores) const
 {
-    if (fObservador)
-        fObservador(sql, n, valores);
-    if (const auto& observador = observadorProcesso())
-        observador(sql, n, valores);
+    observarInstrucao(fObservador, sql, n, valores, false);
 }
 
 TPgResult TADOConnection::executar(const std::string& sql, int n, const char* const* valores, const TPgOid* tipos,
@@ -337,7 +344,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     std::vector<std::optional<std::string>> nomes;
     for (const TInstrucaoJunta& i : instrucoes)
     {
-        observar(*i.sql, i.n, i.valores);
+        observarInstrucao(fObservador, *i.sql, i.n, i.valores, !nomes.empty());
         const std::string* nome = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
         nomes.push_back(nome ? std::optional<std::string>(*nome) : std::nullopt);
     }

@@ -6,11 +6,14 @@
 //                                         of its own, their rows fetched and nothing else done, and answers
 //                                         {"instrucoes": n, "ms": time}. Each text is prepared once per replay
 //                                         connection, as the data layer's connections hold the statements they run
-//                                         often: the replay is the statements at their fastest.
+//                                         often, and the statements the data layer sent together in one round trip
+//                                         go together in one pipeline: the replay is the statements at their
+//                                         fastest, as a careful hand-written libpq program would run them.
 // The bench records one event with nothing else in flight, so that what is kept is that event's.
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "ObservadorProcesso.h"
+#include "ReproducaoRaw.h"
 #include "uPoolConexao.h"
 
 #include <atomic>
@@ -27,39 +30,25 @@
 namespace
 {
 
-struct TInstrucao
-{
-    std::string sql;
-    std::vector<std::string> valores;
-    std::vector<bool> nulos;
-};
-
 std::mutex gTrava;
 bool gGravando = false;
-std::vector<TInstrucao> gInstrucoes;
-std::map<std::string, std::vector<TInstrucao>> gGuardadas;
-// A replay connection and the statements prepared on it, by text.
+std::vector<TInstrucaoRaw> gInstrucoes;
+std::map<std::string, std::vector<TInstrucaoRaw>> gGuardadas;
+// A replay connection, with the statements prepared on it.
 struct TConexaoReproducao
 {
-    PGconn* conn = nullptr;
-    std::map<std::string, std::string> preparadas;
+    explicit TConexaoReproducao(PGconn* c) : reproducao(c) {}
+    TReproducaoRaw reproducao;
 };
 // Replay connections not in use; one per request in flight at most.
 std::vector<std::unique_ptr<TConexaoReproducao>> gLivres;
 std::atomic<size_t> gLido{0}; // what the replays read, so that reading it is not left out
 
-void observar(const std::string& sql, int n, const char* const* valores)
+void observar(const std::string& sql, int n, const char* const* valores, bool comAnterior)
 {
     std::lock_guard trava(gTrava);
-    if (!gGravando)
-        return;
-    TInstrucao i{sql, {}, {}};
-    for (int k = 0; k < n; ++k)
-    {
-        i.nulos.push_back(valores[k] == nullptr);
-        i.valores.emplace_back(valores[k] ? valores[k] : "");
-    }
-    gInstrucoes.push_back(std::move(i));
+    if (gGravando)
+        gInstrucoes.push_back(instrucaoObservada(sql, n, valores, comAnterior));
 }
 
 // A connection to the pool's database with the session settings the data layer applies (the PG* variables give what
@@ -91,48 +80,14 @@ std::unique_ptr<TConexaoReproducao> conectar()
         (esquema.empty() ? std::string() : "SET search_path TO " + QuotedIdent(esquema) + ", public, oracle; ") +
         "SET TimeZone TO 'America/Sao_Paulo'; SET DateStyle TO ISO";
     PQclear(PQexec(c, ajuste.c_str()));
-    auto conexao = std::make_unique<TConexaoReproducao>();
-    conexao->conn = c;
-    return conexao;
+    return std::make_unique<TConexaoReproducao>(c);
 }
 
 // Runs the statements on the connection, reading every value of their rows; answers the milliseconds it took.
-double reproduzir(TConexaoReproducao& c, const std::vector<TInstrucao>& instrucoes)
+double reproduzir(TConexaoReproducao& c, const std::vector<TInstrucaoRaw>& instrucoes)
 {
     const auto inicio = std::chrono::steady_clock::now();
-    size_t tamanho = 0;
-    for (const TInstrucao& i : instrucoes)
-    {
-        std::vector<const char*> valores;
-        for (size_t k = 0; k < i.valores.size(); ++k)
-            valores.push_back(i.nulos[k] ? nullptr : i.valores[k].c_str());
-        auto preparada = c.preparadas.find(i.sql);
-        if (preparada == c.preparadas.end())
-        {
-            const std::string nome = "qx_reproducao_" + std::to_string(c.preparadas.size());
-            PGresult* p = PQprepare(c.conn, nome.c_str(), i.sql.c_str(), static_cast<int>(valores.size()), nullptr);
-            const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
-            const std::string erro = ok ? std::string() : PQresultErrorMessage(p);
-            PQclear(p);
-            if (!ok)
-                throw std::runtime_error("instrução recusada na reprodução: " + erro + i.sql);
-            preparada = c.preparadas.emplace(i.sql, nome).first;
-        }
-        PGresult* r = PQexecPrepared(c.conn, preparada->second.c_str(), static_cast<int>(valores.size()),
-                                     valores.data(), nullptr, nullptr, 0);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
-        {
-            const std::string erro = PQresultErrorMessage(r);
-            PQclear(r);
-            throw std::runtime_error("instrução recusada na reprodução: " + erro + i.sql);
-        }
-        for (int l = 0; l < PQntuples(r); ++l)
-            for (int col = 0; col < PQnfields(r); ++col)
-                tamanho += std::string(PQgetvalue(r, l, col)).size();
-        PQclear(r);
-    }
-    gLido += tamanho;
+    gLido += c.reproducao.reproduzir(instrucoes);
     const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
     return ms.count();
 }
@@ -149,7 +104,7 @@ void registrarInstrucoesCarga()
         response.contentType = "application/json";
         const std::string acao = request.path.substr(std::string("/teste/instrucoes/").size());
         const auto nome = request.query.find("nome");
-        std::vector<TInstrucao> instrucoes;
+        std::vector<TInstrucaoRaw> instrucoes;
         {
             std::lock_guard trava(gTrava);
             if (acao == "gravar")
