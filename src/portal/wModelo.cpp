@@ -220,6 +220,8 @@ void TWebModelo::IWAppFormCreate()
         if (TUserSession* s = sessao())
             ++s->fCountSessionTime;
     };
+    // The footer's logo has its file on every page, also those whose base sets no other.
+    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
     carregarLogomarca();
     addDefaultScripts();
     for (const char* css : {"ie-only.css", "mozilla-only.css", "safari-only.css", "form-elements.css"})
@@ -584,7 +586,6 @@ TwebModeloSemMenu::TwebModeloSemMenu(TIWApplication& app) : TWebModelo(app)
 void TwebModeloSemMenu::IWAppFormCreate()
 {
     TWebModelo::IWAppFormCreate();
-    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
     addCssExtraHeader(this, "webPortalLoggedIn.css");
     addCssExtraHeader(this, "default-no-menu.css");
 }
