@@ -5,7 +5,8 @@
 #include <string>
 
 // A member of manager 3's team alone, on office hours in a normal punch group, with the first weekday of early March
-// 2024 he did not punch (the demo is loaded for 15/03/2024), and his punch group's March period.
+// 2024 he did not punch while no vacation or leave kept him off the clock (the demo is loaded for 15/03/2024), and
+// his punch group's March period.
 struct TDiaSemBatidaDemo
 {
     int membro = 0;
@@ -22,6 +23,9 @@ inline TDiaSemBatidaDemo diaSemBatidaDemo(TADOConnection& c)
         "generate_series('2024-03-01'::date, '2024-03-14', '1 day') d where e.idgestor = 3 and e.id <> 3 and "
         "extract(isodow from d) <= 5 and not exists (select 1 from equipes_v o where o.id = e.id and o.idgestor "
         "<> 3) and not exists (select 1 from pt_batimentos b where b.idpessoa = e.id and b.databatimento = d) "
+        "and not exists (select 1 from pessoas_movimentacoes m join tabela_movimentacoes t on t.codigo = "
+        "m.codmovimentacao and t.influenciaponto = '1' where m.idpessoa = e.id and d between m.datainicial and "
+        "coalesce(m.datafinal, d)) "
         "order by e.id, d limit 1");
     if (linha.linhas() != 1)
         return {};
