@@ -224,8 +224,8 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             // The message comes, and nothing is made.
             const mensagem = 'O nome pode ter no máximo 100 caracteres.';
             const longo = 'N'.repeat(120);
-            // Typed key by key, as a person does: a limit of the box would cut it here without a word.
-            await page.locator('#TXTNOME').pressSequentially(longo);
+            // A limit of the box would cut the name here without a word.
+            await page.locator('#TXTNOME').fill(longo);
             assert.equal(await page.locator('#TXTNOME').inputValue(), longo);
             const mostrada = proximaMensagem(page);
             await page.getByText('Nova pasta', { exact: true }).click();

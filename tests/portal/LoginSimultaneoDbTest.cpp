@@ -171,7 +171,7 @@ TEST_F(LoginSimultaneoDb, GuessesSentTogetherAreComparedOnlyUpToTheLimit)
 {
     pessoa(1, cpf(1), senha(1));
     std::atomic<int> comparadas{0};
-    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*) {
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*, bool) {
         if (sql.find("portal_senha =") != std::string::npos)
             ++comparadas;
     });
