@@ -196,7 +196,8 @@ TEST_F(LoginSimultaneoDb, GuessesSentTogetherAreComparedOnlyUpToTheLimit)
         ++desfechos[r];
     EXPECT_EQ(desfechos,
               (std::map<std::string, int>{{"bloqueado", PALPITES - static_cast<int>(TTentativasLogin::LIMITE_LOGIN)},
-                                          {"recusado: " + alerta("Usuário/senha não foram encontrados"),
+                                          {"recusado: " + alerta("Usuário/senha não foram encontrados") + ", " +
+                                               JavaScriptString("Atenção") + ");",
                                            static_cast<int>(TTentativasLogin::LIMITE_LOGIN)}}));
     EXPECT_EQ(logar(cpf(1), senha(1), "198.51.100.200"), "bloqueado")
         << "the right password too, until the window ends";
