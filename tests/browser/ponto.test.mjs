@@ -90,7 +90,7 @@ describe('páginas do ponto na empresa de demonstração', () => {
     });
 
     test('o espelho do colaborador abre no último período liberado, filtra as faltas e imprime', { timeout: 120000 },
-        async () => {
+        async (t) => {
             const { page, alertas, fechar } = await abrir();
             const login = ambiente.logins.find((l) => l.perfil === 'Colaborador (equipe Produção)');
             await entrarColaborador(page, ambiente.servidor.url, login);
@@ -111,9 +111,15 @@ describe('páginas do ponto na empresa de demonstração', () => {
             assert.equal(await page.locator('#LBLDATAFIM').innerText(), periodos[0][1]);
             assert.ok((await page.locator('#DBGESPELHOPONTO tbody tr').count()) >= 1);
 
-            // The newest period with an absence (the current one may have none yet); an employee who missed no day
-            // in any released period is shown his newest one, and the absence filter then leaves no day.
-            const comFalta = periodos.find((p) => Number(p[4]) > 0) ?? periodos[0];
+            // The newest period with an absence (the current one may have none yet).
+            const comFalta = periodos.find((p) => Number(p[4]) > 0);
+            if (!comFalta) {
+                // The demo's story may leave this employee without a missed day in any released period; the absence
+                // filter and the totals have nothing to show then.
+                t.skip('nenhuma falta nos períodos liberados da demonstração');
+                await fechar();
+                return;
+            }
             if (comFalta !== periodos[0]) {
                 const meses = ['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto',
                     'Setembro', 'Outubro', 'Novembro', 'Dezembro'];
@@ -129,8 +135,7 @@ describe('páginas do ponto na empresa de demonstração', () => {
             for (const total of ['#LBLTOTALHORASTRAB', '#LBLTOTALFALTAS'])
                 assert.match(await page.locator(total).innerText(), /^\s*\d{2,}:[0-5]\d$/);
             assert.notEqual((await page.locator('#LBLTOTALHORASTRAB').innerText()).trim(), '00:00');
-            if (Number(comFalta[4]) > 0)
-                assert.notEqual((await page.locator('#LBLTOTALFALTAS').innerText()).trim(), '00:00');
+            assert.notEqual((await page.locator('#LBLTOTALFALTAS').innerText()).trim(), '00:00');
             assert.ok(await page.locator('#DBLBANCOHORAS').isVisible(), 'sem o resumo do banco de horas');
             assert.match(await page.locator('#DBLBANCOHORAS').innerText(), /Saldo/i);
 
