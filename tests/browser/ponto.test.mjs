@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
 import { novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import { aguardarMensagemCom, aguardarMensagens } from './support/vigia.mjs';
 
 describe('páginas do ponto na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -32,8 +33,11 @@ describe('páginas do ponto na empresa de demonstração', () => {
             assert.match(await page.locator('body').innerText(), new RegExp(login.nome, 'i'));
             await page.locator('#LNKEFETUARBATIMENTO').dblclick();
             await page.locator('#LNKMENUHOMECOLABORADOR').waitFor();
+            // The answer of the second click, if the page sent one, is in before the network rests.
+            await aguardarMensagemCom(page, /Batimento registrado com sucesso\./);
+            await page.waitForLoadState('networkidle');
             await esperarServidor(page);
-            await page.waitForTimeout(500);
+            await aguardarMensagens(page);
 
             const sucesso = alertas.filter((a) => a.includes('Batimento registrado com sucesso.'));
             assert.equal(sucesso.length, 1, alertas.join(' | '));

@@ -40,6 +40,21 @@ export function proximaMensagem(page) {
     return new Promise((resolve) => r.eventos.once('mensagem', (m) => resolve(m.texto)));
 }
 
+// Waits until the context's pages have shown a message that matches `padrao` (at once if one was shown already).
+export function aguardarMensagemCom(page, padrao) {
+    const r = registroDe(page.context());
+    const achada = r.textos.find((t) => padrao.test(t));
+    if (achada !== undefined) return Promise.resolve(achada);
+    return new Promise((resolve) => {
+        const ouvir = (m) => {
+            if (!padrao.test(m.texto)) return;
+            r.eventos.off('mensagem', ouvir);
+            resolve(m.texto);
+        };
+        r.eventos.on('mensagem', ouvir);
+    });
+}
+
 // Lets the test's own pages do what the checks would refuse, each kind with the patterns it expects: console errors
 // (`console`) or page texts (`palavras`, the words allowed).
 export function permitir(context, { console: erros = [], palavras = [] } = {}) {
