@@ -86,7 +86,7 @@ describe('páginas do ponto na empresa de demonstração', () => {
             }
             await page.locator('#LNKPROCESSAR').click();
             await esperarServidor(page);
-            await page.waitForTimeout(300);
+            await aguardarMensagens(page);
             assert.equal(alertas.includes(limite), recusa, `${dias} dias: ${alertas.join(' | ')}`);
             if (!recusa) assert.deepEqual(alertas, []);
         }
