@@ -163,6 +163,9 @@
             // An element that calls its control's click function itself (a dialog's buttons) is not sent twice.
             if (el.id && events[el.id] && events[el.id].click && !el.hasAttribute('onclick')) {
                 var tag = e.target.tagName;
+                // A click on a label's text reaches its input as a click of its own, which sends the event once.
+                var rotulo = e.target.closest ? e.target.closest('label') : null;
+                if (tag !== 'INPUT' && rotulo && rotulo.querySelector('input') && el.contains(rotulo)) return;
                 // Check boxes and radio buttons keep their own click; the event goes once the value has changed.
                 if (tag === 'INPUT' || tag === 'LABEL') {
                     var id = el.id;
@@ -416,5 +419,36 @@
     window.setEnabled = function (id, enabled) {
         var el = document.getElementById(id);
         if (el) el.disabled = !enabled;
+    };
+    window.visibilidadeComponente = function (id, visivel) {
+        var el = document.getElementById(id);
+        if (el) el.style.display = visivel ? '' : 'none';
+    };
+    // Key-up helpers of typed numbers: a grade keeps only digits and one decimal comma and never passes the limits
+    // (a text over the maximum loses its last key); a value keeps digits, one comma and a leading minus sign.
+    function numeroDigitado(texto, sinal) {
+        var limpo = '', virgula = false;
+        for (var i = 0; i < texto.length; i++) {
+            var c = texto.charAt(i);
+            if (c >= '0' && c <= '9') limpo += c;
+            else if (c === ',' && !virgula) { limpo += c; virgula = true; }
+            else if (c === '-' && sinal && limpo === '') limpo += c;
+        }
+        return limpo;
+    }
+    window.limitaValor = function (el, minimo, maximo) {
+        if (!el) return;
+        var texto = numeroDigitado(el.value, minimo < 0);
+        var valor = parseFloat(texto.replace(',', '.'));
+        while (texto && !isNaN(valor) && (valor > maximo || valor < minimo)) {
+            texto = texto.slice(0, -1);
+            valor = parseFloat(texto.replace(',', '.'));
+        }
+        if (el.value !== texto) el.value = texto;
+    };
+    window.justNumbers = function (el) {
+        if (!el) return;
+        var texto = numeroDigitado(el.value, true);
+        if (el.value !== texto) el.value = texto;
     };
 })();

@@ -11,6 +11,7 @@
 #include "IWLinkRH.h"
 #include "IWListboxRH.h"
 #include "IWModalRH.h"
+#include "IWRadioGroupRH.h"
 #include "IWRenderContext.h"
 #include "IWServer.h"
 #include "IWTHTMLListRH.h"
@@ -594,3 +595,34 @@ TEST_F(ControlesRHTest, ListaHTML)
 }
 
 } // namespace
+
+TEST_F(ControlesRHTest, RadioGroupDesenhaCadaOpcaoNumRotuloDoTema)
+{
+    TIWRadioGroupRH grupo(form, "ctrl7");
+    grupo.Css = "col col-12 margin-top-5";
+    grupo.Items = {"Sempre", "Às vezes", kMal};
+    grupo.ItemIndex = 1;
+    grupo.Enabled = false;
+    EXPECT_EQ(render(grupo),
+              "<div id=\"CTRL7\" class=\"col col-12 margin-top-5\">"
+              "<label class=\"radio state-disabled\"><input type=\"radio\" id=\"CTRL7_0\" name=\"CTRL7\" value=\"0\" "
+              "disabled><i></i><span>Sempre</span></label>"
+              "<label class=\"radio state-disabled\"><input type=\"radio\" id=\"CTRL7_1\" name=\"CTRL7\" value=\"1\" "
+              "checked disabled><i></i><span>Às vezes</span></label>"
+              "<label class=\"radio state-disabled\"><input type=\"radio\" id=\"CTRL7_2\" name=\"CTRL7\" value=\"2\" "
+              "disabled><i></i><span>" +
+                  kMalEscapado + "</span></label></div>");
+    grupo.Items.clear();
+    EXPECT_EQ(render(grupo), "<div id=\"CTRL7\" class=\"col col-12 margin-top-5\"></div>");
+
+    // The posted value is the index of an item; one that names none leaves the choice as it was.
+    grupo.Enabled = true;
+    grupo.Items = {"a", "b"};
+    for (const auto& [postado, indice] : std::vector<std::pair<std::string, int>>{{"0", 0}, {"7", 0}, {"x", 0}, {"1", 1}})
+    {
+        TIWRequestValues valores;
+        valores.fields.emplace("CTRL7", postado);
+        grupo.SetSubmitValue(valores);
+        EXPECT_EQ(grupo.ItemIndex, indice) << postado;
+    }
+}

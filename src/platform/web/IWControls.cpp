@@ -1,5 +1,6 @@
 #include "IWControls.h"
 
+#include "Formatacao.h"
 #include "IWRenderContext.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
@@ -267,6 +268,43 @@ std::unique_ptr<TIWHTMLTag> TIWRadioButton::RenderHTML(TIWRenderContext&)
     auto& caption = tag->AddTag("label");
     caption.AddStringParam("for", HTMLName() + "_INPUT");
     caption.AddText(Caption);
+    return tag;
+}
+
+const TNotifyEvent* TIWRadioGroup::EventHandler(TIWEventKind kind) const
+{
+    return kind == TIWEventKind::Click ? &OnClick : nullptr;
+}
+
+void TIWRadioGroup::SetSubmitValue(const TIWRequestValues& values)
+{
+    if (!Enabled)
+        return;
+    // Nothing chosen posts nothing: the selection stays as the page last showed it. A value that names no item is
+    // ignored.
+    int64_t indice = -1;
+    if (auto v = values.Value(HTMLName()); v && TryStrToInt(*v, indice) && indice >= 0 &&
+                                           indice < static_cast<int64_t>(Items.size()))
+        ItemIndex = static_cast<int>(indice);
+}
+
+std::unique_ptr<TIWHTMLTag> TIWRadioGroup::RenderHTML(TIWRenderContext&)
+{
+    auto tag = NewTag("div");
+    for (size_t i = 0; i < Items.size(); ++i)
+    {
+        auto& input = tag->AddTag("input");
+        input.AddStringParam("type", "radio");
+        input.AddStringParam("id", HTMLName() + "_" + std::to_string(i));
+        input.AddStringParam("name", HTMLName());
+        input.AddStringParam("value", std::to_string(i));
+        if (static_cast<int>(i) == ItemIndex)
+            input.AddBoolParam("checked");
+        if (!Enabled)
+            input.AddBoolParam("disabled");
+        auto& caption = tag->AddTag("span");
+        addCaption(caption, Items[i], RawItems);
+    }
     return tag;
 }
 

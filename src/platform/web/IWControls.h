@@ -153,6 +153,24 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 };
 
+// A group of radio buttons that share one field: the posted value is the index of the chosen item. With RawItems the
+// item texts are markup built by the caller (who escapes what came from data); otherwise they are escaped.
+class TIWRadioGroup : public TIWControl
+{
+public:
+    using TIWControl::TIWControl;
+    std::vector<std::string> Items;
+    int ItemIndex = -1;
+    bool RawItems = false;
+    TNotifyEvent OnClick;
+
+    const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
+    void SetSubmitValue(const TIWRequestValues& values) override;
+
+protected:
+    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+};
+
 // A picture by address; a click runs OnClick when set. The address follows the rule of TIWURL.
 class TIWImage : public TIWControl
 {

@@ -1,0 +1,475 @@
+// The engine's running result, the grade concepts while the respondent types, the required-answer check and the save:
+// every answer of the save, the answer status and (for an anonymous survey) the free matrix row and the respondent's
+// anonymous row are written in one transaction on the session's isolated connection.
+#include "CustomQuery.h"
+#include "IWAppForm.h"
+#include "IWApplication.h"
+#include "IWCheckboxRH.h"
+#include "IWLabelRH.h"
+#include "IWRadioGroupRH.h"
+#include "Texto.h"
+#include "Transacao.h"
+#include "uControlQuestionario.h"
+#include "uLookupCheckBoxs.h"
+#include "uPoolConexao.h"
+
+#include "ApiUtil.h"
+#include "Formatacao.h"
+#include "IWHTMLTag.h"
+#include "uContextoPortal.h"
+
+#include <algorithm>
+#include <random>
+
+namespace
+{
+const char* const kSemMatrizLivre = "Não foi localizado nenhuma matriz disponível para resposta. Favor entrar em contato "
+                                    "com o departamento responsável.";
+const char* const kJaRespondida = "Esta pesquisa já foi respondida por você.";
+
+std::string textoDe(TIWControl* c)
+{
+    if (auto* e = dynamic_cast<TIWEdit*>(c))
+        return e->Text;
+    if (auto* m = dynamic_cast<TIWMemo*>(c))
+        return m->Text;
+    if (auto* l = dynamic_cast<TIWLabel*>(c))
+        return l->Caption;
+    return {};
+}
+
+// A uniform draw from the operating system's generator.
+size_t sorteio(size_t limite)
+{
+    std::random_device fonte;
+    std::uniform_int_distribution<size_t> d(0, limite - 1);
+    return d(fonte);
+}
+
+std::string pontos(Currency valor, const std::string& forma)
+{
+    std::string texto = CurrToStr(valor);
+    if (Trim(forma) == "T" && valor > Currency())
+        texto += valor == Currency(1) ? " Ponto" : " Pontos";
+    return texto;
+}
+} // namespace
+
+bool TControlQuestionario::notaValida(const std::string& texto, Currency& nota)
+{
+    return lerDecimal(texto, nota) && nota >= Currency() && nota <= Currency(10);
+}
+
+void TControlQuestionario::atualizarResultado()
+{
+    resultado = Currency();
+    respostasPerguntas.clear();
+    bool notasDigitadas = true;
+    for (const TCategorias& c : categorias)
+        for (const TControls& p : c.perguntas)
+        {
+            if (p.resultadoFinal || !p.obrigatorio || !p.objControl)
+                continue;
+            if (p.tipo == 'N')
+            {
+                const std::string texto = Trim(textoDe(p.objControl));
+                if (texto.empty())
+                {
+                    notasDigitadas = false;
+                    continue;
+                }
+                Currency valor;
+                if (!lerDecimal(texto, valor))
+                    valor = Currency();
+                respostasPerguntas.push_back({p.id, p.peso, valor});
+            }
+            else if (p.tipo == 'O' && p.geraNota)
+            {
+                auto* grupo = dynamic_cast<TIWRadioGroup*>(p.objControl);
+                if (!grupo || grupo->ItemIndex < 0 || grupo->ItemIndex >= static_cast<int>(p.opcoes.size()))
+                    continue;
+                const TOpcaoPergunta& o = p.opcoes[static_cast<size_t>(grupo->ItemIndex)];
+                if (o.getNota() >= Currency())
+                    respostasPerguntas.push_back({p.id, o.getPeso(), o.getNota()});
+            }
+        }
+    if (!respostasPerguntas.empty())
+    {
+        TMediaAvaliacaoColaborador media(prefixo, fCodQuestionario, idRegistro, textoCadastro("tipoCalculoMedia"),
+                                         textoCadastro("tipoCalculoIndividual"), "");
+        resultado = media.getMediaParcialColaborador(respostasPerguntas);
+    }
+    if (lblResultado)
+        lblResultado->Caption = pontos(resultado, textoCadastro("tipoCalculoIndividual"));
+    for (TCategorias& c : categorias)
+        for (TControls& p : c.perguntas)
+            if (p.resultadoFinal)
+            {
+                if (!lblConceitoResult)
+                    lblConceitoResult = criarDica("lblConceitoResultado", "");
+                p.conceito = lblConceitoResult;
+                lblConceitoResult->Caption = getDescConceito(textoCadastro("codtabelaConceitoIndividual"), resultado);
+            }
+    if (lnkDetalhesResultado)
+        form().AddToInitProc("visibilidadeComponente(" + JavaScriptString(UpperCase(lnkDetalhesResultado->Name())) +
+                             ", " + (notasDigitadas ? "true" : "false") + ");");
+    atualizarPaginacao(numPagina, totalPaginas);
+}
+
+void TControlQuestionario::mostrarConceitoDigitado(const std::string& nomeRotulo, const std::string& codConceito,
+                                                   const std::string& texto)
+{
+    auto* rotulo = dynamic_cast<TIWLabel*>(form().FindComponent(nomeRotulo));
+    if (!rotulo)
+        return;
+    rotulo->Caption.clear();
+    Currency valor;
+    if (!codConceito.empty() && lerDecimal(texto, valor))
+        rotulo->Caption = getDescConceito(codConceito, valor);
+}
+
+void TControlQuestionario::editConceitoAsyncExit(TIWControl* sender)
+{
+    auto* edit = dynamic_cast<TIWEdit*>(sender);
+    if (!edit)
+        return;
+    // A grade above 10 keeps only its first digit, as typed (a "15" becomes "1").
+    Currency valor;
+    if (lerDecimal(edit->Text, valor) && valor > Currency(10))
+        edit->Text = Trim(edit->Text).substr(0, 1);
+    atualizarResultado();
+    mostrarConceitoDigitado("lblConceito" + Trim(edit->Name()), Trim(edit->Hint), Trim(edit->Text));
+}
+
+void TControlQuestionario::objetivaAsyncClick()
+{
+    atualizarResultado();
+}
+
+bool TControlQuestionario::validarCategoria(int indice)
+{
+    const TCategorias& c = categorias[static_cast<size_t>(indice)];
+    for (const TControls& p : c.perguntas)
+    {
+        if (p.resultadoFinal || (!p.obrigatorio && !p.vinculoMeta))
+            continue;
+        bool ok = true;
+        TIWControl* foco = p.objControl;
+        switch (p.tipo)
+        {
+        case 'A':
+        case 'V':
+            ok = !Trim(textoDe(p.objControl)).empty();
+            break;
+        case 'N': {
+            // A grade counts only as a number from 0 to 10: what the browser lets through is checked here again.
+            Currency nota;
+            ok = notaValida(textoDe(p.objControl), nota);
+            break;
+        }
+        case 'M':
+            ok = false;
+            foco = nullptr;
+            if (p.checks)
+                for (const TOpcaoPergunta& o : p.opcoes)
+                    if (auto* box = p.checks->getCheckBox(o.getId()))
+                    {
+                        foco = foco ? foco : box;
+                        ok = ok || box->Checked;
+                    }
+            break;
+        case 'O': {
+            auto* grupo = dynamic_cast<TIWRadioGroup*>(p.objControl);
+            ok = grupo && grupo->ItemIndex >= 0;
+            foco = nullptr;
+            break;
+        }
+        default:
+            break;
+        }
+        if (ok)
+            continue;
+        std::string numero = p.numPergunta;
+        if (!numero.empty() && numero.back() == '.')
+            numero.pop_back();
+        alerta(tipoQuebra == qpSemQuebra
+                   ? "A pergunta de número " + numero + " da categoria " + c.textoNome + " deve ser respondida"
+                   : "A pergunta de número " + numero + " deve ser respondida",
+               "Alerta");
+        focar(foco);
+        return false;
+    }
+    return true;
+}
+
+bool TControlQuestionario::checarIntegridadeBanco()
+{
+    TExADOQuery q;
+    std::string sql = "select (select count(*) from " + tabelaCadastro +
+                      " where id = :registro and status = 'I' and datalimite >= :hoje) cadastro, (select count(*) "
+                      "from " +
+                      tabela(prefixo + "_categorias") + " where " + fCampoPesquisaCat + " = :registro2) categorias";
+    if (!questionarioAnonimo())
+        sql += ", (select count(*) from " + tabelaMatriz + " where id = :matriz and " + fCampoPesquisaCat +
+               " = :registro3 and idPessoaAvaliador = :pessoa) matriz";
+    q.setSQL(sql);
+    q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+    q.ParamByName("hoje").setValue(Variant(DateOf(getDataHoraServidor())));
+    q.ParamByName("registro2").setValue(Variant(int64_t{idRegistro}));
+    if (!questionarioAnonimo())
+    {
+        q.ParamByName("matriz").setValue(Variant(int64_t{idMatriz}));
+        q.ParamByName("registro3").setValue(Variant(int64_t{idRegistro}));
+        // A named questionnaire stores only on a matrix row of the session's own employee.
+        q.ParamByName("pessoa").setValue(Variant(int64_t{contextoPortal().getAtualUser().id}));
+    }
+    q.Open();
+    return q.FieldByName("cadastro").AsInteger() > 0 && q.FieldByName("categorias").AsInteger() > 0 &&
+           (questionarioAnonimo() || q.FieldByName("matriz").AsInteger() > 0);
+}
+
+bool TControlQuestionario::Salvar()
+{
+    return gravar(true);
+}
+
+bool TControlQuestionario::salvarSemValidacao()
+{
+    return gravar(false);
+}
+
+bool TControlQuestionario::gravar(bool validar)
+{
+    if (validar)
+    {
+        if (tipoQuebra == qpSemQuebra)
+        {
+            for (size_t i = 0; i < categorias.size(); ++i)
+                if (!validarCategoria(static_cast<int>(i)))
+                    return false;
+        }
+        else if (!categorias.empty() && !validarCategoria(adicionarCategoria))
+            return false;
+    }
+    if (!checarIntegridadeBanco())
+    {
+        alerta("Este questionário foi alterado e não pode ser mais respondido. Favor entrar em contato com o "
+               "departamento responsável.",
+               "Aviso");
+        return false;
+    }
+    // Every statement of the save runs on the session's isolated connection, in one transaction.
+    TConexaoLease lease = wPoolConexao().obter(true);
+    TADOConnection* conexao = lease.get();
+    const int matrizAnterior = idMatriz;
+    bool ok = true;
+    std::string erro;
+    try
+    {
+        TTransacao transacao(*conexao);
+        qrRespostas->setConnection(conexao);
+        if (questionarioAnonimo())
+            reservarMatrizAnonima(*conexao);
+        if (tipoQuebra == qpSemQuebra)
+        {
+            for (size_t i = 0; i < categorias.size(); ++i)
+                salvarCategoria(static_cast<int>(i));
+        }
+        else if (!categorias.empty())
+            salvarCategoria(adicionarCategoria);
+        gravarStatus(*conexao, validar);
+        transacao.confirmar();
+        qrRespostas->setConnection(nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        ok = false;
+        erro = e.what();
+    }
+    lease = {};
+    wPoolConexao().liberar(conexao, true);
+    if (!ok)
+    {
+        // Nothing of this save stands: the answers shown again are those the database holds.
+        idMatriz = matrizAnterior;
+        fquestionarioRespondido = false;
+        consultarRespostas();
+        alerta("Ocorreu um erro ao tentar salvar o questionário.\r\nDescrição do erro: " + erro, "Aviso");
+    }
+    return ok;
+}
+
+void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
+{
+    // The respondent's anonymous row first: a second save of the same person (another session) waits here for the
+    // first and is then refused. Only the date is kept, so that the row cannot be matched with the answers' row.
+    const std::string hoje = "cast(:hoje as date)";
+    {
+        TADOQuery q(&conexao);
+        q.setSQL("insert into " + tabelaAnonimo + " (" + fCampoPesquisaAnonimo + ", idPessoa, " + fCampoStatusAno +
+                 ") values (:registro, :pessoa, 1) on conflict do nothing");
+        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+        q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
+        q.ExecSQL();
+        q.setSQL("select " + fCampoStatusAno + " from " + tabelaAnonimo + " where " + fCampoPesquisaAnonimo +
+                 " = :registro and idPessoa = :pessoa for update");
+        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+        q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
+        q.Open();
+        if (!q.IsEmpty() && q.Fields(0).AsInteger() == 3)
+            throw EBaseException(kJaRespondida);
+    }
+    // The matrix row shown, when still free; else one of the free rows drawn at random. A row another respondent is
+    // taking right now is skipped, not waited for.
+    TADOQuery q(&conexao);
+    q.setSQL("select id from " + tabelaMatriz + " where id = :id and " + fCampoPesquisaAnonimo + " = :registro and " +
+             fCampoStatusResp + " = 1 for update skip locked");
+    const auto tomar = [&](int id) {
+        q.Close();
+        q.ParamByName("id").setValue(Variant(int64_t{id}));
+        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+        q.Open();
+        return !q.IsEmpty();
+    };
+    bool tomada = idMatriz > 0 && tomar(idMatriz);
+    if (!tomada)
+    {
+        TADOQuery livres(&conexao);
+        livres.setSQL("select id from " + tabelaMatriz + " where " + fCampoStatusResp + " = 1 and " +
+                      fCampoPesquisaAnonimo + " = :registro");
+        livres.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+        livres.Open();
+        std::vector<int> ids;
+        for (livres.First(); !livres.Eof(); livres.Next())
+            ids.push_back(static_cast<int>(livres.Fields(0).AsInteger()));
+        while (!ids.empty() && !tomada)
+        {
+            const size_t i = sorteio(ids.size());
+            const int id = ids[i];
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            if ((tomada = tomar(id)))
+                idMatriz = id;
+        }
+    }
+    if (!tomada)
+        throw EBaseException(kSemMatrizLivre);
+    TADOQuery u(&conexao);
+    u.setSQL("update " + tabelaMatriz + " set " + fCampoStatusResp + " = 3, dataResposta = " + hoje +
+             " where id = :id");
+    u.ParamByName("hoje").setValue(Variant(DateOf(getDataHoraServidor())));
+    u.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
+    u.ExecSQL();
+}
+
+bool TControlQuestionario::salvarCategoria(int indice)
+{
+    const TCategorias& c = categorias[static_cast<size_t>(indice)];
+    if (c.id == -1)
+        return true;
+    TExADOQuery& r = *qrRespostas;
+    for (const TControls& p : c.perguntas)
+    {
+        if (!p.objControl || p.resultadoFinal)
+            continue;
+        if (p.tipo == 'M')
+        {
+            for (const TOpcaoPergunta& o : p.opcoes)
+            {
+                TIWCheckboxRH* box = p.checks ? p.checks->getCheckBox(o.getId()) : nullptr;
+                if (!box)
+                    continue;
+                const bool existe =
+                    r.Locate("idPergunta;idOpcMultipla", {Variant(int64_t{p.id}), Variant(int64_t{o.getId()})});
+                if (!existe && box->Checked)
+                {
+                    r.Append();
+                    r.FieldByName("idOpcMultipla").setAsInteger(o.getId());
+                    r.FieldByName("idPergunta").setAsInteger(p.id);
+                    r.FieldByName("idMatriz").setAsInteger(idMatriz);
+                    r.Post();
+                }
+                else if (existe && !box->Checked)
+                    r.Delete();
+            }
+            continue;
+        }
+        // One row per question: the multiple-choice rows of the same question carry an option and are not it.
+        bool existe = false;
+        for (r.First(); !r.Eof(); r.Next())
+            if (r.FieldByName("idPergunta").AsInteger() == p.id && r.FieldByName("idOpcMultipla").IsNull())
+            {
+                existe = true;
+                break;
+            }
+        if (existe)
+            r.Edit();
+        else
+            r.Append();
+        switch (p.tipo)
+        {
+        case 'A':
+            r.FieldByName("aberta").setAsString(Trim(textoDe(p.objControl)));
+            break;
+        case 'N':
+        case 'V': {
+            Currency valor;
+            const bool numero = p.tipo == 'N' ? notaValida(textoDe(p.objControl), valor)
+                                              : lerDecimal(textoDe(p.objControl), valor);
+            if (numero)
+                r.FieldByName("valor").setAsCurrency(valor);
+            else
+                r.FieldByName("valor").Clear();
+            break;
+        }
+        case 'O':
+            if (auto* grupo = dynamic_cast<TIWRadioGroup*>(p.objControl);
+                grupo && grupo->ItemIndex >= 0 && grupo->ItemIndex < static_cast<int>(p.opcoes.size()))
+                r.FieldByName("idOpcObjetiva").setAsInteger(p.opcoes[static_cast<size_t>(grupo->ItemIndex)].getId());
+            break;
+        default:
+            break;
+        }
+        r.FieldByName("idPergunta").setAsInteger(p.id);
+        r.FieldByName("idMatriz").setAsInteger(idMatriz);
+        r.Post();
+    }
+    return true;
+}
+
+void TControlQuestionario::gravarStatus(TADOConnection& conexao, bool concluir)
+{
+    if (fCampoStatusResp.empty())
+        return;
+    const TDateTime agora = getDataHoraServidor();
+    TADOQuery q(&conexao);
+    q.setSQL("select " + fCampoStatusResp + " from " + tabelaMatriz + " where id = :id for update");
+    q.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
+    q.Open();
+    int status = q.IsEmpty() ? 0 : static_cast<int>(q.Fields(0).AsInteger());
+    if (!q.IsEmpty() && status != 3)
+    {
+        // "Voltar" stores a page without completing the questionnaire, even from its last page.
+        const bool ultima =
+            tipoQuebra == qpSemQuebra || adicionarCategoria >= static_cast<int>(categorias.size()) - 1;
+        status = ultima && concluir ? 3 : 2;
+        TADOQuery u(&conexao);
+        u.setSQL("update " + tabelaMatriz + " set " + fCampoStatusResp + " = :status" +
+                 (status == 3 ? ", dataResposta = :data" : "") + " where id = :id");
+        u.ParamByName("status").setValue(Variant(int64_t{status}));
+        if (status == 3)
+            u.ParamByName("data").setValue(Variant(questionarioAnonimo() ? DateOf(agora) : agora));
+        u.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
+        u.ExecSQL();
+    }
+    fquestionarioRespondido = status == 3;
+    if (questionarioAnonimo())
+    {
+        TADOQuery a(&conexao);
+        a.setSQL("update " + tabelaAnonimo + " set " + fCampoStatusAno + " = 3, dataResposta = :data where " +
+                 fCampoPesquisaAnonimo + " = :registro and idPessoa = :pessoa");
+        a.ParamByName("data").setValue(Variant(DateOf(agora)));
+        a.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+        a.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
+        a.ExecSQL();
+    }
+}
