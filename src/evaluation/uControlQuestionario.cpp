@@ -146,6 +146,10 @@ void TControlQuestionario::consultarRespostas()
 {
     TQueryBuilder b(tabela(prefixo + "_respostas"));
     b.addWhere("idMatriz = :matriz");
+    // An anonymous respondent is shown a free row that another respondent may take first: he never sees the answers
+    // stored on it, and his own go on the row his save takes.
+    if (questionarioAnonimo())
+        b.addWhere("and 1 = 0");
     b.setParameter(0, Variant(int64_t{idMatriz}), TFieldType::ftInteger);
     qrRespostas = b.CreateQuery(true);
 }

@@ -305,6 +305,8 @@ protected:
     // The questions and options of the registration, read once per load.
     std::unique_ptr<TExADOQuery> qrPerguntas;
     std::unique_ptr<TExADOQuery> qrOpcoes;
+    // An anonymous save has taken its matrix row (the engine's idMatriz) and the respondent's anonymous row.
+    bool fMatrizReservada = false;
     bool fMostrarResultado = false;
     bool ExibirRespAbertas = false;
     bool naoAdicionarPergDecimal = false;

@@ -268,7 +268,8 @@ bool TControlQuestionario::gravar(bool validar)
     {
         TTransacao transacao(*conexao);
         qrRespostas->setConnection(conexao);
-        if (questionarioAnonimo())
+        // The pages after the first of a paged survey go on the row the first one took.
+        if (questionarioAnonimo() && !fMatrizReservada)
             reservarMatrizAnonima(*conexao);
         if (tipoQuebra == qpSemQuebra)
         {
@@ -280,6 +281,7 @@ bool TControlQuestionario::gravar(bool validar)
         gravarStatus(*conexao, validar);
         transacao.confirmar();
         qrRespostas->setConnection(nullptr);
+        fMatrizReservada = questionarioAnonimo();
     }
     catch (const std::exception& e)
     {
