@@ -377,15 +377,40 @@ void TControlQuestionario::carregarMetas()
     qrFaixasMetas = f.CreateQuery(true);
 }
 
-void TControlQuestionario::addPergunta(TControls& p, int indiceCategoria, const TDadosPergunta& d)
+std::string TControlQuestionario::carregarMeta(TControls& p)
 {
-    const TCategorias& categoria = categorias[static_cast<size_t>(indiceCategoria)];
-    const int indice = static_cast<int>(categoria.perguntas.size()) - 1;
+    carregarMetas();
+    if (!qrMetas->Locate("id", Variant(int64_t{p.idMeta})))
+        return {};
+    p.objControl = createControl(p, false);
+    auto* edit = dynamic_cast<TIWEdit*>(p.objControl);
+    if (qrMetas->FieldByName("valorAferido").IsNull())
+    {
+        metaNaoAferida = true;
+        if (edit)
+            edit->Text.clear();
+        return "A meta não foi aferida";
+    }
+    const std::string faixa = texto(*qrMetas, "codFaixa");
+    qrFaixasMetas->setOnFilterRecord([faixa](TDataSet& ds) { return ds.FieldByName("codFaixa").AsString() == faixa; });
+    qrFaixasMetas->setFiltered(true);
+    const Currency aferido = decimal(*qrMetas, "valorAferido");
+    const Currency percentual =
+        getPercentualMeta(aferido, decimal(*qrMetas, "valorMeta"), texto(*qrMetas, "codIndicador"));
+    if (edit)
+        edit->Text = CurrToStr(getNotaMeta(percentual, *qrFaixasMetas));
+    qrFaixasMetas->setFiltered(false);
+    return "Nota referente ao valor da meta " + CurrToStr(aferido) + " aferido no dia " +
+           DateToStr(qrMetas->FieldByName("dataValorAferido").AsDateTime()) + " por " + texto(*qrMetas, "nomeRespAfe");
+}
+
+std::string TControlQuestionario::prepararPergunta(TControls& p, const TDadosPergunta& d, bool somenteLeitura)
+{
     p.id = d.id;
     p.idCategoria = d.idCategoria;
     p.textoPergunta = d.pergunta;
     p.pergunta = criarRotulo("lblPergunta" + std::to_string(d.id), d.pergunta);
-    p.pergunta->Hint = d.obrigatorio ? "*" : "";
+    p.pergunta->Hint = std::string(somenteLeitura ? "d" : "") + (d.obrigatorio ? "*" : "");
     p.vinculoMeta = d.idMeta > 0;
     p.idMeta = d.idMeta;
     p.geraNota = d.geraNota;
@@ -395,42 +420,17 @@ void TControlQuestionario::addPergunta(TControls& p, int indiceCategoria, const 
     p.codConceito = Trim(d.codConceito);
     if (!d.descricao.empty())
         p.descPergunta = criarDica("lblDescPergunta" + std::to_string(d.id), d.descricao);
-
-    std::string descricaoMeta;
     if (p.vinculoMeta)
-    {
-        carregarMetas();
-        if (qrMetas->Locate("id", Variant(int64_t{d.idMeta})))
-        {
-            p.objControl = createControl(p, false);
-            auto* edit = dynamic_cast<TIWEdit*>(p.objControl);
-            const std::string faixa = texto(*qrMetas, "codFaixa");
-            qrFaixasMetas->setOnFilterRecord(
-                [faixa](TDataSet& ds) { return ds.FieldByName("codFaixa").AsString() == faixa; });
-            qrFaixasMetas->setFiltered(true);
-            if (qrMetas->FieldByName("valorAferido").IsNull())
-            {
-                metaNaoAferida = true;
-                if (edit)
-                    edit->Text.clear();
-                descricaoMeta = "A meta não foi aferida";
-            }
-            else
-            {
-                const Currency aferido = decimal(*qrMetas, "valorAferido");
-                const Currency percentual =
-                    getPercentualMeta(aferido, decimal(*qrMetas, "valorMeta"), texto(*qrMetas, "codIndicador"));
-                if (edit)
-                    edit->Text = CurrToStr(getNotaMeta(percentual, *qrFaixasMetas));
-                descricaoMeta = "Nota referente ao valor da meta " + CurrToStr(aferido) + " aferido no dia " +
-                                DateToStr(qrMetas->FieldByName("dataValorAferido").AsDateTime()) + " por " +
-                                texto(*qrMetas, "nomeRespAfe");
-            }
-            qrFaixasMetas->setFiltered(false);
-        }
-    }
-    else
-        p.objControl = createControl(p, true);
+        return carregarMeta(p);
+    p.objControl = createControl(p, !somenteLeitura);
+    return {};
+}
+
+void TControlQuestionario::addPergunta(TControls& p, int indiceCategoria, const TDadosPergunta& d)
+{
+    const TCategorias& categoria = categorias[static_cast<size_t>(indiceCategoria)];
+    const int indice = static_cast<int>(categoria.perguntas.size()) - 1;
+    const std::string descricaoMeta = prepararPergunta(p, d, false);
 
     if (fMostrarNota && d.valor > Currency())
         p.pergunta->Caption = d.pergunta + " (" + CurrToStr(d.valor) + ")";

@@ -193,7 +193,7 @@ public:
     // writes in one transaction. False when nothing was written (the alert was shown).
     virtual bool Salvar();
     // What "Voltar" stores: the current page's answers without the required-answer check.
-    bool salvarSemValidacao();
+    virtual bool salvarSemValidacao();
     bool checarIntegridadeBanco();
 
     // Button and control handlers, as the browser's events run them.
@@ -204,6 +204,8 @@ public:
     void editConceitoAsyncExit(TIWControl* sender);
     void objetivaAsyncClick();
 
+    // A result as the labels show it: the number, with " Pontos" (" Ponto" for 1) when the method is by points.
+    static std::string textoPontos(Currency valor, const std::string& forma);
     // A typed decimal, read as the portal reads them: every "." dropped, a decimal comma.
     static bool lerDecimal(const std::string& texto, Currency& valor);
 
@@ -223,6 +225,11 @@ protected:
     virtual TIWRegion* getContainerControl(const TControls& pergunta);
 
     void criarCategoriasPorNumero();
+    // The footer anew (the earlier buttons released), and one of its buttons.
+    void liberarBotoes();
+    TIWLinkRH* criarBotao(const std::string& nome, const std::string& texto, const std::string& classe,
+                          void (TControlQuestionario::*acao)());
+    bool ultimaPagina() const;
     // The options of a question, with their display texts.
     TListaOpcoes getOptions(int idPergunta);
     void desenharQuestionario();
@@ -246,6 +253,12 @@ protected:
     // A catalogue table's name, refused when the catalogue does not declare it.
     static std::string tabela(const std::string& nome);
 
+    // A goal-linked question: its disabled control with the grade of the goal's band, and the text that describes the
+    // measurement (empty when the goal is not among the individual goals, which leaves the question without control).
+    std::string carregarMeta(TControls& pergunta);
+    // What every kind of engine does first with a question row: the entry's fields, the question label (with the
+    // disabled look when read-only), the description and the answer control; answers carregarMeta's text.
+    std::string prepararPergunta(TControls& pergunta, const TDadosPergunta& dados, bool somenteLeitura);
     // The grade typed in a grade edit, when it is a number from 0 to 10.
     static bool notaValida(const std::string& texto, Currency& nota);
     bool gravar(bool validar);
@@ -297,7 +310,8 @@ protected:
     TIWLinkRH* lnkCancelar = nullptr;
     TIWRegion* region = nullptr;
     TIWRegion* regionRodape = nullptr;
-    std::unique_ptr<TExADOQuery> qrRespostas;
+    // The respondent's stored answers (the result view's combined rows are an in-memory table).
+    std::unique_ptr<TDataSet> qrRespostas;
     std::unique_ptr<TExADOQuery> qrCadastro;
     std::unique_ptr<TExADOQuery> qrConceitoNotas;
     std::unique_ptr<TExADOQuery> qrMetas;

@@ -176,7 +176,7 @@ void TControlQuestionario::desenharQuestionario()
     carregarRodape();
 }
 
-void TControlQuestionario::carregarRodape()
+void TControlQuestionario::liberarBotoes()
 {
     for (TIWLinkRH*& l : {std::ref(lnkConcluir), std::ref(lnkProximo), std::ref(lnkVoltar), std::ref(lnkCancelar)})
         if (l)
@@ -185,28 +185,40 @@ void TControlQuestionario::carregarRodape()
             l = nullptr;
         }
     regionRodape = regiao(region, "R" + CSS_ID_RODAPE, "footer", "form-footer");
-    const auto botao = [this](const std::string& nome, const std::string& texto, const std::string& classe,
-                              void (TControlQuestionario::*acao)()) {
-        auto* l = form().Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = classe;
-        l->OnClick = [this, acao](TIWControl*) { (this->*acao)(); };
-        l->SetParent(regionRodape);
-        return l;
-    };
-    const bool ultima = tipoQuebra == qpSemQuebra || adicionarCategoria >= static_cast<int>(categorias.size()) - 1;
-    if (ultima && !metaNaoAferida)
-        lnkConcluir = botao("lnkConcluir", "Concluir", CSS_BOTAO_AZUL, &TControlQuestionario::clickConcluir);
+}
+
+TIWLinkRH* TControlQuestionario::criarBotao(const std::string& nome, const std::string& texto,
+                                            const std::string& classe, void (TControlQuestionario::*acao)())
+{
+    auto* l = form().Create<TIWLinkRH>(nome);
+    l->Caption = texto;
+    l->Css = classe;
+    l->OnClick = [this, acao](TIWControl*) { (this->*acao)(); };
+    l->SetParent(regionRodape);
+    return l;
+}
+
+bool TControlQuestionario::ultimaPagina() const
+{
+    return tipoQuebra == qpSemQuebra || adicionarCategoria >= static_cast<int>(categorias.size()) - 1;
+}
+
+void TControlQuestionario::carregarRodape()
+{
+    liberarBotoes();
+    if (ultimaPagina() && !metaNaoAferida)
+        lnkConcluir = criarBotao("lnkConcluir", "Concluir", CSS_BOTAO_AZUL, &TControlQuestionario::clickConcluir);
     if (tipoQuebra != qpSemQuebra)
     {
-        if (!ultima)
-            lnkProximo = botao("lnkProximo", "Próximo", CSS_BOTAO_BRANCO, &TControlQuestionario::clickProximo);
+        if (!ultimaPagina())
+            lnkProximo = criarBotao("lnkProximo", "Próximo", CSS_BOTAO_BRANCO, &TControlQuestionario::clickProximo);
         if (adicionarCategoria > 0)
-            lnkVoltar = botao("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
+            lnkVoltar =
+                criarBotao("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
     }
     if (!formOrigem.empty())
     {
-        lnkCancelar = botao("lnkCancelar", "Cancelar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickCancelar);
+        lnkCancelar = criarBotao("lnkCancelar", "Cancelar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickCancelar);
         lnkCancelar->ConfirmationText = "Deseja realmente cancelar? Todas as respostas desta página serão perdidas.";
     }
     if (questionarioAnonimo())

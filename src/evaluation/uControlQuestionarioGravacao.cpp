@@ -46,14 +46,15 @@ size_t sorteio(size_t limite)
     return d(fonte);
 }
 
-std::string pontos(Currency valor, const std::string& forma)
+} // namespace
+
+std::string TControlQuestionario::textoPontos(Currency valor, const std::string& forma)
 {
     std::string texto = CurrToStr(valor);
     if (Trim(forma) == "T" && valor > Currency())
         texto += valor == Currency(1) ? " Ponto" : " Pontos";
     return texto;
 }
-} // namespace
 
 bool TControlQuestionario::notaValida(const std::string& texto, Currency& nota)
 {
@@ -100,7 +101,7 @@ void TControlQuestionario::atualizarResultado()
         resultado = media.getMediaParcialColaborador(respostasPerguntas);
     }
     if (lblResultado)
-        lblResultado->Caption = pontos(resultado, textoCadastro("tipoCalculoIndividual"));
+        lblResultado->Caption = textoPontos(resultado, textoCadastro("tipoCalculoIndividual"));
     for (TCategorias& c : categorias)
         for (TControls& p : c.perguntas)
             if (p.resultadoFinal)
@@ -267,7 +268,9 @@ bool TControlQuestionario::gravar(bool validar)
     try
     {
         TTransacao transacao(*conexao);
-        qrRespostas->setConnection(conexao);
+        auto* respostas = dynamic_cast<TADOQuery*>(qrRespostas.get());
+        if (respostas)
+            respostas->setConnection(conexao);
         // The pages after the first of a paged survey go on the row the first one took.
         if (questionarioAnonimo() && !fMatrizReservada)
             reservarMatrizAnonima(*conexao);
@@ -280,7 +283,8 @@ bool TControlQuestionario::gravar(bool validar)
             salvarCategoria(adicionarCategoria);
         gravarStatus(*conexao, validar);
         transacao.confirmar();
-        qrRespostas->setConnection(nullptr);
+        if (respostas)
+            respostas->setConnection(nullptr);
         fMatrizReservada = questionarioAnonimo();
     }
     catch (const std::exception& e)
@@ -368,7 +372,7 @@ bool TControlQuestionario::salvarCategoria(int indice)
     const TCategorias& c = categorias[static_cast<size_t>(indice)];
     if (c.id == -1)
         return true;
-    TExADOQuery& r = *qrRespostas;
+    TDataSet& r = *qrRespostas;
     for (const TControls& p : c.perguntas)
     {
         if (!p.objControl || p.resultadoFinal)
@@ -451,9 +455,7 @@ void TControlQuestionario::gravarStatus(TADOConnection& conexao, bool concluir)
     if (!q.IsEmpty() && status != 3)
     {
         // "Voltar" stores a page without completing the questionnaire, even from its last page.
-        const bool ultima =
-            tipoQuebra == qpSemQuebra || adicionarCategoria >= static_cast<int>(categorias.size()) - 1;
-        status = ultima && concluir ? 3 : 2;
+        status = ultimaPagina() && concluir ? 3 : 2;
         TADOQuery u(&conexao);
         u.setSQL("update " + tabelaMatriz + " set " + fCampoStatusResp + " = :status" +
                  (status == 3 ? ", dataResposta = :data" : "") + " where id = :id");

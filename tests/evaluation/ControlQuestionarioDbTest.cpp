@@ -260,13 +260,11 @@ TEST_F(ControlQuestionarioDb, pagesOfTwoQuestionsNumberAcrossPages)
 TEST_F(ControlQuestionarioDb, aGoalLinkedQuestionTakesItsBandGradeAndAnUnmeasuredGoalHidesConcluir)
 {
     avaliacao();
+    pessoasSoComNome();
     sql("insert into gpe_indicadores (codigo, codFaixa, nome, tipoIndicador) values ('IND1', 'F1', 'Vendas', 'P');"
         "insert into gpe_faixas_valores (nome, codFaixa, percInicio, percFim, nota) values "
         "('Não atingiu', 'F1', 0, 49.99, 2), ('Parcial', 'F1', 50, 79.99, 6), ('Atingiu', 'F1', 80, 200, 10),"
         "('Outra', 'F2', 0, 200, 1);"
-        "do $$ declare r record; begin for r in select column_name from information_schema.columns where "
-        "table_schema = current_schema() and table_name = 'pessoas' and is_nullable = 'NO' and column_name <> 'id' "
-        "loop execute format('alter table pessoas alter column %I drop not null', r.column_name); end loop; end $$;"
         "insert into pessoas (id, nome) values (5, 'Gestora Medidora');"
         "insert into gpe_metas (id, nome, codIndicador, dataInicial, dataFinal, idResponsavelMeta, valorMeta, "
         "valorAferido, dataValorAferido, idResponsavelAfericao, status, tipoAbrangencia) values "

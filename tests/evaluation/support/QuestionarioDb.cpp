@@ -91,6 +91,13 @@ void QuestionarioDb::avaliacao()
         "(211, 21, 'Prazo', 1, 1, null), (212, 21, 'Qualidade', 1, 2, null), (213, 21, 'Custo', 1, 3, null);");
 }
 
+void QuestionarioDb::pessoasSoComNome()
+{
+    sql("do $$ declare r record; begin for r in select column_name from information_schema.columns where "
+        "table_schema = current_schema() and table_name = 'pessoas' and is_nullable = 'NO' and column_name <> 'id' "
+        "loop execute format('alter table pessoas alter column %I drop not null', r.column_name); end loop; end $$");
+}
+
 std::unique_ptr<TControlQuestionario> QuestionarioDb::motorAvaliacao(int idAvaliacao, int idMatriz,
                                                                     TTipoQuebra quebra, int porPagina)
 {
