@@ -412,6 +412,11 @@
         var el = document.getElementById(id);
         if (el) el.style.display = display === undefined ? '' : display;
     };
+    // Shows the element named when the flag is true, hides it otherwise.
+    window.visibilidadeComponente = function (id, visivel) {
+        var el = document.getElementById(id);
+        if (el) el.style.display = visivel ? '' : 'none';
+    };
     window.controlVisibleFalse = function (id) {
         var el = document.getElementById(id);
         if (el) el.style.display = 'none';

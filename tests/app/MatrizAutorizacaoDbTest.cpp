@@ -81,6 +81,15 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorEmissaoReciboFeriasEquipe", aGestor, "rel_recibo_ferias_equipe", false, true, "BRUNO MEMBRO"},
     {"TWebHomeColaboradorEmissaoRendimentos", aColaborador, "rel_rendimentos", false, false, "Loja Centro"},
     {"TWebHomeGestorEmissaoRelacaoSalariosEquipe", aGestor, "relacao_salarios", false, true},
+    {"TWebPortalCandidato", aAnonimo, ""},
+    {"TWebHomeCandidato", aCandidato, "", false, false, "Operador de teste"},
+    {"TWebHomeCandidatoListaProcesso", aCandidato, "processos_seletivos", false, false, "Operador de teste"},
+    // Opened from the home and from the list: the login alone, as the home needs.
+    {"TWebHomeCandidatoDetalheProcesso", aCandidato, ""},
+    {"TWebHomeCandidatoParticiparProcesso", aCandidato, ""},
+    {"TWebHomeCandidatoProcessos", aCandidato, "processos_candidato"},
+    {"TWebHomeCandidatoDetalheProcessoCandidato", aCandidato, "processos_candidato"},
+    {"TWebMostrarPDFCandidato", aCandidato, ""},
 };
 
 // Every access point of the rows.
@@ -108,6 +117,7 @@ const TSessaoMatriz kSessoes[] = {
     {"gestora", "gestor", 1, true},
     {"candidata", "candidato", 5, true},
     {"administradora sem o direito", "admin", 0, false},
+    {"candidato B", "candidato", 6, true},
 };
 
 bool temLogin(const TSessaoMatriz& s, TNivelAcesso nivel)
@@ -164,6 +174,23 @@ protected:
                          "usuarioAnexo, arquivoAnexo) values (1, 1, 'holerite-otavio.pdf', current_date, 'rh', 'X')");
         documentosDeCadaUm();
         pontoDeCadaUm();
+        selecaoDeCadaUm();
+    }
+
+    // Evelina (5) and Rafael (6) are candidates, each enrolled in a closed process of their own; one process is open
+    // to both.
+    void selecaoDeCadaUm()
+    {
+        conexao->Execute(
+            "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, emailPessoal) values "
+            "(5, 'EVELINA CANDIDATA LIMA', '11144477735', current_date, 'P', '0', 'evelina@exemplo.com'), "
+            "(6, 'RAFAEL CANDIDATO NUNES', '86288366757', current_date, 'P', '0', 'rafael@exemplo.com');"
+            "insert into sel_processos (id, nome, tipo, status, dataInicio, disponivelPortal, entradaCandPortal) "
+            "values (1, 'Operador de teste', 'G', 'A', current_date, '1', '1'), "
+            "(2, 'Seleção reservada da Evelina', 'G', 'F', current_date, '1', '1'), "
+            "(3, 'Seleção sigilosa do Rafael', 'G', 'F', current_date, '1', '1');"
+            "insert into cand_processos (idCandidato, idProcesso, status, formaInscricao) values "
+            "(5, 2, 'P', 'C'), (6, 3, 'P', 'C')");
     }
 
     static std::string q(const std::string& s) { return "'" + s + "'"; }
@@ -292,8 +319,14 @@ protected:
     // A new browser with the session's login, whose views allow just these points.
     NavegadorSessao navegador(const TSessaoMatriz& s, std::vector<std::string> pontos)
     {
-        loginTeste() = {s.idPessoa, s.idPessoa == 5 ? "EVELINA CANDIDATA LIMA" : "MARIANA GESTORA SOUZA",
-                        s.idPessoa == 5 ? "11144477735" : "52998224725", std::move(pontos)};
+        loginTeste() = {s.idPessoa,
+                        s.idPessoa == 5   ? "EVELINA CANDIDATA LIMA"
+                        : s.idPessoa == 6 ? "RAFAEL CANDIDATO NUNES"
+                                          : "MARIANA GESTORA SOUZA",
+                        s.idPessoa == 5   ? "11144477735"
+                        : s.idPessoa == 6 ? "86288366757"
+                                          : "52998224725",
+                        std::move(pontos)};
         NavegadorSessao b;
         if (*s.entrada)
         {
@@ -332,7 +365,10 @@ const std::vector<std::string> kDadosDeOutros = {
 };
 // What of the team member a page of the manager's team may show her: his name, establishment, vacation and hours.
 const std::vector<std::string> kDadosDaEquipe = {"BRUNO", "Bruno", "Loja Sul", "05/02/2021", "04:52"};
-const std::vector<std::string> kDadosDaCandidata = {"EVELINA", "Evelina", "evelina@exemplo.com", "11144477735"};
+const std::vector<std::string> kDadosDaCandidata = {"EVELINA", "Evelina", "evelina@exemplo.com", "11144477735",
+                                                    "Seleção reservada"};
+const std::vector<std::string> kDadosDoCandidatoB = {"RAFAEL",      "Rafael",         "rafael@exemplo.com",
+                                                     "86288366757", "862.883.667-57", "Seleção sigilosa"};
 const std::vector<std::string> kDadosDaColaboradora = {"MARIANA", "Mariana", "mariana@exemplo.com", "52998224725",
                                                        "3456-7890"};
 
@@ -344,6 +380,8 @@ std::vector<std::string> alheiosDa(const TSessaoMatriz& sessao, bool daEquipe)
         alheios.insert(alheios.end(), kDadosDaColaboradora.begin(), kDadosDaColaboradora.end());
     if (sessao.idPessoa != 5)
         alheios.insert(alheios.end(), kDadosDaCandidata.begin(), kDadosDaCandidata.end());
+    if (sessao.idPessoa != 6)
+        alheios.insert(alheios.end(), kDadosDoCandidatoB.begin(), kDadosDoCandidatoB.end());
     if (daEquipe && std::string(sessao.entrada) == "gestor")
         std::erase_if(alheios, [](const std::string& d) {
             return std::find(kDadosDaEquipe.begin(), kDadosDaEquipe.end(), d) != kDadosDaEquipe.end();
@@ -533,12 +571,27 @@ TEST_F(MatrizAutorizacaoDb, TheRepositorysDownloadAnswersOnlyItsAdministrator)
     EXPECT_NE(pedirPagina(dona.cookie, endereco).status, 200) << "segunda vez";
 }
 
+TEST_F(MatrizAutorizacaoDb, AnEmployeeIsToldTheCandidateAreaNeedsItsLogin)
+{
+    NavegadorSessao b = navegador(kSessoes[1]);
+    for (const char* classe : {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato"})
+        EXPECT_EQ(b.abrir(classe), "negada: Requerido login no módulo [Seleção]") << classe;
+}
+
 TEST_F(MatrizAutorizacaoDb, NoShortcutShowsAnotherPersonsData)
 {
-    const char* const atalhos[] = {
-        "/colab/",        "/colab/dados/",        "/colab/beneficios/",   "/colab/alterarsenha/",
-        "/colab/recibo/", "/colab/espelhoponto/", "/colab/solicitacoes/", "/colab/solicitacoesativas/",
-        "/gestor/"};
+    const char* const atalhos[] = {"/colab/",
+                                   "/colab/dados/",
+                                   "/colab/beneficios/",
+                                   "/colab/alterarsenha/",
+                                   "/colab/recibo/",
+                                   "/colab/espelhoponto/",
+                                   "/colab/solicitacoes/",
+                                   "/colab/solicitacoesativas/",
+                                   "/gestor/",
+                                   "/cand/",
+                                   "/cand/curriculo/",
+                                   "/cand/complemento/"};
     for (const char* atalho : atalhos)
         for (const TSessaoMatriz& sessao : kSessoes)
         {

@@ -32,6 +32,9 @@ protected:
         registrarServidorPortal();
         TIWServerOptions opcoes;
         opcoes.filesDir = QX_FILES_DIR;
+        // Every browser of a test comes from one address, and a test that opens each page with each kind of session
+        // opens hundreds: the address gets the limit of the whole server.
+        opcoes.maxSessionsPerAddress = opcoes.maxSessions;
         ASSERT_TRUE(GetExtensionVersion(opcoes));
     }
 

@@ -1,0 +1,5 @@
+#include "wMostrarPDFCandidato.h"
+
+#include "wMostrarPDFImpl.h"
+
+template class TWebMostrarPDF<TWebModeloHomeCandidato>;
