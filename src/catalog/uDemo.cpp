@@ -14,6 +14,7 @@
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
 #include "uDemoPonto.h"
+#include "uDemoSelecao.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
 #include "uRelatoriosSistema.h"
@@ -1097,7 +1098,8 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarFolhaDemo(conexao, g, grupo);
         resultado.pessoas += gravarDirfDemo(conexao, g, e.pessoas, ids, hoje);
 
-        // Recruitment: two open processes on the portal and one candidate enrolled in the first.
+        // Recruitment: processes of every scope and state; the printed candidate is enrolled in an open one and in a
+        // closed one, and an employee of the logistics team is also an internal candidate.
         int responsavel = ids.front();
         for (size_t i = 0; i < e.pessoas.size(); ++i)
             if (e.pessoas[i].codCargo == "0009")
@@ -1105,39 +1107,16 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 responsavel = ids[i];
                 break;
             }
-        const struct
-        {
-            const char* nome;
-            const char* tipo;
-            const char* status;
-            int diasAtras;
-        } processos[] = {{"Operador de Produção - turno da manhã", "G", "A", 20},
-                         {"Vendedor externo - região de Campinas", "E", "N", 5}};
-        std::vector<int> idsProcessos;
-        for (const auto& pr : processos)
-        {
-            const int id = g.inserir("sel_processos",
-                                     {{"nome", pr.nome},
-                                      {"tipo", pr.tipo},
-                                      {"status", pr.status},
-                                      {"dataInicio", hoje - pr.diasAtras},
-                                      {"dataFim", hoje + 40},
-                                      {"idPessoaResponsavel", responsavel},
-                                      {"disponivelPortal", "1"},
-                                      {"entradaCandPortal", "1"},
-                                      {"obs", "Processo seletivo da empresa de demonstração."}},
-                                     "id");
-            g.inserir("sel_proc_etapas", {{"nome", "Triagem de currículos"},
-                                          {"obrigatoria", "S"},
-                                          {"dataInicio", hoje - pr.diasAtras},
-                                          {"dataFim", hoje + 20},
-                                          {"peso", 1},
-                                          {"idPessoaResponsavel", responsavel},
-                                          {"idProcesso", id},
-                                          {"status", "A"},
-                                          {"ordem", 1}});
-            idsProcessos.push_back(id);
-        }
+        std::vector<int> contatos;
+        for (bool comEmail : {true, false})
+            for (size_t i = 0; i < e.pessoas.size(); ++i)
+                if (e.pessoas[i].emailEmpresa.empty() != comEmail && ids[i] != responsavel &&
+                    e.pessoas[i].papel != std::string("Desligado"))
+                {
+                    contatos.push_back(ids[i]);
+                    break;
+                }
+        const TProcessosDemo selecao = gravarSelecaoDemo(conexao, g, responsavel, contatos, hoje);
         const TCandidatoDemo& c = e.candidato;
         const std::string senhaCandidato = opcoes.gerarSenha();
         const int candidato = g.inserir("candidatos",
@@ -1162,10 +1141,27 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                          {"dataAlteracao", hoje - 15}},
                                         "id");
         g.inserir("cand_processos", {{"idCandidato", candidato},
-                                     {"idProcesso", idsProcessos.front()},
+                                     {"idProcesso", selecao.aberto},
                                      {"status", "P"},
                                      {"formaInscricao", "C"},
                                      {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
+        g.inserir("cand_processos", {{"idCandidato", candidato},
+                                     {"idProcesso", selecao.fechado},
+                                     {"status", "R"},
+                                     {"formaInscricao", "C"},
+                                     {"inscricaoDataHora", hoje - 80 + 15.25 / 24}});
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+            if (e.pessoas[i].papel == std::string("Colaborador (equipe Logística)"))
+            {
+                g.inserir("candidatos", {{"nome", e.pessoas[i].nome},
+                                         {"cpf", e.pessoas[i].cpf},
+                                         {"dataCadastro", hoje - 40},
+                                         {"formaInscricao", "C"},
+                                         {"status", "B"},
+                                         {"idPessoaInterna", ids[i]},
+                                         {"dataAlteracao", hoje - 40}});
+                break;
+            }
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
 
         // The HR staff's own user, whose group may keep the report templates.

@@ -117,8 +117,15 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_EQ(um("select c.ano || '/' || c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
                  "where p.fechado = '0' and p.processo = 'fol'"),
               "2024/3");
-    EXPECT_EQ(um("select count(*) from sel_processos where disponivelPortal = '1' and status in ('N', 'A')"), "2");
-    EXPECT_EQ(um("select count(*) from cand_processos"), "1");
+    // Open on the portal: two for everybody, one external, one internal and one whose enrolments have closed.
+    EXPECT_EQ(um("select string_agg(tipo, '' order by tipo) from sel_processos where disponivelPortal = '1' and "
+                 "status in ('N', 'A')"),
+              "EGGGI");
+    // The printed candidate in an open process and in a closed one.
+    EXPECT_EQ(um("select string_agg(p.status, '' order by p.status) from cand_processos cp join sel_processos p on "
+                 "p.id = cp.idProcesso"),
+              "AF");
+    EXPECT_EQ(um("select count(*) from candidatos where idPessoaInterna is not null"), "1");
     EXPECT_EQ(um("select count(*) from modulos where ativo = '1'"), "10");
     EXPECT_EQ(um("select mascaraDepartamento from configuracoes"), "99.999");
     EXPECT_EQ(um("select count(*) from portal_visao_acessos where acesso = '1'"), std::to_string(25 + 30 + 19 - 3));

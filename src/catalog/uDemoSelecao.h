@@ -1,0 +1,20 @@
+#pragma once
+// The demo company's selection processes: processes of every scope and state, on and off the portal, with and
+// without a requisition, a position family with its requirements, benefits and authority level, an extra column of
+// the processes shown on the portal, the requisition's contacts and the enrolment notice.
+#include "DateTime.h"
+
+#include <vector>
+
+class TADOConnection;
+class TGravador;
+
+struct TProcessosDemo
+{
+    int aberto = 0;  // open to every candidate, with a paid requisition: the printed candidate is enrolled in it
+    int fechado = 0; // closed: the printed candidate was enrolled in it
+};
+
+// `responsavel` leads the processes; `contatos` receive the requisition's notices (the second has no work address).
+TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int responsavel,
+                                 const std::vector<int>& contatos, TDateTime hoje);
