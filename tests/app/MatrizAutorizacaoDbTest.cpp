@@ -64,6 +64,10 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorPerfilEquipe", aGestor, "perfil_equipe_gestor", false, true},
     {"TWebHomeGestorPerfilEquipeDetalhe", aGestor, "perfil_equipe_gestor", false, true},
     {"TWebHomeGestorAnotacoes", aGestor, "gestor_anotacoes", false, true},
+    {"TWebHomeGestorRequisicaoEPI", aGestor, "requisicao_epi", false, true},
+    // Opened from the request list, on its point.
+    {"TwebHomeGestorRequisicaoEPIDetalhe", aGestor, "requisicao_epi", false, true},
+    {"TWebHomeGestorRequisicaoEPIItem", aGestor, "requisicao_epi", false, true},
     {"TWebMostrarPDFColaborador", aColaborador, ""},
     {"TWebMostrarPDFGestor", aGestor, "", false, true},
     {"TWebHomeColaboradorBatimentoPonto", aColaborador, "batimento_ponto"},

@@ -1,0 +1,70 @@
+#pragma once
+// What the manager's three EPI request pages share: the request being edited (its header and the in-memory item
+// list, carried from the detail page to the item page and back), the ERP badge of a request or an item, and the
+// alert that shows an operation's errors and messages.
+#include "DataSet.h"
+#include "DateTime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TApiAbstractBusiness;
+class TWebModeloHomeGestor;
+
+// One item of the request being edited; a new item (never stored) has a temporary id and `novo`.
+struct TItemRequisicaoEPI
+{
+    int id = 0;
+    bool novo = false;
+    int qtdRequisitada = 0;
+    std::string complementoProduto, observacoes, codErroMrv = "0", descErroMrv;
+    int idEPI = 0;
+    std::string codAlmoxarifado;
+};
+
+struct TRequisicaoEPIEmEdicao
+{
+    int idPessoa = 0;
+    int idRequisicao = 0; // 0: a new request
+    std::string nome, dataRequisicao /* dd/mm/yyyy */, codAplicacao, observacoes, codRequisicaoMrv;
+    bool atendida = false;
+    bool epiIntegrado = false, estoqueIntegrado = false;
+    std::vector<TItemRequisicaoEPI> itens;
+
+    // The items as the operations read them: an array of objects with the nine members in column order; a new
+    // item's id goes empty.
+    std::string itensJson() const;
+    // The temporary id of a new item: one above the largest id of the list.
+    int proximoIdTemporario() const;
+};
+
+// The employee's and the request's switches: the EPI link and ERP stock (smt_parametros).
+void lerChavesEPI(bool& epiIntegrado, bool& estoqueIntegrado);
+
+// The ERP badge: an anchor with the icon and, as its tooltip, the text (escaped for the tooltip's HTML and again for
+// the attribute).
+std::string badgeIntegracao(const std::string& icone, const std::string& texto);
+
+// The grid links of a request or item row: its name, opening it, and the delete button (asking first); the row's
+// id rides in the link's hint, never in the page.
+class TIWControl;
+class TIWLinkRH;
+class TWebModelo;
+TIWLinkRH* linkAbrirLinha(TWebModelo& pagina, const std::string& id, const std::string& nome,
+                          std::function<void(TIWControl*)> click);
+TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::function<void(TIWControl*)> click);
+
+// The errors, then the messages, of the operation's answer as "code: text" lines, in one alert titled "Atenção"
+// when there is any.
+void mostrarRetorno(TApiAbstractBusiness& operacao);
+
+// Opens the detail page of a request of the manager (0: a new one) for a member of his teams; refuses, before the
+// calling page is left, a member who is not his or a request he did not make.
+void abrirRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequisicao);
+// Shows the detail page for the request being edited (back from the item page).
+void mostrarRequisicaoEPI(const TRequisicaoEPIEmEdicao& requisicao);
+
+// The refusal of anything the page did not offer.
+[[noreturn]] void recusarAcessoEPI();
