@@ -10,6 +10,7 @@
 #include "Transacao.h"
 #include "Util.h"
 #include "uDemoDirf.h"
+#include "uDemoEpi.h"
 #include "uDemoFerias.h"
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
@@ -930,7 +931,10 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                   {"end_cidade", "Campinas"},
                                   {"end_uf", "SP"},
                                   {"end_cep", "13069000"},
-                                  {"email", "contato@quorinax-demo.example"}});
+                                  {"email", "contato@quorinax-demo.example"},
+                                  // The ERP's company and branch of the EPI requests.
+                                  {"ctb_codEmpresa", "001"},
+                                  {"ctb_codFilial", "001"}});
         for (const TDepartamentoDemo& d : e.departamentos)
             g.inserir("departamentos", {{"codigo", d.codigo}, {"nome", d.nome}});
         const int estabelecimentos[] = {g.inserir("estabelecimentos",
@@ -1047,6 +1051,25 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
         }
         gravarEquipesDemo(g, e, ids, equipes, DateOf(hoje));
+        {
+            // The manager's EPI requests for members of his first team.
+            int gestor = 0;
+            std::vector<int> membros;
+            const TPessoaDemo* primeiro = nullptr;
+            for (size_t i = 0; i < e.pessoas.size(); ++i)
+            {
+                const TPessoaDemo& p = e.pessoas[i];
+                if (p.gestor)
+                    gestor = ids[i];
+                else if (p.equipe == 0 && !p.rescisao)
+                {
+                    membros.push_back(ids[i]);
+                    primeiro = primeiro ? primeiro : &p;
+                }
+            }
+            if (primeiro)
+                gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
+        }
 
         gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);
         gravarHomeColaboradorDemo(g, conexao, e.pessoas, ids, hoje);
