@@ -186,7 +186,7 @@ TWebHomeCandidato::TWebHomeCandidato(TIWApplication& app)
     imgCandFoto->DataSource = DataSource1;
     imgCandFoto->DataField = "foto";
     lnkImgCoverCand = Create<TIWImage>("lnkImgCoverCand");
-    lnkImgCoverCand->AltText = "cover user";
+    lnkImgCoverCand->AltText = "Capa do perfil";
     lnkImgCoverCand->Css = "hidden-xs img-responsive profile-header-img";
     for (auto [campo, nome] : {std::pair{&lblPrimeiroNome, "lblPrimeiroNome"},
                                {&lblSegundoNome, "lblSegundoNome"},
@@ -214,8 +214,8 @@ TWebHomeCandidato::~TWebHomeCandidato()
 void TWebHomeCandidato::IWAppFormCreate()
 {
     TWebModeloHomeCandidato::IWAppFormCreate();
-    lnkImgCoverCand->ImageURL = URL_BASE() + "/files/kv9/img/superbox/s3.jpg";
-    imgCandFoto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.jpg";
+    lnkImgCoverCand->ImageURL = URL_BASE() + "/files/kv9/img/superbox/s1.png";
+    imgCandFoto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
     addCssExtraHeader(this, "candidatoHome.css");
     disableTitle();
 }

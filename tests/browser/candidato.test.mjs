@@ -1,0 +1,120 @@
+// The candidate area in chromium on the demo company: the printed candidate logs in with a punctuated CPF, sees the
+// open processes and the menu's badge, reads a vacancy, enrols with a referral and finds the enrolment in "Meus
+// processos"; "/cand/" opened logged out returns after the login; a candidate whose row is deleted is logged out at
+// the next click. axe-core checks the entry page, the home and a process's detail.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { aguardarResposta, novaNavegacao } from './support/sessao.mjs';
+import { aguardarMensagemCom } from './support/vigia.mjs';
+
+const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+async function violacoes(page) {
+    await page.addScriptTag({ path: axe });
+    return page.evaluate(async () => {
+        const r = await window.axe.run(document, { resultTypes: ['violations'] });
+        return r.violations
+            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+}
+
+// The home's list of open processes.
+const home = (page) => page.getByRole('heading', { name: 'Processos seletivos abertos' });
+
+const pontuado = (cpf) => cpf.replace(/^(\d{3})(\d{3})(\d{3})(\d{2})$/, '$1.$2.$3-$4');
+
+describe('área do candidato', () => {
+    const ambiente = empresaDemoDoBloco('TWebIndex');
+
+    // Types the printed candidate's login on the candidates' entry page, the CPF with its dots and dash.
+    async function entrar(page, abrirEntrada = true) {
+        const { login, senha } = ambiente.login('Candidato');
+        if (abrirEntrada) {
+            await page.goto(ambiente.servidor.url + '/');
+            await page.getByText('Portal do Candidato').click();
+        }
+        await page.getByPlaceholder('Digite o CPF').waitFor();
+        await page.getByPlaceholder('Digite o CPF').fill(pontuado(login));
+        await page.getByPlaceholder('Digite sua senha').fill(senha);
+        await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+    }
+
+    test('o candidato impresso entra, lê uma vaga e se inscreve com indicação', { timeout: 180000 }, async () => {
+        const { page, fechar } = await novaNavegacao(ambiente);
+        await page.goto(ambiente.servidor.url + '/');
+        await page.getByText('Portal do Candidato').click();
+        await page.getByPlaceholder('Digite o CPF').waitFor();
+        const achados = { entrada: await violacoes(page) };
+        await entrar(page, false);
+        await home(page).waitFor();
+        achados.home = await violacoes(page);
+        assert.ok(await page.getByRole('link', { name: 'Operador de Produção - turno da manhã' }).isVisible());
+        assert.equal(await page.getByRole('link', { name: 'Motorista - processo encerrado' }).count(), 0);
+        const badge = await page.locator('a[id^="LNKMENU"]', { hasText: 'Processos ativos' }).innerText();
+        assert.match(badge, /4/);
+
+        // The vacancy of the paid requisition, with its extra column.
+        await aguardarResposta(page, () => page
+                .locator('tr', { hasText: 'Operador de Produção - turno da manhã' })
+                .locator('a[title="Detalhes da vaga"]')
+                .click());
+        await page.locator('#REGIONVAGAS').getByText('Turno da vaga').waitFor();
+        assert.match(await page.locator('#REGIONVAGAS').innerText(), /Manhã \(06h às 14h\)/);
+        await aguardarResposta(page, () => page.locator('#BTNREGIONVAGAS0').click());
+
+        // A process he is not enrolled in: the detail, the enrolment with a referral, the detail again.
+        await aguardarResposta(page, () => page.getByRole('link', { name: 'Estágio em Produção' }).click());
+        await page.getByText('Inscrever-se no processo').waitFor();
+        achados.detalhe = await violacoes(page);
+        await aguardarResposta(page, () => page.getByText('Inscrever-se no processo').click());
+        await page.locator('#TXTINDICACAO').fill('Maria Indicadora');
+        const sucesso = aguardarMensagemCom(page, /Inscrição realizada com sucesso!/);
+        await aguardarResposta(page, () => page.locator('#LNKPARTICIPARPROCESSO').click());
+        await sucesso;
+        assert.match(
+            await page.locator('#aviso').innerText(),
+            /Você já está inscrito neste processo\. Sua inscrição foi realizada em: \d\d\/\d\d\/\d{4}/,
+        );
+        assert.equal(
+            ambiente.sql(
+                "select nomeIndicacao from cand_processos cp join sel_processos p on p.id = cp.idProcesso " +
+                    "where p.nome = 'Estágio em Produção'",
+            ),
+            'Maria Indicadora',
+        );
+
+        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).click());
+        const meus = await page.locator('#DBGCANDPROCESSOS').innerText();
+        for (const nome of ['Estágio em Produção', 'Operador de Produção - turno da manhã', 'Motorista - processo encerrado'])
+            assert.ok(meus.includes(nome), meus);
+        assert.deepEqual(achados, { entrada: [], home: [], detalhe: [] });
+        await fechar();
+    });
+
+    test('"/cand/" aberto sem login volta após o login', { timeout: 60000 }, async () => {
+        const { page, fechar } = await novaNavegacao(ambiente);
+        await page.goto(ambiente.servidor.url + '/cand/');
+        await entrar(page, false);
+        await home(page).waitFor();
+        await fechar();
+    });
+
+    test('um candidato cujo registro sumiu é desconectado no próximo clique', { timeout: 60000 }, async () => {
+        const { page, fechar } = await novaNavegacao(ambiente);
+        await entrar(page);
+        await home(page).waitFor();
+        const cpf = ambiente.login('Candidato').login;
+        ambiente.sql(
+            `delete from cand_processos where idCandidato = (select id from candidatos where cpf = '${cpf}'); ` +
+                `delete from candidatos where cpf = '${cpf}'`,
+        );
+        const alerta = aguardarMensagemCom(page, /As informações do candidato foram perdidas/);
+        await aguardarResposta(page, () => page.getByRole('link', { name: 'Estágio em Produção' }).click());
+        await alerta;
+        await page.getByText('Portal do Candidato').waitFor();
+        await fechar();
+    });
+});
