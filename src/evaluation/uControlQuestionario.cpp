@@ -55,7 +55,7 @@ TControlQuestionario::TControlQuestionario(int idRegistro, int idMatriz, std::st
     if (!formOwner)
         throw EBaseException("O questionário precisa de uma página para ser desenhado.");
     carregarCss();
-    region = form().Create<TIWRegion>(CSS_ID_CORPO);
+    region = criar<TIWRegion>(CSS_ID_CORPO);
     region->OnHTMLTag = [](TIWControl* sender, TIWHTMLTag& tag) {
         // The page itself is the form the browser posts; a form inside it would be dropped by the browser, so the
         // questionnaire's form layout is a block with the form's class.
@@ -65,7 +65,7 @@ TControlQuestionario::TControlQuestionario(int idRegistro, int idMatriz, std::st
         tag.AddClass("tuvex-form");
     };
     region->SetParent(fContainer);
-    lblPaginacaoMobile = form().Create<TIWLabelRH>("lblPaginacaoMobile");
+    lblPaginacaoMobile = criar<TIWLabelRH>("lblPaginacaoMobile");
 
     // The registration row with its questionnaire model, in one read.
     TQueryBuilder b(this->tabelaCadastro, "tc");
@@ -254,7 +254,7 @@ void TControlQuestionario::criarCategoria(int id, int ordem, const std::string& 
     c.id = id;
     c.ordem = ordem;
     c.textoNome = nome;
-    c.nome = form().Create<TIWLabelRH>("lblCat" + std::to_string(id));
+    c.nome = criar<TIWLabelRH>("lblCat" + std::to_string(id));
     c.nome->Caption = nome;
     c.nome->OnHTMLTag = [](TIWControl* sender, TIWHTMLTag& tag) {
         tag.ClearParams();
@@ -319,7 +319,7 @@ void TControlQuestionario::criarCategoriasPorNumero()
             TCategorias c;
             c.id = static_cast<int>(categorias.size());
             c.textoNome = "Categoria" + std::to_string(contador);
-            c.nome = form().Create<TIWLabelRH>("lblCat" + std::to_string(c.id));
+            c.nome = criar<TIWLabelRH>("lblCat" + std::to_string(c.id));
             c.nome->Caption = c.textoNome;
             categorias.push_back(std::move(c));
         }
@@ -332,7 +332,7 @@ void TControlQuestionario::criarCategoriasPorNumero()
 TIWLabelRH* TControlQuestionario::criarRotulo(const std::string& nome, const std::string& texto)
 {
     // The question label: a label element with the mandatory mark ("*" in its hint) and the disabled look ("d").
-    auto* l = form().Create<TIWLabelRH>(nome);
+    auto* l = criar<TIWLabelRH>(nome);
     l->Caption = texto;
     l->OnHTMLTag = [](TIWControl* sender, TIWHTMLTag& tag) {
         tag.RemoveParam("class");
@@ -352,7 +352,7 @@ TIWLabelRH* TControlQuestionario::criarRotulo(const std::string& nome, const std
 
 TIWLabelRH* TControlQuestionario::criarDica(const std::string& nome, const std::string& texto)
 {
-    auto* l = form().Create<TIWLabelRH>(nome);
+    auto* l = criar<TIWLabelRH>(nome);
     l->Caption = texto;
     l->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
         tag.RemoveParam("class");
@@ -486,19 +486,22 @@ bool TControlQuestionario::localizarResposta(int idPergunta)
 TIWControl* TControlQuestionario::createControl(TControls& p, bool enabled)
 {
     const std::string nome = "ctrl" + std::to_string(p.id);
+    // The question's label names the answer for assistive technology (the wrappers around the inputs hold no text).
+    const std::string rotulo = "aria-labelledby=" + UpperCase("lblPergunta" + std::to_string(p.id));
     const bool respondida = localizarResposta(p.id);
     switch (p.tipo)
     {
     case 'A': {
-        auto* memo = form().Create<TIWMemoRH>(nome);
+        auto* memo = criar<TIWMemoRH>(nome);
         memo->Css = "custom-scroll textarea";
         memo->Rows = 3;
         memo->Enabled = enabled;
         memo->Text = respondida ? qrRespostas->FieldByName("aberta").AsString() : "";
+        memo->ExtraTagParams.push_back(rotulo);
         return memo;
     }
     case 'M': {
-        auto* checks = form().Create<TLookupCheckboxs>(nome);
+        auto* checks = criar<TLookupCheckboxs>(nome);
         checks->setCssContainer("col col-12 margin-top-5");
         for (const TOpcaoExibida& o : getOptions(p.id))
         {
@@ -516,20 +519,23 @@ TIWControl* TControlQuestionario::createControl(TControls& p, bool enabled)
     }
     case 'N':
     case 'V': {
-        auto* edit = form().Create<TIWEditRH>(nome);
+        auto* edit = criar<TIWEditRH>(nome);
         edit->MaxLength = p.tipo == 'N' ? 4 : 11;
         edit->Css = "form-control";
         edit->ExtraTagParams.push_back(p.tipo == 'N' ? "onkeyup=limitaValor(this, 0, 10)"
                                                      : "onkeyup=justNumbers(this)");
         edit->Enabled = enabled;
+        edit->ExtraTagParams.push_back(rotulo);
         const TField* valor = respondida ? qrRespostas->FindField("valor") : nullptr;
         edit->Text = valor && !valor->IsNull() ? CurrToStr(valor->AsCurrency()) : "";
         return edit;
     }
     case 'O': {
-        auto* grupo = form().Create<TIWRadioGroupRH>(nome);
+        auto* grupo = criar<TIWRadioGroupRH>(nome);
         grupo->Css = "col col-12 margin-top-5";
         grupo->RawItems = true;
+        grupo->ExtraTagParams.push_back("role=radiogroup");
+        grupo->ExtraTagParams.push_back(rotulo);
         grupo->Enabled = enabled;
         const int escolhida = respondida ? inteiro(*qrRespostas, "idOpcObjetiva") : 0;
         for (TOpcaoExibida& o : getOptions(p.id))
@@ -584,14 +590,14 @@ void TControlQuestionario::criarCategoriaResultado()
     c.id = -1;
     c.resultadoFinal = true;
     c.textoNome = descResultado;
-    c.nome = form().Create<TIWLabelRH>("lblCatResultadoFinal");
+    c.nome = criar<TIWLabelRH>("lblCatResultadoFinal");
     c.nome->Caption = descResultado;
     TControls p;
     p.tipo = 'N';
     p.resultadoFinal = true;
     if (!lblResultado)
     {
-        lblResultado = form().Create<TIWLabelRH>("lblResultado");
+        lblResultado = criar<TIWLabelRH>("lblResultado");
         lblResultado->Caption = "0";
         marcarResultado(*lblResultado);
     }
@@ -683,10 +689,10 @@ TIdsRespostasObjetivas TControlQuestionario::getIdsObjetiva() const
     return ids;
 }
 
-TIWLinkRH* TControlQuestionario::getBotao(const std::string& nome) const
+TIWLinkRH* TControlQuestionario::getBotao(const std::string& nome, bool somenteVisivel) const
 {
     for (TIWLinkRH* l : {lnkConcluir, lnkProximo, lnkVoltar, lnkCancelar})
-        if (l && l->Name() == nome)
+        if (l && l->Name() == nome && (!somenteVisivel || l->Parent()))
             return l;
     return nullptr;
 }

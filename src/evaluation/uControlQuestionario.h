@@ -15,9 +15,11 @@
 // The read-only view, the evaluation result view and the evaluation questionnaire with its final result derive from
 // it and replace the virtual operations.
 #include "Currency.h"
+#include "IWAppForm.h"
 #include "uMediaAvaliacaoColaborador.h"
 
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -183,7 +185,8 @@ public:
     const std::vector<TCategorias>& getCategorias() const { return categorias; }
     // The form region the questionnaire is drawn in, and the footer's buttons (null while not drawn).
     TIWRegion* getRegion() const { return region; }
-    TIWLinkRH* getBotao(const std::string& nome) const;
+    // A footer button by name: one the footer shows, or (somenteVisivel false) one created before.
+    TIWLinkRH* getBotao(const std::string& nome, bool somenteVisivel = true) const;
 
     // The concept of a grade in a concept table: "nome - descricao" of the first range holding it, "Fora da faixa
     // dos conceitos" when none does, empty for a table without ranges.
@@ -246,6 +249,14 @@ protected:
     // Places the result label's markup.
     void marcarResultado(TIWLabelRH& lbl);
     TIWAppForm& form() const { return *formOwner; }
+    // A control of the page that the drawing places: created on the page, which would lay it out by itself.
+    template <class T> T* criar(const std::string& nome)
+    {
+        T* controle = form().Create<T>(nome);
+        if constexpr (std::is_base_of_v<TIWControl, T>)
+            controle->SetParent(nullptr);
+        return controle;
+    }
     void alerta(const std::string& mensagem, const std::string& titulo);
     void focar(TIWControl* controle);
     const std::string& campoCadastro(const std::string& campo);

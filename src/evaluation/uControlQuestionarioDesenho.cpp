@@ -19,7 +19,7 @@ bool comecaComR(const std::string& nome)
 TIWRegion* TControlQuestionario::regiao(TIWControl* pai, const std::string& nome, const std::string& tag,
                                         const std::string& classe)
 {
-    auto* r = form().Create<TIWRegion>(nome);
+    auto* r = criar<TIWRegion>(nome);
     r->OnHTMLTag = [tag, classe](TIWControl*, TIWHTMLTag& t) {
         t.RemoveParam("class");
         t.RemoveParam("style");
@@ -178,22 +178,24 @@ void TControlQuestionario::desenharQuestionario()
 
 void TControlQuestionario::liberarBotoes()
 {
-    for (TIWLinkRH*& l : {std::ref(lnkConcluir), std::ref(lnkProximo), std::ref(lnkVoltar), std::ref(lnkCancelar)})
+    // The buttons are kept and only taken out of the footer: the one clicked is running its own handler.
+    for (TIWLinkRH* l : {lnkConcluir, lnkProximo, lnkVoltar, lnkCancelar})
         if (l)
-        {
-            form().FreeComponent(l);
-            l = nullptr;
-        }
+            l->SetParent(nullptr);
     regionRodape = regiao(region, "R" + CSS_ID_RODAPE, "footer", "form-footer");
 }
 
 TIWLinkRH* TControlQuestionario::criarBotao(const std::string& nome, const std::string& texto,
                                             const std::string& classe, void (TControlQuestionario::*acao)())
 {
-    auto* l = form().Create<TIWLinkRH>(nome);
-    l->Caption = texto;
-    l->Css = classe;
-    l->OnClick = [this, acao](TIWControl*) { (this->*acao)(); };
+    TIWLinkRH* l = getBotao(nome, false);
+    if (!l)
+    {
+        l = criar<TIWLinkRH>(nome);
+        l->Caption = texto;
+        l->Css = classe;
+        l->OnClick = [this, acao](TIWControl*) { (this->*acao)(); };
+    }
     l->SetParent(regionRodape);
     return l;
 }

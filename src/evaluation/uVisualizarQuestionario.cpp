@@ -35,14 +35,14 @@ TIWControl* TVisualizarQuestionario::createControl(TControls& p, bool)
     const bool respondida = localizarResposta(p.id);
     if (p.tipo == 'A')
     {
-        auto* texto = form().Create<TIWLabelRH>(nome);
+        auto* texto = criar<TIWLabelRH>(nome);
         texto->Caption = respondida ? qrRespostas->FieldByName("aberta").AsString() : "";
         texto->RawText = fAbertasHTML;
         return texto;
     }
     if ((p.tipo == 'N' || p.tipo == 'V') && respondida)
     {
-        auto* valor = form().Create<TIWLabelRH>(nome);
+        auto* valor = criar<TIWLabelRH>(nome);
         const TField& campo = qrRespostas->FieldByName("valor");
         valor->Caption = campo.IsNull() ? "" : CurrToStr(campo.AsCurrency());
         return valor;

@@ -247,7 +247,7 @@ TIWControl* TVisualizarResultadoAvaliacao::createControl(TControls& p, bool enab
     if (p.tipo == 'M')
     {
         contarOpcoes();
-        auto* checks = form().Create<TLookupCheckboxs>("ctrlResp" + std::to_string(p.id));
+        auto* checks = criar<TLookupCheckboxs>("ctrlResp" + std::to_string(p.id));
         checks->setCssContainer("col col-12 margin-top-5");
         for (const TOpcaoExibida& o : getOptions(p.id))
         {

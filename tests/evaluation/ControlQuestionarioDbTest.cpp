@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -74,9 +75,14 @@ TEST_F(ControlQuestionarioDb, pagedByCategoryStoresEachPageAndCompletesOnTheLast
     EXPECT_FALSE(m->getBotao("lnkConcluir"));
     EXPECT_FALSE(m->getBotao("lnkVoltarPagina"));
 
+    // Only the current page's questions are on the page.
+    EXPECT_THAT(pagina->RenderPage(), Not(HasSubstr("id=\"CTRL31\"")));
+
     digitar(11, "7,5");
     escolher(12, 0);
-    m->clickProximo();
+    // The button's own event: the footer drawn again keeps the button whose handler is running.
+    m->getBotao("lnkProximo")->DoEvent(TIWEventKind::Click);
+    EXPECT_THAT(pagina->RenderPage(), AllOf(HasSubstr("id=\"ctrl21\""), Not(HasSubstr("id=\"CTRL11\""))));
     EXPECT_EQ(m->getNumeroPagina(), 2);
     EXPECT_EQ(statusMatriz(), "2 -");
     EXPECT_EQ(respostas(100), "11:|7.50| 12:121|| 21:211|| 21:213||");
@@ -188,7 +194,7 @@ TEST_F(ControlQuestionarioDb, drawsEveryKindWithItsLabelsAndConcepts)
                           "id=\"RCTRL11\" class=\"col col-12 margin-top-5 input-container\"><label "
                           "id=\"RCTRL11AUX\" class=\"input number-range-input\"><input id=\"CTRL11\" "
                           "class=\"form-control\" type=\"text\" name=\"CTRL11\" value=\"8,5\" maxlength=\"4\" "
-                          "onkeyup=\"limitaValor(this, 0, 10)\"><small id=\"RLBLCONCEITOCTRL11\" "
+                          "onkeyup=\"limitaValor(this, 0, 10)\" aria-labelledby=\"LBLPERGUNTA11\"><small id=\"RLBLCONCEITOCTRL11\" "
                           "class=\"label-explanation-aside\"><em id=\"LBLCONCEITOCTRL11\">Ótimo - Acima do "
                           "esperado</em></small></label></div></div></section>"));
     // The objective question's options with their grades; an option without one says so.
@@ -200,7 +206,7 @@ TEST_F(ControlQuestionarioDb, drawsEveryKindWithItsLabelsAndConcepts)
     EXPECT_THAT(html, HasSubstr("onkeyup=\"justNumbers(this)\""));
     EXPECT_THAT(html, HasSubstr("<div id=\"RCTRL31\" class=\"col col-12 margin-top-5 textarea-container\"><label "
                                 "id=\"RCTRL31AUX\" class=\"textarea\"><textarea id=\"CTRL31\" class=\"custom-scroll "
-                                "textarea\" name=\"CTRL31\" rows=\"3\">"));
+                                "textarea\" name=\"CTRL31\" rows=\"3\" aria-labelledby=\"LBLPERGUNTA31\">"));
     // Without paging only the first category's header holds the counter; the result closes the form.
     EXPECT_EQ(html.find("id=\"LBLPAGINACAOMOBILE\""), html.rfind("id=\"LBLPAGINACAOMOBILE\""));
     EXPECT_THAT(html, HasSubstr("<fieldset id=\"RFDS_LBLCATRESULTADOFINAL\" class=\"resultado-container\"><section "
