@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, novaNavegacao } from './support/sessao.mjs';
+import { aguardarResposta, novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -99,6 +99,20 @@ describe('área do candidato', () => {
         await page.goto(ambiente.servidor.url + '/cand/');
         await entrar(page, false);
         await home(page).waitFor();
+        await fechar();
+    });
+
+    test('uma página do candidato imprime no visualizador do candidato', { timeout: 90000 }, async () => {
+        const { page, fechar } = await novaNavegacao(ambiente);
+        await entrar(page);
+        await home(page).waitFor();
+        const aberta = await page.request.get(ambiente.servidor.url + '/teste/abrir/TPaginaTesteImpressaoCandidato');
+        assert.equal(await aberta.text(), 'aberta');
+        await page.goto(ambiente.servidor.url + '/');
+        const pdf = await pdfDoVisualizador(page, () => page.locator('#LNKIMPRIMIR').click());
+        assert.match(textoPdf(pdf), /Ana Conceição/);
+        // The viewer stands under the candidate's menu.
+        assert.ok(await page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
         await fechar();
     });
 
