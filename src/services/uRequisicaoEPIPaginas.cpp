@@ -63,6 +63,7 @@ std::string badgeIntegracao(const std::string& icone, const std::string& texto)
     a.AddStringParam("data-html", "true");
     a.AddStringParam("data-container", "body");
     a.AddStringParam("data-original-title", dica);
+    a.AddStringParam("role", "img");
     a.AddStringParam("aria-label", texto);
     a.AddTag("span").AddStringParam("style", "padding-top:4px;").AddStringParam("class", "fa " + icone);
     return a.Render();
