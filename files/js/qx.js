@@ -421,6 +421,15 @@
         var el = document.getElementById(id);
         if (el) el.style.display = 'none';
     };
+    // Replaces the element's class list (the roster's selected cells).
+    window.alterarClasseCss = function (id, css) {
+        var el = document.getElementById(id);
+        if (el) el.className = css;
+    };
+    window.setCursor = function (id, cursor) {
+        var el = document.getElementById(id);
+        if (el) el.style.cursor = cursor;
+    };
     window.setEnabled = function (id, enabled) {
         var el = document.getElementById(id);
         if (el) el.disabled = !enabled;

@@ -1,3 +1,9 @@
 #include "wPaginasPlanejamento.h"
 
-void registrarPaginasPlanejamento() {}
+#include "IWAppForm.h"
+#include "wHomeGestorPlanejamentoEscala.h"
+
+void registrarPaginasPlanejamento()
+{
+    TIWFormRegistry::Register<TWebHomeGestorPlanejamentoEscala>("TWebHomeGestorPlanejamentoEscala");
+}

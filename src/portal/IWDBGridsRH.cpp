@@ -40,7 +40,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
 {
     // A data cell without a control is written as its markup at once when nothing reads the cells as elements
     // afterwards: a grid of a month has hundreds of them, rendered again at every event of its page.
-    const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns;
+    const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns && !OnColSpan;
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
@@ -204,11 +204,28 @@ void TIWDBGridRH::RenderCells(TIWRenderContext& context, TIWHTMLTag& table)
                 cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
+            const int largura = OnColSpan ? std::max(1, OnColSpan(linha, coluna)) : 1;
+            if (largura > 1)
+            {
+                td->AddIntegerParam("colspan", largura);
+                int tiradas = 0;
+                for (size_t k = i + 1; k < cells.size() && tiradas < largura - 1;)
+                {
+                    TIWHTMLTag* outra = elemento(cells[k]);
+                    if (outra && SameText(outra->TagName(), "td"))
+                    {
+                        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(k));
+                        ++tiradas;
+                    }
+                    else
+                        ++k;
+                }
+            }
             if (GenerateCellID)
                 td->AddStringParam("id", "G0c" + std::to_string(coluna) + "r" + std::to_string(linha));
             if (OnHTMLDrawCell)
                 OnHTMLDrawCell(linha, coluna, *td);
-            ++coluna;
+            coluna += largura;
         }
     }
 }

@@ -48,6 +48,9 @@ public:
     std::function<void(int aRow, int aCol, TIWHTMLTag& tag)> OnHTMLDrawCell;
     // Answers true when this cell stands for its whole row.
     std::function<bool(int aRow, int aCol, TIWHTMLTag& tag)> OnMergeColumns;
+    // How many columns the data cell spans from its own (1: none); the cells it takes in are not written, and the
+    // cells after it keep their column numbers.
+    std::function<int(int aRow, int aCol)> OnColSpan;
 
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;

@@ -94,6 +94,7 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeCandidatoProcessos", aCandidato, "processos_candidato"},
     {"TWebHomeCandidatoDetalheProcessoCandidato", aCandidato, "processos_candidato"},
     {"TWebMostrarPDFCandidato", aCandidato, ""},
+    {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
 };
 
 // Every access point of the rows.
@@ -656,6 +657,20 @@ TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
         EXPECT_EQ(resposta.find("Só para ele"), std::string::npos) << controle;
     }
     EXPECT_EQ(conexao->executar("select count(*) from portal_avisos_lidos").valor(0, 0), std::string("0"));
+
+    // The roster's day cells are links the page rendered: one naming a row or a day it never rendered is no control
+    // of the page, and nothing of the schedules changes.
+    NavegadorSessao gestora = navegador(kSessoes[3]);
+    ASSERT_EQ(gestora.abrir("TWebHomeGestorPlanejamentoEscala"), "aberta");
+    const std::string antes = conexao->executar("select count(*) || '/' || count(prog_idhorario_alt) from "
+                                                "pt_espelhoponto").valor(0, 0);
+    for (const char* controle : {"LNKCELL13", "LNKCELL99", "lnkcell13"})
+    {
+        const std::string resposta = gestora.evento(controle).body;
+        EXPECT_EQ(resposta.find("OTAVIO"), std::string::npos) << controle;
+    }
+    EXPECT_EQ(conexao->executar("select count(*) || '/' || count(prog_idhorario_alt) from pt_espelhoponto").valor(0, 0),
+              antes);
 }
 
 } // namespace
