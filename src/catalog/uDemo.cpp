@@ -719,6 +719,39 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
 // one that ended yesterday, one for a listed person, one already read), phones and extensions, salary changes, a
 // planned vacation and an intern's planned recess, and the installation's settings of the birthday panel, the
 // staff directory and the benefits.
+// The work-scale roster offers three months and every action. Of the manager's own vacation plans one was
+// cancelled and one made by the personnel department; three members of his teams have 9, 10 and 12 twelfths of
+// vacation in this month's payroll competence.
+void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
+                            const std::vector<int>& ids, TDateTime hoje)
+{
+    conexao.executar("update portal_configuracao set qtdMesesPlanejamento = 3, alterarEscalaHorario = '1', "
+                     "lancarFolgaAusencia = '1', desfazerAlteracoes = '1'");
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (pessoas[i].tipo == 'F' && pessoas[i].gestor)
+            for (const auto& [meses, status] : {std::pair{4, "C"}, std::pair{5, "A"}})
+            {
+                const TDateTime gozo = IncMonth(hoje, meses);
+                g.inserir("ferias_planejamento", {{"idPessoa", ids[i]},
+                                                  {"mes", MonthOf(gozo)},
+                                                  {"ano", YearOf(gozo)},
+                                                  {"adiantamento13", "1"},
+                                                  {"abonoPecuniario", "0"},
+                                                  {"dataInicioAquisicao", IncMonth(hoje, meses - 24)},
+                                                  {"dataInicioGozo", gozo},
+                                                  {"numDiasGozo", 10},
+                                                  {"status", status}});
+            }
+    conexao.executar(
+        "insert into pessoas_periodos_aquisitivos (idPessoa, mes, ano, dataIni, dataFim, faltas, avos) select m.id, " +
+        std::to_string(MonthOf(hoje)) + ", " + std::to_string(YearOf(hoje)) + ", date '" +
+        FormatDateTime("yyyy-mm-dd", IncMonth(hoje, -10)) + "', date '" +
+        FormatDateTime("yyyy-mm-dd", IncMonth(hoje, 2)) +
+        "', 0, case m.n when 1 then 9 when 2 then 10 else 12 end from (select id, row_number() over (order by id) n "
+        "from (select distinct ev.id from equipes_v ev where ev.id <> ev.idGestor and ev.tipoPessoa = 'F') x) m "
+        "where m.n <= 3");
+}
+
 void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                                const std::vector<int>& ids, TDateTime hoje)
 {
@@ -824,6 +857,7 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
                                                 {"dataInicioGozo", gozo},
                                                 {"numDiasGozo", 15}});
     }
+    gravarPlanejamentoDemo(g, conexao, pessoas, ids, hoje);
 }
 
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)

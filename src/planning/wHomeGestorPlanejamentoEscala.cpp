@@ -153,7 +153,10 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
             cell.Css = "icon-container";
             TDataSet* ds = dsDiasSelecao->DataSet;
             if (r > 0 && ds && !ds->IsEmpty())
+            {
                 cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(ds->FieldByName("tipoPessoa").AsString(), ""));
+                rotulosCelulas.push_back(cell.Control);
+            }
         };
         return g;
     };
@@ -714,7 +717,10 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
     {
         cell.Css = "icon-container hidden-xs";
         if (row > 0 && dataSetDados && !dataSetDados->IsEmpty())
+        {
             cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), ""));
+            rotulosCelulas.push_back(cell.Control);
+        }
         return;
     }
     if (col < COL_INICIO_DIAS || row == 0 || !dataSetDados || dataSetDados->IsEmpty())
@@ -1073,6 +1079,8 @@ void TWebHomeGestorPlanejamentoEscala::AtualizarPessoa(int idPessoa)
 
 void TWebHomeGestorPlanejamentoEscala::IWAppFormRender()
 {
+    // The badges of the render before go, or the page would grow each time it is shown.
+    FreeRecycledItems(std::exchange(rotulosCelulas, {}));
     TWebModeloHomeGestor::IWAppFormRender();
     const bool temRoster = roster && !roster->IsEmpty();
     if (temRoster && mostrarGrid)

@@ -185,5 +185,6 @@ private:
     std::vector<int> idsJustificativa;
     std::vector<std::string> acoesJustificativa;
     std::map<std::string, std::string> movimentacoes;
+    std::vector<TIWComponent*> rotulosCelulas;
     std::string qtdMesesPlanejamento, alterarEscalaHorario, lancarFolgaAusencia, desfazerAlteracoes;
 };

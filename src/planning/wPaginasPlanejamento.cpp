@@ -1,9 +1,15 @@
 #include "wPaginasPlanejamento.h"
 
 #include "IWAppForm.h"
+#include "uListaPlanejamentoColaborador.h"
+#include "wGestorVencimentoFeriaslEquipe.h"
 #include "wHomeGestorPlanejamentoEscala.h"
 
 void registrarPaginasPlanejamento()
 {
     TIWFormRegistry::Register<TWebHomeGestorPlanejamentoEscala>("TWebHomeGestorPlanejamentoEscala");
+    TIWFormRegistry::Register<TWebHomeColaboradorPlanejamentoFeriasLista>("TWebHomeColaboradorPlanejamentoFeriasLista");
+    TIWFormRegistry::Register<TWebHomeColaboradorPlanejamentoRecessoLista>(
+        "TWebHomeColaboradorPlanejamentoRecessoLista");
+    TIWFormRegistry::Register<TWebGestorVencimentoFeriaslEquipe>("TWebGestorVencimentoFeriaslEquipe");
 }

@@ -95,6 +95,9 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeCandidatoDetalheProcessoCandidato", aCandidato, "processos_candidato"},
     {"TWebMostrarPDFCandidato", aCandidato, ""},
     {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
+    {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
+    {"TWebHomeColaboradorPlanejamentoFeriasLista", aColaborador, "ferias_Planejamento", false, false, "01/09/2099"},
+    {"TWebHomeColaboradorPlanejamentoRecessoLista", aColaborador, "ferias_Planejamento"},
 };
 
 // Every access point of the rows.
@@ -180,6 +183,7 @@ protected:
         documentosDeCadaUm();
         pontoDeCadaUm();
         selecaoDeCadaUm();
+        planejamentoDeCadaUm();
     }
 
     // Evelina (5) and Rafael (6) are candidates, each enrolled in a closed process of their own; one process is open
@@ -196,6 +200,28 @@ protected:
             "(3, 'Seleção sigilosa do Rafael', 'G', 'F', current_date, '1', '1');"
             "insert into cand_processos (idCandidato, idProcesso, status, formaInscricao) values "
             "(5, 2, 'P', 'C'), (6, 3, 'P', 'C')");
+    }
+
+    // Each person has a vacation plan, a recess plan and a scale of her own, and 12 twelfths of vacation in the open
+    // payroll competence, so that the planning pages have something of everybody's to show or to keep back.
+    void planejamentoDeCadaUm()
+    {
+        linha("pt_escalas", {{"codigo", "'SEM'"}, {"nome", "'Semanal'"}, {"status", "'A'"}, {"tipoescala", "'S'"}});
+        linha("fp_processos", {{"id", "299"}, {"idcompetencia", "100"}, {"processo", "'fol'"}, {"idgrupopagamento", "1"},
+                               {"fechado", "'0'"}, {"datainicio", "'2024-03-01'"}, {"datafim", "'2024-03-31'"}});
+        for (int pessoa : {1, 2, 3})
+        {
+            const std::string id = std::to_string(pessoa), dia = std::to_string(pessoa);
+            linha("ferias_planejamento", {{"idpessoa", id}, {"datainiciogozo", "'2099-09-0" + dia + "'"},
+                                          {"numdiasgozo", "10"}, {"status", "'A'"}, {"idgestor", "1"},
+                                          {"mes", "9"}, {"ano", "2099"}});
+            linha("recessos_planejamento", {{"idpessoa", id}, {"datainiciogozo", "'2099-10-0" + dia + "'"},
+                                            {"datainicioaquisicao", "'2098-10-0" + dia + "'"}, {"numdiasgozo", "10"},
+                                            {"mes", "10"}, {"ano", "2099"}});
+            linha("pt_pessoas_escalas", {{"idpessoa", id}, {"codescala", "'SEM'"}, {"datainicio", "'2020-01-06'"}});
+            linha("pessoas_periodos_aquisitivos", {{"idpessoa", id}, {"mes", "3"}, {"ano", "2024"},
+                                                   {"dataini", "'2023-0" + dia + "-06'"}, {"avos", "12"}});
+        }
     }
 
     static std::string q(const std::string& s) { return "'" + s + "'"; }

@@ -4,13 +4,17 @@
 #include "../data/support/PoolTeste.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
+#include "Formatacao.h"
 #include "EsquemaLido.h"
 #include "LinhaTeste.h"
 #include "funcoesBanco.h"
+#include "QueryBuilder.h"
 #include "uAlteracaoPlanejamento.h"
+#include "uApiCommonsFP.h"
 #include "uCompetenciaPonto.h"
 #include "uEstruturaRH.h"
 #include "uExceptionProcessoPonto.h"
+#include "uListaPlanejamentoColaborador.h"
 #include "uPlanejamentoEscala.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +267,73 @@ TEST_F(PlanejamentoLidoDb, daysThatCannotBeChosen)
     ds->First();
     EXPECT_EQ(ds->FieldByName("exame_externo_05_03").AsString(), "Periódico");
     EXPECT_EQ(ds->FieldByName("treinamento_externo_06_03").AsString(), "Brigada\rAula: Teoria - Horário: 08h às 12h30\r\n");
+}
+
+TEST_F(PlanejamentoLidoDb, theEmployeesPlansStillToComeAreListed)
+{
+    const auto ferias = [&](const char* inicio, const char* aquisicao, const char* status, const char* gestor) {
+        inserir("ferias_planejamento", {{"idpessoa", "1"}, {"datainiciogozo", q(inicio)}, {"numdiasgozo", "10"},
+                                        {"datainicioaquisicao", q(aquisicao)}, {"status", q(status)},
+                                        {"idgestor", gestor}, {"mes", "3"}, {"ano", "2024"}});
+    };
+    // Today is 15/03/2024: a plan of February goes, one on March's last day stays; a cancelled plan stays even
+    // though a vacation took it up; the personnel department's plan has no planner.
+    ferias("2024-02-28", "2022-01-01", "A", "90");
+    ferias("2024-03-31", "2023-01-01", "A", "90");
+    ferias("2024-05-02", "2021-01-01", "C", "null");
+    ferias("2024-06-03", "2020-01-01", "A", "90");
+    inserir("ferias", {{"idpessoa", "1"}, {"datainicioaquisicao", "'2021-01-01'"}, {"datainiciogozo", "'2024-05-02'"}});
+    inserir("ferias", {{"idpessoa", "1"}, {"datainicioaquisicao", "'2020-01-01'"}, {"datainiciogozo", "'2024-06-03'"}});
+    const auto lista = [](std::unique_ptr<TQueryBuilder> b) {
+        const auto qy = b->CreateQuery(true);
+        std::string r;
+        for (qy->First(); !qy->Eof(); qy->Next())
+            r += (r.empty() ? "" : " ") + FormatDateTime("dd/mm", qy->FieldByName("dataInicioGozo").AsDateTime()) + ":" +
+                 TWebListaPlanejamentoColaborador::txtGestor(qy->FieldByName("nomeGestor").AsString(),
+                                                             qy->FieldByName("nomeGestor").IsNull(), true) +
+                 ":" + TWebListaPlanejamentoColaborador::txtStatus(qy->FieldByName("descStatus").AsString());
+        return r;
+    };
+    EXPECT_EQ(lista(consultaFeriasPlanejadas(1, marco(15))), "02/05:(DP):Cancelado 31/03:Pessoa 90:Ativo");
+    EXPECT_EQ(TWebListaPlanejamentoColaborador::txtSimNao("1") + TWebListaPlanejamentoColaborador::txtSimNao("0") +
+                  TWebListaPlanejamentoColaborador::txtSimNao(""),
+              "SimNão");
+
+    // A recess plan goes once any recess has its acquisition start, whatever the recess's dates and time of day.
+    inserir("recessos_planejamento", {{"idpessoa", "1"}, {"datainicioaquisicao", "'2023-08-01'"},
+                                      {"datainiciogozo", "'2024-04-01'"}, {"numdiasgozo", "15"}, {"idgestor", "90"},
+                                      {"mes", "4"}, {"ano", "2024"}});
+    const auto recessos = [&] { return consultaRecessosPlanejados(1)->CreateQuery(true)->RecordCount(); };
+    EXPECT_EQ(recessos(), 1);
+    inserir("recessos", {{"idpessoa", "1"}, {"datainicioaquisicao", "'2023-08-01 10:30'"},
+                         {"datainiciogozo", "'2024-09-01'"}, {"numdiasgozo", "5"}});
+    EXPECT_EQ(recessos(), 0);
+}
+
+TEST_F(PlanejamentoLidoDb, teamVacationsFallingDueFromTenTwelfths)
+{
+    // Without an open payroll competence the list is empty.
+    EXPECT_TRUE(TApiCommonsFP::getColaboradoresVencimentoFerias(90)->IsEmpty());
+    inserir("fp_grupos_pagamento", {{"id", "1"}, {"nome", "'Folha'"}, {"tipofolha", "'M'"}});
+    inserir("fp_processos", {{"id", "1"}, {"idcompetencia", "1"}, {"processo", "'fol'"}, {"idgrupopagamento", "1"},
+                             {"fechado", "'0'"}, {"datainicio", "'2024-03-01'"}, {"datafim", "'2024-03-31'"}});
+    // Person 1 has 9 twelfths, person 2 ten, and 90 (the manager, in his own team for this) and 3 (an intern) twelve.
+    inserir("pessoas", {{"id", "3"}, {"codigo", "'P3'"}, {"nome", "'Pessoa 3'"}, {"tipopessoa", "'E'"}, {"inativo", "'0'"}});
+    inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "3"}});
+    inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "90"}});
+    for (const auto& [pessoa, avos] : std::vector<std::pair<const char*, const char*>>{{"1", "9"}, {"2", "10"}, {"3", "12"}, {"90", "12"}})
+        inserir("pessoas_periodos_aquisitivos", {{"idpessoa", pessoa}, {"mes", "3"}, {"ano", "2024"},
+                                                 {"dataini", "'2023-06-01'"}, {"avos", avos}});
+    inserir("ferias", {{"idpessoa", "2"}, {"datainicioaquisicao", "'2023-06-01'"}, {"datafimaquisicao", "'2024-05-31'"},
+                       {"datainiciogozo", "'2024-01-08'"}, {"saldo", "10"}});
+    auto ds = TApiCommonsFP::getColaboradoresVencimentoFerias(90);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("idPessoa").AsString() + "|" + ds->FieldByName("AVOS").AsString() + "|" +
+                  ds->FieldByName("status").AsString() + "|" +
+                  FormatDateTime("dd/mm/yyyy", ds->FieldByName("FimPeriodoAquisitivo").AsDateTime()) + "|" +
+                  FormatDateTime("dd/mm/yyyy", ds->FieldByName("INICIOGOZO").AsDateTime()),
+              "2|10|SIM|31/05/2024|08/01/2024");
 }
 
 // Manager 3 of the demo and the first member of his on the commercial weekly scale in the fixed punch group (March
