@@ -7,7 +7,6 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
-#include "uApiCommonsDataSet.h"
 #include "uListas.h"
 #include "uPontoProgramado.h"
 #include "uPoolConexao.h"
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -603,34 +603,55 @@ void TPlanejamento::CarregarPlanejamento()
                                                      : nullptr;
     TField& qPessoa = q->FieldByName("idPessoa");
     TField& qData = q->FieldByName("dataPonto");
-    // Codes are fixed-width columns: the roster shows them without the blanks that fill them.
     const auto texto = [](TField& f) { return f.IsNull() ? std::string() : Trim(f.AsString()); };
-    const auto juntar = [&](const char* codigo, const char* nome) {
-        TField& c = q->FieldByName(codigo);
-        return c.IsNull() ? std::string() : texto(c) + " - " + texto(q->FieldByName(nome));
+    // The columns each day reads, found once.
+    TField& chHoras = q->FieldByName("ch_horas");
+    TField& chMinutos = q->FieldByName("ch_minutos");
+    TField& sbHoras = q->FieldByName("chSobreaviso_horas");
+    TField& sbMinutos = q->FieldByName("chSobreaviso_minutos");
+    TField& feriado = q->FieldByName("idFeriado");
+    TField& movimentacao = q->FieldByName("codMovimentacao");
+    TField& codigoEscala = q->FieldByName("codigoEscala");
+    TField& nomeEscala = q->FieldByName("nomeEscala");
+    TField& idHorario = q->FieldByName("idHorario");
+    TField& nomeHorario = q->FieldByName("nomeHorario");
+    TField& idSobreaviso = q->FieldByName("idHorarioSobreaviso");
+    TField& nomeSobreaviso = q->FieldByName("nomeHorarioSobreaviso");
+    TField& chDiaria = q->FieldByName("ch_diaria");
+    TField& alterado = q->FieldByName("prog_idhorario_alt");
+    TField& folga = q->FieldByName("horarioFolga");
+    const auto juntar = [&](TField& c, TField& nome) {
+        return c.IsNull() ? std::string() : texto(c) + " - " + texto(nome);
     };
+    // A block ends where the person or the grouping value changes; the grouping text is made once per block.
+    TColunasLetra letra;
+    const bool agrupa = colunasLetra(campoAgrupamento, letra);
+    TField* codigoGrupo = agrupa ? &q->FieldByName(letra.aliasCodigo) : nullptr;
+    TField* nomeGrupo = agrupa ? &q->FieldByName(letra.aliasNome) : nullptr;
 
     int pessoaBloco = -1;
-    std::string agrupamentoBloco;
+    std::string codigoBloco, nomeBloco;
     bool aberto = false;
     for (q->First(); !q->Eof(); q->Next())
     {
         const int pessoa = static_cast<int>(qPessoa.AsInteger());
-        const std::string agrupamento = getAgrupamento(*q);
-        if (!aberto || pessoa != pessoaBloco || agrupamento != agrupamentoBloco)
+        const std::string codigo = codigoGrupo ? codigoGrupo->AsString() : std::string();
+        const std::string nome = nomeGrupo ? nomeGrupo->AsString() : std::string();
+        if (!aberto || pessoa != pessoaBloco || codigo != codigoBloco || nome != nomeBloco)
         {
             if (aberto)
                 ds.Post();
             ds.Append();
             for (int i = 0; i < colunasConsulta; ++i)
                 ds.Fields(i).setValue(q->Fields(i).Value());
-            ds.FieldByName("AGRUPAMENTO").setAsString(agrupamento);
+            ds.FieldByName("AGRUPAMENTO").setAsString(getAgrupamento(*q));
             ds.FieldByName("campoProcessado").setAsString(campoValorDiario);
             ds.FieldByName("campoAgrupamento").setAsString(campoAgrupamento);
             ds.FieldByName("campoOrdem").setAsString(campoOrdem);
             ds.FieldByName("ORDEM").setAsString(campoOrdemNome ? texto(q->FieldByName(campoOrdemNome)) : "");
             pessoaBloco = pessoa;
-            agrupamentoBloco = agrupamento;
+            codigoBloco = codigo;
+            nomeBloco = nome;
             aberto = true;
         }
         const TDateTime dia = DateOf(qData.AsDateTime());
@@ -638,32 +659,30 @@ void TPlanejamento::CarregarPlanejamento()
         if (indice < 0 || indice >= dias)
             continue;
         const int base = indiceInicioDias + indice * CAMPOS_POR_DIA;
-        const std::string horas =
-            getCargaHorariaFormatada(texto(q->FieldByName("ch_horas")), texto(q->FieldByName("ch_minutos")));
-        const std::string horasSobreaviso = getCargaHorariaFormatada(texto(q->FieldByName("chSobreaviso_horas")),
-                                                                     texto(q->FieldByName("chSobreaviso_minutos")));
+        const std::string horas = getCargaHorariaFormatada(texto(chHoras), texto(chMinutos));
+        const std::string horasSobreaviso = getCargaHorariaFormatada(texto(sbHoras), texto(sbMinutos));
         std::string valor;
         if (horasDiarias)
             valor = valorDiario == "ch_diaria" ? horas : horasSobreaviso;
         else if (colunaValor)
             valor = texto(*colunaValor);
         ds.Fields(base).setAsString(valor);
-        ds.Fields(base + 1).setValue(q->FieldByName("idFeriado").Value());
-        ds.Fields(base + 2).setValue(q->FieldByName("codMovimentacao").Value());
-        ds.Fields(base + 3).setAsString(texto(q->FieldByName("codigoEscala")));
-        ds.Fields(base + 4).setAsString(juntar("codigoEscala", "nomeEscala"));
-        ds.Fields(base + 5).setValue(q->FieldByName("idHorario").Value());
-        ds.Fields(base + 6).setValue(q->FieldByName("idHorarioSobreaviso").Value());
-        ds.Fields(base + 7).setAsString(juntar("idHorario", "nomeHorario"));
-        ds.Fields(base + 8).setAsString(juntar("idHorarioSobreaviso", "nomeHorarioSobreaviso"));
-        ds.Fields(base + 9).setValue(q->FieldByName("ch_diaria").Value());
+        ds.Fields(base + 1).setValue(feriado.Value());
+        ds.Fields(base + 2).setValue(movimentacao.Value());
+        ds.Fields(base + 3).setAsString(texto(codigoEscala));
+        ds.Fields(base + 4).setAsString(juntar(codigoEscala, nomeEscala));
+        ds.Fields(base + 5).setValue(idHorario.Value());
+        ds.Fields(base + 6).setValue(idSobreaviso.Value());
+        ds.Fields(base + 7).setAsString(juntar(idHorario, nomeHorario));
+        ds.Fields(base + 8).setAsString(juntar(idSobreaviso, nomeSobreaviso));
+        ds.Fields(base + 9).setValue(chDiaria.Value());
         ds.Fields(base + 10).setAsString(horas);
         ds.Fields(base + 11).setAsString(horasSobreaviso);
         ds.Fields(base + 12).setAsString(getPlanejadoFerias(pessoa, dia));
         ds.Fields(base + 13).setAsString(getExameExterno(pessoa, dia));
         ds.Fields(base + 14).setAsString(getTreinamentoExterno(pessoa, dia));
-        ds.Fields(base + 15).setValue(q->FieldByName("prog_idhorario_alt").Value());
-        ds.Fields(base + 16).setAsString(Trim(texto(q->FieldByName("horarioFolga"))) == "1" ? "1" : "");
+        ds.Fields(base + 15).setValue(alterado.Value());
+        ds.Fields(base + 16).setAsString(texto(folga) == "1" ? "1" : "");
     }
     if (aberto)
         ds.Post();
@@ -677,11 +696,10 @@ std::unique_ptr<TDataSet> TPlanejamento::getPlanejamento()
     CarregarPlanejamento();
     if (!planejamento->Active() || planejamento->IsEmpty())
         return nullptr;
-    auto copia = std::make_unique<TDataSet>();
-    TDataSetCommons::CloneDataSet(*planejamento, *copia);
-    if (copia->IsEmpty())
-        return nullptr;
-    return copia;
+    // The roster is built anew by every call: the caller takes this one whole rather than a copy of it.
+    std::unique_ptr<TDataSet> roster = std::exchange(planejamento, std::make_unique<TDataSet>());
+    roster->First();
+    return roster;
 }
 
 TExADOQuery* TPlanejamento::getQueryHorarios()

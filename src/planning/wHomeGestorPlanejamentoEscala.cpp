@@ -740,7 +740,9 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
                          textoDia("codMovimentacao", dia).empty();
     link->IconOptions.Css = editado ? "fa fa-user icon-edited" : "";
     link->IconOptions.Position = TIconPosition::ipLeft;
-    const std::string rotulo = (selecionada ? "Desmarcar " : "Selecionar ") + FormatDateTime("dd/mm/yyyy", dia) +
+    // The name a reader hears starts with the text the cell shows.
+    const std::string rotulo = (cell.Text.empty() ? "" : cell.Text + " - ") +
+                               (selecionada ? "desmarcar " : "selecionar ") + FormatDateTime("dd/mm/yyyy", dia) +
                                " de " + dataSetDados->FieldByName("nome").AsString();
     link->ExtraTagParams = {"aria-label=" + rotulo, "title=" + rotulo};
     cell.Control = link;
@@ -972,8 +974,9 @@ void TWebHomeGestorPlanejamentoEscala::clickEscalasHorarios()
         return;
     }
     const std::string valor = codigosEscalaHorario[static_cast<size_t>(i)];
-    regionEscalasHorarios->HideModal();
+    // Closing the dialog clears the selection: the action takes it first.
     executarAcao([&](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.alterar(std::move(dias), valor); });
+    regionEscalasHorarios->HideModal();
 }
 
 void TWebHomeGestorPlanejamentoEscala::lnkDesfazerAlteracoesClick()
@@ -1041,10 +1044,10 @@ void TWebHomeGestorPlanejamentoEscala::clickFolga()
     const Variant justificativa = j >= 0 && j < static_cast<int>(idsJustificativa.size())
                                       ? Variant(int64_t{idsJustificativa[static_cast<size_t>(j)]})
                                       : Variant::Null();
-    regionFolga->HideModal();
     executarAcao([&](TAlteracaoPlanejamento& alteracao, std::vector<TDiaSelecionado> dias) {
         return alteracao.lancarFolga(dias, horario, justificativa);
     });
+    regionFolga->HideModal();
 }
 
 void TWebHomeGestorPlanejamentoEscala::AtualizarPessoa(int idPessoa)

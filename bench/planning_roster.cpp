@@ -1,0 +1,195 @@
+// The work-scale roster's "Processar" over generated people: a manager's team of 100 people on a weekly office-hours
+// scale in one punch group, and the month of March 2024 in whole weeks (26/02 to 31/03). Ours: the roster model with
+// the manager's filter, which loads the side data and the people, lays each person's programmed days and reads the
+// roster back into its data set. Engine: the landed programmed-day stage laying the same people's same days alone.
+// Each run works in a transaction that is rolled back, on the pooled connection of the bench's thread. Needs the PG*
+// variables of scripts/pg.
+#include "ADOConnection.h"
+#include "ContextoTeste.h"
+#include "DataSet.h"
+#include "LinhaTeste.h"
+#include "PgBench.h"
+#include "RelatorMediana.h"
+#include "Texto.h"
+#include "uCompetenciaPonto.h"
+#include "uConnection.h"
+#include "uEncrypt.h"
+#include "uEstruturaRH.h"
+#include "uPlanejamentoEscala.h"
+#include "uPontoProgramado.h"
+#include "uPoolConexao.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+
+namespace
+{
+constexpr int PESSOAS = 100;
+constexpr int GESTOR = 1000;
+
+const std::string ESQUEMA = "bench_planejamento_" + std::to_string(getpid());
+const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQUEMA;
+
+std::unique_ptr<TADOConnection> gConexao;
+ContextoTeste gContexto;
+std::optional<TInstalacaoContextoPortal> gInstalacao;
+
+const TDateTime INICIO = EncodeDate(2024, 2, 26);
+const TDateTime FIM = EncodeDate(2024, 3, 31);
+
+void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores,
+             const std::string& origem = "")
+{
+    inserirLinhaTeste(*gConexao, ESQUEMA, tabela, valores, origem);
+}
+
+void preparar()
+{
+    gConexao = montarEsquemaBench(ESQUEMA);
+    inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});
+    inserir("horariotrabalho", {{"id", "1"},
+                                {"horario", "'Comercial'"},
+                                {"horariofolga", "'0'"},
+                                {"entrada1", "'1899-12-30 08:00'"},
+                                {"saida1", "'1899-12-30 12:00'"},
+                                {"entrada2", "'1899-12-30 13:00'"},
+                                {"saida2", "'1899-12-30 17:00'"},
+                                {"ch_diaria", "'1899-12-30 08:00'"}});
+    inserir("horariotrabalho", {{"id", "2"}, {"horario", "'Folga'"}, {"horariofolga", "'1'"}});
+    inserir("pt_escalas", {{"codigo", "'SEM'"}, {"nome", "'Semanal'"}, {"status", "'A'"}, {"tipoescala", "'S'"},
+                           {"usatabelaferiado", "'N'"}});
+    for (int i = 1; i <= 7; ++i)
+        inserir("pt_escalas_formacao",
+                {{"codescala", "'SEM'"}, {"idhorario", i <= 5 ? "1" : "2"}, {"ordem", std::to_string(i)}});
+    inserir("pt_grupos_batimentos", {{"id", "1"}, {"nome", "'Fixo'"}, {"controlaponto", "'S'"},
+                                     {"controlaacesso", "'N'"}, {"tipogrupo", "'N'"}});
+    for (const auto& [id, inicio, fim, fechado] :
+         {std::tuple{"1", "2024-02-01", "2024-02-29", "1"}, std::tuple{"2", "2024-03-01", "2024-03-31", "0"}})
+        inserir("pt_periodos", {{"id", id},
+                                {"datainicio", std::string("'") + inicio + "'"},
+                                {"datafim", std::string("'") + fim + "'"},
+                                {"fechado", std::string("'") + fechado + "'"},
+                                {"bloqueado", "'0'"},
+                                {"idcompetencia", "1"},
+                                {"idgrupobatimento", "1"}});
+    const std::string pessoas = "from generate_series( 1, " + std::to_string(PESSOAS) + " ) g";
+    inserir("pessoas",
+            {{"id", "g"},
+             {"codigo", "g::text"},
+             {"nome", "'Pessoa ' || g"},
+             {"cpf", "lpad( g::text, 11, '0' )"},
+             {"tipopessoa", "'F'"},
+             {"inativo", "'0'"},
+             {"dataadmissao", "'2020-01-01'"}},
+            pessoas);
+    inserir("pessoas", {{"id", std::to_string(GESTOR)}, {"codigo", "'G'"}, {"nome", "'Gestor'"}, {"tipopessoa", "'F'"},
+                        {"inativo", "'0'"}, {"cpf", "'99999999999'"}});
+    inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
+    inserir("gpe_equipes_gestores", {{"idequipe", "1"}, {"idpessoa", std::to_string(GESTOR)}, {"gestorsubniveis", "'0'"}});
+    inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "g"}}, pessoas);
+    inserir("pt_grupos_batimentos_pessoas",
+            {{"id", "g"}, {"idpessoa", "g"}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}}, pessoas);
+    inserir("pt_pessoas_escalas", {{"idpessoa", "g"}, {"codescala", "'SEM'"}, {"datainicio", "'2020-01-01'"}}, pessoas);
+    inserir("pt_periodos_pessoas", {{"idperiodo", "2"}, {"idpessoa", "g"}, {"bloqueado", "'0'"}}, pessoas);
+    analisarEsquema(*gConexao);
+
+    std::filesystem::create_directories(PASTA);
+    const TParametrosConexao p = parametrosBench(ESQUEMA);
+    std::ofstream ini(PASTA / "WebConfig.ini");
+    ini << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
+        << "\nschema=" << p.esquema << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()))
+        << "\n";
+    ini.close();
+    setConnectionFile(PASTA / "WebConfig.ini");
+    // The manager's session: its clock competence is the month whose period is open.
+    gInstalacao.emplace(gContexto);
+    gContexto.criarPonto = [] { return std::make_unique<TCompetenciaPonto>(true); };
+    ContextoTeste::entrar("sessao-bench");
+    TPoolConexao::getInstancia(true).iniciarPool();
+}
+
+void limpar()
+{
+    TPoolConexao::getInstancia(true);
+    gInstalacao.reset();
+    gConexao->Execute("drop schema if exists " + ESQUEMA + " cascade");
+    gConexao.reset();
+    std::filesystem::remove_all(PASTA);
+}
+
+// Runs the work on the pooled connection of the thread in a transaction that is rolled back.
+template <typename F> void desfeito(F&& trabalho)
+{
+    TConexaoLease conexao = wPoolConexao().obter(false);
+    conexao->BeginTrans();
+    trabalho(*conexao);
+    conexao->RollbackTrans();
+}
+
+void BM_Processar_Nosso(benchmark::State& state)
+{
+    for (auto _ : state)
+        desfeito([&](TADOConnection&) {
+            TPlanejamentoEscala modelo;
+            modelo.setFiltroPeriodo(INICIO, FIM);
+            modelo.setFiltroIDGestor(GESTOR);
+            modelo.setCampoDiario("idHorario");
+            modelo.Processar(0);
+            const std::unique_ptr<TDataSet> roster = modelo.getPlanejamento();
+            if (!roster || roster->RecordCount() != PESSOAS)
+                state.SkipWithError("o planejamento não tem uma linha por pessoa");
+        });
+}
+
+// The model's loading and projection without reading the roster back, to tell the two halves apart.
+void BM_Processar_SemLeitura(benchmark::State& state)
+{
+    for (auto _ : state)
+        desfeito([&](TADOConnection&) {
+            TPlanejamentoEscala modelo;
+            modelo.setFiltroPeriodo(INICIO, FIM);
+            modelo.setFiltroIDGestor(GESTOR);
+            modelo.setCampoDiario("idHorario");
+            modelo.Processar(0);
+        });
+}
+
+void BM_Processar_Motor(benchmark::State& state)
+{
+    for (auto _ : state)
+        desfeito([&](TADOConnection& conexao) {
+            for (int pessoa = 1; pessoa <= PESSOAS; ++pessoa)
+            {
+                TPontoProgramado projecao(conexao, INICIO, FIM);
+                projecao.setColaborador(pessoa);
+                projecao.SetPodeApagarEspelho(false);
+                projecao.processar();
+            }
+        });
+}
+
+BENCHMARK(BM_Processar_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Processar_SemLeitura)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Processar_Motor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    preparar();
+    RelatorMediana relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    if (const auto r = relator.razaoEntre("BM_Processar_Nosso", "BM_Processar_Motor"))
+        std::cout << "\"Processar\" de " << PESSOAS << " pessoas num mês: " << relator.tempos["BM_Processar_Nosso"]
+                  << " ms (meta: até 2000 ms); sem ler o planejamento: " << relator.tempos["BM_Processar_SemLeitura"]
+                  << " ms; o motor sozinho: " << relator.tempos["BM_Processar_Motor"]
+                  << " ms; razão planejamento/motor sozinho: " << *r << " (meta: até 1,3)\n";
+    limpar();
+    benchmark::Shutdown();
+    return 0;
+}
