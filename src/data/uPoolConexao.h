@@ -19,6 +19,7 @@
 #include "ADOQuery.h"
 #include "DateTime.h"
 #include "uConnection.h"
+#include "uIndisponivel.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,8 +33,8 @@
 #include <thread>
 #include <vector>
 
-// The pool's failures.
-class EPoolConexao : public EBaseException
+// The pool's failures: none of them leaves the portal able to serve the request.
+class EPoolConexao : public EBaseException, public EIndisponivel
 {
 public:
     using EBaseException::EBaseException;

@@ -7,6 +7,7 @@
 #include "uExceptions.h"
 #include "uSafeConnection.h"
 
+#include <map>
 #include <thread>
 
 namespace
@@ -56,6 +57,39 @@ std::string destinatarioDoRegistro(TDataSet& ds, const std::string& nomes)
                 return v;
     }
     return "";
+}
+
+// The secret texts of the queued rows, by row, for whichever sender of the process ends the row.
+std::mutex mutexSigilos;
+std::map<int64_t, std::vector<std::string>> sigilosPorLinha;
+
+void guardarSigilos(int64_t id, const std::string& texto, const std::vector<std::string>& sigilos)
+{
+    std::vector<std::string> presentes;
+    for (const std::string& s : sigilos)
+        if (!s.empty() && texto.find(s) != std::string::npos)
+            presentes.push_back(s);
+    if (presentes.empty())
+        return;
+    std::lock_guard<std::mutex> g(mutexSigilos);
+    sigilosPorLinha[id] = std::move(presentes);
+}
+
+// The text an ended row keeps: its secrets replaced by the mark, and forgotten.
+std::string textoSemSigilos(int64_t id, std::string texto)
+{
+    std::vector<std::string> sigilos;
+    {
+        std::lock_guard<std::mutex> g(mutexSigilos);
+        auto it = sigilosPorLinha.find(id);
+        if (it == sigilosPorLinha.end())
+            return texto;
+        sigilos = std::move(it->second);
+        sigilosPorLinha.erase(it);
+    }
+    for (const std::string& s : sigilos)
+        texto = StringReplace(texto, s, MARCA_SIGILO, rfReplaceAll);
+    return texto;
 }
 } // namespace
 
@@ -248,6 +282,7 @@ void TThreadEmailLote::enviar(const std::string& campoEmail, bool emThread, cons
             q.ParamByName("rotina").setValue(Variant(fRotina));
             q.Open();
             fEnfileirados.insert(q.FieldByName("id").AsInteger());
+            guardarSigilos(q.FieldByName("id").AsInteger(), texto, fSigilos);
         }
     }
 
@@ -369,10 +404,11 @@ bool TThreadEmailLote::processarLinha(int64_t id)
         {
             // The count shows the attempts made, which is the configured maximum.
             TADOQuery u(lease.get());
-            u.setSQL("update email_lote set numeroTentativas = :maximo, status = 'C', detalhe = :detalhe "
+            u.setSQL("update email_lote set numeroTentativas = :maximo, status = 'C', detalhe = :detalhe, texto = :texto "
                      "where id = :id and dataEnvio is null and status <> 'C'");
             u.ParamByName("maximo").setValue(Variant(static_cast<int64_t>(fMaximoTentativas)));
             u.ParamByName("detalhe").setValue(Variant(std::string(MSG_MAXIMO_TENTATIVAS)));
+            u.ParamByName("texto").setValue(Variant(textoSemSigilos(id, q.FieldByName("texto").AsString())));
             u.ParamByName("id").setValue(Variant(id));
             u.ExecSQL();
             return true;
@@ -410,16 +446,20 @@ bool TThreadEmailLote::processarLinha(int64_t id)
 
         auto lease = conexao();
         TADOQuery u(lease.get());
+        // A row that ends (sent, or given up off production) keeps its text without its secrets; one to be tried
+        // again keeps them for the next try.
+        const bool encerrada = enviado || tipoBanco != tbProducao;
         if (enviado)
-            u.setSQL("update email_lote set status = 'E', dataEnvio = localtimestamp(0), detalhe = 'Concluído' "
-                     "where id = :id");
+            u.setSQL("update email_lote set status = 'E', dataEnvio = localtimestamp(0), detalhe = 'Concluído', "
+                     "texto = :texto where id = :id");
         else
         {
             u.setSQL("update email_lote set status = :status, numeroTentativas = numeroTentativas + 1, "
-                     "detalhe = :detalhe where id = :id");
+                     "detalhe = :detalhe, texto = :texto where id = :id");
             u.ParamByName("status").setValue(Variant(std::string(tipoBanco == tbProducao ? "F" : "C")));
             u.ParamByName("detalhe").setValue(Variant(Copy(GetErroEnvio(), 1, TAMANHO_DETALHE)));
         }
+        u.ParamByName("texto").setValue(Variant(encerrada ? textoSemSigilos(id, texto) : texto));
         u.ParamByName("id").setValue(Variant(id));
         u.ExecSQL();
     }

@@ -39,6 +39,7 @@ struct TModeloEmail
 void setFornecedorConexaoEmailLote(TFornecedorConexao fornecedor);
 
 inline constexpr const char* MSG_MAXIMO_TENTATIVAS = "Máximo de tentativas excedido";
+inline constexpr const char* MARCA_SIGILO = "[removido após o envio]";
 
 class TThreadEmailLote : public TThreadEmail
 {
@@ -56,6 +57,10 @@ public:
     // Keeps a copy of the list's items; the caller keeps its own.
     void adicionarValoresTag(const std::string& nomeTag, const TStrings& listaValores);
     void setCampoEmail(const std::string& campoEmail) { nomeCampoEmail = campoEmail; }
+    // A text of the mails (a one-time link's token) that a queued row keeps only until the mail is handed to the SMTP
+    // server: once sent, or given up, the row's text holds MARCA_SIGILO in its place, so that reading the queue opens
+    // nothing. Known to this process only: a row another process sends keeps its text.
+    void adicionarSigilo(const std::string& texto) { fSigilos.push_back(texto); }
 
     // Queues one row per record whose e-mail field (the first non-empty of the names separated by ";") is filled,
     // then sends the queue: on a thread of its own with inThread, else on the caller's thread. `listaCampoEmail`,
@@ -101,6 +106,7 @@ private:
     std::chrono::seconds fJanela{300};
     // The rows this sender queued: off production they are the only rows it touches.
     std::set<int64_t> fEnfileirados;
+    std::vector<std::string> fSigilos;
 };
 
 // The process's one batch sender: stops and drops the previous one (whose unsent rows stay queued for the new one)

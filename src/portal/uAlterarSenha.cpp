@@ -6,6 +6,7 @@
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWControls.h"
+#include "IWServer.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoesBanco.h"
@@ -74,6 +75,15 @@ void gravarSenhaColaborador(TADOConnection& conexao, int32_t id, const std::stri
                      "portal_dataexpiracao = case when $3::integer <> 0 then $2::date + $3::integer "
                      "else portal_dataexpiracao end where id = $4::integer",
                      4, v);
+    const char* p[] = {pessoa.c_str()};
+    conexao.executar("update portal_manter_conectado set revogado = '1' where idPessoa = $1::integer and revogado = '0'",
+                     1, p);
+}
+
+void encerrarOutrasSessoes(const std::string& tipoUsuario, int32_t id)
+{
+    if (TIWServer* servidor = TIWServer::Instance())
+        servidor->EndSessionsOf(TWebLogin::donoSessao(tipoUsuario, id), WebApplication());
 }
 
 std::string textoRegraSenha(int n, int d, int s)
@@ -187,11 +197,15 @@ void TAlterarSenha::getSalvarClick()
         return;
     log("TAlterarSenha -> Etapa 2");
     gravarSenhaColaborador(*getConnection(), fIdColaborador, senha, Date(), diasExpiracao);
+    encerrarOutrasSessoes("COL", fIdColaborador);
     log("TAlterarSenha -> Etapa 3");
     fSenhaAlterada = true;
     TUserSession* s = UserSession();
     if (s && s->getAtualUser())
         s->getAtualUser()->SetMsgMudarSenha("");
+    // Nothing is pending any more, whichever of the session's logins is the current one.
+    if (s && s->getWebUser(aColaborador))
+        s->getWebUser(aColaborador)->SetMsgMudarSenha("");
     log("TAlterarSenha -> Etapa 4");
     bool logado = false;
     {
@@ -228,6 +242,7 @@ void TAlterarSenha::salvarPorLink(const std::string& senha, int diasExpiracao)
     }
     fSenhaAlterada = true;
     fTokenSenha.clear();
+    encerrarOutrasSessoes(dono->tipoUsuario, dono->idUsuario);
     if (TUserSession* s = UserSession())
         gravarFlagAtalho(*s, scAutenticando, false);
     log("TAlterarSenha -> Finalização");

@@ -14,9 +14,13 @@ class TWebModelo;
 class TADOConnection;
 
 // Stores an employee's new password (scrambled), with today as its change date and, when `diasExpiracao` is not 0,
-// its expiry that many days later (otherwise the expiry stays as it was).
+// its expiry that many days later (otherwise the expiry stays as it was). Every remember-me token of the person is
+// revoked with it: a changed password leaves no earlier access standing.
 void gravarSenhaColaborador(TADOConnection& conexao, int32_t id, const std::string& senha, TDateTime hoje,
                             int diasExpiracao);
+
+// Ends every session of the user but the caller's, after the user's password changed.
+void encerrarOutrasSessoes(const std::string& tipoUsuario, int32_t id);
 
 // The sentence of the password rule for a minimum length `n`, `d` digits and `s` special characters.
 std::string textoRegraSenha(int n, int d, int s);

@@ -34,6 +34,9 @@ std::string emitirTokenSenha(const std::string& tipoUsuario, int32_t idUsuario)
     TConexaoLease conexao = getConnection();
     // Links past their hour open nothing: the table keeps them one day more, then they go.
     conexao->executar("delete from portal_tokens_senha where dataExpiracao < localtimestamp - interval '1 day'");
+    conexao->executar("update portal_tokens_senha set usado = '1' where tipoUsuario = $1 and idUsuario = $2::integer "
+                      "and usado = '0'",
+                      2, valores + 1);
     conexao->executar(std::string("insert into portal_tokens_senha (digest, tipoUsuario, idUsuario, dataExpiracao, "
                                   "usado) values (") +
                           kDigest + ", $2, $3::integer, localtimestamp + interval '1 hour', '0')",

@@ -15,13 +15,14 @@ struct TTokenSenha
     int32_t idUsuario = 0;
 };
 
-// Issues a link token for the user; the user's earlier unspent links stay valid until their own hour is over. Links
-// expired for more than a day are deleted on the way.
+// Issues a link token for the user; the user's earlier unspent links stop working (only the newest mail opens the
+// change page). Links expired for more than a day are deleted on the way.
 std::string emitirTokenSenha(const std::string& tipoUsuario, int32_t idUsuario);
 // The user of a valid, unspent token; nothing for any other text.
 std::optional<TTokenSenha> lerTokenSenha(const std::string& token);
 // Spends the token and stores the new password (scrambled) for its user in one transaction; for an employee the change
-// and expiry dates are set as a change on the change page sets them. Nothing when the token is no longer valid.
+// and expiry dates are set, and the remember-me tokens revoked, as a change on the change page does. Nothing when the
+// token is no longer valid.
 std::optional<TTokenSenha> trocarSenhaPorToken(const std::string& token, const std::string& senha, int diasExpiracao);
 // Whether the text has the form of a token (32 lower-case hexadecimal digits).
 bool formatoTokenSenha(const std::string& token);

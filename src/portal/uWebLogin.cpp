@@ -11,6 +11,7 @@
 #include "Texto.h"
 #include "Util.h"
 #include "uEncrypt.h"
+#include "uIndisponivel.h"
 #include "wAcessoVisaoCandidato.h"
 #include "wAcessoVisaoColaborador.h"
 #include "wAcessoVisaoGestor.h"
@@ -62,6 +63,13 @@ bool cpfValido(const std::string& cpf)
     {
         return false;
     }
+}
+
+// What the login column holds for the typed login: a CPF is typed with its usual punctuation or without, as on the
+// candidate's login, and the column keeps its digits.
+std::string loginNaColuna(const std::string& coluna, const std::string& digitado)
+{
+    return SameText(coluna, "cpf") ? RetiraSimbolos(Trim(digitado), "") : Trim(digitado);
 }
 
 TUserSession& sessaoAtual()
@@ -193,10 +201,27 @@ bool TWebLogin::concluir(TUserSession& s, TNivelAcesso nivel, bool resultado)
     if (s.isAcessivel(nivel))
         s.setAtualUser(nivel);
     if (resultado)
-        if (TIWApplication* app = WebApplication(); app && app->InRequest())
-            app->RenewSessionID();
+        renovarIdSessao();
     s.addParametro("redirPortalShortcuts", "userLogged", resultado);
     return resultado;
+}
+
+void TWebLogin::renovarIdSessao()
+{
+    if (TIWApplication* app = WebApplication(); app && app->InRequest())
+        app->RenewSessionID();
+}
+
+std::string TWebLogin::donoSessao(const std::string& tipoUsuario, int32_t id)
+{
+    return tipoUsuario + ":" + std::to_string(id);
+}
+
+// A change of the person's password ends the person's other sessions: each login names its session after its person.
+void TWebLogin::marcarDonoSessao(const std::string& tipoUsuario, int32_t id)
+{
+    if (TIWApplication* app = WebApplication())
+        app->SetOwner(donoSessao(tipoUsuario, id));
 }
 
 // A row is valid while the person is not dismissed, or dismissed and still within the days the installation
@@ -263,7 +288,7 @@ bool TWebLogin::logarColaborador()
             else
             {
                 builder.addWhere("Upper(cast(" + campoLogin + " as varchar)) = Upper(:P0) and p.portal_senha = :P1");
-                builder.setParameter(0, Variant(Trim(fLogin)), TFieldType::ftString);
+                builder.setParameter(0, Variant(loginNaColuna(coluna, fLogin)), TFieldType::ftString);
                 builder.setParameter(1, Variant(senhaArmazenada(senha)), TFieldType::ftString);
             }
             builder.setOrderBy("p.inativo, p.portal_nivelAcesso desc, p.id desc");
@@ -304,7 +329,7 @@ bool TWebLogin::logarColaborador()
         fRecusada = !automatico;
         return false;
     }
-    catch (const std::exception& e)
+    catch (const std::exception&)
     {
         // No partial login survives an error.
         if (colaboradorGravado && s.isAcessivel(aColaborador))
@@ -312,8 +337,8 @@ bool TWebLogin::logarColaborador()
             s.setAtualUser(aColaborador);
             s.logout();
         }
-        mensagem(std::string("Ocorreu o seguinte erro ao tentar efetuar o login do colaborador: ") + e.what(), "Erro");
-        return false;
+        // The error's text (the database's, the pool's) is for the log; the user reads the incident it is filed under.
+        relancarParaOLog("erro ao tentar efetuar o login do colaborador");
     }
 }
 
@@ -341,6 +366,7 @@ bool TWebLogin::entrarColaborador(TUserSession& s, const std::string& coluna, bo
     TWebUser* colaborador = usuario.get();
     s.setUserAccess(aColaborador, std::move(usuario));
     colaboradorGravado = true;
+    marcarDonoSessao("COL", id);
     s.setAtualUser(aColaborador);
     visaoColaborador->gravarTodasOperacoes();
 
@@ -381,6 +407,8 @@ bool TWebLogin::entrarColaborador(TUserSession& s, const std::string& coluna, bo
 
     if (colaborador->GetMudarSenha())
     {
+        // The session holds the login while the change is pending: it gets a new id as every login does.
+        renovarIdSessao();
         abrirFormularioSenha(id, fLogin, colaborador->GetMensagemMudarSenha(), false);
         return false;
     }
@@ -475,6 +503,8 @@ bool TWebLogin::logarCandidato(int32_t idpessoa)
     }
     s.setUserAccess(aCandidato, std::move(usuario));
     s.setAtualUser(aCandidato);
+    if (idpessoa <= 0)
+        marcarDonoSessao("CAN", id);
     auto visao = std::make_unique<TAcessoVisaoCandidato>();
     TAcessoWeb* visaoCandidato = visao.get();
     s.setAcessoCandidato(std::move(visao));

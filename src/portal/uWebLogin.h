@@ -55,6 +55,8 @@ public:
     static TDateTime getLastLogin(int32_t id);
     // The value of the configured login column of the person; "" when the portal has no valid login column.
     static std::string loginDaPessoa(int32_t idPessoa);
+    // The owner a login gives its session (TIWApplication::SetOwner): the user kind ("COL", "CAN") and the id.
+    static std::string donoSessao(const std::string& tipoUsuario, int32_t id);
 
 private:
     std::unique_ptr<TWebUser> criarUsuario(int32_t id, const std::string& senha, const std::string& nome,
@@ -66,6 +68,8 @@ private:
                            int32_t diasExpiracao, bool& colaboradorGravado);
     void mensagem(const std::string& texto, const std::string& titulo) const;
     bool concluir(TUserSession& s, TNivelAcesso nivel, bool resultado);
+    static void renovarIdSessao();
+    static void marcarDonoSessao(const std::string& tipoUsuario, int32_t id);
 
     std::string fLogin;
     std::string fSenha;

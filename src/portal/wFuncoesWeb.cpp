@@ -616,6 +616,17 @@ void criarCookie(const std::string& nome, const std::string& valor, const std::s
     app->SetCookie(cookie);
 }
 
+namespace
+{
+
+// Issues the person a new remember-me token, revoking the earlier ones, and writes it to the cookie for 60 days.
+void gravarNovoTokenManterConectado(int32_t idPessoa)
+{
+    criarCookie(COOKIE_INFO_COLAB, emitirTokenManterConectado(idPessoa), "/", Now() + DIAS_MANTER_CONECTADO);
+}
+
+} // namespace
+
 void criarCookieInfoColab(const std::string& usuario, const std::string& senha)
 {
     TUserSession* s = UserSession();
@@ -637,8 +648,7 @@ void criarCookieInfoColab(const std::string& usuario, const std::string& senha)
         criarCookie(COOKIE_INFO_COLAB, "none", "/", TDateTime(0.0));
         return;
     }
-    const std::string token = emitirTokenManterConectado(colaborador->getId());
-    criarCookie(COOKIE_INFO_COLAB, token, "/", Now() + DIAS_MANTER_CONECTADO);
+    gravarNovoTokenManterConectado(colaborador->getId());
 }
 
 bool checarCookieInfoColab()
@@ -651,7 +661,12 @@ bool checarCookieInfoColab()
         return false;
     const int32_t idPessoa = pessoaDoTokenManterConectado(token);
     if (idPessoa > 0 && TWebLogin("COL", false).loginPorId(idPessoa))
+    {
+        // A token logs in once: the browser gets a new one for its next visit, and the one it brought is revoked
+        // with the person's earlier ones, so a copy of it opens nothing.
+        gravarNovoTokenManterConectado(idPessoa);
         abrirHomeColaborador();
+    }
     // A login whose password must be changed stays in the session with the change page shown.
     else if (!s->isAcessivel(aColaborador))
         abrirPagina("TWebPortalColaborador");

@@ -131,8 +131,8 @@ void criarCookie(const std::string& nome, const std::string& valor, const std::s
 // password or a login.
 void criarCookieInfoColab(const std::string& usuario, const std::string& senha);
 // The automatic login from the remember-me cookie. False when the cookie is missing, "none" or malformed (nothing
-// happens); otherwise true, with the employee's home page opened when the token's owner logs in, and the employee
-// login page when the token is unknown, expired or revoked, or the login is refused.
+// happens); otherwise true, with the employee's home page opened when the token's owner logs in (and a new token, the
+// used one revoked), and the employee login page when the token is unknown, expired or revoked, or the login refused.
 bool checarCookieInfoColab();
 // The login of the remember-me token's owner while the token is valid, for the login page to fill in; "" otherwise.
 std::string loginCookieInfoColab();

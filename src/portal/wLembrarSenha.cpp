@@ -87,7 +87,8 @@ bool enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf,
     if (colaborador)
         campoEmail = SameText(Trim(email), Trim(q->FieldByName("emailEmpresa").AsString())) ? "emailEmpresa" : "email";
     const int32_t id = static_cast<int32_t>(q->FieldByName("id").AsInteger());
-    const std::string link = urlBase + scRaizSenha + emitirTokenSenha(colaborador ? "COL" : "CAN", id);
+    const std::string token = emitirTokenSenha(colaborador ? "COL" : "CAN", id);
+    const std::string link = urlBase + scRaizSenha + token;
 
     // The template's password tag gets the link. The tags show that column unscrambled, so it is put in scrambled.
     TDataSet usuario;
@@ -111,6 +112,8 @@ bool enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf,
     envio->adicionarAlias(colaborador ? "pessoas" : "candidatos", colaborador ? "p" : "c");
     envio->setModeloEmail(codigoModelo(colaborador));
     envio->setDataSet(usuario);
+    // The queue keeps the mail's text: the live link must not stay readable there once the mail is on its way.
+    envio->adicionarSigilo(token);
     envio->enviar(campoEmail, true);
     return true;
 }

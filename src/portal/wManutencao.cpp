@@ -9,7 +9,7 @@ TWebManutencao::TWebManutencao(TIWApplication& app) : TwebModeloSemMenu(app)
     Title = "Quorinax";
     processor->Template = "webManutencao.html";
     txtManutencao = Create<TIWLabelRH>("txtManutencao");
-    txtManutencao->Caption = "O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde.";
+    txtManutencao->Caption = MSG_MANUTENCAO;
 }
 
 // A fixed notice: anyone may read it.

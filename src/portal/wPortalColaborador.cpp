@@ -1,5 +1,6 @@
 #include "wPortalColaborador.h"
 
+#include "CustomQuery.h"
 #include "IWApplication.h"
 #include "IWCheckboxRH.h"
 #include "IWControls.h"
@@ -7,6 +8,7 @@
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessor.h"
+#include "QueryBuilder.h"
 #include "Texto.h"
 #include "uWebLogin.h"
 #include "wFuncoesWeb.h"
@@ -77,6 +79,12 @@ void TWebPortalColaborador::IWAppFormCreate()
     loginForcado = aColaborador;
     loginForcadoClass = ClassName();
     lnkLogin->OnClick = [this](TIWControl*) { lnkLoginClick(); };
+    // Where the login is the CPF the field says so; the login takes it with or without its punctuation.
+    TQueryBuilder config("portal_configuracao");
+    config.setFields("campologin");
+    const std::unique_ptr<TExADOQuery> q = config.CreateQuery(true);
+    if (!q->IsEmpty() && SameText(Trim(q->FieldByName("campologin").AsString()), "cpf"))
+        txtUsuarioColaborador->PlaceHolder = "Digite seu CPF";
     lnkEsqueceuSenha->OnClick = [](TIWControl*) { abrirLembrarSenha("COL"); };
     lnkVoltar->OnClick = [this](TIWControl*) { abrirFormPrincipal(); };
 }

@@ -293,15 +293,15 @@ bool TWebRedirecionamento::ProcessarURL(TContexto& ctx) const
     const std::string& path = ctx.pathURL;
     if (!SameText(Copy(path, 1, Length(raiz)), raiz))
         return false;
-    const std::string resto = StringReplace(path, raiz, "", static_cast<TReplaceFlag>(rfReplaceAll | rfIgnoreCase));
+    const std::string resto = path.substr(raiz.size());
     const size_t barra = resto.find('/');
-    ctx.opcaoURL = barra == std::string::npos ? std::string() : resto.substr(0, barra + 1);
+    // Addresses typed by people or written in e-mails may come in capitals: the option, like the root, ignores case.
+    ctx.opcaoURL = barra == std::string::npos ? std::string() : LowerCase(resto.substr(0, barra + 1));
     if (Trim(ctx.opcaoURL).empty())
         return SameText(path, raiz);
     if (std::ranges::find(fAtalhos, ctx.opcaoURL) == fAtalhos.end())
         return false;
-    const std::string params =
-        StringReplace(resto, ctx.opcaoURL, "", static_cast<TReplaceFlag>(rfReplaceAll | rfIgnoreCase));
+    const std::string params = resto.substr(barra + 1);
     size_t inicio = 0;
     while (inicio <= params.size())
     {

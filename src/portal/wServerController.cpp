@@ -14,6 +14,7 @@
 #include "uRegimeEmpresa.h"
 #include "uThreadEmailLote.h"
 #include "wContextoPortal.h"
+#include "wManutencao.h"
 #include "wUserSession.h"
 
 #include <filesystem>
@@ -34,6 +35,7 @@ TIWServerController::TIWServerController()
     SessionTimeout = 3;
     RestartExpiredSession = true;
     Port = 81;
+    UnavailableMessage = MSG_MANUTENCAO;
     {
         std::lock_guard lock(wCriticalSection());
         fContexto = std::make_unique<TContextoPortal>();
@@ -88,6 +90,15 @@ void TIWServerController::OnSessionRestarted(TIWApplication& app)
 void TIWServerController::OnCloseSession(TIWApplication& app)
 {
     app.SetData(nullptr);
+}
+
+// A login whose password must be changed first keeps its session on the change page until the password is changed or
+// the person leaves: no other page, shortcut or file of the session opens meanwhile.
+std::string TIWServerController::HeldPage(TIWApplication& app)
+{
+    const auto* sessao = dynamic_cast<TUserSession*>(app.Data());
+    const TWebUser* colaborador = sessao ? sessao->getWebUser(aColaborador) : nullptr;
+    return colaborador && colaborador->GetMudarSenha() ? "TWebAlterarSenhaNaoLogado" : std::string();
 }
 
 void TIWServerController::OnDestroy()

@@ -28,6 +28,7 @@ public:
     void OnSessionRestarted(TIWApplication& app) override;
     void OnCloseSession(TIWApplication& app) override;
     void OnDestroy() override;
+    std::string HeldPage(TIWApplication& app) override;
 
     TIWApplication* getWebApplication() const;
     void finalizePool();

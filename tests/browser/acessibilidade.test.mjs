@@ -50,7 +50,7 @@ describe('acessibilidade das páginas', () => {
         await page.goto(ambiente.servidor.url + '/');
         const achados = { inicio: await violacoes(page) };
         await page.getByText('Portal do Colaborador').click();
-        await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
+        await page.getByPlaceholder('Digite seu CPF').waitFor();
         achados.login = await violacoes(page);
         assert.deepEqual(achados, { inicio: [], login: [] });
         await context.close();

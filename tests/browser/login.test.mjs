@@ -36,7 +36,7 @@ describe('login na empresa de demonstração', () => {
         const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
         await page.goto(ambiente.servidor.url + '/');
         await page.getByText('Portal do Colaborador').click();
-        await page.getByPlaceholder('Digite seu nome de usuário').fill(l.login);
+        await page.getByPlaceholder('Digite seu CPF').fill(l.login);
         await page.getByPlaceholder('Digite sua senha').fill(l.senha + 'x');
         await page.getByText('Login', { exact: true }).click();
         await page.waitForFunction(() => document.querySelector('#TXTSENHACOLABORADOR'));

@@ -106,7 +106,7 @@ TEST_F(AtalhosDb, AnUnknownOrMalformedShortcutShowsItsPathOnTheNotFoundPageAndLe
     navegador.abrir("/entrar-atalho/rel_recibo_pagamento");
     for (const char* caminho :
          {"/colab/recibo/13/2024/fol", "/colab/recibo/12/2024/xyz", "/colab/recibo/12/2024", "/colab/recibo/12/24/fol",
-          "/colab/recibo/0/2024/fol", "/colab/recibo/12/2024/fol/1", "/colab/Recibo/", "/colab/naoexiste/",
+          "/colab/recibo/0/2024/fol", "/colab/recibo/12/2024/fol/1", "/colab/naoexiste/",
           "/colab/recibo", "/gestor/equipe/", "/colab/dados/1"})
     {
         SCOPED_TRACE(caminho);

@@ -4,9 +4,11 @@
 #include "support/NavegadorTeste.h"
 #include "PgTeste.h"
 #include "support/ServidorPortalDb.h"
+#include "uArquivoConexao.h"
 #include "uConnection.h"
 #include "wConexao.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -160,6 +162,32 @@ TEST_F(ConexaoDb, FiveWrongCodesDrawANewOne)
     EXPECT_EQ(avisados[1].size(), 16u);
     EXPECT_FALSE(conferirCodigoConfiguracao(codigo));
     EXPECT_TRUE(conferirCodigoConfiguracao(avisados[1]));
+}
+
+TEST_F(ConexaoDb, ADatabaseThatCannotBeReachedGivesEveryBrowserTheMaintenanceNoticeWithoutItsDetail)
+{
+    TParametrosConexao p = parametros();
+    p.porta = "1"; // nothing listens there
+    std::filesystem::create_directories(arquivo.parent_path());
+    gravarArquivoConexao(arquivo, p);
+    std::vector<std::string> log;
+    TIWServer::SetLogger([&log](const std::string& linha) { log.push_back(linha); });
+    for (const char* peer : {"192.0.2.10", "127.0.0.1"})
+    {
+        SCOPED_TRACE(peer);
+        NavegadorTeste n;
+        n.peer = peer;
+        const TIWResponse& r = n.abrir();
+        EXPECT_EQ(r.status, 503);
+        EXPECT_NE(r.body.find("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde."), std::string::npos)
+            << r.body;
+        for (const char* interno : {"pool", "Impossível", "Detalhes", "conex"})
+            EXPECT_EQ(r.body.find(interno), std::string::npos) << interno << "\n" << r.body;
+    }
+    TIWServer::SetLogger({});
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("Impossível inicializar o pool") != std::string::npos;
+    })) << "the detail goes to the log";
 }
 
 } // namespace

@@ -115,13 +115,15 @@ TEST_F(ManterConectadoDb, AValidTokenLogsItsOwnerInAndAnyOtherOpensTheLoginPage)
         EXPECT_EQ(r.pagina, "TWebPortalColaborador");
         naSessao([](TIWApplication&, TUserSession& s) { EXPECT_FALSE(s.isAcessivel(aColaborador)); });
     }
-    // The valid one, also written in upper case by the browser.
-    for (const std::string& v : {valido, UpperCase(valido)})
+    // The valid one, also written in upper case by the browser (each a token of its own: a token logs in once).
+    for (const bool maiusculas : {false, true})
     {
+        const std::string v = maiusculas ? UpperCase(entrarLembrando().value) : valido;
         const auto [resultado, r] = abrirCom(v);
         EXPECT_TRUE(resultado);
         EXPECT_EQ(r.pagina, "TWebHomeColaborador");
         EXPECT_TRUE(r.alertas.empty());
+        lembrar = r.cookie(COOKIE_INFO_COLAB); // the token that login handed over
         naSessao([](TIWApplication&, TUserSession& s) {
             ASSERT_TRUE(s.isAcessivel(aColaborador));
             EXPECT_EQ(s.getWebUser(aColaborador)->getId(), 1);
@@ -133,10 +135,12 @@ TEST_F(ManterConectadoDb, AValidTokenLogsItsOwnerInAndAnyOtherOpensTheLoginPage)
 
 TEST_F(ManterConectadoDb, TheAutomaticLoginKeepsEveryRuleButThePassword)
 {
-    const std::string token = entrarLembrando().value;
-    // The password changed since: the token still stands for the person.
+    std::string token = entrarLembrando().value;
+    // The password changed since, behind the portal's back: the token still stands for the person.
     conexao->Execute("update pessoas set portal_senha = 'outra' where id = 1");
-    EXPECT_EQ(abrirCom(token).second.pagina, "TWebHomeColaborador");
+    const TRespostaSessao entrou = abrirCom(token).second;
+    EXPECT_EQ(entrou.pagina, "TWebHomeColaborador");
+    token = entrou.cookie(COOKIE_INFO_COLAB);
 
     // Dismissed beyond the granted days: refused.
     conexao->Execute("update pessoas set dataRescisao = current_date - 3 where id = 1");
@@ -147,6 +151,19 @@ TEST_F(ManterConectadoDb, TheAutomaticLoginKeepsEveryRuleButThePassword)
     const auto [resultado, r] = abrirCom(token);
     EXPECT_TRUE(resultado);
     EXPECT_EQ(r.pagina, "TWebAlterarSenhaNaoLogado");
+}
+
+TEST_F(ManterConectadoDb, EachAutomaticLoginHandsANewTokenAndTheOneUsedStopsWorking)
+{
+    const std::string usado = entrarLembrando().value;
+    const auto [resultado, r] = abrirCom(usado);
+    ASSERT_EQ(r.pagina, "TWebHomeColaborador");
+    const std::string novo = r.cookie(COOKIE_INFO_COLAB);
+    EXPECT_TRUE(std::regex_match(novo, std::regex("[0-9a-f]{32}"))) << novo;
+    EXPECT_NE(novo, usado);
+    EXPECT_EQ(pessoaDoToken(usado), 0);
+    EXPECT_EQ(abrirCom(usado).second.pagina, "TWebPortalColaborador") << "a copy of the used cookie opens nothing";
+    EXPECT_EQ(abrirCom(novo).second.pagina, "TWebHomeColaborador");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "IWControls.h"
 #include "IWHTMLTag.h"
 #include "IWTemplateProcessor.h"
+#include "ObservadorProcesso.h"
 #include "Texto.h"
 #include "support/NavegadorTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -100,13 +101,45 @@ protected:
 
     void entrar(const std::string& login, const std::string& senha, bool manter = false)
     {
+        entrar(navegador, login, senha, manter);
+    }
+    // Logs the browser in on the employee login page, opened from the landing page (a shortcut that asked for the
+    // login would be followed after it instead of the home page).
+    static void entrar(NavegadorTeste& n, const std::string& login, const std::string& senha, bool manter = false)
+    {
+        if (n.ultima.body.find("TXTUSUARIOCOLABORADOR") == std::string::npos)
+        {
+            n.abrir("/");
+            n.evento("LNKPORTALCOLABORADOR");
+        }
         std::map<std::string, std::string> campos = {{"TXTUSUARIOCOLABORADOR", login}, {"TXTSENHACOLABORADOR", senha}};
         if (manter)
             campos["CHKLEMBRARSENHA"] = "on";
-        navegador.evento("LNKLOGIN", campos);
+        n.evento("LNKLOGIN", campos);
     }
 
-    bool mostra(const std::string& texto) const { return navegador.ultima.body.find(texto) != std::string::npos; }
+    // Asks for Mariana's reminder on the fixture's browser and answers the link of the mail, the `n`-th to arrive.
+    std::string pedirLink(size_t n)
+    {
+        navegador.abrir("/");
+        navegador.evento("LNKPORTALCOLABORADOR");
+        navegador.evento("LNKESQUECEUSENHA");
+        navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
+        if (!sink.aguardar(n))
+            return {};
+        const TMensagemRecebida m = sink.mensagens().at(n - 1);
+        const std::string texto = sink::decodificar64(m.dados.substr(m.dados.find("\r\n\r\n") + 4));
+        std::smatch link;
+        if (!std::regex_search(texto, link, std::regex("/redefinirsenha/[0-9a-f]{32}")))
+            return {};
+        return link[0].str();
+    }
+
+    static bool mostra(const NavegadorTeste& n, const std::string& texto)
+    {
+        return n.ultima.body.find(texto) != std::string::npos;
+    }
+    bool mostra(const std::string& texto) const { return mostra(navegador, texto); }
     bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
 
     SmtpSink sink;
@@ -153,7 +186,7 @@ TEST_F(SenhaDb, AChangeSetsTheChangeDateAndTheExpiryOnlyWhenPasswordsExpire)
 TEST_F(SenhaDb, ALoginWithTheInstallationsPasswordIsSentToTheForcedChangeAndLandsHomeAfterIt)
 {
     navegador.abrir("/colab/");
-    ASSERT_TRUE(mostra("Digite seu nome de usuário")) << navegador.ultima.body;
+    ASSERT_TRUE(mostra("Digite seu CPF")) << navegador.ultima.body;
     entrar("39053344705", "Inicial@1");
     ASSERT_TRUE(alerta("Você está acessando com a senha padrão, uma nova senha deve ser definida"))
         << navegador.ultima.body;
@@ -221,7 +254,7 @@ TEST_F(SenhaDb, ALoggedInEmployeeChangesHerOwnPasswordFromTheEmployeeArea)
 TEST_F(SenhaDb, AShortcutOpenedLoggedOutReturnsToItsPathAfterTheLoginAndIsThenCleared)
 {
     navegador.abrir("/colab/recibo/12/2024/fol");
-    ASSERT_TRUE(mostra("Digite seu nome de usuário")) << navegador.ultima.body;
+    ASSERT_TRUE(mostra("Digite seu CPF")) << navegador.ultima.body;
     entrar("529.982.247-25", "errada@123");
     EXPECT_TRUE(alerta("Usuário/senha não foram encontrados")) << navegador.ultima.body;
     entrar("52998224725", "Antiga@123");
@@ -232,6 +265,10 @@ TEST_F(SenhaDb, AShortcutOpenedLoggedOutReturnsToItsPathAfterTheLoginAndIsThenCl
     navegador.abrir("/colab/recibo/12/2024/fol");
     EXPECT_TRUE(mostra("Você não tem permissão para acessar essa funcionalidade")) << navegador.ultima.body;
     navegador.abrir("/colab/recibo/");
+    EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
+    // Typed in capitals, the option is the same shortcut, as the root is.
+    navegador.abrir("/");
+    navegador.abrir("/COLAB/RECIBO/");
     EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
 }
 
@@ -256,7 +293,7 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
 
     navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
     EXPECT_TRUE(alerta("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha."));
-    EXPECT_TRUE(mostra("Digite seu nome de usuário"));
+    EXPECT_TRUE(mostra("Digite seu CPF"));
     ASSERT_TRUE(sink.aguardar(1));
     const TMensagemRecebida m = sink.mensagens().at(0);
     ASSERT_EQ(m.rcptTo.size(), 1u);
@@ -266,8 +303,13 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
     ASSERT_TRUE(std::regex_search(texto, link, std::regex("/redefinirsenha/([0-9a-f]{32})"))) << texto;
     EXPECT_NE(texto.find("Olá, MARIANA SOUZA: https://rh.empresa.com.br/redefinirsenha/"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("Antiga"), std::string::npos);
-    // Only the digest is kept.
+    // Only the digest is kept, and the queue's copy of the mail loses the link once it is sent.
     EXPECT_EQ(valor("select count(*) from portal_tokens_senha where digest = " + QuotedStr(link[1].str())), "0");
+    finalizar();
+    EXPECT_EQ(valor("select count(*) from email_lote where texto like " + QuotedStr("%" + link[1].str() + "%")), "0");
+    EXPECT_EQ(valor("select count(*) from email_lote where status = 'E' and texto like '%/redefinirsenha/" +
+                    std::string(MARCA_SIGILO) + "%'"),
+              "1");
 
     NavegadorTeste outro;
     outro.abrir(link[0].str());
@@ -281,6 +323,131 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
     terceiro.abrir(link[0].str());
     EXPECT_EQ(terceiro.ultima.body.find("Cadastrar nova senha"), std::string::npos);
     EXPECT_NE(terceiro.ultima.body.find("expirou ou j"), std::string::npos) << terceiro.ultima.body;
+}
+
+TEST_F(SenhaDb, APendingChangeHoldsEveryRouteOfTheSessionOnTheChangePage)
+{
+    navegador.abrir("/colab/");
+    const std::string antes = navegador.cookie;
+    entrar("39053344705", "Inicial@1");
+    ASSERT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+    EXPECT_NE(navegador.cookie, antes) << "the login renews the session id on this path too";
+
+    // Pages, shortcuts (in capitals too), a reminder link, a one-time file address, another page's event.
+    for (const char* rota : {"/", "/colab/", "/gestor/", "/colab/recibo/", "/colab/dados/", "/COLAB/RECIBO/",
+                             "/colab/recibo/12/2024/fol", "/colab/alterarsenha/", "/redefinirsenha/0123",
+                             "/qx/cache/0123456789abcdef0123456789abcdef"})
+    {
+        SCOPED_TRACE(rota);
+        navegador.abrir(rota);
+        EXPECT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+        EXPECT_FALSE(mostra("Página TWebHome")) << navegador.ultima.body;
+    }
+    navegador.evento("LNKLOGIN", {{"TXTUSUARIOCOLABORADOR", "52998224725"}, {"TXTSENHACOLABORADOR", "Antiga@123"}});
+    EXPECT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+
+    // A browser holding the id from before the login has a session of its own, not this one.
+    NavegadorTeste outro;
+    outro.cookie = antes;
+    outro.abrir("/colab/");
+    EXPECT_FALSE(mostra(outro, "Cadastrar nova senha")) << outro.ultima.body;
+    EXPECT_TRUE(mostra(outro, "Digite seu CPF")) << outro.ultima.body;
+
+    // "Cancelar" leaves: the session is free again, and logged out.
+    navegador.evento("LNKVOLTAR");
+    navegador.abrir("/colab/");
+    EXPECT_TRUE(mostra("Digite seu CPF")) << navegador.ultima.body;
+}
+
+TEST_F(SenhaDb, AResetByLinkEndsTheRememberedLoginAndTheOtherSessionsAndOnlyTheNewestLinkWorks)
+{
+    setTipoBancoSchema(tbProducao);
+    NavegadorTeste lembrado, outra;
+    entrar(lembrado, "52998224725", "Antiga@123", true);
+    ASSERT_TRUE(mostra(lembrado, "Página TWebHomeColaborador")) << lembrado.ultima.body;
+    ASSERT_TRUE(std::regex_match(lembrado.lembrar, std::regex("[0-9a-f]{32}"))) << lembrado.lembrar;
+    entrar(outra, "52998224725", "Antiga@123");
+    ASSERT_TRUE(mostra(outra, "Página TWebHomeColaborador")) << outra.ultima.body;
+
+    const std::string antigo = pedirLink(1);
+    const std::string novo = pedirLink(2);
+    ASSERT_FALSE(antigo.empty());
+    ASSERT_FALSE(novo.empty());
+    NavegadorTeste primeiro;
+    primeiro.abrir(antigo);
+    EXPECT_FALSE(mostra(primeiro, "Cadastrar nova senha")) << "a newer link voids the older one";
+    EXPECT_TRUE(mostra(primeiro, "expirou ou j")) << primeiro.ultima.body;
+    NavegadorTeste segundo;
+    segundo.abrir(novo);
+    ASSERT_TRUE(mostra(segundo, "Cadastrar nova senha")) << segundo.ultima.body;
+    segundo.evento("LNKSALVAR", {{"TXTSENHA", "Link@1234"}, {"TXTCONFIRMARSENHA", "Link@1234"}});
+    ASSERT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Link@1234"));
+
+    // Neither the session opened before the reset nor the remembered login (its session or a copy of its cookie in
+    // a new browser) opens her pages any more.
+    outra.abrir("/colab/");
+    EXPECT_TRUE(mostra(outra, "Digite seu CPF")) << outra.ultima.body;
+    lembrado.abrir("/colab/");
+    EXPECT_FALSE(mostra(lembrado, "Página TWebHomeColaborador")) << lembrado.ultima.body;
+    NavegadorTeste copia;
+    copia.lembrar = lembrado.lembrar;
+    copia.abrir("/colab/");
+    EXPECT_FALSE(mostra(copia, "Página TWebHomeColaborador")) << copia.ultima.body;
+    EXPECT_EQ(valor("select count(*) from portal_manter_conectado where idPessoa = 1 and revogado = '0'"), "0");
+}
+
+TEST_F(SenhaDb, AChangeOnTheLoggedInPageEndsHerOtherSessionsAndRememberedLogins)
+{
+    conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                     "('COL', 'alterar_senha', 'ACE', '1')");
+    NavegadorTeste lembrado, outra;
+    entrar(lembrado, "52998224725", "Antiga@123", true);
+    const std::string tokenAntigo = lembrado.lembrar;
+    ASSERT_TRUE(std::regex_match(tokenAntigo, std::regex("[0-9a-f]{32}"))) << tokenAntigo;
+    entrar(outra, "52998224725", "Antiga@123");
+    ASSERT_TRUE(mostra(outra, "Página TWebHomeColaborador")) << outra.ultima.body;
+
+    entrar("52998224725", "Antiga@123");
+    navegador.abrir("/colab/alterarsenha/");
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@1234"}});
+    ASSERT_TRUE(alerta("Senha cadastrada com sucesso!")) << navegador.ultima.body;
+
+    for (NavegadorTeste* n : {&outra, &lembrado})
+    {
+        n->abrir("/colab/");
+        EXPECT_FALSE(mostra(*n, "Página TWebHomeColaborador")) << n->ultima.body;
+    }
+    NavegadorTeste copia;
+    copia.lembrar = tokenAntigo;
+    copia.abrir("/colab/");
+    EXPECT_FALSE(mostra(copia, "Página TWebHomeColaborador")) << copia.ultima.body;
+    // The browser that changed it stays logged in.
+    navegador.abrir("/colab/");
+    EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
+}
+
+TEST_F(SenhaDb, ALoginThatFailsShowsAnIncidentNumberAndLogsWhatFailed)
+{
+    std::vector<std::string> log;
+    TIWServer::SetLogger([&log](const std::string& linha) { log.push_back(linha); });
+    navegador.abrir("/colab/");
+    setObservadorInstrucoesProcesso([](const std::string& sql, int, const char* const*, bool) {
+        if (sql.find("portal_senha") != std::string::npos && sql.find("equipes_v") != std::string::npos)
+            throw std::runtime_error("falha forçada no servidor 10.0.0.5");
+    });
+    entrar("52998224725", "Antiga@123");
+    setObservadorInstrucoesProcesso(nullptr);
+    TIWServer::SetLogger({});
+    EXPECT_EQ(navegador.ultima.status, 500);
+    EXPECT_TRUE(mostra("Ocorreu um erro inesperado no sistema. Informe ao suporte o incidente"))
+        << navegador.ultima.body;
+    for (const char* interno : {"Detalhes", "falha forçada", "Ocorreu o seguinte erro"})
+        EXPECT_FALSE(mostra(interno)) << interno;
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("incidente") != std::string::npos && l.find("falha forçada") != std::string::npos;
+    }));
+    navegador.abrir("/colab/");
+    EXPECT_TRUE(mostra("Digite seu CPF")) << "nobody is logged in";
 }
 
 } // namespace

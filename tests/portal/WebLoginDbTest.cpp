@@ -56,8 +56,6 @@ TEST_F(WebLoginDb, DismissedEmployeesGetInOnlyWithinTheDaysTheInstallationGrants
         sessao.clear();
         conexao->Execute("update portal_configuracao set diasAcessoRescisao = " + std::to_string(caso.dias));
         bool resultado = false;
-        entrar("COL", "529.982.247-25", "Segredo#1", &resultado);
-        EXPECT_EQ(resultado, false) << "the login is the cpf column as stored, punctuation and all";
         const TRespostaSessao certo = entrar("COL", " 52998224725 ", " Segredo#1 ", &resultado);
         EXPECT_EQ(resultado, caso.entra);
         EXPECT_EQ(idLogado(aColaborador), caso.entra ? 1 : 0);
@@ -71,13 +69,9 @@ TEST_F(WebLoginDb, ANeverChangedPasswordOpensTheForcedChangeAndTheLoginAnswersFa
     pessoa(1, "52998224725", "Inicial#1");
     conexao->Execute("update pessoas set portal_dataAltSenha = null where id = 1");
     bool resultado = true;
-    const TRespostaSessao r = entrar("COL", "52998224725", "Inicial#1", &resultado);
-    EXPECT_FALSE(resultado);
-    EXPECT_EQ(r.pagina, "TWebAlterarSenhaNaoLogado");
-    EXPECT_EQ(r.alertas, std::vector<std::string>{
-                             alerta("Você está acessando com a senha padrão, uma nova senha deve ser definida")});
-    EXPECT_EQ(r.cookie(COOKIE_INFO_COLAB), "none");
-    naSessao([](TIWApplication& app, TUserSession& s) {
+    // The session is held on the change page from then on: what it holds is read in the login's own request.
+    const TRespostaSessao r = naSessao([&](TIWApplication& app, TUserSession& s) {
+        resultado = TWebLogin("COL", true).login("52998224725", "Inicial#1");
         auto* pagina = dynamic_cast<TPaginaSenhaTeste*>(app.ActiveForm());
         if (pagina)
         {
@@ -89,6 +83,26 @@ TEST_F(WebLoginDb, ANeverChangedPasswordOpensTheForcedChangeAndTheLoginAnswersFa
         ASSERT_TRUE(s.tryGetValorParametro("redirPortalShortcuts", "userLogged", logado));
         EXPECT_FALSE(logado.asBool());
     });
+    EXPECT_FALSE(resultado);
+    EXPECT_EQ(r.pagina, "TWebAlterarSenhaNaoLogado");
+    EXPECT_EQ(r.alertas, std::vector<std::string>{
+                             alerta("Você está acessando com a senha padrão, uma nova senha deve ser definida")});
+    EXPECT_EQ(r.cookie(COOKIE_INFO_COLAB), "none");
+}
+
+TEST_F(WebLoginDb, ACpfLoginTakesTheCpfWithOrWithoutItsPunctuation)
+{
+    pessoa(1, "52998224725", "Segredo#1");
+    for (const char* login : {"529.982.247-25", " 529.982.247-25 ", "52998224725"})
+    {
+        SCOPED_TRACE(login);
+        sessao.clear();
+        bool resultado = false;
+        EXPECT_TRUE(entrar("COL", login, "Segredo#1", &resultado).alertas.empty());
+        EXPECT_TRUE(resultado);
+        EXPECT_EQ(idLogado(aColaborador), 1);
+    }
+    // Another login column is compared as typed (an e-mail keeps its "@" and dots): see the test of the login column.
 }
 
 TEST_F(WebLoginDb, ExpiredPasswordsAskForAChangeOnlyWhileExpiryIsOn)

@@ -1,7 +1,9 @@
 // The employee's punch page as the browser uses it: the punch is the session's employee's, registered once per visit
 // at the database's clock, and the home page that follows confirms it with the registered time.
+#include "ObservadorProcesso.h"
 #include "support/PaginaPontoDb.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -62,6 +64,30 @@ TEST_F(BatimentoPontoDb, APunchTheDatabaseCannotRegisterKeepsThePageAndSaysSo)
     EXPECT_NE(depois.find("Não foi possível registrar o batimento."), std::string::npos) << depois;
     EXPECT_NE(depois.find("Efetuar Batimento"), std::string::npos);
     EXPECT_EQ(depois.find("Batimento registrado com sucesso."), std::string::npos);
+    EXPECT_EQ(um("select count(*) from pt_batimentos"), "0");
+}
+
+TEST_F(BatimentoPontoDb, APunchThatFailsShowsAnIncidentNumberAndLogsWhatFailed)
+{
+    NavegadorSessao b = entrar(1, "MARIANA FERREIRA SOUZA", "52998224725");
+    const std::string pagina = b.get();
+    std::vector<std::string> log;
+    TIWServer::SetLogger([&log](const std::string& linha) { log.push_back(linha); });
+    setObservadorInstrucoesProcesso([](const std::string& sql, int, const char* const*, bool) {
+        if (sql.find("registrarBatimento") != std::string::npos)
+            throw std::runtime_error("falha forçada no servidor 10.0.0.5");
+    });
+    const TIWResponse r = b.evento("LNKEFETUARBATIMENTO", "click", {}, pagina);
+    setObservadorInstrucoesProcesso(nullptr);
+    TIWServer::SetLogger({});
+    EXPECT_EQ(r.status, 500);
+    EXPECT_NE(r.body.find("Ocorreu um erro inesperado no sistema. Informe ao suporte o incidente"), std::string::npos)
+        << r.body;
+    for (const char* interno : {"Detalhes", "falha forçada"})
+        EXPECT_EQ(r.body.find(interno), std::string::npos) << interno;
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("incidente") != std::string::npos && l.find("falha forçada") != std::string::npos;
+    }));
     EXPECT_EQ(um("select count(*) from pt_batimentos"), "0");
 }
 

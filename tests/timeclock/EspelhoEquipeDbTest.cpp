@@ -167,6 +167,28 @@ TEST_F(EspelhoEquipeDb, ABlockedPeriodDisablesEveryDayLinkAndRefusesItsClick)
     EXPECT_NE(depois.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
 }
 
+// The page holds the member it showed; the print asks again whether he is still hers, as every print of a member's
+// documents does.
+TEST_F(EspelhoEquipeDb, TheMemberPrintIsRefusedOnceTheMemberLeftTheTeamWhileThePageWasOpen)
+{
+    conexao->Execute("update portal_configuracao set idModeloEspelhoPonto = (select min(id) from relatorios where "
+                     "sistema = '1' and nomeArquivo = 'RptEspelhoPonto')");
+    NavegadorSessao b = entrar("gestor");
+    std::string pagina = brunoEmMarco(b);
+    ASSERT_NE(pagina.find("LNKIMPRIMIRESPELHO"), std::string::npos) << pagina;
+    conexao->Execute("delete from gpe_equipes_pessoas where idPessoa = 2");
+    pagina = depoisDe(b, b.evento("LNKIMPRIMIRESPELHO", "click", {}, pagina));
+    EXPECT_NE(pagina.find("Você não tem permissão para acessar essa funcionalidade"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("viewer.html?file="), std::string::npos);
+
+    // Back in her team, the same step prints.
+    conexao->Execute("insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (2, 10)");
+    NavegadorSessao c = entrar("gestor");
+    pagina = brunoEmMarco(c);
+    pagina = depoisDe(c, c.evento("LNKIMPRIMIRESPELHO", "click", {}, pagina));
+    EXPECT_NE(pagina.find("viewer.html?file="), std::string::npos) << pagina;
+}
+
 TEST_F(EspelhoEquipeDb, TheTeamPrintWithoutATemplateSaysSo)
 {
     NavegadorSessao b = entrar("gestor");

@@ -75,6 +75,18 @@ void TIWApplication::RenewSessionID()
         SetCookie(fServer.SessionCookie(fSessionID));
 }
 
+void TIWApplication::SetOwner(std::string owner)
+{
+    std::lock_guard lock(fOwnerMutex);
+    fOwner = std::move(owner);
+}
+
+std::string TIWApplication::Owner() const
+{
+    std::lock_guard lock(fOwnerMutex);
+    return fOwner;
+}
+
 void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data)
 {
     fData = std::move(data);

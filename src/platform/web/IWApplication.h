@@ -41,6 +41,13 @@ public:
     // Ends the session once the current request is over.
     void Terminate() { fTerminated = true; }
     bool Terminated() const { return fTerminated; }
+    // Who the session belongs to, as the controller names people ("" for nobody): TIWServer::EndSessionsOf ends every
+    // session of one owner. Read from other sessions' threads, hence the lock.
+    void SetOwner(std::string owner);
+    std::string Owner() const;
+    // Asked from another session's thread: the session ends at its next request, or when its current one is over.
+    void RequestEnd() { fEndRequested = true; }
+    bool EndRequested() const { return fEndRequested; }
 
     TIWUserSessionBase* Data() const { return fData.get(); }
     void SetData(std::unique_ptr<TIWUserSessionBase> data);
@@ -117,6 +124,9 @@ private:
     std::string fCSRFToken;
     bool fTerminated = false;
     bool fClosed = false;
+    mutable std::mutex fOwnerMutex;
+    std::string fOwner;
+    std::atomic<bool> fEndRequested{false};
     std::unique_ptr<TIWUserSessionBase> fData;
     std::vector<std::unique_ptr<TIWAppForm>> fForms;
     TIWAppForm* fActiveForm = nullptr;

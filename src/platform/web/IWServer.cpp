@@ -6,6 +6,7 @@
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
 #include "uExceptions.h"
+#include "uIndisponivel.h"
 
 #include <algorithm>
 #include <ctime>
@@ -167,6 +168,25 @@ const TIWFormClass* mainFormClass()
     return mainForm.empty() ? nullptr : TIWFormRegistry::Find(mainForm);
 }
 
+// A session the controller holds on a page: when it shows another one, the held page is shown instead (created when
+// the session has none of its class). True while the session is held.
+bool holdOnPage(TIWServerControllerBase& controller, TIWApplication& app)
+{
+    const std::string held = controller.HeldPage(app);
+    if (held.empty())
+        return false;
+    const TIWAppForm* active = app.ActiveForm();
+    if (active && !active->Released() && active->ClassName() == held)
+        return true;
+    if (TIWAppForm* kept = app.FindForm(held))
+        kept->Show();
+    else if (const TIWFormClass* formClass = TIWFormRegistry::Find(held))
+        app.CreateForm(*formClass)->Show();
+    else
+        throw EBaseException("A página " + held + " não está registrada.", TOrigemMensagem::omExterna);
+    return true;
+}
+
 } // namespace
 
 void TIWServerControllerBase::SetServerControllerClass(
@@ -245,6 +265,28 @@ bool TIWServer::HasSession(const std::string& appId) const
         if (app->AppID() == appId)
             return true;
     return false;
+}
+
+void TIWServer::EndSessionsOf(const std::string& owner, const TIWApplication* except)
+{
+    if (owner.empty())
+        return;
+    std::vector<std::shared_ptr<TIWApplication>> sessions;
+    {
+        std::lock_guard lock(fSessionsMutex);
+        for (const auto& [id, app] : fSessions)
+            if (app.get() != except && app->Owner() == owner)
+                sessions.push_back(app);
+    }
+    for (const auto& app : sessions)
+    {
+        app->RequestEnd();
+        // A session busy with a request is ended by that request's end or by its next one: waiting for it here could
+        // wait on a session that waits for this one.
+        std::unique_lock appLock(app->Mutex(), std::try_to_lock);
+        if (appLock.owns_lock())
+            closeSession(app);
+    }
 }
 
 void TIWServer::RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler)
@@ -375,7 +417,7 @@ TIWServer::LockedSession TIWServer::lockSession(const TIWRequest& request)
     // A login renews the id while holding this lock: a request that waited here with the id from before the login
     // is not the logged-in browser's.
     bool usable = !session.app->Closed() && session.app->SessionID() == *id;
-    if (usable && sessionOutlived(*session.app, std::chrono::steady_clock::now()))
+    if (usable && (session.app->EndRequested() || sessionOutlived(*session.app, std::chrono::steady_clock::now())))
     {
         closeSession(session.app);
         usable = false;
@@ -481,14 +523,15 @@ void TIWServer::sweep()
         {
             std::lock_guard sessions(fSessionsMutex);
             for (const auto& [id, app] : fSessions)
-                if (now - app->LastAccess() > timeout || sessionOutlived(*app, now))
+                if (now - app->LastAccess() > timeout || sessionOutlived(*app, now) || app->EndRequested())
                     expired.push_back(app);
         }
         for (const auto& app : expired)
         {
             // A session busy with a request is not idle; the next sweep looks again.
             std::unique_lock appLock(app->Mutex(), std::try_to_lock);
-            if (appLock.owns_lock() && (now - app->LastAccess() > timeout || sessionOutlived(*app, now)))
+            if (appLock.owns_lock() &&
+                (now - app->LastAccess() > timeout || sessionOutlived(*app, now) || app->EndRequested()))
                 closeSession(app);
         }
     }
@@ -566,7 +609,12 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                 else if (checkToken(*session.app, request, response))
                 {
                     TIWRequestScope scope(*session.app, &request, &response);
-                    if (handler)
+                    // An event of another page than the held one finds that page unrendered, runs nothing and leads
+                    // to it.
+                    const bool held = holdOnPage(*fController, *session.app);
+                    if (handler && held)
+                        redirectToPage(request, response);
+                    else if (handler)
                         serveHandler(*session.app, false, handler, request, response);
                     else
                         serveEvent(*session.app, request, response);
@@ -605,7 +653,9 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     isNew = true;
                 }
                 TIWRequestScope scope(*session.app, &request, &response);
-                if (handler)
+                if (handler && !isNew && holdOnPage(*fController, *session.app))
+                    redirectToPage(request, response);
+                else if (handler)
                     serveHandler(*session.app, isNew, handler, request, response);
                 else
                 {
@@ -613,6 +663,8 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     {
                         if (isNew)
                             startSession(*session.app, request);
+                        else
+                            holdOnPage(*fController, *session.app);
                         servePage(*session.app, request, response);
                     }
                     catch (const std::exception& e)
@@ -684,6 +736,8 @@ void TIWServer::finishRequest(const std::shared_ptr<TIWApplication>& app)
 {
     app->FreeReleasedForms();
     app->Touch();
+    if (app->EndRequested())
+        app->Terminate();
     if (app->Terminated())
     {
         TIWCookie expired = SessionCookie("");
@@ -741,7 +795,12 @@ std::string TIWServer::UserErrorMessage(const std::exception& e, const std::stri
 void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, const std::exception* e,
                               const std::string& context)
 {
-    const std::string message = e ? UserErrorMessage(*e, context) : incident(context, "exceção desconhecida");
+    const bool unavailable = e && dynamic_cast<const EIndisponivel*>(e);
+    if (unavailable)
+        Log(context + " (portal indisponível): " + errorDetail(*e));
+    const std::string message = unavailable ? fController->UnavailableMessage
+                                : e         ? UserErrorMessage(*e, context)
+                                            : incident(context, "exceção desconhecida");
     if (request.values.Value("qx_async") == "1")
     {
         // The page's timer reads only a successful answer, so the alert travels in one.
@@ -753,8 +812,8 @@ void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, 
     }
     // A failure the system did not mean is a server error; the page script swaps in only successful answers, so an
     // htmx request gets its message as one.
-    const bool meant = e && EBaseException::mensagemDoSistema(*e);
-    answerError(response, message, meant || request.IsHtmx() ? 200 : 500);
+    const bool meant = e && EBaseException::mensagemDoSistema(*e) && !unavailable;
+    answerError(response, message, meant || request.IsHtmx() ? 200 : unavailable ? 503 : 500);
 }
 
 void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
@@ -899,6 +958,16 @@ void TIWServer::serveCachedFile(const TIWRequest& request, TIWResponse& response
 {
     std::string token = request.path.substr(std::string(kCachePrefix).size());
     auto app = findSession(request);
+    if (app)
+    {
+        std::lock_guard appLock(app->Mutex());
+        TIWRequestScope scope(*app, nullptr, nullptr);
+        if (!fController->HeldPage(*app).empty())
+        {
+            redirectToPage(request, response);
+            return;
+        }
+    }
     std::optional<CachedFile> file;
     {
         std::lock_guard lock(fCacheMutex);

@@ -73,6 +73,9 @@ public:
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
     bool HasSession(const std::string& appId) const;
+    // Ends every session of the owner (TIWApplication::SetOwner) but `except`: at once when idle, otherwise once its
+    // current request is over. A later request of an ended session starts a new one.
+    void EndSessionsOf(const std::string& owner, const TIWApplication* except);
 
     // Registered before the server starts.
     static void RegisterContentHandler(const std::string& pathPrefix, TIWContentHandler handler);

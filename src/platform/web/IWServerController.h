@@ -36,6 +36,14 @@ public:
     virtual void OnCloseSession(TIWApplication&) {}
     // Before the controller is destroyed at stop.
     virtual void OnDestroy() {}
+    // The class of the page a session is held on, with the session bound to the thread; empty leaves it free. A held
+    // session gets that page for every page, event, handler address and one-time file it asks for, and only that
+    // page's own events run.
+    virtual std::string HeldPage(TIWApplication&) { return {}; }
+
+    // What every user reads, with status 503, when a request fails because the portal cannot serve at all (an error
+    // marked EIndisponivel); the error's own text goes to the log.
+    std::string UnavailableMessage = "O portal está indisponível no momento. Tente acessá-lo mais tarde.";
 
     // The class the framework creates as the process's controller (the base class when none is registered).
     static void SetServerControllerClass(std::function<std::unique_ptr<TIWServerControllerBase>()> factory);

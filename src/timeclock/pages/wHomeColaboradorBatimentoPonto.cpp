@@ -6,6 +6,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
+#include "uIndisponivel.h"
 #include "uPoolConexao.h"
 
 #include <cmath>
@@ -80,12 +81,11 @@ void TWebHomeColaboradorBatimentoPonto::lnkEfetuarBatimentoClick()
         fDataHoraBatida = registrarBatimento(*lease, idColaborador());
         registrado = !fDataHoraBatida.empty();
     }
-    catch (const std::exception& e)
+    catch (const std::exception&)
     {
         registrado = false;
-        UserMessage(std::string("Não foi possível registrar o batimento.\r\n\r\nDetalhes da falha: ") + e.what(),
-                    "Atenção");
-        return;
+        // The failure's text (the database's) is for the log; the user reads the incident it is filed under.
+        relancarParaOLog("falha ao registrar o batimento");
     }
     if (!registrado)
     {

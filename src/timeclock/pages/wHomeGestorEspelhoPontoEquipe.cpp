@@ -557,6 +557,13 @@ void TWebHomeGestorEspelhoPontoEquipe::lnkImprimirEspelhoClick()
         UserMessage("Não há informações a imprimir neste período", "Aviso");
         return;
     }
+    // The member may have left the manager's teams since the page showed him: the print asks again, as every print of
+    // a member's documents does.
+    if (!membroDoGestor(membro) && !(permitirGestorJustificar && membro == idGestor()))
+    {
+        UserMessage("Você não tem permissão para acessar essa funcionalidade", "Atenção");
+        return;
+    }
     if (!qryPeriodo || (!qryPeriodo->Locate("id", Variant(int64_t{idPeriodoAtual})) &&
                         periodoDoGrupo(membro, qryPeriodo->FieldByName("dataInicio").AsDateTime()) <= 0))
         return;

@@ -61,8 +61,8 @@ export function sqlDaEmpresa(empresa, comando) {
 export async function entrarColaborador(page, url, { login, senha }, manter = false) {
     await page.goto(url + '/');
     await page.getByText('Portal do Colaborador').click();
-    await page.getByPlaceholder('Digite seu nome de usuário').waitFor();
-    await page.getByPlaceholder('Digite seu nome de usuário').pressSequentially(login);
+    await page.getByPlaceholder('Digite seu CPF').waitFor();
+    await page.getByPlaceholder('Digite seu CPF').pressSequentially(login);
     await page.getByPlaceholder('Digite sua senha').pressSequentially(senha);
     if (manter) await page.getByText('Manter conectado').click();
     await page.getByPlaceholder('Digite sua senha').press('Enter');

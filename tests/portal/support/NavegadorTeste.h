@@ -1,7 +1,7 @@
 #pragma once
-// One browser on the running portal server: it keeps its session cookie (the portal gives a new one at every login),
-// follows the portal's redirects to its page, and posts page events as the page script does, with the form token of
-// the page it shows.
+// One browser on the running portal server: it keeps its session cookie (the portal gives a new one at every login)
+// and its remember-me cookie, follows the portal's redirects to its page, and posts page events as the page script
+// does, with the form token of the page it shows.
 #include "IWServer.h"
 
 #include <map>
@@ -12,6 +12,8 @@ class NavegadorTeste
 {
 public:
     std::string cookie;
+    // The remember-me cookie ("Quorinax_userInfoColab"), as the portal last wrote it.
+    std::string lembrar;
     std::string peer;
     // The installation's configured address ([web] urlBase), as the listener passes it with every request.
     std::string urlBase = "https://rh.empresa.com.br";
@@ -52,8 +54,11 @@ private:
         request.headers["host"] = "localhost";
         request.configuredBaseURL = urlBase;
         request.peerAddress = peer;
-        if (!cookie.empty())
-            request.headers["cookie"] = "QXSID=" + cookie;
+        std::string cookies = cookie.empty() ? std::string() : "QXSID=" + cookie;
+        if (!lembrar.empty())
+            cookies += (cookies.empty() ? "" : "; ") + std::string("Quorinax_userInfoColab=") + lembrar;
+        if (!cookies.empty())
+            request.headers["cookie"] = cookies;
         return request;
     }
 
@@ -66,6 +71,8 @@ private:
             for (const TIWCookie& c : response.cookies)
                 if (c.name == "QXSID")
                     cookie = c.value;
+                else if (c.name == "Quorinax_userInfoColab")
+                    lembrar = c.value;
             ultima = response;
             const std::string destino = response.Header("Location");
             if (destino.empty())
