@@ -24,7 +24,15 @@ describe('login na empresa de demonstração', () => {
             const context = await ambiente.navegador.browser.newContext();
             const page = await context.newPage();
             await entrar(page, l);
-            assert.doesNotMatch(await saudacao(page), /Visitante/, l.perfil);
+            if (l.perfil === 'Colaborador (senha padrão)') {
+                // The default password must be changed first: any address of the session leads back to the change.
+                await page.locator('#TXTCONFIRMARSENHA').waitFor();
+                await page.goto(ambiente.servidor.url + '/colab/endereco-inexistente/');
+                await page.locator('#TXTCONFIRMARSENHA').waitFor();
+                assert.equal(await page.locator('#mensagem-atalho').count(), 0);
+            } else {
+                assert.doesNotMatch(await saudacao(page), /Visitante/, l.perfil);
+            }
             await context.close();
         }
     });
