@@ -130,6 +130,8 @@ TEST_F(AtalhosDb, APayslipShortcutOpensThePageWithItsParametersOnlyWithItsAccess
     pagina = navegador.abrir("/COLAB/recibo/12/2024/FOL").body;
     EXPECT_NE(pagina.find("Recibo 12/2024 fol"), std::string::npos) << pagina;
     EXPECT_EQ(pendente(), "[]");
+    pagina = navegador.abrir("/COLAB/RECIBO/12/2024/fol").body;
+    EXPECT_NE(pagina.find("Recibo 12/2024 fol"), std::string::npos) << pagina;
     pagina = navegador.abrir("/colab/recibo/").body;
     EXPECT_NE(pagina.find("Recibo"), std::string::npos) << pagina;
 }
