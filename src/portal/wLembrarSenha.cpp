@@ -182,12 +182,12 @@ void TWebLembrarSenha::lnkEnviarClick()
     // Every request counts against the address, as a failed login does: the page cannot be used to probe CPFs.
     TTentativasLogin& tentativas = TTentativasLogin::instancia();
     const std::string endereco = enderecoClienteAtual();
-    if (tentativas.bloqueado("", endereco))
+    // Checked and counted in one step: requests sent at once cannot all pass the check before any is counted.
+    if (!tentativas.iniciarTentativa("", endereco))
     {
         UserMessage(MSG_MUITAS_TENTATIVAS, "Atenção");
         return;
     }
-    tentativas.registrarFalha("", endereco);
     // The link is built only from the configured address: one taken from the request's Host header would let anyone
     // have a victim's reset link point at a site of theirs.
     const std::string urlBase = Application().ConfiguredBaseURL();

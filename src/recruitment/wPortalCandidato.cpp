@@ -259,12 +259,12 @@ void TWebPortalCandidato::cadastrar(const std::string& cpf)
     // failed logins, as reminders do, so that CPFs cannot be listed at speed.
     TTentativasLogin& tentativas = TTentativasLogin::instancia();
     const std::string endereco = enderecoClienteAtual();
-    if (tentativas.bloqueado("", endereco))
+    // Checked and counted in one step: requests sent at once cannot all pass the check before any is counted.
+    if (!tentativas.iniciarTentativa("", endereco))
     {
         UserMessage(MSG_MUITAS_TENTATIVAS, "Atenção");
         return;
     }
-    tentativas.registrarFalha("", endereco);
     if (cpfCandidatoCadastrado(cpf))
     {
         UserMessage("O CPF já está cadastrado!", "Atenção");
