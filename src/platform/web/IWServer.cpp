@@ -844,17 +844,26 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         {
             const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
             const auto controls = form->FindControlsByHTMLName(rendered);
-            // The files posted are the event's: an upload control lets go of its file once the event is over.
+            // The files posted are the event's: an upload control lets go of its file once the event is over. The
+            // event may free controls the page showed (a region drawn anew, with what it holds), so the uploads are
+            // found again by name on the page, which lives until the request ends, and not kept by pointer.
+            std::set<std::string> uploads;
+            for (const auto& [name, control] : controls)
+                if (dynamic_cast<TIWFileUpload*>(control))
+                    uploads.insert(name);
             struct ReleaseUploads
             {
-                const std::map<std::string, TIWControl*>& controls;
+                const TIWAppForm& form;
+                const std::set<std::string>& names;
                 ~ReleaseUploads()
                 {
-                    for (const auto& [name, control] : controls)
+                    if (names.empty())
+                        return;
+                    for (const auto& [name, control] : form.FindControlsByHTMLName(names))
                         if (auto* upload = dynamic_cast<TIWFileUpload*>(control))
                             upload->ReleaseFile();
                 }
-            } releaseUploads{controls};
+            } releaseUploads{*form, uploads};
             for (const auto& [name, control] : controls)
                 if (TakesInput(*control))
                     control->SetSubmitValue(values);

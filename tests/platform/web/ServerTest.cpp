@@ -97,6 +97,15 @@ public:
         dentro->OnClick = [this](TIWControl*) { lblTexto->Caption = "dentro executado"; };
         txtDentro = rgnOculto->Create<TIWEdit>("txtDentro");
         txtDentro->Text = "original";
+        rgnTrocada = Create<TIWRegion>("rgnTrocada");
+        rgnTrocada->Create<TIWLabel>("lblTrocada")->Caption = "primeira";
+        rgnTrocada->Create<TIWFileUpload>("arquivoTrocado");
+        // A click that draws the region anew: the region the page showed goes, with what it holds.
+        Create<TIWLink>("lnkTrocar")->OnClick = [this](TIWControl*) {
+            FreeComponent(rgnTrocada);
+            rgnTrocada = Create<TIWRegion>("rgnTrocada");
+            rgnTrocada->Create<TIWLabel>("lblTrocada")->Caption = "segunda";
+        };
         lnkLoginLento = Create<TIWLink>("lnkLoginLento");
         // Checking a password takes a while, and the id is renewed at its end.
         lnkLoginLento->OnClick = [](TIWControl*) {
@@ -129,6 +138,7 @@ public:
     TIWRegion* rgnOculto;
     TIWEdit* txtDentro;
     TIWLink* lnkLoginLento;
+    TIWRegion* rgnTrocada;
     int ticks = 0;
 };
 
@@ -686,6 +696,29 @@ TEST_F(ServerTest, UploadsUpToTheLimitAreTakenAndLetGoAfterTheirEvent)
     Answer disabled = upload("LNKENVIARBLOQUEADO", "ARQUIVOBLOQUEADO", 10);
     EXPECT_NE(disabled.response.body.find("bloqueado vazio"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(server->UploadDir()));
+}
+
+TEST_F(ServerTest, AnEventMayFreeControlsThePageShowed)
+{
+    start();
+    std::string s = get("/").cookie;
+    ASSERT_NE(get("/", s).response.body.find(">primeira<"), std::string::npos);
+    // The region freed by the click was on the page, with an upload the click was posted with.
+    for (const bool async : {false, true})
+    {
+        std::map<std::string, std::string> fields{
+            {"qx_csrf", csrfOf(s)}, {"qx_control", "LNKTROCAR"}, {"qx_event", "click"}};
+        if (async)
+            fields["qx_async"] = "1";
+        Answer a = post(s, fields, false, uploaded(*server, "ARQUIVOTROCADO", "xxxxx", 5));
+        EXPECT_EQ(a.response.status, 200) << async;
+        if (!async)
+            EXPECT_NE(a.response.body.find(">segunda<"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(server->UploadDir())) << async;
+    }
+    Answer page = get("/", s);
+    EXPECT_NE(page.response.body.find(">segunda<"), std::string::npos);
+    EXPECT_EQ(page.response.body.find(">primeira<"), std::string::npos);
 }
 
 TEST_F(ServerTest, UploadsAreReceivedInPrivateFilesAndOnlyAFewAtOnce)
