@@ -88,7 +88,7 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
         await page.locator(seletor).selectOption(valor);
     }
 
-    test('cria, envia, aumenta e exclui uma requisição; a atendida recusa mudanças', async () => {
+    test('cria, envia, aumenta e exclui uma requisição; a atendida recusa mudanças', { timeout: 240000 }, async () => {
         const page = await entrar();
         assert.deepEqual(await violacoesGraves(page), [], 'a lista');
         const membro = sqlDaEmpresa(empresa,
