@@ -713,7 +713,9 @@ TEST_F(ServerTest, AnEventMayFreeControlsThePageShowed)
         Answer a = post(s, fields, false, uploaded(*server, "ARQUIVOTROCADO", "xxxxx", 5));
         EXPECT_EQ(a.response.status, 200) << async;
         if (!async)
+        {
             EXPECT_NE(a.response.body.find(">segunda<"), std::string::npos);
+        }
         EXPECT_TRUE(std::filesystem::is_empty(server->UploadDir())) << async;
     }
     Answer page = get("/", s);
