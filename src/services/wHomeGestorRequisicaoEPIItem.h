@@ -2,7 +2,7 @@
 // One item of the request open on the detail page: the EPI item (those meant for the employee's position or
 // department, and those of groups meant for nobody in particular), the warehouse (with a local balance, or the ERP's
 // depots when stock comes from the ERP), the quantity, complement and observations, with the item's group, unit,
-// model, specification and stock beside them. The item is checked with the operations' item validation before it
+// model, technical description and stock beside them. The item is checked with the operations' item validation before it
 // goes back to the detail page's list.
 #include "uRequisicaoEPIPaginas.h"
 #include "wModeloHomeGestor.h"

@@ -40,23 +40,18 @@ export function proximaMensagem(page) {
     return new Promise((resolve) => r.eventos.once('mensagem', (m) => resolve(m.texto)));
 }
 
-// Waits until the context's pages have shown a message that matches `padrao` (at once if one was shown already); fails
-// after `limite` ms, naming the messages that were shown.
-export function aguardarMensagemCom(page, padrao, { limite = 30000 } = {}) {
+// Waits until the context's pages have shown a message that matches `padrao` (at once if one was shown already); the
+// test's own time limit ends a wait for a message that never comes.
+export function aguardarMensagemCom(page, padrao) {
     const r = registroDe(page.context());
     const achada = r.textos.find((t) => padrao.test(t));
     if (achada !== undefined) return Promise.resolve(achada);
-    return new Promise((resolve, reject) => {
+    return new Promise((resolve) => {
         const ouvir = (m) => {
             if (!padrao.test(m.texto)) return;
-            clearTimeout(relogio);
             r.eventos.off('mensagem', ouvir);
             resolve(m.texto);
         };
-        const relogio = setTimeout(() => {
-            r.eventos.off('mensagem', ouvir);
-            reject(new Error(`nenhuma mensagem como ${padrao} em ${limite} ms; mostradas: ${JSON.stringify(r.textos)}`));
-        }, limite);
         r.eventos.on('mensagem', ouvir);
     });
 }
