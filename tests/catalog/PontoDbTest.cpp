@@ -554,12 +554,21 @@ TEST_F(PontoProprioDb, DoisBatimentosSimultaneosDeixamUmaLinha)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 
     auto outra = conectar();
+    const std::string pidOutra = um(*outra, "select pg_backend_pid()");
     conexao->BeginTrans();
     const std::string primeiro = um("select pck_kv9_ponto.registrarBatimento(1)");
     // The second waits on the first's uncommitted row, then finds it and writes nothing.
     auto segundo =
         std::async(std::launch::async, [&] { return um(*outra, "select pck_kv9_ponto.registrarBatimento(1)"); });
-    EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    auto esperaUmaTrava = [&] {
+        return um("select count(*) from pg_locks where pid = " + pidOutra + " and not granted");
+    };
+    for (int i = 0; i < 3000 && esperaUmaTrava() != "1" &&
+                    segundo.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+        << "o segundo batimento não esperou o primeiro";
     conexao->CommitTrans();
     const std::string resposta = segundo.get();
     EXPECT_NE(primeiro, "nulo");

@@ -197,7 +197,14 @@ TEST_F(AcessoWebDb, LoginsThatSynchroniseTheSameViewAtOnceAddEachRowOnce)
             HttpExtensionProc(request, response);
         });
     largada.arrive_and_wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The logins reach the view's turn and wait there (as many at once as the pool has connections for).
+    const std::string esperando =
+        "select count(*) > 0 from pg_locks where locktype = 'advisory' and not granted "
+        "and database = (select oid from pg_database where datname = current_database()) "
+        "and objid::text::bigint = (hashtext('quorinax: portal_visao_acessos COL')::bigint & 4294967295)";
+    for (int i = 0; i < 3000 && coluna(esperando) != std::vector<std::string>{"t"}; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(coluna(esperando), std::vector<std::string>{"t"}) << "nenhum login chegou à vez da visão";
     EXPECT_EQ(coluna("select count(*) from portal_visao_acessos"), std::vector<std::string>{"0"});
     conexao->Execute("select pg_advisory_unlock(hashtext('quorinax: portal_visao_acessos COL'))");
     for (std::thread& t : logins)

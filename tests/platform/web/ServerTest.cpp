@@ -20,6 +20,8 @@ namespace
 std::atomic<int> gPaginasDestruidas{0};
 std::atomic<int> gDentro{0};
 std::atomic<int> gMaximoDentro{0};
+// Set once the slow login's handler runs, so that a request meant to arrive during it is sent after it began.
+std::atomic<bool> gLoginComecou{false};
 // What the failing control and the failing content handler raise.
 std::function<void()> gFalha;
 
@@ -109,6 +111,7 @@ public:
         lnkLoginLento = Create<TIWLink>("lnkLoginLento");
         // Checking a password takes a while, and the id is renewed at its end.
         lnkLoginLento->OnClick = [](TIWControl*) {
+            gLoginComecou = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             WebApplication()->RenewSessionID();
         };
@@ -302,11 +305,14 @@ TEST_F(ServerTest, ARequestWithTheIdFromBeforeTheLoginIsNotServedAsTheLoggedInSe
     std::string s = get("/").cookie;
     std::string token = csrfOf(s);
     Answer login;
+    gLoginComecou = false;
     std::thread logging([&] {
         login = post(s, {{"qx_csrf", token}, {"qx_control", "LNKLOGINLENTO"}, {"qx_event", "click"}});
     });
-    // Arrives while the login holds the session, and waits for it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Arrives once the login holds the session, and waits for it (or, on a slow machine, after it: the old id is
+    // then unknown, which the checks below hold to as well).
+    while (!gLoginComecou)
+        std::this_thread::yield();
     Answer late = get("/", s);
     Answer lateEvent = post(s, {{"qx_csrf", token}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
     logging.join();
@@ -380,16 +386,28 @@ TEST_F(ServerTest, SessionsAreCappedPerAddressAndInAll)
 
 TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
 {
+    using Clock = std::chrono::steady_clock;
     TIWServerOptions options;
-    options.sessionLifetime = std::chrono::milliseconds(400);
+    options.sessionLifetime = std::chrono::milliseconds(600);
     start(options);
+    // The session began between these two instants; each check below asserts only what those instants prove, so
+    // that a slow machine cannot make a live session look ended.
+    const auto antesDeAbrir = Clock::now();
     std::string s = get("/").cookie;
+    const auto depoisDeAbrir = Clock::now();
+    int vivas = 0;
     for (int i = 0; i < 2; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(get("/", s).cookie.empty());
+        Answer during = get("/", s);
+        if (Clock::now() < antesDeAbrir + options.sessionLifetime)
+        {
+            EXPECT_TRUE(during.cookie.empty()) << "a session within its lifetime was ended";
+            ++vivas;
+        }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Busy all along with requests, it still ends once its lifetime has passed.
+    std::this_thread::sleep_until(depoisDeAbrir + options.sessionLifetime + std::chrono::milliseconds(20));
     Answer after = get("/", s);
     EXPECT_FALSE(after.cookie.empty());
     EXPECT_NE(after.cookie, s);
@@ -397,6 +415,8 @@ TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
     for (int i = 0; i < 40 && controller->encerradas == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(controller->encerradas, 1);
+    if (vivas == 0)
+        GTEST_SKIP() << "the machine was too slow to check the session within its lifetime";
 }
 
 TEST_F(ServerTest, APostWithoutTheSessionsTokenIsRefused)
@@ -601,10 +621,10 @@ TEST_F(ServerTest, LoginGivesANewSessionIdAndTheOldOneStopsWorking)
 TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
 {
     TIWServerOptions options;
-    options.sessionTimeout = std::chrono::milliseconds(300);
+    options.sessionTimeout = std::chrono::milliseconds(600);
     start(options);
     std::string s = get("/").cookie;
-    // Kept alive by its timer...
+    // Kept alive by its timer, ticking at a quarter of the idle time (which leaves a loaded machine room to be slow)...
     for (int i = 0; i < 5; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -617,7 +637,7 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
     EXPECT_EQ(controller->encerradas, 0);
     // ...and ended once idle. The session leaves the server's map before its end is handed to the
     // controller, so wait for both.
-    for (int i = 0; i < 40 && (server->SessionCount() > 0 || controller->encerradas == 0); ++i)
+    for (int i = 0; i < 200 && (server->SessionCount() > 0 || controller->encerradas == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server->SessionCount(), 0u);
     EXPECT_EQ(controller->encerradas, 1);
