@@ -354,6 +354,9 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                              3, valores);
         }
         const THorarioDemo& h = HORARIOS[noturno ? 2 : 0];
+        // The printed production employee missed a whole working day of last month, whatever the date the demo is
+        // loaded on: his closed mirror always has an absence to show and to filter by.
+        bool faltaDoMesAnterior = p.papel == "Colaborador (equipe Produção)";
         for (TDateTime dia = std::max(inicioAnterior, desde); dia < hoje && dia <= fimMes; dia = dia + 1)
         {
             const int n = static_cast<int>(dia - inicioAnterior);
@@ -362,7 +365,15 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                 continue;
             const TDiaDemo d = comoFoiODia(i, n);
             if (d.ausente)
+            {
+                faltaDoMesAnterior = faltaDoMesAnterior && dia >= inicioMes;
                 continue;
+            }
+            if (faltaDoMesAnterior && n >= 2 && dia < inicioMes)
+            {
+                faltaDoMesAnterior = false;
+                continue;
+            }
             const int jitter = static_cast<int>((i * 31 + static_cast<size_t>(n) * 17) % 11) - 5;
             std::array<double, 4> minutos{};
             for (size_t k = 0; k < 4; ++k)
