@@ -53,12 +53,9 @@ protected:
         ServidorPortalDb::SetUp();
         if (HasFatalFailure())
             return;
-        static const bool registradas = [] {
-            TIWFormRegistry::Register<TPaginaNomeada<kHome>>(kHome);
-            TIWFormRegistry::Register<TPaginaNomeada<kRecibo>>(kRecibo);
-            return true;
-        }();
-        (void)registradas;
+        // The base fixture registers the portal's pages at each start: the stand-ins take their place each time.
+        TIWFormRegistry::Register<TPaginaNomeada<kHome>>(kHome);
+        TIWFormRegistry::Register<TPaginaNomeada<kRecibo>>(kRecibo);
         TTentativasLogin::instancia().limpar();
         conexao->Execute(
             "insert into modelo_emails (codigo, nome, rotina, assunto, texto) values ('LEMB', "
