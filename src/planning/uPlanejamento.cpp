@@ -7,6 +7,7 @@
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uFiltrosPlanejamento.h"
 #include "uListas.h"
 #include "uPontoProgramado.h"
 #include "uPoolConexao.h"
@@ -18,51 +19,6 @@
 
 namespace
 {
-const char* const MASCARA_HIERARQUIA = "00\\.999\\.999;0; ";
-
-// A filter text as the callers give it ("01,02" or "'01','02'") as the values of a list condition.
-std::vector<std::string> valoresLista(const std::string& texto)
-{
-    std::vector<std::string> valores;
-    std::string atual;
-    const auto fechar = [&] {
-        std::string v = Trim(atual);
-        if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'')
-            v = v.substr(1, v.size() - 2);
-        if (!v.empty())
-            valores.push_back(v);
-        atual.clear();
-    };
-    for (char ch : texto)
-        if (ch == ',')
-            fechar();
-        else
-            atual += ch;
-    fechar();
-    return valores;
-}
-
-// The ids of a filter text that are numbers, written back as decimals; anything else is dropped.
-std::string listaIds(const std::string& texto)
-{
-    std::string ids;
-    for (const std::string& v : valoresLista(texto))
-    {
-        int64_t n = 0;
-        if (TryStrToInt(v, n))
-            ids += (ids.empty() ? "" : ",") + std::to_string(n);
-    }
-    return ids.empty() ? "-1" : ids;
-}
-
-void condicaoLista(TQueryBuilder& b, const std::string& campo, const std::vector<std::string>& valores)
-{
-    if (valores.empty())
-        return;
-    b.addWhere("and");
-    b.addWhere(campo, icIn, &valores);
-}
-
 // The grouping (or ordering) letter's columns: the source columns and the names they are selected as.
 struct TColunasLetra
 {
@@ -169,16 +125,18 @@ void TPlanejamento::putAgrupamentos(TStrings& agrupamentos)
 void TPlanejamento::putOrdenacao(TStrings& opcoes)
 {
     opcoes.Clear();
-    for (const auto& [codigo, nome] : std::vector<std::pair<std::string, std::string>>{
-             {"D", "Departamento"}, {"C", "Cargo"}, {"F", "Função"}})
+    for (const auto& [codigo, nome] :
+         std::vector<std::pair<std::string, std::string>>{{"D", "Departamento"}, {"C", "Cargo"}, {"F", "Função"}})
         opcoes.AddObject(nome, std::make_unique<TItem>(codigo, nome));
 }
 
 void TPlanejamento::putValores(TStrings& valores)
 {
     valores.Clear();
-    for (const auto& [codigo, nome] : std::vector<std::pair<std::string, std::string>>{
-             {"codigoEscala", "Código escala"}, {"idHorario", "Código horário"}, {"ch_Diaria", "Carga horária (em hora)"}})
+    for (const auto& [codigo, nome] :
+         std::vector<std::pair<std::string, std::string>>{{"codigoEscala", "Código escala"},
+                                                          {"idHorario", "Código horário"},
+                                                          {"ch_Diaria", "Carga horária (em hora)"}})
         valores.AddObject(nome, std::make_unique<TItem>(codigo, nome));
 }
 
@@ -199,8 +157,8 @@ void TPlanejamento::filtroComum(TQueryBuilder& b, bool comJoins, const std::stri
         else
             condicaoLista(b, "h.codigo", valoresLista(codHierarquia));
     }
-    const auto organizacional = [&](const std::vector<std::string>* lista, const std::string& texto,
-                                    const char* tabela, const char* alias, const char* colunaPessoa) {
+    const auto organizacional = [&](const std::vector<std::string>* lista, const std::string& texto, const char* tabela,
+                                    const char* alias, const char* colunaPessoa) {
         const bool temLista = lista && !lista->empty();
         if (!temLista && Trim(texto).empty())
             return;
@@ -399,33 +357,33 @@ std::unique_ptr<TQueryBuilder> TPlanejamento::getBuilderPlanejamento()
     const auto minutos = [](const std::string& campo) {
         return "case when extract(minute from " + campo + ") > 0 then to_char(" + campo + ", 'MI') end";
     };
-    for (const auto& [expr, nome] : std::vector<std::pair<std::string, std::string>>{
-             {"e.codigo", "codigoEscala"},
-             {"e.nome", "nomeEscala"},
-             {"ht.id", "idHorario"},
-             {"ht.horario", "nomeHorario"},
-             {"ht.ch_diaria", "ch_diaria"},
-             {"ht.horarioFolga", "horarioFolga"},
-             {"hts.id", "idHorarioSobreaviso"},
-             {"hts.horario", "nomeHorarioSobreaviso"},
-             {"hts.ch_diaria", "ch_diariaSobreaviso"},
-             {horas("ht.ch_diaria"), "ch_horas"},
-             {minutos("ht.ch_diaria"), "ch_minutos"},
-             {horas("hts.ch_diaria"), "chSobreaviso_horas"},
-             {minutos("hts.ch_diaria"), "chSobreaviso_minutos"},
-             {"pte.idFeriado", "idFeriado"},
-             {"pte.codMovimentacao", "codMovimentacao"},
-             {"pte.prog_idhorario_alt", "prog_idhorario_alt"},
-             {"h.tipoInscricao", "tipoInscricao"},
-             {"h.numInscricao", "numInscricao"},
-             {"h.codigo", "codHierarquia"},
-             {"h.nome", "nomeHierarquia"},
-             {"h.end_logradouro", "END_RUA_HIERARQ"},
-             {"h.end_numero", "END_NUMERO_HIERARQ"},
-             {"h.end_bairro", "END_BAIRRO_HIERAR"},
-             {"h.end_cidade", "END_CIDADE_HIERARQ"},
-             {"h.end_uf", "END_UF_HIERARQ"},
-             {"h.end_cep", "END_CEP_HIERARQ"}})
+    for (const auto& [expr, nome] :
+         std::vector<std::pair<std::string, std::string>>{{"e.codigo", "codigoEscala"},
+                                                          {"e.nome", "nomeEscala"},
+                                                          {"ht.id", "idHorario"},
+                                                          {"ht.horario", "nomeHorario"},
+                                                          {"ht.ch_diaria", "ch_diaria"},
+                                                          {"ht.horarioFolga", "horarioFolga"},
+                                                          {"hts.id", "idHorarioSobreaviso"},
+                                                          {"hts.horario", "nomeHorarioSobreaviso"},
+                                                          {"hts.ch_diaria", "ch_diariaSobreaviso"},
+                                                          {horas("ht.ch_diaria"), "ch_horas"},
+                                                          {minutos("ht.ch_diaria"), "ch_minutos"},
+                                                          {horas("hts.ch_diaria"), "chSobreaviso_horas"},
+                                                          {minutos("hts.ch_diaria"), "chSobreaviso_minutos"},
+                                                          {"pte.idFeriado", "idFeriado"},
+                                                          {"pte.codMovimentacao", "codMovimentacao"},
+                                                          {"pte.prog_idhorario_alt", "prog_idhorario_alt"},
+                                                          {"h.tipoInscricao", "tipoInscricao"},
+                                                          {"h.numInscricao", "numInscricao"},
+                                                          {"h.codigo", "codHierarquia"},
+                                                          {"h.nome", "nomeHierarquia"},
+                                                          {"h.end_logradouro", "END_RUA_HIERARQ"},
+                                                          {"h.end_numero", "END_NUMERO_HIERARQ"},
+                                                          {"h.end_bairro", "END_BAIRRO_HIERAR"},
+                                                          {"h.end_cidade", "END_CIDADE_HIERARQ"},
+                                                          {"h.end_uf", "END_UF_HIERARQ"},
+                                                          {"h.end_cep", "END_CEP_HIERARQ"}})
         coluna(expr, nome);
     std::string campos;
     for (const auto& [expr, nome] : colunas)
@@ -747,7 +705,8 @@ bool TPlanejamento::colabBloqueado(int pessoa, int idGrupoBatimento, TDateTime d
         if (q.FieldByName("idPessoa").AsInteger() != pessoa ||
             q.FieldByName("idGrupoBatimento").AsInteger() != idGrupoBatimento)
             continue;
-        if (DateOf(q.FieldByName("dataInicio").AsDateTime()) <= dia && DateOf(q.FieldByName("dataFim").AsDateTime()) >= dia)
+        if (DateOf(q.FieldByName("dataInicio").AsDateTime()) <= dia &&
+            DateOf(q.FieldByName("dataFim").AsDateTime()) >= dia)
             return Trim(q.FieldByName("bloqueado").AsString()) == "1";
     }
     return false;

@@ -1,0 +1,405 @@
+// The vacation and recess charts and plan entries on a small fixture of the shared catalogue schema, on 15/03/2024.
+#include "CalculoAvosFerias.h"
+#include "CustomQuery.h"
+#include "EsquemaLido.h"
+#include "support/PlanejamentoDbBase.h"
+#include "uCompetenciaFolha.h"
+#include "uPlanFeriasCadastro.h"
+#include "uPlanejamentoFeriasRecesso.h"
+#include "uPlanejamentoRecessoCadastro.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string q(const std::string& s)
+{
+    return "'" + s + "'";
+}
+
+// What the entry asked of its page.
+class FormGravado : public IFormPlanejamento
+{
+public:
+    void AddToInitProc(const std::string& script) override { scripts.push_back(script); }
+    void Alerta(const std::string& texto, const std::string& titulo) override
+    {
+        alertas.push_back(titulo + ": " + texto);
+    }
+    void HabilitarCampos(bool h) override { habilitado = h; }
+    void MostrarExcluir(bool m) override { excluir = m; }
+    void AjustarInfoForms() override {}
+    void EscolhasSolicitacao(bool a, bool, bool) override { abono = a; }
+
+    std::vector<std::string> scripts, alertas;
+    bool habilitado = false, excluir = false, abono = false;
+};
+
+// Manager 90 leads team 1: employee 1 (admitted 10/01/2022) and intern 2 (admitted 10/01/2023). Employee 3 is in
+// manager 91's team. Payroll group 1 closed February 2024 and has March 2024 open.
+class PlanejamentoFeriasRecessoDb : public PlanejamentoDbBase
+{
+protected:
+    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Catalogo); }
+
+    void SetUp() override
+    {
+        PlanejamentoDbBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        contexto.criarFolha = [] { return std::make_unique<TCompetenciaFolha>(false); };
+        c->Execute("delete from fp_parametros_gerais");
+        inserir("fp_parametros_gerais", {{"computarsuspfermp936", "'0'"},
+                                         {"apuracaofaltasponto", "'0'"},
+                                         {"feriasfracionadas", "'1'"},
+                                         {"feriasdobrocontratosuspenso", "0"}});
+        c->Execute("delete from portal_configuracao");
+        inserir("portal_configuracao", {{"qtdmesespermiteplanejamento", "2"}, {"planferposperconcessivo", "'0'"}});
+        inserir("cargahoraria", {{"id", "9100"}, {"ch_dsr", "8"}, {"ch_semanal", "44"}, {"ch_mensal", "220"}});
+        inserir("fp_grupos_pagamento", {{"id", "1"}, {"nome", "'Mensal'"}});
+        const auto competencia = [&](int id, int mes, int fechado) {
+            inserir("competencias", {{"id", std::to_string(id)}, {"mes", std::to_string(mes)}, {"ano", "2024"}});
+            inserir("fp_processos", {{"id", std::to_string(id)},
+                                     {"idcompetencia", std::to_string(id)},
+                                     {"idgrupopagamento", "1"},
+                                     {"processo", "'fol'"},
+                                     {"fechado", q(std::to_string(fechado))},
+                                     {"bloqueado", "'0'"}});
+        };
+        competencia(1, 2, 1);
+        competencia(2, 3, 0);
+        inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
+        inserir("gpe_equipes", {{"id", "2"}, {"codigo", "'02'"}, {"nome", "'Outra'"}});
+        inserir("gpe_equipes_gestores", {{"idequipe", "1"}, {"idpessoa", "90"}, {"gestorsubniveis", "'0'"}});
+        inserir("gpe_equipes_gestores", {{"idequipe", "2"}, {"idpessoa", "91"}, {"gestorsubniveis", "'0'"}});
+        const struct
+        {
+            const char *id, *tipo, *admissao, *equipe;
+        } pessoas[] = {{"1", "F", "2022-01-10", "1"},
+                       {"2", "E", "2023-01-10", "1"},
+                       {"3", "F", "2022-01-10", "2"},
+                       {"90", "F", "2020-01-01", nullptr},
+                       {"91", "F", "2020-01-01", nullptr}};
+        for (const auto& p : pessoas)
+        {
+            inserir("pessoas", {{"id", p.id},
+                                {"codigo", q(std::string("P") + p.id)},
+                                {"nome", q(std::string("Pessoa ") + p.id)},
+                                {"tipopessoa", q(p.tipo)},
+                                {"inativo", "'0'"},
+                                {"dataadmissao", q(p.admissao)},
+                                {"idgrupopagamento", "1"},
+                                {"idcargahoraria", "9100"},
+                                {"codcategoriaesocial", "'101'"}});
+            if (p.equipe)
+                inserir("gpe_equipes_pessoas", {{"idequipe", p.equipe}, {"idpessoa", p.id}});
+        }
+    }
+
+    void plano(const char* tabela, int pessoa, int mes, const char* inicio, int dias, const char* status = "A",
+               const char* inicioAq = "2022-01-10", const char* fimAq = "2023-01-09")
+    {
+        std::map<std::string, std::string> v = {{"idpessoa", std::to_string(pessoa)},
+                                                {"mes", std::to_string(mes)},
+                                                {"ano", "2024"},
+                                                {"datainiciogozo", q(inicio)},
+                                                {"numdiasgozo", std::to_string(dias)},
+                                                {"datainicioaquisicao", q(inicioAq)},
+                                                {"datafimaquisicao", q(fimAq)}};
+        if (std::string(tabela) == "ferias_planejamento")
+            v["status"] = q(status);
+        inserir(tabela, v);
+    }
+    // A vacation the payroll computed in the process of a month.
+    void feriasCalculadas(int pessoa, int processo, const char* inicio, const char* fim, int dias, int saldo = 0)
+    {
+        inserir("ferias", {{"idpessoa", std::to_string(pessoa)},
+                           {"idprocesso", std::to_string(processo)},
+                           {"datainicioaquisicao", "'2022-01-10'"},
+                           {"datafimaquisicao", "'2023-01-09'"},
+                           {"datainiciogozo", q(inicio)},
+                           {"datafimgozo", q(fim)},
+                           {"numdiasgozo", std::to_string(dias)},
+                           {"saldo", std::to_string(saldo)},
+                           {"abonopecuniario", "'0'"},
+                           {"bloqueada", "'0'"}});
+    }
+    std::unique_ptr<TPlanejamentoFerias> semestre()
+    {
+        auto p = std::make_unique<TPlanejamentoFerias>();
+        p->SetFiltroPeriodo(EncodeDate(2024, 1, 1), EncodeDate(2024, 6, 30));
+        p->SetFiltroIDGestor(90);
+        p->SetVisualizacao("M");
+        p->Processar(0);
+        return p;
+    }
+    int conta(const std::string& sql) { return std::stoi(um(sql)); }
+};
+
+TEST_F(PlanejamentoFeriasRecessoDb, theTeamsVacationChart)
+{
+    plano("ferias_planejamento", 1, 1, "2024-01-20", 30);
+    plano("ferias_planejamento", 1, 3, "2024-03-04", 10);
+    plano("ferias_planejamento", 1, 5, "2024-05-06", 15, "C");
+    plano("ferias_planejamento", 3, 1, "2024-01-20", 30);
+    feriasCalculadas(1, 2, "2024-03-04", "2024-03-13", 10);
+    inserir(
+        "tabela_movimentacoes",
+        {{"codigo", "'LI'"}, {"descricaoresumida", "'Licença'"}, {"permitecolisao", "'1'"}, {"caracteristica", "'A'"}});
+    inserir("pessoas_movimentacoes", {{"idpessoa", "1"},
+                                      {"codmovimentacao", "'LI'"},
+                                      {"datainicial", "'2024-06-03'"},
+                                      {"datafinal", "'2024-06-10'"}});
+    inserir("tabela_feriados", {{"id", "1"}, {"nome", "'Tiradentes'"}, {"dia", "21"}, {"mes", "4"}});
+
+    auto p = semestre();
+    p->SetPrazoMarcado(true);
+    TDataSet* ds = nullptr;
+    ASSERT_TRUE(p->PutPlanejamento(ds));
+    // Only the manager's employee: neither the intern nor another team's member.
+    EXPECT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName("idPessoa").AsInteger(), 1);
+    ASSERT_EQ(p->GetCampos().size(), 6u);
+    const TCoresPlanejamento& cores = p->GetCores();
+    struct Caso
+    {
+        int coluna;
+        const char* texto;
+        TCor cor;
+        bool fechado;
+    };
+    // February closed in payroll and a lead time of 2: closed through April.
+    const std::vector<Caso> casos = {
+        {0, "<h6><b>30d</b></h6>", cores.planejado, true},           {1, "<h6><b>30d</b></h6>", cores.planejado, true},
+        {2, "<h6><b>10d</b></h6>", cores.feriasRecesso, true},       {3, "", COR_BRANCA, true},
+        {4, "<h6><b>15d</b></h6>", cores.planejadoCancelado, false}, {5, "8d", cores.movimentacao, false},
+    };
+    for (const Caso& caso : casos)
+    {
+        const TDado* d = p->GetDado(1, caso.coluna);
+        ASSERT_NE(d, nullptr) << caso.coluna;
+        EXPECT_EQ(d->text, caso.texto) << caso.coluna;
+        EXPECT_EQ(d->color, caso.cor) << caso.coluna;
+        EXPECT_EQ(d->campo.inPeriodoFechado, caso.fechado) << caso.coluna;
+    }
+    // The taken vacation's tooltip comes first, then the plan of the same days.
+    EXPECT_NE(p->GetDado(1, 2)->hint.find("férias (período aquisitivo: 10/01/2022 à 09/01/2023)"), std::string::npos);
+    EXPECT_NE(p->GetDado(1, 2)->hint.find("planejamento (período aquisitivo"), std::string::npos);
+    EXPECT_NE(p->GetDado(1, 4)->hint.find(" [cancelado]"), std::string::npos);
+    EXPECT_EQ(p->GetDado(1, 0)->planejamento.mes, 1);
+    EXPECT_TRUE(p->GetDado(1, 5)->movimentacao.permiteColisao);
+    EXPECT_EQ(p->GetDado(1, 5)->movimentacao.dataFim, EncodeDate(2024, 6, 10));
+    EXPECT_EQ(p->GetFeriado(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30)), "Feriado: 21/04/2024 - Tiradentes");
+    // The acquisition period starting on 10/01/2024 marks January.
+    EXPECT_TRUE(p->GetDado(1, 0)->periodoAquisitivo.iniciando);
+
+    // Without the access point the lead time does not count: April is open.
+    auto semPrazo = semestre();
+    ASSERT_TRUE(semPrazo->PutPlanejamento(ds));
+    EXPECT_TRUE(semPrazo->GetDado(1, 1)->campo.inPeriodoFechado);
+    EXPECT_FALSE(semPrazo->GetDado(1, 2)->campo.inPeriodoFechado);
+
+    // Nobody: the alert and no result.
+    auto vazio = semestre();
+    vazio->SetFiltroIDGestor(91);
+    vazio->SetFiltroDepartamento("ZZ");
+    EXPECT_FALSE(vazio->PutPlanejamento(ds));
+    EXPECT_EQ(vazio->GetAlerta(), "Não foram encontrados dados com os filtros selecionados");
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, theInternsRecessChartAndTeamMembership)
+{
+    plano("recessos_planejamento", 2, 2, "2024-02-05", 15, "A", "2023-01-10", "2024-01-09");
+    TPlanejamentoRecesso p;
+    p.SetFiltroPeriodo(EncodeDate(2024, 1, 1), EncodeDate(2024, 6, 30));
+    p.SetFiltroIDGestor(90);
+    p.SetVisualizacao("M");
+    p.Processar(0);
+    TDataSet* ds = nullptr;
+    ASSERT_TRUE(p.PutPlanejamento(ds));
+    EXPECT_EQ(ds->RecordCount(), 1);
+    const TDado* d = p.GetDado(2, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->text, "<h6><b>15d</b></h6>");
+    EXPECT_EQ(d->color, p.GetCores().planejado);
+    EXPECT_NE(d->hint.find("05/02/2024 a 19/02/2024"), std::string::npos);
+
+    struct Caso
+    {
+        int gestor, pessoa;
+        TTipoPlanejamento tipo;
+        bool membro;
+    };
+    for (const Caso& caso : std::vector<Caso>{{90, 1, tpFerias, true},
+                                              {90, 2, tpFerias, false},
+                                              {90, 2, tpRecesso, true},
+                                              {90, 1, tpRecesso, false},
+                                              {90, 3, tpFerias, false},
+                                              {90, 90, tpFerias, false},
+                                              {91, 3, tpFerias, true}})
+        EXPECT_EQ(membroEquipePlanejamento(caso.gestor, caso.pessoa, caso.tipo), caso.membro)
+            << caso.gestor << " " << caso.pessoa;
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, deletingAPlan)
+{
+    plano("ferias_planejamento", 1, 3, "2024-03-04", 10);
+    plano("ferias_planejamento", 1, 4, "2024-04-08", 10);
+    feriasCalculadas(1, 2, "2024-03-04", "2024-03-13", 10);
+    EXPECT_EQ(ExcluirPlanejamento(1, 3, 2024, tpFerias),
+              "Planejamento não pode ser excluído: a folha já calculou as férias deste mês.");
+    EXPECT_EQ(conta("select count(*) from ferias_planejamento where idpessoa = 1 and mes = 3"), 1);
+    const int antes = conta("select count(*) from log_ocorrencias");
+    EXPECT_EQ(ExcluirPlanejamento(1, 4, 2024, tpFerias), "");
+    EXPECT_EQ(conta("select count(*) from ferias_planejamento where idpessoa = 1 and mes = 4"), 0);
+    EXPECT_EQ(conta("select count(*) from log_ocorrencias"), antes + 1);
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, aNewVacationPlanIsSuggested)
+{
+    // 18 of the first period's 30 days taken, 12 left.
+    feriasCalculadas(1, 1, "2023-02-06", "2023-02-23", 18, 12);
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, true);
+    e.SetIdPessoa(1);
+    ASSERT_TRUE(e.IsInserindo());
+    EXPECT_EQ(e.GetDataInicioAquisicao(), EncodeDate(2022, 1, 10));
+    EXPECT_EQ(e.GetDiasGozo(), 12);
+    EXPECT_EQ(e.GetDataInicioGozo(), EncodeDate(2024, 4, 1));
+    // Monday 01/04/2024: notice on the weekday on or before Saturday 02/03, receipt on Friday 29/03.
+    EXPECT_EQ(e.GetDataAviso(), EncodeDate(2024, 3, 1));
+    EXPECT_EQ(e.getDataRecibo(), EncodeDate(2024, 3, 29));
+    // Monday + 12 days is a Saturday: the manager is asked, and the date stays until he accepts.
+    EXPECT_EQ(e.GetDataRetorno(), EncodeDate(2024, 4, 13));
+    ASSERT_EQ(form.scripts.size(), 1u);
+    EXPECT_EQ(form.scripts[0].rfind("if (confirm('A data de retorno (13/04/2024) calculada é um Sábado", 0), 0u);
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, vacationPlanRules)
+{
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, false);
+    e.SetIdPessoa(1);
+    ASSERT_TRUE(e.IsInserindo());
+    TDataSet& r = *e.GetQueryPlanejamento();
+    const auto definir = [&](TDateTime inicio, int dias, TDateTime aviso, TDateTime retorno) {
+        r.FieldByName("datainiciogozo").setAsDateTime(inicio);
+        r.FieldByName("numdiasgozo").setAsInteger(dias);
+        r.FieldByName("dataavisoferias").setAsDateTime(aviso);
+        r.FieldByName("datareciboferias").setAsDateTime(IncDay(inicio, -2));
+        r.FieldByName("dataretorno").setAsDateTime(retorno);
+        r.FieldByName("datainicioaquisicao").setAsDateTime(EncodeDate(2023, 1, 10));
+        r.FieldByName("datafimaquisicao").setAsDateTime(EncodeDate(2024, 1, 9));
+        r.FieldByName("numdiasgozoori").setAsInteger(30);
+    };
+    const auto tem = [](const std::vector<std::string>& l, const std::string& m) {
+        return std::find(l.begin(), l.end(), m) != l.end();
+    };
+    const TDateTime inicio = EncodeDate(2024, 4, 2); // a Tuesday
+    struct Caso
+    {
+        const char* nome;
+        int dias, diasAviso, diasRetorno;
+        const char* mensagem;
+        bool erro, presente;
+    };
+    const std::vector<Caso> casos = {
+        {"30 days", 30, 30, 30, "Dias de gozo inválido", true, false},
+        {"0 days", 0, 30, 30, "Dias de gozo inválido", true, true},
+        {"31 days", 31, 30, 31, "Dias de gozo inválido", true, true},
+        {"notice 30 days before", 30, 30, 30, "Data do aviso menor que 30 dias para o início do gozo", false, false},
+        {"notice 29 days before", 30, 29, 30, "Data do aviso menor que 30 dias para o início do gozo", false, true},
+        {"notice on the start day", 30, 0, 30, "Data do aviso deve ser menor que a data de início do gozo", true, true},
+        {"return = start + days", 30, 30, 30, "Data de retorno não pode estar dentro do período de gozo", true, false},
+        {"return a day early", 30, 30, 29, "Data de retorno não pode estar dentro do período de gozo", true, true},
+        {"13 days", 13, 30, 13,
+         "De acordo com a reforma trabalhista  Lei Nº (13.429/17), as férias precisam possuir pelo menos um dos "
+         "perídos de gozo maior ou igual a 14 dias.",
+         false, true},
+        {"14 days", 14, 30, 14,
+         "De acordo com a reforma trabalhista  Lei Nº (13.429/17), as férias precisam possuir pelo menos um dos "
+         "perídos de gozo maior ou igual a 14 dias.",
+         false, false},
+    };
+    for (const Caso& caso : casos)
+    {
+        definir(inicio, caso.dias, IncDay(inicio, -caso.diasAviso), IncDay(inicio, caso.diasRetorno));
+        e.ValidarInformacoes();
+        EXPECT_EQ(tem(caso.erro ? e.GetErros() : e.GetAvisos(), caso.mensagem), caso.presente) << caso.nome;
+    }
+
+    // Selling a third of 30 days: 10 sold, 20 enjoyed; 11 is refused.
+    definir(inicio, 30, IncDay(inicio, -30), IncDay(inicio, 30));
+    e.setPagaAbonoPecuniario(true);
+    EXPECT_EQ(r.FieldByName("diasabonopecuniario").AsInteger(), 10);
+    EXPECT_EQ(e.GetDiasGozo(), 20);
+    const std::string terco = "O número de dias de abono pecuniário não pode ser superior a 1/3 dos dias de férias aos "
+                              "quais o colaborador tem direito";
+    e.ProcessarInformacoes();
+    r.FieldByName("numdiasgozoori").setAsInteger(30);
+    e.ValidarInformacoes();
+    EXPECT_FALSE(tem(e.GetErros(), terco));
+    r.FieldByName("diasabonopecuniario").setAsInteger(11);
+    e.ValidarInformacoes();
+    EXPECT_TRUE(tem(e.GetErros(), terco));
+    e.setPagaAbonoPecuniario(false);
+    EXPECT_EQ(e.GetDiasGozo(), 30);
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, doublePayAfterTheConcessionPeriod)
+{
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, false);
+    e.SetIdPessoa(1);
+    TAvosFerias* avos = e.GetAvosFerias();
+    ASSERT_NE(avos, nullptr);
+    ASSERT_GE(avos->getQuantidadePeriodos(), 2);
+    // The first period's vacation is due by the end of the second period.
+    const TDateTime limite = DateOf(avos->getPeriodoAquisitivo(1).dataFim);
+    TDataSet& r = *e.GetQueryPlanejamento();
+    for (const auto& [diasDepois, dobro] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {5, 5}})
+    {
+        r.FieldByName("numdiasgozo").setAsInteger(10);
+        r.FieldByName("datainiciogozo").setAsDateTime(IncDay(limite, diasDepois - 9));
+        EXPECT_EQ(e.calcularFeriasDobro(), dobro) << diasDepois;
+    }
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, aReturnOnSaturdayIsQuestioned)
+{
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, true);
+    e.SetIdPessoa(1);
+    form.scripts.clear();
+    e.SetDataRetorno(EncodeDate(2024, 4, 13), true);
+    ASSERT_EQ(form.scripts.size(), 1u);
+    EXPECT_EQ(form.scripts[0], "if (confirm('A data de retorno (13/04/2024) calculada é um Sábado\\nAlterar para o "
+                               "próximo dia útil (15/04/2024 - segunda-feira)?\\n')){ "
+                               "LNKCONFIRMACAODATARETORNO_onclick(); }");
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, recessPlansHoldThirtyDaysPerPeriod)
+{
+    plano("recessos_planejamento", 2, 1, "2024-01-08", 10, "A", "2023-01-10", "2024-01-09");
+    plano("recessos_planejamento", 2, 2, "2024-02-05", 10, "A", "2023-01-10", "2024-01-09");
+    FormGravado form;
+    TPlanejamentoRecessoCadastro e(form, 2, 4, 2024, 90, false, false);
+    e.SetIdPessoa(2);
+    ASSERT_TRUE(e.IsInserindo());
+    TDataSet& r = *e.GetQueryPlanejamento();
+    r.FieldByName("datainicioaquisicao").setAsDateTime(EncodeDate(2023, 1, 10));
+    r.FieldByName("datafimaquisicao").setAsDateTime(EncodeDate(2024, 1, 9));
+    const std::string limite = "Já existe planejamento de recesso ativo no período aquisitivo informado. A soma dos "
+                               "dias de gozo de todos os recessos planejados, para o mesmo, não pode ultrapassar 30 "
+                               "dias.";
+    for (const auto& [dias, recusado] : std::vector<std::pair<int, bool>>{{11, true}, {10, false}})
+    {
+        r.FieldByName("numdiasgozo").setAsInteger(dias);
+        e.ValidarInformacoes();
+        EXPECT_EQ(std::find(e.GetErros().begin(), e.GetErros().end(), limite) != e.GetErros().end(), recusado) << dias;
+    }
+    // The notice is exactly 30 days before the start.
+    e.SetDataInicioGozo(EncodeDate(2024, 4, 8));
+    EXPECT_EQ(e.GetDataAviso(), EncodeDate(2024, 3, 9));
+}
+} // namespace
