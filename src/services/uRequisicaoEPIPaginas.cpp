@@ -7,6 +7,7 @@
 #include "Formatacao.h"
 #include "IWAppForm.h"
 #include "IWApplication.h"
+#include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "Texto.h"
@@ -75,6 +76,21 @@ TIWLinkRH* linkAbrirLinha(TWebModelo& pagina, const std::string& id, const std::
     auto* link = criarLinkGrid(&pagina, id, nome, {}, std::move(click));
     link->SetParent(nullptr);
     return link;
+}
+
+TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSource* dados,
+                            const std::string& tituloNome, const std::vector<TIWDBGridColumn>& colunas,
+                            std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar)
+{
+    auto* grade = pagina.Create<TIWDBGridRH>(nome);
+    grade->Css = "table table-striped table-bordered table-hover";
+    grade->DataSource = dados;
+    grade->Columns = {{"", "", {}}, {"", "", {}}, {"", tituloNome, {}}};
+    grade->Columns.insert(grade->Columns.end(), colunas.begin(), colunas.end());
+    grade->Columns.push_back({"", "Excluir", {}});
+    grade->OnRenderCell = std::move(desenhar);
+    grade->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
+    return grade;
 }
 
 TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::function<void(TIWControl*)> click)

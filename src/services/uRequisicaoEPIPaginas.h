@@ -56,6 +56,16 @@ TIWLinkRH* linkAbrirLinha(TWebModelo& pagina, const std::string& id, const std::
                           std::function<void(TIWControl*)> click);
 TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::function<void(TIWControl*)> click);
 
+// The striped grid of requests or items: two columns for the row's badges, the row's name (a link) under
+// `tituloNome`, the data columns, and the delete button; its columns fold on small screens.
+class TDataSource;
+class TIWDBGridRH;
+struct TIWDBGridColumn;
+struct TIWGridCell;
+TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSource* dados,
+                            const std::string& tituloNome, const std::vector<TIWDBGridColumn>& colunas,
+                            std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar);
+
 // The errors, then the messages, of the operation's answer as "code: text" lines, in one alert titled "Atenção"
 // when there is any.
 void mostrarRetorno(TApiAbstractBusiness& operacao);

@@ -36,18 +36,11 @@ TWebHomeGestorRequisicaoEPI::TWebHomeGestorRequisicaoEPI(TIWApplication& app)
     cmbPessoas->Css = "form-control";
     cmbPessoas->RequireSelection = true;
     cmbPessoas->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
-    dbgRequisicoes = Create<TIWDBGridRH>("dbgRequisicoes");
-    dbgRequisicoes->Css = "table table-striped table-bordered table-hover";
-    dbgRequisicoes->DataSource = dsRequisicoes.get();
-    dbgRequisicoes->Columns = {{"", "", {}},
-                               {"", "", {}},
-                               {"", "Nome", {}},
-                               {"dataRequisicao", "Data", {}},
-                               {"nomePessoa", "Colaborador", {}},
-                               {"qtdItens", "Qtd. EPIs", {}},
-                               {"", "Excluir", {}}};
-    dbgRequisicoes->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgRequisicoesRenderCell(c, r, col); };
-    dbgRequisicoes->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
+    dbgRequisicoes = gradeLinhasEPI(*this, "dbgRequisicoes", dsRequisicoes.get(), "Nome",
+                                    {{"dataRequisicao", "Data", {}},
+                                     {"nomePessoa", "Colaborador", {}},
+                                     {"qtdItens", "Qtd. EPIs", {}}},
+                                    [this](TIWGridCell& c, int r, int col) { dbgRequisicoesRenderCell(c, r, col); });
 }
 
 TWebHomeGestorRequisicaoEPI::~TWebHomeGestorRequisicaoEPI()

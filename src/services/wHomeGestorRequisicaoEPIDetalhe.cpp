@@ -65,18 +65,11 @@ TwebHomeGestorRequisicaoEPIDetalhe::TwebHomeGestorRequisicaoEPIDetalhe(TIWApplic
     lnkVoltar = botao("lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { lnkVoltarClick(); });
     lnkVoltar->IconOptions.Css = "fa fa-reply";
     lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    dbgItensEPI = Create<TIWDBGridRH>("dbgItensEPI");
-    dbgItensEPI->Css = "table table-striped table-bordered table-hover";
-    dbgItensEPI->DataSource = dsTmpItensRequisicao.get();
-    dbgItensEPI->Columns = {{"", "", {}},
-                            {"", "", {}},
-                            {"", "EPI", {}},
-                            {"descAlmoxarifado", "Almoxarifado", {}},
-                            {"descUnidade", "UN", {}},
-                            {"qtdRequisitada", "Qtd. requisitada", {}},
-                            {"", "Excluir", {}}};
-    dbgItensEPI->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgItensEPIRenderCell(c, r, col); };
-    dbgItensEPI->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
+    dbgItensEPI = gradeLinhasEPI(*this, "dbgItensEPI", dsTmpItensRequisicao.get(), "EPI",
+                                 {{"descAlmoxarifado", "Almoxarifado", {}},
+                                  {"descUnidade", "UN", {}},
+                                  {"qtdRequisitada", "Qtd. requisitada", {}}},
+                                 [this](TIWGridCell& c, int r, int col) { dbgItensEPIRenderCell(c, r, col); });
 }
 
 TwebHomeGestorRequisicaoEPIDetalhe::~TwebHomeGestorRequisicaoEPIDetalhe()
