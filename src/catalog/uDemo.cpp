@@ -10,6 +10,7 @@
 #include "Transacao.h"
 #include "Util.h"
 #include "uDemoDirf.h"
+#include "uDemoAvaliacao.h"
 #include "uDemoEpi.h"
 #include "uDemoFerias.h"
 #include "uDemoFolha.h"
@@ -1103,6 +1104,31 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             }
             if (primeiro)
                 gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
+        }
+
+        {
+            // Evaluations and surveys: the printed employee of the production team, two of his peers, the manager.
+            TPessoasAvaliacaoDemo av;
+            for (size_t i = 0; i < e.pessoas.size(); ++i)
+            {
+                const TPessoaDemo& p = e.pessoas[i];
+                if (p.gestor)
+                    av.gestor = ids[i];
+                else if (p.papel == "Colaborador (equipe Produção)" && !p.rescisao)
+                {
+                    if (!av.colaborador)
+                    {
+                        av.colaborador = ids[i];
+                        av.codCargo = p.codCargo;
+                    }
+                    else if (av.pares.size() < 2)
+                        av.pares.push_back(ids[i]);
+                }
+                else if (p.papel == "Colaborador (Recursos Humanos)" && !av.outro)
+                    av.outro = ids[i];
+            }
+            av.codDepartamentos = {"02001", "02002"};
+            gravarAvaliacaoDemo(g, av, DateOf(hoje));
         }
 
         gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);

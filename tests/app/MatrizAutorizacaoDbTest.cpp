@@ -98,6 +98,17 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
     {"TWebHomeColaboradorPlanejamentoFeriasLista", aColaborador, "ferias_Planejamento", false, false, "01/09/2099"},
     {"TWebHomeColaboradorPlanejamentoRecessoLista", aColaborador, "ferias_Planejamento"},
+    {"TWebHomeColaboradorAvalDesempenhoLista", aColaborador, "aval_desempenho", false, false, "Avaliação 2099"},
+    {"TWebHomeGestorAvalDesempenhoLista", aGestor, "aval_desempenho", false, true, "Avaliação 2099"},
+    // Opened from the lists with a pair; opened alone they show no questionnaire.
+    {"TWebHomeColaboradorAvalDesempenho", aColaborador, "aval_desempenho"},
+    {"TWebHomeGestorAvalDesempenho", aGestor, "aval_desempenho", false, true},
+    {"TWebHomeColaboradorPesquisaClima", aColaborador, "pesquisa_clima", false, false, "Clima 2099"},
+    {"TWebHomeColaboradorHistoricoAvaliacao", aColaborador, "historico_avaliacao", false, false, "Avaliação 2023"},
+    {"TWebHomeGestorHistResultAvaliacao", aGestor, "hist_result_avaliacao", false, true},
+    // Opened from the histories with an evaluation; opened alone they show no questionnaire.
+    {"TWebHomeColaboradorVisualizarHistAvaliacao", aColaborador, "historico_avaliacao"},
+    {"TWebHomeGestorVisualizarHistAvaliacao", aGestor, "hist_result_avaliacao", false, true},
 };
 
 // Every access point of the rows.
@@ -184,6 +195,65 @@ protected:
         pontoDeCadaUm();
         selecaoDeCadaUm();
         planejamentoDeCadaUm();
+        avaliacaoDeCadaUm();
+    }
+
+    // An open evaluation in which Mariana evaluates herself, Bruno evaluates Otavio and Otavio Bruno, each with a
+    // grade of his own.
+    void avaliacaoDeCadaUm()
+    {
+        linha("modelo_questionarios", {{"codigo", "'Q01'"}, {"nome", "'Desempenho'"}, {"modelo", "'A'"}});
+        linha("avaliacoes_desempenho", {{"id", "1"}, {"nome", "'Avaliação 2099'"}, {"tipoavaliacao", "'3'"},
+                                        {"codquestionario", "'Q01'"}, {"status", "'I'"},
+                                        {"datalimite", "'2099-12-31'"}, {"datacarregamento", "'2024-01-02'"},
+                                        {"tipocalculoindividual", "'S'"}, {"tipocalculomedia", "'S'"},
+                                        {"gestorresultado", "'1'"}, {"gestorresultadofinal", "'1'"},
+                                        {"gestordetalhesresultado", "'1'"}, {"gestordetalheresultadofinal", "'1'"},
+                                        {"gestorexibirnotasmedia", "'1'"}});
+        linha("aval_categorias", {{"id", "1"}, {"idavaliacao", "1"}, {"nome", "'Geral'"}, {"ordem", "1"}});
+        linha("aval_perguntas", {{"id", "11"}, {"idcategoria", "1"}, {"pergunta", "'Colabora com a equipe?'"},
+                                 {"tipopergunta", "'N'"}, {"ordem", "1"}, {"obrigatoria", "'1'"}, {"peso", "1"}});
+        for (const auto& [matriz, avaliador, avaliado, nota] :
+             {std::tuple{101, 1, 1, "7.25"}, std::tuple{102, 2, 3, "3.75"}, std::tuple{103, 3, 2, "9.75"}})
+        {
+            linha("avaliacao_matriz_pessoas",
+                  {{"id", std::to_string(matriz)}, {"idavaliacao", "1"}, {"idpessoaavaliador", std::to_string(avaliador)},
+                   {"idpessoaavaliado", std::to_string(avaliado)}, {"pesoavaliador", "1"}, {"statusresposta", "2"},
+                   {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"}, {"gestoravaliado", "'0'"}});
+            linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "11"}, {"valor", nota}});
+        }
+        // A finished evaluation with the same pairs answered in full and each person's final result.
+        linha("avaliacoes_desempenho", {{"id", "2"}, {"nome", "'Avaliação 2023'"}, {"tipoavaliacao", "'3'"},
+                                        {"codquestionario", "'Q01'"}, {"status", "'F'"},
+                                        {"datalimite", "'2023-12-31'"}, {"datacarregamento", "'2023-01-02'"},
+                                        {"tipocalculoindividual", "'S'"}, {"tipocalculomedia", "'S'"}});
+        linha("aval_categorias", {{"id", "2"}, {"idavaliacao", "2"}, {"nome", "'Geral'"}, {"ordem", "1"}});
+        linha("aval_perguntas", {{"id", "21"}, {"idcategoria", "2"}, {"pergunta", "'Colabora com a equipe?'"},
+                                 {"tipopergunta", "'N'"}, {"ordem", "1"}, {"obrigatoria", "'1'"}, {"peso", "1"}});
+        for (const auto& [matriz, avaliador, avaliado, nota] :
+             {std::tuple{201, 1, 1, "7.25"}, std::tuple{202, 2, 3, "3.75"}, std::tuple{203, 3, 2, "9.75"}})
+        {
+            linha("avaliacao_matriz_pessoas",
+                  {{"id", std::to_string(matriz)}, {"idavaliacao", "2"}, {"idpessoaavaliador", std::to_string(avaliador)},
+                   {"idpessoaavaliado", std::to_string(avaliado)}, {"pesoavaliador", "1"}, {"statusresposta", "3"},
+                   {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"}, {"gestoravaliado", "'0'"}});
+            linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "21"}, {"valor", nota}});
+            linha("aval_resultadofinal", {{"idavaliacao", "2"}, {"idpessoa", std::to_string(avaliado)}, {"media", nota}});
+        }
+        // A named survey with a row for each of them.
+        linha("pesquisas", {{"id", "1"}, {"nome", "'Clima 2099'"}, {"status", "'I'"}, {"datalimite", "'2099-12-31'"},
+                            {"anonima", "'N'"}, {"codquestionario", "'Q01'"}});
+        linha("pesq_categorias", {{"id", "1"}, {"idpesquisa", "1"}, {"nome", "'Ambiente'"}, {"ordem", "1"}});
+        linha("pesq_perguntas", {{"id", "31"}, {"idcategoria", "1"}, {"pergunta", "'Como está o ambiente?'"},
+                                 {"tipopergunta", "'A'"}, {"ordem", "1"}, {"obrigatoria", "'0'"}, {"peso", "1"}});
+        for (int pessoa : {1, 2, 3})
+        {
+            linha("pesq_clima_matriz_pessoas", {{"id", std::to_string(300 + pessoa)}, {"idpesquisa", "1"},
+                                                {"idpessoaavaliador", std::to_string(pessoa)}, {"pesoavaliador", "1"},
+                                                {"statusresposta", "2"}});
+            linha("pesq_respostas", {{"idmatriz", std::to_string(300 + pessoa)}, {"idpergunta", "31"},
+                                     {"aberta", pessoa == 1 ? "'Resposta da Mariana'" : "'Resposta de Bruno e Otavio'"}});
+        }
     }
 
     // Evelina (5) and Rafael (6) are candidates, each enrolled in a closed process of their own; one process is open
@@ -392,6 +462,9 @@ const std::vector<std::string> kDadosDeOutros = {
     "05:43",
     "Loja Sul",
     "05/02/2021",
+    // Bruno's and Otavio's grades of each other.
+    "3,75",
+    "9,75",
     "04:52",
 };
 // What of the team member a page of the manager's team may show her: his name, establishment, vacation and hours.
