@@ -13,12 +13,18 @@ std::string tipoImagem(std::string_view bytes)
         return "image/png";
     if (bytes.size() >= 6 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a"))
         return "image/gif";
+    // A Windows bitmap: the stored photos of candidates and people.
+    if (bytes.size() >= 26 && bytes.substr(0, 2) == "BM")
+        return "image/bmp";
     return {};
 }
 
 std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo)
 {
-    const std::string extensao = tipo == "image/jpeg" ? ".jpg" : tipo == "image/png" ? ".png" : ".gif";
+    const std::string extensao = tipo == "image/jpeg"  ? ".jpg"
+                                 : tipo == "image/png" ? ".png"
+                                 : tipo == "image/bmp" ? ".bmp"
+                                                       : ".gif";
     if (!fArquivo || bytes != fConteudo)
     {
         fArquivo.reset();

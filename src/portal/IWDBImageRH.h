@@ -1,6 +1,6 @@
 #pragma once
 // A picture held in a field of a data set. The picture reaches the browser through a one-time address of this
-// session that names no key; a JPEG, PNG or GIF goes with its own type, anything else (or nothing) shows
+// session that names no key; a JPEG, PNG, GIF or BMP goes with its own type, anything else (or nothing) shows
 // BlankImageURL, or an empty span when there is none. A Container wraps the picture when the theme needs one.
 #include "DataSet.h"
 #include "IWControls.h"
@@ -34,5 +34,5 @@ private:
     std::string endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo);
 };
 
-// The content type of a picture by its first bytes: JPEG, PNG and GIF; empty for anything else.
+// The content type of a picture by its first bytes: JPEG, PNG, GIF and BMP; empty for anything else.
 std::string tipoImagem(std::string_view bytes);

@@ -2,6 +2,11 @@
 
 #include "IWAppForm.h"
 #include "uEmissaoRelatorioPortal.h"
+#include "wCadastroCandidatoCurriculo.h"
+#include "wCadastroCandidatoDadosPessoais.h"
+#include "wCadastroCandidatoDisponibilidade.h"
+#include "wCadastroCandidatoEnderecoContato.h"
+#include "wCadastroCandidatoPerfilApresentacao.h"
 #include "wHomeCandidato.h"
 #include "wHomeCandidatoDetalheProcesso.h"
 #include "wModeloHomeGestor.h"
@@ -17,6 +22,12 @@ void registrarPaginasRecrutamento()
     TIWFormRegistry::Register<TWebHomeCandidatoParticiparProcesso>("TWebHomeCandidatoParticiparProcesso");
     TIWFormRegistry::Register<TWebHomeCandidatoProcessos>("TWebHomeCandidatoProcessos");
     TIWFormRegistry::Register<TWebHomeCandidatoDetalheProcessoCandidato>("TWebHomeCandidatoDetalheProcessoCandidato");
+    // The résumé's steps.
+    TIWFormRegistry::Register<TwebCadastroCandidatoDadosPessoais>(kClasseCurriculo);
+    TIWFormRegistry::Register<TwebCadastroCandidatoEnderecoContato>("TwebCadastroCandidatoEnderecoContato");
+    TIWFormRegistry::Register<TwebCadastroCandidatoPerfilApresentacao>("TwebCadastroCandidatoPerfilApresentacao");
+    TIWFormRegistry::Register<TwebCadastroCandidatoDisponibilidade>("TwebCadastroCandidatoDisponibilidade");
+    TIWFormRegistry::Register<TWebCadastroCandidatoCurriculo>("TWebCadastroCandidatoCurriculo");
     TIWFormRegistry::Register<TWebMostrarPDFCandidato>(nomePaginaVisualizador(TUsuarioTipo::utCandidato));
     // Documents printed from a candidate page open in the candidate viewer.
     registrarBasesVisualizador(&isPaginaGestor, [](const TIWAppForm& p) {

@@ -13,6 +13,7 @@
 #include "uProcessosCandidato.h"
 #include "uWebLogin.h"
 #include "wAcessoVisaoCandidato.h"
+#include "wCadastroCandidato.h"
 #include "wFuncoesWeb.h"
 #include "wLembrarSenha.h"
 #include "wModeloHomeCandidato.h"
@@ -280,9 +281,11 @@ void TWebPortalCandidato::cadastrar(const std::string& cpf)
     TAcessoWeb* v = visao.get();
     s->setAcessoCandidato(std::move(visao));
     v->gravarTodasOperacoes();
-    // The résumé's first step takes the CPF typed; until its page is in the program there is nowhere to go.
+    // The résumé's first step takes the CPF typed; until its page is in the program there is nowhere to go. The
+    // session holds the registration before the page is created, since the page's guard asks for it.
     if (const TIWFormClass* classe = TIWFormRegistry::Find(kClasseCurriculo))
     {
+        TwebCadastroCandidato::iniciarRegistro(*s, cpf, DateOf(getDataHoraServidor()));
         TIWAppForm* pagina = CreateWebForm(*classe);
         if (auto* inicio = dynamic_cast<IInicioCurriculo*>(pagina))
             inicio->iniciarCurriculo(cpf, DateOf(getDataHoraServidor()));

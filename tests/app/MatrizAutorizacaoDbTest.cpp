@@ -94,6 +94,12 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeCandidatoProcessos", aCandidato, "processos_candidato"},
     {"TWebHomeCandidatoDetalheProcessoCandidato", aCandidato, "processos_candidato"},
     {"TWebMostrarPDFCandidato", aCandidato, ""},
+    // The résumé's steps: the candidate's own row, each step on its point (the first on the résumé's).
+    {"TwebCadastroCandidatoDadosPessoais", aCandidato, "editar_curriculo", false, false, "Dados pessoais"},
+    {"TwebCadastroCandidatoEnderecoContato", aCandidato, "cadastro_Endereco_contato"},
+    {"TwebCadastroCandidatoPerfilApresentacao", aCandidato, "cadastro_perfil_apresentacao"},
+    {"TwebCadastroCandidatoDisponibilidade", aCandidato, "cadastro_disponibilidade"},
+    {"TWebCadastroCandidatoCurriculo", aCandidato, "cadastro_curriculo"},
     {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
     {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
     {"TWebHomeColaboradorPlanejamentoFeriasLista", aColaborador, "ferias_Planejamento", false, false, "01/09/2099"},
@@ -678,7 +684,8 @@ TEST_F(MatrizAutorizacaoDb, TheRepositorysDownloadAnswersOnlyItsAdministrator)
 TEST_F(MatrizAutorizacaoDb, AnEmployeeIsToldTheCandidateAreaNeedsItsLogin)
 {
     NavegadorSessao b = navegador(kSessoes[1]);
-    for (const char* classe : {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato"})
+    for (const char* classe : {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato",
+                               "TwebCadastroCandidatoDadosPessoais", "TWebCadastroCandidatoCurriculo"})
         EXPECT_EQ(b.abrir(classe), "negada: Requerido login no módulo [Seleção]") << classe;
 }
 

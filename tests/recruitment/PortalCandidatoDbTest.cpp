@@ -53,11 +53,8 @@ protected:
         if (HasFatalFailure())
             return;
         registrarPaginasRecrutamento();
-        static const bool registrada = [] {
-            TIWFormRegistry::Register<TCurriculoTeste>(kClasseCurriculo);
-            return true;
-        }();
-        (void)registrada;
+        // The stand-in takes the place of the résumé's first page the registration above put in.
+        TIWFormRegistry::Register<TCurriculoTeste>(kClasseCurriculo);
         TTentativasLogin::instancia().limpar();
         conexao->Execute(
             "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "

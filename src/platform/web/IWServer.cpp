@@ -67,6 +67,7 @@ std::string mimeType(const std::filesystem::path& path)
         {".jpg", "image/jpeg"},
         {".jpeg", "image/jpeg"},
         {".gif", "image/gif"},
+        {".bmp", "image/bmp"},
         {".svg", "image/svg+xml"},
         {".ico", "image/x-icon"},
         {".woff", "font/woff"},

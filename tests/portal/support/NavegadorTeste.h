@@ -32,6 +32,13 @@ public:
     const TIWResponse& evento(const std::string& controle, const std::map<std::string, std::string>& campos = {},
                               const std::string& tipo = "click")
     {
+        return evento(controle, campos, {}, tipo);
+    }
+    // The same with files sent by the page's file fields (HTML name to the file as the server received it).
+    const TIWResponse& evento(const std::string& controle, const std::map<std::string, std::string>& campos,
+                              const std::multimap<std::string, TIWUploadedFile>& arquivos,
+                              const std::string& tipo = "click")
+    {
         std::smatch m;
         const std::string pagina = ultima.body;
         std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
@@ -41,6 +48,8 @@ public:
         request.values.fields.emplace("qx_event", tipo);
         for (const auto& [nome, valor] : campos)
             request.values.fields.emplace(nome, valor);
+        for (const auto& [nome, arquivo] : arquivos)
+            request.values.files.emplace(nome, arquivo);
         enviar(request);
         return ultima;
     }

@@ -1,0 +1,143 @@
+#include "uCurriculoCandidato.h"
+
+#include "ADOConnection.h"
+#include "CustomQuery.h"
+#include "PgValores.h"
+#include "QueryBuilder.h"
+#include "Texto.h"
+#include "Transacao.h"
+#include "uConnection.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+std::unique_ptr<TExADOQuery> abrirDoCandidato(const std::string& tabela, const std::string& campos,
+                                              int32_t idCandidato)
+{
+    TQueryBuilder builder(tabela);
+    if (!campos.empty())
+        builder.setFields(campos);
+    builder.addWhere("idCandidato = :P0");
+    builder.setParameter(0, Variant(static_cast<int64_t>(idCandidato > 0 ? idCandidato : 0)), TFieldType::ftInteger);
+    return builder.CreateQuery(true);
+}
+
+std::string bytea(const std::string& bytes)
+{
+    std::string texto;
+    EscreverValorPg(Variant(bytes), texto, true);
+    return texto;
+}
+
+} // namespace
+
+bool inserirCandidatoNovo(TADOQuery& candidato)
+{
+    const std::string cpf = Trim(candidato.FieldByName("cpf").AsString());
+    TConexaoLease lease = getConnection();
+    TADOConnection& conexao = *lease;
+    TTransacao transacao(conexao);
+    const char* chave[] = {cpf.c_str()};
+    // Two sessions registering the same CPF take turns here; the second finds the first's row.
+    conexao.executar("select pg_advisory_xact_lock(hashtext('quorinax: candidato ' || $1))", 1, chave);
+    if (conexao.executar("select 1 from candidatos where cpf = $1 limit 1", 1, chave).linhas() > 0)
+        return false;
+    TADOConnection* anterior = candidato.Connection();
+    candidato.setConnection(&conexao);
+    try
+    {
+        candidato.Post();
+    }
+    catch (...)
+    {
+        candidato.setConnection(anterior);
+        throw;
+    }
+    candidato.setConnection(anterior);
+    transacao.confirmar();
+    return true;
+}
+
+std::unique_ptr<TExADOQuery> abrirCandidatoCadastro(int32_t idCandidato)
+{
+    TQueryBuilder builder("candidatos");
+    builder.addWhere("id = :P0");
+    builder.setParameter(0, Variant(static_cast<int64_t>(idCandidato > 0 ? idCandidato : 0)), TFieldType::ftInteger);
+    return builder.CreateQuery(true);
+}
+
+std::unique_ptr<TExADOQuery> abrirFotoCandidato(int32_t idCandidato)
+{
+    return abrirDoCandidato("cand_fotos", "idcandidato, foto", idCandidato);
+}
+
+std::unique_ptr<TExADOQuery> abrirCurriculoAnexo(int32_t idCandidato)
+{
+    return abrirDoCandidato("cand_curriculo", "idCandidato, nomeArquivo, curriculo", idCandidato);
+}
+
+void gravarFotoCandidato(int32_t idCandidato, const std::optional<std::string>& foto)
+{
+    const std::string id = std::to_string(idCandidato);
+    TConexaoLease lease = getConnection();
+    TADOConnection& conexao = *lease;
+    TTransacao transacao(conexao);
+    const char* chave[] = {id.c_str()};
+    conexao.executar("delete from cand_fotos where idcandidato = $1::int", 1, chave);
+    if (foto)
+    {
+        const std::string texto = bytea(*foto);
+        const char* valores[] = {id.c_str(), texto.c_str()};
+        conexao.executar("insert into cand_fotos (idcandidato, foto) values ($1::int, $2::bytea)", 2, valores);
+    }
+    transacao.confirmar();
+}
+
+void gravarCurriculoAnexo(int32_t idCandidato, const std::optional<TArquivoAnexo>& anexo)
+{
+    const std::string id = std::to_string(idCandidato);
+    TConexaoLease lease = getConnection();
+    TADOConnection& conexao = *lease;
+    TTransacao transacao(conexao);
+    const char* chave[] = {id.c_str()};
+    conexao.executar("delete from cand_curriculo where idcandidato = $1::int", 1, chave);
+    if (anexo)
+    {
+        const std::string texto = bytea(anexo->bytes);
+        const char* valores[] = {id.c_str(), anexo->nome.c_str(), texto.c_str()};
+        conexao.executar(
+            "insert into cand_curriculo (idcandidato, nomearquivo, curriculo) values ($1::int, $2, $3::bytea)", 3,
+            valores);
+    }
+    transacao.confirmar();
+}
+
+std::string tituloPassoAtributos()
+{
+    {
+        TQueryBuilder builder("sel_tabela_atributos");
+        builder.setFields("count(*) qtd");
+        const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+        if (q->FieldByName("qtd").AsInteger() <= 0)
+            return {};
+    }
+    TQueryBuilder builder("sel_configuracoes");
+    builder.setFields("nomeAtributosEspeciais");
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    q->First();
+    const std::string nome = q->Eof() ? std::string() : Trim(q->FieldByName("nomeAtributosEspeciais").AsString());
+    return nome.empty() ? "Outros atributos" : nome;
+}
+
+std::optional<std::string> lerArquivo(const std::string& caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    if (!arquivo)
+        return std::nullopt;
+    std::ostringstream saida;
+    saida << arquivo.rdbuf();
+    return saida.str();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The photos of candidates and of the people they become: the sent picture (GIF, PNG, JPEG or BMP, by its content)
+// stretched to the photo's size, passed through a JPEG of quality 100 and stored as a 24-bit Windows bitmap.
+#include "Imagem.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The most pixels a sent picture may declare; a larger one is refused before it is decoded.
+inline constexpr uint64_t kMaxPixelsFoto = 50'000'000;
+inline constexpr int kLarguraFoto = 89;
+inline constexpr int kAlturaFoto = 112;
+
+// The picture as a JPEG of quality 100: stretched to Largura × Altura (the proportions are not kept) when both are
+// above 0, at its own size otherwise.
+std::string ConvertToJPG(const TImagemRGB& Imagem, int Largura, int Altura);
+
+// The stored photo made from the bytes sent: decoded (EImagemGrande over kMaxPixelsFoto, EImagemInvalida when not a
+// picture), converted at 89 × 112, decoded again and written as a 24-bit bitmap.
+std::string converterFoto(std::string_view bytes);

@@ -1,0 +1,203 @@
+#include "wCadastroCandidatoCurriculo.h"
+
+#include "CustomQuery.h"
+#include "IWApplication.h"
+#include "IWDBGridsRH.h"
+#include "IWFileUploaderRH.h"
+#include "IWHTMLTag.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "Texto.h"
+#include "Util.h"
+#include "funcoes.h"
+#include "uCurriculoCandidato.h"
+#include "wCadastroCandidatoDadosPessoais.h"
+#include "wFuncoesWeb.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace
+{
+
+constexpr const char* kConfirmarAnexo = "Já existe um arquivo anexado. Deseja sobrescrever?";
+constexpr const char* kLimite = "Não foi possível salvar o arquivo por que o tamanho excede o limite permitido";
+
+} // namespace
+
+TWebCadastroCandidatoCurriculo::TWebCadastroCandidatoCurriculo(TIWApplication& app) : TwebCadastroCandidato(app)
+{
+    processor->Template = "webCadastroCandidatoCurriculo.html";
+    dsDocs.DataSet = &tmpDocs;
+    dbgCurriculo = Create<TIWDBGridRH>("dbgCurriculo");
+    dbgCurriculo->Css = "table table-striped table-bordered table-hover";
+    dbgCurriculo->DataSource = &dsDocs;
+    dbgCurriculo->Columns = {{"nomeArquivo", "Documento", ""}, {"", "Tamanho", ""}, {"", "Excluir", ""}};
+    dbgCurriculo->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
+    dbgCurriculo->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgCurriculoRenderCell(c, r, col); };
+    lnkEnviar = Create<TIWLinkRH>("lnkEnviar");
+    lnkEnviar->Caption = "Selecionar arquivo";
+    lnkEnviar->Css = "btn btn-default btn-perquisar";
+    lnkEnviar->IconOptions.Css = "glyphicon glyphicon-file";
+    lnkEnviar->OnClick = [this](TIWControl*) { lnkEnviarClick(); };
+    abrirArquivo = Create<TIWFileUploaderRH>("abrirArquivo");
+    textosUploader(abrirArquivo);
+    abrirArquivo->Accept = ".pdf";
+    abrirArquivo->setOnSubmit([this](TIWControl*) {
+        abrirArquivoAsyncUploadCompleted();
+        AdicionarArquivo();
+    });
+}
+
+TWebCadastroCandidatoCurriculo::~TWebCadastroCandidatoCurriculo()
+{
+    limparTmpPDFFile();
+    dsDocs.DataSet = nullptr;
+}
+
+void TWebCadastroCandidatoCurriculo::setup()
+{
+    if (MontarQuery)
+        return;
+    putDataSetTmp(tmpDocs, *abrirCurriculoAnexo(Id));
+    MontarQuery = true;
+}
+
+void TWebCadastroCandidatoCurriculo::IWAppFormRender()
+{
+    // The grid's links of the render before go: each render draws them again.
+    FreeRecycledItems();
+    TwebCadastroCandidato::IWAppFormRender();
+    dbgCurriculo->Visible = MontarQuery && !tmpDocs.IsEmpty();
+}
+
+std::string TWebCadastroCandidatoCurriculo::textSizeDocs()
+{
+    if (!MontarQuery || tmpDocs.IsEmpty() || tmpDocs.FieldByName("curriculo").IsNull())
+        return {};
+    return formatoComTamanhoArquivo(static_cast<int64_t>(tmpDocs.FieldByName("curriculo").AsString().size()));
+}
+
+void TWebCadastroCandidatoCurriculo::dbgCurriculoRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    if (aRow == 0 || tmpDocs.IsEmpty())
+        return;
+    if (aCol == 1)
+        cell.Text = textSizeDocs();
+    if (aCol != 2)
+        return;
+    cell.Css = "btn-container";
+    if (Trim(tmpDocs.FieldByName("nomeArquivo").AsString()).empty())
+        return;
+    TIWLinkRH* link =
+        criarLinkGrid(this, tmpDocs.FieldByName("tmpid").AsString(), "", "btn btn-danger",
+                      [this](TIWControl* s) { lnkGridClick(s); }, "Confirmar exclusão de registro?");
+    link->IconOptions.Css = "fa fa-trash-o";
+    link->Hint = tmpDocs.FieldByName("tmpid").AsString();
+    link->SetParent(nullptr);
+    addToRecycledList(link);
+    cell.Control = link;
+}
+
+void TWebCadastroCandidatoCurriculo::lnkGridClick(TIWControl* sender)
+{
+    if (!sender || !MontarQuery)
+        return;
+    const int tmpid = std::atoi(sender->Hint.c_str());
+    if (tmpid <= 0 || !tmpDocs.Locate("tmpid", Variant(static_cast<int64_t>(tmpid))))
+        return;
+    tmpDocs.Delete();
+    lnkEnviar->ConfirmationText.clear();
+    eventobtnEnviar = false;
+}
+
+void TWebCadastroCandidatoCurriculo::abrirArquivoAsyncUploadCompleted()
+{
+    limparTmpPDFFile();
+    if (!abrirArquivo->HasFile())
+        return;
+    namePDFFile = Trim(abrirArquivo->FileName());
+    fTamanhoEnviado = abrirArquivo->Size();
+    tmpPDFFile = guardarEnvio(abrirArquivo, Application().CacheDir(), ".tmp");
+}
+
+void TWebCadastroCandidatoCurriculo::limparTmpPDFFile()
+{
+    apagarEnvio(tmpPDFFile);
+}
+
+void TWebCadastroCandidatoCurriculo::AdicionarArquivo()
+{
+    std::error_code e;
+    if (Trim(tmpPDFFile).empty() || !std::filesystem::exists(tmpPDFFile, e))
+    {
+        limparTmpPDFFile();
+        return;
+    }
+    const std::optional<std::string> bytes = lerArquivo(tmpPDFFile);
+    limparTmpPDFFile();
+    if (!bytes)
+        return;
+    if (fTamanhoEnviado > kMaxBytesAnexo || bytes->size() > kMaxBytesAnexo)
+    {
+        UserMessage(kLimite, "Atenção");
+        return;
+    }
+    // Only a PDF is kept, whatever its name says.
+    if (bytes->compare(0, 5, "%PDF-") != 0)
+    {
+        UserMessage(StringReplace("{file} possui extensão inválida", "{file}", NomeArquivo(namePDFFile), true),
+                    "Atenção");
+        return;
+    }
+    if (!MontarQuery)
+        setup();
+    if (!tmpDocs.IsEmpty())
+    {
+        tmpDocs.First();
+        tmpDocs.Edit();
+    }
+    else
+    {
+        tmpDocs.Append();
+        tmpDocs.FieldByName("idCandidato").setAsInteger(0);
+        tmpDocs.FieldByName("tmpid").setAsInteger(1);
+    }
+    tmpDocs.FieldByName("nomeArquivo").setAsString(textoDigitado(NomeArquivo(namePDFFile), 100));
+    tmpDocs.FieldByName("curriculo").setAsString(*bytes);
+    tmpDocs.Post();
+    if (!eventobtnEnviar)
+    {
+        lnkEnviar->ConfirmationText = kConfirmarAnexo;
+        eventobtnEnviar = true;
+    }
+}
+
+void TWebCadastroCandidatoCurriculo::lnkEnviarClick()
+{
+    AdicionarArquivo();
+}
+
+void TWebCadastroCandidatoCurriculo::salvar()
+{
+    TwebCadastroCandidato::salvar();
+    if (salvou)
+        SalvarDocumentos();
+}
+
+void TWebCadastroCandidatoCurriculo::SalvarDocumentos()
+{
+    if (!MontarQuery || Id <= 0)
+        return;
+    if (tmpDocs.IsEmpty())
+    {
+        gravarCurriculoAnexo(Id, std::nullopt);
+        return;
+    }
+    tmpDocs.First();
+    gravarCurriculoAnexo(Id, TArquivoAnexo{tmpDocs.FieldByName("nomeArquivo").AsString(),
+                                           tmpDocs.FieldByName("curriculo").AsString()});
+    tmpDocs.Edit();
+    tmpDocs.FieldByName("idCandidato").setAsInteger(Id);
+    tmpDocs.Post();
+}

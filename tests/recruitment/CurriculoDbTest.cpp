@@ -1,0 +1,569 @@
+// The résumé wizard as a browser goes through it, on a small fixture: the external candidates JOAO (1) and MARIA (2)
+// and the candidate view's rows each test allows.
+#include "../platform/image/support/ImagensTeste.h"
+#include "CustomQuery.h"
+#include "IWPrivateFile.h"
+#include "IWApplication.h"
+#include "support/NavegadorTeste.h"
+#include "support/ServidorPortalDb.h"
+#include "support/SessaoTeste.h"
+#include "uEncrypt.h"
+#include "uCurriculoCandidato.h"
+#include "uListaPasso.h"
+#include "wCadastroCandidato.h"
+#include "wPaginasRecrutamento.h"
+#include "wTentativasLogin.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <regex>
+
+namespace
+{
+
+std::string embaralhar(const std::string& s)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(s), getChaveCripto()));
+}
+
+class CurriculoDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarPaginasRecrutamento();
+        TTentativasLogin::instancia().limpar();
+        conexao->Execute(
+            "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, emailPessoal, portal_senha, "
+            "fone_ddd, deficiente) values "
+            "(1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', 'P', '0', 'joao@casa.example', " +
+            QuotedStr(embaralhar("Senha@123")) +
+            ", '  ', 'fv'), "
+            "(2, 'MARIA OUTRA', '39053344705', '2026-01-06', 'P', '0', 'maria@casa.example', " +
+            QuotedStr(embaralhar("Maria@123")) +
+            ", '41', null);"
+            "select setval(pg_get_serial_sequence('candidatos', 'id'), 10);");
+    }
+
+    void TearDown() override
+    {
+        TTentativasLogin::instancia().limpar();
+        ServidorPortalDb::TearDown();
+    }
+
+    void permitir(std::initializer_list<const char*> pontos)
+    {
+        std::string sql = "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                          "('CAN', 'editar_curriculo', 'ACE', '1')";
+        for (const char* p : pontos)
+            sql += std::string(", ('CAN', '") + p + "', 'ACE', '1')";
+        conexao->Execute(sql);
+    }
+
+    bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
+    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
+    std::string valor(const std::string& sql)
+    {
+        const TPgResult r = conexao->executar(sql);
+        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
+    }
+    // The HTML id of the link whose text is `texto` on the page shown.
+    std::string link(const std::string& texto) const
+    {
+        std::smatch m;
+        const std::regex r("id=\"([A-Z0-9_]+)\"[^>]*>(\\s*<[^>]*>)*\\s*" + texto + "\\s*<");
+        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
+    }
+    // The value of the option of that text in the page's combo box.
+    std::string opcao(const std::string& combo, const std::string& texto) const
+    {
+        std::smatch m;
+        const std::regex r("name=\"" + combo + "\"[^]*?<option value=\"([0-9]+)\"[^>]*>" + texto + "<");
+        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
+    }
+    // Which page is shown, by a control only that page has.
+    std::string pagina() const
+    {
+        const std::pair<const char*, const char*> marcas[] = {
+            {"TXTNOME", "DadosPessoais"},     {"TXTLOGRADOURO", "Endereco"},  {"TXTDESCPERFIL", "Perfil"},
+            {"CKBPOSSUICARRO", "Disponibilidade"}, {"TXTUSUARIOCANDIDATO", "Entrada"}, {"ABRIRARQUIVO", "Curriculo"},
+        };
+        for (const auto& [marca, nome] : marcas)
+            if (mostra("id=\"" + std::string(marca)))
+                return nome;
+        return "?";
+    }
+
+    void entrar()
+    {
+        b.abrir("/");
+        b.evento("LNKPORTALCANDIDATO");
+    }
+    void login(const std::string& cpf, const std::string& senha, bool naoCadastrado = false)
+    {
+        b.evento("LNKLOGIN", {{"TXTUSUARIOCANDIDATO", cpf},
+                              {"TXTSENHACANDIDATO", senha},
+                              {"cadastros", naoCadastrado ? "RDBNAOCADASTRADO" : "RDBCADASTRADO"}});
+    }
+    // JOAO logged in, on the first step of his résumé.
+    void editarJoao()
+    {
+        entrar();
+        login("529.982.247-25", "Senha@123");
+        b.abrir("/cand/curriculo/");
+        ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+    }
+
+    // The page's uploader sends a file, as its script posts it after the choice.
+    void enviar(const std::string& nome, const std::string& bytes, uint64_t tamanhoDeclarado = 0)
+    {
+        const std::string pastaEnvios = (pasta / "envios").string();
+        std::filesystem::create_directories(pastaEnvios);
+        TIWUploadedFile arquivo;
+        arquivo.fileName = nome;
+        arquivo.contentType = "application/octet-stream";
+        arquivo.file = std::make_shared<TIWPrivateFile>(pastaEnvios, ".tmp");
+        arquivo.file->Write(bytes.data(), bytes.size());
+        arquivo.file->Close();
+        arquivo.size = tamanhoDeclarado ? tamanhoDeclarado : bytes.size();
+        b.evento("ABRIRARQUIVOLNKAUX", {}, {{"ABRIRARQUIVO", arquivo}});
+    }
+    void proximoJoao()
+    {
+        b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"TXTEMAILPESSOA", "joao@casa.example"}});
+    }
+
+    NavegadorTeste b;
+};
+
+TEST_F(CurriculoDb, ANewcomerRegistersAndConcludesLoggedInAndLaterSavesStampTheChange)
+{
+    permitir({"cadastro_Endereco_contato"});
+    entrar();
+    login("111.444.777-35", "", true);
+    ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+    EXPECT_TRUE(mostra("value=\"11144477735\""));
+    // Nothing is written before the step is valid.
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "ANA NOVA"}, {"TXTEMAILPESSOA", "ana@casa.example"}});
+    EXPECT_TRUE(alerta("Você deve definir uma senha")) << b.ultima.body;
+    EXPECT_EQ(valor("select count(*) from candidatos where cpf = '11144477735'"), "0");
+
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "ANA NOVA"},
+                              {"TXTEMAILPESSOA", "ana@casa.example"},
+                              {"TXTSENHA", "Nova@123"},
+                              {"TXTCONFIRMARSENHA", "Nova@123"}});
+    EXPECT_EQ(pagina(), "Endereco") << b.ultima.body;
+    EXPECT_EQ(valor("select nome || '|' || dataCadastro::date::text || '|' || status || '|' || formaInscricao || '|' || "
+                    "dataAlteracao::date::text from candidatos where cpf = '11144477735'"),
+              "ANA NOVA|" + valor("select current_date::text") + "|B|W|" + valor("select current_date::text"));
+    EXPECT_EQ(valor("select portal_senha from candidatos where cpf = '11144477735'"), embaralhar("Nova@123"));
+
+    // The address is the last step: "Concluir" logs the newcomer in and opens the home.
+    EXPECT_TRUE(mostra("Concluir"));
+    b.evento("LNKCONTINUAR", {{"TXTCEP", "80010-000"}});
+    EXPECT_TRUE(alerta("Cadastro realizado com sucesso.")) << b.ultima.body;
+    EXPECT_EQ(valor("select count(*) from candidatos where cpf = '11144477735'"), "1");
+    EXPECT_EQ(valor("select end_cep from candidatos where cpf = '11144477735'"), "80010000");
+    // Logged in now: the shortcut opens his own row to edit.
+    conexao->Execute("update candidatos set dataAlteracao = '2026-01-01' where cpf = '11144477735'");
+    b.abrir("/cand/curriculo/");
+    ASSERT_EQ(pagina(), "DadosPessoais");
+    EXPECT_TRUE(mostra("value=\"ANA NOVA\""));
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "ANA NOVA"}, {"TXTEMAILPESSOA", "ana@casa.example"}});
+    EXPECT_EQ(valor("select dataAlteracao::date::text from candidatos where cpf = '11144477735'"),
+              valor("select current_date::text"));
+    // The empty password box kept the stored one.
+    EXPECT_EQ(valor("select portal_senha from candidatos where cpf = '11144477735'"), embaralhar("Nova@123"));
+}
+
+TEST_F(CurriculoDb, ACpfRegisteredMeanwhileEndsTheRegistrationAndWritesNothing)
+{
+    entrar();
+    login("111.444.777-35", "", true);
+    ASSERT_EQ(pagina(), "DadosPessoais");
+    conexao->Execute("insert into candidatos (nome, cpf, dataCadastro, status, sinalizado) values "
+                     "('OUTRA ABA', '11144477735', current_date, 'B', '0')");
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "ANA NOVA"},
+                              {"TXTEMAILPESSOA", "ana@casa.example"},
+                              {"TXTSENHA", "Nova@123"},
+                              {"TXTCONFIRMARSENHA", "Nova@123"}});
+    EXPECT_TRUE(alerta("O CPF já está cadastrado!")) << b.ultima.body;
+    EXPECT_EQ(pagina(), "Entrada");
+    EXPECT_EQ(valor("select string_agg(nome, ',') from candidatos where cpf = '11144477735'"), "OUTRA ABA");
+    // The session no longer edits anything.
+    b.abrir("/cand/curriculo/");
+    EXPECT_NE(pagina(), "DadosPessoais");
+}
+
+// Which steps the view offers, and where "Próximo" and "Voltar" lead.
+TEST_F(CurriculoDb, TheStepListFollowsTheView)
+{
+    struct Caso
+    {
+        std::vector<const char*> pontos;
+        std::vector<std::string> passos;
+    };
+    const std::vector<Caso> casos = {
+        {{"cadastro_Endereco_contato", "cadastro_perfil_apresentacao", "cadastro_disponibilidade",
+          "cadastro_curriculo"},
+         {"DadosPessoais", "Endereco", "Perfil", "Disponibilidade", "Curriculo"}},
+        {{"cadastro_disponibilidade"}, {"DadosPessoais", "Disponibilidade"}},
+        {{"cadastro_curriculo", "cadastro_perfil_apresentacao"}, {"DadosPessoais", "Perfil", "Curriculo"}},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.passos.back());
+        conexao->Execute("delete from portal_visao_acessos");
+        std::string sql = "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                          "('CAN', 'editar_curriculo', 'ACE', '1')";
+        for (const char* p : c.pontos)
+            sql += std::string(", ('CAN', '") + p + "', 'ACE', '1')";
+        conexao->Execute(sql);
+        b = NavegadorTeste();
+        editarJoao();
+        EXPECT_EQ(link("Endereço").empty(), c.passos[1] != "Endereco");
+        for (size_t i = 1; i < c.passos.size(); ++i)
+        {
+            b.evento("LNKCONTINUAR");
+            EXPECT_EQ(pagina(), c.passos[i]);
+        }
+        EXPECT_TRUE(mostra("Concluir"));
+        b.evento("LNKVOLTAR");
+        EXPECT_EQ(pagina(), c.passos[c.passos.size() - 2]);
+        b.evento("LNKCONTINUAR");
+        b.evento("LNKCONTINUAR");
+        EXPECT_TRUE(alerta("Alterações realizadas com sucesso."));
+    }
+}
+
+// The attributes step is offered only while attributes exist, under the configured title or the default.
+TEST_F(CurriculoDb, TheAttributesTitleComesFromTheConfigurationOrTheDefault)
+{
+    registrarRotasTeste();
+    NavegadorSessao sessao;
+    std::string titulo;
+    const auto ler = [&] {
+        sessao.executar([&] { titulo = tituloPassoAtributos(); });
+        return titulo;
+    };
+    EXPECT_EQ(ler(), "");
+    conexao->Execute("insert into sel_tabela_atributos (tipo, obrigatorio, nome) values ('T', '0', 'CNH')");
+    EXPECT_EQ(ler(), "Outros atributos");
+    conexao->Execute("insert into sel_configuracoes (nomeAtributosEspeciais) values ('')");
+    EXPECT_EQ(ler(), "Outros atributos");
+    conexao->Execute("update sel_configuracoes set nomeAtributosEspeciais = 'Extras da vaga'");
+    EXPECT_EQ(ler(), "Extras da vaga");
+}
+
+TEST_F(CurriculoDb, WithOnlyThePersonalDataAllowedProximoConcludesTheEdit)
+{
+    permitir({});
+    editarJoao();
+    EXPECT_TRUE(mostra("Concluir"));
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"TXTEMAILPESSOA", "joao@casa.example"}});
+    EXPECT_TRUE(alerta("Alterações realizadas com sucesso.")) << b.ultima.body;
+    EXPECT_EQ(valor("select dataAlteracao::date::text from candidatos where id = 1"), valor("select current_date::text"));
+}
+
+// The first failing check names its message, in the order the step checks them.
+TEST_F(CurriculoDb, PersonalDataRefusesWithTheFirstFailingMessage)
+{
+    permitir({});
+    conexao->Execute("insert into camposObrigatorios (rotina, campo) values ('FormCandidato', 'sexo'), "
+                     "('FormCandidato', 'fone_ddd')");
+    const std::map<std::string, std::string> validos = {{"TXTNOME", "JOAO EXTERNO SILVA"},
+                                                        {"TXTEMAILPESSOA", "joao@casa.example"},
+                                                        {"TXTDDD", "41"},
+                                                        {"TXTDATANASCIMENTO", ""},
+                                                        {"TXTDDDCEL", ""},
+                                                        {"TXTSENHA", ""},
+                                                        {"TXTCONFIRMARSENHA", ""}};
+    struct Caso
+    {
+        std::map<std::string, std::string> mudancas;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {{{"TXTNOME", "  "}}, "Nome não informado"},
+        {{{"CMBSEXO", ""}}, "Sexo não informado"},
+        {{{"TXTDDD", ""}, {"CMBSEXO", ""}}, "Sexo não informado"},
+        {{{"TXTDDD", ""}}, "DDD não informado"},
+        {{{"TXTDATANASCIMENTO", "31/02/2000"}}, "31/02/2000 não é uma data válida"},
+        {{{"TXTDATANASCIMENTO", "01/01/2999"}}, "Data de nascimento não pode ser maior que a data atual"},
+        {{{"TXTEMAILPESSOA", "joao@"}}, "E-mail inválido"},
+        {{{"TXTEMAILPESSOA", " "}}, "E-mail não informado"},
+        {{{"TXTDDD", "4"}}, "O DDD do telefone não é válido"},
+        {{{"TXTDDDCEL", "4"}}, "O DDD do celular não é válido"},
+        {{{"TXTSENHA", "Nova@123"}, {"TXTCONFIRMARSENHA", "Nova@124"}}, "As senhas informadas não estão corretas"},
+        {{{"TXTSENHA", "UmaSenhaMuitoLonga20"}, {"TXTCONFIRMARSENHA", "UmaSenhaMuitoLonga20"}},
+         "A senha informada é muito longa"},
+    };
+    editarJoao();
+    const std::string masculino = opcao("CMBSEXO", "Masculino");
+    ASSERT_FALSE(masculino.empty()) << b.ultima.body;
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.mensagem);
+        std::map<std::string, std::string> campos = validos;
+        campos["CMBSEXO"] = masculino;
+        for (const auto& [k, v] : c.mudancas)
+            campos[k] = v;
+        b.evento("LNKCONTINUAR", campos);
+        EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(b.ultima.body.find("qx.mensagem") == std::string::npos
+                                                                      ? 0
+                                                                      : b.ultima.body.find("qx.mensagem"),
+                                                                  200);
+        EXPECT_EQ(pagina(), "DadosPessoais");
+    }
+    EXPECT_EQ(valor("select dataAlteracao from candidatos where id = 1"), "<null>");
+    EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Senha@123"));
+}
+
+TEST_F(CurriculoDb, DisabilityLettersAndDddsAsStoredAndAsTicked)
+{
+    permitir({});
+    editarJoao();
+    // Stored "fv": Física and Visual ticked, whatever the case; a DDD of two blanks shows empty.
+    EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("name=\"CHKDEFFISICA\" value=\"on\" checked")))
+        << b.ultima.body;
+    EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("name=\"CHKDEFVISUAL\" value=\"on\" checked")));
+    EXPECT_FALSE(std::regex_search(b.ultima.body, std::regex("name=\"CHKDEFMENTAL\" value=\"on\" checked")));
+    EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("name=\"TXTDDD\"[^>]*value=\"\"")) ||
+                !std::regex_search(b.ultima.body, std::regex("name=\"TXTDDD\"[^>]*value=")));
+    struct Caso
+    {
+        std::vector<std::string> caixas;
+        std::string gravado;
+    };
+    const std::vector<Caso> casos = {
+        {{"CHKDEFVISUAL", "CHKDEFMENTAL"}, "VM"},
+        {{"CHKDEFREABILITADO", "CHKDEFFISICA", "CHKDEFINTELECTUAL", "CHKDEFAUDITIVA"}, "FAIR"},
+        {{}, "<null>"},
+    };
+    for (const Caso& c : casos)
+    {
+        b.abrir("/cand/curriculo/");
+        std::map<std::string, std::string> campos = {{"TXTNOME", "JOAO EXTERNO SILVA"},
+                                                     {"TXTEMAILPESSOA", "joao@casa.example"}};
+        for (const auto& caixa : c.caixas)
+            campos[caixa] = "on";
+        b.evento("LNKCONTINUAR", campos);
+        EXPECT_EQ(valor("select deficiente from candidatos where id = 1"), c.gravado);
+    }
+}
+
+TEST_F(CurriculoDb, AddressAndAvailabilityAsStored)
+{
+    permitir({"cadastro_Endereco_contato", "cadastro_disponibilidade", "cadastro_perfil_apresentacao"});
+    conexao->Execute("update candidatos set end_uf = 'XX', possuiCarro = null, disp_outroPais = 'S' where id = 1");
+    editarJoao();
+    b.evento(link("Endereço"));
+    ASSERT_EQ(pagina(), "Endereco") << b.ultima.body;
+    b.evento("LNKCONTINUAR", {{"TXTCEP", "80010-000"}, {"TXTLOGRADOURO", "  Rua das Flores "}});
+    ASSERT_EQ(pagina(), "Perfil") << b.ultima.body;
+    EXPECT_EQ(valor("select end_cep || '|' || end_logradouro || '|' || coalesce(end_uf, '<vazio>') from candidatos "
+                    "where id = 1"),
+              "80010000|Rua das Flores|<vazio>");
+    b.evento("LNKCONTINUAR", {{"TXTDESCPERFIL", "   "}, {"TXTDESCAPRESENTACAO", " Olá\nmundo "}});
+    ASSERT_EQ(pagina(), "Disponibilidade");
+    EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("name=\"CKBOUTROPAIS\" value=\"on\" checked")));
+    EXPECT_EQ(valor("select coalesce(descPerfil, '') || '|' || descApresentacao from candidatos where id = 1"),
+              "|Olá\nmundo");
+    b.evento("LNKCONTINUAR", {{"CKBPOSSUICARRO", "on"}});
+    EXPECT_EQ(valor("select possuiCarro || possuiHabilitacao || disp_periodoIntegral || disp_outroPais from "
+                    "candidatos where id = 1"),
+              "SNNN");
+}
+
+// A candidate edits his own row only, whatever the browser sends.
+TEST_F(CurriculoDb, StepsEditOnlyTheSessionsCandidate)
+{
+    permitir({});
+    editarJoao();
+    b.evento("LNKCONTINUAR",
+             {{"TXTNOME", "JOAO ALTERADO"}, {"TXTEMAILPESSOA", "joao@casa.example"}, {"TXTCPF", "39053344705"}});
+    EXPECT_EQ(valor("select nome || '|' || cpf from candidatos where id = 1"), "JOAO ALTERADO|52998224725");
+    EXPECT_EQ(valor("select nome from candidatos where id = 2"), "MARIA OUTRA");
+    // Without a login or a registration the steps are refused.
+    NavegadorTeste anonimo;
+    anonimo.abrir("/cand/curriculo/");
+    EXPECT_EQ(anonimo.ultima.body.find("id=\"TXTNOME"), std::string::npos);
+}
+
+// The list protocol on a candidate's skills: the copy is edited in memory, the save inserts, updates and deletes.
+TEST_F(CurriculoDb, TheListProtocolWritesTheCopyBackForItsOwnerOnly)
+{
+    conexao->Execute("insert into tabela_Habilidades (id, nome) values (1, 'Solda'), (2, 'Torno'), (3, 'Fresa');"
+                     "insert into cand_habilidades (id, idCandidato, idHabilidade) values (1, 1, 1), (2, 1, 2), "
+                     "(3, 2, 1);"
+                     "select setval(pg_get_serial_sequence('cand_habilidades', 'id'), 10)");
+    registrarRotasTeste();
+    NavegadorSessao sessao;
+    // The data layer runs inside a request of a session, as the pages call it.
+    sessao.executar([&] {
+        TListaPasso lista("cand_habilidades", "idCandidato");
+        lista.carregar(1);
+        TDataSet& m = lista.memoria();
+        ASSERT_EQ(m.RecordCount(), 2);
+        m.First();
+        EXPECT_EQ(m.FieldByName("tmpid").AsInteger(), 1);
+        // Deleted, added, changed; a row naming another candidate's id is written as a new row of this one.
+        EXPECT_TRUE(lista.excluir(1));
+        EXPECT_FALSE(lista.excluir(1));
+        EXPECT_EQ(lista.novo(), 3);
+        m.FieldByName("idHabilidade").setAsInteger(3);
+        m.Post();
+        ASSERT_TRUE(lista.editar(2));
+        m.FieldByName("idHabilidade").setAsInteger(1);
+        m.Post();
+        lista.novo();
+        m.FieldByName("idHabilidade").setAsInteger(2);
+        m.FieldByName("id").setAsInteger(3);
+        m.Post();
+        EXPECT_EQ(valor("select string_agg(id || ':' || idHabilidade, ',' order by id) from cand_habilidades where "
+                        "idCandidato = 1"),
+                  "1:1,2:2");
+        lista.gravar(1, {"idHabilidade"});
+        EXPECT_EQ(valor("select string_agg(id || ':' || idHabilidade, ',' order by id) from cand_habilidades where "
+                        "idCandidato = 1"),
+                  "2:1,11:3,12:2");
+        EXPECT_EQ(valor("select idCandidato || ':' || idHabilidade from cand_habilidades where id = 3"), "2:1");
+        // The copy carries the new ids: a second save changes nothing.
+        m.First();
+        std::string ids;
+        for (; !m.Eof(); m.Next())
+            ids += m.FieldByName("id").AsString() + ",";
+        EXPECT_EQ(ids, "2,11,12,");
+        lista.gravar(1, {"idHabilidade"});
+        EXPECT_EQ(valor("select count(*) from cand_habilidades"), "4");
+        // A new candidate's copy starts empty.
+        TListaPasso vazia("cand_habilidades", "idCandidato");
+        vazia.carregar(0);
+        EXPECT_TRUE(vazia.memoria().IsEmpty());
+    });
+}
+
+// Every accepted picture is stored as an 89 × 112 bitmap of 24 bits; anything else is refused with its message and
+// the stored photo stays.
+TEST_F(CurriculoDb, APhotoIsCheckedByContentAndStoredAsASmallBitmap)
+{
+    using namespace imagens_teste;
+    permitir({});
+    const std::string jpeg = gravarJPEG(gradiente(4000, 3000), 90);
+    const std::string bitmap = "30070:89:112:24:66:77";
+    struct Caso
+    {
+        const char* nome;
+        std::string bytes;
+        const char* mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"FOTO.PNG", png(300, 200), nullptr},
+        {"foto.gif", gif(50, 50), nullptr},
+        {"grande.jpg", jpeg, nullptr},
+        {"foto.bmp", gravarBMP24(gradiente(120, 90)), nullptr},
+        {"falsa.gif", "não sou uma imagem", "Só são permitidos arquivos com extensão: .gif, .png, .jpg, .jpeg, .bmp. "},
+        {"cortada.jpg", jpeg.substr(0, jpeg.size() / 3),
+         "Só são permitidos arquivos com extensão: .gif, .png, .jpg, .jpeg, .bmp. "},
+        {"enorme.bmp", cabecalhoBmp(100'000, 100'000),
+         "Não foi possível salvar o arquivo por que o tamanho excede o limite permitido"},
+        {"foto.txt", png(10, 10), "Você deve selecionar um arquivo com extensão: .gif, .png, .jpg, .jpeg, .bmp."},
+    };
+    const std::string foto = "select length(foto) || ':' || get_byte(foto, 18) || ':' || get_byte(foto, 22) || ':' "
+                             "|| get_byte(foto, 28) || ':' || get_byte(foto, 0) || ':' || get_byte(foto, 1) from "
+                             "cand_fotos where idcandidato = 1";
+    editarJoao();
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.nome);
+        conexao->Execute("delete from cand_fotos");
+        b.abrir("/cand/curriculo/");
+        enviar(c.nome, c.bytes);
+        if (c.mensagem)
+        {
+            EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(b.ultima.body.rfind("<script"));
+        }
+        proximoJoao();
+        EXPECT_EQ(valor(foto), c.mensagem ? "<null>" : bitmap);
+    }
+    // The waiting uploads are gone, whatever the outcome.
+    size_t restantes = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pasta / "cache"))
+        restantes += e.is_regular_file() && e.path().extension() != ".bmp" ? 1 : 0;
+    EXPECT_EQ(restantes, 0u);
+}
+
+TEST_F(CurriculoDb, RemovingThePhotoTakesEffectOnlyWhenTheStepSaves)
+{
+    permitir({});
+    editarJoao();
+    enviar("foto.png", imagens_teste::png(40, 40));
+    proximoJoao();
+    ASSERT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "1");
+    // Removed, then the candidate tab: nothing is saved.
+    b.abrir("/cand/curriculo/");
+    b.evento("LNKEXCLUIRFOTO");
+    b.evento("LNKCANDIDATO");
+    EXPECT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "1");
+    // Removed, then "Voltar": the step saves before it leaves.
+    b.abrir("/cand/curriculo/");
+    b.evento("LNKEXCLUIRFOTO");
+    b.evento("LNKVOLTAR", {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"TXTEMAILPESSOA", "joao@casa.example"}});
+    EXPECT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "0");
+}
+
+TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
+{
+    permitir({"cadastro_curriculo"});
+    const auto pdf = [](size_t tamanho) {
+        std::string b = "%PDF-1.4\n";
+        b.resize(tamanho, ' ');
+        return b;
+    };
+    const std::string anexo = "select nomeArquivo || ':' || length(curriculo) from cand_curriculo where idCandidato = 1";
+    editarJoao();
+    const auto abrirPasso = [&] {
+        b.abrir("/cand/curriculo/");
+        b.evento(link("Currículo\\(Anexo\\)"));
+        ASSERT_EQ(pagina(), "Curriculo") << b.ultima.body;
+    };
+    abrirPasso();
+    // Exactly the limit is kept, and its size shows.
+    enviar("limite.pdf", pdf(16'777'216));
+    EXPECT_TRUE(mostra("16,00 MB")) << b.ultima.body.substr(b.ultima.body.find("<main"));
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor(anexo), "limite.pdf:16777216");
+    // One byte more is refused (the server keeps no more than that of any upload, and says so) and changes nothing;
+    // so is a text named ".pdf".
+    abrirPasso();
+    enviar("grande.pdf", pdf(16'777'217));
+    EXPECT_TRUE(mostra("excede o tamanho máximo permitido de 16 MB.")) << b.ultima.body.substr(b.ultima.body.rfind("<script"));
+    enviar("texto.pdf", "apenas texto");
+    EXPECT_TRUE(alerta("texto.pdf possui extensão inválida"));
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor(anexo), "limite.pdf:16777216");
+    // Removed and another sent in the same visit: the new one is written, its name cut to 100 characters.
+    abrirPasso();
+    b.evento(std::regex_search(b.ultima.body, std::regex("btn btn-danger")) ? [&] {
+        std::smatch m;
+        std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger"));
+        return m[1].str();
+    }()
+                                                                             : std::string());
+    const std::string nomeLongo = std::string(116, 'a') + ".pdf";
+    enviar(nomeLongo, pdf(2048));
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor(anexo), std::string(100, 'a') + ":2048");
+    // Removed and left with "Próximo": the stored row goes.
+    abrirPasso();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger")));
+    b.evento(m[1].str());
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor(anexo), "<null>");
+}
+
+} // namespace
