@@ -313,13 +313,26 @@ protected:
         return {pessoa, um("select codigo from pessoas where id = " + id),
                 um("select nome from pessoas where id = " + id), data, EncodeTime(8, 0, 0)};
     }
-    // "day:schedule:mark" of the member's mirror over the days.
-    std::string programado(int de, int ate, int mes = 3)
+    // "day:schedule:mark" of the member's (or another person's) mirror over the days.
+    std::string programado(int de, int ate, int mes = 3, int pessoa = 0)
     {
         return um("select string_agg(extract(day from dataponto) || ':' || coalesce(prog_idhorario::text, '-') || ':' "
                   "|| coalesce(prog_idhorario_alt, '-'), ' ' order by dataponto) from pt_espelhoponto where idpessoa "
-                  "= " + std::to_string(membro) + " and dataponto between '2024-0" + std::to_string(mes) + "-" +
-                  std::to_string(de) + "' and '2024-0" + std::to_string(mes) + "-" + std::to_string(ate) + "'");
+                  "= " + std::to_string(pessoa ? pessoa : membro) + " and dataponto between '2024-0" +
+                  std::to_string(mes) + "-" + std::to_string(de) + "' and '2024-0" + std::to_string(mes) + "-" +
+                  std::to_string(ate) + "'");
+    }
+    // Another member of the manager's on the commercial scale, with his March mirror laid out.
+    int outroMembro()
+    {
+        const int outro = std::stoi(um(
+            "select min(ev.id) from equipes_v ev join pt_pessoas_escalas pe on pe.idpessoa = ev.id and pe.codescala = "
+            "'SEMC' join pt_grupos_batimentos_pessoas gp on gp.idpessoa = ev.id and gp.idgrupobatimento = 1 where "
+            "ev.idgestor = 3 and ev.id not in (3, " + std::to_string(membro) + ") and not exists (select 1 from "
+            "ferias_planejamento fp where fp.idpessoa = ev.id and fp.datainiciogozo between '2024-01-01' and "
+            "'2024-04-30')"));
+        modelo.Processar(outro);
+        return outro;
     }
 
     TPlanejamentoEscala modelo;
@@ -349,6 +362,47 @@ TEST_F(AlteracaoPlanejamentoDemoDb, aChangeRunsPerStretchAndRecalculatesEachPeri
     EXPECT_EQ(alteracao.desfazer({dia(membro, marco(11))}), "");
     modelo.Processar(membro);
     EXPECT_EQ(programado(11, 12), "11:2:- 12:3:U");
+}
+
+TEST_F(AlteracaoPlanejamentoDemoDb, twoMembersSwapOrCopyTheirSchedulesDayByDay)
+{
+    const int outro = outroMembro();
+    ASSERT_EQ(programado(11, 13, 3, outro), "11:2:- 12:2:- 13:2:-");
+    TAlteracaoPlanejamento alteracao(modelo, 3);
+    ASSERT_EQ(alteracao.alterar({dia(membro, marco(11)), dia(membro, marco(12))}, "3"), "");
+    const TDiaSelecionado a = dia(membro, marco(11)), b = dia(outro, marco(11));
+    // The swap covers the range only: each takes the other's schedule, marked as changed.
+    modelo.TrocarPlanejamento(membro, a.matricula, a.nome, outro, b.matricula, b.nome, marco(12), marco(13));
+    EXPECT_EQ(programado(11, 13), "11:3:U 12:2:U 13:2:U");
+    EXPECT_EQ(programado(11, 13, 3, outro), "11:2:- 12:3:U 13:2:U");
+    // The copy leaves the origin as it was.
+    modelo.CopiarPlanejamento(membro, a.matricula, a.nome, outro, b.matricula, b.nome, marco(11), marco(11));
+    EXPECT_EQ(programado(11, 11), "11:3:U");
+    EXPECT_EQ(programado(11, 13, 3, outro), "11:3:U 12:3:U 13:2:U");
+}
+
+TEST_F(AlteracaoPlanejamentoDemoDb, twoMembersSwapOrCopyTheirScalesOverTheRange)
+{
+    const int outro = outroMembro();
+    // The scale in force on each day from the 10th to the 13th.
+    const auto escalas = [&](int pessoa) {
+        return um("select string_agg((select codescala from pt_pessoas_escalas where idpessoa = " +
+                  std::to_string(pessoa) +
+                  " and datainicio <= d order by datainicio desc limit 1), ' ' order by d) from "
+                  "generate_series('2024-03-10'::date, '2024-03-13', '1 day') d");
+    };
+    modelo.setCampoDiario("codigoEscala");
+    TAlteracaoPlanejamento alteracao(modelo, 3);
+    ASSERT_EQ(alteracao.alterar({dia(membro, marco(11)), dia(membro, marco(12))}, "SEMP"), "");
+    ASSERT_EQ(escalas(membro), "SEMC SEMP SEMP SEMC");
+    const TDiaSelecionado a = dia(membro, marco(11)), b = dia(outro, marco(11));
+    modelo.TrocarPlanejamento(membro, a.matricula, a.nome, outro, b.matricula, b.nome, marco(11), marco(12));
+    EXPECT_EQ(escalas(membro), "SEMC SEMC SEMC SEMC");
+    EXPECT_EQ(escalas(outro), "SEMC SEMP SEMP SEMC");
+    // The copy writes the destination only.
+    modelo.CopiarPlanejamento(outro, b.matricula, b.nome, membro, a.matricula, a.nome, marco(12), marco(12));
+    EXPECT_EQ(escalas(outro), "SEMC SEMP SEMP SEMC");
+    EXPECT_EQ(escalas(membro), "SEMC SEMC SEMP SEMC");
 }
 
 TEST_F(AlteracaoPlanejamentoDemoDb, aChangeInNextMonthRecalculatesNextMonth)
