@@ -24,6 +24,7 @@
 #include "uMesclaPlanejamento.h"
 #include "uPlanejamentoEscala.h"
 #include "uPoolConexao.h"
+#include "wPlanejamentoComum.h"
 #include "wFuncoesWeb.h"
 
 #include <algorithm>
@@ -69,15 +70,6 @@ TIWBootstrapModalRH* criarModal(TWebModelo& pagina, const char* nome, const char
     return modal;
 }
 
-TIWLinkRH* criarBotao(TWebModelo& pagina, const char* nome, const char* titulo, const char* css, const char* icone)
-{
-    auto* link = pagina.Create<TIWLinkRH>(nome);
-    link->Caption = titulo;
-    link->Css = css;
-    link->IconOptions.Css = icone;
-    link->IconOptions.Position = TIconPosition::ipLeft;
-    return link;
-}
 } // namespace
 
 TSelectCell::TSelectCell(int idPessoa, int linha, int coluna, std::string tipoPessoa, std::string matricula,
@@ -246,32 +238,7 @@ void TWebHomeGestorPlanejamentoEscala::IWAppFormCreate()
 
 void TWebHomeGestorPlanejamentoEscala::putDepartamentos()
 {
-    TQueryBuilder b("equipes_v", "e", true);
-    b.setFields("d.codigo, d.nome");
-    b.addLeftJoin("departamentos", "d", "d.codigo = e.codDepartamento");
-    b.addWhere("e.idGestor = :P0 and d.codigo is not null");
-    b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    b.setGroupBy("d.codigo, d.nome");
-    b.setOrderBy("d.codigo");
-    const auto q = b.CreateQuery(true);
-    cmbDepartamento->Clear();
-    codigosDepartamento.clear();
-    if (q->RecordCount() > 1)
-    {
-        cmbDepartamento->AddItem("Todos (" + std::to_string(q->RecordCount()) + ")");
-        codigosDepartamento.push_back("0");
-    }
-    for (q->First(); !q->Eof(); q->Next())
-    {
-        cmbDepartamento->AddItem(Trim(q->FieldByName("codigo").AsString()) + " - " + q->FieldByName("nome").AsString());
-        codigosDepartamento.push_back(Trim(q->FieldByName("codigo").AsString()));
-    }
-    if (codigosDepartamento.empty())
-    {
-        cmbDepartamento->AddItem("Todos (0)");
-        codigosDepartamento.push_back("0");
-    }
-    cmbDepartamento->ItemIndex = 0;
+    putDepartamentosGestor(*cmbDepartamento, codigosDepartamento, idGestor());
 }
 
 void TWebHomeGestorPlanejamentoEscala::cmbDepartamentoChange()

@@ -4,6 +4,7 @@
 #include "uListaPlanejamentoColaborador.h"
 #include "wGestorVencimentoFeriaslEquipe.h"
 #include "wHomeGestorPlanejamentoEscala.h"
+#include "wHomeGestorPlanejamentoFeriasRecesso.h"
 
 void registrarPaginasPlanejamento()
 {
@@ -12,4 +13,8 @@ void registrarPaginasPlanejamento()
     TIWFormRegistry::Register<TWebHomeColaboradorPlanejamentoRecessoLista>(
         "TWebHomeColaboradorPlanejamentoRecessoLista");
     TIWFormRegistry::Register<TWebGestorVencimentoFeriaslEquipe>("TWebGestorVencimentoFeriaslEquipe");
+    TIWFormRegistry::Register<TWebHomeGestorPlanejamentoFeriasLista>("TWebHomeGestorPlanejamentoFeriasLista");
+    TIWFormRegistry::Register<TWebHomeGestorPlanejamentoRecessoLista>("TWebHomeGestorPlanejamentoRecessoLista");
+    TIWFormRegistry::Register<TWebHomeGestorPlanejamentoFerias>("TWebHomeGestorPlanejamentoFerias");
+    TIWFormRegistry::Register<TWebHomeGestorPlanejamentoRecesso>("TWebHomeGestorPlanejamentoRecesso");
 }

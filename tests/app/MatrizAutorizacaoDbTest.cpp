@@ -102,6 +102,11 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebCadastroCandidatoCurriculo", aCandidato, "cadastro_curriculo"},
     {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
     {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
+    {"TWebHomeGestorPlanejamentoFeriasLista", aGestor, "ferias_Planejamento_equipe", false, true},
+    {"TWebHomeGestorPlanejamentoRecessoLista", aGestor, "planejamento_recesso", false, true},
+    // Opened from a cell of their chart; opened alone they show no one.
+    {"TWebHomeGestorPlanejamentoFerias", aGestor, "ferias_Planejamento_equipe", false, true},
+    {"TWebHomeGestorPlanejamentoRecesso", aGestor, "planejamento_recesso", false, true},
     {"TWebHomeColaboradorPlanejamentoFeriasLista", aColaborador, "ferias_Planejamento", false, false, "01/09/2099"},
     {"TWebHomeColaboradorPlanejamentoRecessoLista", aColaborador, "ferias_Planejamento"},
     {"TWebHomeColaboradorAvalDesempenhoLista", aColaborador, "aval_desempenho", false, false, "Avaliação 2099"},
