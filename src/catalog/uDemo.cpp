@@ -726,7 +726,9 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
 void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                             const std::vector<int>& ids, TDateTime hoje)
 {
-    conexao.executar("update portal_configuracao set qtdMesesPlanejamento = 3, alterarEscalaHorario = '1', "
+    // The manager plans vacations two months past the last closed payroll month.
+    conexao.executar("update portal_configuracao set qtdMesesPlanejamento = 3, qtdMesesPermitePlanejamento = 2, "
+                     "alterarEscalaHorario = '1', "
                      "lancarFolgaAusencia = '1', desfazerAlteracoes = '1'");
     for (size_t i = 0; i < ids.size(); ++i)
         if (pessoas[i].tipo == 'F' && pessoas[i].gestor)
