@@ -15,6 +15,7 @@
 #include "uDemoFerias.h"
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
+#include "uDemoMetas.h"
 #include "uDemoPonto.h"
 #include "uDemoSelecao.h"
 #include "uEncrypt.h"
@@ -1105,7 +1106,10 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 }
             }
             if (primeiro)
+            {
                 gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
+                gravarMetasDemo(g, conexao, gestor, equipes[0], membros, primeiro->codDepartamento, DateOf(hoje));
+            }
         }
 
         {

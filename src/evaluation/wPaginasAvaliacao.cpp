@@ -5,7 +5,13 @@
 #include "wHistoricoAvaliacao.h"
 #include "wHomeAvalDesempenho.h"
 #include "wHomeAvalDesempenhoLista.h"
+#include "wHomeColaboradorCursosInteresse.h"
+#include "wHomeColaboradorCursosInteresseDetalhe.h"
 #include "wHomeColaboradorPesquisaClima.h"
+#include "wHomeGestorCursosInteresse.h"
+#include "wHomeGestorCursosInteresseDetalhe.h"
+#include "wHomeGestorMetas.h"
+#include "wHomeGestorMetasAfericao.h"
 
 void registrarPaginasAvaliacao()
 {
@@ -16,7 +22,12 @@ void registrarPaginasAvaliacao()
     TIWFormRegistry::Register<TWebHomeColaboradorPesquisaClima>("TWebHomeColaboradorPesquisaClima");
     TIWFormRegistry::Register<TWebHomeColaboradorHistoricoAvaliacao>("TWebHomeColaboradorHistoricoAvaliacao");
     TIWFormRegistry::Register<TWebHomeGestorHistResultAvaliacao>("TWebHomeGestorHistResultAvaliacao");
-    TIWFormRegistry::Register<TWebHomeColaboradorVisualizarHistAvaliacao>(
-        "TWebHomeColaboradorVisualizarHistAvaliacao");
+    TIWFormRegistry::Register<TWebHomeColaboradorVisualizarHistAvaliacao>("TWebHomeColaboradorVisualizarHistAvaliacao");
     TIWFormRegistry::Register<TWebHomeGestorVisualizarHistAvaliacao>("TWebHomeGestorVisualizarHistAvaliacao");
+    TIWFormRegistry::Register<TWebHomeGestorMetas>("TWebHomeGestorMetas");
+    TIWFormRegistry::Register<TWebHomeGestorMetasAfericao>("TWebHomeGestorMetasAfericao");
+    TIWFormRegistry::Register<TWebHomeColaboradorCursosInteresse>("TWebHomeColaboradorCursosInteresse");
+    TIWFormRegistry::Register<TWebHomeColaboradorCursosInteresseDetalhe>("TWebHomeColaboradorCursosInteresseDetalhe");
+    TIWFormRegistry::Register<TWebHomeGestorCursosInteresse>("TWebHomeGestorCursosInteresse");
+    TIWFormRegistry::Register<TWebHomeGestorCursosInteresseDetalhe>("TWebHomeGestorCursosInteresseDetalhe");
 }

@@ -120,6 +120,15 @@ const TLinhaMatriz kMatriz[] = {
     // Opened from the histories with an evaluation; opened alone they show no questionnaire.
     {"TWebHomeColaboradorVisualizarHistAvaliacao", aColaborador, "historico_avaliacao"},
     {"TWebHomeGestorVisualizarHistAvaliacao", aGestor, "hist_result_avaliacao", false, true},
+    {"TWebHomeGestorMetas", aGestor, "metas_individuais_coletivas", false, true, "Meta de Bruno"},
+    // Opened from the goals list, on its point.
+    {"TWebHomeGestorMetasAfericao", aGestor, "metas_individuais_coletivas", false, true},
+    {"TWebHomeColaboradorCursosInteresse", aColaborador, "cursos_interesse", false, false, "Curso de Mariana"},
+    // Opened from the employee's list, on its point.
+    {"TWebHomeColaboradorCursosInteresseDetalhe", aColaborador, "cursos_interesse"},
+    {"TWebHomeGestorCursosInteresse", aGestor, "cursos_interesse", false, true, "Curso de Bruno"},
+    // Opened from the manager's list, on its point.
+    {"TWebHomeGestorCursosInteresseDetalhe", aGestor, "cursos_interesse", false, true},
 };
 
 // Every access point of the rows.
@@ -207,6 +216,7 @@ protected:
         selecaoDeCadaUm();
         planejamentoDeCadaUm();
         avaliacaoDeCadaUm();
+        metasECursosDeCadaUm();
     }
 
     // An open evaluation in which Mariana evaluates herself, Bruno evaluates Otavio and Otavio Bruno, each with a
@@ -214,57 +224,132 @@ protected:
     void avaliacaoDeCadaUm()
     {
         linha("modelo_questionarios", {{"codigo", "'Q01'"}, {"nome", "'Desempenho'"}, {"modelo", "'A'"}});
-        linha("avaliacoes_desempenho", {{"id", "1"}, {"nome", "'Avaliação 2099'"}, {"tipoavaliacao", "'3'"},
-                                        {"codquestionario", "'Q01'"}, {"status", "'I'"},
-                                        {"datalimite", "'2099-12-31'"}, {"datacarregamento", "'2024-01-02'"},
-                                        {"tipocalculoindividual", "'S'"}, {"tipocalculomedia", "'S'"},
-                                        {"gestorresultado", "'1'"}, {"gestorresultadofinal", "'1'"},
-                                        {"gestordetalhesresultado", "'1'"}, {"gestordetalheresultadofinal", "'1'"},
+        linha("avaliacoes_desempenho", {{"id", "1"},
+                                        {"nome", "'Avaliação 2099'"},
+                                        {"tipoavaliacao", "'3'"},
+                                        {"codquestionario", "'Q01'"},
+                                        {"status", "'I'"},
+                                        {"datalimite", "'2099-12-31'"},
+                                        {"datacarregamento", "'2024-01-02'"},
+                                        {"tipocalculoindividual", "'S'"},
+                                        {"tipocalculomedia", "'S'"},
+                                        {"gestorresultado", "'1'"},
+                                        {"gestorresultadofinal", "'1'"},
+                                        {"gestordetalhesresultado", "'1'"},
+                                        {"gestordetalheresultadofinal", "'1'"},
                                         {"gestorexibirnotasmedia", "'1'"}});
         linha("aval_categorias", {{"id", "1"}, {"idavaliacao", "1"}, {"nome", "'Geral'"}, {"ordem", "1"}});
-        linha("aval_perguntas", {{"id", "11"}, {"idcategoria", "1"}, {"pergunta", "'Colabora com a equipe?'"},
-                                 {"tipopergunta", "'N'"}, {"ordem", "1"}, {"obrigatoria", "'1'"}, {"peso", "1"}});
+        linha("aval_perguntas", {{"id", "11"},
+                                 {"idcategoria", "1"},
+                                 {"pergunta", "'Colabora com a equipe?'"},
+                                 {"tipopergunta", "'N'"},
+                                 {"ordem", "1"},
+                                 {"obrigatoria", "'1'"},
+                                 {"peso", "1"}});
         for (const auto& [matriz, avaliador, avaliado, nota] :
              {std::tuple{101, 1, 1, "7.25"}, std::tuple{102, 2, 3, "3.75"}, std::tuple{103, 3, 2, "9.75"}})
         {
-            linha("avaliacao_matriz_pessoas",
-                  {{"id", std::to_string(matriz)}, {"idavaliacao", "1"}, {"idpessoaavaliador", std::to_string(avaliador)},
-                   {"idpessoaavaliado", std::to_string(avaliado)}, {"pesoavaliador", "1"}, {"statusresposta", "2"},
-                   {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"}, {"gestoravaliado", "'0'"}});
+            linha("avaliacao_matriz_pessoas", {{"id", std::to_string(matriz)},
+                                               {"idavaliacao", "1"},
+                                               {"idpessoaavaliador", std::to_string(avaliador)},
+                                               {"idpessoaavaliado", std::to_string(avaliado)},
+                                               {"pesoavaliador", "1"},
+                                               {"statusresposta", "2"},
+                                               {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"},
+                                               {"gestoravaliado", "'0'"}});
             linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "11"}, {"valor", nota}});
         }
         // A finished evaluation with the same pairs answered in full and each person's final result.
-        linha("avaliacoes_desempenho", {{"id", "2"}, {"nome", "'Avaliação 2023'"}, {"tipoavaliacao", "'3'"},
-                                        {"codquestionario", "'Q01'"}, {"status", "'F'"},
-                                        {"datalimite", "'2023-12-31'"}, {"datacarregamento", "'2023-01-02'"},
-                                        {"tipocalculoindividual", "'S'"}, {"tipocalculomedia", "'S'"}});
+        linha("avaliacoes_desempenho", {{"id", "2"},
+                                        {"nome", "'Avaliação 2023'"},
+                                        {"tipoavaliacao", "'3'"},
+                                        {"codquestionario", "'Q01'"},
+                                        {"status", "'F'"},
+                                        {"datalimite", "'2023-12-31'"},
+                                        {"datacarregamento", "'2023-01-02'"},
+                                        {"tipocalculoindividual", "'S'"},
+                                        {"tipocalculomedia", "'S'"}});
         linha("aval_categorias", {{"id", "2"}, {"idavaliacao", "2"}, {"nome", "'Geral'"}, {"ordem", "1"}});
-        linha("aval_perguntas", {{"id", "21"}, {"idcategoria", "2"}, {"pergunta", "'Colabora com a equipe?'"},
-                                 {"tipopergunta", "'N'"}, {"ordem", "1"}, {"obrigatoria", "'1'"}, {"peso", "1"}});
+        linha("aval_perguntas", {{"id", "21"},
+                                 {"idcategoria", "2"},
+                                 {"pergunta", "'Colabora com a equipe?'"},
+                                 {"tipopergunta", "'N'"},
+                                 {"ordem", "1"},
+                                 {"obrigatoria", "'1'"},
+                                 {"peso", "1"}});
         for (const auto& [matriz, avaliador, avaliado, nota] :
              {std::tuple{201, 1, 1, "7.25"}, std::tuple{202, 2, 3, "3.75"}, std::tuple{203, 3, 2, "9.75"}})
         {
-            linha("avaliacao_matriz_pessoas",
-                  {{"id", std::to_string(matriz)}, {"idavaliacao", "2"}, {"idpessoaavaliador", std::to_string(avaliador)},
-                   {"idpessoaavaliado", std::to_string(avaliado)}, {"pesoavaliador", "1"}, {"statusresposta", "3"},
-                   {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"}, {"gestoravaliado", "'0'"}});
+            linha("avaliacao_matriz_pessoas", {{"id", std::to_string(matriz)},
+                                               {"idavaliacao", "2"},
+                                               {"idpessoaavaliador", std::to_string(avaliador)},
+                                               {"idpessoaavaliado", std::to_string(avaliado)},
+                                               {"pesoavaliador", "1"},
+                                               {"statusresposta", "3"},
+                                               {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"},
+                                               {"gestoravaliado", "'0'"}});
             linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "21"}, {"valor", nota}});
-            linha("aval_resultadofinal", {{"idavaliacao", "2"}, {"idpessoa", std::to_string(avaliado)}, {"media", nota}});
+            linha("aval_resultadofinal",
+                  {{"idavaliacao", "2"}, {"idpessoa", std::to_string(avaliado)}, {"media", nota}});
         }
         // A named survey with a row for each of them.
-        linha("pesquisas", {{"id", "1"}, {"nome", "'Clima 2099'"}, {"status", "'I'"}, {"datalimite", "'2099-12-31'"},
-                            {"anonima", "'N'"}, {"codquestionario", "'Q01'"}});
+        linha("pesquisas", {{"id", "1"},
+                            {"nome", "'Clima 2099'"},
+                            {"status", "'I'"},
+                            {"datalimite", "'2099-12-31'"},
+                            {"anonima", "'N'"},
+                            {"codquestionario", "'Q01'"}});
         linha("pesq_categorias", {{"id", "1"}, {"idpesquisa", "1"}, {"nome", "'Ambiente'"}, {"ordem", "1"}});
-        linha("pesq_perguntas", {{"id", "31"}, {"idcategoria", "1"}, {"pergunta", "'Como está o ambiente?'"},
-                                 {"tipopergunta", "'A'"}, {"ordem", "1"}, {"obrigatoria", "'0'"}, {"peso", "1"}});
+        linha("pesq_perguntas", {{"id", "31"},
+                                 {"idcategoria", "1"},
+                                 {"pergunta", "'Como está o ambiente?'"},
+                                 {"tipopergunta", "'A'"},
+                                 {"ordem", "1"},
+                                 {"obrigatoria", "'0'"},
+                                 {"peso", "1"}});
         for (int pessoa : {1, 2, 3})
         {
-            linha("pesq_clima_matriz_pessoas", {{"id", std::to_string(300 + pessoa)}, {"idpesquisa", "1"},
-                                                {"idpessoaavaliador", std::to_string(pessoa)}, {"pesoavaliador", "1"},
+            linha("pesq_clima_matriz_pessoas", {{"id", std::to_string(300 + pessoa)},
+                                                {"idpesquisa", "1"},
+                                                {"idpessoaavaliador", std::to_string(pessoa)},
+                                                {"pesoavaliador", "1"},
                                                 {"statusresposta", "2"}});
-            linha("pesq_respostas", {{"idmatriz", std::to_string(300 + pessoa)}, {"idpergunta", "31"},
-                                     {"aberta", pessoa == 1 ? "'Resposta da Mariana'" : "'Resposta de Bruno e Otavio'"}});
+            linha("pesq_respostas",
+                  {{"idmatriz", std::to_string(300 + pessoa)},
+                   {"idpergunta", "31"},
+                   {"aberta", pessoa == 1 ? "'Resposta da Mariana'" : "'Resposta de Bruno e Otavio'"}});
         }
+    }
+
+    // Each person has a goal and a course-interest request of her own. Goals: each is the target of a planned one;
+    // Otavio's has a responsible outside Mariana's team.
+    void metasECursosDeCadaUm()
+    {
+        conexao->Execute("insert into gpe_faixas (codigo, descricao) values ('F1', 'Faixas');"
+                         "insert into gpe_indicadores (codigo, codFaixa, nome, tipoIndicador) values "
+                         "('P', 'F1', 'Vendas', 'P')");
+        for (const auto& [pessoa, nome, responsavel] :
+             {std::tuple{1, "Meta de Mariana", 1}, std::tuple{2, "Meta de Bruno", 3},
+              std::tuple{3, "Meta de Otavio", 3}})
+            linha("gpe_metas", {{"nome", q(nome)},
+                                {"codindicador", "'P'"},
+                                {"datainicial", "'2026-01-01'"},
+                                {"datafinal", "'2026-12-31'"},
+                                {"idresponsavelmeta", std::to_string(responsavel)},
+                                {"valormeta", "100"},
+                                {"datavaloraferido", "'2026-01-01'"},
+                                {"status", "'P'"},
+                                {"tipoabrangencia", "'I'"},
+                                {"idpessoameta", std::to_string(pessoa)}});
+        for (const auto& [pessoa, nome] :
+             {std::pair{1, "Curso de Mariana"}, std::pair{2, "Curso de Bruno"}, std::pair{3, "Curso de Otavio"}})
+            linha("web_req_cursosinteresse", {{"idpessoainteresse", std::to_string(pessoa)},
+                                              {"idpessoacadastro", std::to_string(pessoa)},
+                                              {"nomecurso", q(nome)},
+                                              {"nometreinamento", "'Turma livre'"},
+                                              {"nomeentidade", "'Entidade livre'"},
+                                              {"datahoracadastro", "current_timestamp"},
+                                              {"status", "'N'"}});
     }
 
     // Evelina (5) and Rafael (6) are candidates, each enrolled in a closed process of their own; one process is open
@@ -288,20 +373,35 @@ protected:
     void planejamentoDeCadaUm()
     {
         linha("pt_escalas", {{"codigo", "'SEM'"}, {"nome", "'Semanal'"}, {"status", "'A'"}, {"tipoescala", "'S'"}});
-        linha("fp_processos", {{"id", "299"}, {"idcompetencia", "100"}, {"processo", "'fol'"}, {"idgrupopagamento", "1"},
-                               {"fechado", "'0'"}, {"datainicio", "'2024-03-01'"}, {"datafim", "'2024-03-31'"}});
+        linha("fp_processos", {{"id", "299"},
+                               {"idcompetencia", "100"},
+                               {"processo", "'fol'"},
+                               {"idgrupopagamento", "1"},
+                               {"fechado", "'0'"},
+                               {"datainicio", "'2024-03-01'"},
+                               {"datafim", "'2024-03-31'"}});
         for (int pessoa : {1, 2, 3})
         {
             const std::string id = std::to_string(pessoa), dia = std::to_string(pessoa);
-            linha("ferias_planejamento", {{"idpessoa", id}, {"datainiciogozo", "'2099-09-0" + dia + "'"},
-                                          {"numdiasgozo", "10"}, {"status", "'A'"}, {"idgestor", "1"},
-                                          {"mes", "9"}, {"ano", "2099"}});
-            linha("recessos_planejamento", {{"idpessoa", id}, {"datainiciogozo", "'2099-10-0" + dia + "'"},
-                                            {"datainicioaquisicao", "'2098-10-0" + dia + "'"}, {"numdiasgozo", "10"},
-                                            {"mes", "10"}, {"ano", "2099"}});
+            linha("ferias_planejamento", {{"idpessoa", id},
+                                          {"datainiciogozo", "'2099-09-0" + dia + "'"},
+                                          {"numdiasgozo", "10"},
+                                          {"status", "'A'"},
+                                          {"idgestor", "1"},
+                                          {"mes", "9"},
+                                          {"ano", "2099"}});
+            linha("recessos_planejamento", {{"idpessoa", id},
+                                            {"datainiciogozo", "'2099-10-0" + dia + "'"},
+                                            {"datainicioaquisicao", "'2098-10-0" + dia + "'"},
+                                            {"numdiasgozo", "10"},
+                                            {"mes", "10"},
+                                            {"ano", "2099"}});
             linha("pt_pessoas_escalas", {{"idpessoa", id}, {"codescala", "'SEM'"}, {"datainicio", "'2020-01-06'"}});
-            linha("pessoas_periodos_aquisitivos", {{"idpessoa", id}, {"mes", "3"}, {"ano", "2024"},
-                                                   {"dataini", "'2023-0" + dia + "-06'"}, {"avos", "12"}});
+            linha("pessoas_periodos_aquisitivos", {{"idpessoa", id},
+                                                   {"mes", "3"},
+                                                   {"ano", "2024"},
+                                                   {"dataini", "'2023-0" + dia + "-06'"},
+                                                   {"avos", "12"}});
         }
     }
 
@@ -773,8 +873,10 @@ TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
     // of the page, and nothing of the schedules changes.
     NavegadorSessao gestora = navegador(kSessoes[3]);
     ASSERT_EQ(gestora.abrir("TWebHomeGestorPlanejamentoEscala"), "aberta");
-    const std::string antes = conexao->executar("select count(*) || '/' || count(prog_idhorario_alt) from "
-                                                "pt_espelhoponto").valor(0, 0);
+    const std::string antes = conexao
+                                  ->executar("select count(*) || '/' || count(prog_idhorario_alt) from "
+                                             "pt_espelhoponto")
+                                  .valor(0, 0);
     for (const char* controle : {"LNKCELL13", "LNKCELL99", "lnkcell13"})
     {
         const std::string resposta = gestora.evento(controle).body;

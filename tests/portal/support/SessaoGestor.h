@@ -53,6 +53,13 @@ inline std::vector<std::string>& pontosGestor()
     return pontos;
 }
 
+// What the next login's employee view allows.
+inline std::vector<std::string>& pontosColaborador()
+{
+    static std::vector<std::string> pontos = {"dados"};
+    return pontos;
+}
+
 inline std::vector<std::string> todosPontosGestor()
 {
     return {"perfil_equipe_gestor",
@@ -108,7 +115,7 @@ inline void registrar()
                 if (tipo == "colaborador" || tipo == "gestor" || tipo == "semvisao")
                 {
                     s->setUserAccess(aColaborador, usuario(id, "aColaborador"));
-                    s->setAcessoColaborador(std::make_unique<TAcessoTeste>(std::vector<std::string>{"dados"}));
+                    s->setAcessoColaborador(std::make_unique<TAcessoTeste>(pontosColaborador()));
                     s->setAtualUser(aColaborador);
                 }
                 if (tipo == "gestor" || tipo == "semvisao")

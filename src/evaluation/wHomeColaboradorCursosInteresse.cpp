@@ -1,0 +1,45 @@
+#include "wHomeColaboradorCursosInteresse.h"
+
+#include "DataSet.h"
+#include "IWDBGridsRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "wCursoInteresse.h"
+#include "wFuncoesWeb.h"
+
+TWebHomeColaboradorCursosInteresse::TWebHomeColaboradorCursosInteresse(TIWApplication& app)
+    : TWebModeloHomeColaborador(app), dsCursoInteresse(std::make_unique<TDataSource>())
+{
+    Title = "Cursos de interesse";
+    processor->Template = "webHomeColaboradorCursosInteresse.html";
+    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
+    lnkIncluir->Caption = "Incluir";
+    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
+    lnkIncluir->IconOptions.Css = "fa fa-plus btn-icon";
+    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
+    lnkIncluir->OnClick = [](TIWControl*) { abrirCursoInteresse(false, {}); };
+    dbgCursoInteresse = Create<TIWDBGridRH>("dbgCursoInteresse");
+    dbgCursoInteresse->DataSource = dsCursoInteresse.get();
+}
+
+TWebHomeColaboradorCursosInteresse::~TWebHomeColaboradorCursosInteresse()
+{
+    dsCursoInteresse->DataSet = nullptr;
+}
+
+void TWebHomeColaboradorCursosInteresse::IWAppFormCreate()
+{
+    TWebModeloHomeColaborador::IWAppFormCreate();
+    cursoInteresse = std::make_unique<TCursoInteresse>(*this, false);
+    cursoInteresse->prepararGrade(*dbgCursoInteresse,
+                                  [](TIWControl* s) { abrirCursoInteresse(false, s ? s->Hint : std::string()); });
+    addCssExtraHeader(this, "colaboradorTreinCursosInteresse.css");
+}
+
+void TWebHomeColaboradorCursosInteresse::IWAppFormRender()
+{
+    TWebModeloHomeColaborador::IWAppFormRender();
+    dsCursoInteresse->DataSet = nullptr;
+    cursoInteresse->consultar(idColaborador());
+    dsCursoInteresse->DataSet = cursoInteresse->getDataSetMatriz();
+}

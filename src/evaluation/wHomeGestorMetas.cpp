@@ -1,0 +1,202 @@
+#include "wHomeGestorMetas.h"
+
+#include "CustomQuery.h"
+#include "Formatacao.h"
+#include "IWComboboxRH.h"
+#include "IWDBGridsRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
+#include "TStrings.h"
+#include "Texto.h"
+#include "funcoes.h"
+#include "uDrawPopUpGrid.h"
+#include "uListas.h"
+#include "uMetas.h"
+#include "wFuncoesWeb.h"
+#include "wHomeGestorMetasAfericao.h"
+#include "wUserSession.h"
+
+TWebHomeGestorMetas::TWebHomeGestorMetas(TIWApplication& app)
+    : TWebModeloHomeGestor(app), dsMetas(std::make_unique<TDataSource>()), tiposStatus(std::make_unique<TStrings>()),
+      faixas(std::make_unique<TFaixasIndicadores>())
+{
+    Title = "Gestão de metas";
+    processor->Template = "webHomeGestorMetas.html";
+    cmbStatusMeta = Create<TIWComboboxRH>("cmbStatusMeta");
+    cmbStatusMeta->Css = "form-control";
+    cmbStatusMeta->OnChange = [this](TIWControl*) { cmbStatusMetaChange(); };
+    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
+    lnkIncluir->Caption = "Incluir meta";
+    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
+    lnkIncluir->IconOptions.Css = "fa fa-plus";
+    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
+    lnkIncluir->OnClick = [this](TIWControl*) { lnkIncluirClick(); };
+    dbgColaboradoresMetas = Create<TIWDBGridRH>("dbgColaboradoresMetas");
+    dbgColaboradoresMetas->Css = "table table-striped table-bordered table-hover";
+    dbgColaboradoresMetas->DataSource = dsMetas.get();
+    dbgColaboradoresMetas->Columns = {
+        {"", "", {}},       {"", "Indicador", {}},     {"", "Abrangência", {}},          {"", "Período", {}},
+        {"", "Status", {}}, {"valorMeta", "Meta", {}}, {"valorAferido", "Atingido", {}}, {"", "Resultado", {}}};
+    dbgColaboradoresMetas->OnRenderCell = [this](TIWGridCell& c, int r, int col) {
+        dbgColaboradoresMetasRenderCell(c, r, col);
+    };
+    dbgColaboradoresMetas->OnHTMLHeadCol = [](int col, TIWHTMLTag& tag) {
+        tag.AddStringParam("data-class", "expand");
+        if (col == 0)
+            tag.AddClass("btn-container visible-xs");
+        else if (col == 2 || col >= 4)
+            tag.AddClass("hidden-xs");
+    };
+}
+
+TWebHomeGestorMetas::~TWebHomeGestorMetas()
+{
+    dsMetas->DataSet = nullptr;
+    TWebModelo::freeItemsLista(tiposStatus.get());
+}
+
+TGuardaPagina TWebHomeGestorMetas::guarda() const
+{
+    return {aGestor, "metas_individuais_coletivas", false};
+}
+
+void TWebHomeGestorMetas::IWAppFormCreate()
+{
+    TWebModeloHomeGestor::IWAppFormCreate();
+    putStatusMeta(*tiposStatus);
+    cmbStatusMeta->NoSelectionText.clear();
+    cmbStatusMeta->Items.clear();
+    for (int i = 0; i < tiposStatus->Count(); ++i)
+        cmbStatusMeta->Items.push_back(tiposStatus->Strings(i));
+    cmbStatusMeta->ItemIndex = 0;
+    Variant guardado;
+    if (TUserSession* s = sessao();
+        s && s->tryGetValorParametro(ClassName(), cmbStatusMeta->Name(), guardado) && !guardado.isNullOrEmpty())
+    {
+        const auto i = static_cast<int>(StrToIntDef(guardado.asString(), -1));
+        if (i >= 0 && i < static_cast<int>(cmbStatusMeta->Items.size()))
+            cmbStatusMeta->ItemIndex = i;
+    }
+    cmbStatusMetaChange();
+    addCssExtraHeader(this, "gestorEquipeGestaoMetas.css");
+}
+
+void TWebHomeGestorMetas::cmbStatusMetaChange()
+{
+    if (cmbStatusMeta->ItemIndex >= 0)
+        setDados();
+    if (TUserSession* s = sessao())
+        s->addParametro(ClassName(), cmbStatusMeta->Name(), Variant(cmbStatusMeta->ItemIndex));
+}
+
+void TWebHomeGestorMetas::setDados()
+{
+    dsMetas->DataSet = nullptr;
+    qryMetas.reset();
+    TItemBase* item = tiposStatus->Objects(cmbStatusMeta->ItemIndex);
+    if (!item)
+        return;
+    qryMetas = consultarMetasGestor(idGestor(), item->getCodigo());
+    // The bands of every indicator listed, read once.
+    std::vector<std::string> indicadores;
+    for (qryMetas->First(); !qryMetas->Eof(); qryMetas->Next())
+        indicadores.push_back(qryMetas->FieldByName("codIndicador").AsString());
+    faixas->carregar(indicadores);
+    qryMetas->First();
+    dsMetas->DataSet = qryMetas.get();
+}
+
+std::string TWebHomeGestorMetas::descAbrangencia()
+{
+    const std::string tipo = Copy(qryMetas->FieldByName("tipoAbrangencia").AsString(), 1, 1);
+    const char* campo = tipo == "C"   ? "nomeCargo"
+                        : tipo == "D" ? "nomeDepartamento"
+                        : tipo == "E" ? "nomeHierarquia"
+                        : tipo == "G" ? "nomeEquipe"
+                        : tipo == "I" ? "nomeColaborador"
+                                      : nullptr;
+    return campo ? Trim(qryMetas->FieldByName(campo).AsString()) : std::string();
+}
+
+std::string TWebHomeGestorMetas::descAtingido()
+{
+    TField& indicador = qryMetas->FieldByName("codIndicador");
+    TField& aferido = qryMetas->FieldByName("valorAferido");
+    TField& meta = qryMetas->FieldByName("valorMeta");
+    if (indicador.AsString().empty() || aferido.IsNull() || meta.IsNull())
+        return {};
+    return Trim(faixas->resultado(indicador.AsString(), meta.AsCurrency(), aferido.AsCurrency()));
+}
+
+void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    static const char* const classes[] = {
+        "visible-xs btn-container", "", "hidden-xs", "", "hidden-xs", "hidden-xs", "hidden-xs", "hidden-xs"};
+    cell.Css = classes[aCol];
+    if (aRow == 0 || !qryMetas || qryMetas->IsEmpty())
+        return;
+    TDataSet& q = *qryMetas;
+    const std::string status = Trim(getDescricao(q.FieldByName("status").AsString(), tiposStatus.get()));
+    switch (aCol)
+    {
+    case 0: {
+        TDrawPopUpGrid popup(true);
+        popup.addInfo("Abrangência", descAbrangencia());
+        popup.addInfo("Status", status);
+        popup.addInfo("Meta", CurrToStr(q.FieldByName("valorMeta").AsCurrency()));
+        popup.addInfo("Atingido", descAtingido());
+        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        break;
+    }
+    case 1: {
+        const std::string id = q.FieldByName("ID").AsString();
+        if (id != "0")
+        {
+            cell.Control = criarLinkGrid(this, id, q.FieldByName("nome").AsString(), {},
+                                         [this](TIWControl* s) { linkMetaClick(s); });
+            cell.Control->SetParent(nullptr);
+        }
+        break;
+    }
+    case 2:
+        cell.Text = descAbrangencia();
+        break;
+    case 3:
+        if (!q.FieldByName("dataInicial").IsNull() || !q.FieldByName("dataFinal").IsNull())
+            cell.Text = FormatDateTime("dd/mm/yyyy", q.FieldByName("dataInicial").AsDateTime()) + " à " +
+                        FormatDateTime("dd/mm/yyyy", q.FieldByName("dataFinal").AsDateTime());
+        break;
+    case 4:
+        cell.Text = status;
+        break;
+    case 7:
+        cell.Text = descAtingido();
+        break;
+    default:
+        break;
+    }
+}
+
+void TWebHomeGestorMetas::linkMetaClick(TIWControl* sender)
+{
+    const auto id = static_cast<int32_t>(StrToIntDef(sender ? sender->Hint : std::string(), 0));
+    // Only a goal the list may show him.
+    if (!metaDoGestor(idGestor(), id))
+    {
+        UserMessage("Meta não localizada.", "Atenção");
+        return;
+    }
+    auto* pagina = static_cast<TWebHomeGestorMetasAfericao*>(CreateWebForm("TWebHomeGestorMetasAfericao"));
+    pagina->setClasseRetorno(TIWFormRegistry::Find("TWebHomeGestorMetas"));
+    pagina->setIDMeta(id);
+    pagina->Show();
+}
+
+void TWebHomeGestorMetas::lnkIncluirClick()
+{
+    auto* pagina = CreateWebForm("TWebHomeGestorMetasAfericao");
+    static_cast<TWebModeloLogado*>(pagina)->setClasseRetorno(TIWFormRegistry::Find("TWebHomeGestorMetas"));
+    pagina->Show();
+}
