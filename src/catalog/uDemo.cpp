@@ -43,6 +43,7 @@ constexpr const char* TABELAS[] = {"modulos",
                                    "configuracoes",
                                    "modelo_emails",
                                    "portal_configuracao",
+                                   "portal_qdm_fluxos",
                                    "tabela_grauescolaridades",
                                    "niveis_alcadas",
                                    "sindicatos",
@@ -166,16 +167,14 @@ constexpr TPontoAcesso PONTOS_CANDIDATO[] = {{"editar_curriculo", ""},
 
 template <size_t N> void gravarVisao(TGravador& g, const char* visao, const TPontoAcesso (&pontos)[N])
 {
+    // The workflow entries are on too: scripts/demo runs the workflow server's stand-in beside the portal (without
+    // it the pages say that the service's address is not configured).
     for (const TPontoAcesso& p : pontos)
-    {
-        // The workflow-server entries stay off: the demo has no workflow server to reach.
-        const bool permitido = std::string_view(p.rotina).rfind("qdm_", 0) != 0;
         g.inserir("portal_visao_acessos", {{"codVisao", visao},
                                            {"rotina", p.rotina},
                                            {"rotinaPai", p.pai},
                                            {"operacao", "ACE"},
-                                           {"acesso", permitido ? "1" : "0"}});
-    }
+                                           {"acesso", "1"}});
 }
 
 // The portal keeps passwords in the suite's scrambled form, in code page 1252 like every stored secret.
@@ -931,6 +930,11 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                               {"permitirVisualizarSalario", "1"}});
         conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
                          "', 'hex') where logomarca is null");
+        // The flows employees may start from the portal: of the three that the workflow stand-in of scripts/demo
+        // offers, the first two.
+        if (g.contar("portal_qdm_fluxos") == 0)
+            for (int fluxo : {1, 2})
+                g.inserir("portal_qdm_fluxos", {{"id_fluxo", fluxo}});
         // Managers justify at most two hours of a member's day, and not their own days.
         conexao.executar("update portal_configuracao set qtdHorasJustificativas = coalesce(qtdHorasJustificativas, "
                          "timestamp '1899-12-30 02:00'), justificarGestor = coalesce(justificarGestor, '0')");

@@ -271,7 +271,8 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
             std::string local = simples(primeiro) + "." + simples(ultimo);
             if (!emails.insert(local).second)
                 local += std::to_string(indice);
-            p.email = local + "@email.example";
+            // A pensioner has no e-mail at all (the workflow pages tell him so), a retiree only a personal one.
+            p.email = g.tipo == 'P' ? "" : local + "@email.example";
             p.emailEmpresa = g.tipo == 'P' || g.tipo == 'T' ? "" : local + "@quorinax-demo.example";
             p.celular = "9" + digitos(s, 8);
             p.codDepartamento = g.departamento;

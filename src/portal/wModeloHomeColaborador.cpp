@@ -234,6 +234,11 @@ int TWebModeloHomeColaborador::ContarRecessosPlanejados()
     return contarRecessosPlanejados(idColaborador(), getDataHoraServidor());
 }
 
+int TWebModeloHomeColaborador::contarSolicitacoesAtivas()
+{
+    return sessao() ? sessao()->contarSolicitacoesAtivas() : 0;
+}
+
 void TWebModeloHomeColaborador::IWAppFormRender()
 {
     TWebModeloPessoas::IWAppFormRender();

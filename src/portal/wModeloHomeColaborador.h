@@ -34,8 +34,8 @@ public:
     int contarAvisosNaoLidos();
     int ContarFeriasPlanejadas();
     int ContarRecessosPlanejados();
-    // The workflow service is not reachable from the portal yet: no active request is ever counted.
-    int contarSolicitacoesAtivas() { return 0; }
+    // The employee's active workflow tasks (the session's count; 0 on any failure).
+    int contarSolicitacoesAtivas();
 
     // The employee record and what of it the notices and birthday rules need.
     TExADOQuery& colaborador() const { return *qryColaborador; }

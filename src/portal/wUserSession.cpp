@@ -6,6 +6,7 @@
 #include "uCompetenciaPonto.h"
 #include "uConnection.h"
 #include "uPoolConexao.h"
+#include "uSessaoWorkflow.h"
 #include "wFuncoesWeb.h"
 #include "wServerController.h"
 
@@ -34,6 +35,7 @@ TUserSession::TUserSession()
 
 TUserSession::~TUserSession()
 {
+    fQDMUserSession.reset();
     fCompetenciaFolha = nullptr;
     fCompetenciaFolhaPropria.reset();
     fCompetenciaPonto = nullptr;
@@ -50,6 +52,8 @@ void TUserSession::setUserAccess(TNivelAcesso nivel, std::unique_ptr<TWebUser> u
     if (User && User == logins[nivel].get())
         User = novo;
     logins[nivel] = std::move(user);
+    if (nivel == aColaborador)
+        fQDMUserSession.reset();
     // Built whole and moved in: GCC 12 reports a false overlap for a literal assigned in place here.
     opcaoAniversariantes = std::string(1, novo && novo->getNivel() == "aGestor" ? 'E' : 'T');
 }
@@ -63,6 +67,44 @@ int TUserSession::getMaxLevelUser() const
     return maximo;
 }
 
+ISessaoWorkflow* TUserSession::getQDMUserSession()
+{
+    const TWebUser* colaborador = getWebUser(aColaborador);
+    if (!colaborador || colaborador->getId() != fQDMUsuario)
+        fQDMUserSession.reset();
+    if (!colaborador)
+        return nullptr;
+    if (!fQDMUserSession)
+    {
+        fQDMUserSession = criarSessaoWorkflow(colaborador->getEmail(), colaborador->getEmailProf(),
+                                              colaborador->getSenha());
+        fQDMUsuario = colaborador->getId();
+        fQDMEsperaAte = {};
+    }
+    if (fQDMUserSession && !fQDMUserSession->isLogged())
+        fQDMUserSession->login();
+    return fQDMUserSession.get();
+}
+
+int TUserSession::contarSolicitacoesAtivas()
+{
+    const auto agora = std::chrono::steady_clock::now();
+    const TWebUser* colaborador = getWebUser(aColaborador);
+    if (agora < fQDMEsperaAte && colaborador && colaborador->getId() == fQDMUsuario)
+        return 0;
+    try
+    {
+        ISessaoWorkflow* sessao = getQDMUserSession();
+        return sessao ? sessao->contarSolicitacoesAtivas() : 0;
+    }
+    catch (const std::exception&)
+    {
+        // The badge is no place for the reason: the workflow pages show it.
+        fQDMEsperaAte = std::chrono::steady_clock::now() + ESPERA_WORKFLOW;
+        return 0;
+    }
+}
+
 void TUserSession::efetuarLogout(TNivelAcesso nivel)
 {
     // The current user never points at a login that is gone.
@@ -70,6 +112,8 @@ void TUserSession::efetuarLogout(TNivelAcesso nivel)
         User = nullptr;
     logins[nivel].reset();
     limparAcessos(nivel);
+    if (nivel == aColaborador)
+        fQDMUserSession.reset();
 }
 
 void TUserSession::logout()

@@ -10,12 +10,15 @@
 #include "wUserDefinition.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct TIWFormClass;
+
+class ISessaoWorkflow;
 
 class TUserSession : public TIWUserSessionBase
 {
@@ -80,6 +83,16 @@ public:
     // Whether the connection file exists and the pool reports a live connection.
     bool isDBConnected() const;
 
+    // The employee's session with the workflow server, created on first use with the employee login's e-mails and
+    // stored password and logged in whenever it is not; the login's exceptions go through. It belongs to the
+    // employee login it was made for: a new employee login, or a logout, drops it. Null when the program has no workflow client.
+    ISessaoWorkflow* getQDMUserSession();
+    // The badge of the employee menu: the employee's active tasks, 0 on any failure. After a failure the next
+    // ESPERA_WORKFLOW answer 0 without asking, so a server that does not answer costs a page at most one time-out a
+    // minute.
+    int contarSolicitacoesAtivas();
+    static constexpr std::chrono::seconds ESPERA_WORKFLOW{60};
+
 private:
     std::array<std::unique_ptr<TWebUser>, 5> logins;
     TWebUser* User = nullptr;
@@ -96,6 +109,9 @@ private:
     ICompetencia* fCompetenciaFolha = nullptr;
     std::unique_ptr<ICompetencia> fCompetenciaPontoPropria;
     std::unique_ptr<ICompetencia> fCompetenciaFolhaPropria;
+    std::unique_ptr<ISessaoWorkflow> fQDMUserSession;
+    int32_t fQDMUsuario = 0;
+    std::chrono::steady_clock::time_point fQDMEsperaAte{};
 };
 
 // The remember-me cookie of the employee login.

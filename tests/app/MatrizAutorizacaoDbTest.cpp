@@ -129,6 +129,12 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebHomeGestorCursosInteresse", aGestor, "cursos_interesse", false, true, "Curso de Bruno"},
     // Opened from the manager's list, on its point.
     {"TWebHomeGestorCursosInteresseDetalhe", aGestor, "cursos_interesse", false, true},
+    {"TWebHomeColaboradorQDMSolicitacao", aColaborador, "qdm_solicitacao_fluxos"},
+    {"TWebHomeColaboradorQDMSolicitacoesAtivas", aColaborador, "qdm_solicitacoes_ativas"},
+    {"TWebHomeColaboradorQDMMinhasSolicitacoes", aColaborador, "qdm_minhas_solicitacoes"},
+    // Opened from the start page and from both task lists.
+    {"TWebHomeColaboradorQDMForm", aColaborador,
+     {"qdm_solicitacao_fluxos", "qdm_solicitacoes_ativas", "qdm_minhas_solicitacoes"}},
 };
 
 // Every access point of the rows.

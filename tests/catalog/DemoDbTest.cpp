@@ -128,7 +128,9 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_EQ(um("select count(*) from candidatos where idPessoaInterna is not null"), "1");
     EXPECT_EQ(um("select count(*) from modulos where ativo = '1'"), "10");
     EXPECT_EQ(um("select mascaraDepartamento from configuracoes"), "99.999");
-    EXPECT_EQ(um("select count(*) from portal_visao_acessos where acesso = '1'"), std::to_string(25 + 30 + 19 - 3));
+    // Every point of the three views, the workflow's included.
+    EXPECT_EQ(um("select count(*) from portal_visao_acessos where acesso = '1'"), std::to_string(25 + 30 + 19));
+    EXPECT_EQ(um("select string_agg(id_fluxo::text, ',' order by id_fluxo) from portal_qdm_fluxos"), "1,2");
     // A test database unless asked: the production schema named is not this one.
     EXPECT_NE(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
 

@@ -1,0 +1,153 @@
+#include "HttpCliente.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace
+{
+
+void iniciarCurl()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TLiberaUrl
+{
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct TLiberaCurl
+{
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct TLiberaLista
+{
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct TLiberaTexto
+{
+    void operator()(char* s) const { curl_free(s); }
+};
+using TTextoCurl = std::unique_ptr<char, TLiberaTexto>;
+
+std::string parte(CURLU* u, CURLUPart qual, unsigned flags = 0)
+{
+    char* valor = nullptr;
+    if (curl_url_get(u, qual, &valor, flags) != CURLUE_OK || !valor)
+        return {};
+    TTextoCurl dono(valor);
+    return dono.get();
+}
+
+size_t receber(char* dados, size_t tamanho, size_t n, void* destino)
+{
+    static_cast<std::string*>(destino)->append(dados, tamanho * n);
+    return tamanho * n;
+}
+
+const char* const MSG_ENDERECO = "O endereço do serviço não é um endereço http ou https válido.";
+
+} // namespace
+
+TEnderecoHttp lerEnderecoHttp(const std::string& endereco)
+{
+    iniciarCurl();
+    std::unique_ptr<CURLU, TLiberaUrl> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, endereco.c_str(), 0) != CURLUE_OK)
+        throw EHttpFalha(MSG_ENDERECO);
+    TEnderecoHttp r;
+    r.esquema = parte(u.get(), CURLUPART_SCHEME);
+    if (r.esquema != "http" && r.esquema != "https")
+        throw EHttpFalha(MSG_ENDERECO);
+    r.host = parte(u.get(), CURLUPART_HOST);
+    if (r.host.empty())
+        throw EHttpFalha(MSG_ENDERECO);
+    r.porta = std::stoi(parte(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT));
+    r.caminho = parte(u.get(), CURLUPART_PATH);
+    if (r.caminho.empty())
+        r.caminho = "/";
+    return r;
+}
+
+std::string montarEnderecoHttp(const TEnderecoHttp& e)
+{
+    std::string caminho = e.caminho.empty() || e.caminho[0] != '/' ? "/" + e.caminho : e.caminho;
+    return e.esquema + "://" + e.host + ":" + std::to_string(e.porta) + caminho;
+}
+
+std::string codificarUrl(std::string_view texto)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(texto.size() * 3);
+    for (unsigned char c : texto)
+    {
+        const bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (livre)
+            r += static_cast<char>(c);
+        else
+        {
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        }
+    }
+    return r;
+}
+
+TRespostaHttp executarHttp(const TRequisicaoHttp& req)
+{
+    iniciarCurl();
+    std::unique_ptr<CURL, TLiberaCurl> curl(curl_easy_init());
+    if (!curl)
+        throw EHttpFalha("Falha ao preparar a chamada ao serviço.");
+    std::unique_ptr<curl_slist, TLiberaLista> cabecalhos;
+    for (const auto& [nome, valor] : req.cabecalhos)
+    {
+        curl_slist* nova = curl_slist_append(cabecalhos.get(), (nome + ": " + valor).c_str());
+        if (!nova)
+            throw EHttpFalha("Falha ao preparar a chamada ao serviço.");
+        (void)cabecalhos.release();
+        cabecalhos.reset(nova);
+    }
+    TRespostaHttp resposta;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, req.timeoutConexaoMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, req.timeoutMs);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, req.metodo.c_str());
+    if (req.metodo == "POST" || req.metodo == "PUT")
+    {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.corpo.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, req.corpo.c_str());
+    }
+    if (!req.proxy.empty())
+    {
+        curl_easy_setopt(c, CURLOPT_PROXY, req.proxy.c_str());
+        if (!req.proxyUsuario.empty())
+        {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, req.proxyUsuario.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, req.proxySenha.c_str());
+        }
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receber);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta.corpo);
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        throw EHttpFalha("O serviço não respondeu no tempo esperado.");
+    if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CONNECT_ERROR)
+        throw EHttpFalha("Não foi possível estabelecer uma conexão segura com o serviço.");
+    if (rc != CURLE_OK)
+        throw EHttpFalha("Não foi possível conectar ao serviço.");
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta.status);
+    return resposta;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The logged-in employee's session with the workflow server: the service address of the portal configuration, the
+// login with e-mail and portal password, the access token, the workflow user and group ids, and the token checked
+// again ("isAlive") before each use. The portal session creates one on first use and frees it with itself.
+#include "uSessaoWorkflow.h"
+
+#include <memory>
+#include <string>
+
+class TRestWS;
+class TUserSession;
+
+class TQDMUserSession : public ISessaoWorkflow
+{
+public:
+    // The e-mails and the password as stored (scrambled); nothing is asked of the server.
+    TQDMUserSession(const std::string& emailPessoal, const std::string& emailProf, const std::string& senha);
+
+    bool isLogged() const override { return !fToken.empty(); }
+    // Reads the configuration and logs in; raises with the reason when it cannot.
+    bool login() override;
+    // The token after asking the server whether it still holds; a token it expired ("503") is replaced by a new
+    // login.
+    std::string getTokenAcesso();
+    // The length of the employee's active-task list.
+    int contarSolicitacoesAtivas() override;
+
+    const std::string& getID() const { return fId; }
+    const std::string& getIDGrupo() const { return fIdGrupo; }
+    const std::string& getNamespace() const { return fNamespace; }
+    const std::string& getAdminToken() const { return fAdminToken; }
+    const std::string& getEmailPessoal() const { return fEmail; }
+    const std::string& getEmailProfissional() const { return fEmailProf; }
+    void setQDMID(const std::string& v) { fId = v; }
+    void setEmailPessoal(const std::string& v) { fEmail = v; }
+    void setEmailProfissional(const std::string& v) { fEmailProf = v; }
+    void setSenha(const std::string& v) { fSenha = v; }
+
+    void carregarConfig();
+    void carregarInfAdicionais();
+
+    // A client of a server class and method at the session's address.
+    std::unique_ptr<TRestWS> cliente(const std::string& classe, const std::string& metodo) const;
+
+private:
+    std::string fToken;
+    std::string fId;
+    std::string fIdGrupo;
+    std::string fEmail;
+    std::string fEmailProf;
+    std::string fSenha;
+    std::string fNamespace;
+    std::string fAdminToken;
+};
+
+// The workflow session of the portal session, logged in (the login's exceptions go through).
+TQDMUserSession& sessaoQDM(TUserSession& sessao);
+// Registers TQDMUserSession as the portal's workflow session.
+void registrarQDMUserSession();

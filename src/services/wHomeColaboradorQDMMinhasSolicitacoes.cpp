@@ -1,0 +1,79 @@
+#include "wHomeColaboradorQDMMinhasSolicitacoes.h"
+
+#include "IWDBGridsRH.h"
+#include "IWLabelRH.h"
+#include "IWTemplateProcessor.h"
+#include "Texto.h"
+#include "uQDMUserSession.h"
+#include "uRestWSUtils.h"
+#include "wFuncoesWeb.h"
+
+TWebHomeColaboradorQDMMinhasSolicitacoes::TWebHomeColaboradorQDMMinhasSolicitacoes(TIWApplication& app)
+    : TWebModeloHomeColaboradorQDMTarefas(app, "Minhas solicitações", "fa-tasks")
+{
+    dbgTarefas->Columns = {{"", "", {}},
+                           {"", "", {}},
+                           {"nome_def_fluxo", "Fluxo", {}},
+                           {"", "Assunto", {}},
+                           {"status", "Status", {}},
+                           {"data_criacao", "Criação", {}},
+                           {"data_finalizacao", "Finalização", {}},
+                           {"nomeusuario", "Atribuição ", {}},
+                           {"", "", {}}};
+}
+
+void TWebHomeColaboradorQDMMinhasSolicitacoes::carregarTarefasUsuario()
+{
+    carregarLista("listarTarefasInstancias", [](TRestWS& ws, TQDMUserSession& s) {
+        ws.addParametroJson(4, TJson::array({s.getID()}));
+        ws.addParametroJson(6, TJson::array({TJson{{"data_finalizacao", "DESC"}}, TJson{{"data_criacao", "DESC"}}}));
+    });
+}
+
+void TWebHomeColaboradorQDMMinhasSolicitacoes::prepararLista(TDataSet& lista)
+{
+    TField* fim = lista.FindField("data_finalizacao");
+    if (!fim || lista.IsEmpty())
+        return;
+    // The running instances take row number 0, so that the index puts them first and keeps the others' order.
+    for (lista.First(); !lista.Eof(); lista.Next())
+        if (Trim(fim->AsString()).empty())
+        {
+            lista.Edit();
+            lista.FieldByName("idRestReg").setAsInteger(0);
+            lista.Post();
+        }
+    lista.setIndexFieldNames("idRestReg");
+}
+
+void TWebHomeColaboradorQDMMinhasSolicitacoes::celula(TIWGridCell& cell, int aCol)
+{
+    static const char* const classes[] = {"visible-xs btn-container", "", "hidden-xs", "", "hidden-xs",
+                                          "hidden-xs", "hidden-xs", "hidden-xs", "btn-container"};
+    cell.Css = classes[aCol];
+    TDataSet& ds = *dsTarefas->DataSet;
+    const TField* fim = ds.FindField("data_finalizacao");
+    const bool finalizado = fim && !Trim(fim->AsString()).empty();
+    switch (aCol)
+    {
+    case 0:
+        cell.Control = popup({{"Fluxo", getTextFluxo()},
+                              {"Status", ds.FieldByName("status").AsString()},
+                              {"Criação", getTextCriacao()},
+                              {"Finalização", getTextFinalizacao()},
+                              {"Atribuição", ds.FieldByName("nomeusuario").AsString()}});
+        break;
+    case 1:
+        cell.Control = criarRotuloHtml(*this, finalizado ? "<span class=\"label label-success\">Finalizado</span>"
+                                                         : "<span class=\"label label-warning\">Execução</span>");
+        break;
+    case 3:
+        cell.Control = linkAssunto();
+        break;
+    case 8:
+        cell.Control = botaoFluxo();
+        break;
+    default:
+        break;
+    }
+}

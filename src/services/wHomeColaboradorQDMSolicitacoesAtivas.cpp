@@ -1,0 +1,56 @@
+#include "wHomeColaboradorQDMSolicitacoesAtivas.h"
+
+#include "IWDBGridsRH.h"
+#include "IWLabelRH.h"
+#include "IWTemplateProcessor.h"
+#include "uQDMUserSession.h"
+#include "uRestWSUtils.h"
+
+TWebHomeColaboradorQDMSolicitacoesAtivas::TWebHomeColaboradorQDMSolicitacoesAtivas(TIWApplication& app)
+    : TWebModeloHomeColaboradorQDMTarefas(app, "Solicitações ativas", "fa-pencil-square-o")
+{
+    dbgTarefas->Columns = {{"", "", {}},
+                           {"nome_def_fluxo", "Fluxo", {}},
+                           {"", "Assunto", {}},
+                           {"status", "Status", {}},
+                           {"nomeusuario", "Atribuição ", {}},
+                           {"data_criacao", "Criação", {}},
+                           {"data_expiracao", "Expiração", {}},
+                           {"data_prazo", "Prazo", {}},
+                           {"", "", {}}};
+}
+
+void TWebHomeColaboradorQDMSolicitacoesAtivas::carregarTarefasAtivas()
+{
+    carregarLista("listarTarefasAtivas", [](TRestWS& ws, TQDMUserSession& s) {
+        ws.addParametroJson(3, TJson::array({s.getID()}));
+        ws.addParametroJson(4, TJson::array({"data_expiracao", "data_prazo", TJson{{"data_criacao", "DESC"}}}));
+    });
+}
+
+void TWebHomeColaboradorQDMSolicitacoesAtivas::celula(TIWGridCell& cell, int aCol)
+{
+    static const char* const classes[] = {"visible-xs btn-container", "hidden-xs", "", "hidden-xs", "hidden-xs",
+                                          "hidden-xs", "hidden-xs", "hidden-xs", "btn-container"};
+    cell.Css = classes[aCol];
+    TDataSet& ds = *dsTarefas->DataSet;
+    switch (aCol)
+    {
+    case 0:
+        cell.Control = popup({{"Fluxo", getTextFluxo()},
+                              {"Status", ds.FieldByName("status").AsString()},
+                              {"Atribuição", ds.FieldByName("nomeusuario").AsString()},
+                              {"Criação", getTextCriacao()},
+                              {"Expiração", getTextExpiracao()},
+                              {"Prazo", getTextPrazo()}});
+        break;
+    case 2:
+        cell.Control = linkAssunto();
+        break;
+    case 8:
+        cell.Control = botaoFluxo();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The active workflow tasks assigned to the employee (or to his group), with their expiry and deadline.
+#include "wModeloHomeColaboradorQDM.h"
+
+class TWebHomeColaboradorQDMSolicitacoesAtivas : public TWebModeloHomeColaboradorQDMTarefas
+{
+public:
+    explicit TWebHomeColaboradorQDMSolicitacoesAtivas(TIWApplication& app);
+    void carregarTarefasAtivas();
+
+protected:
+    std::string pontoAcesso() const override { return "qdm_solicitacoes_ativas"; }
+    std::string atalho() const override { return "solicitacoesativas"; }
+    void carregar() override { carregarTarefasAtivas(); }
+    void celula(TIWGridCell& cell, int aCol) override;
+};

@@ -1,0 +1,280 @@
+#include "wModeloHomeColaboradorQDM.h"
+
+#include "ApiUtil.h"
+#include "DataSet.h"
+#include "Formatacao.h"
+#include "IWApplication.h"
+#include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
+#include "IWHTMLTag.h"
+#include "IWLabelRH.h"
+#include "IWLinkRH.h"
+#include "IWModalRH.h"
+#include "IWTemplateProcessor.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "uDrawPopUpGrid.h"
+#include "uQDMPaginas.h"
+#include "uQDMUserSession.h"
+#include "uRestWSUtils.h"
+#include "wFuncoesWeb.h"
+#include "wHomeColaboradorQDMForm.h"
+#include "wUserSession.h"
+
+TWebModeloHomeColaboradorQDM::TWebModeloHomeColaboradorQDM(TIWApplication& app)
+    : TWebModeloHomeColaborador(app), fImagem(std::make_unique<TDataSet>()),
+      dsImagem(std::make_unique<TDataSource>())
+{
+    regionFluxo = Create<TIWBootstrapModalRH>("regionFluxo");
+    auto* layout = regionFluxo->Create<TIWTemplateProcessorHTMLRH>("processorRegionFluxo");
+    layout->Template = "regionHomeColaboradorFluxo.html";
+    regionFluxo->TemplateProcessor = layout;
+    regionFluxo->IconClass = "fa-code-fork";
+    lblNomeFluxo = regionFluxo->Create<TIWLabelRH>("lblNomeFluxo");
+    txtdescricaoFluxo = regionFluxo->Create<TIWLabelRH>("txtdescricaoFluxo");
+    txtdescricaoFluxo->Css = "qdm-descricao";
+    imgFLuxo = regionFluxo->Create<TIWDBImageRH>("imgFLuxo");
+    imgFLuxo->Css = "img-responsive";
+    imgFLuxo->AltText = "Diagrama do fluxo";
+    fImagem->addFieldDef("imagem", TFieldType::ftBlob);
+    fImagem->CreateDataSet();
+    dsImagem->DataSet = fImagem.get();
+    imgFLuxo->DataSource = dsImagem.get();
+    imgFLuxo->DataField = "imagem";
+}
+
+TWebModeloHomeColaboradorQDM::~TWebModeloHomeColaboradorQDM()
+{
+    dsImagem->DataSet = nullptr;
+}
+
+void TWebModeloHomeColaboradorQDM::IWAppFormCreate()
+{
+    TWebModeloHomeColaborador::IWAppFormCreate();
+    regionFluxo->Caption = "Detalhes do fluxo";
+    regionFluxo->addButton("Fechar", "pull-left btn btn-default", [this](TIWControl*) { regionFluxo->HideModal(); });
+    lblNomeFluxo->Caption.clear();
+    txtdescricaoFluxo->Caption.clear();
+}
+
+TQDMUserSession& TWebModeloHomeColaboradorQDM::qdm()
+{
+    if (!sessao())
+        throw EBaseException("Não é possível carregar as informações do KV9 Workflow sem o login do colaborador.");
+    return sessaoQDM(*sessao());
+}
+
+void TWebModeloHomeColaboradorQDM::mostrarImagemFluxo(const std::string& base64)
+{
+    const std::string jpeg = diagramaJpegQDM(base64);
+    if (fImagem->IsEmpty())
+        fImagem->Append();
+    else
+        fImagem->Edit();
+    if (jpeg.empty())
+        fImagem->FieldByName("imagem").Clear();
+    else
+        fImagem->FieldByName("imagem").setAsString(jpeg);
+    fImagem->Post();
+}
+
+void TWebModeloHomeColaboradorQDM::mostrarSemInformacao()
+{
+    AddToInitProc("fieldsetControl('msgInfo');");
+}
+
+// --- the task lists ---
+
+TWebModeloHomeColaboradorQDMTarefas::TWebModeloHomeColaboradorQDMTarefas(TIWApplication& app, const std::string& titulo,
+                                                                         const std::string& icone)
+    : TWebModeloHomeColaboradorQDM(app), dsTarefas(std::make_unique<TDataSource>())
+{
+    Title = titulo;
+    processor->Template = "webHomeColaboradorQDMTarefas.html";
+    lblTituloLista = Create<TIWLabelRH>("lblTituloLista");
+    lblTituloLista->RawText = true;
+    lblTituloLista->Caption = "<i class=\"fa " + icone + "\" aria-hidden=\"true\"></i> " + titulo;
+    dbgTarefas = Create<TIWDBGridRH>("dbgTarefas");
+    dbgTarefas->Css = "table table-striped table-bordered table-hover";
+    dbgTarefas->DataSource = dsTarefas.get();
+    dbgTarefas->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgTarefasRenderCell(c, r, col); };
+    dbgTarefas->OnHTMLHeadCol = [](int aCol, TIWHTMLTag& tag) {
+        if (aCol == 0)
+            tag.AddStringParam("data-hide", "phone");
+        else
+            tag.AddStringParam("data-class", "expand");
+    };
+}
+
+TWebModeloHomeColaboradorQDMTarefas::~TWebModeloHomeColaboradorQDMTarefas()
+{
+    dsTarefas->DataSet = nullptr;
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::IWAppFormRender()
+{
+    TWebModeloHomeColaboradorQDM::IWAppFormRender();
+    carregar();
+}
+
+bool TWebModeloHomeColaboradorQDMTarefas::temLinha() const
+{
+    return dsTarefas->DataSet && dsTarefas->DataSet->Active() && !dsTarefas->DataSet->IsEmpty();
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::carregarLista(
+    const std::string& metodo, const std::function<void(TRestWS&, TQDMUserSession&)>& parametros)
+{
+    dsTarefas->DataSet = nullptr;
+    fTarefas.reset();
+    try
+    {
+        TQDMUserSession& s = qdm();
+        auto ws = s.cliente("TsrvApiTarefas", metodo);
+        ws->addParametro(0, s.getTokenAcesso());
+        parametros(*ws, s);
+        const std::unique_ptr<TJson> resposta = ws->doRequest("POST");
+        TResultQDM resultado(*resposta);
+        if (resultado.getReturn())
+        {
+            fTarefas = resultado.getDataSetResult(true);
+            auto exibir = [this](const char* campo, std::string (TWebModeloHomeColaboradorQDMTarefas::*texto)()) {
+                if (TField* f = fTarefas->FindField(campo))
+                    f->OnGetText = [this, texto](TField&, std::string& t, bool) { t = (this->*texto)(); };
+            };
+            exibir("nome_def_fluxo", &TWebModeloHomeColaboradorQDMTarefas::getTextFluxo);
+            exibir("data_criacao", &TWebModeloHomeColaboradorQDMTarefas::getTextCriacao);
+            exibir("data_expiracao", &TWebModeloHomeColaboradorQDMTarefas::getTextExpiracao);
+            exibir("data_prazo", &TWebModeloHomeColaboradorQDMTarefas::getTextPrazo);
+            exibir("data_finalizacao", &TWebModeloHomeColaboradorQDMTarefas::getTextFinalizacao);
+            prepararLista(*fTarefas);
+            fTarefas->First();
+            dsTarefas->DataSet = fTarefas.get();
+        }
+        else
+            mostrarRecusaQDM("Não foi possível carregar a lista de fluxos, por conta do seguinte motivo: ", resultado);
+    }
+    catch (const std::exception& e)
+    {
+        mostrarFalhaQDM(e);
+    }
+    dbgTarefas->Visible = temLinha();
+    if (!temLinha())
+        mostrarSemInformacao();
+}
+
+namespace
+{
+std::string textoCampo(TDataSource& ds, const char* nome)
+{
+    TField* f = ds.campo(nome);
+    return f ? f->AsString() : std::string();
+}
+} // namespace
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextFluxo()
+{
+    if (!temLinha())
+        return {};
+    return "#" + textoCampo(*dsTarefas, "id_instancia_fluxo") + " - " + textoCampo(*dsTarefas, "nome_def_fluxo");
+}
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextCriacao()
+{
+    return temLinha() ? textoCriacaoQDM(textoCampo(*dsTarefas, "data_criacao"), getDataHoraServidor()) : std::string();
+}
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextExpiracao()
+{
+    return temLinha() ? textoVencimentoQDM(textoCampo(*dsTarefas, "data_expiracao"), getDataHoraServidor(),
+                                           "Expirou em ", "Expirou há ")
+                      : std::string();
+}
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextPrazo()
+{
+    return temLinha() ? textoVencimentoQDM(textoCampo(*dsTarefas, "data_prazo"), getDataHoraServidor(), "Passou em ",
+                                           "Passou há ")
+                      : std::string();
+}
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextFinalizacao()
+{
+    if (!temLinha())
+        return {};
+    const TDateTime d = lerDataWorkflow(textoCampo(*dsTarefas, "data_finalizacao"));
+    return d.value() > 0 ? FormatDateTime("dd/mm/yyyy", d) : std::string();
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::dbgTarefasRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    if (aRow == 0 || !temLinha())
+        return;
+    celula(cell, aCol);
+}
+
+TIWControl* TWebModeloHomeColaboradorQDMTarefas::popup(const std::vector<std::pair<std::string, std::string>>& linhas)
+{
+    TDrawPopUpGrid p(true);
+    for (const auto& [titulo, texto] : linhas)
+        p.addInfo(titulo, texto);
+    return criarRotuloHtml(*this, p.getHTML(false));
+}
+
+TIWControl* TWebModeloHomeColaboradorQDMTarefas::linkAssunto()
+{
+    const std::string id = textoCampo(*dsTarefas, "id");
+    return criarLinkGrid(this, id, "#" + id + " - " + textoCampo(*dsTarefas, "assunto"), "",
+                         [this](TIWControl* s) { lnkAbrirFormulario(s); });
+}
+
+TIWControl* TWebModeloHomeColaboradorQDMTarefas::botaoFluxo()
+{
+    auto* link = criarLinkGrid(this, textoCampo(*dsTarefas, "id"), "", "btn btn-default",
+                               [this](TIWControl* s) { lnkVisualizarTarefa(s); });
+    link->IconOptions.Css = "fa fa-code-fork";
+    link->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { tag.AddStringParam("aria-label", "Visualizar fluxo"); };
+    return link;
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::lnkAbrirFormulario(TIWControl* sender)
+{
+    if (sender)
+        abrirFormularioTarefa(sender->Hint);
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::abrirFormularioTarefa(const std::string& idTarefa)
+{
+    // Only a task of the list the page holds.
+    if (!fTarefas || idTarefa.empty() || !fTarefas->Locate("id", Variant(idTarefa)))
+        return;
+    auto* form = static_cast<TWebHomeColaboradorQDMForm*>(CreateWebForm("TWebHomeColaboradorQDMForm"));
+    form->setIDTarefa(idTarefa, atalho());
+    form->Show();
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::lnkVisualizarTarefa(TIWControl* sender)
+{
+    if (sender)
+        carregarImagemFluxo(sender->Hint);
+}
+
+void TWebModeloHomeColaboradorQDMTarefas::carregarImagemFluxo(const std::string& idTarefa)
+{
+    if (!fTarefas || idTarefa.empty() || !fTarefas->Locate("id", Variant(idTarefa)))
+        return;
+    TQDMUserSession& s = qdm();
+    auto ws = s.cliente("TsrvApiFluxos", "getImgFluxoInstancia");
+    ws->addParametro(0, s.getTokenAcesso());
+    ws->addParametro(1, fTarefas->FieldByName("id_instancia_fluxo").AsString());
+    const std::unique_ptr<TJson> resposta = ws->doRequest("POST");
+    const TResultQDM resultado(*resposta);
+    if (!resultado.getReturn())
+    {
+        mostrarRecusaQDM("Não foi possível carregar os detalhes do fluxo, por conta do seguinte motivo: ", resultado);
+        return;
+    }
+    lblNomeFluxo->Caption = fTarefas->FieldByName("assunto").AsString();
+    txtdescricaoFluxo->Caption = fTarefas->FieldByName("descricao").AsString();
+    mostrarImagemFluxo(resultado.getStringResult("imagem"));
+    regionFluxo->ShowModal();
+}

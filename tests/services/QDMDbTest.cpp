@@ -1,0 +1,329 @@
+// The employee's workflow session and pages against the workflow server's stand-in, on a real schema: which e-mail
+// logs in, what a missing address or e-mail says before any call, one new login for an expired token, the token
+// checked before every call; the active tasks and the requests as the browser gets them, the flows the portal
+// offers, the start of a flow that opens its first task's form, and the connection message with the server stopped.
+#include "IWHTMLTag.h"
+#include "ServidorQdm.h"
+#include "Texto.h"
+#include "support/ServidorPortalDb.h"
+#include "support/SessaoTeste.h"
+#include "uEncrypt.h"
+#include "uQDMUserSession.h"
+#include "wPaginasServicos.h"
+#include "wServerController.h"
+#include "wUserSession.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+const nlohmann::json kFixture = {
+    {"usuarios",
+     {{{"id", "7"}, {"email", "mari@empresa.com"}, {"senha", "segredo"}, {"grupo", "3"}, {"nome", "Mariana"}},
+      {{"id", "8"}, {"email", "mari@casa.com"}, {"senha", "segredo"}, {"grupo", "4"}, {"nome", "Mariana"}},
+      {{"id", "9"}, {"email", "bruno@empresa.com"}, {"senha", "outra"}, {"grupo", "5"}, {"nome", "Bruno"}}}},
+    {"fluxos",
+     {{{"id", "1"}, {"nome", "Reembolso"}, {"descricao", "Pedido de reembolso"}, {"primeiro", "G3"}},
+      {{"id", "2"}, {"nome", "Compra"}, {"descricao", "Pedido de compra"}, {"primeiro", "9"}},
+      {{"id", "3"}, {"nome", "Fora do portal"}, {"descricao", "Não listado"}}}},
+    {"tarefas",
+     {{{"id", "15"}, {"usuario", "9"}, {"solicitante", "7"}, {"assunto", "Reembolsar táxi"}, {"status", "Finalizada"},
+       {"nomeusuario", "Bruno"}, {"nome_def_fluxo", "Reembolso"}, {"id_instancia_fluxo", "55"},
+       {"data_criacao", "@-9d"}, {"data_expiracao", ""}, {"data_prazo", ""}, {"data_finalizacao", "@-1d"}},
+      {{"id", "11"}, {"usuario", "7"}, {"solicitante", "7"}, {"assunto", "Aprovar viagem"}, {"status", "Pendente"},
+       {"nomeusuario", "Mariana"}, {"nome_def_fluxo", "Viagem"}, {"id_instancia_fluxo", "51"},
+       {"data_criacao", "@-2h"}, {"data_expiracao", "@-3d"}, {"data_prazo", "@+2h"}, {"data_finalizacao", ""}},
+      {{"id", "12"}, {"usuario", "G3"}, {"solicitante", "7"}, {"assunto", "Conferir nota"}, {"status", "Aberta"},
+       {"nomeusuario", "Grupo"}, {"nome_def_fluxo", "Compra"}, {"id_instancia_fluxo", "52"},
+       {"data_criacao", "@-1d"}, {"data_expiracao", ""}, {"data_prazo", ""}, {"data_finalizacao", ""}},
+      {{"id", "13"}, {"usuario", "9"}, {"solicitante", "7"}, {"assunto", "Pagar fornecedor"}, {"status", "Pendente"},
+       {"nomeusuario", "Bruno"}, {"nome_def_fluxo", "Compra"}, {"id_instancia_fluxo", "53"},
+       {"data_criacao", "@-5d"}, {"data_expiracao", ""}, {"data_prazo", ""}, {"data_finalizacao", ""}},
+      {{"id", "14"}, {"usuario", "9"}, {"solicitante", "9"}, {"assunto", "Tarefa do Bruno"}, {"status", "Pendente"},
+       {"nomeusuario", "Bruno"}, {"nome_def_fluxo", "Compra"}, {"id_instancia_fluxo", "54"},
+       {"data_criacao", "@-5d"}, {"data_expiracao", ""}, {"data_prazo", ""}, {"data_finalizacao", ""}}}},
+    {"formulario", {{{"nome", "parecer"}, {"rotulo", "Parecer"}, {"tipo", "area"}}}}};
+
+const std::vector<std::string> kPontos = {"qdm_solicitacao_fluxos", "qdm_solicitacoes_ativas",
+                                          "qdm_minhas_solicitacoes"};
+
+class QDMDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarPaginasServicos();
+        registrarRotasTeste();
+        servidor = std::make_unique<TServidorQdm>(kFixture);
+        servidor->iniciar();
+        conexao->Execute("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" +
+                         std::to_string(servidor->porta()) + "/wf'");
+        conexao->Execute("insert into portal_qdm_fluxos (id_fluxo) values (1), (2)");
+        conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf) values "
+                         "(1, '1', 'MARIANA FERREIRA SOUZA', 'F', '0', '52998224725')");
+        loginTeste() = {1, "MARIANA FERREIRA SOUZA", "52998224725", kPontos};
+    }
+    void TearDown() override
+    {
+        servidor.reset();
+        ServidorPortalDb::TearDown();
+    }
+
+    // An employee logged in with these e-mails and the portal password "segredo".
+    NavegadorSessao colaborador(const std::string& pessoal, const std::string& profissional,
+                                const std::string& senha = "segredo")
+    {
+        NavegadorSessao b;
+        b.entrar("colaborador");
+        b.executar([=] {
+            TWebUser* u = UserSession()->getWebUser(aColaborador);
+            u->setEmail(pessoal);
+            u->setEmailProf(profissional);
+            u->setSenha(AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())));
+        });
+        return b;
+    }
+
+    // The methods the server was asked for, in order.
+    std::vector<std::string> metodos() const
+    {
+        std::vector<std::string> m;
+        for (const TChamadaQdm& c : servidor->chamadas())
+            m.push_back(c.metodo);
+        return m;
+    }
+
+    std::unique_ptr<TServidorQdm> servidor;
+};
+
+using Metodos = std::vector<std::string>;
+
+TEST_F(QDMDb, TheSessionLogsInWithTheProfessionalEmailFirstAndSaysWhyItCannot)
+{
+    struct Caso
+    {
+        const char* pessoal;
+        const char* profissional;
+        const char* idEsperado; // "" for a failure
+        const char* mensagem;
+    } casos[] = {
+        {"mari@casa.com", "mari@empresa.com", "7", ""},
+        {"mari@casa.com", "", "8", ""},
+        {"", "", "",
+         "Não é possível carregar as informações do KV9 Workflow, porque você não possui um e-mail cadastrado. Favor "
+         "entrar em contato com o departamento responsável"},
+        {"bruno@empresa.com", "", "",
+         "Não foi possível carregar as informações do usuário no KV9 Workflow pelo seguinte motivo: erro : Usuário ou "
+         "senha inválidos\r"},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(std::string(c.pessoal) + "/" + c.profissional);
+        servidor->limparChamadas();
+        NavegadorSessao b = colaborador(c.pessoal, c.profissional);
+        std::string id, mensagem;
+        b.executar([&] {
+            try
+            {
+                id = sessaoQDM(*UserSession()).getID();
+            }
+            catch (const std::exception& e)
+            {
+                mensagem = e.what();
+            }
+        });
+        EXPECT_EQ(id, c.idEsperado);
+        EXPECT_EQ(mensagem, c.mensagem);
+        if (*c.pessoal == '\0' && *c.profissional == '\0')
+        {
+            EXPECT_TRUE(servidor->chamadas().empty()) << "no call without an e-mail";
+        }
+        else if (*c.idEsperado)
+        {
+            EXPECT_EQ(metodos(), (Metodos{"loginUsuario", "isAlive", "carregarDadosUsuario"}));
+        }
+    }
+
+    // Without the service's address the session says so before it looks at the e-mails.
+    conexao->Execute("update portal_configuracao set qdm_url_service = null");
+    servidor->limparChamadas();
+    NavegadorSessao b = colaborador("", "");
+    std::string mensagem;
+    b.executar([&] {
+        try
+        {
+            sessaoQDM(*UserSession());
+        }
+        catch (const std::exception& e)
+        {
+            mensagem = e.what();
+        }
+    });
+    EXPECT_EQ(mensagem, "Não é possível carregar as informações do KV9 Workflow, porque a URL de acesso ao serviço não "
+                        "foi informado nas configurações do portal. Favor entrar em contato com o departamento "
+                        "responsável");
+    EXPECT_TRUE(servidor->chamadas().empty());
+}
+
+TEST_F(QDMDb, AnExpiredTokenGivesOneNewLoginAndEveryCallIsCheckedFirst)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    std::string primeiro, segundo, terceiro;
+    b.executar([&] { primeiro = sessaoQDM(*UserSession()).getTokenAcesso(); });
+    ASSERT_FALSE(primeiro.empty());
+
+    servidor->expirarTokens();
+    servidor->limparChamadas();
+    b.executar([&] { segundo = sessaoQDM(*UserSession()).getTokenAcesso(); });
+    EXPECT_NE(segundo, primeiro);
+    EXPECT_EQ(metodos(), (Metodos{"isAlive", "loginUsuario", "isAlive", "carregarDadosUsuario"}));
+
+    // Any other refusal keeps the token the session holds.
+    servidor->setRecusar(true);
+    servidor->limparChamadas();
+    b.executar([&] { terceiro = sessaoQDM(*UserSession()).getTokenAcesso(); });
+    EXPECT_EQ(terceiro, segundo);
+    EXPECT_EQ(metodos(), (Metodos{"isAlive"}));
+    servidor->setRecusar(false);
+
+    // The badge's count asks whether the token holds, then lists.
+    servidor->limparChamadas();
+    int ativas = -1;
+    b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+    EXPECT_EQ(ativas, 2);
+    EXPECT_EQ(metodos(), (Metodos{"isAlive", "listarTarefasAtivas"}));
+}
+
+TEST_F(QDMDb, AFailedCountShowsZeroAndWaitsBeforeAskingAgain)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    servidor->parar();
+    int ativas = -1;
+    b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+    EXPECT_EQ(ativas, 0);
+    servidor->iniciar(servidor->porta());
+    servidor->limparChamadas();
+    b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+    EXPECT_EQ(ativas, 0);
+    EXPECT_TRUE(servidor->chamadas().empty()) << "within the wait nothing is asked";
+}
+
+TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_NE(pagina.find("#11 - Aprovar viagem"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("#12 - Conferir nota"), std::string::npos) << "a task of his group";
+    EXPECT_EQ(pagina.find("Tarefa do Bruno"), std::string::npos);
+    EXPECT_NE(pagina.find("Expirou há 3 dias"), std::string::npos);
+    EXPECT_NE(pagina.find("#51 - Viagem"), std::string::npos);
+    EXPECT_EQ(pagina.find("fieldsetControl('msgInfo')"), std::string::npos);
+
+    // The diagram of a row opens in the dialog with its subject.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-default")));
+    pagina = b.evento(m[1].str(), "click", {}, pagina).body;
+    EXPECT_NE(pagina.find("Detalhes do fluxo"), std::string::npos);
+    EXPECT_NE(pagina.find("/qx/cache/"), std::string::npos) << "the picture";
+    EXPECT_EQ(servidor->contar("getImgFluxoInstancia"), 1);
+
+    // The subject opens the task form with its script call.
+    pagina = b.get();
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
+    b.evento(m[1].str(), "click", {}, pagina);
+    pagina = b.get();
+    EXPECT_NE(pagina.find("carregarFormTarefa(\"7\", "), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("\"11\", \"http://127.0.0.1:"), std::string::npos);
+    EXPECT_NE(pagina.find("/colab/solicitacoesativas/\");"), std::string::npos);
+
+    // His requests: the running ones first, although the server sent the finished one first.
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMMinhasSolicitacoes"), "aberta");
+    pagina = b.get();
+    const size_t finalizado = pagina.find("Reembolsar táxi");
+    ASSERT_NE(finalizado, std::string::npos) << pagina;
+    for (const char* execucao : {"Aprovar viagem", "Conferir nota", "Pagar fornecedor"})
+        EXPECT_LT(pagina.find(execucao), finalizado) << execucao;
+    EXPECT_EQ(pagina.find("Tarefa do Bruno"), std::string::npos);
+    EXPECT_NE(pagina.find(">Finalizado<"), std::string::npos);
+    EXPECT_NE(pagina.find(">Execução<"), std::string::npos);
+}
+
+TEST_F(QDMDb, ATokenHoldingAQuoteReachesTheFormScriptIntact)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    std::string token;
+    b.executar([&] { token = sessaoQDM(*UserSession()).getTokenAcesso(); });
+    ASSERT_NE(token.find('\''), std::string::npos);
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    std::string pagina = b.get();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
+    b.evento(m[1].str(), "click", {}, pagina);
+    pagina = b.get();
+    EXPECT_NE(pagina.find("carregarFormTarefa(\"7\", " + JavaScriptString(token) + ", \"11\""), std::string::npos)
+        << pagina;
+}
+
+TEST_F(QDMDb, OnlyTheFlowsThePortalListsAreOfferedAndStartingOneOpensItsFirstTask)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacao"), "aberta");
+    std::string pagina = b.get();
+    EXPECT_NE(pagina.find(">Reembolso<"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find(">Compra<"), std::string::npos);
+    EXPECT_EQ(pagina.find("Fora do portal"), std::string::npos);
+
+    // A flow whose first task is somebody else's leaves him on the page with the information line.
+    auto iniciar = [&](const std::string& fluxo) {
+        const size_t linha = pagina.find(">" + fluxo + "<");
+        std::smatch m;
+        const std::string resto = pagina.substr(linha);
+        EXPECT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-primary")));
+        return b.evento(m[1].str(), "click", {}, pagina).body;
+    };
+    pagina = iniciar("Compra");
+    EXPECT_NE(pagina.find("Fluxo iniciado com sucesso!"), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("fieldsetControl('msgInfo')"), std::string::npos);
+    EXPECT_EQ(pagina.find("carregarFormTarefa("), std::string::npos);
+
+    // One whose first task is his group's opens its form.
+    pagina = b.get();
+    iniciar("Reembolso");
+    pagina = b.get();
+    EXPECT_NE(pagina.find("carregarFormTarefa(\"7\""), std::string::npos) << pagina;
+    EXPECT_EQ(servidor->contar("instanciarFluxo"), 2);
+
+    // An empty list of the portal offers nothing.
+    conexao->Execute("delete from portal_qdm_fluxos");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacao"), "aberta");
+    pagina = b.get();
+    EXPECT_EQ(pagina.find(">Reembolso<"), std::string::npos);
+    EXPECT_NE(pagina.find("Não há informações disponíveis"), std::string::npos);
+}
+
+TEST_F(QDMDb, WithTheServerStoppedThePagesShowTheConnectionMessage)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    servidor->parar();
+    for (const char* classe : {"TWebHomeColaboradorQDMSolicitacoesAtivas", "TWebHomeColaboradorQDMMinhasSolicitacoes",
+                               "TWebHomeColaboradorQDMSolicitacao"})
+    {
+        SCOPED_TRACE(classe);
+        ASSERT_EQ(b.abrir(classe), "aberta");
+        const std::string pagina = b.get();
+        EXPECT_NE(pagina.find("A seguinte falha ocorreu ao conectar com o QDM: Não foi possível conectar ao KV9 "
+                              "Workflow: Não foi possível conectar ao serviço."),
+                  std::string::npos)
+            << pagina;
+        EXPECT_NE(pagina.find("fieldsetControl('msgInfo')"), std::string::npos);
+        EXPECT_EQ(pagina.find("127.0.0.1:" + std::to_string(servidor->porta())), std::string::npos);
+    }
+}
+
+} // namespace
