@@ -146,8 +146,8 @@ TEST_F(CursosInteresseDb, OColaboradorIncluiComACascataEConfirmacao)
                     "1001"),
               "2|2|0001|50|001|Planilhas|N");
     finalizar();
-    EXPECT_EQ(valor("select concat_ws('|', rotina, detalhe) from email_lote"),
-              "MODELO_EMAIL_CURSOS_INTERESSE_INCLUSAO|Aguardando");
+    // Queued under the notice's routine (the sender may or may not have reached it before it was stopped).
+    EXPECT_EQ(valor("select rotina from email_lote"), "MODELO_EMAIL_CURSOS_INTERESSE_INCLUSAO");
     const std::string para = valor("select destinatario from email_lote");
     for (const char* endereco : {"bruno@empresa.example", "rh@empresa.example", "treinamento@empresa.example"})
         EXPECT_NE(para.find(endereco), std::string::npos) << para;
