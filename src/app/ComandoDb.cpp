@@ -194,7 +194,9 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
             gravarArquivoPrivado(arquivo, "Logins da empresa de demonstração (schema " + p.esquema + ", banco " +
                                               p.database +
                                               ").\nO login dos colaboradores e dos candidatos é o CPF, só os "
-                                              "números.\n\n" +
+                                              "números.\nPara cadastrar um candidato novo, use em \"Não sou "
+                                              "cadastrado\" o CPF " +
+                                              r.cpfNovoCandidato + ".\n\n" +
                                               textoLoginsDemo(r.logins, true) + "\nTodos os logins:\n\n" +
                                               textoLoginsDemo(r.logins, false));
         }
@@ -221,7 +223,9 @@ int demo(const TParametrosConexao& p, const std::filesystem::path& configuracao,
     }
     std::cout << "Empresa de demonstração carregada no schema " << p.esquema << ": " << r.pessoas
               << " pessoas e 1 candidato.\n"
-              << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n\n"
+              << "O login é o CPF, só os números. As senhas foram geradas agora e não ficam em nenhum outro lugar.\n"
+              << "Para cadastrar um candidato novo, use em \"Não sou cadastrado\" o CPF " << r.cpfNovoCandidato
+              << ".\n\n"
               << textoLoginsDemo(r.logins, true) << "\nTodos os " << r.logins.size() << " logins estão em "
               << arquivo.string() << ".\n";
 

@@ -1255,7 +1255,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                          {"dataAlteracao", hoje - 40}});
                 break;
             }
+        gravarCurriculoDemo(conexao, g, candidato, c.nome);
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
+        resultado.cpfNovoCandidato = e.cpfNovoCandidato;
 
         // The HR staff's own user, whose group may keep the report templates.
         const int grupoAdmin = g.inserir("grupos_usuario", {{"nome", "Administradores do portal"}}, "id");

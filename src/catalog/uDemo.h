@@ -81,6 +81,8 @@ struct TEmpresaDemo
     std::vector<TEquipeDemo> equipes;
     std::vector<TPessoaDemo> pessoas;
     TCandidatoDemo candidato;
+    // A CPF nobody has, to try a candidate's registration.
+    std::string cpfNovoCandidato;
     std::string cnpjMatriz, cnpjFilial;
     // The payroll months, oldest first: {year, month}.
     std::vector<std::pair<int, int>> competencias;
@@ -138,6 +140,8 @@ struct TResultadoDemo
 {
     int pessoas = 0;
     std::vector<TLoginDemo> logins;
+    // A CPF nobody has, for a new candidate's registration.
+    std::string cpfNovoCandidato;
 };
 
 // Loads the company into the schema current on `conexao` (made by `db init`), in one transaction. Refuses with

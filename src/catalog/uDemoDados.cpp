@@ -335,6 +335,7 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
     e.candidato.celular = "9" + digitos(s, 8);
     e.candidato.nascimento = dia(anoHoje - 27, 1 + static_cast<int>(s.ate(12)), 1 + static_cast<int>(s.ate(28)));
     endereco(e.candidato);
+    e.cpfNovoCandidato = novoCpf();
 
     TDateTime mes = IncMonth(StartOfTheMonth(hoje), -13);
     for (int i = 0; i < 14; ++i, mes = IncMonth(mes, 1))

@@ -1,9 +1,14 @@
 #include "uDemoSelecao.h"
 
 #include "ADOConnection.h"
+#include "Imagem.h"
+#include "PgValores.h"
+#include "Texto.h"
 #include "uDemoGravador.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -14,7 +19,107 @@ int primeiro(TADOConnection& conexao, const std::string& sql)
     return r.linhas() == 0 || r.nulo(0, 0) ? 0 : std::stoi(r.valor(0, 0));
 }
 
+// A face on a blue background, as a candidate's photo is stored: through a JPEG of quality 100, as a 24-bit bitmap.
+std::string fotoDemo()
+{
+    TImagemRGB foto;
+    foto.largura = 89;
+    foto.altura = 112;
+    foto.pixels.resize(89 * 112 * 3);
+    for (int y = 0; y < foto.altura; ++y)
+        for (int x = 0; x < foto.largura; ++x)
+        {
+            uint8_t* p = foto.linha(y) + x * 3;
+            const int dxRosto = x - 44, dyRosto = y - 45, dxCorpo = x - 44, dyCorpo = y - 125;
+            const bool rosto = dxRosto * dxRosto * 4 + dyRosto * dyRosto * 3 < 1500;
+            const bool corpo = dxCorpo * dxCorpo + dyCorpo * dyCorpo < 1900;
+            p[0] = rosto ? 236 : corpo ? 60 : 70;
+            p[1] = rosto ? 188 : corpo ? 90 : 130;
+            p[2] = rosto ? 160 : corpo ? 60 : 190;
+        }
+    return gravarBMP24(lerJPEG(gravarJPEG(foto, 100), 89 * 112));
+}
+
+// A one-page PDF with a line of text.
+std::string pdfDemo(const std::string& titulo)
+{
+    const std::string conteudo = "BT /F1 18 Tf 72 760 Td (" + titulo + ") Tj ET";
+    std::vector<std::string> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+        ">> >>",
+        "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> posicoes;
+    for (size_t i = 0; i < objetos.size(); ++i)
+    {
+        posicoes.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t p : posicoes)
+    {
+        char linha[24];
+        std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
+        pdf += linha;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::string bytea(const std::string& bytes)
+{
+    std::string texto;
+    EscreverValorPg(Variant(bytes), texto, true);
+    return texto;
+}
+
 } // namespace
+
+void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, const std::string& nome)
+{
+    for (const char* campo : {"datanascimento", "sexo", "end_cidade"})
+        g.inserir("camposObrigatorios", {{"rotina", "FormCandidato"}, {"campo", campo}});
+    const std::pair<const char*, const char*> tipos[] = {
+        {"R", "Rua"}, {"AV", "Avenida"}, {"AL", "Alameda"}, {"TV", "Travessa"}, {"PC", "Praça"}, {"ROD", "Rodovia"}};
+    for (const auto& [codigo, descricao] : tipos)
+        g.inserir("tipo_logradouro", {{"codigo", codigo}, {"sigla", codigo}, {"descricao", descricao}});
+    int area = 0;
+    const std::pair<const char*, const char*> areas[] = {
+        {"Região Metropolitana de Campinas", "SP"}, {"Capital paulista", "SP"}, {"Sul de Minas", "MG"}};
+    for (const auto& [nomeArea, uf] : areas)
+    {
+        const int id = g.inserir("tabela_areasGeograficas", {{"nome", nomeArea}, {"uf", uf}}, "id");
+        if (!area)
+            area = id;
+    }
+    const std::string id = std::to_string(candidato), idArea = std::to_string(area);
+    const char* valores[] = {id.c_str(), idArea.c_str()};
+    conexao.executar(
+        "update candidatos set end_tipoLogradouro = 'R', idAreaGeografica = $2::int, fone_ddd = '19', "
+        "fone_numero = '32345678', localNascimento = 'Campinas', ufOrigem = 'SP', estadoCivil = '1', "
+        "descPerfil = 'Operadora de máquinas com cinco anos de linha de produção; organizada e atenta à segurança.', "
+        "descApresentacao = 'Procuro uma vaga na produção, de preferência no turno da manhã. Tenho curso técnico em "
+        "mecatrônica em andamento.', possuiCarro = 'N', possuiHabilitacao = 'S', disp_periodoIntegral = 'S', "
+        "disp_periodoNoturno = 'N', disp_meioPeriodo = 'N', disp_outroPeriodo = 'N', disp_outraCidade = 'S', "
+        "disp_outroEstado = 'N', disp_outroPais = 'N' where id = $1::int",
+        2, valores);
+    const std::string foto = bytea(fotoDemo());
+    const char* fotoValores[] = {id.c_str(), foto.c_str()};
+    conexao.executar("insert into cand_fotos (idcandidato, foto) values ($1::int, $2::bytea)", 2, fotoValores);
+    const std::string primeiroNome = nome.substr(0, nome.find(' '));
+    const std::string arquivo = "curriculo-" + LowerCase(primeiroNome) + ".pdf";
+    const std::string pdf = bytea(pdfDemo("Curriculo de " + primeiroNome));
+    const char* anexoValores[] = {id.c_str(), arquivo.c_str(), pdf.c_str()};
+    conexao.executar(
+        "insert into cand_curriculo (idcandidato, nomearquivo, curriculo) values ($1::int, $2, $3::bytea)", 3,
+        anexoValores);
+}
 
 TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int responsavel,
                                  const std::vector<int>& contatos, TDateTime hoje)

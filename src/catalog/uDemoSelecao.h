@@ -4,6 +4,7 @@
 // the processes shown on the portal, the requisition's contacts and the enrolment notice.
 #include "DateTime.h"
 
+#include <string>
 #include <vector>
 
 class TADOConnection;
@@ -18,3 +19,7 @@ struct TProcessosDemo
 // `responsavel` leads the processes; `contatos` receive the requisition's notices (the second has no work address).
 TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int responsavel,
                                  const std::vector<int>& contatos, TDateTime hoje);
+
+// The printed candidate's résumé: the mandatory fields of the candidate's form, street types, geographic areas, and
+// his photo (an 89 x 112 bitmap), address type and area, profile, presentation, availability and an attached PDF.
+void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, const std::string& nome);

@@ -154,6 +154,7 @@ TwebCadastroCandidatoDadosPessoais::TwebCadastroCandidatoDadosPessoais(TIWApplic
     imgRegionFoto->DataSource = &dsTempFoto;
     imgRegionFoto->DataField = "foto";
     imgRegionFoto->AltText = "Foto do candidato";
+    imgRegionFoto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
     abrirArquivo = Create<TIWFileUploaderRH>("abrirArquivo");
     textosUploader(abrirArquivo);
     abrirArquivo->setOnSubmit([this](TIWControl*) {
