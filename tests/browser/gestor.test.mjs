@@ -97,8 +97,21 @@ describe('páginas do gestor na empresa de demonstração', () => {
         const valor = await page.locator('#CMBPESSOAS option').nth(1).getAttribute('value');
         await page.locator('#CMBPESSOAS').selectOption(valor);
         await page.locator('#anotacoesColaborador').waitFor();
+        const mostrado = await dialogoMostrado(page);
         await page.locator('#LNKADICIONARANOTACAO').click();
         await page.locator('#REGIONANOTACOES').waitFor();
+        await mostrado();
+    }
+
+    // The page's dialogs fade in, and at the end of the fade the theme moves the focus into the dialog: what is typed
+    // before that lands elsewhere. Called before the action that shows the dialog; the function it answers waits for
+    // the end of the fade.
+    async function dialogoMostrado(page) {
+        await page.evaluate(() => {
+            window.qxTesteDialogoMostrado = false;
+            window.jQuery(document).one('shown.bs.modal', () => { window.qxTesteDialogoMostrado = true; });
+        });
+        return () => page.waitForFunction(() => window.qxTesteDialogoMostrado);
     }
 
     test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {
@@ -136,10 +149,12 @@ describe('páginas do gestor na empresa de demonstração', () => {
                 const mostrado = lido ?? (await data.inputValue()).replaceAll('_', '');
                 await page.locator('#TXTDESCRICAO').fill('Data digitada ' + digitado);
                 const mensagem = proximaMensagem(page);
+                const reaberto = await dialogoMostrado(page);
                 await page.locator('#BTNREGIONANOTACOES0').click();
                 assert.equal(await mensagem, mostrado + ' não é uma data válida', digitado);
                 assert.equal(mensagens.at(-1).titulo, 'Atenção');
                 await page.locator('#REGIONANOTACOES').waitFor();
+                await reaberto();
                 assert.equal((await data.inputValue()).replaceAll('_', ''), mostrado, digitado);
                 assert.equal(notas(), antes, digitado);
             }
