@@ -121,9 +121,12 @@ describe('área do candidato', () => {
         await entrar(page);
         await home(page).waitFor();
         const cpf = ambiente.login('Candidato').login;
+        // The candidate's rows go first: his enrolments, his photo and his attached résumé.
+        const dele = `(select id from candidatos where cpf = '${cpf}')`;
         ambiente.sql(
-            `delete from cand_processos where idCandidato = (select id from candidatos where cpf = '${cpf}'); ` +
-                `delete from candidatos where cpf = '${cpf}'`,
+            ['cand_processos', 'cand_fotos', 'cand_curriculo']
+                .map((tabela) => `delete from ${tabela} where idCandidato = ${dele}; `)
+                .join('') + `delete from candidatos where cpf = '${cpf}'`,
         );
         const alerta = aguardarMensagemCom(page, /As informações do candidato foram perdidas/);
         await aguardarResposta(page, () => page.getByRole('link', { name: 'Estágio em Produção' }).click());
