@@ -1,5 +1,6 @@
 #include "uQDMPaginas.h"
 
+#include "Base64.h"
 #include "IWDBImageRH.h"
 #include "Util.h"
 #include "uExceptions.h"
@@ -41,42 +42,6 @@ void mostrarFalhaQDM(const std::exception& e)
 
 std::string diagramaJpegQDM(std::string_view base64)
 {
-    auto valor = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    std::string bytes;
-    unsigned acumulado = 0;
-    int bits = 0;
-    bool fim = false;
-    for (char c : base64)
-    {
-        if (c == '\r' || c == '\n' || c == ' ')
-            continue;
-        if (c == '=')
-        {
-            fim = true;
-            continue;
-        }
-        const int v = valor(c);
-        if (v < 0 || fim)
-            return {};
-        acumulado = (acumulado << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8)
-        {
-            bits -= 8;
-            bytes += static_cast<char>((acumulado >> bits) & 0xFF);
-        }
-    }
-    return tipoImagem(bytes) == "image/jpeg" ? bytes : std::string();
+    std::optional<std::string> bytes = decodificarBase64(base64);
+    return bytes && tipoImagem(*bytes) == "image/jpeg" ? std::move(*bytes) : std::string();
 }

@@ -1,5 +1,6 @@
 #include "ModeloRelatorio.h"
 
+#include "Base64.h"
 #include "Formatacao.h"
 #include "Texto.h"
 
@@ -77,39 +78,12 @@ std::optional<TTipoValorRelatorio> tipoParametro(const std::string& s)
     return std::nullopt;
 }
 
-std::string decodificarBase64(const std::string& s)
+std::string decodificarImagem(const std::string& s)
 {
-    auto valor = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    std::string r;
-    int acumulado = 0, bits = 0;
-    for (char c : s)
-    {
-        if (c == '=' || std::isspace(static_cast<unsigned char>(c)))
-            continue;
-        const int v = valor(c);
-        if (v < 0)
-            throw EModeloRelatorio("imagem com base64 inválido");
-        acumulado = (acumulado << 6) | v;
-        bits += 6;
-        if (bits >= 8)
-        {
-            bits -= 8;
-            r += static_cast<char>((acumulado >> bits) & 0xFF);
-        }
-    }
-    return r;
+    std::optional<std::string> bytes = decodificarBase64(s);
+    if (!bytes)
+        throw EModeloRelatorio("imagem com base64 inválido");
+    return std::move(*bytes);
 }
 
 // Reads one template, keeping track of where it is so every message names the band and element at fault.
@@ -433,7 +407,7 @@ private:
             if (!campo.empty())
                 el.expressao = expressao(campo, banda.pipeline);
             else
-                el.imagem = decodificarBase64(texto(e, "png_base64"));
+                el.imagem = decodificarImagem(texto(e, "png_base64"));
             if (!el.expressao && el.imagem.empty())
                 erro("imagem sem \"field\" nem \"png_base64\"");
             break;
