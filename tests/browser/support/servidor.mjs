@@ -70,7 +70,7 @@ export async function entrarColaborador(page, url, { login, senha }, manter = fa
 }
 
 // Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`
-// runs the program through another that execs it (the load bench pins it with taskset), so the pid stays the server's.
+// runs the program through another that execs it (taskset, say), so the pid stays the server's.
 export async function iniciarServidor(env = {}, config = null, prefixo = []) {
     const exe = programa();
     const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));

@@ -1,0 +1,682 @@
+// The web load generator: runs the browser-test build of the portal (`serve`) pinned to two cores and loads it from
+// the others with a thread per request in flight, each browser session from a loopback address of its own, and
+// prints the server's CPU (from /proc) beside every rate, so that a busy generator is never taken for a busy server.
+//
+//   bench_web_load [program] [sessions] [events]
+//       500 sessions on the framework's test page (the memory an idle one costs: growth of the server's resident
+//       memory / sessions), then 20,000 click and change events from them; page events per second, p50/p95/p99 and
+//       the server's CPU; then the same requests, as many in flight, against a bare cpp-httplib server of this build
+//       on the same cores, answering as many bytes: the limit, and the ratios to it.
+//   bench_web_load home [program] [sessions of each kind] [renders per session]
+//       the employee home of 200 logged-in sessions beside the test page of 200 others, 5 renders each, interleaved;
+//       both p95s and their ratio (the home's meant to stay within 3 times the test page's).
+//   bench_web_load espelhos [program] [sessions of each page] [changes per session]
+//       the period change of the manager's team mirror and of the employee's mirror against its statements alone.
+//   bench_web_load avaliacoes [program] [sessions] [renders per session]
+//       the evaluation list of one evaluator with 200 pairs, rendered, against its statements alone.
+//   bench_web_load metas [program] [sessions] [renders per session]
+//       the manager's goals list over 300 goals of 10 indicators, rendered, against its statements alone.
+//   bench_web_load candidato [program] [sessions] [renders per session]
+//       a selection process's detail on the candidate's area, rendered, against its statements alone.
+//   bench_web_load login [program] [sessions]
+//       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
+//
+// Every mode but the first needs the PG* variables of eval "$(scripts/pg start DIR)": the demo company is loaded into
+// a schema of its own and dropped at the end. QX_CARGA_CONCORRENCIA sets how many requests are in flight (64 for the
+// test page, 16 for the home, 8 for the modes against their statements). On a machine with more than two cores the
+// server runs on the first two and the generator on the rest; with two or fewer they share them, and the output says
+// so. Everything goes to loopback addresses; every run is bounded by its number of requests and by a time limit.
+#include "Carga.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <httplib.h>
+#include <iostream>
+#include <memory>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace carga;
+
+namespace
+{
+
+constexpr double kLimiteSegundos = 120;
+
+std::string proprioPrograma()
+{
+    char caminho[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", caminho, sizeof caminho - 1);
+    return n > 0 ? std::string(caminho, static_cast<size_t>(n)) : std::string("bench_web_load");
+}
+
+// The limit of the first mode: cpp-httplib as the portal's listener sets it up (its 32 workers, a listen queue as
+// long as the system allows, the same socket options, one request per connection as the client asks), answering
+// every GET and POST of "/" with a page of the given size and nothing else.
+int servidorNu(size_t bytes)
+{
+    class TServidorNu : public httplib::Server
+    {
+    public:
+        void ampliarFila() { ::listen(svr_sock_, SOMAXCONN); }
+    };
+    TServidorNu servidor;
+    servidor.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    servidor.set_socket_options([](socket_t sock) {
+        int sim = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+        int segundos = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &segundos, sizeof segundos);
+    });
+    std::string pagina = "<!DOCTYPE html><html><body>";
+    pagina.resize(std::max(bytes, pagina.size()), 'x');
+    const auto responder = [&pagina](const httplib::Request&, httplib::Response& res) {
+        res.set_content(pagina, "text/html; charset=utf-8");
+    };
+    servidor.Get("/", responder);
+    servidor.Post("/", responder);
+    const int porta = servidor.bind_to_any_port("127.0.0.1");
+    if (porta <= 0)
+        return 1;
+    servidor.ampliarFila();
+    std::cout << "servidor nu: ouvindo na porta " << porta << std::endl;
+    servidor.listen_after_bind();
+    return 0;
+}
+
+void linhaNucleos(const TNucleos& n, pid_t servidor, size_t threads)
+{
+    std::printf("servidor: núcleos %s (%s); gerador: até %zu threads nos núcleos %s; carga da máquina: %s\n",
+                afinidade(servidor).c_str(), n.separados ? "sem o gerador" : "divididos com o gerador", threads,
+                n.gerador.c_str(), cargaDaMaquina().c_str());
+}
+
+void esperar(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// ---- the framework's test page, then the bare server as its limit
+struct TRodada
+{
+    std::vector<double> latencias;
+    size_t feitos = 0;
+    double bytes = 0;
+    TMedidaCpu cpu;
+    TRodada(pid_t pid, const std::string& nucleos) : cpu(pid, nucleos) {}
+};
+
+TRodada eventosDaPaginaTeste(uint16_t porta, pid_t pid, const std::string& nucleos, std::vector<TSessao>& sessoes,
+                             size_t eventos, size_t concorrencia)
+{
+    TRodada r(pid, nucleos);
+    r.latencias.assign(eventos, -1);
+    std::vector<size_t> tamanhos(eventos, 0);
+    const auto inicio = TRelogio::now();
+    emParalelo(eventos, concorrencia, [&](size_t i) {
+        if (msDesde(inicio) > kLimiteSegundos * 1000)
+            return;
+        TSessao& s = sessoes[i % sessoes.size()];
+        const TCampos campos = i % 2 == 0
+                                   ? TCampos{{"qx_control", "LNKCLICAR"}, {"qx_event", "click"},
+                                             {"TXTNOME", "carga " + std::to_string(i)}}
+                                   : TCampos{{"qx_control", "CMBOPCAO"}, {"qx_event", "change"},
+                                             {"CMBOPCAO", std::to_string(i % 3)}};
+        // A copy: the bare server must not change the session's token.
+        TSessao sessao = s;
+        const auto t0 = TRelogio::now();
+        const TResposta resposta = pedir(porta, "POST", "/", &campos, sessao);
+        r.latencias[i] = msDesde(t0);
+        if (resposta.status != 200)
+            throw std::runtime_error("resposta " + std::to_string(resposta.status));
+        tamanhos[i] = resposta.corpo.size();
+    });
+    r.cpu.fim();
+    std::erase(r.latencias, -1.0);
+    r.feitos = r.latencias.size();
+    double soma = 0;
+    for (const size_t t : tamanhos)
+        soma += static_cast<double>(t);
+    r.bytes = soma / static_cast<double>(std::max<size_t>(1, r.feitos));
+    return r;
+}
+
+void imprimirRodada(const char* nome, const TRodada& r, const TNucleos& n)
+{
+    std::printf("%s: %zu eventos em %.1f s, %.0f eventos/s; latência p50 %.2f ms, p95 %.2f ms, p99 %.2f ms; %s\n",
+                nome, r.feitos, r.cpu.segundos, static_cast<double>(r.feitos) / r.cpu.segundos,
+                percentil(r.latencias, 50), percentil(r.latencias, 95), percentil(r.latencias, 99),
+                r.cpu.texto(n.quantosServidor).c_str());
+}
+
+int modoPaginaTeste(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 500), eventos = argumento(args, 2, 20000);
+    const size_t concorrencia = concorrenciaDe(64);
+    std::vector<TSessao> sessoes(nSessoes);
+    TRodada portal(0, nucleos.servidor), nu(0, nucleos.servidor);
+    long antes = 0, depois = 0;
+    {
+        // Without a configuration file the program runs without a database, as the framework's test page needs.
+        char modelo[] = "/tmp/qx-carga-XXXXXX";
+        const std::string pasta = ::mkdtemp(modelo);
+        TServidor servidor({programa, "serve", "--config", pasta + "/WebConfig.ini", "--port", "0"},
+                           {{"QX_TESTE_TIMER_MS", "600000"}}, nucleos.servidor);
+        struct TApagar
+        {
+            std::string pasta;
+            ~TApagar() { std::filesystem::remove_all(pasta); }
+        } apagar{pasta};
+        const uint16_t porta = servidor.porta();
+        const auto abrir = [porta](TSessao& s) {
+            s.origem = origemNova();
+            const TResposta r = pedir(porta, "GET", "/", nullptr, s);
+            if (s.cookie.empty() || s.csrf.empty())
+                throw std::runtime_error("sessão não aberta: resposta " + std::to_string(r.status));
+        };
+        // Warm the page code and the template cache before measuring memory.
+        for (int i = 0; i < 8; ++i)
+        {
+            TSessao s;
+            abrir(s);
+        }
+        esperar(200);
+        antes = rssKiB(servidor.pid());
+        emParalelo(nSessoes, 16, [&](size_t i) { abrir(sessoes[i]); });
+        esperar(200);
+        depois = rssKiB(servidor.pid());
+        linhaNucleos(nucleos, servidor.pid(), concorrencia);
+        portal = eventosDaPaginaTeste(porta, servidor.pid(), nucleos.servidor, sessoes, eventos, concorrencia);
+    }
+    {
+        TServidor servidor({proprioPrograma(), "servidor-nu", std::to_string(static_cast<size_t>(portal.bytes))}, {},
+                           nucleos.servidor);
+        nu = eventosDaPaginaTeste(servidor.porta(), servidor.pid(), nucleos.servidor, sessoes, portal.feitos, concorrencia);
+    }
+    std::printf("sessões: %zu\nmemória por sessão ociosa: %.1f KiB (RSS %ld -> %ld KiB)\n", nSessoes,
+                static_cast<double>(depois - antes) / static_cast<double>(nSessoes), antes, depois);
+    imprimirRodada("portal, página de teste", portal, nucleos);
+    char nome[120];
+    std::snprintf(nome, sizeof nome, "servidor nu (cpp-httplib, respostas de %.0f bytes)", portal.bytes);
+    imprimirRodada(nome, nu, nucleos);
+    const double taxa = static_cast<double>(portal.feitos) / portal.cpu.segundos;
+    std::printf("portal / servidor nu: eventos/s %.2f, p95 %.2f; %.0f eventos/s (meta: 2.000 ou mais: %s), "
+                "servidor ocupado %.2f de %d núcleos (meta: 1,5 ou mais: %s); concorrência %zu\n",
+                taxa / (static_cast<double>(nu.feitos) / nu.cpu.segundos),
+                percentil(portal.latencias, 95) / percentil(nu.latencias, 95), taxa,
+                taxa >= 2000 ? "atingida" : "NÃO atingida", portal.cpu.servidor / portal.cpu.segundos,
+                nucleos.quantosServidor,
+                portal.cpu.servidor / portal.cpu.segundos >= 1.5 ? "atingida" : "NÃO atingida", concorrencia);
+    return 0;
+}
+
+// ---- the employee home beside the test page
+int modoHome(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 200), renders = argumento(args, 2, 5);
+    const size_t concorrencia = concorrenciaDe(16);
+    TEmpresaDemo empresa(programa);
+    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
+                       {{"QX_TESTE_TIMER_MS", "600000"}}, nucleos.servidor);
+    const uint16_t porta = servidor.porta();
+    std::vector<TSessao> sessoes(2 * nSessoes);
+    emParalelo(sessoes.size(), concorrencia, [&](size_t i) {
+        TSessao& s = sessoes[i];
+        s.origem = origemNova();
+        pedir(porta, "GET", "/", nullptr, s);
+        if (s.cookie.empty())
+            throw std::runtime_error("sessão não aberta");
+        if (i % 2 == 1)
+        {
+            pedir(porta, "GET", "/teste/colaborador", nullptr, s);
+            if (pedir(porta, "GET", "/", nullptr, s).corpo.find("LNKMENUHOMECOLABORADOR") == std::string::npos)
+                throw std::runtime_error("a sessão não chegou à home do colaborador");
+        }
+    });
+    std::vector<double> ms(renders * sessoes.size());
+    linhaNucleos(nucleos, servidor.pid(), concorrencia);
+    TMedidaCpu cpu(servidor.pid(), nucleos.servidor);
+    emParalelo(ms.size(), concorrencia, [&](size_t i) {
+        const auto inicio = TRelogio::now();
+        const TResposta r = pedir(porta, "GET", "/", nullptr, sessoes[i % sessoes.size()]);
+        ms[i] = msDesde(inicio);
+        if (r.status != 200)
+            throw std::runtime_error("resposta " + std::to_string(r.status));
+    });
+    cpu.fim();
+    std::vector<double> teste, home;
+    for (size_t i = 0; i < ms.size(); ++i)
+        (i % 2 == 1 ? home : teste).push_back(ms[i]);
+    std::printf("%zu sessões de cada tipo, %zu renders por sessão, %zu pedidos simultâneos; %.0f renders/s; %s\n",
+                nSessoes, renders, concorrencia, static_cast<double>(ms.size()) / cpu.segundos,
+                cpu.texto(nucleos.quantosServidor).c_str());
+    for (const auto& [nome, v] : {std::pair{"página de teste", &teste}, std::pair{"home do colaborador", &home}})
+        std::printf("%-28s %6zu renders  p50 %7.1f ms  p95 %7.1f ms\n", nome, v->size(), percentil(*v, 50),
+                    percentil(*v, 95));
+    std::printf("p95 home / p95 página de teste: %.2f (meta: até 3)\n", percentil(home, 95) / percentil(teste, 95));
+    return 0;
+}
+
+// A session opened on the start page, with its form token.
+TSessao sessaoNova(uint16_t porta)
+{
+    TSessao s;
+    s.origem = origemNova();
+    const TResposta r = pedir(porta, "GET", "/", nullptr, s);
+    if (s.cookie.empty() || s.csrf.empty())
+        throw std::runtime_error("sessão não aberta: resposta " + std::to_string(r.status));
+    return s;
+}
+
+TResposta clicar(uint16_t porta, TSessao& s, const std::string& controle, const std::string& evento = "click",
+                 const std::string& valor = {})
+{
+    TCampos campos{{"qx_control", controle}, {"qx_event", evento}};
+    if (evento == "change")
+        campos.emplace_back(controle, valor);
+    TResposta r = navegar(porta, "POST", "/", &campos, s);
+    if (r.status != 200)
+        throw std::runtime_error(controle + ": resposta " + std::to_string(r.status));
+    return r;
+}
+
+// ---- the time-clock mirrors against their statements alone
+int modoEspelhos(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    // 1,600 changes per page: the p95 of 400 rests on its top 20 and moved by a tenth between identical runs.
+    const size_t nSessoes = argumento(args, 1, 80), trocas = argumento(args, 2, 20);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
+                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_INSTRUCOES", "1"}}, nucleos.servidor);
+    const uint16_t porta = servidor.porta();
+    struct TEspelho
+    {
+        const char* nome;
+        const char* entrada;
+        const char* menu;
+        bool membro;
+        const char* inicio;
+    };
+    const TEspelho espelhos[] = {
+        {"espelho da equipe (gestor)", "/teste/gestor", "LNKMENUESPELHOPONTOEQUIPE", true, "LBLPERIODOINICIO"},
+        {"espelho do colaborador", "/teste/colaborador", "LNKMENUESPELHOPONTO", false, "LBLDATAINICIO"}};
+    TPaginaMedida paginas[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        const TEspelho e = espelhos[k];
+        paginas[k].nome = e.nome;
+        paginas[k].abrir = [porta, e] {
+            TSessao s = sessaoNova(porta);
+            navegar(porta, "GET", e.entrada, nullptr, s);
+            TResposta r = clicar(porta, s, e.menu);
+            if (r.corpo.find("DBLOOKUPCOMBOBOXPERIODO") == std::string::npos)
+                throw std::runtime_error(std::string(e.nome) + ": a página não abriu");
+            if (e.membro)
+                r = clicar(porta, s, "CMBPESSOAS", "change", opcoes(r.corpo, "CMBPESSOAS").at(0));
+            s.escolhas = opcoes(r.corpo, "DBLOOKUPCOMBOBOXPERIODO");
+            if (s.escolhas.size() < 2)
+                throw std::runtime_error(std::string(e.nome) + ": menos de dois períodos");
+            s.escolhas.resize(2);
+            return s;
+        };
+        // A period change, which must come back with the period's first day.
+        paginas[k].acao = [porta, e](TSessao& s) {
+            const TResposta r = clicar(porta, s, "DBLOOKUPCOMBOBOXPERIODO", "change", s.escolhas[s.vez++ % 2]);
+            const size_t p = r.corpo.find(std::string("id=\"") + e.inicio + "\"");
+            const size_t fim = p == std::string::npos ? p : r.corpo.find('>', p);
+            if (fim == std::string::npos || r.corpo.size() < fim + 11 || r.corpo[fim + 3] != '/' ||
+                r.corpo[fim + 6] != '/')
+                throw std::runtime_error("a troca de período não mostrou o período");
+        };
+    }
+    medirContraInstrucoes(porta, servidor.pid(), nucleos, {&paginas[0], &paginas[1]}, nSessoes, trocas,
+                          concorrenciaDe(8), "troca");
+    return 0;
+}
+
+// ---- a burst of logins at a shift start
+bool naHome(const TResposta& r)
+{
+    return r.status == 200 && r.corpo.find("LNKMENUHOMECOLABORADOR") != std::string::npos;
+}
+
+// Logs the session in through the employee login page, as the page posts it; answers why it failed, or "" when it
+// reached the employee's home.
+std::string entrarColaborador(uint16_t porta, TSessao& s, const TEmpresaDemo::TLogin& l)
+{
+    try
+    {
+        const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCOLABORADOR", l.login},
+                             {"TXTSENHACOLABORADOR", l.senha}};
+        const TResposta r = navegar(porta, "POST", "/", &campos, s);
+        if (naHome(r))
+            return {};
+        const std::string texto = alerta(r.corpo);
+        return "resposta " + std::to_string(r.status) + (texto.empty() ? "" : ": " + texto);
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+}
+
+TSessao abrirLogin(uint16_t porta)
+{
+    TSessao s = sessaoNova(porta);
+    if (pedir(porta, "GET", "/", nullptr, s).corpo.find("TXTSENHACOLABORADOR") == std::string::npos)
+        throw std::runtime_error("a página de login não abriu");
+    return s;
+}
+
+// A session logged in through the employee login page, on the employee's home.
+TSessao sessaoDe(uint16_t porta, const TEmpresaDemo::TLogin& login)
+{
+    TSessao s = abrirLogin(porta);
+    if (const std::string falha = entrarColaborador(porta, s, login); !falha.empty())
+        throw std::runtime_error("login de " + login.perfil + ": " + falha);
+    return s;
+}
+
+int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 200);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
+                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                       nucleos.servidor);
+    const uint16_t porta = servidor.porta();
+    // The people who get in (not the candidates, the dismissed, those who must change the password first), each
+    // logged in once before the burst, as on any earlier day.
+    const auto todos = empresa.logins(true);
+    std::vector<char> entrou(todos.size(), 0);
+    emParalelo(todos.size(), 4, [&](size_t i) {
+        TSessao s = abrirLogin(porta);
+        entrou[i] = entrarColaborador(porta, s, todos[i]).empty();
+    });
+    std::vector<TEmpresaDemo::TLogin> entram;
+    for (size_t i = 0; i < todos.size(); ++i)
+        if (entrou[i])
+            entram.push_back(todos[i]);
+    if (entram.empty())
+        throw std::runtime_error("nenhum login da empresa de demonstração entrou");
+    std::vector<TSessao> sessoes(nSessoes);
+    emParalelo(nSessoes, 16, [&](size_t i) { sessoes[i] = abrirLogin(porta); });
+    TSessao espectador = sessaoNova(porta);
+    if (!naHome(navegar(porta, "GET", "/teste/colaborador", nullptr, espectador)))
+        throw std::runtime_error("o espectador não chegou à home");
+
+    std::atomic<bool> emCurso{true};
+    std::vector<double> paginas;
+    size_t falhasEspectador = 0;
+    std::thread espectar([&] {
+        while (emCurso)
+        {
+            const auto inicio = TRelogio::now();
+            const TResposta r = pedir(porta, "GET", "/", nullptr, espectador);
+            paginas.push_back(msDesde(inicio));
+            if (!naHome(r))
+                ++falhasEspectador;
+        }
+    });
+    std::vector<std::string> falhas(nSessoes);
+    std::vector<double> ms(nSessoes);
+    TMedidaCpu cpu(servidor.pid(), nucleos.servidor);
+    // A thread for each login: all of them are in flight at once.
+    emParalelo(nSessoes, nSessoes, [&](size_t i) {
+        const auto inicio = TRelogio::now();
+        falhas[i] = entrarColaborador(porta, sessoes[i], entram[i % entram.size()]);
+        ms[i] = msDesde(inicio);
+    });
+    cpu.fim();
+    emCurso = false;
+    espectar.join();
+
+    std::map<std::string, int> porMotivo;
+    size_t nFalhas = 0;
+    for (const auto& f : falhas)
+        if (!f.empty())
+        {
+            ++nFalhas;
+            ++porMotivo[f];
+        }
+    std::printf("%zu logins ao mesmo tempo (%zu pessoas, %zu sessões por pessoa no máximo); servidor nos núcleos %s, "
+                "gerador nos núcleos %s; carga da máquina ao fim: %s\n",
+                nSessoes, entram.size(), (nSessoes + entram.size() - 1) / entram.size(), afinidade(servidor.pid()).c_str(),
+                nucleos.gerador.c_str(), cargaDaMaquina().c_str());
+    std::printf("falhas: %zu\n", nFalhas);
+    for (const auto& [motivo, n] : porMotivo)
+        std::printf("  %d x %s\n", n, motivo.c_str());
+    std::printf("login até a home: p50 %.0f ms, p95 %.0f ms, máximo %.0f ms; rajada inteira em %.1f s; %s\n",
+                percentil(ms, 50), percentil(ms, 95), *std::max_element(ms.begin(), ms.end()), cpu.segundos,
+                cpu.texto(nucleos.quantosServidor).c_str());
+    std::printf("página do espectador durante a rajada: %zu pedidos, p50 %.0f ms, p95 %.0f ms; falhas: %zu\n",
+                paginas.size(), percentil(paginas, 50), percentil(paginas, 95), falhasEspectador);
+    return nFalhas || falhasEspectador ? 1 : 0;
+}
+
+// ---- pages of the demo company rendered again and again, against their statements alone
+
+// The id of the link whose text is the one given (a grid's link posts under it).
+std::string idDoLink(const std::string& html, const std::string& texto)
+{
+    const size_t p = html.find(">" + texto + "<");
+    const size_t a = p == std::string::npos ? p : html.rfind("<a ", p);
+    const size_t id = a == std::string::npos ? a : html.find("id=\"", a);
+    if (id == std::string::npos || id > p)
+        throw std::runtime_error("a página não tem o link " + texto);
+    return html.substr(id + 4, html.find('"', id + 4) - id - 4);
+}
+
+size_t ocorrencias(const std::string& texto, const std::string& parte)
+{
+    size_t n = 0;
+    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + parte.size()))
+        ++n;
+    return n;
+}
+
+// Opens the page of the class for the session, as a menu entry would.
+TResposta abrirPagina(uint16_t porta, TSessao& s, const std::string& classe)
+{
+    const TResposta r = pedir(porta, "GET", "/teste/abrir/" + classe, nullptr, s);
+    if (r.corpo != "aberta")
+        throw std::runtime_error(classe + ": " + r.corpo);
+    return pedir(porta, "GET", "/", nullptr, s);
+}
+
+// A render of the session's page (the page reads its data again on every render), which must show `marca` at least
+// `vezes` times.
+std::function<void(TSessao&)> render(uint16_t porta, std::string marca, size_t vezes)
+{
+    return [porta, marca, vezes](TSessao& s) {
+        const TResposta r = pedir(porta, "GET", "/", nullptr, s);
+        if (r.status != 200 || ocorrencias(r.corpo, marca) < vezes)
+            throw std::runtime_error("o render não mostrou " + std::to_string(vezes) + " vezes " + marca + " (" +
+                                     std::to_string(ocorrencias(r.corpo, marca)) + ")");
+    };
+}
+
+struct TModoDemo
+{
+    std::string programa;
+    size_t sessoes, vezes;
+    std::unique_ptr<TEmpresaDemo> empresa;
+    std::unique_ptr<TServidor> servidor;
+    TModoDemo(const std::vector<std::string>& args, const std::string& paginaInicial,
+              const std::function<void(TEmpresaDemo&)>& preparar, const TNucleos& nucleos)
+        : programa(programaTeste(args, 0)), sessoes(argumento(args, 1, 80)), vezes(argumento(args, 2, 20)),
+          empresa(std::make_unique<TEmpresaDemo>(programa))
+    {
+        preparar(*empresa);
+        empresa->analisar();
+        servidor = std::make_unique<TServidor>(
+            std::vector<std::string>{programa, "serve", "--config", empresa->config(), "--port", "0"},
+            TCampos{{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_INSTRUCOES", "1"},
+                    {"QX_TESTE_PAGINA_INICIAL", paginaInicial}},
+            nucleos.servidor);
+    }
+    ~TModoDemo()
+    {
+        servidor.reset();
+        empresa.reset();
+    }
+};
+
+// The evaluation list of the printed employee, who evaluates 200 pairs of the open evaluation: the demo's own and
+// bench pairs of the company's people in turn, a third of them answered as a peer of the demo answered.
+int modoAvaliacoes(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    constexpr int kPares = 200;
+    TModoDemo modo(args, "TWebPortalColaborador", [](TEmpresaDemo& e) {
+        const std::string aberta = "(select id from avaliacoes_desempenho where status = 'I' order by id limit 1)";
+        const std::string avaliador = "(select idPessoaAvaliador from avaliacao_matriz_pessoas where idAvaliacao = " +
+                                      aberta + " and idPessoaAvaliador = idPessoaAvaliado order by id limit 1)";
+        const int tem = std::stoi(e.sql("select count(*) from avaliacao_matriz_pessoas where idPessoaAvaliador = " +
+                                        avaliador + " and idAvaliacao = " + aberta));
+        const std::string ultimo = e.sql("select max(id) from avaliacao_matriz_pessoas");
+        e.sql("insert into avaliacao_matriz_pessoas (idAvaliacao, idPessoaAvaliador, idPessoaAvaliado, pesoAvaliador, "
+              "registroUsuario, gestorAvaliador, gestorAvaliado, statusResposta, dataResposta) "
+              "select " + aberta + ", " + avaliador + ", p.id, 1, '0', '0', '0', case when g % 3 = 0 then 3 else 1 "
+              "end, case when g % 3 = 0 then current_date end from generate_series(1, " +
+              std::to_string(kPares - tem) + ") g join (select id, row_number() over (order by id) - 1 as n, "
+              "count(*) over () as total from pessoas where tipoPessoa = 'F') p on p.n = g % p.total");
+        // The answers of a pair the demo answered, for every bench pair marked answered.
+        e.sql("insert into aval_respostas (idMatriz, idPergunta, valor, idOpcObjetiva, idOpcMultipla, aberta) "
+              "select m.id, r.idPergunta, r.valor, r.idOpcObjetiva, r.idOpcMultipla, r.aberta "
+              "from avaliacao_matriz_pessoas m cross join aval_respostas r where m.id > " + ultimo +
+              " and m.statusResposta = 3 and r.idMatriz = (select min(a.idMatriz) from aval_respostas a join "
+              "avaliacao_matriz_pessoas x on x.id = a.idMatriz where x.idAvaliacao = " + aberta + ")");
+    }, nucleos);
+    const uint16_t porta = modo.servidor->porta();
+    const auto login = modo.empresa->login("Colaborador (equipe Produção)");
+    TPaginaMedida pagina;
+    pagina.nome = "lista de avaliações (" + std::to_string(kPares) + " pares)";
+    pagina.abrir = [porta, login] {
+        TSessao s = sessaoDe(porta, login);
+        abrirPagina(porta, s, "TWebHomeColaboradorAvalDesempenhoLista");
+        return s;
+    };
+    pagina.acao = render(porta, "<tr", kPares);
+    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
+                          concorrenciaDe(8), "render");
+    return 0;
+}
+
+// The manager's goals list over 300 measured goals of 10 indicators with their bands: each event chooses the status
+// "Aferido" again, which lists them anew.
+int modoMetas(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    constexpr int kMetas = 300;
+    TModoDemo modo(args, "TWebPortalColaborador", [](TEmpresaDemo& e) {
+        const std::string gestor = "(select idPessoa from gpe_equipes_gestores group by idPessoa having count(*) > 1 "
+                                   "order by idPessoa limit 1)";
+        const std::string membro = "(select ep.idPessoa from gpe_equipes_pessoas ep join gpe_equipes_gestores g on "
+                                   "g.idEquipe = ep.idEquipe where g.idPessoa = " + gestor +
+                                   " and ep.idPessoa <> g.idPessoa order by ep.idPessoa limit 1)";
+        e.sql("insert into gpe_faixas (codigo, descricao) values ('FC', 'Faixas da carga')");
+        e.sql("insert into gpe_faixas_valores (nome, codFaixa, percInicio, percFim, nota) values "
+              "('Abaixo', 'FC', 0, 79.99, 5), ('Próximo', 'FC', 80, 99.99, 8), ('Atingido', 'FC', 100, 1000, 10)");
+        e.sql("insert into gpe_indicadores (codigo, codFaixa, nome, tipoIndicador, valorReferencia) "
+              "select 'C' || i, 'FC', 'Indicador da carga ' || i, 'P', 0 from generate_series(1, 10) i");
+        e.sql("insert into gpe_metas (nome, codIndicador, dataInicial, dataFinal, idResponsavelMeta, valorMeta, "
+              "valorAferido, dataValorAferido, idResponsavelAfericao, status, tipoAbrangencia, idPessoaMeta) "
+              "select 'Meta da carga ' || i, 'C' || (i % 10 + 1), current_date - 100, current_date - 10 - i % 30, " +
+              gestor + ", 100, 40 + i % 70, current_date - 8, " + gestor + ", 'A', 'I', " + membro +
+              " from generate_series(1, " + std::to_string(kMetas) + ") i");
+    }, nucleos);
+    const uint16_t porta = modo.servidor->porta();
+    const auto login = modo.empresa->login("Gestor (2 equipes)");
+    TPaginaMedida pagina;
+    pagina.nome = "lista de metas (" + std::to_string(kMetas) + " aferidas)";
+    pagina.abrir = [porta, login] {
+        TSessao s = sessaoDe(porta, login);
+        clicar(porta, s, "LNKGESTOR");
+        const TResposta r = abrirPagina(porta, s, "TWebHomeGestorMetas");
+        s.escolhas = {opcoes(r.corpo, "CMBSTATUSMETA").at(1)};
+        return s;
+    };
+    pagina.acao = [porta](TSessao& s) {
+        const TResposta r = clicar(porta, s, "CMBSTATUSMETA", "change", s.escolhas[0]);
+        if (ocorrencias(r.corpo, "Meta da carga ") < kMetas)
+            throw std::runtime_error("a lista não mostrou as metas aferidas");
+    };
+    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
+                          concorrenciaDe(8), "troca");
+    return 0;
+}
+
+// The detail of a selection process on the candidate's area, which the printed candidate opened from his home.
+int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    TModoDemo modo(args, "TWebIndex", [](TEmpresaDemo&) {}, nucleos);
+    const uint16_t porta = modo.servidor->porta();
+    const auto login = modo.empresa->login("Candidato");
+    const std::string processo = "Estágio em Produção";
+    TPaginaMedida pagina;
+    pagina.nome = "detalhe do processo";
+    pagina.abrir = [porta, login, processo] {
+        TSessao s = sessaoNova(porta);
+        navegar(porta, "GET", "/cand/", nullptr, s);
+        const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCANDIDATO", login.login},
+                             {"TXTSENHACANDIDATO", login.senha}};
+        TResposta r = navegar(porta, "POST", "/", &campos, s);
+        // The login opened from "/cand/" sends the browser back there.
+        if (r.corpo.find("window.location.assign(\"/cand/\")") != std::string::npos)
+            r = navegar(porta, "GET", "/cand/", nullptr, s);
+        if (r.corpo.find("Processos seletivos abertos") == std::string::npos)
+            throw std::runtime_error("o candidato não chegou à home: " + alerta(r.corpo));
+        r = clicar(porta, s, idDoLink(r.corpo, processo));
+        if (r.corpo.find("Inscrever-se no processo") == std::string::npos)
+            throw std::runtime_error("o detalhe do processo não abriu");
+        return s;
+    };
+    pagina.acao = render(porta, "Inscrever-se no processo", 1);
+    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
+                          concorrenciaDe(8), "render");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "servidor-nu")
+        return servidorNu(argumento(args, 1, 4096));
+    try
+    {
+        const TNucleos nucleos = repartirNucleos();
+        const std::string modo = args.empty() ? std::string() : args[0];
+        const std::vector<std::string> resto(args.begin() + (args.empty() ? 0 : 1), args.end());
+        if (modo == "home")
+            return modoHome(resto, nucleos);
+        if (modo == "espelhos")
+            return modoEspelhos(resto, nucleos);
+        if (modo == "login")
+            return modoLogin(resto, nucleos);
+        if (modo == "avaliacoes")
+            return modoAvaliacoes(resto, nucleos);
+        if (modo == "metas")
+            return modoMetas(resto, nucleos);
+        if (modo == "candidato")
+            return modoCandidato(resto, nucleos);
+        return modoPaginaTeste(args, nucleos);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "bench_web_load: " << e.what() << '\n';
+        return 1;
+    }
+}
