@@ -313,6 +313,18 @@
     if (window.jQuery && window.jQuery.fn.modal) window.jQuery.fn.modal.Constructor.prototype.enforceFocus = function () {};
     var focoDoDialogo = null;
     if (window.jQuery) {
+        // At the end of its fade-in Bootstrap gives the focus to the dialog itself. A user who clicked into one of its
+        // fields during the fade keeps the focus there, with what he typed and the caret where it was.
+        window.jQuery(document).on('show.bs.modal', '.modal', function () {
+            var dialogo = this;
+            if (dialogo.qxFocoDoUsuario) return;
+            dialogo.qxFocoDoUsuario = true;
+            dialogo.focus = function () {
+                var ativo = document.activeElement;
+                if (ativo && ativo !== dialogo && dialogo.contains(ativo)) return;
+                HTMLElement.prototype.focus.apply(dialogo, arguments);
+            };
+        });
         window.jQuery(document).on('shown.bs.modal', '.modal', function () {
             if (!focoDoDialogo) focoDoDialogo = focoAntesDaTroca;
             if (!this.contains(document.activeElement)) {

@@ -3,23 +3,8 @@
 // every page the manager menu opens for the printed manager, and fails on any serious or critical violation.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
-
-const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-// The serious and critical violations of the page as it stands, one line each: rule, impact and where (with
-// QX_AXE_DETALHE set, also each element's markup and what the rule measured, such as the colours of a contrast).
-async function violacoes(page) {
-    await page.addScriptTag({ path: axe });
-    return page.evaluate(async (detalhe) => {
-        const r = await window.axe.run(document, { resultTypes: ['violations'] });
-        const onde = (n) => n.target.join(' ') + (detalhe ? ` ${JSON.stringify(n.any.map((a) => a.data))} ${n.html}` : '');
-        return r.violations
-            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map(onde).join(', ')}`);
-    }, Boolean(process.env.QX_AXE_DETALHE));
-}
+import { violacoes } from './support/sessao.mjs';
 
 describe('acessibilidade das páginas', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');

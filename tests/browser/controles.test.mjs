@@ -1,9 +1,10 @@
 // The portal's own controls in chromium, on the test build's control page: links in grid cells and list rows, the
-// modal dialog with a list box, the grouped combo under select2, the uploader that posts by itself and the grid's
-// information pop-up; and events the page never offered.
+// modal dialog with a list box and a field typed into while it fades in, the grouped combo under select2, the uploader
+// that posts by itself and the grid's information pop-up; and events the page never offered.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { abrirPagina, servidorDoArquivo } from './support/servidor.mjs';
+import { dialogoMostrado } from './support/sessao.mjs';
 
 const ambiente = servidorDoArquivo('TPaginaControles');
 
@@ -71,6 +72,38 @@ test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fec
         await page.click('#LNKITEM1');
         await esperarValor(page, 'Item 1 escolhido');
         assert.equal(await dialogo.isVisible(), false);
+        await fechar();
+    });
+
+test('o que se digita num campo do diálogo enquanto ele aparece chega inteiro ao servidor, com o foco no campo',
+    { timeout: 60000 }, async () => {
+        const { page, fechar } = await novaPagina();
+        // The dialog's fade-in ends when the test says: its slide runs no transition and Bootstrap's timer is held.
+        await page.evaluate(() => {
+            const $ = window.jQuery;
+            const emular = $.fn.emulateTransitionEnd;
+            $.fn.emulateTransitionEnd = function (duracao) {
+                if (!this.hasClass('modal-dialog')) return emular.call(this, duracao);
+                window.qxTesteFimDoEsmaecer = () => this.trigger('bsTransitionEnd');
+                return this;
+            };
+            const estilo = document.createElement('style');
+            estilo.textContent = '.modal-dialog { transition: none !important; }';
+            document.head.appendChild(estilo);
+        });
+        const mostrado = await dialogoMostrado(page);
+        await page.click('#LNKABRIRMODAL');
+        await page.waitForFunction(() => typeof window.qxTesteFimDoEsmaecer === 'function');
+        const data = page.locator('#TXTDATADIALOGO');
+        await data.click();
+        await data.pressSequentially('3112');
+        await page.evaluate(() => window.qxTesteFimDoEsmaecer());
+        await mostrado();
+        await data.pressSequentially('2026');
+        assert.equal(await data.inputValue(), '31/12/2026');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'TXTDATADIALOGO');
+        await page.click('#MDLDETALHE .modal-footer a:text-is("Fechar")');
+        await esperarValor(page, 'Diálogo fechado com 31/12/2026');
         await fechar();
     });
 

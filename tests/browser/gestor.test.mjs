@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import {
     criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from './support/servidor.mjs';
+import { dialogoMostrado } from './support/sessao.mjs';
 import { mensagensDoContexto, proximaMensagem } from './support/vigia.mjs';
 
 describe('páginas do gestor na empresa de demonstração', () => {
@@ -101,17 +102,6 @@ describe('páginas do gestor na empresa de demonstração', () => {
         await page.locator('#LNKADICIONARANOTACAO').click();
         await page.locator('#REGIONANOTACOES').waitFor();
         await mostrado();
-    }
-
-    // The page's dialogs fade in, and at the end of the fade the theme moves the focus into the dialog: what is typed
-    // before that lands elsewhere. Called before the action that shows the dialog; the function it answers waits for
-    // the end of the fade.
-    async function dialogoMostrado(page) {
-        await page.evaluate(() => {
-            window.qxTesteDialogoMostrado = false;
-            window.jQuery(document).one('shown.bs.modal', () => { window.qxTesteDialogoMostrado = true; });
-        });
-        return () => page.waitForFunction(() => window.qxTesteDialogoMostrado);
     }
 
     test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
+#include "IWEditRH.h"
 #include "IWFileUploaderRH.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
@@ -137,7 +138,9 @@ private:
         mdlDetalhe->TemplateProcessor = mdlDetalhe->Create<TIWTemplateProcessorHTML>("processorModal");
         mdlDetalhe->Caption = "Detalhe";
         mdlDetalhe->addButton("Fechar");
-        mdlDetalhe->OnCloseModal = [this](TIWControl*) { lblValor->Caption = "Diálogo fechado"; };
+        mdlDetalhe->OnCloseModal = [this](TIWControl*) {
+            lblValor->Caption = "Diálogo fechado" + (txtDataDialogo->Text.empty() ? "" : " com " + txtDataDialogo->Text);
+        };
 
         auto* contar = mdlDetalhe->Create<TIWLinkRH>("lnkContar");
         contar->Caption = "Contar";
@@ -148,6 +151,9 @@ private:
         for (int i = 1; i <= 40; ++i)
             lista->Items.push_back("Opção " + std::to_string(i));
         lista->ItemIndex = 30;
+        // A date typed into the dialog, under the mask the portal's date fields have.
+        txtDataDialogo = mdlDetalhe->Create<TIWEditRH>("txtDataDialogo");
+        txtDataDialogo->Css = "form-control mask-data";
     }
 
     void criarCombo()
@@ -183,6 +189,7 @@ private:
     TTIWHTMLListRH* lstItens = nullptr;
     TIWBootstrapModalRH* mdlDetalhe = nullptr;
     TIWLabelRH* lblContagem = nullptr;
+    TIWEditRH* txtDataDialogo = nullptr;
     int contagem = 0;
     TIWDBComboboxGroupRH* cmbPessoa = nullptr;
     TIWFileUploaderRH* upArquivo = nullptr;

@@ -1,10 +1,12 @@
 // A browser on the test server of a file or block (servidorDoArquivo, empresaDemoDoBloco): a new context whose script
 // errors and alerts are kept, logged in with a printed login of the demo company as a user types it, and the PDFs the
-// portal prints, as its viewer loads them or as the print page of the test build names them.
+// portal prints, as its viewer loads them or as the print page of the test build names them; the end of a dialog's
+// fade-in, and axe-core's findings on a page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { entrarColaborador } from './servidor.mjs';
 import { aguardarMensagens, mensagensDoContexto } from './vigia.mjs';
@@ -100,4 +102,28 @@ export async function imprimirPaginaTeste(page, url) {
     await page.click('#LNKIMPRIMIR');
     await page.waitForFunction(() => document.getElementById('LBLURL')?.innerText.startsWith('/qx/cache/'));
     return page.locator('#LBLURL').innerText();
+}
+
+// The page's dialogs fade in, and Bootstrap says when the fade has ended (the page's script then keeps the focus where
+// the user put it, or moves it into the dialog). Called before the action that shows the dialog; the function it
+// answers waits for the end of that dialog's fade.
+export async function dialogoMostrado(page) {
+    await page.evaluate(() => {
+        window.qxTesteDialogoMostrado = false;
+        window.jQuery(document).one('shown.bs.modal', () => { window.qxTesteDialogoMostrado = true; });
+    });
+    return () => page.waitForFunction(() => window.qxTesteDialogoMostrado);
+}
+
+// The serious and critical axe-core violations of the page as it stands, one line each: rule, impact and where (with
+// QX_AXE_DETALHE set, also each element's markup and what the rule measured, such as the colours of a contrast).
+export async function violacoes(page) {
+    await page.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
+    return page.evaluate(async (detalhe) => {
+        const r = await window.axe.run(document, { resultTypes: ['violations'] });
+        const onde = (n) => n.target.join(' ') + (detalhe ? ` ${JSON.stringify(n.any.map((a) => a.data))} ${n.html}` : '');
+        return r.violations
+            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map(onde).join(', ')}`);
+    }, Boolean(process.env.QX_AXE_DETALHE));
 }
