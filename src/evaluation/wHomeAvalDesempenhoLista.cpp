@@ -104,6 +104,9 @@ template <class Base> void TListaAvalDesempenho<Base>::mostrarLinha()
 
 template <class Base> void TListaAvalDesempenho<Base>::IWAppFormRender()
 {
+    // Each render makes the grid's links and badges for every pair: those of the render before go, or the session's
+    // page would grow (and its renders slow down) with every render.
+    this->FreeRecycledItems();
     Base::IWAppFormRender();
     // Statuses and results show what was saved meanwhile.
     if (idAvaliacao > 0)

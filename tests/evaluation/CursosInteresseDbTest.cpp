@@ -4,7 +4,7 @@
 #include "LinhaTeste.h"
 #include "support/PaginaTeste.h"
 #include "support/PedidoTeste.h"
-#include "support/ServidorPortalDb.h"
+#include "support/PaginasAvaliacaoDb.h"
 #include "support/SessaoGestor.h"
 #include "uThreadEmailLote.h"
 #include "wCursoInteresse.h"
@@ -19,18 +19,16 @@ using sessao_gestor::abrir;
 using sessao_gestor::evento;
 using namespace pagina_teste;
 
-class CursosInteresseDb : public ServidorPortalDb
+class CursosInteresseDb : public PaginasAvaliacaoDb
 {
 protected:
+    CursosInteresseDb() : PaginasAvaliacaoDb("cursos_interesse") {}
+
     void SetUp() override
     {
-        ServidorPortalDb::SetUp();
+        PaginasAvaliacaoDb::SetUp();
         if (HasFatalFailure())
             return;
-        registrarPaginasAvaliacao();
-        sessao_gestor::registrar();
-        sessao_gestor::pontosGestor() = {"cursos_interesse"};
-        sessao_gestor::pontosColaborador() = {"cursos_interesse"};
         // Manager 1 leads Vendas (Bruno, 2); manager 8 leads Outra (Otavio, 7).
         conexao->Execute(
             "insert into hierarquias (codigo, nome) values ('H1', 'Matriz');"

@@ -1,0 +1,62 @@
+// The evaluator's list page as the browser gets it, rendered again and again: the grid's links and badges of one
+// render go at the next, so that the session's page keeps its size.
+#include "IWApplication.h"
+#include "support/PaginaTeste.h"
+#include "support/PaginasAvaliacaoDb.h"
+#include "support/PedidoTeste.h"
+#include "support/SessaoTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ListaAvaliacaoPaginaDb : public PaginasAvaliacaoDb
+{
+protected:
+    ListaAvaliacaoPaginaDb() : PaginasAvaliacaoDb("aval_desempenho") {}
+
+    void SetUp() override
+    {
+        PaginasAvaliacaoDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarRotasTeste();
+        // Ana (10) evaluates Bruno (20) and Carla (30) in the open evaluation; she is Bruno's manager too.
+        conexao->Execute(
+            "insert into pessoas (id, codigo, nome, tipoPessoa, inativo) values (10, '10', 'ANA AVALIADORA', 'F', "
+            "'0'), (20, '20', 'BRUNO AVALIADO', 'F', '0'), (30, '30', 'CARLA AVALIADA', 'F', '0');"
+            "insert into avaliacoes_desempenho (id, nome, tipoAvaliacao, status, dataLimite, dataCarregamento, "
+            "tipoCalculoIndividual, tipoCalculoMedia, gestorExibirNotasMedia) values (1, 'Ciclo anual', '3', 'I', "
+            "'2099-12-31', '2024-03-01', 'P', 'P', '1');"
+            "insert into avaliacao_matriz_pessoas (id, idAvaliacao, idPessoaAvaliador, idPessoaAvaliado, "
+            "pesoAvaliador, statusResposta, gestorAvaliador, gestorAvaliado, registroUsuario) values "
+            "(11, 1, 10, 20, 1, 1, '0', '0', '0'), (12, 1, 10, 30, 1, 1, '0', '0', '0')");
+    }
+};
+
+} // namespace
+
+TEST_F(ListaAvaliacaoPaginaDb, RenderingTheListAgainAndAgainKeepsThePageTheSameSize)
+{
+    for (const char* caminho : {"colaborador/10/TWebHomeColaboradorAvalDesempenhoLista",
+                                "gestor/10/TWebHomeGestorAvalDesempenhoLista"})
+    {
+        std::string corpo;
+        const std::string cookie = sessao_gestor::abrir(caminho, corpo);
+        ASSERT_EQ(corpo, "aberto") << caminho;
+        const auto componentes = [&cookie] {
+            size_t n = 0;
+            acaoTeste() = [&n] { n = WebApplication()->ActiveForm()->Components().size(); };
+            pedirPagina(cookie, "/qx-teste/executar");
+            acaoTeste() = nullptr;
+            return n;
+        };
+        const std::string pagina = pedirPagina(cookie).body;
+        ASSERT_FALSE(pagina_teste::linkDe(pagina, "BRUNO AVALIADO").empty()) << caminho << pagina;
+        const size_t depoisDoPrimeiro = componentes();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_FALSE(pagina_teste::linkDe(pedirPagina(cookie).body, "CARLA AVALIADA").empty()) << caminho;
+        EXPECT_EQ(componentes(), depoisDoPrimeiro) << caminho;
+    }
+}
