@@ -1256,6 +1256,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 break;
             }
         gravarCurriculoDemo(conexao, g, candidato, c.nome);
+        gravarListasCurriculoDemo(conexao, g, candidato, hoje);
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
         resultado.cpfNovoCandidato = e.cpfNovoCandidato;
 

@@ -4,6 +4,7 @@
 #include "Imagem.h"
 #include "PgValores.h"
 #include "Texto.h"
+#include "Formatacao.h"
 #include "uDemoGravador.h"
 
 #include <cstdio>
@@ -279,4 +280,61 @@ TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int resp
             r.fechado = id;
     }
     return r;
+}
+
+void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, TDateTime hoje)
+{
+    const auto idDe = [&](const char* tabela, const char* nome) {
+        const char* valores[] = {nome};
+        const TPgResult r = conexao.executar(std::string("select id from ") + tabela + " where nome = $1", 1, valores);
+        return r.linhas() == 0 ? 0 : std::stoi(r.valor(0, 0));
+    };
+    for (const char* nome : {"Operação de empilhadeira", "Leitura de desenho técnico"})
+        g.inserir("cand_habilidades", {{"idCandidato", candidato}, {"idHabilidade", idDe("tabela_habilidades", nome)}});
+    for (const char* nome : {"Trabalho em equipe", "Organização", "Controle de estoque"})
+        g.inserir("cand_competencias",
+                  {{"idCandidato", candidato}, {"idCompetencia", idDe("tabela_competencias", nome)}});
+    g.inserir("cand_idiomas", {{"idCandidato", candidato}, {"idIdioma", idDe("tabela_idiomas", "Inglês")}, {"nivel", 2}});
+
+    g.inserir("sel_configuracoes", {{"nomeAtributosEspeciais", "Informações adicionais"}});
+    struct TAtributo
+    {
+        const char* nome;
+        const char* tipo;
+        const char* obrigatorio;
+        const char* descricao;
+        std::vector<const char*> opcoes;
+        std::vector<const char*> cargos;
+        std::vector<const char*> respostas;
+    };
+    const std::string disponivel = FormatDateTime("dd/mm/yyyy", hoje + 30);
+    const TAtributo atributos[] = {
+        {"CATEGORIA DA CNH", "O", "1", "A categoria da sua carteira de habilitação", {"A", "B", "C", "D", "E"},
+         {"0004", "0013"}, {"B"}},
+        {"EQUIPAMENTOS QUE OPERA", "M", "0", "As máquinas da linha que já operou", {"Prensa", "Torno CNC", "Empilhadeira"},
+         {"0003", "0004"}, {"Empilhadeira"}},
+        {"TURNOS DISPONÍVEIS", "M", "0", "Os turnos em que pode trabalhar", {"Manhã", "Tarde", "Noite"}, {},
+         {"Manhã", "Tarde"}},
+        {"DATA DE DISPONIBILIDADE", "D", "1", "A partir de quando pode começar", {}, {}, {disponivel.c_str()}},
+        {"PRETENSÃO POR HORA", "V", "0", "O valor por hora que pretende receber", {}, {}, {}},
+        {"OBSERVAÇÕES", "C", "0", "O que mais quiser contar", {}, {},
+         {"Tenho disponibilidade para horas extras aos sábados."}},
+        {"TAMANHO DO UNIFORME", "O", "0", "", {"P", "M", "G", "GG"}, {}, {}},
+    };
+    for (const TAtributo& a : atributos)
+    {
+        const int id = g.inserir("sel_tabela_atributos",
+                                 {{"nome", a.nome},
+                                  {"tipo", a.tipo},
+                                  {"obrigatorio", a.obrigatorio},
+                                  {"descricao", *a.descricao ? Variant(a.descricao) : Variant::Null()}},
+                                 "id");
+        for (const char* opcao : a.opcoes)
+            g.inserir("sel_atributos_opcoes", {{"idAtributo", id}, {"descricaoOpcao", opcao}});
+        for (const char* cargo : a.cargos)
+            g.inserir("sel_atributos_cargos", {{"idAtributo", id}, {"codCargo", cargo}});
+        for (const char* resposta : a.respostas)
+            g.inserir("cand_atributos_valores",
+                      {{"idCandidato", candidato}, {"idAtributo", id}, {"valorAtributo", resposta}});
+    }
 }

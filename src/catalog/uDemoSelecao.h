@@ -23,3 +23,8 @@ TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int resp
 // The printed candidate's résumé: the mandatory fields of the candidate's form, street types, geographic areas, and
 // his photo (an 89 x 112 bitmap), address type and area, profile, presentation, availability and an attached PDF.
 void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, const std::string& nome);
+
+// The printed candidate's catalogue lists and extra attributes: his skills, competences and languages picked from the
+// company's catalogues, the attributes HR defines (one of each type, mandatory or not, some tied to production and
+// driving positions, with their options) under the installation's title for them, and his answers.
+void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, TDateTime hoje);

@@ -124,12 +124,17 @@ std::string tituloPassoAtributos()
         if (q->FieldByName("qtd").AsInteger() <= 0)
             return {};
     }
+    const std::string nome = nomeAtributosEspeciais();
+    return nome.empty() ? "Outros atributos" : nome;
+}
+
+std::string nomeAtributosEspeciais()
+{
     TQueryBuilder builder("sel_configuracoes");
     builder.setFields("nomeAtributosEspeciais");
     const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
     q->First();
-    const std::string nome = q->Eof() ? std::string() : Trim(q->FieldByName("nomeAtributosEspeciais").AsString());
-    return nome.empty() ? "Outros atributos" : nome;
+    return q->Eof() ? std::string() : Trim(q->FieldByName("nomeAtributosEspeciais").AsString());
 }
 
 std::optional<std::string> lerArquivo(const std::string& caminho)

@@ -35,6 +35,8 @@ void gravarCurriculoAnexo(int32_t idCandidato, const std::optional<TArquivoAnexo
 // The attributes step's title: sel_configuracoes' nomeAtributosEspeciais, else "Outros atributos"; empty when
 // sel_tabela_atributos has no row (the step is not offered).
 std::string tituloPassoAtributos();
+// The installation's title of the attributes (sel_configuracoes' first row; empty when none).
+std::string nomeAtributosEspeciais();
 
 // The bytes of a file as a text; nullopt when it cannot be read.
 std::optional<std::string> lerArquivo(const std::string& caminho);

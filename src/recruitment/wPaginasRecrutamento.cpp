@@ -2,6 +2,8 @@
 
 #include "IWAppForm.h"
 #include "uEmissaoRelatorioPortal.h"
+#include "wCadastroCandidatoAtributos.h"
+#include "wCadastroCandidatoCatalogo.h"
 #include "wCadastroCandidatoCurriculo.h"
 #include "wCadastroCandidatoDadosPessoais.h"
 #include "wCadastroCandidatoDisponibilidade.h"
@@ -27,6 +29,10 @@ void registrarPaginasRecrutamento()
     TIWFormRegistry::Register<TwebCadastroCandidatoEnderecoContato>("TwebCadastroCandidatoEnderecoContato");
     TIWFormRegistry::Register<TwebCadastroCandidatoPerfilApresentacao>("TwebCadastroCandidatoPerfilApresentacao");
     TIWFormRegistry::Register<TwebCadastroCandidatoDisponibilidade>("TwebCadastroCandidatoDisponibilidade");
+    TIWFormRegistry::Register<TwebCadastroCandidatoAtributos>("TwebCadastroCandidatoAtributos");
+    TIWFormRegistry::Register<TWebCadastroCandidatoHabilidades>("TWebCadastroCandidatoHabilidades");
+    TIWFormRegistry::Register<TwebCadastroCandidatoCompetencias>("TwebCadastroCandidatoCompetencias");
+    TIWFormRegistry::Register<TwebCadastroCandidatoIdiomas>("TwebCadastroCandidatoIdiomas");
     TIWFormRegistry::Register<TWebCadastroCandidatoCurriculo>("TWebCadastroCandidatoCurriculo");
     TIWFormRegistry::Register<TWebMostrarPDFCandidato>(nomePaginaVisualizador(TUsuarioTipo::utCandidato));
     // Documents printed from a candidate page open in the candidate viewer.

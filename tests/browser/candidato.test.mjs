@@ -1,12 +1,15 @@
 // The candidate area in chromium on the demo company: the printed candidate logs in with a punctuated CPF, sees the
 // open processes and the menu's badge, reads a vacancy, enrols with a referral and finds the enrolment in "Meus
-// processos"; "/cand/" opened logged out returns after the login; a candidate whose row is deleted is logged out at
+// processos"; his résumé gains a language and answers to the attributes, found again on his next visit; "/cand/" opened
+// logged out returns after the login; a candidate whose row is deleted is logged out at
 // the next click. axe-core checks the entry page, the home and a process's detail.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import {
+    aguardarResposta, dialogoMostrado, novaNavegacao, pdfDoVisualizador, textoPdf,
+} from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -116,15 +119,74 @@ describe('área do candidato', () => {
         await fechar();
     });
 
+    test('o candidato impresso acrescenta um idioma, responde os atributos e os encontra depois', { timeout: 180000 }, async () => {
+        const passo = async (page, nome) => {
+            await aguardarResposta(page, () => page.getByRole('link', { name: nome, exact: true }).first().click());
+        };
+        const visitar = async () => {
+            const navegacao = await novaNavegacao(ambiente);
+            await entrar(navegacao.page);
+            await home(navegacao.page).waitFor();
+            await navegacao.page.goto(ambiente.servidor.url + '/cand/curriculo/');
+            await navegacao.page.locator('#TXTNOME').waitFor();
+            return navegacao;
+        };
+        let { page, fechar } = await visitar();
+        await passo(page, 'Idiomas');
+        const grade = page.locator('#GRIDIDIOMAS');
+        assert.match(await grade.innerText(), /Inglês\s+Intermediário/);
+        // The search window: Enter in the search box searches.
+        const mostrado = await dialogoMostrado(page);
+        await aguardarResposta(page, () => page.locator('#LNKSELECIONARIDI').click());
+        await mostrado();
+        await page.locator('#TXTPESQUISA').fill('panh');
+        await aguardarResposta(page, () => page.locator('#TXTPESQUISA').press('Enter'));
+        assert.deepEqual(await page.locator('#LSTIDIOMAS option').allInnerTexts(), ['Espanhol']);
+        await page.locator('#LSTIDIOMAS').selectOption({ label: 'Espanhol' });
+        await page.locator('#CMBNIVELIDIOMA').selectOption({ label: 'Avançado' });
+        await aguardarResposta(page, () => page.locator('#BTNREGIONIDIOMAS0').click());
+        assert.match(await grade.innerText(), /Espanhol\s+Avançado/);
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#CKBPOSSUICARRO').waitFor();
+
+        // The attributes under the installation's title: a date that is not one is refused with the list of critiques.
+        await passo(page, 'Informações adicionais');
+        await page.locator('#REGIAOVOLATIL').waitFor();
+        const data = page.locator('#REGIAOVOLATIL input.mask-data');
+        await data.fill('');
+        await data.pressSequentially('31/02/2030');
+        const criticas = aguardarMensagemCom(page, /Críticas encontradas:[\s\S]*Data inválida para o campo: Data de disponibilidade \*/);
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await criticas;
+        await data.fill('');
+        await data.pressSequentially('10/01/2030');
+        await page.locator('#REGIAOVOLATIL label', { hasText: 'Noite' }).click();
+        await page.locator('#REGIAOVOLATIL textarea').fill('Prefiro o turno da noite.');
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#LNKSELECIONARHAB').waitFor();
+        await fechar();
+
+        // The next visit finds them.
+        ({ page, fechar } = await visitar());
+        await passo(page, 'Idiomas');
+        assert.match(await page.locator('#GRIDIDIOMAS').innerText(), /Espanhol\s+Avançado/);
+        await passo(page, 'Informações adicionais');
+        assert.equal(await page.locator('#REGIAOVOLATIL input.mask-data').inputValue(), '10/01/2030');
+        assert.ok(await page.locator('#REGIAOVOLATIL label', { hasText: 'Noite' }).locator('input').isChecked());
+        assert.equal(await page.locator('#REGIAOVOLATIL textarea').inputValue(), 'Prefiro o turno da noite.');
+        await fechar();
+    });
+
     test('um candidato cujo registro sumiu é desconectado no próximo clique', { timeout: 60000 }, async () => {
         const { page, fechar } = await novaNavegacao(ambiente);
         await entrar(page);
         await home(page).waitFor();
         const cpf = ambiente.login('Candidato').login;
-        // The candidate's rows go first: his enrolments, his photo and his attached résumé.
+        // The candidate's rows go first: his enrolments, his photo, his attached résumé, his lists and answers.
         const dele = `(select id from candidatos where cpf = '${cpf}')`;
         ambiente.sql(
-            ['cand_processos', 'cand_fotos', 'cand_curriculo']
+            ['cand_processos', 'cand_fotos', 'cand_curriculo', 'cand_habilidades', 'cand_competencias', 'cand_idiomas',
+                'cand_atributos_valores']
                 .map((tabela) => `delete from ${tabela} where idCandidato = ${dele}; `)
                 .join('') + `delete from candidatos where cpf = '${cpf}'`,
         );
