@@ -380,7 +380,8 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
             mostrado[l.perfil] = true;
             l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
                          l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
-                         l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == PERFIL_SENHA_PADRAO ||
+                         l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == "Candidato contratado" ||
+                         l.perfil == PERFIL_SENHA_PADRAO ||
                          l.perfil == PERFIL_ADMIN_RELATORIOS;
         }
 }
@@ -1258,6 +1259,29 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarCurriculoDemo(conexao, g, candidato, c.nome);
         gravarListasCurriculoDemo(conexao, g, candidato, hoje);
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
+
+        // The candidate hired through the open process, completing his admission.
+        const TCandidatoDemo& k = e.contratado;
+        const std::string senhaContratado = opcoes.gerarSenha();
+        const int contratado = g.inserir("candidatos",
+                                         {{"nome", k.nome},
+                                          {"cpf", k.cpf},
+                                          {"sexo", k.sexo},
+                                          {"dataNascimento", k.nascimento},
+                                          {"dataCadastro", hoje - 60},
+                                          {"formaInscricao", "C"},
+                                          {"emailPessoal", k.email},
+                                          {"status", "A"},
+                                          {"portal_senha", senhaArmazenada(senhaContratado)},
+                                          {"dataAlteracao", hoje - 20}},
+                                         "id");
+        g.inserir("cand_processos", {{"idCandidato", contratado},
+                                     {"idProcesso", selecao.aberto},
+                                     {"status", "S"},
+                                     {"formaInscricao", "C"},
+                                     {"inscricaoDataHora", hoje - 18 + 9.0 / 24}});
+        gravarAdmissaoDemo(conexao, g, contratado, k, selecao.aberto, responsavel, hoje);
+        resultado.logins.push_back({"Candidato contratado", k.nome, k.cpf, senhaContratado, true});
         resultado.cpfNovoCandidato = e.cpfNovoCandidato;
 
         // The HR staff's own user, whose group may keep the report templates.

@@ -81,6 +81,8 @@ struct TEmpresaDemo
     std::vector<TEquipeDemo> equipes;
     std::vector<TPessoaDemo> pessoas;
     TCandidatoDemo candidato;
+    // A candidate hired through the open process, completing his admission.
+    TCandidatoDemo contratado;
     // A CPF nobody has, to try a candidate's registration.
     std::string cpfNovoCandidato;
     std::string cnpjMatriz, cnpjFilial;

@@ -335,6 +335,13 @@ TEmpresaDemo gerarEmpresaDemo(TDateTime hoje)
     e.candidato.celular = "9" + digitos(s, 8);
     e.candidato.nascimento = dia(anoHoje - 27, 1 + static_cast<int>(s.ate(12)), 1 + static_cast<int>(s.ate(28)));
     endereco(e.candidato);
+    e.contratado.sexo = "M";
+    e.contratado.nome = novoNome(false);
+    e.contratado.cpf = novoCpf();
+    e.contratado.email = simples(e.contratado.nome.substr(0, e.contratado.nome.find(' '))) + ".contratado@email.example";
+    e.contratado.celular = "9" + digitos(s, 8);
+    e.contratado.nascimento = dia(anoHoje - 33, 1 + static_cast<int>(s.ate(12)), 1 + static_cast<int>(s.ate(28)));
+    endereco(e.contratado);
     e.cpfNovoCandidato = novoCpf();
 
     TDateTime mes = IncMonth(StartOfTheMonth(hoje), -13);

@@ -5,6 +5,7 @@
 #include "PgValores.h"
 #include "Texto.h"
 #include "Formatacao.h"
+#include "uDemo.h"
 #include "uDemoGravador.h"
 
 #include <cstdio>
@@ -337,4 +338,90 @@ void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candid
             g.inserir("cand_atributos_valores",
                       {{"idCandidato", candidato}, {"idAtributo", id}, {"valorAtributo", resposta}});
     }
+}
+
+int gravarAdmissaoDemo(TADOConnection& conexao, TGravador& g, int candidato, const TCandidatoDemo& c, int processo,
+                       int responsavel, TDateTime hoje)
+{
+    const std::pair<const char*, const char*> bancos[] = {{"001", "Banco do Brasil"},
+                                                          {"104", "Caixa Econômica Federal"},
+                                                          {"237", "Banco Bradesco"},
+                                                          {"341", "Itaú Unibanco"}};
+    int agenciaPensao = 0;
+    for (const auto& [codigo, nome] : bancos)
+    {
+        g.inserir("bancos", {{"codigo", codigo}, {"nome", nome}});
+        const std::pair<const char*, const char*> agencias[] = {{"0012", "Centro - Campinas"}, {"3301", "Cambuí"}};
+        for (const auto& [numero, nomeAgencia] : agencias)
+        {
+            const int id = g.inserir("agencias", {{"codBanco", codigo},
+                                                  {"codigo", numero},
+                                                  {"nome", nomeAgencia},
+                                                  {"end_cidade", "Campinas"},
+                                                  {"end_uf", "SP"}},
+                                     "id");
+            if (!agenciaPensao)
+                agenciaPensao = id;
+        }
+    }
+    const std::string idResponsavel = std::to_string(responsavel);
+    const char* r[] = {idResponsavel.c_str()};
+    conexao.executar("update pessoas set emailEmpresa = coalesce(emailEmpresa, 'selecao@demo.example'), email = "
+                     "coalesce(email, 'selecao.pessoal@email.example') where id = $1::int",
+                     1, r);
+
+    const int pessoa = g.inserir("pessoas",
+                                 {{"tipoPessoa", "C"},
+                                  {"codigo", "C00001"},
+                                  {"nome", c.nome},
+                                  {"cpf", c.cpf},
+                                  {"sexo", c.sexo},
+                                  {"dataNascimento", c.nascimento},
+                                  {"email", c.email},
+                                  {"celular_DDD", "19"},
+                                  {"celular_Numero", c.celular},
+                                  {"end_logradouro", c.logradouro},
+                                  {"end_numero", c.numero},
+                                  {"end_bairro", c.bairro},
+                                  {"end_cidade", c.cidade},
+                                  {"end_uf", c.uf},
+                                  {"end_cep", c.cep},
+                                  {"estadoCivil", "2"},
+                                  {"naturalidade", "Campinas"},
+                                  {"ufOrigem", "SP"},
+                                  {"rg_Numero", "287654321"},
+                                  {"rg_Orgao", "SSP"},
+                                  {"rg_uf", "SP"},
+                                  {"nomeMae", "Maria Aparecida da Silva"},
+                                  {"idCandidato", candidato},
+                                  {"idProcessoSelecao", processo},
+                                  {"inativo", "0"}},
+                                 "id");
+    g.inserir("pessoas_dependentes", {{"IDPessoa", pessoa},
+                                      {"nome", "Lucas " + c.nome.substr(c.nome.rfind(' ') + 1)},
+                                      {"sexo", "M"},
+                                      {"grauParentesco", "1"},
+                                      {"dataNascimento", IncMonth(hoje, -12 * 6 - 3)},
+                                      {"localNascimento", "Campinas"}});
+    g.inserir("pessoas_dependentes", {{"IDPessoa", pessoa},
+                                      {"nome", "Ana " + c.nome.substr(c.nome.rfind(' ') + 1)},
+                                      {"sexo", "F"},
+                                      {"grauParentesco", "2"},
+                                      {"dataNascimento", IncMonth(hoje, -12 * 31 - 7)},
+                                      {"localNascimento", "Jundiaí"}});
+    g.inserir("func_pensionistas", {{"idPessoa", pessoa},
+                                    {"nome", "Beatriz Moraes"},
+                                    {"sexo", "F"},
+                                    {"dataNascimento", IncMonth(hoje, -12 * 12)},
+                                    {"end_cidade", "Campinas"},
+                                    {"end_uf", "SP"},
+                                    {"idAgencia", agenciaPensao},
+                                    {"contaCorrente_Numero", "45678"},
+                                    {"contaCorrente_DV", "9"},
+                                    {"tipoDesconto", "P"},
+                                    {"percentual", 20.0}});
+    const std::string id = std::to_string(pessoa), foto = bytea(fotoDemo());
+    const char* fotoValores[] = {id.c_str(), foto.c_str()};
+    conexao.executar("insert into pessoas_fotos (idpessoa, foto) values ($1::int, $2::bytea)", 2, fotoValores);
+    return pessoa;
 }

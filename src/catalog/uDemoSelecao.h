@@ -4,6 +4,8 @@
 // the processes shown on the portal, the requisition's contacts and the enrolment notice.
 #include "DateTime.h"
 
+struct TCandidatoDemo;
+
 #include <string>
 #include <vector>
 
@@ -28,3 +30,9 @@ void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, c
 // company's catalogues, the attributes HR defines (one of each type, mandatory or not, some tied to production and
 // driving positions, with their options) under the installation's title for them, and his answers.
 void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, TDateTime hoje);
+
+// A candidate hired through the open process, completing his admission: his person row of kind "C" (some admission
+// fields still empty), two dependants, a pensioner paid through a bank agency, and a photo; the banks and agencies the
+// pensioners' accounts name; the process's responsible gets company and personal e-mails. Answers the person id.
+int gravarAdmissaoDemo(TADOConnection& conexao, TGravador& g, int candidato, const TCandidatoDemo& c, int processo,
+                       int responsavel, TDateTime hoje);

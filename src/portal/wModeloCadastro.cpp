@@ -149,7 +149,7 @@ void TWebModeloCadastro::salvar()
         return;
     try
     {
-        ds->Post();
+        gravar(*ds);
         salvou = true;
         if (TUserSession* s = sessao())
             s->addItemWizard(ClassName());

@@ -54,6 +54,10 @@ public:
     TTIWHTMLListRH* listWizard;
 
 protected:
+    // Writes the step: the main data set's post. A step that writes more with it (child rows, a photo) overrides it
+    // to write everything in one transaction; a failure raises and leaves nothing written.
+    virtual void gravar(TDataSet& ds) { ds.Post(); }
+
     std::unique_ptr<TWebMenu> menu;
     TIWControl* erro = nullptr;
     bool ultimoForm = false;

@@ -14,15 +14,21 @@
 namespace
 {
 
-std::unique_ptr<TExADOQuery> abrirDoCandidato(const std::string& tabela, const std::string& campos,
-                                              int32_t idCandidato)
+std::unique_ptr<TExADOQuery> abrirDoDono(const std::string& tabela, const std::string& campos,
+                                         const std::string& colunaDono, int32_t idDono)
 {
     TQueryBuilder builder(tabela);
     if (!campos.empty())
         builder.setFields(campos);
-    builder.addWhere("idCandidato = :P0");
-    builder.setParameter(0, Variant(static_cast<int64_t>(idCandidato > 0 ? idCandidato : 0)), TFieldType::ftInteger);
+    builder.addWhere(colunaDono + " = :P0");
+    builder.setParameter(0, Variant(static_cast<int64_t>(idDono > 0 ? idDono : 0)), TFieldType::ftInteger);
     return builder.CreateQuery(true);
+}
+
+std::unique_ptr<TExADOQuery> abrirDoCandidato(const std::string& tabela, const std::string& campos,
+                                              int32_t idCandidato)
+{
+    return abrirDoDono(tabela, campos, "idCandidato", idCandidato);
 }
 
 std::string bytea(const std::string& bytes)
@@ -79,21 +85,42 @@ std::unique_ptr<TExADOQuery> abrirCurriculoAnexo(int32_t idCandidato)
     return abrirDoCandidato("cand_curriculo", "idCandidato, nomeArquivo, curriculo", idCandidato);
 }
 
-void gravarFotoCandidato(int32_t idCandidato, const std::optional<std::string>& foto)
+namespace
 {
-    const std::string id = std::to_string(idCandidato);
+// `tabela` and `colunaDono` are the program's own names.
+void gravarFoto(const std::string& tabela, const std::string& colunaDono, int32_t idDono,
+                const std::optional<std::string>& foto)
+{
+    const std::string id = std::to_string(idDono);
     TConexaoLease lease = getConnection();
     TADOConnection& conexao = *lease;
     TTransacao transacao(conexao);
     const char* chave[] = {id.c_str()};
-    conexao.executar("delete from cand_fotos where idcandidato = $1::int", 1, chave);
+    conexao.executar("delete from " + tabela + " where " + colunaDono + " = $1::int", 1, chave);
     if (foto)
     {
         const std::string texto = bytea(*foto);
         const char* valores[] = {id.c_str(), texto.c_str()};
-        conexao.executar("insert into cand_fotos (idcandidato, foto) values ($1::int, $2::bytea)", 2, valores);
+        conexao.executar("insert into " + tabela + " (" + colunaDono + ", foto) values ($1::int, $2::bytea)", 2,
+                         valores);
     }
     transacao.confirmar();
+}
+} // namespace
+
+void gravarFotoCandidato(int32_t idCandidato, const std::optional<std::string>& foto)
+{
+    gravarFoto("cand_fotos", "idcandidato", idCandidato, foto);
+}
+
+std::unique_ptr<TExADOQuery> abrirFotoPessoa(int32_t idPessoa)
+{
+    return abrirDoDono("pessoas_fotos", "idPessoa, foto", "idPessoa", idPessoa);
+}
+
+void gravarFotoPessoa(int32_t idPessoa, const std::optional<std::string>& foto)
+{
+    gravarFoto("pessoas_fotos", "idpessoa", idPessoa, foto);
 }
 
 void gravarCurriculoAnexo(int32_t idCandidato, const std::optional<TArquivoAnexo>& anexo)

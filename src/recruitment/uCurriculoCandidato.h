@@ -24,6 +24,10 @@ std::unique_ptr<TExADOQuery> abrirCurriculoAnexo(int32_t idCandidato);
 
 // Replaces the candidate's photo (none: deletes it).
 void gravarFotoCandidato(int32_t idCandidato, const std::optional<std::string>& foto);
+// The photo row of a person (`pessoas_fotos`: idPessoa, foto), open; and its replacement (none: deletes it), inside
+// the caller's transaction when one is open on the request's connection.
+std::unique_ptr<TExADOQuery> abrirFotoPessoa(int32_t idPessoa);
+void gravarFotoPessoa(int32_t idPessoa, const std::optional<std::string>& foto);
 // Replaces the candidate's attached résumé (none: deletes it).
 struct TArquivoAnexo
 {

@@ -5,8 +5,10 @@
 #include "PgValores.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "Log.h"
 #include "Transacao.h"
 #include "uConnection.h"
+#include "uContextoPortal.h"
 #include "wFuncoesWeb.h"
 
 #include <cctype>
@@ -31,6 +33,27 @@ int32_t idDaLinha(TDataSet& ds)
     const TField& f = ds.FieldByName("id");
     return f.IsNull() ? 0 : static_cast<int32_t>(f.AsInteger());
 }
+
+// An occurrence of a list's row, signed as the occurrences of a hooked query are: by the session user's name.
+class TLogLinha : public TLog
+{
+public:
+    TLogLinha(const std::string& operacao, const std::string& formulario, const std::string& tabela,
+              const std::string& chave)
+        : TLog(operacao, formulario, tabela, chave), fUsuario(contextoPortal().getMaxLevelUser().nome)
+    {
+    }
+    std::string getUsuario() const override { return fUsuario; }
+
+    void gravar(TADOConnection& conexao)
+    {
+        if (!gravarOcorrencias(&conexao))
+            throw EBaseException("Falha ao gravar o log de auditoria: " + getMensagemErro());
+    }
+
+private:
+    std::string fUsuario;
+};
 
 } // namespace
 
@@ -107,6 +130,35 @@ void TListaPasso::gravar(int32_t idDono, const std::vector<std::string>& colunas
     TADOConnection& conexao = *lease;
     TTransacao transacao(conexao);
     const std::string donoTexto = std::to_string(idDono);
+    // The stored rows as they were, for the audit log's old values.
+    std::unique_ptr<TADOQuery> antes;
+    if (!fFormulario.empty())
+    {
+        antes = std::make_unique<TADOQuery>(&conexao);
+        antes->setSQL("select * from " + tabela + " where " + dono + " = :dono order by id");
+        antes->ParamByName("dono").setValue(Variant(static_cast<int64_t>(idDono)));
+        antes->Open();
+    }
+    const auto auditarLinha = [&](int32_t id, int32_t gravado) {
+        if (!antes)
+            return;
+        const bool existia = id > 0 && gravado == id && antes->Locate("id", Variant(static_cast<int64_t>(id)));
+        TLogLinha log(existia ? "ALT" : "INC", fFormulario, fTabela, std::to_string(gravado));
+        bool mudou = !existia;
+        if (!existia)
+            log.addDetalhe("id", "", std::to_string(gravado));
+        for (const std::string& c : colunas)
+        {
+            const std::string novo = fMemoria.FieldByName(c).AsString();
+            const std::string antigo = existia ? antes->FieldByName(c).AsString() : std::string();
+            if (existia ? antigo == novo : Trim(novo).empty())
+                continue;
+            log.addDetalhe(c, antigo, novo);
+            mudou = true;
+        }
+        if (mudou)
+            log.gravar(conexao);
+    };
     std::string mantidos = "{";
     fMemoria.First();
     while (!fMemoria.Eof())
@@ -136,6 +188,7 @@ void TListaPasso::gravar(int32_t idDono, const std::vector<std::string>& colunas
             const TPgResult r = conexao.executar(inserir, static_cast<int>(valores.size() - 1), valores.data() + 1);
             gravado = std::stoi(r.valor(0, 0));
         }
+        auditarLinha(id, gravado);
         if (gravado != id)
         {
             fMemoria.Edit();
@@ -148,7 +201,18 @@ void TListaPasso::gravar(int32_t idDono, const std::vector<std::string>& colunas
     }
     mantidos += "}";
     const char* exclusao[] = {donoTexto.c_str(), mantidos.c_str()};
-    conexao.executar("delete from " + tabela + " where " + dono + " = $1::int and not (id = any($2::int[]))", 2,
-                     exclusao);
+    const TPgResult excluidos = conexao.executar("delete from " + tabela + " where " + dono +
+                                                     " = $1::int and not (id = any($2::int[])) returning id",
+                                                 2, exclusao);
+    for (int i = 0; antes && i < excluidos.linhas(); ++i)
+    {
+        const std::string id = excluidos.valor(i, 0);
+        TLogLinha log("EXC", fFormulario, fTabela, id);
+        if (antes->Locate("id", Variant(static_cast<int64_t>(std::stoll(id)))))
+            for (int f = 0; f < antes->FieldCount(); ++f)
+                if (const TField& campo = antes->Fields(f); campo.DataType() != TFieldType::ftBlob)
+                    log.addDetalhe(campo.FieldName(), campo.AsString(), "");
+        log.gravar(conexao);
+    }
     transacao.confirmar();
 }

@@ -37,11 +37,17 @@ public:
     int IdEdit = 0;
 
     // Writes the copy back for the owner: `colunas` are the columns the step writes (the owner's column and "id"
-    // are written by the protocol itself). Each in-memory row then carries its table id.
+    // are written by the protocol itself). Each in-memory row then carries its table id. Inside a transaction of the
+    // caller's on the same connection, the writes are part of it.
     void gravar(int32_t idDono, const std::vector<std::string>& colunas);
 
+    // From now on every row gravar inserts, changes or deletes leaves its occurrence in the audit log, written in the
+    // same transaction under the form's name: "INC" with the new row's filled columns, "ALT" with the columns that
+    // changed (none changed: no occurrence), "EXC" with the deleted row's columns.
+    void auditar(std::string formulario) { fFormulario = std::move(formulario); }
+
 private:
-    std::string fTabela, fColunaDono;
+    std::string fTabela, fColunaDono, fFormulario;
     TDataSet fMemoria;
     bool fCarregado = false;
 };

@@ -142,13 +142,13 @@ bool candidatoExiste(int32_t idCandidato)
 
 bool candidatoEmAdmissao(int32_t idCandidato)
 {
+    // The admission completes the candidate's person row of kind "C", whatever other rows name him.
     TQueryBuilder b("pessoas");
-    b.setFields("idcandidato, id, tipopessoa");
+    b.setFields("id");
     b.addWhere("idcandidato = :P0");
-    b.setOrderBy("id");
+    b.addWhere("and tipoPessoa = 'C'");
     bindInteiro(b, 0, idCandidato);
-    const std::unique_ptr<TExADOQuery> q = b.CreateQuery(true);
-    return !q->IsEmpty() && Trim(texto(*q, "tipopessoa")) == "C";
+    return !b.CreateQuery(true)->IsEmpty();
 }
 
 TMenuCandidato gruposMenuCandidato(const TCandidatoSessao& candidato, const TAcessoWeb* visao)

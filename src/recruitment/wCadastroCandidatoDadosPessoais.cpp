@@ -369,12 +369,11 @@ void TwebCadastroCandidatoDadosPessoais::salvarFoto()
     }
 }
 
-void TwebCadastroCandidatoDadosPessoais::abrirArquivoAsyncUploadCompleted()
+std::string guardarFotoEnviada(TIWFileUploaderRH* uploader, const std::string& pastaCache)
 {
-    limparTmpImageFile();
-    if (!abrirArquivo->HasFile())
-        return;
-    const std::string nome = abrirArquivo->FileName();
+    if (!uploader->HasFile())
+        return {};
+    const std::string nome = uploader->FileName();
     const size_t ponto = nome.rfind('.');
     const std::string extensao = ponto == std::string::npos ? std::string() : LowerCase(nome.substr(ponto));
     const std::string permitidas = kExtensoes;
@@ -382,43 +381,20 @@ void TwebCadastroCandidatoDadosPessoais::abrirArquivoAsyncUploadCompleted()
     if (extensao.size() < 2 || (permitidas + ".").find(extensao + ".") == std::string::npos)
     {
         UserMessage(kSelecioneExtensao, "Atenção");
-        abrirArquivo->ReleaseFile();
-        return;
+        uploader->ReleaseFile();
+        return {};
     }
-    tmpImageFile = guardarEnvio(abrirArquivo, Application().CacheDir(), extensao);
+    return guardarEnvio(uploader, pastaCache, extensao);
 }
 
-void TwebCadastroCandidatoDadosPessoais::abrirArquivoAsyncUploadError()
+void converterFotoEnviada(const std::string& caminho, TDataSet& tmpFoto)
 {
-    abrirArquivo->ReleaseFile();
-}
-
-void TwebCadastroCandidatoDadosPessoais::limparTmpImageFile()
-{
-    apagarEnvio(tmpImageFile);
-}
-
-void TwebCadastroCandidatoDadosPessoais::adicionarFoto(bool clique)
-{
-    std::error_code e;
-    if (Trim(tmpImageFile).empty() || !std::filesystem::exists(tmpImageFile, e))
-    {
-        limparTmpImageFile();
-        if (clique)
-            UserMessage(kSelecioneExtensao, "Atenção");
-        return;
-    }
-    const std::optional<std::string> bytes = lerArquivo(tmpImageFile);
+    const std::optional<std::string> bytes = lerArquivo(caminho);
     try
     {
         if (!bytes)
             throw EImagemInvalida("arquivo não lido");
         const std::string foto = converterFoto(*bytes);
-        if (!MontarQuery)
-        {
-            putDataSetTmp(tmpFoto, *abrirFotoCandidato(Id));
-            MontarQuery = true;
-        }
         if (tmpFoto.IsEmpty())
             tmpFoto.Append();
         else
@@ -452,6 +428,40 @@ void TwebCadastroCandidatoDadosPessoais::adicionarFoto(bool clique)
         UserMessage(std::string("Ocorreu um erro ao tentar incluir a imagem. Descrição do erro: ") + ex.what(),
                     "Atenção");
     }
+}
+
+void TwebCadastroCandidatoDadosPessoais::abrirArquivoAsyncUploadCompleted()
+{
+    limparTmpImageFile();
+    tmpImageFile = guardarFotoEnviada(abrirArquivo, Application().CacheDir());
+}
+
+void TwebCadastroCandidatoDadosPessoais::abrirArquivoAsyncUploadError()
+{
+    abrirArquivo->ReleaseFile();
+}
+
+void TwebCadastroCandidatoDadosPessoais::limparTmpImageFile()
+{
+    apagarEnvio(tmpImageFile);
+}
+
+void TwebCadastroCandidatoDadosPessoais::adicionarFoto(bool clique)
+{
+    std::error_code e;
+    if (Trim(tmpImageFile).empty() || !std::filesystem::exists(tmpImageFile, e))
+    {
+        limparTmpImageFile();
+        if (clique)
+            UserMessage(kSelecioneExtensao, "Atenção");
+        return;
+    }
+    if (!MontarQuery)
+    {
+        putDataSetTmp(tmpFoto, *abrirFotoCandidato(Id));
+        MontarQuery = true;
+    }
+    converterFotoEnviada(tmpImageFile, tmpFoto);
     if (!clique)
         lnkExcluirFoto->Enabled = !tmpFoto.IsEmpty();
     limparTmpImageFile();

@@ -83,3 +83,10 @@ private:
 
 // The uploader's texts of the résumé's steps.
 void textosUploader(TIWFileUploaderRH* uploader);
+
+// The photo steps' upload. The picture the uploader holds, saved in the cache folder when its extension is a
+// picture's (else the alert); empty when none was kept.
+std::string guardarFotoEnviada(TIWFileUploaderRH* uploader, const std::string& pastaCache);
+// Converts the saved picture into the in-memory photo row (edited, or appended when the set is empty); a refused
+// picture shows its alert and leaves the row as it was.
+void converterFotoEnviada(const std::string& caminho, TDataSet& tmpFoto);

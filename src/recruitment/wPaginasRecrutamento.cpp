@@ -9,6 +9,11 @@
 #include "wCadastroCandidatoDisponibilidade.h"
 #include "wCadastroCandidatoEnderecoContato.h"
 #include "wCadastroCandidatoPerfilApresentacao.h"
+#include "wComplementarCadastroCandidatoDadosPessoais.h"
+#include "wComplementarCadastroCandidatoDependentes.h"
+#include "wComplementarCadastroCandidatoDocsFiliacao.h"
+#include "wComplementarCadastroCandidatoEnderecoContato.h"
+#include "wComplementarCadastroCandidatoPensionistas.h"
 #include "wHomeCandidato.h"
 #include "wHomeCandidatoDetalheProcesso.h"
 #include "wModeloHomeGestor.h"
@@ -34,6 +39,12 @@ void registrarPaginasRecrutamento()
     TIWFormRegistry::Register<TwebCadastroCandidatoCompetencias>("TwebCadastroCandidatoCompetencias");
     TIWFormRegistry::Register<TwebCadastroCandidatoIdiomas>("TwebCadastroCandidatoIdiomas");
     TIWFormRegistry::Register<TWebCadastroCandidatoCurriculo>("TWebCadastroCandidatoCurriculo");
+    // The admission complement's steps.
+    TIWFormRegistry::Register<TWebComplementarCadastroCandidatoDadosPessoais>(kClasseComplemento);
+    TIWFormRegistry::Register<TWebComplementarCadastroCandidatoEnderecoContato>(kClasseComplementoEndereco);
+    TIWFormRegistry::Register<TWebComplementarCadastroCandidatoDocsFiliacao>(kClasseComplementoDocumentos);
+    TIWFormRegistry::Register<TWebComplementarCadastroCandidatoDependentes>(kClasseComplementoDependentes);
+    TIWFormRegistry::Register<TWebComplementarCadastroCandidatoPensionistas>(kClasseComplementoPensionistas);
     TIWFormRegistry::Register<TWebMostrarPDFCandidato>(nomePaginaVisualizador(TUsuarioTipo::utCandidato));
     // Documents printed from a candidate page open in the candidate viewer.
     registrarBasesVisualizador(&isPaginaGestor, [](const TIWAppForm& p) {

@@ -104,6 +104,14 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebCadastroCandidatoHabilidades", aCandidato, "cadastro_habilidades"},
     {"TwebCadastroCandidatoCompetencias", aCandidato, "cadastro_competencias"},
     {"TwebCadastroCandidatoIdiomas", aCandidato, "cadastro_idiomas"},
+    // The admission's steps: the candidate's own person row of kind "C", each step on its point (the first on the
+    // admission's).
+    {"TWebComplementarCadastroCandidatoDadosPessoais", aCandidato, "complementar_cadastro", false, false,
+     "Dados pessoais"},
+    {"TWebComplementarCadastroCandidatoEnderecoContato", aCandidato, "complemento_endereco_contato"},
+    {"TWebComplementarCadastroCandidatoDocsFiliacao", aCandidato, "complemento_docs_filiacao"},
+    {"TWebComplementarCadastroCandidatoDependentes", aCandidato, "complemento_dependetes"},
+    {"TWebComplementarCadastroCandidatoPensionistas", aCandidato, "complemento_pensionistas"},
     {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
     {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
     {"TWebHomeGestorPlanejamentoFeriasLista", aGestor, "ferias_Planejamento_equipe", false, true},
@@ -376,6 +384,10 @@ protected:
             "(3, 'Seleção sigilosa do Rafael', 'G', 'F', current_date, '1', '1');"
             "insert into cand_processos (idCandidato, idProcesso, status, formaInscricao) values "
             "(5, 2, 'P', 'C'), (6, 3, 'P', 'C')");
+        // Both candidates are being admitted, each with a person row of kind "C" of his own.
+        conexao->Execute("update pessoas set idCandidato = 5 where id = 5");
+        conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, email, idCandidato) values "
+                         "(6, '6', 'RAFAEL CANDIDATO NUNES', 'C', '0', '86288366757', 'rafael@exemplo.com', 6)");
     }
 
     // Each person has a vacation plan, a recess plan and a scale of her own, and 12 twelfths of vacation in the open
@@ -799,8 +811,10 @@ TEST_F(MatrizAutorizacaoDb, TheRepositorysDownloadAnswersOnlyItsAdministrator)
 TEST_F(MatrizAutorizacaoDb, AnEmployeeIsToldTheCandidateAreaNeedsItsLogin)
 {
     NavegadorSessao b = navegador(kSessoes[1]);
-    for (const char* classe : {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato",
-                               "TwebCadastroCandidatoDadosPessoais", "TWebCadastroCandidatoCurriculo"})
+    for (const char* classe :
+         {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato", "TwebCadastroCandidatoDadosPessoais",
+          "TWebCadastroCandidatoCurriculo", "TWebComplementarCadastroCandidatoDadosPessoais",
+          "TWebComplementarCadastroCandidatoDependentes"})
         EXPECT_EQ(b.abrir(classe), "negada: Requerido login no módulo [Seleção]") << classe;
 }
 

@@ -81,11 +81,11 @@ protected:
 
 TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
 {
-    // Besides the generated people, a second registration of one of them under the same CPF.
+    // Besides the generated people, a second registration of one of them under the same CPF, and the hired candidate.
     EXPECT_EQ(um("select count(*) from pessoas"),
-              std::to_string(gerarEmpresaDemo(EncodeDate(2024, 3, 15)).pessoas.size() + 1));
+              std::to_string(gerarEmpresaDemo(EncodeDate(2024, 3, 15)).pessoas.size() + 2));
     EXPECT_EQ(um("select count(*) from (select cpf from pessoas group by cpf having count(*) > 1) d"), "1");
-    EXPECT_EQ(um("select string_agg(distinct tipoPessoa, '' order by tipoPessoa) from pessoas"), "ADEFPRST");
+    EXPECT_EQ(um("select string_agg(distinct tipoPessoa, '' order by tipoPessoa) from pessoas"), "ACDEFPRST");
 
     // Every foreign key of the schema, checked row by row rather than trusted to the constraint.
     ASSERT_GT(chavesEstrangeiras().size(), 100u);
@@ -121,10 +121,19 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_EQ(um("select string_agg(tipo, '' order by tipo) from sel_processos where disponivelPortal = '1' and "
                  "status in ('N', 'A')"),
               "EGGGI");
-    // The printed candidate in an open process and in a closed one.
+    // The printed candidate in an open process and in a closed one; the hired candidate in the open one.
     EXPECT_EQ(um("select string_agg(p.status, '' order by p.status) from cand_processos cp join sel_processos p on "
                  "p.id = cp.idProcesso"),
-              "AF");
+              "AAF");
+    // The hired candidate's admission: his person row of kind "C" in the open process, whose responsible has a
+    // company e-mail; two dependants, a pensioner paid through an agency, a photo.
+    EXPECT_EQ(um("select count(*) || '/' || (select count(*) from pessoas_dependentes d where d.idPessoa = p.id) || "
+                 "'/' || (select count(*) from func_pensionistas f where f.idPessoa = p.id and f.idAgencia is not "
+                 "null) || '/' || (select count(*) from pessoas_fotos f where f.idPessoa = p.id) || '/' || "
+                 "(select count(*) from sel_processos s join pessoas r on r.id = s.idPessoaResponsavel where s.id = "
+                 "p.idProcessoSelecao and r.emailEmpresa is not null) from pessoas p join candidatos c on c.id = "
+                 "p.idCandidato where p.tipoPessoa = 'C' group by p.id"),
+              "1/2/1/1/1");
     EXPECT_EQ(um("select count(*) from candidatos where idPessoaInterna is not null"), "1");
     EXPECT_EQ(um("select count(*) from modulos where ativo = '1'"), "10");
     EXPECT_EQ(um("select mascaraDepartamento from configuracoes"), "99.999");
@@ -166,7 +175,7 @@ TEST_F(DemoLidoDb, SegundaCargaERecusadaSemMudarNada)
     }
     catch (const EDemoRecusada& e)
     {
-        EXPECT_NE(std::string(e.what()).find("já possui 61 pessoas cadastradas"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("já possui 62 pessoas cadastradas"), std::string::npos) << e.what();
     }
     EXPECT_EQ(um("select count(*) || '/' || (select count(*) from candidatos) from pessoas"), antes);
     EXPECT_FALSE(conexao->InTransaction());
@@ -344,7 +353,7 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
             EXPECT_EQ(AnsiParaUtf8(Descriptografar(Utf8ParaAnsi(guardada), getChaveCripto())), senha) << linha;
             ++lidas;
         }
-        EXPECT_EQ(lidas, curta ? 8 : 62);
+        EXPECT_EQ(lidas, curta ? 9 : 63);
     }
     // Exactly the employee printed with the never-changed password has to change it at the first login, and no
     // password expires.

@@ -1,0 +1,190 @@
+#include "wComplementarCadastroCandidatoDependentes.h"
+
+#include "ApiUtil.h"
+#include "DataDigitada.h"
+#include "Formatacao.h"
+#include "IWComboboxRH.h"
+#include "IWDBGridsRH.h"
+#include "IWEditRH.h"
+#include "IWLinkRH.h"
+#include "IWTemplateProcessorHTMLRH.h"
+#include "TStrings.h"
+#include "Texto.h"
+#include "Util.h"
+#include "uComplementoCadastro.h"
+#include "uFuncoesExtras.h"
+#include "uListaPasso.h"
+#include "uListas.h"
+#include "uProcessosCandidato.h"
+#include "wCadastroCandidato.h"
+#include "wFuncoesWeb.h"
+
+namespace
+{
+
+// The columns the step writes; the dates it does not edit go back as the list carries them.
+const std::vector<std::string> kColunas = {
+    "nome",          "cpf",           "grauParentesco", "localNascimento",         "cartorio_nome",
+    "cartorio_numeroRegistro", "cartorio_numeroLivro", "cartorio_numeroFolha", "nomePai", "nomeMae",
+    "sexo",          "dataNascimento", "idEscolaridade", "dataEntrada",             "dataVacina",
+    "dataDeclaracaoEscolar", "dataBaixaSalarioFamilia", "dataBaixaImpostoRenda",
+};
+
+std::string dataTexto(const TField& f)
+{
+    return f.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy", f.AsDateTime());
+}
+
+} // namespace
+
+TWebComplementarCadastroCandidatoDependentes::TWebComplementarCadastroCandidatoDependentes(TIWApplication& app)
+    : TWebComplementarCadastroCandidato(app)
+{
+    processor->Template = "webComplementarCadastroCandidatoDependentes.html";
+    lista = std::make_unique<TListaPasso>("pessoas_dependentes", "idPessoa");
+    txtNome = caixa("txtNome", 40);
+    txtcpf = caixa("txtcpf", 14);
+    txtDataNascimento = caixa("txtDataNascimento", 10, "form-control datepicker mask-data");
+    cmbSexo = combo("cmbSexo");
+    cmbGrauParentesco = combo("cmbGrauParentesco");
+    txtLocalNascimento = caixa("txtLocalNascimento", 15);
+    txtNomePai = caixa("txtNomePai", 70);
+    txtNomeMae = caixa("txtNomeMae", 70);
+    txtCartorio = caixa("txtCartorio", 15);
+    txtNumeroRegistro = caixa("txtNumeroRegistro", 7);
+    txtNumeroLivro = caixa("txtNumeroLivro", 5);
+    txtNumeroFolha = caixa("txtNumeroFolha", 5);
+    for (TIWEditRH* e : {txtNumeroRegistro, txtNumeroLivro, txtNumeroFolha})
+        e->ExtraTagParams = {"inputmode=numeric"};
+    cmbLookUpEscolaridade = combo("cmbLookUpEscolaridade");
+    lnkAdicionar = Create<TIWLinkRH>("lnkAdicionar");
+    lnkAdicionar->Caption = "Adicionar";
+    lnkAdicionar->Css = "btn btn-primary";
+    lnkAdicionar->IconOptions.Css = "fa fa-plus";
+    lnkAdicionar->OnClick = [this](TIWControl*) { lnkAdicionarClick(); };
+    dbgDependentes =
+        gradeLista("dbgDependentes", {{"nome", "Nome"}, {"dataNascimento", "Nascimento"}, {"dataNascimento", "Idade"}});
+    dbgDependentes->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
+        dbgDependentesRenderCell(cell, aRow, aCol);
+    };
+}
+
+void TWebComplementarCadastroCandidatoDependentes::load()
+{
+    erro = txtNome;
+    preencherCombo(cmbGrauParentesco, putGrauParentesco);
+    preencherCombo(cmbSexo, putSexos);
+    addMask(txtcpf, "mask-cpf");
+}
+
+void TWebComplementarCadastroCandidatoDependentes::setup()
+{
+    TStrings escolaridades;
+    putIdNome(escolaridades, "tabela_grauescolaridades", "ordem");
+    const std::string escolhida = codigoCombo(cmbLookUpEscolaridade);
+    preencherCombo(cmbLookUpEscolaridade, escolaridades);
+    freeListItems(&escolaridades);
+    selecionarCodigo(cmbLookUpEscolaridade, escolhida);
+    carregarLista();
+}
+
+void TWebComplementarCadastroCandidatoDependentes::dbgDependentesRenderCell(TIWGridCell& cell, int aRow, int aCol)
+{
+    TDataSet& m = lista->memoria();
+    const bool dados = aRow > 0 && !m.IsEmpty();
+    const std::string nascimento = dados ? dataTexto(m.FieldByName("dataNascimento")) : std::string();
+    const std::string idade =
+        dados ? textIdadeDependente(m.FieldByName("dataNascimento"), getDataHoraServidor()) : std::string();
+    if (dados && aCol == 2)
+        cell.Text = nascimento;
+    if (dados && aCol == 3)
+        cell.Text = idade;
+    celulaLista(cell, aRow, aCol, {{"Nascimento", nascimento}, {"Idade", idade}});
+}
+
+void TWebComplementarCadastroCandidatoDependentes::preencherControles(TDataSet& m)
+{
+    const auto texto = [&m](const char* campo) { return Trim(m.FieldByName(campo).AsString()); };
+    txtNome->Text = texto("nome");
+    txtcpf->Text = texto("cpf");
+    txtLocalNascimento->Text = texto("localNascimento");
+    txtNomePai->Text = texto("nomePai");
+    txtNomeMae->Text = texto("nomeMae");
+    txtCartorio->Text = texto("cartorio_nome");
+    txtNumeroRegistro->Text = texto("cartorio_numeroRegistro");
+    txtNumeroLivro->Text = texto("cartorio_numeroLivro");
+    txtNumeroFolha->Text = texto("cartorio_numeroFolha");
+    txtDataNascimento->Text = dataTexto(m.FieldByName("dataNascimento"));
+    selecionarCodigo(cmbSexo, texto("sexo"));
+    selecionarCodigo(cmbGrauParentesco, texto("grauParentesco"));
+    if (!m.FieldByName("idEscolaridade").IsNull())
+        selecionarCodigo(cmbLookUpEscolaridade, texto("idEscolaridade"));
+}
+
+void TWebComplementarCadastroCandidatoDependentes::limparControles()
+{
+    for (TIWEditRH* e : {txtNome, txtcpf, txtDataNascimento, txtLocalNascimento, txtNomePai, txtNomeMae, txtCartorio,
+                         txtNumeroRegistro, txtNumeroLivro, txtNumeroFolha})
+        e->Text.clear();
+    cmbSexo->ItemIndex = -1;
+    cmbGrauParentesco->ItemIndex = -1;
+    cmbLookUpEscolaridade->ItemIndex = -1;
+}
+
+void TWebComplementarCadastroCandidatoDependentes::lnkAdicionarClick()
+{
+    salvarTabelaTemp(IdEdit);
+}
+
+bool TWebComplementarCadastroCandidatoDependentes::salvarTabelaTemp(int idEdit)
+{
+    IdEdit = idEdit;
+    const std::string cpf = RetiraSimbolos(Trim(txtcpf->Text), "");
+    if (!Trim(txtcpf->Text).empty() && !cpfValidoCandidato(cpf))
+        return falhar("CPF inválido!", txtcpf);
+    if (Trim(txtNome->Text).empty())
+        return falhar("Nome não informado", txtNome);
+    if (codigoCombo(cmbGrauParentesco).empty())
+        return falhar("Grau de parentesco não informado", cmbGrauParentesco);
+    const std::string nascimento = Trim(txtDataNascimento->Text);
+    if (nascimento.empty())
+        return falhar("Data de nascimento não informada", txtDataNascimento);
+    if (!validaDataEdit(nascimento, "Data de nascimento"))
+    {
+        erro = txtDataNascimento;
+        return false;
+    }
+    gravarLinha([&](TDataSet& m) {
+        m.FieldByName("nome").setAsString(textoDigitado(txtNome->Text, 40));
+        m.FieldByName("localNascimento").setAsString(textoDigitado(txtLocalNascimento->Text, 15));
+        m.FieldByName("nomePai").setAsString(textoDigitado(txtNomePai->Text, 70));
+        m.FieldByName("nomeMae").setAsString(textoDigitado(txtNomeMae->Text, 70));
+        m.FieldByName("cartorio_nome").setAsString(textoDigitado(txtCartorio->Text, 15));
+        m.FieldByName("cartorio_numeroRegistro").setAsString(textoDigitado(txtNumeroRegistro->Text, 7));
+        m.FieldByName("cartorio_numeroLivro").setAsString(textoDigitado(txtNumeroLivro->Text, 5));
+        m.FieldByName("cartorio_numeroFolha").setAsString(textoDigitado(txtNumeroFolha->Text, 5));
+        m.FieldByName("cpf").setAsString(textoDigitado(cpf, 11));
+        m.FieldByName("dataNascimento").setAsDateTime(lerDataDigitada(nascimento).data);
+        m.FieldByName("sexo").setAsString(codigoCombo(cmbSexo));
+        m.FieldByName("grauParentesco").setAsString(codigoCombo(cmbGrauParentesco));
+        if (const std::string escolaridade = codigoCombo(cmbLookUpEscolaridade); StrToIntDef(escolaridade, 0) > 0)
+            m.FieldByName("idEscolaridade").setAsInteger(StrToIntDef(escolaridade, 0));
+    });
+    limparControles();
+    erro = txtNome;
+    return true;
+}
+
+void TWebComplementarCadastroCandidatoDependentes::SalvarDependentesFuncionario()
+{
+    // A dependant stored without a sex is recorded as "M".
+    TDataSet& m = lista->memoria();
+    for (m.First(); !m.Eof(); m.Next())
+        if (Trim(m.FieldByName("sexo").AsString()).empty())
+        {
+            m.Edit();
+            m.FieldByName("sexo").setAsString("M");
+            m.Post();
+        }
+    lista->gravar(idPessoa(), kColunas);
+}

@@ -1,0 +1,539 @@
+// The admission complement as a browser goes through it, on a small fixture: JOAO (candidate 1, person 10) was hired
+// through process 1, whose responsible is RITA (person 20); MARIA (candidate 2, person 11) was hired too; PEDRO
+// (candidate 3) has no person row.
+#include "ApiUtil.h"
+#include "CustomQuery.h"
+#include "Formatacao.h"
+#include "SmtpSink.h"
+#include "support/NavegadorTeste.h"
+#include "support/ServidorPortalDb.h"
+#include "support/SessaoTeste.h"
+#include "uComplementoCadastro.h"
+#include "uEncrypt.h"
+#include "uInicializacao.h"
+#include "wPaginasRecrutamento.h"
+#include "wTentativasLogin.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace
+{
+
+std::string embaralhar(const std::string& s)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(s), getChaveCripto()));
+}
+
+class ComplementoCadastroDb : public ServidorPortalDb
+{
+protected:
+    void SetUp() override
+    {
+        ServidorPortalDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        registrarPaginasRecrutamento();
+        TTentativasLogin::instancia().limpar();
+        conexao->Execute(
+            "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, portal_senha) values "
+            "(1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', 'A', '0', " +
+            QuotedStr(embaralhar("Senha@123")) + "), (2, 'MARIA OUTRA', '39053344705', '2026-01-06', 'A', '0', " +
+            QuotedStr(embaralhar("Maria@123")) + "), (3, 'PEDRO SEM PESSOA', '11144477735', '2026-01-06', 'P', '0', " +
+            QuotedStr(embaralhar("Pedro@123")) + ")");
+        conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, email, emailEmpresa) values "
+                         "(20, '20', 'RITA RESPONSAVEL', 'F', '0', 'rita@casa.example', 'rita@empresa.example')");
+        conexao->Execute("insert into sel_processos (id, nome, tipo, status, dataInicio, idPessoaResponsavel) values "
+                         "(1, 'Operador', 'G', 'F', '2026-01-01', 20)");
+        conexao->Execute(
+            "insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, idCandidato, idProcessoSelecao) values "
+            "(10, 'C10', 'JOAO EXTERNO SILVA', 'C', '0', '52998224725', 1, 1), "
+            "(11, 'C11', 'MARIA OUTRA', 'C', '0', '39053344705', 2, 1)");
+        std::string sql = "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                          "('CAN', 'complementar_cadastro', 'ACE', '1')";
+        for (const char* p : {"complemento_endereco_contato", "complemento_docs_filiacao", "complemento_dependetes",
+                              "complemento_pensionistas"})
+            sql += std::string(", ('CAN', '") + p + "', 'ACE', '1')";
+        conexao->Execute(sql);
+    }
+
+    void TearDown() override
+    {
+        setTipoBancoSchema(tbTeste);
+        TTentativasLogin::instancia().limpar();
+        ServidorPortalDb::TearDown();
+    }
+
+    bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
+    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
+    std::string valor(const std::string& sql)
+    {
+        const TPgResult r = conexao->executar(sql);
+        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
+    }
+    // The value of the option of that text in the page's combo box.
+    std::string opcao(const std::string& combo, const std::string& texto) const
+    {
+        std::smatch m;
+        const std::regex r("name=\"" + combo + "\"[^]*?<option value=\"([0-9]+)\"[^>]*>" + texto + "<");
+        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
+    }
+    // The ids of the page's links of that class, in the page's order.
+    std::vector<std::string> links(const std::string& classe) const
+    {
+        std::vector<std::string> ids;
+        const std::regex r("id=\"([A-Za-z0-9_]+)\"[^>]*class=\"" + classe + "\"");
+        for (auto it = std::sregex_iterator(b.ultima.body.begin(), b.ultima.body.end(), r);
+             it != std::sregex_iterator(); ++it)
+            ids.push_back((*it)[1].str());
+        return ids;
+    }
+    // The HTML id of the link whose text is `texto` on the page shown.
+    std::string link(const std::string& texto) const
+    {
+        std::smatch m;
+        const std::regex r("id=\"([A-Za-z0-9_]+)\"[^>]*>(\\s*<[^>]*>)*\\s*" + texto + "\\s*<");
+        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
+    }
+    std::string pagina() const
+    {
+        const std::pair<const char*, const char*> marcas[] = {
+            {"name=\"TXTNATURAL\"", "DadosPessoais"}, {"name=\"TXTEMAILPESSOAL\"", "Endereco"},
+            {"name=\"TXTHABVALIDADE\"", "Documentos"}, {"name=\"CMBGRAUPARENTESCO\"", "Dependentes"},
+            {"name=\"CMBLOOKUPBANCOS\"", "Pensionistas"},
+        };
+        for (const auto& [marca, nome] : marcas)
+            if (mostra(marca))
+                return nome;
+        return "?";
+    }
+
+    void login(const std::string& cpf, const std::string& senha)
+    {
+        b.abrir("/");
+        b.evento("LNKPORTALCANDIDATO");
+        b.evento("LNKLOGIN", {{"TXTUSUARIOCANDIDATO", cpf}, {"TXTSENHACANDIDATO", senha}, {"cadastros", "RDBCADASTRADO"}});
+    }
+    void abrirJoao(const std::string& passo = "")
+    {
+        login("529.982.247-25", "Senha@123");
+        b.abrir("/cand/complemento/");
+        ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+        // A step of the menu saves the first one before it opens.
+        if (!passo.empty())
+            b.evento(link(passo), {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"CMBSEXO", opcao("CMBSEXO", "Masculino")}});
+    }
+    // "Próximo" on the first step, with its mandatory fields.
+    void proximoDadosPessoais()
+    {
+        b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"CMBSEXO", opcao("CMBSEXO", "Masculino")}});
+    }
+    std::string auditoria(const std::string& tabela)
+    {
+        return valor("select string_agg(operacao || ':' || formulario, ',' order by id) from log_ocorrencias "
+                     "where tabela = '" +
+                     tabela + "'");
+    }
+
+    NavegadorTeste b;
+};
+
+// Every checklist column of the person row filled; `vazios` then empties some.
+void preencherTudo(TADOConnection& c, const std::string& vazios = "")
+{
+    c.Execute("insert into bancos (codigo, nome) values ('001', 'Banco do Brasil');"
+              "insert into agencias (id, codBanco, codigo, nome) values (5, '001', '0012', 'Centro')");
+    c.Execute("update pessoas set datanascimento = '1990-01-02', naturalidade = 'Campinas', estadoCivil = '1', "
+              "ufOrigem = 'SP', idPaisNacionalidade = null, racaCor = '2', fatorRh = '+', tipoSanguineo = 'A', "
+              "end_logradouro = 'Rua A', end_numero = '1', end_complemento = 'casa', end_cep = '13000000', "
+              "end_bairro = 'Centro', end_cidade = 'Campinas', end_uf = 'SP', fone_ddd = '19', fone_numero = "
+              "'32345678', celular_ddd = '19', celular_numero = '987654321', email = 'joao@casa.example', "
+              "rg_numero = '1', rg_Orgao = 'SSP', rg_dataEmissao = '2000-01-01', rg_uf = 'SP', ctps_numero = '1', "
+              "ctps_serie = '1', ctps_Uf = 'SP', ctps_DataEmissao = '2000-01-01', eleitor_Numero = '1', "
+              "eleitor_Zona = '1', eleitor_Secao = '1', eleitor_Municipio = 'Campinas', habilitacao_Numero = '1', "
+              "habilitacao_Categoria = 'B', habilitacao_dataEmissao = '2000-01-01', habilitacao_dataValidade = "
+              "'2030-01-01', habilitacao_dataprimeira = '2000-01-01', conselho_Sigla = 'CRA', conselho_Numero = "
+              "'1', nomePai = 'Pai', nomeMae = 'Mae', representante_nome = 'Rep', representante_ctps_numero = '1', "
+              "representante_ctps_serie = '1', idAgencia = 5, contacorrente_numero = '1', ContaCorrente_dv = '1', "
+              "Contacorrente_tipo = '1' where id = 10");
+    c.Execute("update pessoas set idPaisNacionalidade = (select min(id) from tabela_paises) where id = 10");
+    if (!vazios.empty())
+        c.Execute("update pessoas set " + vazios + " where id = 10");
+}
+
+TEST_F(ComplementoCadastroDb, TheChecklistBodyListsTheEmptyFieldsBySection)
+{
+    conexao->Execute("insert into tabela_paises (nome) values ('Brasil')");
+    preencherTudo(*conexao);
+    registrarRotasTeste();
+    NavegadorSessao sessao;
+    const auto corpo = [&] {
+        std::string texto;
+        sessao.executar([&] { texto = corpoEmailComplemento(*abrirPessoaAdmissao(1), "JOAO EXTERNO SILVA "); });
+        return texto;
+    };
+    EXPECT_EQ(corpo(), "Complemento de cadastro\n\nO candidato JOAO EXTERNO SILVA  complementou o cadastro. Todos os "
+                       "campos foram preenchidos.\n");
+    const std::string cabecalho = "Complemento de cadastro\n\nO candidato JOAO EXTERNO SILVA  complementou o "
+                                  "cadastro, segue a lista dos itens não cadastrados.\n\n";
+    // Only the bank fields: no other section's title; an agency of 0 is none, as a null one is.
+    conexao->Execute("update pessoas set idAgencia = null, contacorrente_numero = '  ', ContaCorrente_dv = null, "
+                     "Contacorrente_tipo = null where id = 10");
+    const std::string bancarias = "Informações Bancárias:\n\n Bancárias - Agência\n\r\n Bancárias - Conta corrente\n\r\n "
+                                  "Bancárias - Dígito\n\r\n Bancárias - Tipo de conta\n\r\n\n";
+    EXPECT_EQ(corpo(), cabecalho + bancarias);
+    // An agency key of 0, as rows written by the desktop programs may hold.
+    conexao->Execute("do $$ declare n text; begin select conname into n from pg_constraint where conrelid = "
+                     "'pessoas'::regclass and contype = 'f' and pg_get_constraintdef(oid) ilike '%(idagencia)%' "
+                     "limit 1; execute 'alter table pessoas drop constraint ' || quote_ident(n); end $$");
+    conexao->Execute("update pessoas set idAgencia = 0 where id = 10");
+    EXPECT_EQ(corpo(), cabecalho + bancarias);
+    // A mixed row: one field of each of the first two sections, blanks counting as empty.
+    conexao->Execute("update pessoas set idAgencia = 5, contacorrente_numero = '1', ContaCorrente_dv = '1', "
+                     "Contacorrente_tipo = '1', end_cep = '   ', nomeMae = null, habilitacao_dataValidade = null "
+                     "where id = 10");
+    EXPECT_EQ(corpo(), cabecalho + "Dados Pessoais:\n\n Endereço - Cep\n\r\n\nDocumentos / Filiação:\n\n Carteira "
+                                   "nacional de habilitação (CNH) - Data de validade\n\r\n Filiação - Nome da mãe\n\r\n\n");
+}
+
+TEST_F(ComplementoCadastroDb, TheCompletionMailLeavesOnlyFromProductionToAValidResponsible)
+{
+    SmtpSink sink;
+    conexao->Execute("insert into configuracoes (id, SMTP_servidor, SMTP_porta, SMTP_requerAutenticacao) values (1, "
+                     "'127.0.0.1', " +
+                     std::to_string(sink.porta()) + ", '0')");
+    registrarRotasTeste();
+    NavegadorSessao sessao;
+    const auto enviar = [&](const std::string& nome) {
+        TEnvioComplemento r;
+        sessao.executar([&] { r = enviarEmailComplemento(*abrirPessoaAdmissao(1), nome); });
+        return r;
+    };
+    // On a test database nothing leaves, and the sender says why.
+    TEnvioComplemento r = enviar("JOAO EXTERNO SILVA");
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.motivo, "A base atual do sistema não é de produção.");
+    setTipoBancoSchema(tbProducao);
+    r = enviar(" JOAO \"EXTERNO\"\r\nSILVA ");
+    EXPECT_TRUE(r.enviado) << r.motivo;
+    ASSERT_EQ(sink.quantidade(), 1u);
+    const TMensagemRecebida m = sink.mensagens()[0];
+    EXPECT_EQ(sink::cabecalho(m.dados, "Subject"), "Quorinax - Complemento de cadastro");
+    EXPECT_EQ(m.rcptTo, std::vector<std::string>{"<rita@empresa.example>"});
+    EXPECT_EQ(m.mailFrom, "<rita@casa.example>");
+    EXPECT_EQ(sink::cabecalho(m.dados, "From"), "\"JOAO EXTERNOSILVA\" <rita@casa.example>");
+    EXPECT_EQ(remetenteComplemento(" JOAO \"EXTERNO\"\r\nSILVA ", " rita@casa.example "),
+              "\"JOAO EXTERNOSILVA\"<rita@casa.example>");
+    // An invalid address of the responsible, and a person without a process, send nothing.
+    conexao->Execute("update pessoas set emailEmpresa = 'rita@' where id = 20");
+    EXPECT_FALSE(enviar("JOAO").enviado);
+    conexao->Execute("update pessoas set emailEmpresa = 'rita@empresa.example', email = 'x\"@y' where id = 20");
+    EXPECT_FALSE(enviar("JOAO").enviado);
+    conexao->Execute("update pessoas set email = 'rita@casa.example', idProcessoSelecao = null where id = 10");
+    EXPECT_FALSE(enviar("JOAO").enviado);
+    EXPECT_EQ(sink.quantidade(), 1u);
+}
+
+TEST_F(ComplementoCadastroDb, ConcludingShowsTheShortAlertWithoutMailAndTheLongOneWithIt)
+{
+    SmtpSink sink;
+    conexao->Execute("insert into configuracoes (id, SMTP_servidor, SMTP_porta, SMTP_requerAutenticacao) values (1, "
+                     "'127.0.0.1', " +
+                     std::to_string(sink.porta()) + ", '0')");
+    conexao->Execute("delete from portal_visao_acessos where rotina <> 'complementar_cadastro'");
+    abrirJoao();
+    // Only the first step: its "Próximo" concludes.
+    EXPECT_TRUE(mostra("Concluir"));
+    proximoDadosPessoais();
+    EXPECT_TRUE(alerta("Seu cadastro foi complementado com sucesso")) << b.ultima.body;
+    EXPECT_EQ(sink.quantidade(), 0u);
+    setTipoBancoSchema(tbProducao);
+    b.abrir("/cand/complemento/");
+    proximoDadosPessoais();
+    EXPECT_TRUE(alerta("Seu cadastro foi complementado com sucesso e um email foi enviado ao responsável"))
+        << b.ultima.body;
+    ASSERT_EQ(sink.quantidade(), 1u);
+}
+
+// The documents' dates in the order the step checks them.
+TEST_F(ComplementoCadastroDb, DocumentDatesAreCheckedInOrder)
+{
+    std::string hoje, limite, depois;
+    registrarRotasTeste();
+    NavegadorSessao sessao;
+    sessao.executar([&] {
+        const TDateTime h = DateOf(getDataHoraServidor());
+        hoje = FormatDateTime("dd/mm/yyyy", h);
+        limite = FormatDateTime("dd/mm/yyyy", limiteValidadeCNH(h));
+        depois = FormatDateTime("dd/mm/yyyy", limiteValidadeCNH(h) + 1);
+    });
+    struct Caso
+    {
+        std::map<std::string, std::string> campos;
+        std::string mensagem; // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {{{"TXTHABVALIDADE", "31/12/1965"}}, "Data de validade da CNH inválida"},
+        {{{"TXTHABVALIDADE", limite}}, ""},
+        {{{"TXTHABVALIDADE", depois}}, "Data de validade da CNH inválida"},
+        {{{"TXTHABVALIDADE", "01/01/1966"}}, ""},
+        {{{"TXTHABVALIDADE", "1/1/2030"}}, "1/1/2030 não é uma data válida"},
+        {{{"TXTHABDATAEMISSAO", "10/10/2020"}, {"TXTHABVALIDADE", "10/10/2020"}}, ""},
+        {{{"TXTHABDATAEMISSAO", "10/10/2020"}, {"TXTHABVALIDADE", "09/10/2020"}},
+         "Data de validade da CNH não pode ser menor que a data de emissão"},
+        {{{"TXTHABDATAEMISSAO", "10/10/2020"}, {"TXTHABDATAPRI", "11/10/2020"}},
+         "Data de emissão da CNH não pode ser menor que a data da 1ª Habilitação"},
+        {{{"TXTHABDATAEMISSAO", "10/10/2020"}, {"TXTHABDATAPRI", "10/10/2020"}}, ""},
+        {{{"TXTDATAEMISSAO", "01/01/2999"}}, "Data de emissão da identidade não pode ser maior que a data atual"},
+        {{{"TXTCTPSDATAEMISSAO", "31/02/2020"}}, "31/02/2020 não é uma data válida"},
+        {{{"TXTHABDATAPRI", hoje}}, ""},
+    };
+    abrirJoao("Documentos");
+    ASSERT_EQ(pagina(), "Documentos") << b.ultima.body;
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.campos.begin()->second + " " + c.mensagem);
+        std::map<std::string, std::string> campos = {{"TXTHABVALIDADE", ""},   {"TXTHABDATAEMISSAO", ""},
+                                                     {"TXTHABDATAPRI", ""},    {"TXTDATAEMISSAO", ""},
+                                                     {"TXTCTPSDATAEMISSAO", ""}};
+        for (const auto& [k, v] : c.campos)
+            campos[k] = v;
+        b.evento("LNKCONTINUAR", campos);
+        if (c.mensagem.empty())
+        {
+            EXPECT_EQ(pagina(), "Dependentes") << b.ultima.body.substr(0, 200);
+            b.evento("LNKVOLTAR");
+            ASSERT_EQ(pagina(), "Documentos");
+        }
+        else
+        {
+            EXPECT_TRUE(alerta(c.mensagem));
+            EXPECT_EQ(pagina(), "Documentos");
+        }
+    }
+    // An emptied date is stored as null; the texts are stored trimmed.
+    b.evento("LNKCONTINUAR", {{"TXTHABVALIDADE", ""}, {"TXTHABDATAEMISSAO", ""}, {"TXTHABDATAPRI", "02/03/2004"},
+                              {"TXTNOMEPAI", "  Jose  "}});
+    EXPECT_EQ(valor("select coalesce(habilitacao_dataValidade::text, '<null>') || '|' || "
+                    "habilitacao_dataprimeira::date::text || '|' || nomePai from pessoas where id = 10"),
+              "<null>|2004-03-02|Jose");
+    EXPECT_NE(auditoria("pessoas").find("ALT:TWebComplementarCadastroCandidatoDocsFiliacao"), std::string::npos);
+}
+
+// The list protocol on the dependants: tmpids after the stored rows, the save writes the copy back with its audit
+// rows, and leaving by another link writes nothing.
+TEST_F(ComplementoCadastroDb, DependantsAreKeptInMemoryAndWrittenWithTheirAuditByTheStepsSave)
+{
+    conexao->Execute(
+        "insert into pessoas_dependentes (id, idPessoa, nome, sexo, grauParentesco, dataNascimento, dataEntrada, "
+        "dataVacina) values (1, 10, 'ANA', 'F', '1', '2015-01-01', '2020-02-03', '2021-04-05'), (2, 10, 'BIA', 'F', "
+        "'1', '2016-01-01', null, null), (3, 10, 'CAIO', 'M', '1', '2017-01-01', null, null), (4, 11, 'DE MARIA', "
+        "'F', '1', '2018-01-01', null, null);"
+        "select setval(pg_get_serial_sequence('pessoas_dependentes', 'id'), 10)");
+    abrirJoao("Dependentes");
+    ASSERT_EQ(pagina(), "Dependentes") << b.ultima.body;
+    EXPECT_FALSE(mostra("DE MARIA"));
+    const std::string filho = opcao("CMBGRAUPARENTESCO", "1 - Filho\\(a\\)");
+    ASSERT_FALSE(filho.empty()) << b.ultima.body;
+    struct Caso
+    {
+        std::map<std::string, std::string> campos;
+        std::string mensagem;
+    };
+    const std::vector<Caso> recusados = {
+        {{{"TXTCPF", "000.000.000-00"}, {"TXTNOME", "X"}}, "CPF inválido!"},
+        {{{"TXTNOME", " "}}, "Nome não informado"},
+        {{{"TXTNOME", "X"}, {"CMBGRAUPARENTESCO", ""}}, "Grau de parentesco não informado"},
+        {{{"TXTNOME", "X"}, {"TXTDATANASCIMENTO", ""}}, "Data de nascimento não informada"},
+        {{{"TXTNOME", "X"}, {"TXTDATANASCIMENTO", "01/01/2999"}},
+         "Data de nascimento não pode ser maior que a data atual"},
+    };
+    for (const Caso& c : recusados)
+    {
+        std::map<std::string, std::string> campos = {
+            {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"}, {"TXTCPF", ""}};
+        for (const auto& [k, v] : c.campos)
+            campos[k] = v;
+        b.evento("LNKADICIONAR", campos);
+        EXPECT_TRUE(alerta(c.mensagem)) << c.mensagem;
+    }
+    // Two rows added, one of them with a valid CPF typed with its punctuation and no sex.
+    b.evento("LNKADICIONAR", {{"TXTNOME", "DUDA"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"},
+                              {"TXTCPF", "390.533.447-05"}});
+    b.evento("LNKADICIONAR", {{"TXTNOME", "EDU"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "02/01/2020"},
+                              {"TXTCPF", ""}, {"CMBSEXO", opcao("CMBSEXO", "Masculino")}});
+    std::vector<std::string> excluir = links("btn btn-danger");
+    ASSERT_EQ(excluir.size(), 5u) << b.ultima.body;
+    EXPECT_EQ(valor("select count(*) from pessoas_dependentes where idPessoa = 10"), "3");
+    // BIA (tmpid 2) deleted and an edit of ANA; then the candidate tab: nothing is written.
+    b.evento(excluir[1]);
+    std::vector<std::string> editar = links("btn btn-default");
+    b.evento(editar[0]);
+    EXPECT_TRUE(mostra("value=\"ANA\""));
+    b.evento("LNKADICIONAR", {{"TXTNOME", "ANA MARIA"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO",
+                                                                                       "01/01/2015"}});
+    b.evento("LNKCANDIDATO");
+    EXPECT_EQ(valor("select string_agg(nome, ',' order by id) from pessoas_dependentes where idPessoa = 10"),
+              "ANA,BIA,CAIO");
+    // Again, and left by "Próximo": written, with the carried dates, the default sex and the audit.
+    b.abrir("/cand/complemento/");
+    b.evento(link("Dependentes"), {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"CMBSEXO", opcao("CMBSEXO", "Masculino")}});
+    b.evento("LNKADICIONAR", {{"TXTNOME", "DUDA"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"},
+                              {"TXTCPF", "390.533.447-05"}});
+    excluir = links("btn btn-danger");
+    b.evento(excluir[1]);
+    editar = links("btn btn-default");
+    b.evento(editar[0]);
+    b.evento("LNKADICIONAR", {{"TXTNOME", "ANA MARIA"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO",
+                                                                                       "01/01/2015"}});
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(pagina(), "Pensionistas");
+    EXPECT_EQ(valor("select string_agg(nome || ':' || coalesce(sexo, '') || ':' || coalesce(cpf, '') || ':' || "
+                    "coalesce(dataEntrada::date::text, '') || ':' || coalesce(dataVacina::date::text, ''), ',' order "
+                    "by id) from pessoas_dependentes where idPessoa = 10"),
+              "ANA MARIA:F::2020-02-03:2021-04-05,CAIO:M:::,DUDA:M:39053344705::");
+    EXPECT_EQ(valor("select nome from pessoas_dependentes where idPessoa = 11"), "DE MARIA");
+    EXPECT_EQ(auditoria("pessoas_dependentes"), "ALT:TWebComplementarCadastroCandidatoDependentes,"
+                                                "INC:TWebComplementarCadastroCandidatoDependentes,"
+                                                "EXC:TWebComplementarCadastroCandidatoDependentes");
+}
+
+TEST_F(ComplementoCadastroDb, AddedRowsFollowTheStoredOnesInTheListsNumbering)
+{
+    conexao->Execute("insert into pessoas_dependentes (idPessoa, nome, grauParentesco) values (10, 'A', '1'), "
+                     "(10, 'B', '1'), (10, 'C', '1')");
+    abrirJoao("Dependentes");
+    const std::string filho = opcao("CMBGRAUPARENTESCO", "1 - Filho\\(a\\)");
+    for (const char* nome : {"D", "E"})
+        b.evento("LNKADICIONAR", {{"TXTNOME", nome}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"}});
+    // The buttons carry the tmpids 1 to 5 in order; deleting the fourth removes only D.
+    ASSERT_EQ(links("btn btn-danger").size(), 5u);
+    b.evento(links("btn btn-danger")[3]);
+    EXPECT_FALSE(mostra(">D<"));
+    EXPECT_TRUE(mostra(">E<"));
+    b.evento("LNKADICIONAR", {{"TXTNOME", "F"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"}});
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor("select string_agg(nome, ',' order by id) from pessoas_dependentes"), "A,B,C,E,F");
+}
+
+TEST_F(ComplementoCadastroDb, TheAgeTextCountsWholeYears)
+{
+    TDataSet d;
+    d.addFieldDef("dataNascimento", TFieldType::ftDateTime);
+    d.CreateDataSet();
+    const TDateTime hoje = EncodeDate(2026, 12, 15);
+    const std::pair<TDateTime, std::string> casos[] = {
+        {EncodeDate(2016, 12, 15), "10 ano(s)"},
+        {EncodeDate(2016, 12, 16), "9 ano(s)"},
+        {EncodeDate(2026, 3, 1), "0 ano(s)"},
+    };
+    for (const auto& [nascimento, texto] : casos)
+    {
+        d.Append();
+        d.FieldByName("dataNascimento").setAsDateTime(nascimento);
+        d.Post();
+        EXPECT_EQ(textIdadeDependente(d.FieldByName("dataNascimento"), hoje), texto);
+    }
+    d.Append();
+    d.Post();
+    EXPECT_EQ(textIdadeDependente(d.FieldByName("dataNascimento"), hoje), "");
+}
+
+TEST_F(ComplementoCadastroDb, PensionersNeedOnlyANameAndKeepTheirAgencyDiscountAndPercentage)
+{
+    conexao->Execute("insert into bancos (codigo, nome) values ('001', 'Banco do Brasil'), ('237', 'Bradesco');"
+                     "insert into agencias (id, codBanco, codigo, nome) values (5, '001', '0012', 'Centro'), "
+                     "(6, '001', '0013', 'Cambui'), (7, '237', '0001', 'Bradesco Sul')");
+    conexao->Execute("insert into func_pensionistas (id, idPessoa, nome, idAgencia, tipoDesconto, percentual) values "
+                     "(1, 10, 'PENSIONISTA ANTIGA', 6, 'V', 12.5);"
+                     "select setval(pg_get_serial_sequence('func_pensionistas', 'id'), 10)");
+    abrirJoao("Pensionistas");
+    ASSERT_EQ(pagina(), "Pensionistas") << b.ultima.body;
+    // Only the name: accepted, with no agency.
+    b.evento("LNKADICIONAR", {{"TXTNOME", "NOVA"}});
+    EXPECT_TRUE(mostra(">NOVA<")) << b.ultima.body;
+    // Editing the stored one shows its agency's bank and that bank's agencies, the agency chosen.
+    b.evento(links("btn btn-default")[0]);
+    EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("selected[^>]*>Banco do Brasil<|>Banco do Brasil<")));
+    EXPECT_TRUE(mostra(">Centro<"));
+    EXPECT_FALSE(mostra(">Bradesco Sul<"));
+    // "Excluir Agência" then "Salvar": the agency stays.
+    b.evento("LNKEXCLUIRAGENCIA", {{"TXTNOME", "PENSIONISTA ANTIGA"}});
+    b.evento("LNKADICIONAR", {{"TXTNOME", "PENSIONISTA ANTIGA"}, {"TXTCPF", "390.533.447-05"}});
+    b.evento("LNKCONTINUAR");
+    EXPECT_TRUE(alerta("Seu cadastro foi complementado com sucesso")) << b.ultima.body;
+    EXPECT_EQ(valor("select string_agg(nome || ':' || coalesce(idAgencia::text, '<null>') || ':' || tipoDesconto || ':' "
+                    "|| percentual || ':' || coalesce(cpf, ''), ',' order by id) from func_pensionistas"),
+              "PENSIONISTA ANTIGA:6:V:12.50:39053344705,NOVA:<null>:P:0.00:");
+    EXPECT_NE(auditoria("func_pensionistas").find("INC:TWebComplementarCadastroCandidatoPensionistas"),
+              std::string::npos);
+}
+
+TEST_F(ComplementoCadastroDb, PersonalDataShowsTheRowAndNeverWritesTheCpf)
+{
+    conexao->Execute("update pessoas set nome = '', datanascimento = '1990-05-06 13:00', naturalidade = 'Campinas' "
+                     "where id = 10");
+    abrirJoao();
+    // Every control shows the row, the name empty.
+    EXPECT_TRUE(mostra("value=\"06/05/1990\"")) << b.ultima.body;
+    EXPECT_TRUE(mostra("value=\"Campinas\""));
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO NOVO"}, {"CMBSEXO", ""}});
+    EXPECT_TRUE(alerta("Sexo não informado"));
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO NOVO"},
+                              {"CMBSEXO", opcao("CMBSEXO", "Masculino")},
+                              {"TXTCPF", "39053344705"},
+                              {"TXTDATANASCIMENTO", ""}});
+    EXPECT_EQ(pagina(), "Endereco") << b.ultima.body;
+    EXPECT_EQ(valor("select nome || '|' || cpf || '|' || coalesce(datanascimento::text, '<null>') || '|' || sexo || "
+                    "'|' || naturalidade from pessoas where id = 10"),
+              "JOAO NOVO|52998224725|<null>|M|Campinas");
+    EXPECT_EQ(valor("select nome from pessoas where id = 11"), "MARIA OUTRA");
+    // "Home candidato" never saves.
+    b.abrir("/cand/complemento/");
+    b.evento("LNKVOLTAR", {{"TXTNOME", "OUTRO NOME"}, {"CMBSEXO", opcao("CMBSEXO", "Masculino")}});
+    EXPECT_EQ(valor("select nome from pessoas where id = 10"), "JOAO NOVO");
+}
+
+TEST_F(ComplementoCadastroDb, AddressKeepsDigitsAndOffersTheStatesAreas)
+{
+    conexao->Execute("insert into tabela_areasGeograficas (id, nome, cidade, uf) values (1, 'Metropolitana', "
+                     "'Campinas', 'SP'), (2, 'Sul', '', 'MG'), (3, 'Sem estado', null, null)");
+    conexao->Execute("update pessoas set fone_ddd = '  ', end_uf = 'SP', idAreaGeografica = 1 where id = 10");
+    abrirJoao("Endereço/Contato");
+    ASSERT_EQ(pagina(), "Endereco") << b.ultima.body;
+    EXPECT_TRUE(mostra(">Metropolitana ( Cid.:Campinas )<"));
+    EXPECT_FALSE(mostra(">Sul<"));
+    EXPECT_FALSE(mostra(">Sem estado<"));
+    b.evento("LNKCONTINUAR", {{"TXTDDD", "1"}});
+    EXPECT_TRUE(alerta("O DDD do telefone não é válido"));
+    b.evento("LNKCONTINUAR", {{"TXTDDD", ""}, {"TXTEMAILPESSOAL", "joao@"}});
+    EXPECT_TRUE(alerta("E-mail inválido"));
+    b.evento("LNKCONTINUAR", {{"TXTDDD", ""}, {"TXTEMAILPESSOAL", "   "}, {"TXTCEP", "01310-100"}});
+    EXPECT_EQ(pagina(), "Documentos") << b.ultima.body;
+    EXPECT_EQ(valor("select coalesce(fone_ddd, '<null>') || '|' || coalesce(email, '<null>') || '|' || end_cep || '|' "
+                    "|| idAreaGeografica from pessoas where id = 10"),
+              "<null>|<null>|01310100|1");
+}
+
+TEST_F(ComplementoCadastroDb, OnlyACandidateBeingAdmittedReachesTheStepsAndOnlyHisOwnRow)
+{
+    // PEDRO has no person row: the menu hides the entry, the shortcut and the pages refuse him.
+    login("111.444.777-35", "Pedro@123");
+    EXPECT_FALSE(mostra("Completar cadastro"));
+    b.abrir("/cand/complemento/");
+    EXPECT_EQ(pagina(), "?");
+    // MARIA sees hers and never JOAO's.
+    b = NavegadorTeste();
+    login("390.533.447-05", "Maria@123");
+    EXPECT_TRUE(mostra("Completar cadastro"));
+    b.abrir("/cand/complemento/");
+    ASSERT_EQ(pagina(), "DadosPessoais");
+    EXPECT_TRUE(mostra("value=\"MARIA OUTRA\""));
+    EXPECT_FALSE(mostra("JOAO"));
+    // A row of another kind is no admission.
+    conexao->Execute("update pessoas set tipoPessoa = 'F' where id = 11");
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "MARIA ALTERADA"}, {"CMBSEXO", opcao("CMBSEXO", "Feminino")}});
+    EXPECT_EQ(valor("select nome from pessoas where id = 11"), "MARIA OUTRA");
+}
+
+} // namespace
