@@ -2,14 +2,16 @@
 // connections, and fetching 10,000 rows into a data set. Each runs beside raw libpq doing the same work on the same
 // server (for the leases: the same 8 connections behind a plain mutex and condition variable), and the ratio ours/raw
 // is printed. Ours prepares each text on its third run on a connection; raw prepares it on each of its connections
-// before the runs and executes it prepared, one round trip per query on both sides. Needs the PG* variables of
-// scripts/pg.
+// before the runs and executes it prepared, one round trip per query on both sides. Last, one thread alternates our
+// one-row read with the raw one, the goal being 1.1 times raw at most. Needs the PG* variables of scripts/pg.
 #include "CustomQuery.h"
 #include "RelatorMediana.h"
 #include "uContextoPortal.h"
 #include "uPoolConexao.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -146,17 +148,36 @@ void limpar()
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / ESQUEMA);
 }
 
+// One row by its key with a lease of its own: through the pool and a data set on our side, through the mutex and a
+// statement prepared beforehand on the raw side.
+void umaLinhaNossa(int id)
+{
+    auto lease = TPoolConexao::getInstancia().obter(false);
+    TADOQuery q(lease.get());
+    q.setSQL("select id, nome, valor, data from t where id = :id");
+    q.ParamByName("id").setValue(Variant(id));
+    q.Open();
+    benchmark::DoNotOptimize(q.FieldByName("nome").AsString());
+}
+
+void umaLinhaRaw(int id)
+{
+    PGconn* c = gFilaRaw.pegar();
+    const std::string v = std::to_string(id);
+    const char* valores[] = {v.c_str()};
+    PGresult* r = PQexecPrepared(c, "uma_linha", 1, valores, nullptr, nullptr, 0);
+    std::string nome = PQgetvalue(r, 0, 1);
+    benchmark::DoNotOptimize(nome);
+    PQclear(r);
+    gFilaRaw.devolver(c);
+}
+
 void BM_LeaseConsultaUmaLinha_Nosso(benchmark::State& state)
 {
     int id = 1 + state.thread_index() * 97;
     for (auto _ : state)
     {
-        auto lease = TPoolConexao::getInstancia().obter(false);
-        TADOQuery q(lease.get());
-        q.setSQL("select id, nome, valor, data from t where id = :id");
-        q.ParamByName("id").setValue(Variant(id));
-        q.Open();
-        benchmark::DoNotOptimize(q.FieldByName("nome").AsString());
+        umaLinhaNossa(id);
         id = id % 10000 + 1;
     }
 }
@@ -182,14 +203,7 @@ void BM_LeaseConsultaUmaLinha_Raw(benchmark::State& state)
     int id = 1 + state.thread_index() * 97;
     for (auto _ : state)
     {
-        PGconn* c = gFilaRaw.pegar();
-        const std::string v = std::to_string(id);
-        const char* valores[] = {v.c_str()};
-        PGresult* r = PQexecPrepared(c, "uma_linha", 1, valores, nullptr, nullptr, 0);
-        std::string nome = PQgetvalue(r, 0, 1);
-        benchmark::DoNotOptimize(nome);
-        PQclear(r);
-        gFilaRaw.devolver(c);
+        umaLinhaRaw(id);
         id = id % 10000 + 1;
     }
 }
@@ -238,6 +252,42 @@ BENCHMARK(BM_LeaseConsultaUmaLinha_Raw)->Threads(THREADS)->UseRealTime()->Repeti
 BENCHMARK(BM_DezMilLinhas_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DezMilLinhas_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One thread, one row: what a page's single read pays, lease included. Our side and the raw side alternate in rounds
+// on the same server, so both meet the same machine; the medians of the rounds are compared.
+void umaLinhaUmaThread()
+{
+    constexpr int RODADAS = 21, POR_RODADA = 2000;
+    int id = 1;
+    const auto rodada = [&](auto&& consulta) {
+        const auto inicio = std::chrono::steady_clock::now();
+        for (int i = 0; i < POR_RODADA; ++i)
+        {
+            consulta(id);
+            id = id % 10000 + 1;
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count() /
+               POR_RODADA;
+    };
+    rodada(umaLinhaNossa); // the statement is prepared from its third run on a connection
+    rodada(umaLinhaRaw);
+    std::vector<double> tNosso, tRaw;
+    for (int r = 0; r < RODADAS; ++r)
+    {
+        tNosso.push_back(rodada(umaLinhaNossa));
+        tRaw.push_back(rodada(umaLinhaRaw));
+    }
+    const double a = mediana(tNosso), b = mediana(tRaw);
+    std::cout << "uma linha, 1 thread, intercalado (" << RODADAS << " rodadas de " << POR_RODADA << "): nosso " << a
+              << " µs, raw preparado " << b << " µs, razão " << a / b
+              << " (meta até 1,1: " << (a / b <= 1.1 ? "atendida" : "não atendida") << ")\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +303,7 @@ int main(int argc, char** argv)
     razao("LeaseConsultaUmaLinha", "LeaseConsultaUmaLinha");
     razao("LeaseSemDataSet", "LeaseConsultaUmaLinha");
     razao("DezMilLinhas", "DezMilLinhas");
+    umaLinhaUmaThread();
     limpar();
     return 0;
 }

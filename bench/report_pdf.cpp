@@ -1,5 +1,7 @@
 // A one-page payslip through the report engine (layout and PDF), against drawing the same page straight with cairo
-// and pango. The engine should stay within twice the direct time and above 200 PDFs a second on one core.
+// and pango. The engine should stay within twice the direct time and above 200 PDFs a second on one core. With 20
+// pages (the laid-out page drawn 20 times on both sides) the PDF's bytes are counted too: the engine's file should be
+// about as large as the direct one.
 #include "DataSet.h"
 #include "PdfRelatorio.h"
 
@@ -75,8 +77,9 @@ struct TDadosContracheque
     TDadosRelatorio dados() { return {{&pessoa, &eventos}, {"matricula"}, &params, EncodeDate(2024, 3, 15)}; }
 };
 
-cairo_status_t descartar(void*, const unsigned char*, unsigned int)
+cairo_status_t contar(void* total, const unsigned char*, unsigned int tamanho)
 {
+    *static_cast<size_t*>(total) += tamanho;
     return CAIRO_STATUS_SUCCESS;
 }
 } // namespace
@@ -87,11 +90,20 @@ static void BM_ContrachequePeloMotor(benchmark::State& state)
     const auto modelo = carregarModeloRelatorio(kContracheque, funcoes);
     TDadosContracheque d;
     const TMedidorPango medidor;
+    const auto paginas = static_cast<size_t>(state.range(0));
+    size_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(gerarPdf(montarRelatorio(*modelo, d.dados(), medidor)));
+    {
+        auto lista = montarRelatorio(*modelo, d.dados(), medidor);
+        lista.paginas.resize(paginas, lista.paginas.at(0));
+        const std::string pdf = gerarPdf(lista);
+        bytes = pdf.size();
+        benchmark::DoNotOptimize(pdf.data());
+    }
     state.SetItemsProcessed(state.iterations());
+    state.counters["bytes_pdf"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ContrachequePeloMotor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContrachequePeloMotor)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The same page drawn straight: the positions are fixed beforehand (taken once from the engine), and each iteration
 // only draws texts, lines and boxes onto a fresh PDF surface.
@@ -102,49 +114,56 @@ static void BM_ContrachequeDireto(benchmark::State& state)
     const auto pagina =
         montarRelatorio(*carregarModeloRelatorio(kContracheque, funcoes), d.dados(), TMedidorPango()).paginas.at(0);
     constexpr double k = 72.0 / 25.4;
+    const auto paginas = state.range(0);
+    size_t bytes = 0;
     for (auto _ : state)
     {
-        cairo_surface_t* sup = cairo_pdf_surface_create_for_stream(descartar, nullptr, 210 * k, 297 * k);
+        bytes = 0;
+        cairo_surface_t* sup = cairo_pdf_surface_create_for_stream(contar, &bytes, 210 * k, 297 * k);
         cairo_t* cr = cairo_create(sup);
         PangoLayout* layout = pango_cairo_create_layout(cr);
-        for (const auto& it : pagina.itens)
+        for (int64_t p = 0; p < paginas; ++p)
         {
-            if (it.tipo == TTipoItem::tiTexto)
+            for (const auto& it : pagina.itens)
             {
-                PangoFontDescription* f = pango_font_description_new();
-                pango_font_description_set_family(f, "Liberation Sans");
-                pango_font_description_set_weight(f, it.negrito ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-                pango_font_description_set_absolute_size(f, it.tamanho * PANGO_SCALE);
-                pango_layout_set_font_description(layout, f);
-                pango_font_description_free(f);
-                pango_layout_set_text(layout, it.texto.data(), static_cast<int>(it.texto.size()));
-                int w = 0;
-                pango_layout_get_size(layout, &w, nullptr);
-                double x = it.x * k;
-                if (it.alinhamento == TAlinhamento::taDireita)
-                    x += it.largura * k - static_cast<double>(w) / PANGO_SCALE;
-                cairo_move_to(cr, x, it.y * k);
-                pango_cairo_show_layout(cr, layout);
-            }
-            else
-            {
-                cairo_set_line_width(cr, it.espessura * k);
-                if (it.tipo == TTipoItem::tiCaixa)
-                    cairo_rectangle(cr, it.x * k, it.y * k, it.largura * k, it.altura * k);
+                if (it.tipo == TTipoItem::tiTexto)
+                {
+                    PangoFontDescription* f = pango_font_description_new();
+                    pango_font_description_set_family(f, "Liberation Sans");
+                    pango_font_description_set_weight(f, it.negrito ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+                    pango_font_description_set_absolute_size(f, it.tamanho * PANGO_SCALE);
+                    pango_layout_set_font_description(layout, f);
+                    pango_font_description_free(f);
+                    pango_layout_set_text(layout, it.texto.data(), static_cast<int>(it.texto.size()));
+                    int w = 0;
+                    pango_layout_get_size(layout, &w, nullptr);
+                    double x = it.x * k;
+                    if (it.alinhamento == TAlinhamento::taDireita)
+                        x += it.largura * k - static_cast<double>(w) / PANGO_SCALE;
+                    cairo_move_to(cr, x, it.y * k);
+                    pango_cairo_show_layout(cr, layout);
+                }
                 else
                 {
-                    cairo_move_to(cr, it.x * k, it.y * k);
-                    cairo_line_to(cr, (it.x + it.largura) * k, (it.y + it.altura) * k);
+                    cairo_set_line_width(cr, it.espessura * k);
+                    if (it.tipo == TTipoItem::tiCaixa)
+                        cairo_rectangle(cr, it.x * k, it.y * k, it.largura * k, it.altura * k);
+                    else
+                    {
+                        cairo_move_to(cr, it.x * k, it.y * k);
+                        cairo_line_to(cr, (it.x + it.largura) * k, (it.y + it.altura) * k);
+                    }
+                    cairo_stroke(cr);
                 }
-                cairo_stroke(cr);
             }
+            cairo_show_page(cr);
         }
-        cairo_show_page(cr);
         g_object_unref(layout);
         cairo_destroy(cr);
         cairo_surface_finish(sup);
         cairo_surface_destroy(sup);
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["bytes_pdf"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ContrachequeDireto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContrachequeDireto)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,13 @@
 #include "DateTime.h"
 
+#include "HoraLocal.h"
+#include "uExceptions.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-
-#include "uExceptions.h"
+#include <limits>
 
 namespace
 {
@@ -281,16 +283,36 @@ TDateTime EndOfTheYear(TDateTime dt)
     return EncodeDateTime(YearOf(dt), 12, 31, 23, 59, 59, 999);
 }
 
+TDateTime HoraLocalDeUtc(int64_t msUtc)
+{
+    const int64_t segUtc = msUtc >= 0 ? msUtc / 1000 : (msUtc - 999) / 1000;
+    // The zone's offset, asked of the C library once per minute and thread: localtime_r takes a lock and reads the
+    // zone's rules on each call, and the pool and the connections read the clock several times per request. Offsets
+    // change on whole minutes, so the cached one is always the one localtime_r would answer.
+    thread_local int64_t minutoCache = std::numeric_limits<int64_t>::min();
+    thread_local int64_t deslocamento = 0;
+    const int64_t minuto = segUtc >= 0 ? segUtc / 60 : (segUtc - 59) / 60;
+    if (minuto != minutoCache)
+    {
+        const auto t = static_cast<std::time_t>(segUtc);
+        std::tm local{};
+        localtime_r(&t, &local);
+        deslocamento = local.tm_gmtoff;
+        minutoCache = minuto;
+    }
+    constexpr int64_t kSegundosDia = 24 * 60 * 60;
+    const int64_t segLocal = segUtc + deslocamento;
+    const int64_t dia = segLocal >= 0 ? segLocal / kSegundosDia : (segLocal - (kSegundosDia - 1)) / kSegundosDia;
+    const int64_t noDia = segLocal - dia * kSegundosDia;
+    const auto d = civilFromDays(dia);
+    return EncodeDateTime(d.ano, d.mes, d.dia, static_cast<int>(noDia / 3600), static_cast<int>(noDia / 60 % 60),
+                          static_cast<int>(noDia % 60), static_cast<int>(msUtc - segUtc * 1000));
+}
+
 TDateTime Now()
 {
     using namespace std::chrono;
-    const auto agora = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(agora);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms = duration_cast<milliseconds>(agora.time_since_epoch()).count() % 1000;
-    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          std::min(local.tm_sec, 59), static_cast<int>(ms));
+    return HoraLocalDeUtc(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 TDateTime Date()

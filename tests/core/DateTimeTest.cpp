@@ -1,10 +1,12 @@
+#include "DateTime.h"
+
+#include "HoraLocal.h"
+#include "uExceptions.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-
-#include "DateTime.h"
-#include "uExceptions.h"
 
 TEST(DateTime, SerialNumbersMatchTheDesktopSuite)
 {
@@ -13,7 +15,7 @@ TEST(DateTime, SerialNumbersMatchTheDesktopSuite)
         int ano, mes, dia;
         double serial;
     } casos[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {2000, 1, 1, 36526}, {2024, 2, 29, 45351},
+        {1899, 12, 30, 0},     {1899, 12, 31, 1},  {1900, 1, 1, 2},    {2000, 1, 1, 36526},     {2024, 2, 29, 45351},
         {2024, 12, 31, 45657}, {1899, 12, 29, -1}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : casos)
@@ -107,4 +109,28 @@ TEST(DateTime, NowIsSaoPauloTimeUnlessTheEnvironmentSaysOtherwise)
     const double utc =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() / SecsPerDay + 25569;
     EXPECT_NEAR((Now().value() - utc) * HoursPerDay, -3, 0.01); // no daylight saving time since 2019
+}
+
+// The local time of an instant matches what the C library answers for it, across the zone's changes of offset (São
+// Paulo's daylight saving time began and ended on these instants), before 1970, and at the edges of a minute.
+TEST(DateTime, LocalTimeOfAnInstantMatchesTheCLibrary)
+{
+    const auto pelaBiblioteca = [](int64_t ms) {
+        const int64_t seg = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        const auto t = static_cast<std::time_t>(seg);
+        std::tm l{};
+        localtime_r(&t, &l);
+        return EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, std::min(l.tm_sec, 59),
+                              static_cast<int>(ms - seg * 1000));
+    };
+    constexpr int64_t inicioHorarioVerao2018 = 1541300400000; // 2018-11-04 03:00 UTC
+    constexpr int64_t fimHorarioVerao2019 = 1550368800000;    // 2019-02-17 02:00 UTC
+    for (const int64_t base : {inicioHorarioVerao2018, fimHorarioVerao2019, int64_t{0}, int64_t{-315619200000}})
+        for (const int64_t delta : {-3600001, -60000, -1, 0, 1, 999, 59999, 60000, 3600000})
+        {
+            const int64_t ms = base + delta;
+            EXPECT_EQ(HoraLocalDeUtc(ms).value(), pelaBiblioteca(ms).value()) << ms;
+        }
+    // The same thread asked again across the change, in the other direction.
+    EXPECT_EQ(HoraLocalDeUtc(inicioHorarioVerao2018 - 1).value(), pelaBiblioteca(inicioHorarioVerao2018 - 1).value());
 }

@@ -2,7 +2,9 @@
 
 #include "DbTypes.h"
 
+#include <array>
 #include <cctype>
+#include <string_view>
 
 namespace
 {
@@ -46,6 +48,14 @@ size_t fimDolar(std::string_view s, size_t i)
     return fim == std::string_view::npos ? s.size() : fim + tag.size();
 }
 
+// The characters that may start a quote, a comment, a dollar quote or a marker.
+constexpr auto kEspecial = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : std::string_view("'\"-/$:"))
+        t[c] = true;
+    return t;
+}();
+
 } // namespace
 
 TSqlComParametros ParseSQLParams(std::string_view s)
@@ -56,6 +66,16 @@ TSqlComParametros ParseSQLParams(std::string_view s)
     size_t i = 0;
     while (i < s.size())
     {
+        // Plain text up to the next character that may start a quote, a comment or a marker goes over at once.
+        size_t fimTexto = i;
+        while (fimTexto < s.size() && !kEspecial[static_cast<unsigned char>(s[fimTexto])])
+            ++fimTexto;
+        if (fimTexto != i)
+        {
+            r.sql.append(s.substr(i, fimTexto - i));
+            i = fimTexto;
+            continue;
+        }
         const char c = s[i];
         size_t fim = i + 1;
         if (c == '\'' || c == '"')

@@ -95,16 +95,19 @@ void desenharTexto(cairo_t* cr, PangoLayout* layout, const TItemExibicao& it)
         x += caixa - w;
     else if (it.alinhamento == TAlinhamento::taCentro)
         x += (caixa - w) / 2;
-    cairo_save(cr);
-    if (it.largura > 0)
+    // Text never spills out of its box sideways, as the banded designer's labels do not. Only a text wider than its
+    // box is clipped: a clip path per text costs every page its bytes, and a text that fits draws the same without.
+    const bool transborda = it.largura > 0 && w > caixa;
+    if (transborda)
     {
-        // Text never spills out of its box sideways, as the banded designer's labels do not.
+        cairo_save(cr);
         cairo_rectangle(cr, it.x * kPontosPorMm, -1e5, caixa, 2e5);
         cairo_clip(cr);
     }
     cairo_move_to(cr, x, it.y * kPontosPorMm);
     pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
+    if (transborda)
+        cairo_restore(cr);
 }
 
 void desenharImagem(cairo_t* cr, const TItemExibicao& it)
