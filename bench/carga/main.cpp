@@ -38,6 +38,7 @@
 #include <httplib.h>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -378,10 +379,15 @@ TSessao abrirLogin(uint16_t porta)
     return s;
 }
 
+// The portal counts a login's attempts in flight as failures until they succeed, and refuses a sixth: the sessions
+// of one person log in one at a time, as a person opening many tabs does.
+std::mutex gUmLoginPorVez;
+
 // A session logged in through the employee login page, on the employee's home.
 TSessao sessaoDe(uint16_t porta, const TEmpresaDemo::TLogin& login)
 {
     TSessao s = abrirLogin(porta);
+    std::lock_guard umPorVez(gUmLoginPorVez);
     if (const std::string falha = entrarColaborador(porta, s, login); !falha.empty())
         throw std::runtime_error("login de " + login.perfil + ": " + falha);
     return s;
@@ -631,7 +637,11 @@ int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
         navegar(porta, "GET", "/cand/", nullptr, s);
         const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCANDIDATO", login.login},
                              {"TXTSENHACANDIDATO", login.senha}};
-        TResposta r = navegar(porta, "POST", "/", &campos, s);
+        TResposta r;
+        {
+            std::lock_guard umPorVez(gUmLoginPorVez);
+            r = navegar(porta, "POST", "/", &campos, s);
+        }
         // The login opened from "/cand/" sends the browser back there.
         if (r.corpo.find("window.location.assign(\"/cand/\")") != std::string::npos)
             r = navegar(porta, "GET", "/cand/", nullptr, s);
