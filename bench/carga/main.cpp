@@ -168,13 +168,14 @@ int modoPaginaTeste(const std::vector<std::string>& args, const TNucleos& nucleo
         // Without a configuration file the program runs without a database, as the framework's test page needs.
         char modelo[] = "/tmp/qx-carga-XXXXXX";
         const std::string pasta = ::mkdtemp(modelo);
-        TServidor servidor({programa, "serve", "--config", pasta + "/WebConfig.ini", "--port", "0"},
-                           {{"QX_TESTE_TIMER_MS", "600000"}}, nucleos.servidor);
+        // Removed once the server has stopped (declared before it, destroyed after it).
         struct TApagar
         {
             std::string pasta;
             ~TApagar() { std::filesystem::remove_all(pasta); }
         } apagar{pasta};
+        TServidor servidor({programa, "serve", "--config", pasta + "/WebConfig.ini", "--port", "0"},
+                           {{"QX_TESTE_TIMER_MS", "600000"}}, nucleos.servidor);
         const uint16_t porta = servidor.porta();
         const auto abrir = [porta](TSessao& s) {
             s.origem = origemNova();
