@@ -6,10 +6,13 @@
 #include "ObservadorProcesso.h"
 #include "ReproducaoRaw.h"
 #include "uEstruturaRH.h"
+#include "uConnection.h"
 #include "uSchemaBanco.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <libpq-fe.h>
@@ -131,4 +134,16 @@ inline void analisarEsquema(TADOConnection& conexao)
 {
     conexao.Execute("do $$ declare t text; begin for t in select tablename from pg_tables where schemaname = "
                     "current_schema() loop execute format('analyze %I', t); end loop; end $$");
+}
+
+// The connection file of the bench's schema, in a folder of the schema's name under the temporary directory, as the
+// process's connection file: the pool starts from it as the portal's does.
+inline void arquivoConexaoBench(const std::string& esquema)
+{
+    const TParametrosConexao p = parametrosBench(esquema);
+    const auto pasta = std::filesystem::temp_directory_path() / esquema;
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "WebConfig.ini") << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta
+                                           << "\nusuario=" << p.usuario << "\nschema=" << esquema << "\n";
+    setConnectionFile(pasta / "WebConfig.ini");
 }

@@ -146,11 +146,7 @@ void preparar()
                 id + " from t");
     }
     analisarEsquema(*gConexao);
-    const auto pasta = std::filesystem::temp_directory_path() / ESQUEMA;
-    std::filesystem::create_directories(pasta);
-    std::ofstream(pasta / "WebConfig.ini") << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta
-                                           << "\nusuario=" << p.usuario << "\nschema=" << ESQUEMA << "\n";
-    setConnectionFile(pasta / "WebConfig.ini");
+    arquivoConexaoBench(ESQUEMA);
     static TInstalacaoContextoPortal instalacao(gSessao);
     TPoolConexao::getInstancia(true).iniciarPool();
     dbStruct = std::make_unique<TEstruturaRH>();

@@ -225,9 +225,12 @@ void TWebModeloCadastro::processarWizardDiv()
         TIWLinkRH* link = menu->criarLink(item.getLink()->Name() + "wizard", listWizard, item.getLink()->OnClick);
         const std::string id = HTMLEncode(link->HTMLName());
         const std::string icone = "<i class=\"fa fa-lg fa-fw " + HTMLEncode(item.getIcone()) + "\"></i>";
-        const std::string html = item.active ? "<a href=\"javascript:void(0);\" id=\"" + id + "\"> " + icone +
-                                                   HTMLEncode(item.getTitulo()) + "<span class=\"chevron\"></span></a>"
-                                             : "<a href=\"javascript:void(0);\" id=\"" + id + "\">" + icone +
+        // A step shown by its icon alone is named for screen readers by its title.
+        const std::string titulo = HTMLEncode(item.getTitulo());
+        const std::string html = item.active ? "<a href=\"javascript:void(0);\" id=\"" + id + "\"> " + icone + titulo +
+                                                   "<span class=\"chevron\"></span></a>"
+                                             : "<a href=\"javascript:void(0);\" id=\"" + id + "\" title=\"" + titulo +
+                                                   "\" aria-label=\"" + titulo + "\">" + icone +
                                                    " <span class=\"chevron\"></span></a>";
         listWizard->addParent(html, item.active)->linkedControl = link;
     }

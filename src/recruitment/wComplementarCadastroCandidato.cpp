@@ -63,7 +63,10 @@ int32_t candidatoDaSessao(const TUserSession* s)
 
 } // namespace
 
-TWebComplementarCadastroCandidato::TWebComplementarCadastroCandidato(TIWApplication& app) : TWebModeloCadastro(app) {}
+TWebComplementarCadastroCandidato::TWebComplementarCadastroCandidato(TIWApplication& app) : TWebModeloCadastro(app)
+{
+    Title = "Cadastro complementar";
+}
 
 TWebComplementarCadastroCandidato::~TWebComplementarCadastroCandidato()
 {

@@ -68,7 +68,9 @@ TWebComplementarCadastroCandidatoDadosPessoais::TWebComplementarCadastroCandidat
     });
     lnkExcluirFoto = Create<TIWLinkRH>("lnkExcluirFoto");
     lnkExcluirFoto->IconOptions.Css = "fa fa-trash-o";
+    lnkExcluirFoto->IconOptions.Position = TIconPosition::ipLeft;
     lnkExcluirFoto->Css = "btn btn-default btn-sm";
+    lnkExcluirFoto->ExtraTagParams = {"aria-label=Excluir foto"};
     lnkExcluirFoto->OnClick = [this](TIWControl*) { lnkExcluirFotoClick(); };
     for (TIWLinkRH* l : {lnkVoltar, lnkVoltar2})
         l->OnClick = [this](TIWControl*) { lnkVoltarClick(); };

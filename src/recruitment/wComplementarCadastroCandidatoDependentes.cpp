@@ -61,6 +61,7 @@ TWebComplementarCadastroCandidatoDependentes::TWebComplementarCadastroCandidatoD
     lnkAdicionar->Caption = "Adicionar";
     lnkAdicionar->Css = "btn btn-primary";
     lnkAdicionar->IconOptions.Css = "fa fa-plus";
+    lnkAdicionar->IconOptions.Position = TIconPosition::ipLeft;
     lnkAdicionar->OnClick = [this](TIWControl*) { lnkAdicionarClick(); };
     dbgDependentes =
         gradeLista("dbgDependentes", {{"nome", "Nome"}, {"dataNascimento", "Nascimento"}, {"dataNascimento", "Idade"}});

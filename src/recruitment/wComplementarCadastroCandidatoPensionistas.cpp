@@ -86,6 +86,7 @@ TWebComplementarCadastroCandidatoPensionistas::TWebComplementarCadastroCandidato
     lnkAdicionar->Caption = "Adicionar";
     lnkAdicionar->Css = "btn btn-primary";
     lnkAdicionar->IconOptions.Css = "fa fa-plus";
+    lnkAdicionar->IconOptions.Position = TIconPosition::ipLeft;
     lnkAdicionar->OnClick = [this](TIWControl*) { lnkAdicionarClick(); };
     dbgPensionistas =
         gradeLista("dbgPensionistas", {{"nome", "Nome"}, {"dataNascimento", "Data Nacimento"}, {"cpf", "CPF"}});

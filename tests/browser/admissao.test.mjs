@@ -1,0 +1,130 @@
+// The admission complement in chromium on the demo company: the printed hired candidate opens "Completar cadastro",
+// changes his photo, fills the address with a geographic area, his documents, adds a dependant and a pensioner paid
+// through a bank's agency, concludes and reads the alert (the demo sends no mail). axe-core checks the first step and
+// the dependants step.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { deflateSync } from 'node:zlib';
+import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { aguardarResposta, novaNavegacao, violacoes } from './support/sessao.mjs';
+import { aguardarMensagemCom } from './support/vigia.mjs';
+
+// A small PNG of one colour.
+function png(largura, altura, [r, g, b]) {
+    const crcTabela = Array.from({ length: 256 }, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+    const crc = (buf) => {
+        let c = 0xffffffff;
+        for (const byte of buf) c = crcTabela[(c ^ byte) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    };
+    const bloco = (tipo, dados) => {
+        const tamanho = Buffer.alloc(4);
+        tamanho.writeUInt32BE(dados.length);
+        const corpo = Buffer.concat([Buffer.from(tipo, 'ascii'), dados]);
+        const soma = Buffer.alloc(4);
+        soma.writeUInt32BE(crc(corpo));
+        return Buffer.concat([tamanho, corpo, soma]);
+    };
+    const cabecalho = Buffer.alloc(13);
+    cabecalho.writeUInt32BE(largura, 0);
+    cabecalho.writeUInt32BE(altura, 4);
+    cabecalho[8] = 8;
+    cabecalho[9] = 2;
+    const linhas = [];
+    for (let y = 0; y < altura; y++) {
+        linhas.push(Buffer.from([0]));
+        for (let x = 0; x < largura; x++) linhas.push(Buffer.from([r, g, b]));
+    }
+    return Buffer.concat([
+        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+        bloco('IHDR', cabecalho),
+        bloco('IDAT', deflateSync(Buffer.concat(linhas))),
+        bloco('IEND', Buffer.alloc(0)),
+    ]);
+}
+
+// Dates as the date picker leaves them in their fields: typed one after another, a field's picker still open took the
+// next field's keys.
+async function datas(page, valores) {
+    await page.evaluate((v) => {
+        for (const [id, data] of Object.entries(v)) document.getElementById(id).value = data;
+    }, valores);
+}
+
+describe('complemento de cadastro do candidato contratado', () => {
+    const ambiente = empresaDemoDoBloco('TWebIndex');
+    const daPessoa = (sql) => ambiente.sql(sql.replaceAll('$PESSOA', "(select id from pessoas where tipoPessoa = 'C')"));
+
+    test('o contratado completa os cinco passos e conclui', { timeout: 300000 }, async () => {
+        const { page, fechar, alertas } = await novaNavegacao(ambiente);
+        const { login, senha } = ambiente.login('Candidato contratado');
+        await page.goto(ambiente.servidor.url + '/');
+        await page.getByText('Portal do Candidato').click();
+        await page.getByPlaceholder('Digite o CPF').fill(login);
+        await page.getByPlaceholder('Digite sua senha').fill(senha);
+        await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Completar cadastro' }).click());
+        await page.locator('#TXTNATURAL').waitFor();
+        const achados = { dadosPessoais: await violacoes(page) };
+
+        // A new photo, written with the step.
+        const fotoAntes = daPessoa('select md5(foto) from pessoas_fotos where idPessoa = $PESSOA');
+        await aguardarResposta(page, () => page.setInputFiles('#ABRIRARQUIVO_INPUT',
+            { name: 'FOTO.PNG', mimeType: 'image/png', buffer: png(60, 80, [200, 30, 30]) }));
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#TXTEMAILPESSOAL').waitFor();
+        assert.notEqual(daPessoa('select md5(foto) from pessoas_fotos where idPessoa = $PESSOA'), fotoAntes);
+
+        // The address with an area of his state.
+        await aguardarResposta(page, () => page.selectOption('#CMBLOOKUPAREAGEOGRAFICA',
+            { label: 'Região Metropolitana de Campinas' }));
+        await page.locator('#TXTCOMPLEMENTO').fill('Apto 12');
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#TXTHABVALIDADE').waitFor();
+        assert.equal(daPessoa("select a.nome || '|' || p.end_complemento from pessoas p join tabela_areasGeograficas a " +
+            'on a.id = p.idAreaGeografica where p.id = $PESSOA'), 'Região Metropolitana de Campinas|Apto 12');
+
+        // The documents.
+        await page.locator('#TXTCTPSNUMERO').fill('1234567');
+        await page.locator('#TXTHABNUMERO').fill('99887766');
+        await page.locator('#TXTHABCATEGORIA').fill('B');
+        await datas(page, { TXTHABDATAEMISSAO: '10/03/2020', TXTHABVALIDADE: '10/03/2030', TXTHABDATAPRI: '10/03/2010' });
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#CMBGRAUPARENTESCO').waitFor();
+        assert.equal(daPessoa("select coalesce(habilitacao_numero, '-') || '|' || coalesce(habilitacao_dataValidade::date::text, '-') || '|' || coalesce(habilitacao_dataPrimeira::date::text, '-') || '|' || coalesce(habilitacao_dataEmissao::date::text, '-') from pessoas " +
+            'where id = $PESSOA'), '99887766|2030-03-10|2010-03-10|2020-03-10', alertas.join(' | '));
+
+        // A dependant, added to the two stored.
+        achados.dependentes = await violacoes(page);
+        await page.locator('#TXTNOME').fill('Clara Nova');
+        await page.selectOption('#CMBGRAUPARENTESCO', { label: '1 - Filho(a)' });
+        await datas(page, { TXTDATANASCIMENTO: '05/06/2022' });
+        await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
+        assert.match(await page.locator('#DBGDEPENDENTES').innerText(), /Clara Nova/, alertas.join(' | '));
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        await page.locator('#CMBLOOKUPBANCOS').waitFor();
+        assert.equal(daPessoa('select count(*) from pessoas_dependentes where idPessoa = $PESSOA'), '3');
+
+        // A pensioner paid through an agency of the bank chosen.
+        await page.locator('#TXTNOME').fill('Joana Pensionista');
+        await aguardarResposta(page, () => page.selectOption('#CMBLOOKUPBANCOS', { label: 'Banco Bradesco' }));
+        await page.selectOption('#CMBLOOKUPAGENCIAS', { label: 'Cambuí' });
+        await page.locator('#TXTCONTACORRENTE').fill('55443');
+        await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
+        assert.match(await page.locator('#DBGPENSIONISTAS').innerText(), /Joana Pensionista/);
+
+        // "Concluir": written, and the alert without mail.
+        const alerta = aguardarMensagemCom(page, /Seu cadastro foi complementado com sucesso/);
+        await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+        assert.equal(await alerta, 'Seu cadastro foi complementado com sucesso');
+        assert.equal(daPessoa("select b.nome || '|' || a.nome || '|' || f.contaCorrente_Numero from func_pensionistas f " +
+            "join agencias a on a.id = f.idAgencia join bancos b on b.codigo = a.codBanco where f.nome = " +
+            "'Joana Pensionista'"), 'Banco Bradesco|Cambuí|55443');
+        assert.deepEqual(achados, { dadosPessoais: [], dependentes: [] });
+        await fechar();
+    });
+});
