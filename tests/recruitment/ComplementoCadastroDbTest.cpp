@@ -536,4 +536,30 @@ TEST_F(ComplementoCadastroDb, OnlyACandidateBeingAdmittedReachesTheStepsAndOnlyH
     EXPECT_EQ(valor("select nome from pessoas where id = 11"), "MARIA OUTRA");
 }
 
+// A save whose last write fails (here the audit row of a deletion) leaves nothing of the step written: not the rows
+// inserted or changed before it, nor their audit rows; the step stays open with the list as edited.
+TEST_F(ComplementoCadastroDb, AFailedSaveWritesNothingOfTheStep)
+{
+    conexao->Execute("insert into pessoas_dependentes (idPessoa, nome, grauParentesco) values (10, 'A', '1'), "
+                     "(10, 'B', '1')");
+    conexao->Execute("create function recusar_exclusao() returns trigger language plpgsql as $$ begin if new.operacao "
+                     "= 'EXC' then raise exception 'auditoria indisponível'; end if; return new; end $$; create "
+                     "trigger recusar_exclusao before insert on log_ocorrencias for each row execute function "
+                     "recusar_exclusao()");
+    abrirJoao("Dependentes");
+    const std::string filho = opcao("CMBGRAUPARENTESCO", "1 - Filho\\(a\\)");
+    b.evento("LNKADICIONAR", {{"TXTNOME", "C"}, {"CMBGRAUPARENTESCO", filho}, {"TXTDATANASCIMENTO", "01/01/2020"}});
+    b.evento(links("btn btn-danger")[0]);
+    b.evento("LNKCONTINUAR");
+    EXPECT_TRUE(mostra("Erro no cadastro")) << b.ultima.body.substr(0, 300);
+    EXPECT_EQ(pagina(), "Dependentes");
+    EXPECT_EQ(valor("select string_agg(nome, ',' order by id) from pessoas_dependentes where idPessoa = 10"), "A,B");
+    EXPECT_EQ(auditoria("pessoas_dependentes"), "<null>");
+    // Once the audit log takes it again, the same list is written whole.
+    conexao->Execute("drop trigger recusar_exclusao on log_ocorrencias");
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(pagina(), "Pensionistas");
+    EXPECT_EQ(valor("select string_agg(nome, ',' order by id) from pessoas_dependentes where idPessoa = 10"), "B,C");
+}
+
 } // namespace
