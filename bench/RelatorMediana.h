@@ -1,6 +1,7 @@
 #pragma once
 // The console report of a bench that compares our code with the same work done raw: it keeps the median wall-clock
-// time of each benchmark's repetitions, by the benchmark's function name, for the ratios printed at the end.
+// time of each benchmark's repetitions, by the benchmark's function name, for the ratios printed at the end, and the
+// median CPU time beside it.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <optional>
@@ -14,7 +15,10 @@ public:
     {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            {
                 tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpus[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -35,4 +39,5 @@ public:
     }
 
     std::map<std::string, double> tempos;
+    std::map<std::string, double> cpus;
 };

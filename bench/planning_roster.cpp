@@ -1,19 +1,18 @@
-// The work-scale roster's "Processar" over generated people: a manager's team of 100 people on a weekly office-hours
-// scale in one punch group, and the month of March 2024 in whole weeks (26/02 to 31/03). Ours: the roster model with
-// the manager's filter, which loads the side data and the people, lays each person's programmed days and reads the
-// roster back into its data set. Engine: the landed programmed-day stage laying the same people's same days alone.
-// Each run works in a transaction that is rolled back, on the pooled connection of the bench's thread. Needs the PG*
-// variables of scripts/pg.
+// The work-scale roster's "Processar" over generated people (bench/PessoasBench.h, uniform): a manager's team of 100
+// people on a weekly office-hours scale in one punch group, and the month of March 2024 in whole weeks (26/02 to
+// 31/03). Ours: the roster model with the manager's filter, which loads the side data and the people, lays each
+// person's programmed days and reads the roster back into its data set. Engine: the landed programmed-day stage laying
+// the same people's same days alone. Each run works in a transaction that is rolled back, on the pooled connection of
+// the bench's thread. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "ContextoTeste.h"
 #include "DataSet.h"
 #include "LinhaTeste.h"
+#include "PessoasBench.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
 #include "Texto.h"
 #include "uCompetenciaPonto.h"
-#include "uConnection.h"
-#include "uEncrypt.h"
 #include "uEstruturaRH.h"
 #include "uPlanejamentoEscala.h"
 #include "uPontoProgramado.h"
@@ -21,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <unistd.h>
@@ -51,65 +49,35 @@ void preparar()
 {
     gConexao = montarEsquemaBench(ESQUEMA);
     inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});
-    inserir("horariotrabalho", {{"id", "1"},
-                                {"horario", "'Comercial'"},
-                                {"horariofolga", "'0'"},
-                                {"entrada1", "'1899-12-30 08:00'"},
-                                {"saida1", "'1899-12-30 12:00'"},
-                                {"entrada2", "'1899-12-30 13:00'"},
-                                {"saida2", "'1899-12-30 17:00'"},
-                                {"ch_diaria", "'1899-12-30 08:00'"}});
-    inserir("horariotrabalho", {{"id", "2"}, {"horario", "'Folga'"}, {"horariofolga", "'1'"}});
-    inserir("pt_escalas", {{"codigo", "'SEM'"}, {"nome", "'Semanal'"}, {"status", "'A'"}, {"tipoescala", "'S'"},
-                           {"usatabelaferiado", "'N'"}});
-    for (int i = 1; i <= 7; ++i)
-        inserir("pt_escalas_formacao",
-                {{"codescala", "'SEM'"}, {"idhorario", i <= 5 ? "1" : "2"}, {"ordem", std::to_string(i)}});
-    inserir("pt_grupos_batimentos", {{"id", "1"}, {"nome", "'Fixo'"}, {"controlaponto", "'S'"},
-                                     {"controlaacesso", "'N'"}, {"tipogrupo", "'N'"}});
-    for (const auto& [id, inicio, fim, fechado] :
-         {std::tuple{"1", "2024-02-01", "2024-02-29", "1"}, std::tuple{"2", "2024-03-01", "2024-03-31", "0"}})
-        inserir("pt_periodos", {{"id", id},
-                                {"datainicio", std::string("'") + inicio + "'"},
-                                {"datafim", std::string("'") + fim + "'"},
-                                {"fechado", std::string("'") + fechado + "'"},
-                                {"bloqueado", "'0'"},
-                                {"idcompetencia", "1"},
-                                {"idgrupobatimento", "1"}});
+    // The company's March period is the open one; February's, closed, comes before it.
+    const TEmpresaBench empresa{*gConexao, ESQUEMA, false, 2};
+    empresa.gerarTabelas();
+    inserir("pt_periodos", {{"id", "1"},
+                            {"datainicio", "'2024-02-01'"},
+                            {"datafim", "'2024-02-29'"},
+                            {"fechado", "'1'"},
+                            {"bloqueado", "'0'"},
+                            {"idcompetencia", "1"},
+                            {"idgrupobatimento", "1"}});
+    empresa.gerarPessoas(PESSOAS, false);
     const std::string pessoas = "from generate_series( 1, " + std::to_string(PESSOAS) + " ) g";
-    inserir("pessoas",
-            {{"id", "g"},
-             {"codigo", "g::text"},
-             {"nome", "'Pessoa ' || g"},
-             {"cpf", "lpad( g::text, 11, '0' )"},
-             {"tipopessoa", "'F'"},
-             {"inativo", "'0'"},
-             {"dataadmissao", "'2020-01-01'"}},
-            pessoas);
-    inserir("pessoas", {{"id", std::to_string(GESTOR)}, {"codigo", "'G'"}, {"nome", "'Gestor'"}, {"tipopessoa", "'F'"},
-                        {"inativo", "'0'"}, {"cpf", "'99999999999'"}});
+    inserir("pessoas", {{"id", std::to_string(GESTOR)},
+                        {"codigo", "'G'"},
+                        {"nome", "'Gestor'"},
+                        {"tipopessoa", "'F'"},
+                        {"inativo", "'0'"},
+                        {"cpf", "'99999999999'"}});
     inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
-    inserir("gpe_equipes_gestores", {{"idequipe", "1"}, {"idpessoa", std::to_string(GESTOR)}, {"gestorsubniveis", "'0'"}});
+    inserir("gpe_equipes_gestores",
+            {{"idequipe", "1"}, {"idpessoa", std::to_string(GESTOR)}, {"gestorsubniveis", "'0'"}});
     inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "g"}}, pessoas);
-    inserir("pt_grupos_batimentos_pessoas",
-            {{"id", "g"}, {"idpessoa", "g"}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}}, pessoas);
-    inserir("pt_pessoas_escalas", {{"idpessoa", "g"}, {"codescala", "'SEM'"}, {"datainicio", "'2020-01-01'"}}, pessoas);
-    inserir("pt_periodos_pessoas", {{"idperiodo", "2"}, {"idpessoa", "g"}, {"bloqueado", "'0'"}}, pessoas);
     analisarEsquema(*gConexao);
 
-    std::filesystem::create_directories(PASTA);
-    const TParametrosConexao p = parametrosBench(ESQUEMA);
-    std::ofstream ini(PASTA / "WebConfig.ini");
-    ini << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
-        << "\nschema=" << p.esquema << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()))
-        << "\n";
-    ini.close();
-    setConnectionFile(PASTA / "WebConfig.ini");
     // The manager's session: its clock competence is the month whose period is open.
     gInstalacao.emplace(gContexto);
     gContexto.criarPonto = [] { return std::make_unique<TCompetenciaPonto>(true); };
     ContextoTeste::entrar("sessao-bench");
-    TPoolConexao::getInstancia(true).iniciarPool();
+    iniciarPoolBench(ESQUEMA, PASTA);
 }
 
 void limpar()

@@ -1,19 +1,21 @@
-// One employee-month through the time-clock stages: 22 working days of 4 punches with the day's hours given, an
-// hour bank, overtime bands and two justifications, through laying down, fitting, the movements, the bank, the
-// justifications and the payroll events, then the bank's compensation. Each run is rolled back so that the next starts
-// from the same rows. Ours: the stages through the data layer, which prepares a text on its third run on the session
-// and keeps the mirror rows' changes to write them in one statement. Raw: the statements the data layer's connection
-// ran in one such month, recorded once, run again in a transaction that is rolled back on a plain libpq connection,
-// each text prepared once there, with the same round trips and none of the engine's work between them. The ratio is
-// printed. Needs the PG* variables of scripts/pg.
+// One employee-month through the whole time-clock chain: 22 working days of 4 punches, an hour bank, overtime bands
+// and two justifications, through the individual calculation run (laying down, fitting, the movements, the day's
+// hours and irregularities, the bank, the justifications, the payroll events and the bank's compensation). The
+// mirror rows of the month are there already, with the hours a former calculation left, as when a month is
+// recalculated. Each run is rolled back so that the next starts from the same rows. Ours: the run through the data
+// layer, which prepares a text on its third run on the session and keeps the mirror rows' changes to write them in
+// one statement. Raw: the statements the data layer's connections ran in one such month, recorded once, run again
+// in a transaction that is rolled back on a plain libpq connection, each text prepared once there, with the same
+// round trips and none of the engine's work between them. The ratio is printed. Needs the PG* variables of
+// scripts/pg.
 #include "ADOConnection.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "LinhaTeste.h"
+#include "PessoasBench.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
-#include "uBancoHoras.h"
-#include "uCalculoJustificativas.h"
+#include "uCalculoPonto.h"
 #include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
 
@@ -28,15 +30,8 @@
 namespace
 {
 const std::string ESQUEMA = "bench_ponto_" + std::to_string(getpid());
+const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQUEMA;
 
-// The hours of each worked day of March, in minutes, as the day calculation would give them.
-struct THorasDia
-{
-    int trabalhadas = 0;
-    int extras = 0;
-    int falta = 0;
-};
-std::map<int, THorasDia> gHorasDia;
 std::unique_ptr<TADOConnection> gConexao;
 PGconn* gRaw = nullptr;
 std::unique_ptr<TReproducaoRaw> gReproducao;
@@ -65,7 +60,6 @@ void preparar()
         inserir("fp_eventos", {{"codigo", std::string("'") + e + "'"}});
     inserir("fp_eventos", {{"codigo", "'FAL'"}, {"referencia", "'D'"}});
     inserir("fp_eventos", {{"codigo", "'JD'"}, {"referencia", "'D'"}});
-    inserir("sindicatos", {{"id", "1"}});
     inserir("pessoas", {{"id", "1"},
                         {"codigo", "'1'"},
                         {"cpf", "'111'"},
@@ -105,31 +99,8 @@ void preparar()
                             {"idcompetencia", "1"},
                             {"idgrupobatimento", "1"}});
     inserir("pt_periodos_pessoas", {{"id", "1"}, {"idperiodo", "1"}, {"idpessoa", "1"}, {"bloqueado", "'0'"}});
-    int faixa = 1;
-    for (const auto& [tipo, tamanho] : std::vector<std::pair<const char*, int>>{{"N", 60}, {"N", 600}, {"S", 600}})
-        inserir("pt_faixas_extra", {{"id", std::to_string(faixa)},
-                                    {"idgrupobatimento", "1"},
-                                    {"tipofaixa", std::string("'") + tipo + "'"},
-                                    {"qtdhoras", hora(tamanho)},
-                                    {"evento", "'HE" + std::to_string(faixa == 1 ? 1 : 2) + "'"},
-                                    {"evento_diurno_hor", "'HE2'"},
-                                    {"coeficientehe", faixa == 1 ? "1" : "1.5"},
-                                    {"coeficientehepagto", "1"},
-                                    {"utilizahenoturna", "'0'"}}),
-            ++faixa;
-    inserir("pt_bancoshoras", {{"id", "1"},
-                               {"idsindicato", "1"},
-                               {"nome", "'BH'"},
-                               {"datainicio", "'2024-01-01'"},
-                               {"status", "'A'"},
-                               {"bh_eventocredito", "'BHC'"},
-                               {"bh_eventodebito", "'BHD'"},
-                               {"bh_formaenvio_extra", "'H'"},
-                               {"bh_extra_qtdhoras", "1"},
-                               {"bh_limiteperiodo_tipo", "'M'"},
-                               {"bh_limiteperiodo_num", "6"},
-                               {"bh_limitehorasforma", "'D'"},
-                               {"bh_limitehoras", "40"}});
+    // The overtime bands of the group and the union's hour bank, as the generated company has them.
+    TEmpresaBench{*gConexao, ESQUEMA}.gerarFaixasEBanco();
     int dias = 0;
     for (int d = 1; d <= 31 && dias < 22; ++d)
     {
@@ -143,9 +114,6 @@ void preparar()
         std::map<std::string, std::string> linha = {
             {"id", std::to_string(900000 + d)}, {"idpessoa", "1"},      {"dataponto", texto}, {"prog_idhorario", "1"},
             {"cargahoraria", hora(480)},        {"irregularidade", "0"}};
-        gHorasDia[d] = d == 12 ? THorasDia{0, 0, 480}
-                               : THorasDia{480 + (d % 3 == 0 ? 90 : 0) - (d % 5 == 0 ? 20 : 0), d % 3 == 0 ? 90 : 0,
-                                           d % 5 == 0 ? 20 : 0};
         if (d == 12)
         {
             linha["qtdhorasfalta"] = hora(480);
@@ -187,70 +155,28 @@ void preparar()
                                   {"dataespelhoponto", "'2024-03-06'"},
                                   {"qtdhorasabonofalta", hora(30)}});
 
+    analisarEsquema(*gConexao);
+    iniciarPoolBench(ESQUEMA, PASTA);
     gRaw = conectarRaw(ESQUEMA);
     gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
 {
+    TPoolConexao::getInstancia(true);
     encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
+    std::filesystem::remove_all(PASTA);
 }
-
-// The run of one person as the full calculation drives the stages, the day's hours being given.
-class TMesBench : public TCalculoJustificativas
-{
-public:
-    using TCalculoJustificativas::TCalculoJustificativas;
-    // What the day calculation would write on the row after the fitting.
-    void informarHoras()
-    {
-        const auto it = gHorasDia.find(DayOf(espDataPonto->AsDateTime()));
-        if (it == gHorasDia.end())
-            return;
-        const auto definir = [&](const char* coluna, int minutos) {
-            TField& f = espelho->FieldByName(coluna);
-            if (minutos > 0)
-                f.setAsDateTime(TDateTime(minutos / 1440.0));
-            else
-                f.Clear();
-        };
-        definir("qtdHorasTrab", it->second.trabalhadas);
-        definir("qtdHorasExtras", it->second.extras);
-        definir("qtdHorasFalta", it->second.falta);
-    }
-    void rodar()
-    {
-        setGravacaoAdiada(true);
-        carregarConsultas();
-        setPessoaProc(1);
-        grupoBatimento->Locate("id", Variant(1));
-        definirLimitesCarencias();
-        lancarPontoProgramado();
-        ajustarBatimentos();
-        for (espelho->First(); !espelho->Eof(); espelho->Next())
-        {
-            espelho->Edit();
-            gravarAjustesDia();
-            processarMovimentacoes();
-            informarHoras();
-            processarBancoHoras(true, true);
-            processarJustificativas(true, true);
-            calcularEventos();
-            espelho->Post();
-        }
-        gravarEventos();
-        TBancoHoras::processarCompensacoes(fConexao, tcPorPessoa, 1, 1, nullptr);
-        fecharConsultas();
-    }
-};
 
 void calcularMes()
 {
     gConexao->BeginTrans();
-    TMesBench calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    TCalculoPonto calculo(*gConexao, 1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
     calculo.setColaborador(1);
-    calculo.rodar();
+    calculo.setIndividual(true);
+    calculo.setGrupoBatimento("1");
+    calculo.processar();
     benchmark::DoNotOptimize(calculo.getErros().size());
     gConexao->RollbackTrans();
 }

@@ -1,142 +1,88 @@
-// The calculation run over generated people: 1,000 people of one punch group on office hours, each with the four
-// punches of every weekday of March 2024 (a few minutes early or late), through a collective run on its own thread,
-// and one person's month through the individual run inside a transaction that is rolled back. Beside the person's
-// run, its statements run raw on a plain libpq connection, and the ratio is printed. Ours: the run through the data
-// layer, which prepares a text on its third run on the session and keeps the mirror rows' changes to write them once
-// per person. Raw: the statements the run's connection ran for the person, recorded once, run again in a transaction
-// that is rolled back, each text prepared once on the plain connection, with the same round trips and none of the
-// run's work between them. Needs the PG* variables of scripts/pg.
+// The calculation run over generated people (bench/PessoasBench.h, varied: four scales, overtime, lateness, missed
+// days and punches, days off, leaves, justifications, a third in the hour bank) of one punch group in March 2024.
+// The collective run, on its own threads, is timed for 100, 1,000 and 5,000 people, the month's first calculation
+// (on an emptied mirror whose table was analysed empty, as at the start of a month) apart from a recalculation, each
+// on wall time and on the process's CPU time (the run's threads; the main thread only waits). The limits are
+// measured in the same run: the first calculation of 5,000 people against 20 s, and each size's cost per person
+// against that of 100 people. Beside it, one person's month through the individual run inside a transaction that is
+// rolled back, and its statements run raw on a plain libpq connection: the statements the run's connection ran for
+// the person, recorded once, run again in a transaction that is rolled back, each text prepared once on the plain
+// connection, with the same round trips and none of the run's work between them. Needs the PG* variables of
+// scripts/pg; pin it to the cores to measure with taskset.
 #include "ADOConnection.h"
-#include "LinhaTeste.h"
+#include "PessoasBench.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
-#include "Texto.h"
 #include "uCalculoPonto.h"
 #include "uCalculoPontoColetivo.h"
-#include "uConnection.h"
-#include "uEncrypt.h"
-#include "uEstruturaRH.h"
 #include "uPoolConexao.h"
-#include "uSchemaBanco.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <libpq-fe.h>
-#include <sstream>
+#include <sched.h>
+#include <set>
 #include <unistd.h>
 
 namespace
 {
-constexpr int PESSOAS = 1000;
+constexpr int TAMANHOS[] = {100, 1000, 5000};
+constexpr double LIMITE_PRIMEIRO_5000_S = 20;
+constexpr double LIMITE_POR_PESSOA = 1.3;
 
 const std::string ESQUEMA = "bench_calculo_" + std::to_string(getpid());
 const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQUEMA;
 
 std::unique_ptr<TADOConnection> gConexao;
+std::unique_ptr<TEmpresaBench> gEmpresa;
 PGconn* gRaw = nullptr;
 std::unique_ptr<TReproducaoRaw> gReproducao;
 std::vector<TInstrucaoRaw> gInstrucoes;
+int gPessoas = 0;        // the people generated now
+bool gCalculado = false; // whether the mirror holds their month
 
-void inserir(const std::string& tabela, const std::map<std::string, std::string>& valores,
-             const std::string& origem = "")
+// What a calculation writes, emptied as before a month's first one; the tables are analysed empty.
+void esvaziarCalculo()
 {
-    inserirLinhaTeste(*gConexao, ESQUEMA, tabela, valores, origem);
+    gConexao->Execute("truncate pt_espelhoponto, pt_calculado, pt_bh_movimentacoes, pt_bh_compensacoes, "
+                      "pt_movim_refeicao");
+    gConexao->Execute("update pt_periodos_pessoas set processado = '0', processadoCritica = '0', "
+                      "processadoParcial = null");
+    gConexao->Execute("update pt_periodos set processadoCritica = '0'");
+    gConexao->Execute("vacuum analyze pt_espelhoponto, pt_calculado, pt_bh_movimentacoes, pt_bh_compensacoes, "
+                      "pt_movim_refeicao, pt_periodos_pessoas, pt_periodos");
+    gCalculado = false;
 }
 
-// The process pool on the bench's schema: the processing lock and the collective run take their connections from
-// its settings.
-void iniciarPool()
+// The company with n people and their punches, in place of the people generated before.
+void gerar(int n)
 {
-    std::filesystem::create_directories(PASTA);
-    const TParametrosConexao p = parametrosBench(ESQUEMA);
-    std::ofstream ini(PASTA / "WebConfig.ini");
-    ini << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
-        << "\nschema=" << p.esquema << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()))
-        << "\n";
-    ini.close();
-    setConnectionFile(PASTA / "WebConfig.ini");
-    TPoolConexao::getInstancia(true).iniciarPool();
+    if (gPessoas == n)
+        return;
+    // Row by row: the side tables (scales, schedules) refer to people, and a cascade would empty them too.
+    esvaziarCalculo();
+    gConexao->Execute("set session_replication_role = replica; delete from pt_justificativas; delete from "
+                      "pessoas_movimentacoes; delete from pt_ausencias; delete from pt_batimentos; delete from "
+                      "pt_periodos_pessoas; delete from pt_pessoas_escalas; delete from pt_grupos_batimentos_pessoas; "
+                      "delete from pessoas; set session_replication_role = origin");
+    gEmpresa->gerarPessoas(n, true);
+    gConexao->Execute("vacuum pt_justificativas, pessoas_movimentacoes, pt_ausencias, pt_batimentos, "
+                      "pt_periodos_pessoas, pt_pessoas_escalas, pt_grupos_batimentos_pessoas, pessoas");
+    analisarEsquema(*gConexao);
+    esvaziarCalculo();
+    gPessoas = n;
 }
 
 void preparar()
 {
     gConexao = montarEsquemaBench(ESQUEMA);
-
-    for (const char* e : {"HT", "ATR", "FAL", "HE1", "HE2"})
-        inserir("fp_eventos", {{"codigo", std::string("'") + e + "'"}, {"referencia", "'H'"}});
-    inserir("horariotrabalho", {{"id", "1"},
-                                {"horario", "'Comercial'"},
-                                {"horariofolga", "'0'"},
-                                {"entrada", "'1899-12-30 08:00'"},
-                                {"saida", "'1899-12-30 17:00'"},
-                                {"entrada1", "'1899-12-30 08:00'"},
-                                {"saida1", "'1899-12-30 12:00'"},
-                                {"entrada2", "'1899-12-30 13:00'"},
-                                {"saida2", "'1899-12-30 17:00'"},
-                                {"ch_diaria", "'1899-12-30 08:00'"}});
-    inserir("horariotrabalho", {{"id", "2"}, {"horario", "'Folga'"}, {"horariofolga", "'1'"}});
-    inserir("pt_escalas", {{"codigo", "'SEM'"},
-                           {"status", "'A'"},
-                           {"tipoescala", "'S'"},
-                           {"usatabelaferiado", "'N'"},
-                           {"datavigenciainicio", "'2020-01-01'"}});
-    for (int i = 1; i <= 7; ++i)
-        inserir("pt_escalas_formacao",
-                {{"codescala", "'SEM'"}, {"idhorario", i <= 5 ? "1" : "2"}, {"ordem", std::to_string(i)}});
-    inserir("pt_grupos_batimentos", {{"id", "1"},
-                                     {"nome", "'Fixo'"},
-                                     {"controlaponto", "'S'"},
-                                     {"controlaacesso", "'N'"},
-                                     {"geraeventofolha", "'S'"},
-                                     {"tipogrupo", "'N'"},
-                                     {"controleintervalo", "'S'"},
-                                     {"interv_tipo", "'0'"},
-                                     {"carencia_extra", "'1899-12-30 00:10'"},
-                                     {"carencia_atraso", "'1899-12-30 00:10'"},
-                                     {"extra_limitediario", "'1899-12-30 02:00'"},
-                                     {"limiteextradiario", "'1899-12-30 02:00'"},
-                                     {"limiteatrasodiario", "'1899-12-30 00:30'"},
-                                     {"adicnoturno_inicio", "'1899-12-30 22:00'"},
-                                     {"adicnoturno_fim", "'1899-12-30 05:00'"},
-                                     {"eventohoratrab", "'HT'"},
-                                     {"eventofalta", "'FAL'"},
-                                     {"eventoatraso", "'ATR'"}});
-    inserir("pt_periodos", {{"id", "1"},
-                            {"datainicio", "'2024-03-01'"},
-                            {"datafim", "'2024-03-31'"},
-                            {"fechado", "'0'"},
-                            {"bloqueado", "'0'"},
-                            {"idcompetencia", "1"},
-                            {"idgrupobatimento", "1"}});
-    const std::string pessoas = "from generate_series( 1, " + std::to_string(PESSOAS) + " ) g";
-    inserir("pessoas",
-            {{"id", "g"},
-             {"codigo", "g::text"},
-             {"nome", "'Pessoa ' || g"},
-             {"cpf", "lpad( g::text, 11, '0' )"},
-             {"tipopessoa", "'F'"},
-             {"dataadmissao", "'2020-01-01'"}},
-            pessoas);
-    inserir("pt_grupos_batimentos_pessoas",
-            {{"id", "g"}, {"idpessoa", "g"}, {"idgrupobatimento", "1"}, {"datainicio", "'2020-01-01'"}}, pessoas);
-    inserir("pt_pessoas_escalas", {{"idpessoa", "g"}, {"codescala", "'SEM'"}, {"datainicio", "'2020-01-01'"}}, pessoas);
-    inserir("pt_periodos_pessoas", {{"id", "g"}, {"idperiodo", "1"}, {"idpessoa", "g"}, {"bloqueado", "'0'"}}, pessoas);
-    // Each weekday's four punches, a few minutes off the schedule by person and day.
-    inserir("pt_batimentos",
-            {{"id", "row_number() over ()"},
-             {"idpessoa", "g"},
-             {"numcracha", "lpad( g::text, 11, '0' )"},
-             {"databatimento", "d"},
-             {"horabatimento",
-              "'1899-12-30'::timestamp + make_interval( mins => m + ( g + extract( day from d )::int ) % 9 - 4 )"}},
-            pessoas + " cross join generate_series( '2024-03-01'::timestamp, '2024-03-31', '1 day' ) d cross join "
-                      "( values (480), (720), (780), (1020) ) h(m) where extract( isodow from d ) < 6");
-    analisarEsquema(*gConexao);
-    iniciarPool();
-
+    gEmpresa = std::make_unique<TEmpresaBench>(TEmpresaBench{*gConexao, ESQUEMA, true, 1});
+    gEmpresa->gerarTabelas();
+    gerar(TAMANHOS[0]);
+    iniciarPoolBench(ESQUEMA, PASTA);
     gRaw = conectarRaw(ESQUEMA);
     gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
@@ -149,20 +95,43 @@ void limpar()
     std::filesystem::remove_all(PASTA);
 }
 
-void BM_Coletivo(benchmark::State& state)
+void rodarColetivo(benchmark::State& state)
 {
+    TCalculoPontoColetivo job(1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+    int feitos = 0;
+    job.OnProgress = [&](int n, int) { feitos = n; };
+    job.Start();
+    job.WaitFor();
+    if (job.falhou() || feitos != gPessoas)
+        state.SkipWithError(("coletivo: " + job.getFalha()).c_str());
+    gCalculado = true;
+    // What the run reported, once per size: the same people give the same lines.
+    static std::set<int> mostrados;
+    if (mostrados.insert(gPessoas).second)
+    {
+        std::printf("%d pessoas: %zu linhas de erro, %zu de advertência\n", gPessoas, job.getErros().size(),
+                    job.getAdvertencias().size());
+        for (const auto* lista : {&job.getErros(), &job.getAdvertencias()})
+            for (size_t i = 0; i < lista->size() && i < 4; ++i)
+                std::printf("  %s\n", (*lista)[i].texto.c_str());
+    }
+}
+
+void coletivo(benchmark::State& state, int pessoas, bool primeiro)
+{
+    gerar(pessoas);
+    if (!primeiro && !gCalculado)
+        rodarColetivo(state);
     for (auto _ : state)
     {
-        TCalculoPontoColetivo job(1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
-        int feitos = 0;
-        job.OnProgress = [&](int n, int) { feitos = n; };
-        job.Start();
-        job.WaitFor();
-        if (job.falhou() || feitos != PESSOAS)
-            state.SkipWithError(("coletivo: " + job.getFalha()).c_str());
+        if (primeiro)
+        {
+            state.PauseTiming();
+            esvaziarCalculo();
+            state.ResumeTiming();
+        }
+        rodarColetivo(state);
     }
-    state.counters["pessoas/s"] = benchmark::Counter(
-        static_cast<double>(PESSOAS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void calcularPessoa()
@@ -189,9 +158,57 @@ void BM_PessoaMes_Raw(benchmark::State& state)
         reproduzirDesfeito(*gReproducao, gInstrucoes);
 }
 
-BENCHMARK(BM_Coletivo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2)->ReportAggregatesOnly(true);
+// One person's month runs first, on the 100 people with the mirror empty, as when its statements were recorded.
 BENCHMARK(BM_PessoaMes_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PessoaMes_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+std::string nome(bool primeiro, int pessoas)
+{
+    return std::string(primeiro ? "BM_Coletivo_Primeiro/" : "BM_Coletivo_Recalculo/") + std::to_string(pessoas);
+}
+
+void registrarColetivos()
+{
+    for (const int pessoas : TAMANHOS)
+        for (const bool primeiro : {true, false})
+            benchmark::RegisterBenchmark(nome(primeiro, pessoas).c_str(), coletivo, pessoas, primeiro)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(pessoas >= 5000 ? 3 : 5)
+                ->ReportAggregatesOnly(true)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+}
+
+void imprimir(RelatorMediana& relator)
+{
+    cpu_set_t nucleos;
+    CPU_ZERO(&nucleos);
+    sched_getaffinity(0, sizeof nucleos, &nucleos);
+    std::printf("núcleos: %d\n", CPU_COUNT(&nucleos));
+    for (const bool primeiro : {true, false})
+    {
+        const char* rotulo = primeiro ? "primeiro cálculo" : "recálculo";
+        const auto base = relator.tempos.find(nome(primeiro, TAMANHOS[0]));
+        for (const int pessoas : TAMANHOS)
+        {
+            const auto t = relator.tempos.find(nome(primeiro, pessoas));
+            if (t == relator.tempos.end() || base == relator.tempos.end())
+                continue;
+            const double porPessoa = t->second / pessoas;
+            std::printf("coletivo, %s de %d pessoas: %.2f s, CPU do processo %.2f s; %.2f ms por pessoa, razão com "
+                        "%d pessoas %.2f (limite: %.1f)\n",
+                        rotulo, pessoas, t->second / 1000, relator.cpus[t->first] / 1000, porPessoa, TAMANHOS[0],
+                        porPessoa / (base->second / TAMANHOS[0]), LIMITE_POR_PESSOA);
+        }
+    }
+    if (const auto t = relator.tempos.find(nome(true, 5000)); t != relator.tempos.end())
+        std::printf("primeiro cálculo de 5000 pessoas: %.2f s (limite: %.0f s); razão %.2f\n", t->second / 1000,
+                    LIMITE_PRIMEIRO_5000_S, t->second / 1000 / LIMITE_PRIMEIRO_5000_S);
+    if (const auto r = relator.razao("PessoaMes", "PessoaMes"))
+        std::printf("mês de uma pessoa: %.2f ms (meta: até 20 ms); razão nosso/raw (%zu instruções): %.2f\n",
+                    relator.tempos["BM_PessoaMes_Nosso"], gInstrucoes.size(), *r);
+}
 
 } // namespace
 
@@ -200,14 +217,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     preparar();
     gInstrucoes = gravarInstrucoes(calcularPessoa);
+    registrarColetivos();
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto t = relator.tempos.find("BM_Coletivo"); t != relator.tempos.end())
-        std::cout << "coletivo de " << PESSOAS << " pessoas: " << t->second / 1000 << " s (meta: até 20 s); "
-                  << PESSOAS / (t->second / 1000) << " pessoas por segundo\n";
-    if (const auto r = relator.razao("PessoaMes", "PessoaMes"))
-        std::cout << "mês de uma pessoa: " << relator.tempos["BM_PessoaMes_Nosso"]
-                  << " ms (meta: até 20 ms); razão nosso/raw (" << gInstrucoes.size() << " instruções): " << *r << "\n";
+    std::cout.flush();
+    imprimir(relator);
     limpar();
     benchmark::Shutdown();
     return 0;

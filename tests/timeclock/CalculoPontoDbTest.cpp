@@ -420,6 +420,7 @@ TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
     std::vector<std::pair<int, int>> progresso;
     std::set<std::thread::id> threads;
     TCalculoPontoColetivo job(periodo(grupo(pessoa())), EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    job.setPartes(1);
     job.OnProgress = [&](int feitos, int total) {
         std::lock_guard g(trava);
         progresso.emplace_back(feitos, total);
@@ -441,6 +442,96 @@ TEST_F(CalculoPontoDb, theCollectiveRunReportsItsProgressOnItsOwnThread)
                  "p.datainicio = '2024-03-01' and pp.processado = '1'"),
               um("select count(distinct idpessoa) from pt_grupos_batimentos_pessoas"));
     EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+}
+
+// The collective run shared among parts, each on a thread and connection of its own, writes what the run on one
+// connection writes and reports the same lines in the same order; the identities of new rows aside, which follow the
+// order in which the parts wrote them.
+TEST_F(CalculoPontoDb, theCollectiveRunInPartsWritesAndReportsWhatTheRunOnOneConnectionDoes)
+{
+    const int idPeriodo = periodo(grupo(pessoa()));
+    const auto retratoSemIds = [&] {
+        std::string r;
+        for (const char* tabela : {"pt_espelhoponto", "pt_periodos_pessoas", "pt_periodos", "pt_bh_movimentacoes",
+                                   "pt_calculado", "pt_movim_refeicao", "pt_batimentos", "controle_processamento"})
+            r += std::string(tabela) + "=" +
+                 um(std::string("select coalesce( md5( string_agg( ( to_jsonb( t ) - 'id' )::text, '|' order by ( "
+                                "to_jsonb( t ) - 'id' )::text ) ), '' ) from ") +
+                    tabela + " t") +
+                 "\n";
+        return r;
+    };
+    const auto textos = [](const TLinhasCritica& linhas) {
+        std::vector<std::string> r;
+        for (const auto& l : linhas)
+            r.push_back(l.texto + (l.detalhe.empty() ? "" : " | " + l.detalhe.front()));
+        return r;
+    };
+    struct TResultado
+    {
+        std::string retrato;
+        std::vector<std::string> erros, advertencias;
+        std::set<std::thread::id> threads;
+        std::pair<int, int> ultimo;
+    };
+    const auto rodar = [&](int partes) {
+        TResultado r;
+        std::mutex trava;
+        TCalculoPontoColetivo job(idPeriodo, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+        job.setPartes(partes);
+        job.OnProgress = [&](int feitos, int total) {
+            std::lock_guard g(trava);
+            r.ultimo = {feitos, total};
+            r.threads.insert(std::this_thread::get_id());
+        };
+        job.Start();
+        job.WaitFor();
+        EXPECT_FALSE(job.falhou()) << job.getFalha();
+        r.retrato = retratoSemIds();
+        r.erros = textos(job.getErros());
+        r.advertencias = textos(job.getAdvertencias());
+        return r;
+    };
+    // Both runs start from the same rows: what the runs write is copied aside first and put back between them.
+    const std::vector<std::string> escritas = {
+        "pt_espelhoponto", "pt_periodos_pessoas", "pt_periodos",   "pt_bh_movimentacoes",     "pt_bh_compensacoes",
+        "pt_calculado",    "pt_movim_refeicao",   "pt_batimentos", "log_emissao_comprovantes"};
+    for (const auto& t : escritas)
+        c->Execute("create temporary table copia_" + t + " as select * from " + t);
+    const TResultado umaConexao = rodar(1);
+    for (const auto& t : escritas)
+        c->Execute("set session_replication_role = replica; delete from " + t + "; insert into " + t +
+                   " select * from copia_" + t + "; set session_replication_role = origin");
+    const TResultado partes = rodar(3);
+    EXPECT_EQ(partes.retrato, umaConexao.retrato);
+    EXPECT_EQ(partes.erros, umaConexao.erros);
+    EXPECT_EQ(partes.advertencias, umaConexao.advertencias);
+    EXPECT_EQ(partes.threads.size(), 3u);
+    EXPECT_EQ(partes.ultimo.first, partes.ultimo.second);
+    EXPECT_EQ(partes.ultimo, umaConexao.ultimo);
+    EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+}
+
+TEST_F(CalculoPontoDb, theCollectiveRunInPartsIsRefusedWhileSomeoneElseHoldsItsLock)
+{
+    const int idPeriodo = periodo(grupo(pessoa()));
+    contexto.atual = {"bruno", "Bruno Dias", 9};
+    ContextoTeste::entrar("sessao-outra");
+    iniciarProcessamentoPonto(false, idPeriodo, 0);
+    const std::string rotina = "processamento_ponto_" + std::to_string(idPeriodo);
+    travadas.push_back(rotina);
+    ContextoTeste::entrar("sessao-gestor");
+    const std::string antes = retrato();
+    TCalculoPontoColetivo job(idPeriodo, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 15));
+    job.setPartes(2);
+    job.Start();
+    job.WaitFor();
+    EXPECT_TRUE(job.falhou());
+    EXPECT_EQ(job.getFalha().rfind("O processamento do ponto está sendo executado por Bruno Dias", 0), 0u)
+        << job.getFalha();
+    EXPECT_EQ(retrato(), antes);
+    ContextoTeste::entrar("sessao-outra");
+    finalizarProcessamento(rotina);
 }
 
 // A person whose punch group has no period of its own: a run that takes each person's period from the periods warns

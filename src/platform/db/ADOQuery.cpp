@@ -1,5 +1,7 @@
 #include "ADOQuery.h"
 
+#include "ValoresGuardados.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -116,93 +118,6 @@ std::string recusa(const TFieldDef& d, const Variant& v)
     }
 }
 
-// "key = $k AND ..." over the values the keys had when the edit started.
-// The value a column answers for a value written to it, when that can be told without asking the database: whole
-// seconds for timestamps (what the parameter carries), fixed-width text padded with blanks, empty text as null.
-// Nothing for what only the database can tell (numbers with a scale, binary data, text past its limit, text that is
-// not plain ASCII, whose width in characters depends on the encoding).
-std::optional<Variant> respostaDaColuna(const Variant& v, const TFieldDef& d)
-{
-    std::string texto;
-    if (!EscreverValorPg(v, texto))
-        return Variant::Null();
-    switch (d.oid)
-    {
-    case PgOid::Int4:
-    case PgOid::Int8:
-        if (v.tipo() != TVarType::varInt64 ||
-            (d.oid == PgOid::Int4 && (v.asInteger() < INT32_MIN || v.asInteger() > INT32_MAX)))
-            return std::nullopt;
-        break;
-    case PgOid::Timestamp:
-        if (v.tipo() != TVarType::varDate)
-            return std::nullopt;
-        break;
-    case PgOid::Text:
-    case PgOid::Varchar:
-    case PgOid::Bpchar: {
-        if (v.tipo() != TVarType::varString)
-            return std::nullopt;
-        for (unsigned char c : texto)
-            if (c >= 0x80)
-                return std::nullopt;
-        if (d.oid != PgOid::Text && d.typmod >= 4)
-        {
-            const auto limite = static_cast<size_t>(d.typmod - 4);
-            if (texto.size() > limite)
-                return std::nullopt;
-            if (d.oid == PgOid::Bpchar)
-                texto.resize(limite, ' ');
-        }
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    return LerValorPg(texto.c_str(), static_cast<int>(texto.size()), d.oid, d.tipo);
-}
-
-// The array type a column's values travel in when kept updates are written together; empty for a type that is not
-// kept.
-std::string tipoDoArray(TPgOid oid)
-{
-    switch (oid)
-    {
-    case PgOid::Int4:
-        return "integer[]";
-    case PgOid::Int8:
-        return "bigint[]";
-    case PgOid::Timestamp:
-        return "timestamp[]";
-    case PgOid::Text:
-    case PgOid::Varchar:
-    case PgOid::Bpchar:
-        return "text[]";
-    default:
-        return "";
-    }
-}
-
-// One element of an array literal.
-void adicionarElemento(std::string& literal, const Variant& v)
-{
-    literal += literal.size() > 1 ? "," : "";
-    std::string texto;
-    if (!EscreverValorPg(v, texto))
-    {
-        literal += "NULL";
-        return;
-    }
-    literal += '"';
-    for (char c : texto)
-    {
-        if (c == '"' || c == '\\')
-            literal += '\\';
-        literal += c;
-    }
-    literal += '"';
-}
-
 // The key columns a target finds its rows by.
 std::vector<std::string> colunasChave(const TTabelaAtualizacao& alvo)
 {
@@ -214,6 +129,7 @@ std::vector<std::string> colunasChave(const TTabelaAtualizacao& alvo)
     return chaves;
 }
 
+// "key = $k AND ..." over the values the keys had when the edit started.
 std::string condicaoChaves(TADOQuery& q, const TTabelaAtualizacao& alvo, TVinculo& v)
 {
     std::string onde;

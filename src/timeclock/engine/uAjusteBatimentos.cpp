@@ -413,11 +413,12 @@ void TAjusteBatimentos::carregarConsultas()
     excluirBatimentosPreAssinalados();
 
     // The afternoon of the day before the period and the day after it come too: night shifts reach over.
-    batimentos = novaConsulta("select * from pt_batimentos where ( ( dataBatimento >= :P0 and dataBatimento <= "
-                              ":P1 ) or ( ( dataBatimento = :P2 and horaBatimento >= :P3 ) or "
-                              "( dataBatimento = :P4 ) ) )" +
-                              (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : "") +
-                              " and info_usuario <> '2' order by idPessoa, dataBatimento, horaBatimento");
+    batimentos =
+        novaConsulta("select * from pt_batimentos where ( ( dataBatimento >= :P0 and dataBatimento <= "
+                     ":P1 ) or ( ( dataBatimento = :P2 and horaBatimento >= :P3 ) or "
+                     "( dataBatimento = :P4 ) ) )" +
+                     (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : filtroParte("idPessoa")) +
+                     " and info_usuario <> '2' order by idPessoa, dataBatimento, horaBatimento");
     batimentos->ParamByName("P0").setValue(Variant(fDataInicio));
     batimentos->ParamByName("P1").setValue(Variant(fDataFim));
     batimentos->ParamByName("P2").setValue(Variant(fDataInicio - 1));

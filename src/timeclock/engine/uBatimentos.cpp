@@ -7,6 +7,7 @@
 #include "uCompetenciaPonto.h"
 #include "uExceptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -93,6 +94,36 @@ void TBatimentos::setGrupoBatimento(const std::string& grupoBatimento)
         inteiro(Trim(grupoBatimento), valor) && valor > 0 && valor <= INT32_MAX ? static_cast<int>(valor) : 0;
 }
 
+void TBatimentos::setParte(int parte, int partes)
+{
+    fPartes = std::max(partes, 1);
+    fParte = std::clamp(parte, 0, fPartes - 1);
+}
+
+std::string TBatimentos::filtroParte(const std::string& coluna) const
+{
+    if (fPartes <= 1)
+        return "";
+    return " and " + coluna + " % " + std::to_string(fPartes) + " = " + std::to_string(fParte);
+}
+
+std::string TBatimentos::colunaOrdemPessoas() const
+{
+    switch (fIdentificadorRelogio != '\0' ? fIdentificadorRelogio : fIdentificador)
+    {
+    case 'C':
+        return "p.cracha";
+    case 'F':
+        return "p.cpf";
+    case 'M':
+        return "p.codigo";
+    case 'P':
+        return "p.pis";
+    default:
+        return "";
+    }
+}
+
 void TBatimentos::carregarPeriodos(int idCompetencia)
 {
     periodos = abrir(fConexao, "select * from pt_periodos where idCompetencia = :idCompetencia");
@@ -138,25 +169,12 @@ void TBatimentos::carregarPessoas(bool acesso, bool refeicao)
     else
         b.addWhere("and p.id = " + std::to_string(fIdPessoa));
     aplicarFiltrosAdicionais(b);
+    if (fPartes > 1)
+        b.addWhere(filtroParte("p.id").substr(1));
     b.addWhere(std::string("and ( gb.controlaPonto = 'S'") + (acesso ? " or gb.controlaAcesso = 'S'" : "") +
                (refeicao ? " or gb.controlaRefeicao = 'S'" : "") + ")");
-    switch (fIdentificadorRelogio != '\0' ? fIdentificadorRelogio : fIdentificador)
-    {
-    case 'C':
-        b.setOrderBy("p.cracha");
-        break;
-    case 'F':
-        b.setOrderBy("p.cpf");
-        break;
-    case 'M':
-        b.setOrderBy("p.codigo");
-        break;
-    case 'P':
-        b.setOrderBy("p.pis");
-        break;
-    default:
-        break;
-    }
+    if (const std::string ordem = colunaOrdemPessoas(); !ordem.empty())
+        b.setOrderBy(ordem);
     pessoas = b.CreateQuery(false);
     TParams& params = pessoas->Parameters();
     for (int i = 0; i < params.Count(); ++i)
@@ -240,7 +258,7 @@ std::string TBatimentos::getConsultaGruposBatimentos(bool allFields, int idCompe
         s += " and p.codCargo = " + QuotedStr(codCargo);
     if (fIdPessoa > 0)
         s += " and gbp.idPessoa = " + std::to_string(fIdPessoa);
-    return s;
+    return s + filtroParte("gbp.idPessoa");
 }
 
 void TBatimentos::fecharConsultas()

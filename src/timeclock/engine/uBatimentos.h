@@ -32,6 +32,11 @@ public:
     void setIdsGruposBatimento(const std::string& ids);
     // A positive integer (blanks around it allowed) selects that group; anything else sets none.
     void setGrupoBatimento(const std::string& grupoBatimento);
+    // One of `partes` parts of a collective run's people (by the rest of the person's id), for a part that runs
+    // beside the others on a connection of its own; one part (the default) is every person.
+    void setParte(int parte, int partes);
+    // The person column by which the people of the run are ordered ("p.cpf"), or empty when they are not.
+    std::string colunaOrdemPessoas() const;
 
     // The time periods of one clock competence.
     void carregarPeriodos(int idCompetencia);
@@ -56,6 +61,8 @@ public:
 
 protected:
     virtual void aplicarFiltrosAdicionais(TQueryBuilder& builder);
+    // " and <coluna> % partes = parte" for a part of a collective run, else empty.
+    std::string filtroParte(const std::string& coluna) const;
     // A query of the statement on the run's connection, not yet opened.
     std::unique_ptr<TExADOQuery> novaConsulta(const std::string& sql) const;
 
@@ -76,6 +83,8 @@ protected:
     std::unique_ptr<TExADOQuery> batimentos;
     std::unique_ptr<TExADOQuery> crachasProvisorios;
     std::unique_ptr<TExADOQuery> periodos;
+    int fParte = 0;
+    int fPartes = 1;
     char fIdentificador = 'F';
     char fIdentificadorRelogio = '\0';
 };

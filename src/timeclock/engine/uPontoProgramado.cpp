@@ -160,14 +160,19 @@ void TPontoProgramado::carregarConsultas()
 
 void TPontoProgramado::gravarEspelho()
 {
-    if (espelho)
-        espelho->gravarPendentes();
+    if (!espelho)
+        return;
+    espelho->gravarInsercoes();
+    espelho->gravarPendentes();
 }
 
 void TPontoProgramado::abandonarConsultas()
 {
     if (espelho)
+    {
+        espelho->descartarInsercoes();
         espelho->descartarPendentes();
+    }
     fecharConsultas();
 }
 
@@ -233,8 +238,11 @@ bool TPontoProgramado::isFolgaProgramada(TDateTime dia)
     TField& pessoa = folgaProgramada->FieldByName("idPessoa");
     TField& inicio = folgaProgramada->FieldByName("dataInicio");
     TField& fim = folgaProgramada->FieldByName("dataFim");
-    for (folgaProgramada->First(); !folgaProgramada->Eof(); folgaProgramada->Next())
-        if (pessoa.AsInteger() == idPessoaProc && inicio.AsDateTime() <= d && fim.AsDateTime() >= d)
+    // The absences come by person: the person's are together, from the first one on.
+    if (!folgaProgramada->Locate("idPessoa", Variant(int64_t{idPessoaProc})))
+        return false;
+    for (; !folgaProgramada->Eof() && pessoa.AsInteger() == idPessoaProc; folgaProgramada->Next())
+        if (inicio.AsDateTime() <= d && fim.AsDateTime() >= d)
             return true;
     return false;
 }
@@ -265,13 +273,22 @@ void TPontoProgramado::alterarStatusColaborador(int idPessoa, int idPeriodo)
         statusColab->FieldByName("processadoCritica").setAsString("1");
         statusColab->Post();
     }
-    if (periodos->Locate("id", Variant(int64_t{idPeriodo})) &&
-        periodos->FieldByName("processadoCritica").AsString() != "1")
+    marcarPeriodoCritica(idPeriodo);
+}
+
+void TPontoProgramado::marcarPeriodoCritica(int idPeriodo)
+{
+    if (!periodos->Locate("id", Variant(int64_t{idPeriodo})) ||
+        periodos->FieldByName("processadoCritica").AsString() == "1")
+        return;
+    if (fPartes > 1)
     {
-        periodos->Edit();
-        periodos->FieldByName("processadoCritica").setAsString("1");
-        periodos->Post();
+        fPeriodosCritica.insert(idPeriodo);
+        return;
     }
+    periodos->Edit();
+    periodos->FieldByName("processadoCritica").setAsString("1");
+    periodos->Post();
 }
 
 std::string TPontoProgramado::cabecalhoPessoa() const
@@ -359,15 +376,20 @@ std::vector<TEscalaPeriodo> TPontoProgramado::montarEscalaPeriodo(int idPessoa)
 
 void TPontoProgramado::excluirPeriodoSemEscala(int idPessoa)
 {
-    // Through the mirror dataset, so that the later stages do not find the deleted rows.
-    for (espelho->First(); !espelho->Eof();)
+    // Through the mirror dataset, so that the later stages do not find the deleted rows. Each deletion moves the
+    // rows after it one place up.
+    int excluidas = 0;
+    for (const int rec : espelho->recNosDaPessoa(idPessoa))
     {
+        espelho->setRecNo(rec - excluidas);
         const TDateTime dia = espDataPonto->AsDateTime();
-        if (espIdPessoa->AsInteger() == idPessoa && dia >= fInicioPeriodoColaborador && dia <= fFimPeriodoColaborador)
+        if (dia >= fInicioPeriodoColaborador && dia <= fFimPeriodoColaborador)
+        {
             espelho->Delete();
-        else
-            espelho->Next();
+            ++excluidas;
+        }
     }
+    espelho->Last();
 }
 
 void TPontoProgramado::lancarPontoProgramado()
@@ -428,6 +450,8 @@ void TPontoProgramado::lancarPontoProgramado()
     }
     if (indefinida)
         startProgramado(false);
+    // The person's new days go to the table together, before any stage edits them.
+    espelho->gravarInsercoes();
 }
 
 bool TPontoProgramado::lancarDia(TDateTime dia, const TEscalaPeriodo& escala, const std::string& uf,

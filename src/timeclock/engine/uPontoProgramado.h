@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     bool isFolgaProgramada(TDateTime dia);
     // Marks the person's processed period for review; only the full calculation does.
     virtual void alterarStatusColaborador(int idPessoa, int idPeriodo);
+    // Marks a period as processed with review. A part of a collective run keeps the period for its caller instead,
+    // who marks them once every part has done its work: two parts would wait on each other for the period's row.
+    void marcarPeriodoCritica(int idPeriodo);
+    const std::set<int>& getPeriodosCritica() const { return fPeriodosCritica; }
 
     // Each person's distinct errors once, under one header line of the person.
     void addErro(const std::string& texto, std::vector<std::string> detalhe = {});
@@ -136,6 +141,7 @@ protected:
     bool fCriticarProcesso = false;
     bool fPodeApagarEspelho = true;
     int fIdCompetenciaPonto = 0; // 0: the session's
+    std::set<int> fPeriodosCritica;
 
 private:
     size_t fPosCabecalhoAdv = 0;

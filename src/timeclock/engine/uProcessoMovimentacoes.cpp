@@ -36,10 +36,13 @@ void TProcessoMovimentacoes::carregarConsultas()
         sql += " and idPessoa in (select gb.idpessoa from pt_grupos_batimentos_pessoas gb where "
                "gb.idgrupobatimento = " +
                std::to_string(idGrupoBatimento) + " ) ";
-    espelho = std::make_unique<TExADOQuery>();
+    if (fIdPessoa <= 0)
+        sql += filtroParte("idPessoa");
+    espelho = std::make_unique<TEspelhoCalculo>();
     espelho->setConnection(&fConexao);
     espelho->setSQL(sql + " order by ep.idPessoa, dataPonto");
     espelho->setAtualizacoesAdiadas(fGravacaoAdiada);
+    espelho->setInsercoesAdiadas(fGravacaoAdiada);
     espelho->ParamByName("P0").setValue(Variant(fDataInicio));
     espelho->ParamByName("P1").setValue(Variant(fDataFim));
     espelho->Open();

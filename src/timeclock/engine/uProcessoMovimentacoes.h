@@ -2,6 +2,7 @@
 // The second stage of the calculation: the personnel movements that affect the clock (leave, absence, dismissal),
 // their application to each mirror day, and the mirror rows of the run.
 #include "uBatimentos.h"
+#include "uEspelhoCalculo.h"
 
 class TField;
 
@@ -26,10 +27,11 @@ public:
     // The hours of the positioned movement as a time of day.
     TDateTime getHorasAfastamento();
 
-    TExADOQuery* getEspelho() const { return espelho.get(); }
+    TEspelhoCalculo* getEspelho() const { return espelho.get(); }
     // Keeps the mirror's posts in memory until the programmed-day stage writes them (gravarEspelho, or closing the
-    // datasets), one statement for all the kept rows instead of one per post. Set before carregarConsultas; for
-    // drivers that read the mirror from the table only after writing it.
+    // datasets), one statement for all the kept rows instead of one per post; a person's new days go in one insert,
+    // before the first of them is edited. Set before carregarConsultas; for drivers that read the mirror from the
+    // table only after writing it.
     void setGravacaoAdiada(bool adiar) { fGravacaoAdiada = adiar; }
 
 protected:
@@ -44,7 +46,7 @@ protected:
     bool fExisteMovimentacaoNoDia = false;
     bool fGravacaoAdiada = false;
     // The mirror rows stay open until the programmed-day stage releases them.
-    std::unique_ptr<TExADOQuery> espelho;
+    std::unique_ptr<TEspelhoCalculo> espelho;
     TField* espIdPessoa = nullptr;
     TField* espDataPonto = nullptr;
     TField* espHorario = nullptr;

@@ -150,9 +150,20 @@ void TCalculoPonto::fecharConsultas()
     fUltimaSaidaPeriodoAnterior.reset();
 }
 
+void TCalculoPonto::setParteColetiva(int parte, int partes, TDateTime dataServidor, std::function<bool()> confirmar)
+{
+    setParte(parte, partes);
+    fDataServidor = dataServidor;
+    setUltimoDiaProcessado(DateOf(dataServidor));
+    fConfirmarParte = std::move(confirmar);
+}
+
 void TCalculoPonto::processar()
 {
-    iniciarProcessamentoPonto(fIndividual, fIDPeriodo, fIdPessoa);
+    // A part of a collective run works under the lock its caller holds for the whole run.
+    const bool parte = static_cast<bool>(fConfirmarParte);
+    if (!parte)
+        iniciarProcessamentoPonto(fIndividual, fIDPeriodo, fIdPessoa);
     const std::string trava = getNomeTravaProcesso();
     try
     {
@@ -164,6 +175,8 @@ void TCalculoPonto::processar()
             excluirPontoProgramado();
             processarPessoas();
             gravarEspelho();
+            if (parte && !fConfirmarParte())
+                throw EBaseException("O processamento de outra parte dos colaboradores falhou");
             transacao.confirmar();
         }
         if (!errosSobre.empty())
@@ -175,11 +188,13 @@ void TCalculoPonto::processar()
     catch (const std::exception& e)
     {
         addErro(std::string("Ocorreu a seguinte falha no processamento do ponto:\r") + e.what());
-        finalizarProcessamento(trava);
+        if (!parte)
+            finalizarProcessamento(trava);
         abandonarConsultas();
         throw;
     }
-    finalizarProcessamento(trava);
+    if (!parte)
+        finalizarProcessamento(trava);
     fecharConsultas();
 }
 
@@ -192,12 +207,13 @@ void TCalculoPonto::processarPessoas()
     for (pessoas->First(); !pessoas->Eof(); pessoas->Next())
     {
         const int rec = pessoas->RecNo();
+        const int idPessoa = static_cast<int>(pessoas->FieldByName("id").AsInteger());
         const auto proximo = [&] {
             pessoas->setRecNo(rec);
+            fTrechos.push_back({idPessoa, fErros.size(), fAdvertencias.size()});
             if (fOnProgress)
                 fOnProgress(++feitos, total);
         };
-        const int idPessoa = static_cast<int>(pessoas->FieldByName("id").AsInteger());
         const int idGrupo = static_cast<int>(pessoas->FieldByName("idGrupoBatimento").AsInteger());
         if (pessoas->FieldByName("bloqueado").AsString() == "1")
         {
@@ -250,6 +266,7 @@ void TCalculoPonto::processarPessoas()
             calcularPonto();
             pessoas->setRecNo(rec);
             gravarEspelho();
+            analisarEspelho();
         }
         if (controles.calcularEventos)
             gravarEventos();
@@ -259,6 +276,21 @@ void TCalculoPonto::processarPessoas()
         atualizarStatusProcessado(idPessoa, idGrupo);
         proximo();
     }
+}
+
+void TCalculoPonto::analisarEspelho()
+{
+    // Of the parts of a collective run, one analyses: the statistics are the table's, and two would wait on each
+    // other.
+    const int64_t inseridas = espelho->linhasInseridasJuntas();
+    if (inseridas < fProximaAnalise || fParte != 0)
+        return;
+    fProximaAnalise = inseridas * 4;
+    // A table that the planner already knows as large enough needs nothing.
+    const TPgResult r = fConexao.executar("select reltuples from pg_class where oid = 'pt_espelhoponto'::regclass");
+    if (r.linhas() > 0 && !r.nulo(0, 0) && std::stod(r.valor(0, 0)) >= static_cast<double>(inseridas))
+        return;
+    fConexao.executar("analyze pt_espelhoponto");
 }
 
 void TCalculoPonto::atualizarStatusProcessado(int idPessoa, int idGrupoBatimento)
@@ -283,9 +315,12 @@ void TCalculoPonto::atualizarStatusProcessado(int idPessoa, int idGrupoBatimento
         statusColab->FieldByName("idPeriodo").setValue(Variant(int64_t{idPeriodo}));
     }
     const bool critica = !fAdvErrColab.empty();
-    bool temLinhas = false;
-    for (espelho->First(); !espelho->Eof() && !temLinhas; espelho->Next())
-        temLinhas = espIdPessoa->AsInteger() == idPessoa;
+    // The cursor ends where a scan for the person's first row would leave it: past that row, or at the end.
+    const bool temLinhas = espelho->Locate("idPessoa", Variant(int64_t{idPessoa}));
+    if (temLinhas)
+        espelho->Next();
+    else
+        espelho->Last();
     if (temLinhas)
     {
         statusColab->FieldByName("processado").setAsString("1");
@@ -294,15 +329,7 @@ void TCalculoPonto::atualizarStatusProcessado(int idPessoa, int idGrupoBatimento
     else
         statusColab->FieldByName("processado").setAsString("0");
     if (critica)
-    {
-        if (periodos->Locate("id", Variant(int64_t{idPeriodo})) &&
-            periodos->FieldByName("processadoCritica").AsString() != "1")
-        {
-            periodos->Edit();
-            periodos->FieldByName("processadoCritica").setAsString("1");
-            periodos->Post();
-        }
-    }
+        marcarPeriodoCritica(idPeriodo);
     else
         statusColab->FieldByName("processadoCritica").setAsString("0");
     TField& parcial = statusColab->FieldByName("processadoParcial");
@@ -325,7 +352,7 @@ void TCalculoPonto::loadSemanaInicial()
         novaConsulta("select * from pt_espelhoPonto where dataPonto between "
                      "cast( :P0 as date ) - 7 + ( 8 - extract( isodow from cast( :P0 as date ) - 7 )::int ) and "
                      "cast( :P1 as date ) - 1" +
-                     std::string(fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : "") +
+                     (fIdPessoa > 0 ? " and idPessoa = " + std::to_string(fIdPessoa) : filtroParte("idPessoa")) +
                      " order by idPessoa, dataPonto");
     fSemanaInicial->ParamByName("P0").setValue(Variant(fDataInicio));
     fSemanaInicial->ParamByName("P1").setValue(Variant(fDataInicio));
@@ -383,16 +410,20 @@ void TCalculoPonto::calcularPonto()
     b24HorasOk = false;
     bPossuiFolga = false;
     fUltimaSaidaSemana = TDateTime();
+    // The week before comes by person and day: the person's rows are together.
     TField& semPessoa = fSemanaInicial->FieldByName("idPessoa");
-    for (fSemanaInicial->First(); !fSemanaInicial->Eof(); fSemanaInicial->Next())
-        if (semPessoa.AsInteger() == idPessoaProc)
+    if (fSemanaInicial->Locate("idPessoa", Variant(int64_t{idPessoaProc})))
+        for (; !fSemanaInicial->Eof() && semPessoa.AsInteger() == idPessoaProc; fSemanaInicial->Next())
             tratarDescanso24Horas(*fSemanaInicial);
 
     // The person's rows in date order.
     std::vector<std::pair<double, int>> linhas;
-    for (espelho->First(); !espelho->Eof(); espelho->Next())
-        if (espIdPessoa->AsInteger() == idPessoaProc)
-            linhas.emplace_back(DateOf(espDataPonto->AsDateTime()).value(), espelho->RecNo());
+    for (const int rec : espelho->recNosDaPessoa(idPessoaProc))
+    {
+        espelho->setRecNo(rec);
+        linhas.emplace_back(DateOf(espDataPonto->AsDateTime()).value(), rec);
+    }
+    espelho->Last();
     std::sort(linhas.begin(), linhas.end());
 
     const TDateTime hoje = fUltimoDia;

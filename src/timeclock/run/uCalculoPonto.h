@@ -9,6 +9,7 @@
 #include "uExceptionProcessoPonto.h"
 #include "uRegrasDiaPonto.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,19 @@ public:
     // Runs the calculation. Raises TExceptionProcessoPonto when the processing lock is held by someone else, and
     // re-raises any failure after undoing the run's work (its message is then also in the error list).
     void processar() override;
+
+    // Makes the run one of `partes` parts of a collective run, each over its share of the people on a connection of
+    // its own: the caller holds the processing lock for the whole run and gives every part the same server time;
+    // once the part has done its work, `confirmar` answers whether it commits (every part did its work) or undoes it.
+    void setParteColetiva(int parte, int partes, TDateTime dataServidor, std::function<bool()> confirmar);
+    // Where each person's lines end in the error and warning lists, in the order the people were calculated.
+    struct TTrechoPessoa
+    {
+        int idPessoa;
+        size_t fimErros;
+        size_t fimAdvertencias;
+    };
+    const std::vector<TTrechoPessoa>& getTrechos() const { return fTrechos; }
 
     bool isParcial() const { return fCalculoParcial; }
     TDateTime getDataCalculoParcial() const { return fDataCalculoParcial; }
@@ -81,6 +95,13 @@ protected:
     std::unique_ptr<TExADOQuery> fUltimaSaidaPeriodoAnterior;
 
 private:
+    // The mirror's planner statistics, gathered again each time the run's new rows have grown fourfold while the
+    // table is known as smaller: a table analysed empty (a new month, a new company) would have the later people's
+    // batched writes planned for an empty table.
+    void analisarEspelho();
+    int64_t fProximaAnalise = 500;
+    std::function<bool()> fConfirmarParte;
+    std::vector<TTrechoPessoa> fTrechos;
     void loadSemanaInicial();
     // The weekly 24-hour rest step on the row on which `linha` stands.
     void tratarDescanso24Horas(TDataSet& linha);
