@@ -5,15 +5,18 @@
 #include "wCadastroCandidatoAtributos.h"
 #include "wCadastroCandidatoCatalogo.h"
 #include "wCadastroCandidatoCurriculo.h"
+#include "wCadastroCandidatoCursosFormacao.h"
 #include "wCadastroCandidatoDadosPessoais.h"
 #include "wCadastroCandidatoDisponibilidade.h"
 #include "wCadastroCandidatoEnderecoContato.h"
+#include "wCadastroCandidatoExperiencias.h"
 #include "wCadastroCandidatoPerfilApresentacao.h"
 #include "wComplementarCadastroCandidatoDadosPessoais.h"
 #include "wComplementarCadastroCandidatoDependentes.h"
 #include "wComplementarCadastroCandidatoDocsFiliacao.h"
 #include "wComplementarCadastroCandidatoEnderecoContato.h"
 #include "wComplementarCadastroCandidatoPensionistas.h"
+#include "wCadastroCandidatoPretensoesCargos.h"
 #include "wHomeCandidato.h"
 #include "wHomeCandidatoDetalheProcesso.h"
 #include "wModeloHomeGestor.h"
@@ -33,6 +36,9 @@ void registrarPaginasRecrutamento()
     TIWFormRegistry::Register<TwebCadastroCandidatoDadosPessoais>(kClasseCurriculo);
     TIWFormRegistry::Register<TwebCadastroCandidatoEnderecoContato>("TwebCadastroCandidatoEnderecoContato");
     TIWFormRegistry::Register<TwebCadastroCandidatoPerfilApresentacao>("TwebCadastroCandidatoPerfilApresentacao");
+    TIWFormRegistry::Register<TWebCadastroCandidatoCursosFormacao>("TWebCadastroCandidatoCursosFormacao");
+    TIWFormRegistry::Register<TwebCadastroCandidatoExperiencias>("TwebCadastroCandidatoExperiencias");
+    TIWFormRegistry::Register<TwebCadastroCandidatoPretensoesCargos>("TwebCadastroCandidatoPretensoesCargos");
     TIWFormRegistry::Register<TwebCadastroCandidatoDisponibilidade>("TwebCadastroCandidatoDisponibilidade");
     TIWFormRegistry::Register<TwebCadastroCandidatoAtributos>("TwebCadastroCandidatoAtributos");
     TIWFormRegistry::Register<TWebCadastroCandidatoHabilidades>("TWebCadastroCandidatoHabilidades");

@@ -112,6 +112,9 @@ const TLinhaMatriz kMatriz[] = {
     {"TWebComplementarCadastroCandidatoDocsFiliacao", aCandidato, "complemento_docs_filiacao"},
     {"TWebComplementarCadastroCandidatoDependentes", aCandidato, "complemento_dependetes"},
     {"TWebComplementarCadastroCandidatoPensionistas", aCandidato, "complemento_pensionistas"},
+    {"TWebCadastroCandidatoCursosFormacao", aCandidato, "cadastro_cursos_formacao"},
+    {"TwebCadastroCandidatoExperiencias", aCandidato, "cadastro_experiencias_prof"},
+    {"TwebCadastroCandidatoPretensoesCargos", aCandidato, "cadastro_pretencao_cargo"},
     {"TWebHomeGestorPlanejamentoEscala", aGestor, "planejamento_escala", false, true},
     {"TWebGestorVencimentoFeriaslEquipe", aGestor, "ferias_a_vencer_equipe", false, true, "BRUNO"},
     {"TWebHomeGestorPlanejamentoFeriasLista", aGestor, "ferias_Planejamento_equipe", false, true},
@@ -383,7 +386,13 @@ protected:
             "(2, 'Seleção reservada da Evelina', 'G', 'F', current_date, '1', '1'), "
             "(3, 'Seleção sigilosa do Rafael', 'G', 'F', current_date, '1', '1');"
             "insert into cand_processos (idCandidato, idProcesso, status, formaInscricao) values "
-            "(5, 2, 'P', 'C'), (6, 3, 'P', 'C')");
+            "(5, 2, 'P', 'C'), (6, 3, 'P', 'C');"
+            // Rafael's résumé lists.
+            "insert into cand_cursos (idCandidato, inst_nome, nivel, entradaMes, entradaAno) values "
+            "(6, 'ESCOLA DO RAFAEL', 10, 3, 2015);"
+            "insert into cand_experiencias (idCandidato, nomeEmpresa, entradaMes, entradaAno, nomeCargo) values "
+            "(6, 'EMPRESA DO RAFAEL', 1, 2016, 'Vendedor');"
+            "insert into cand_cargospretendidos (idCandidato, descCargo) values (6, 'Vaga do RAFAEL')");
         // Both candidates are being admitted, each with a person row of kind "C" of his own.
         conexao->Execute("update pessoas set idCandidato = 5 where id = 5");
         conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, cpf, email, idCandidato) values "
@@ -814,7 +823,8 @@ TEST_F(MatrizAutorizacaoDb, AnEmployeeIsToldTheCandidateAreaNeedsItsLogin)
     for (const char* classe :
          {"TWebHomeCandidato", "TWebHomeCandidatoProcessos", "TWebMostrarPDFCandidato", "TwebCadastroCandidatoDadosPessoais",
           "TWebCadastroCandidatoCurriculo", "TWebComplementarCadastroCandidatoDadosPessoais",
-          "TWebComplementarCadastroCandidatoDependentes"})
+          "TWebComplementarCadastroCandidatoDependentes", "TWebCadastroCandidatoCursosFormacao",
+          "TwebCadastroCandidatoPretensoesCargos"})
         EXPECT_EQ(b.abrir(classe), "negada: Requerido login no módulo [Seleção]") << classe;
 }
 

@@ -80,7 +80,9 @@ protected:
     // Which page is shown, by a control only that page has.
     std::string pagina() const
     {
+        // The courses' step has a TXTNOME of its own: the list steps come first.
         const std::pair<const char*, const char*> marcas[] = {
+            {"CMBFORMACAOACADEMICA", "Cursos"}, {"TXTNOMEEMPRESA", "Experiencias"}, {"TXTPRETENCAOSALARIAL", "Pretensoes"},
             {"TXTNOME", "DadosPessoais"},     {"TXTLOGRADOURO", "Endereco"},  {"TXTDESCPERFIL", "Perfil"},
             {"CKBPOSSUICARRO", "Disponibilidade"}, {"TXTUSUARIOCANDIDATO", "Entrada"}, {"ABRIRARQUIVO", "Curriculo"},
             {"LNKSELECIONARHAB\"", "Habilidades"}, {"LNKSELECIONARIDI\"", "Idiomas"},
