@@ -9,12 +9,9 @@
 #include "ADOConnection.h"
 #include "LinhaTeste.h"
 #include "PgBench.h"
-#include "uConnection.h"
-#include "uEncrypt.h"
 #include "uPoolConexao.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -246,16 +243,9 @@ struct TEmpresaBench
     }
 };
 
-// The process pool on the bench's schema, through a connection file in `pasta`.
-inline void iniciarPoolBench(const std::string& esquema, const std::filesystem::path& pasta)
+// The process pool on the bench's schema, from the bench's connection file.
+inline void iniciarPoolBench(const std::string& esquema)
 {
-    std::filesystem::create_directories(pasta);
-    const TParametrosConexao p = parametrosBench(esquema);
-    std::ofstream ini(pasta / "WebConfig.ini");
-    ini << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
-        << "\nschema=" << p.esquema << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()))
-        << "\n";
-    ini.close();
-    setConnectionFile(pasta / "WebConfig.ini");
+    arquivoConexaoBench(esquema);
     TPoolConexao::getInstancia(true).iniciarPool();
 }

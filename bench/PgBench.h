@@ -5,8 +5,10 @@
 #include "ADOConnection.h"
 #include "ObservadorProcesso.h"
 #include "ReproducaoRaw.h"
-#include "uEstruturaRH.h"
+#include "Texto.h"
 #include "uConnection.h"
+#include "uEncrypt.h"
+#include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
 
 #include <benchmark/benchmark.h>
@@ -143,7 +145,9 @@ inline void arquivoConexaoBench(const std::string& esquema)
     const TParametrosConexao p = parametrosBench(esquema);
     const auto pasta = std::filesystem::temp_directory_path() / esquema;
     std::filesystem::create_directories(pasta);
-    std::ofstream(pasta / "WebConfig.ini") << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta
-                                           << "\nusuario=" << p.usuario << "\nschema=" << esquema << "\n";
+    std::ofstream(pasta / "WebConfig.ini")
+        << "[" << p.database << "]\nservidor=" << p.servidor << "\nporta=" << p.porta << "\nusuario=" << p.usuario
+        << "\nschema=" << esquema << "\nsenha=" << AnsiParaUtf8(Criptografar(Utf8ParaAnsi(p.senha), getChaveCripto()))
+        << "\n";
     setConnectionFile(pasta / "WebConfig.ini");
 }

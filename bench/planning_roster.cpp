@@ -77,7 +77,7 @@ void preparar()
     gInstalacao.emplace(gContexto);
     gContexto.criarPonto = [] { return std::make_unique<TCompetenciaPonto>(true); };
     ContextoTeste::entrar("sessao-bench");
-    iniciarPoolBench(ESQUEMA, PASTA);
+    iniciarPoolBench(ESQUEMA);
 }
 
 void limpar()

@@ -156,7 +156,7 @@ void preparar()
                                   {"qtdhorasabonofalta", hora(30)}});
 
     analisarEsquema(*gConexao);
-    iniciarPoolBench(ESQUEMA, PASTA);
+    iniciarPoolBench(ESQUEMA);
     gRaw = conectarRaw(ESQUEMA);
     gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }

@@ -82,7 +82,7 @@ void preparar()
     gEmpresa = std::make_unique<TEmpresaBench>(TEmpresaBench{*gConexao, ESQUEMA, true, 1});
     gEmpresa->gerarTabelas();
     gerar(TAMANHOS[0]);
-    iniciarPoolBench(ESQUEMA, PASTA);
+    iniciarPoolBench(ESQUEMA);
     gRaw = conectarRaw(ESQUEMA);
     gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
