@@ -144,7 +144,8 @@ TwebCadastroCandidatoCatalogo::TwebCadastroCandidatoCatalogo(TIWApplication& app
     lnkPesquisar->OnClick = [this](TIWControl*) { lnkPesquisarAsyncClick(); };
     lstItens = janela->Create<TIWListboxRH>(passo.nomeLista);
     lstItens->Css = "form-control";
-    lstItens->RequireSelection = false;
+    // The list opens on its first entry: no empty line above the items.
+    lstItens->RequireSelection = true;
     lstItens->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { RemoverAspasInvalidas(tag); };
 }
 
