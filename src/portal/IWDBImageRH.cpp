@@ -5,6 +5,23 @@
 #include "IWRenderContext.h"
 #include "uExceptions.h"
 
+#include <openssl/evp.h>
+
+namespace
+{
+
+// The SHA-256 of the bytes (empty should the library fail: the picture is then written again).
+std::string digesto(const std::string& bytes)
+{
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!EVP_Digest(bytes.data(), bytes.size(), d, &tamanho, EVP_sha256(), nullptr))
+        return {};
+    return std::string(reinterpret_cast<const char*>(d), tamanho);
+}
+
+} // namespace
+
 std::string tipoImagem(std::string_view bytes)
 {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF")
@@ -25,17 +42,18 @@ std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes
                                  : tipo == "image/png" ? ".png"
                                  : tipo == "image/bmp" ? ".bmp"
                                                        : ".gif";
-    if (!fArquivo || bytes != fConteudo)
+    const std::string novo = digesto(bytes);
+    if (!fArquivo || novo.empty() || novo != fDigesto)
     {
         fArquivo.reset();
-        fConteudo.clear();
+        fDigesto.clear();
         try
         {
             auto arquivo = std::make_unique<TIWPrivateFile>(app.CacheDir(), extensao);
             arquivo->Write(bytes.data(), bytes.size());
             arquivo->Close();
             fArquivo = std::move(arquivo);
-            fConteudo = bytes;
+            fDigesto = novo;
         }
         catch (const EBaseException&)
         {

@@ -26,10 +26,11 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 
 private:
-    // The picture's file in the session's cache folder, kept while the field holds the same bytes: every render
-    // hands out a new one-time address to it instead of writing the picture again. It goes with the control.
+    // The picture's file in the session's cache folder, kept while the field holds the same bytes (told by their
+    // SHA-256, not by a copy a session would hold): every render hands out a new one-time address to it instead of
+    // writing the picture again. It goes with the control.
     std::unique_ptr<TIWPrivateFile> fArquivo;
-    std::string fConteudo;
+    std::string fDigesto;
 
     std::string endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo);
 };

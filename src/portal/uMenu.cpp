@@ -277,6 +277,12 @@ void TWebMenu::montarMenu()
     }
 }
 
+void TWebMenu::soltarItens()
+{
+    lista.clear();
+    lista.shrink_to_fit();
+}
+
 void TWebMenu::executarProximo(const std::string& nomeClasse)
 {
     if (acaoWizard.empty())

@@ -83,6 +83,9 @@ public:
     void setConcluirClick(TNotifyEvent click);
 
     void montarMenu();
+    // Lets go of the entries once montarMenu wrote them into the list, which then holds all the menu draws (the
+    // entries' links stay): for a menu that is not built again and has no wizard steps.
+    void soltarItens();
     void executarProximo(const std::string& nomeClasse);
     void executarVoltar(const std::string& nomeClasse);
     bool isLast(const std::string& className) const;

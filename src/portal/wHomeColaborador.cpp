@@ -102,7 +102,11 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
     layout->Template = "regionHomeColaboradorAvisos.html";
     regionAvisos->TemplateProcessor = layout;
     regionAvisos->IconClass = "fa-bullhorn";
-    regionAvisos->OnCloseModal = [this](TIWControl*) { qryAnexos->setFiltered(false); };
+    regionAvisos->OnCloseModal = [this](TIWControl*) {
+        idAvisoAberto = 0;
+        if (qryAnexos)
+            qryAnexos->setFiltered(false);
+    };
     txtRegionTexto = criarTextoAviso(*regionAvisos, &textoAberto);
     lblAnexos = regionAvisos->Create<TIWLabelRH>("lblAnexos");
     lblAnexos->Caption = "Arquivos anexos";
@@ -177,19 +181,10 @@ void TWebHomeColaborador::IWAppFormCreate()
 void TWebHomeColaborador::IWAppFormRender()
 {
     TWebModeloHomeColaborador::IWAppFormRender();
-    const TDateTime hoje = getDataHoraServidor();
-    dsAvisos->DataSet = nullptr;
-    qryAvisos = abrirAvisosColaborador(lotacao(), hoje, true, "qa.dataInicio desc");
-    dsAvisos->DataSet = qryAvisos.get();
-
-    const bool aberto = regionAvisos->Aberto() && qryAnexos && qryAnexos->Filtered();
-    if (!aberto)
-    {
-        dsAnexos->DataSet = nullptr;
-        qryAnexos = abrirAnexosAvisos(hoje);
-        dsAnexos->DataSet = qryAnexos.get();
-        avisosComAnexo = avisosComAnexos(*qryAnexos);
-    }
+    abrirAvisos();
+    if (!regionAvisos->Aberto())
+        idAvisoAberto = 0;
+    abrirAnexos();
 
     const TUserSession* s = sessao();
     idGestorAniversario = 0;
@@ -208,16 +203,43 @@ void TWebHomeColaborador::IWAppFormRender()
     cmbExibirListaNiver->ItemIndex = exibir.empty() || exibir == "1" ? 1 : 0;
 }
 
+void TWebHomeColaborador::soltarDados()
+{
+    TWebModeloHomeColaborador::soltarDados();
+    for (auto* ds : {dsAvisos.get(), dsAnexos.get(), dsAniversariante.get()})
+        ds->DataSet = nullptr;
+    qryAvisos.reset();
+    qryAnexos.reset();
+    qrAniversariantes.reset();
+}
+
+void TWebHomeColaborador::abrirAvisos()
+{
+    dsAvisos->DataSet = nullptr;
+    qryAvisos = abrirAvisosColaborador(lotacao(), getDataHoraServidor(), true, "qa.dataInicio desc");
+    dsAvisos->DataSet = qryAvisos.get();
+}
+
+void TWebHomeColaborador::abrirAnexos()
+{
+    dsAnexos->DataSet = nullptr;
+    qryAnexos = abrirAnexosAvisos(getDataHoraServidor());
+    avisosComAnexo = avisosComAnexos(*qryAnexos);
+    if (idAvisoAberto > 0)
+        filtrarAnexosAviso(*qryAnexos, idAvisoAberto);
+    qryAnexos->First();
+    dsAnexos->DataSet = qryAnexos.get();
+}
+
 void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
 {
-    if (qrAniversariantes)
-        return;
     const TConfigAniversario config = lerConfigAniversario();
     TFiltroAniversario filtro;
     filtro.idGestor = idGestor;
     if (idGestor == 0 && config.somenteMinhaEmpresa)
         filtro.codHierarquia = textoCampo(colaborador(), "codHierarquia");
     filtro.limite = 5;
+    dsAniversariante->DataSet = nullptr;
     qrAniversariantes = abrirAniversariantes(janelaAniversario(getDataHoraServidor()), filtro);
     dsAniversariante->DataSet = qrAniversariantes.get();
     listAniversariantes->Visible = !qrAniversariantes->IsEmpty();
@@ -226,14 +248,20 @@ void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
 void TWebHomeColaborador::clickAviso(TIWControl* sender)
 {
     const int32_t id = sender ? static_cast<int32_t>(StrToIntDef(sender->Hint, 0)) : 0;
-    // Only a notice this page listed for the employee.
-    if (id <= 0 || !qryAvisos || !qryAvisos->Locate("id", Variant(int64_t{id})))
+    if (!qryAvisos)
+        abrirAvisos();
+    // Only a notice this page lists for the employee.
+    if (id <= 0 || !qryAvisos->Locate("id", Variant(int64_t{id})))
         return;
     textoAberto = qryAvisos->FieldByName("texto").AsString();
     registrarLeituraAviso(idColaborador(), id, getDataHoraServidor());
-    qryAnexos->setFiltered(false);
-    filtrarAnexosAviso(*qryAnexos, id);
-    aAvisosLinks = processarAnexosAviso(*this, *qryAnexos, [this](TIWControl* s) { baixarAnexoAviso(*qryAnexos, s); });
+    idAvisoAberto = id;
+    abrirAnexos();
+    aAvisosLinks = processarAnexosAviso(*this, *qryAnexos, [this](TIWControl* s) {
+        if (!qryAnexos)
+            abrirAnexos();
+        baixarAnexoAviso(*qryAnexos, s);
+    });
     lblAnexos->Visible = lstAnexos->Visible = !aAvisosLinks.empty();
     regionAvisos->Caption = qryAvisos->FieldByName("titulo").AsString();
     regionAvisos->ShowModal();
@@ -243,7 +271,5 @@ void TWebHomeColaborador::cmbExibirListaNiverChange()
 {
     gravarExibirAniversario(idColaborador(), cmbExibirListaNiver->ItemIndex == 1);
     reabrirColaborador();
-    dsAniversariante->DataSet = nullptr;
-    qrAniversariantes.reset();
     montaAniversariante(idGestorAniversario);
 }

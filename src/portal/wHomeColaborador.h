@@ -18,6 +18,7 @@ public:
 
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
+    void soltarDados() override;
 
     void clickAviso(TIWControl* sender);
     void montaAniversariante(int32_t idGestor);
@@ -48,6 +49,12 @@ private:
     std::unique_ptr<TDataSource> dsAvisos, dsAnexos, dsAniversariante;
     std::unique_ptr<TExADOQuery> qryAvisos, qryAnexos, qrAniversariantes;
     std::set<int32_t> avisosComAnexo;
+    // The notice open in the dialog (0: none), whose attachments the dialog lists.
+    int32_t idAvisoAberto = 0;
+    // The notices and attachments in force today, read again when the page let them go; the attachments filtered to
+    // the open notice's while its dialog is open.
+    void abrirAvisos();
+    void abrirAnexos();
     std::string textoAberto;
     TAvisosLinks aAvisosLinks;
     int32_t idGestorAniversario = 0;

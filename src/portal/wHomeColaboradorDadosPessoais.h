@@ -27,6 +27,7 @@ public:
 
 protected:
     std::string pontoAcesso() const override { return "dados_pessoais"; }
+    std::string camposColaborador() const override { return camposCadastroCompleto(); }
 
 private:
     TIWDBLabelRH* rotulo(const std::string& nome, const std::string& campo);
@@ -45,6 +46,7 @@ public:
 
 protected:
     std::string pontoAcesso() const override { return "dados_documentos"; }
+    std::string camposColaborador() const override { return camposCadastroCompleto(); }
 
 private:
     std::vector<std::pair<TIWLabelRH*, std::string>> fCampos;

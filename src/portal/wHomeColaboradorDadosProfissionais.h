@@ -17,6 +17,7 @@ public:
 
 protected:
     std::string pontoAcesso() const override { return "dados_profissionais"; }
+    std::string camposColaborador() const override { return camposCadastroCompleto(); }
 };
 
 class TwebHomeColaboradorDadosSalariais : public TWebModeloHomeColaborador
@@ -32,6 +33,7 @@ public:
 
 protected:
     std::string pontoAcesso() const override { return "dados_salariais"; }
+    std::string camposColaborador() const override { return camposCadastroCompleto(); }
 
 private:
     std::unique_ptr<TDataSource> dsComposicaoSalarial, dsAlteracaoSalarial;

@@ -148,6 +148,14 @@ void TWebHomeGestor::IWAppFormRender()
     lblSegundoNome->Caption = PrimeiraLetraMaiscula(getSegundoNome(nome));
 }
 
+void TWebHomeGestor::soltarDados()
+{
+    TWebModeloHomeGestor::soltarDados();
+    dsEquipe->DataSet = nullptr;
+    qryEquipe.reset();
+    situacoes.clear();
+}
+
 void TWebHomeGestor::carregarSituacoes()
 {
     situacoes.clear();

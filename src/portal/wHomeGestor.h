@@ -22,6 +22,7 @@ public:
 
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
+    void soltarDados() override;
 
     void dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context);
     void lnkMostrarMaisClick();

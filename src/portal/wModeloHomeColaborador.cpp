@@ -6,6 +6,7 @@
 #include "IWApplication.h"
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
+#include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
 #include "Texto.h"
@@ -156,6 +157,7 @@ TWebModeloHomeColaborador::TWebModeloHomeColaborador(TIWApplication& app) : TWeb
 {
     fDataSource = std::make_unique<TDataSource>();
     DataSource1 = fDataSource.get();
+    processor->OnAfterProcess = [this](std::string&) { soltarDados(); };
 }
 
 TWebModeloHomeColaborador::~TWebModeloHomeColaborador()
@@ -185,12 +187,25 @@ int32_t TWebModeloHomeColaborador::idColaborador() const
     return u ? u->getId() : 0;
 }
 
+std::string TWebModeloHomeColaborador::camposColaborador() const
+{
+    return "p.id, p.nome, p.apelido, p.cpf, p.tipoPessoa, p.codHierarquia, p.codDepartamento, p.codCargo, "
+           "p.codFuncao, p.dataAdmissao, p.dataNascimento, p.estadoCivil, p.portal_exibirListaAniversario, pf.foto, "
+           "c.nome cargo_nome, tg.nome grau_nome, extract(year from p.dataadmissao) anopessoa, "
+           "extract(month from p.dataadmissao) mespessoa";
+}
+
+std::string TWebModeloHomeColaborador::camposCadastroCompleto()
+{
+    return "pf.foto, p.*, h.nome hiera_nome, d.nome depart_nome, p.nome colab_nome, tg.nome grau_nome, "
+           "c.nome cargo_nome, f.nome func_nome, s.nome nome_sindicato, gp.nome nome_grupo_pagamento, "
+           "extract(year from p.dataadmissao) anopessoa, extract(month from p.dataadmissao) mespessoa";
+}
+
 void TWebModeloHomeColaborador::reabrirColaborador()
 {
     TQueryBuilder builder("pessoas", "p");
-    builder.setFields("pf.foto, p.*, h.nome hiera_nome, d.nome depart_nome, p.nome colab_nome, tg.nome grau_nome, "
-                      "c.nome cargo_nome, f.nome func_nome, s.nome nome_sindicato, gp.nome nome_grupo_pagamento, "
-                      "extract(year from p.dataadmissao) anopessoa, extract(month from p.dataadmissao) mespessoa");
+    builder.setFields(camposColaborador());
     builder.addLeftJoin("hierarquias", "h", "h.codigo = p.codhierarquia");
     builder.addLeftJoin("departamentos", "d", "d.codigo = p.coddepartamento");
     builder.addLeftJoin("cargos", "c", "c.codigo = p.codcargo");
@@ -206,16 +221,30 @@ void TWebModeloHomeColaborador::reabrirColaborador()
     DataSource1->DataSet = qryColaborador.get();
 }
 
+TExADOQuery& TWebModeloHomeColaborador::colaborador() const
+{
+    if (!qryColaborador)
+        const_cast<TWebModeloHomeColaborador*>(this)->reabrirColaborador();
+    return *qryColaborador;
+}
+
+void TWebModeloHomeColaborador::soltarDados()
+{
+    DataSource1->DataSet = nullptr;
+    qryColaborador.reset();
+}
+
 TLotacaoColaborador TWebModeloHomeColaborador::lotacao() const
 {
     TLotacaoColaborador l;
     l.id = idColaborador();
-    if (qryColaborador->IsEmpty())
+    TExADOQuery& q = colaborador();
+    if (q.IsEmpty())
         return l;
-    l.codHierarquia = qryColaborador->FieldByName("codHierarquia").AsString();
-    l.codDepartamento = qryColaborador->FieldByName("codDepartamento").AsString();
-    l.codCargo = qryColaborador->FieldByName("codCargo").AsString();
-    l.codFuncao = qryColaborador->FieldByName("codFuncao").AsString();
+    l.codHierarquia = q.FieldByName("codHierarquia").AsString();
+    l.codDepartamento = q.FieldByName("codDepartamento").AsString();
+    l.codCargo = q.FieldByName("codCargo").AsString();
+    l.codFuncao = q.FieldByName("codFuncao").AsString();
     return l;
 }
 
@@ -241,6 +270,8 @@ int TWebModeloHomeColaborador::contarSolicitacoesAtivas()
 
 void TWebModeloHomeColaborador::IWAppFormRender()
 {
+    // The controls bound to the record read it while the page is drawn.
+    colaborador();
     TWebModeloPessoas::IWAppFormRender();
     setMenu();
 }
@@ -275,8 +306,7 @@ void TWebModeloHomeColaborador::setMenu()
     auto ponto = [visao](const char* nome) { return visao ? visao->getPontoAcesso(nome) : nullptr; };
     auto tem = [&](const char* nome) { return fMenuPortal->temAcesso(ponto(nome)); };
 
-    const std::string tipo =
-        qryColaborador->IsEmpty() ? "" : UpperCase(Trim(qryColaborador->FieldByName("tipoPessoa").AsString()));
+    const std::string tipo = UpperCase(Trim(textoCampo(colaborador(), "tipoPessoa")));
     const char letra = tipo.empty() ? '\0' : tipo[0];
     const bool ferias = letra == 'F' || letra == 'S';
     const bool recesso = letra == 'E';
@@ -334,4 +364,5 @@ void TWebModeloHomeColaborador::setMenu()
         }
     }
     fMenuPortal->montarMenu();
+    fMenuPortal->soltarItens();
 }

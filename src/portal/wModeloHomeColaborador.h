@@ -28,6 +28,9 @@ public:
 
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
+    // Once the page is drawn: lets go of the data sets it reads again on its next render or event, so that an idle
+    // session holds little. The record goes here; pages add theirs.
+    virtual void soltarDados();
 
     // Builds the side menu once per page, with its badge counts.
     void setMenu();
@@ -37,8 +40,9 @@ public:
     // The employee's active workflow tasks (the session's count; 0 on any failure).
     int contarSolicitacoesAtivas();
 
-    // The employee record and what of it the notices and birthday rules need.
-    TExADOQuery& colaborador() const { return *qryColaborador; }
+    // The employee record (the columns of camposColaborador) and what of it the notices and birthday rules need. The
+    // page lets go of it once a request is over and reads it again when a render or an event asks for it.
+    TExADOQuery& colaborador() const;
     TLotacaoColaborador lotacao() const;
     int32_t idColaborador() const;
     void reabrirColaborador();
@@ -50,6 +54,11 @@ protected:
     // Every employee page needs the employee login and, unless it is the home, its own access point.
     TGuardaPagina guarda() const override;
     virtual std::string pontoAcesso() const { return {}; }
+    // The columns of the employee record the page reads, over pessoas "p" and the tables of its codes' names (see
+    // reabrirColaborador): by default those of the profile header, the menu and the home; the pages of the employee's
+    // own data ask for the whole record (camposCadastroCompleto).
+    virtual std::string camposColaborador() const;
+    static std::string camposCadastroCompleto();
     // The picture control of the row the data set stands on (field "foto", the placeholder when there is none): one
     // per row, each with its own one-time address, freed with the page.
     TIWDBImageRH* fotoDaLinha(TDataSource* ds, const std::string& css);
@@ -58,6 +67,6 @@ protected:
 
 private:
     std::unique_ptr<TDataSource> fDataSource;
-    std::unique_ptr<TExADOQuery> qryColaborador;
+    mutable std::unique_ptr<TExADOQuery> qryColaborador;
     std::unique_ptr<TWebMenu> fMenuPortal;
 };

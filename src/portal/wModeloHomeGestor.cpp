@@ -6,6 +6,7 @@
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
 #include "IWTHTMLListRH.h"
+#include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uMenu.h"
@@ -103,6 +104,7 @@ TWebModeloHomeGestor::TWebModeloHomeGestor(TIWApplication& app)
     : TWebModeloPessoas(app), DataSource1(std::make_unique<TDataSource>()),
       dsEquipesFiltro(std::make_unique<TDataSource>())
 {
+    processor->OnAfterProcess = [this](std::string&) { soltarDados(); };
 }
 
 TWebModeloHomeGestor::~TWebModeloHomeGestor()
@@ -175,18 +177,7 @@ void TWebModeloHomeGestor::IWAppFormCreate()
 {
     TWebModeloPessoas::IWAppFormCreate();
     abaDefault = "GE";
-    DataSource1->DataSet = nullptr;
-    TQueryBuilder builder("pessoas", "p");
-    builder.setFields(
-        "pf.foto, p.*, h.nome hiera_nome, n.nome nome_nivel_alcada, d.nome depart_nome, p.nome gestor_nome, "
-        "tg.nome grau_nome, c.nome cargo_nome, h.tipoInscricao, f.nome func_nome, s.nome nome_sindicato, "
-        "gp.nome nome_grupo_pagamento, extract(year from p.dataAdmissao) anoPessoa, "
-        "extract(month from p.dataAdmissao) mesPessoa");
-    juntarCadastroPessoa(builder);
-    builder.addWhere("p.id = :P0");
-    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
-    qryGestor = builder.CreateQuery(true);
-    DataSource1->DataSet = qryGestor.get();
+    abrirGestor();
     imgFotoUsuario->DataSource = DataSource1.get();
     imgFotoUsuario->DataField = "foto";
     imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
@@ -194,11 +185,33 @@ void TWebModeloHomeGestor::IWAppFormCreate()
     CarregarColaboradores();
 }
 
+void TWebModeloHomeGestor::abrirGestor()
+{
+    DataSource1->DataSet = nullptr;
+    TQueryBuilder builder("pessoas", "p");
+    builder.setFields("p.id, pf.foto, p.nome gestor_nome, p.dataAdmissao, n.nome nome_nivel_alcada, "
+                      "d.nome depart_nome, c.nome cargo_nome");
+    juntarCadastroPessoa(builder);
+    builder.addWhere("p.id = :P0");
+    builder.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
+    qryGestor = builder.CreateQuery(true);
+    DataSource1->DataSet = qryGestor.get();
+}
+
 void TWebModeloHomeGestor::IWAppFormRender()
 {
     FreeRecycledItems();
+    // The controls bound to the record read it while the page is drawn.
+    if (!qryGestor)
+        abrirGestor();
     TWebModeloPessoas::IWAppFormRender();
     setMenu();
+}
+
+void TWebModeloHomeGestor::soltarDados()
+{
+    DataSource1->DataSet = nullptr;
+    qryGestor.reset();
 }
 
 void TWebModeloHomeGestor::CarregarEquipes()
@@ -287,4 +300,5 @@ void TWebModeloHomeGestor::setMenu()
     fMenuPortal->addParent("Quorinax", "fa-desktop");
     fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Sair", "fa-sign-out", "Quorinax");
     fMenuPortal->montarMenu();
+    fMenuPortal->soltarItens();
 }

@@ -23,6 +23,9 @@ public:
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
     void CheckAccess() override;
+    // Once the page is drawn: lets go of the data sets it reads again on its next render or event, so that an idle
+    // session holds little. The manager's record goes here; pages add theirs.
+    virtual void soltarDados();
 
     void CarregarEquipes();
     virtual void CarregarColaboradores() {}
@@ -55,6 +58,8 @@ protected:
 
 private:
     void abrir(const std::string& classe);
+    // The manager's record as the page header shows it (DataSource1).
+    void abrirGestor();
 
     std::unique_ptr<TDataSet> qryGestor;
     std::unique_ptr<TDataSet> qryEquipes;

@@ -33,8 +33,10 @@ struct TIWServerOptions
     // The largest file a page accepts in one upload, and how many requests may be sending files at once.
     size_t maxUpload = 16 * 1024 * 1024;
     size_t maxConcurrentUploads = 8;
-    // Sessions open at once, in all and from one client address: a browser beyond them gets no session.
-    size_t maxSessions = 4096;
+    // Sessions open at once, in all and from one client address: a browser beyond them gets no session. The total
+    // leaves room for 5,000 people logged in at once beside the sessions still on a login page (an idle session on a
+    // home page holds a few tens of KiB: bench/session_memory.mjs).
+    size_t maxSessions = 10000;
     size_t maxSessionsPerAddress = 256;
     // A session ends this long after it began, however busy it is kept.
     std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
