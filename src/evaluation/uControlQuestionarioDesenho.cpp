@@ -268,9 +268,11 @@ void TControlQuestionario::clickConcluir()
 {
     if (!Salvar())
         return;
+    // The page the engine leaves for is shown: created alone it left the session on no page at all.
     if (!formDestino.empty())
     {
         formInstance = CreateWebForm(formDestino);
+        formInstance->Show();
         return;
     }
     removerControladores(region);
@@ -302,5 +304,8 @@ void TControlQuestionario::clickVoltar()
 void TControlQuestionario::clickCancelar()
 {
     if (!formOrigem.empty())
+    {
         formInstance = CreateWebForm(formOrigem);
+        formInstance->Show();
+    }
 }
