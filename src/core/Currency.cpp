@@ -8,21 +8,40 @@
 namespace
 {
 
-// Divides rounding the remainder half to even.
-int64_t dividirArredondando(__int128 numerador, __int128 divisor)
+// Divides rounding the remainder half to even, in the width I: |divisor| > 0 and neither is I's minimum, so the
+// quotient always fits in I.
+template <class I> inline I quocienteArredondado(I numerador, I divisor)
 {
     if (divisor < 0)
     {
         numerador = -numerador;
         divisor = -divisor;
     }
-    __int128 q = numerador / divisor;
-    __int128 r = numerador % divisor;
+    I q = numerador / divisor;
+    I r = numerador % divisor;
     if (r < 0)
         r = -r;
-    const __int128 dobro = 2 * r;
-    if (dobro > divisor || (dobro == divisor && (q % 2 != 0)))
+    // 2r may not fit, divisor - r always does: 2r > d is r > d - r.
+    const I resto = divisor - r;
+    if (r > resto || (r == resto && (q % 2 != 0)))
         q += numerador < 0 ? -1 : 1;
+    return q;
+}
+
+inline int64_t dividir64Arredondando(int64_t numerador, int64_t divisor)
+{
+    return quocienteArredondado<int64_t>(numerador, divisor);
+}
+
+// Divides rounding the remainder half to even.
+int64_t dividirArredondando(__int128 numerador, __int128 divisor)
+{
+    // Most quotients of amounts fit in 64 bits, where the division costs a fraction of the 128-bit one.
+    constexpr int64_t minimo = std::numeric_limits<int64_t>::min();
+    if (numerador > minimo && numerador <= std::numeric_limits<int64_t>::max() && divisor > minimo &&
+        divisor <= std::numeric_limits<int64_t>::max())
+        return dividir64Arredondando(static_cast<int64_t>(numerador), static_cast<int64_t>(divisor));
+    const __int128 q = quocienteArredondado<__int128>(numerador, divisor);
     if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
         throw EConvertError("Valor monetário fora do limite");
     return static_cast<int64_t>(q);
@@ -110,6 +129,10 @@ std::string Currency::toDecimalText() const
 
 Currency operator*(Currency a, Currency b)
 {
+    // A product that fits in 64 bits is divided by the constant scale, which the compiler turns into a multiplication.
+    int64_t produto = 0;
+    if (!__builtin_mul_overflow(a.fValue, b.fValue, &produto) && produto != std::numeric_limits<int64_t>::min())
+        return Currency::fromRaw(dividir64Arredondando(produto, Currency::kEscala));
     return Currency::fromRaw(dividirArredondando(static_cast<__int128>(a.fValue) * b.fValue, Currency::kEscala));
 }
 

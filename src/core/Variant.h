@@ -60,6 +60,10 @@ public:
 
     friend bool operator==(const Variant& a, const Variant& b);
 
+    // The value as held when it is of type T, else nullptr: for callers that dispatch on tipo() themselves and
+    // need no conversion.
+    template <class T> const T* valorSe() const { return std::get_if<T>(&fValor); }
+
 private:
     std::variant<std::monostate, NullTag, bool, int64_t, double, Currency, TDateTime, std::string> fValor;
 };

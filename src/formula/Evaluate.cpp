@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FormulaValores.h"
+#include "ProgramaFormula.h"
 #include "Texto.h"
 #include "uExceptions.h"
 
@@ -227,14 +228,16 @@ void TEvaluate::setVariableValue(const std::string& name, const Variant& value)
     PVariable v = getVariable(name);
     if (!v)
         v = declararVariavelDaFormula(name);
-    v->value = value;
-    if (v->varType == tfNaoTipado)
-        v->varType = tipoDoValor(value);
-    else if (!varIsCompatibleType(v->varType, value))
-    {
-        int pos = fCurr > 0 && fCurr - 1 < fItems.size() ? fItems[fCurr - 1].pos : -1;
+    atribuir(*v, value, fCurr > 0 && fCurr - 1 < fItems.size() ? fItems[fCurr - 1].pos : -1);
+}
+
+void TEvaluate::atribuir(TVariable& variavel, const Variant& value, int pos)
+{
+    variavel.value = value;
+    if (variavel.varType == tfNaoTipado)
+        variavel.varType = tipoDoValor(value);
+    else if (!varIsCompatibleType(variavel.varType, value))
         throw ESemanticError("Tipo de dado inválido", pos);
-    }
 }
 
 void TEvaluate::evaluate(Variant& result)
@@ -246,14 +249,29 @@ void TEvaluate::evaluate(Variant& result)
             v->varType = v.get() == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
         }
     fAlertas.clear();
-    fCurr = 0;
-    while (fCurr < fItems.size())
+    if (!fDebug && compilado())
+        fCurr = fPrograma->executar(*this);
+    else
     {
-        interpret(teNone);
-        if (fCurr < fItems.size() && fItems[fCurr].id == tkFimLinha)
-            ++fCurr;
+        fCurr = 0;
+        while (fCurr < fItems.size())
+        {
+            interpret(teNone);
+            if (fCurr < fItems.size() && fItems[fCurr].id == tkFimLinha)
+                ++fCurr;
+        }
     }
     result = fResultado->value;
+}
+
+bool TEvaluate::compilado()
+{
+    if (fCompilar && !fTentouCompilar)
+    {
+        fTentouCompilar = true;
+        fPrograma = TPrograma::compilar(fItems);
+    }
+    return fCompilar && fPrograma;
 }
 
 Variant TEvaluate::interpret(TEntrance mode)
@@ -308,20 +326,12 @@ Variant TEvaluate::interpret(TEntrance mode)
             break;
         }
         case tkPonto:
-            if (!item.objeto)
-                item.objeto = &getObjectSupport(item.lexeme);
-            getObjectValue(item, *item.objeto, result);
+            valorDoCampo(item, result);
             ++fCurr;
             break;
         case tkIdentificador:
             if (fCurr + 1 >= n || fItems[fCurr + 1].id != tkAtribuicao)
-            {
-                if (!item.variavel)
-                    item.variavel = getVariable(item.lexeme);
-                if (!item.variavel)
-                    throw ESemanticError("Variável inexistente " + entreAspas(item.lexeme), item.pos);
-                result = item.variavel->value;
-            }
+                result = variavelDoItem(item).value;
             ++fCurr;
             break;
         case tkNumero:
@@ -404,6 +414,22 @@ Variant TEvaluate::interpret(TEntrance mode)
     return result;
 }
 
+TVariable& TEvaluate::variavelDoItem(TTokenItem& item) const
+{
+    if (!item.variavel)
+        item.variavel = getVariable(item.lexeme);
+    if (!item.variavel)
+        throw ESemanticError("Variável inexistente " + entreAspas(item.lexeme), item.pos);
+    return *item.variavel;
+}
+
+void TEvaluate::valorDoCampo(TTokenItem& item, Variant& value)
+{
+    if (!item.objeto)
+        item.objeto = &getObjectSupport(item.lexeme);
+    getObjectValue(item, *item.objeto, value);
+}
+
 void TEvaluate::dobrar(size_t base, Variant& direita)
 {
     for (; fEsquerdas.size() > base; fEsquerdas.pop_back())
@@ -447,21 +473,23 @@ void TEvaluate::interpretarChamada(Variant& result)
         result = valueByType(funcao->returnType);
     }
     else
+        result = executarFuncao(*funcao, params, nome.pos, fCurr < fItems.size() ? fItems[fCurr].pos : -1);
+}
+
+Variant TEvaluate::executarFuncao(const TFunction& funcao, const TParamList& params, int posNome, int posDepois)
+{
+    // A call with fewer arguments than the function reads is refused instead of reading past the list.
+    try
     {
-        // A call with fewer arguments than the function reads is refused instead of reading past the list.
-        try
-        {
-            result = funcao->execute(params);
-        }
-        catch (const std::out_of_range&)
-        {
-            throw ESemanticError("Número incorreto de parâmetros para a função " + entreAspas(funcao->name),
-                                 fCurr < fItems.size() ? fItems[fCurr].pos : -1);
-        }
-        catch (const ERangeError& e)
-        {
-            throw ERangeError(e.getMessage() + " na função " + entreAspas(funcao->name), nome.pos);
-        }
+        return funcao.execute(params);
+    }
+    catch (const std::out_of_range&)
+    {
+        throw ESemanticError("Número incorreto de parâmetros para a função " + entreAspas(funcao.name), posDepois);
+    }
+    catch (const ERangeError& e)
+    {
+        throw ERangeError(e.getMessage() + " na função " + entreAspas(funcao.name), posNome);
     }
 }
 

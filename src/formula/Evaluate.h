@@ -85,7 +85,9 @@ struct TTokenItem
 // ERangeError (or the core's EConvertError for money): nothing wraps around.
 //
 // Create it with criarEvaluate (which runs the subclass's loadDefs before reading the tokens), parse the formula
-// with TSintatico and TSemantico, then evaluate as often as needed.
+// with TSintatico and TSemantico, then evaluate as often as needed. The first evaluation compiles the token list
+// into a program of typed registers that does what the walk over the tokens does, step for step, without its
+// recursion and its Variant copies; check mode, and a token list the compiler declines, walk the tokens.
 class TEvaluate
 {
   public:
@@ -107,6 +109,11 @@ class TEvaluate
 
     bool getDebug() const { return fDebug; }
     void setDebug(bool debug) { fDebug = debug; }
+    // Off: every evaluation walks the token list (the tests hold the compiled program to the walk).
+    void setCompilar(bool compilar) { fCompilar = compilar; }
+    // Compiles the token list now unless done (the first evaluation does it otherwise); whether evaluations run the
+    // compiled program.
+    bool compilado();
 
     bool existsVariable(const std::string& name) const;
     bool existsFunction(const std::string& name) const;
@@ -138,7 +145,18 @@ class TEvaluate
     std::vector<std::string> fAlertas;
 
   private:
+    class TPrograma;
+    class TCompilador;
+
     void loadTokens(TLexico& tokens);
+    // The assignment of a formula's statement: stores, then checks the value against the variable's type.
+    void atribuir(TVariable& variavel, const Variant& value, int pos);
+    // Runs a function, turning its failures into the language's errors at the call's position.
+    Variant executarFuncao(const TFunction& funcao, const TParamList& params, int posNome, int posDepois);
+    // The variable an identifier reads, found once; "Variável inexistente" when there is none.
+    TVariable& variavelDoItem(TTokenItem& item) const;
+    // The value of an object's field item.
+    void valorDoCampo(TTokenItem& item, Variant& value);
     Variant interpret(TEntrance mode);
     size_t fimDoOperando(size_t inicio) const;
     // Folds the chain's waiting operands above `base` into its last operand, from the right.
@@ -154,6 +172,9 @@ class TEvaluate
     void registrarBiblioteca();
 
     bool fDebug = false;
+    bool fCompilar = true;
+    bool fTentouCompilar = false;
+    std::unique_ptr<TPrograma> fPrograma;
     std::map<std::string, std::unique_ptr<TObjectSupport>> fObjects;
     std::vector<std::unique_ptr<TVariable>> fVariables;
     std::vector<std::unique_ptr<TFunction>> fFunctions;

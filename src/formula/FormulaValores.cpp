@@ -16,7 +16,7 @@ enum class Classe
     texto
 };
 
-Classe classe(const Variant& v)
+template <class V> Classe classe(const V& v)
 {
     switch (v.tipo())
     {
@@ -33,11 +33,14 @@ Classe classe(const Variant& v)
 }
 
 // An empty value counts as 0, as an unassigned variant does in arithmetic.
-int64_t inteiro(const Variant& v) { return v.isEmpty() ? 0 : v.asInteger(); }
-Currency decimal(const Variant& v) { return v.tipo() == TVarType::varCurrency ? v.asCurrency() : Currency::fromInt(inteiro(v)); }
-double real(const Variant& v) { return v.isEmpty() ? 0.0 : v.asDouble(); }
+template <class V> int64_t inteiro(const V& v) { return v.isEmpty() ? 0 : v.asInteger(); }
+template <class V> Currency decimal(const V& v)
+{
+    return v.tipo() == TVarType::varCurrency ? v.asCurrency() : Currency::fromInt(inteiro(v));
+}
+template <class V> double real(const V& v) { return v.isEmpty() ? 0.0 : v.asDouble(); }
 // Integers and decimals compare exactly on one scale, which holds any integer as well as any amount.
-__int128 decimosMilesimos(const Variant& v)
+template <class V> __int128 decimosMilesimos(const V& v)
 {
     return v.tipo() == TVarType::varCurrency ? v.asCurrency().raw()
                                              : static_cast<__int128>(inteiro(v)) * Currency::kEscala;
@@ -81,27 +84,46 @@ template <> double aplicar(Op op, double a, double b)
     return r;
 }
 
-Variant operar(Op op, const Variant& a, const Variant& b)
+// The one set of rules for the walking interpreter's Variants and the compiled program's registers; the result is
+// stored only once both operands were read, so `r` may be either of them.
+template <class V> void operar(Op op, const V& a, const V& b, V& r)
 {
+    // Money with money or with an integer, the most frequent pair, straight to the rule it ends in below.
+    const TVarType ta = a.tipo(), tb = b.tipo();
+    if ((ta == TVarType::varCurrency && (tb == TVarType::varCurrency || tb == TVarType::varInt64)) ||
+        (ta == TVarType::varInt64 && tb == TVarType::varCurrency))
+    {
+        r = aplicar(op, decimal(a), decimal(b));
+        return;
+    }
     Classe ca = classe(a), cb = classe(b);
     if (ca == Classe::nulo || cb == Classe::nulo)
-        return Variant::Null();
-    if (ca == Classe::texto && cb == Classe::texto && op == Op::soma)
-        return a.asString() + b.asString();
-    if (ca == Classe::texto || cb == Classe::texto || ca == Classe::real || cb == Classe::real)
-        return aplicar(op, real(a), real(b));
-    if (ca == Classe::data || cb == Classe::data)
+        r = Variant::NullTag{};
+    else if (ca == Classe::texto && cb == Classe::texto && op == Op::soma)
+        r = a.asString() + b.asString();
+    else if (ca == Classe::texto || cb == Classe::texto || ca == Classe::real || cb == Classe::real)
+        r = aplicar(op, real(a), real(b));
+    else if (ca == Classe::data || cb == Classe::data)
     {
-        double r = aplicar(op, real(a), real(b));
+        double d = aplicar(op, real(a), real(b));
         // A date moved by a number is a date; the distance between two dates is a number of days.
         bool ambasDatas = ca == Classe::data && cb == Classe::data;
         if (op == Op::produto || (ambasDatas && op == Op::subtracao))
-            return r;
-        return dataNoCalendario(r);
+            r = d;
+        else
+            r = dataNoCalendario(d);
     }
-    if (ca == Classe::decimal || cb == Classe::decimal)
-        return aplicar(op, decimal(a), decimal(b));
-    return aplicar(op, inteiro(a), inteiro(b));
+    else if (ca == Classe::decimal || cb == Classe::decimal)
+        r = aplicar(op, decimal(a), decimal(b));
+    else
+        r = aplicar(op, inteiro(a), inteiro(b));
+}
+
+template <class V> Variant operarVariant(Op op, const V& a, const V& b)
+{
+    Variant r;
+    operar(op, a, b, r);
+    return r;
 }
 
 template <class T> bool relacao(char op, const T& a, const T& b)
@@ -128,11 +150,16 @@ TDateTime dataNoCalendario(double valor)
     return TDateTime(valor);
 }
 
-Variant somar(const Variant& a, const Variant& b) { return operar(Op::soma, a, b); }
-Variant subtrair(const Variant& a, const Variant& b) { return operar(Op::subtracao, a, b); }
-Variant multiplicar(const Variant& a, const Variant& b) { return operar(Op::produto, a, b); }
+Variant somar(const Variant& a, const Variant& b) { return operarVariant(Op::soma, a, b); }
+Variant subtrair(const Variant& a, const Variant& b) { return operarVariant(Op::subtracao, a, b); }
+Variant multiplicar(const Variant& a, const Variant& b) { return operarVariant(Op::produto, a, b); }
+void somar(const TValor& a, const TValor& b, TValor& r) { operar(Op::soma, a, b, r); }
+void subtrair(const TValor& a, const TValor& b, TValor& r) { operar(Op::subtracao, a, b, r); }
+void multiplicar(const TValor& a, const TValor& b, TValor& r) { operar(Op::produto, a, b, r); }
 
-bool comparar(char op, const Variant& a, const Variant& b)
+namespace
+{
+template <class V> bool compararValores(char op, const V& a, const V& b)
 {
     Classe ca = classe(a), cb = classe(b);
     if (ca == Classe::nulo || cb == Classe::nulo)
@@ -148,6 +175,42 @@ bool comparar(char op, const Variant& a, const Variant& b)
     if ((ca == Classe::inteiro || ca == Classe::decimal) && (cb == Classe::inteiro || cb == Classe::decimal))
         return relacao(op, decimosMilesimos(a), decimosMilesimos(b));
     return relacao(op, real(a), real(b));
+}
+} // namespace
+
+bool comparar(char op, const Variant& a, const Variant& b) { return compararValores(op, a, b); }
+bool comparar(char op, const TValor& a, const TValor& b) { return compararValores(op, a, b); }
+
+TValor& TValor::atribuirOutro(const Variant& v)
+{
+    switch (v.tipo())
+    {
+    case TVarType::varEmpty: return definir(TVarType::varEmpty, {});
+    case TVarType::varNull: return *this = Variant::NullTag{};
+    case TVarType::varBoolean: return *this = *v.valorSe<bool>();
+    case TVarType::varInt64: return *this = *v.valorSe<int64_t>();
+    case TVarType::varDouble: return *this = *v.valorSe<double>();
+    case TVarType::varCurrency: return *this = *v.valorSe<Currency>();
+    case TVarType::varDate: return *this = *v.valorSe<TDateTime>();
+    case TVarType::varString: return *this = *v.valorSe<std::string>();
+    }
+    return *this;
+}
+
+Variant TValor::variant() const
+{
+    switch (fTipo)
+    {
+    case TVarType::varEmpty: break;
+    case TVarType::varNull: return Variant::Null();
+    case TVarType::varBoolean: return fNumero.logico;
+    case TVarType::varInt64: return fNumero.inteiro;
+    case TVarType::varDouble: return fNumero.real;
+    case TVarType::varCurrency: return Currency::fromRaw(fNumero.decimal);
+    case TVarType::varDate: return TDateTime(fNumero.real);
+    case TVarType::varString: return fTexto;
+    }
+    return Variant();
 }
 
 std::uint16_t tipoDoValor(const Variant& v)

@@ -49,6 +49,18 @@ TEST(Currency, ProductsAndQuotientsKeepFourDecimalsRoundingHalfToEven)
     EXPECT_EQ((Currency(-10) / Currency(3)).raw(), -33333);
     EXPECT_EQ((Currency(2) / Currency(3)).raw(), 6667);
     EXPECT_THROW(Currency(1) / Currency(), EConvertError);
+    // Halves of both signs, and products on both sides of the 64-bit width the short path works in.
+    EXPECT_EQ((Currency::fromRaw(-3) * Currency::fromDecimalText("0.5")).raw(), -2);   // -0.00015 -> -2
+    EXPECT_EQ((Currency::fromRaw(-1) * Currency::fromDecimalText("0.5")).raw(), 0);    // -0.00005 -> 0
+    EXPECT_EQ((Currency::fromRaw(-5) * Currency::fromDecimalText("0.3")).raw(), -2);   // -0.00015 -> -2
+    EXPECT_EQ((Currency::fromRaw(-7) * Currency::fromDecimalText("0.5")).raw(), -4);   // -0.00035 -> -4
+    const Currency grande = Currency::fromRaw(3'037'000'499); // its square fits in 64 bits, the next one does not
+    EXPECT_EQ((grande * grande).raw(), 922'337'203'092'625);  // 9223372030926249001 / 10000, rounded up
+    EXPECT_EQ((Currency::fromRaw(3'037'000'500) * Currency::fromRaw(3'037'000'500)).raw(), 922'337'203'700'025);
+    EXPECT_EQ((Currency::fromRaw(-3'037'000'500) * Currency::fromRaw(3'037'000'500)).raw(), -922'337'203'700'025);
+    EXPECT_EQ((Currency::fromRaw(INT64_MAX) / Currency::fromRaw(INT64_MAX)).raw(), 10'000);
+    EXPECT_EQ((Currency::fromRaw(INT64_MIN) / Currency::fromRaw(INT64_MIN)).raw(), 10'000);
+    EXPECT_EQ((Currency::fromRaw(5) / Currency::fromRaw(-20'000)).raw(), -2); // -0.00025 -> -2
 }
 
 // Every operation that would leave the range raises instead of wrapping around; the extremes themselves are values.

@@ -1,0 +1,66 @@
+#pragma once
+// The compiled form of a formula, private to the evaluator: a flat list of steps over numbered registers of typed
+// values. The compiler follows the walk over the tokens at compile time (the order it visits them depends only on
+// the tokens), so the program does the same reads, operations, calls and assignments in the same order, and fails
+// with the same errors at the same positions.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Evaluate.h"
+#include "FormulaValores.h"
+
+enum class TPasso : std::uint8_t
+{
+    variavel,   // r[destino] = the variable of item a
+    campo,      // r[destino] = the field of item a's object
+    chamada,    // r[destino] = the function of item a over the registers argumentos[b .. b + c)
+    soma,       // r[destino] = r[a] + r[b]
+    subtracao,  // r[destino] = r[a] - r[b]
+    produto,    // r[destino] = r[a] * r[b]
+    relacao,    // r[destino] = r[a] <operador> r[b]
+    e,          // r[destino] = r[a] E r[b], r[b] read only when r[a] holds
+    ou,         // r[destino] = r[a] OU r[b], r[b] read only when r[a] fails
+    tentar,     // runs the steps up to `salto`; an error of the language or of a value makes r[destino] 0
+    divisao,    // r[destino] = r[a] / r[b] as reals, 0 for a zero divisor
+    potencia,   // r[destino] = r[a] ^ r[b] as reals, 0 when not finite
+    atribuicao, // the variable named by item a (declared if missing) takes r[b]
+    se,         // r[a] must be a flag; when it fails, goes on at `salto`
+    salto,      // goes on at `salto`
+    percorrer,  // the object named by item a: at its first row, or goes on at `salto`; kept in slot c
+    proximo,    // the object of slot c at its next row: back at `salto`
+};
+
+struct TInstrucao
+{
+    TPasso passo;
+    char operador = 0;
+    std::uint32_t destino = 0;
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t salto = 0;
+    int pos = -1; // where an error of this step is reported
+};
+
+class TEvaluate::TPrograma
+{
+public:
+    // The program of a token list, or nullptr when the list must be walked: nested deeper than the walk allows, or
+    // with a branch or a failed divisor that would go on at another place than its other way (lists the parser
+    // never passes).
+    static std::unique_ptr<TPrograma> compilar(const std::vector<TTokenItem>& itens);
+
+    // One evaluation, the formula's variables already reset; returns where the walk would have stopped.
+    size_t executar(TEvaluate& eval);
+
+private:
+    friend class TEvaluate::TCompilador;
+    void executar(TEvaluate& eval, std::uint32_t inicio, std::uint32_t fim);
+
+    std::vector<TInstrucao> fPassos;
+    std::vector<TValor> fRegistros; // the literals' registers are filled once and never written
+    std::vector<std::uint32_t> fArgumentos;
+    std::vector<TObjectSupport*> fPercorridos;
+    size_t fFim = 0;
+};
