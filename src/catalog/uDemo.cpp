@@ -17,6 +17,7 @@
 #include "uDemoGravador.h"
 #include "uDemoMetas.h"
 #include "uDemoPonto.h"
+#include "uDemoCursosCargos.h"
 #include "uDemoSelecao.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
@@ -1258,6 +1259,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             }
         gravarCurriculoDemo(conexao, g, candidato, c.nome);
         gravarListasCurriculoDemo(conexao, g, candidato, hoje);
+        gravarCursosCargosDemo(conexao, g, candidato);
         resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
 
         // The candidate hired through the open process, completing his admission.

@@ -181,7 +181,7 @@ describe('área do candidato', () => {
         const dele = `(select id from candidatos where cpf = '${cpf}')`;
         ambiente.sql(
             ['cand_processos', 'cand_fotos', 'cand_curriculo', 'cand_habilidades', 'cand_competencias', 'cand_idiomas',
-                'cand_atributos_valores']
+                'cand_atributos_valores', 'cand_cursos', 'cand_experiencias', 'cand_cargospretendidos']
                 .map((tabela) => `delete from ${tabela} where idCandidato = ${dele}; `)
                 .join('') + `delete from candidatos where cpf = '${cpf}'`,
         );
