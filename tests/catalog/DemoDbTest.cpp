@@ -300,7 +300,7 @@ TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
     };
     EXPECT_THROW(carregarDemo(*conexao, opcoes), EBaseException);
     EXPECT_GT(logins, 50u);
-    EXPECT_EQ(destaques, 8u) << "a lista curta já está marcada quando os logins são entregues";
+    EXPECT_EQ(destaques, 9u) << "a lista curta já está marcada quando os logins são entregues";
     for (const char* tabela : {"pessoas", "departamentos", "modulos", "candidatos"})
         EXPECT_EQ(um(std::string("select count(*) from ") + tabela), "0") << tabela;
     EXPECT_GT(carregar().pessoas, 0) << "uma carga recusada não impede a seguinte";
@@ -323,10 +323,12 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
 {
     criarSchema();
     const TResultadoDemo r = carregar(true);
-    EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas"));
+    // The hired candidate's row of kind "C" is no employee: he logs in as a candidate.
+    EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas where tipoPessoa <> 'C'"));
+    EXPECT_EQ(um("select count(*) from pessoas where tipoPessoa = 'C'"), "1");
     EXPECT_EQ(UpperCase(um("select SchemaProducao from configuracoes")), UpperCase(esquema));
     EXPECT_EQ(um("select campologin from portal_configuracao"), "cpf");
-    EXPECT_EQ(r.logins.size(), 62u);
+    EXPECT_EQ(r.logins.size(), 63u);
 
     // Read the printed table back: login and password are the last two columns of each line.
     for (bool curta : {true, false})
@@ -357,7 +359,7 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
     }
     // Exactly the employee printed with the never-changed password has to change it at the first login, and no
     // password expires.
-    EXPECT_EQ(um("select count(*) from pessoas where portal_senha is null"), "0");
+    EXPECT_EQ(um("select count(*) from pessoas where portal_senha is null and tipoPessoa <> 'C'"), "0");
     std::string senhaPadrao;
     for (const TLoginDemo& l : r.logins)
         if (l.perfil == PERFIL_SENHA_PADRAO)
@@ -366,7 +368,8 @@ TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
             EXPECT_TRUE(l.destaque);
             senhaPadrao = l.login;
         }
-    EXPECT_EQ(um("select string_agg(cpf, ',') from pessoas where portal_dataAltSenha is null"), senhaPadrao);
+    EXPECT_EQ(um("select string_agg(cpf, ',') from pessoas where portal_dataAltSenha is null and tipoPessoa <> 'C'"),
+              senhaPadrao);
     EXPECT_NE(textoLoginsDemo(r.logins, true).find(PERFIL_SENHA_PADRAO), std::string::npos);
     EXPECT_EQ(um("select diasexpiracaosenha from portal_configuracao"), "0");
     // The administrator's group holds the report repository's right.
