@@ -16,9 +16,11 @@ describe('login na empresa de demonstração', () => {
     }
 
     const entrar = (page, login, manter = false) => entrarColaborador(page, ambiente.servidor.url, login, manter);
+    // The printed candidates, the hired one too, log in on the candidates' form and have no employee password.
+    const ehColaborador = (l) => !l.perfil.startsWith('Candidato');
 
     test('os logins impressos entram pelo formulário de login', { timeout: 120000 }, async () => {
-        const colaboradores = ambiente.logins.filter((l) => l.perfil !== 'Candidato');
+        const colaboradores = ambiente.logins.filter(ehColaborador);
         assert.ok(colaboradores.length >= 4, JSON.stringify(ambiente.logins));
         for (const l of colaboradores) {
             const context = await ambiente.navegador.browser.newContext();
@@ -41,7 +43,7 @@ describe('login na empresa de demonstração', () => {
         const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
         const alertas = mensagensDoContexto(context).textos;
-        const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
+        const l = ambiente.logins.find(ehColaborador);
         await page.goto(ambiente.servidor.url + '/');
         await page.getByText('Portal do Colaborador').click();
         await page.getByPlaceholder('Digite seu CPF').fill(l.login);
@@ -55,7 +57,7 @@ describe('login na empresa de demonstração', () => {
     });
 
     test('"Manter conectado" entra de novo num navegador novo com o cookie', { timeout: 60000 }, async () => {
-        const l = ambiente.logins.find((x) => x.perfil !== 'Candidato');
+        const l = ambiente.logins.find(ehColaborador);
         const primeiro = await ambiente.navegador.browser.newContext();
         const page = await primeiro.newPage();
         await entrar(page, l, true);
@@ -76,7 +78,7 @@ describe('login na empresa de demonstração', () => {
     test('o logout pergunta "Deseja realmente sair?" e sai', { timeout: 60000 }, async () => {
         const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
-        await entrar(page, ambiente.logins.find((x) => x.perfil !== 'Candidato'));
+        await entrar(page, ambiente.logins.find(ehColaborador));
         await saudacao(page);
         const perguntas = mensagensDoContexto(context).completas;
         await page.locator('a[title="Sair"]').click();
