@@ -47,13 +47,14 @@ protected:
 
 TEST_F(FormulaBanco, aStoredQueryReadsButNeverWritesNorHangs)
 {
-    TFormulaContextoBanco banco(*c, 300);
+    // The time limit leaves a busy machine's plain reads room; the sleep outlasts it many times over.
+    TFormulaContextoBanco banco(*c, 2000);
     EXPECT_EQ(consultar(banco, "select * from valores", "a"), "Ana");
     EXPECT_EQ(consultar(banco, "select * from valores", "b"), "");
     EXPECT_EQ(consultar(banco, "select * from valores", "z"), "<nenhum>");
     EXPECT_ANY_THROW(banco.abrirConsulta("insert into valores values ('c', 'x') returning chave, valor"));
     EXPECT_ANY_THROW(banco.abrirConsulta("with x as (delete from valores returning *) select * from x"));
-    EXPECT_ANY_THROW(banco.abrirConsulta("select pg_sleep(5)"));
+    EXPECT_ANY_THROW(banco.abrirConsulta("select pg_sleep(60)"));
     EXPECT_EQ(linhas(), 2);
 
     // The caller's own transaction stays writable after a formula read inside it.
