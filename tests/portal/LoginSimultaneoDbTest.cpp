@@ -121,8 +121,20 @@ TEST_F(LoginSimultaneoDb, ABurstOfCorrectLoginsAllGetInAndAReaderGetsItsPages)
         return r.status == 200 && r.body.find("LNKMENUHOMECOLABORADOR") != std::string::npos;
     };
     ASSERT_TRUE(naHome(leitor.abrir("/colab/"))) << leitor.ultima.status << leitor.ultima.body.substr(0, 300);
-    const TPoolConexao& pool = wPoolConexao();
+    TPoolConexao& pool = wPoolConexao();
     ASSERT_EQ(pool.limite(), 50) << "the installation's default";
+    // The installation waits a few seconds for a free connection, which a burst's logins may outlast on a loaded
+    // machine for reasons that are not the portal's; how long they take is the load bench's to measure. A wait of a
+    // minute keeps what this test holds: were a login to hold one connection and wait for a second, every worker
+    // would end up waiting on the others and the burst would still fail.
+    TDataSet espera;
+    espera.addFieldDef("tempoEsperaConexao", TFieldType::ftInteger);
+    espera.CreateDataSet();
+    espera.Append();
+    espera.Fields(0).setAsInteger(60 / (pool.tentativas() - 1));
+    espera.Post();
+    pool.configurarPool(&espera);
+    ASSERT_GE(pool.espera() * (pool.tentativas() - 1), 60);
 
     Largada largada;
     std::vector<std::string> respostas(LOGINS);
