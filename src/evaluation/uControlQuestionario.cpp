@@ -54,6 +54,8 @@ TControlQuestionario::TControlQuestionario(int idRegistro, int idMatriz, std::st
 {
     if (!formOwner)
         throw EBaseException("O questionário precisa de uma página para ser desenhado.");
+    if (fContainer != formOwner)
+        fPrefixoNomes = fContainer->Name() + "_";
     carregarCss();
     region = criar<TIWRegion>(CSS_ID_CORPO);
     region->OnHTMLTag = [](TIWControl* sender, TIWHTMLTag& tag) {
@@ -487,7 +489,7 @@ TIWControl* TControlQuestionario::createControl(TControls& p, bool enabled)
 {
     const std::string nome = "ctrl" + std::to_string(p.id);
     // The question's label names the answer for assistive technology (the wrappers around the inputs hold no text).
-    const std::string rotulo = "aria-labelledby=" + UpperCase("lblPergunta" + std::to_string(p.id));
+    const std::string rotulo = "aria-labelledby=" + UpperCase(fPrefixoNomes + "lblPergunta" + std::to_string(p.id));
     const bool respondida = localizarResposta(p.id);
     switch (p.tipo)
     {
@@ -503,6 +505,7 @@ TIWControl* TControlQuestionario::createControl(TControls& p, bool enabled)
     case 'M': {
         auto* checks = criar<TLookupCheckboxs>(nome);
         checks->setCssContainer("col col-12 margin-top-5");
+        checks->setPrefixoNomes(fPrefixoNomes);
         for (const TOpcaoExibida& o : getOptions(p.id))
         {
             const bool marcada =
@@ -692,7 +695,7 @@ TIdsRespostasObjetivas TControlQuestionario::getIdsObjetiva() const
 TIWLinkRH* TControlQuestionario::getBotao(const std::string& nome, bool somenteVisivel) const
 {
     for (TIWLinkRH* l : {lnkConcluir, lnkProximo, lnkVoltar, lnkCancelar})
-        if (l && l->Name() == nome && (!somenteVisivel || l->Parent()))
+        if (l && l->Name() == fPrefixoNomes + nome && (!somenteVisivel || l->Parent()))
             return l;
     return nullptr;
 }

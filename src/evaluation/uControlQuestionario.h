@@ -233,6 +233,8 @@ protected:
     TIWLinkRH* criarBotao(const std::string& nome, const std::string& texto, const std::string& classe,
                           void (TControlQuestionario::*acao)());
     bool ultimaPagina() const;
+    // A layout region of the drawing: its name, after the engine's prefix, starts with "R".
+    bool regiaoDoDesenho(const std::string& nome) const;
     // The options of a question, with their display texts.
     TListaOpcoes getOptions(int idPergunta);
     void desenharQuestionario();
@@ -249,10 +251,11 @@ protected:
     // Places the result label's markup.
     void marcarResultado(TIWLabelRH& lbl);
     TIWAppForm& form() const { return *formOwner; }
-    // A control of the page that the drawing places: created on the page, which would lay it out by itself.
+    // A control of the page that the drawing places: created on the page, which would lay it out by itself, under
+    // the engine's name prefix.
     template <class T> T* criar(const std::string& nome)
     {
-        T* controle = form().Create<T>(nome);
+        T* controle = form().Create<T>(fPrefixoNomes + nome);
         if constexpr (std::is_base_of_v<TIWControl, T>)
             controle->SetParent(nullptr);
         return controle;
@@ -286,6 +289,10 @@ protected:
     bool fquestionarioRespondido = false;
     TIWAppForm* formOwner = nullptr;
     TIWControl* fContainer = nullptr;
+    // What the names of the engine's controls start with: empty when the engine is drawn on the page itself, the
+    // region's name and "_" when it is drawn into a region of the page (a pop-up beside another engine drawn on the
+    // page), so that the two never share an element id, a field name or an event target.
+    std::string fPrefixoNomes;
     std::string formOrigem;
     std::string formDestino;
     TIWLabelRH* lblRodapeAnonimo = nullptr;

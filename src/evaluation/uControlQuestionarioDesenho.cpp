@@ -8,14 +8,6 @@
 #include "Texto.h"
 #include "uControlQuestionario.h"
 
-namespace
-{
-bool comecaComR(const std::string& nome)
-{
-    return !nome.empty() && nome[0] == 'R';
-}
-} // namespace
-
 TIWRegion* TControlQuestionario::regiao(TIWControl* pai, const std::string& nome, const std::string& tag,
                                         const std::string& classe)
 {
@@ -200,6 +192,12 @@ TIWLinkRH* TControlQuestionario::criarBotao(const std::string& nome, const std::
     return l;
 }
 
+bool TControlQuestionario::regiaoDoDesenho(const std::string& nome) const
+{
+    return nome.size() > fPrefixoNomes.size() && nome.compare(0, fPrefixoNomes.size(), fPrefixoNomes) == 0 &&
+           nome[fPrefixoNomes.size()] == 'R';
+}
+
 bool TControlQuestionario::ultimaPagina() const
 {
     return tipoQuebra == qpSemQuebra || adicionarCategoria >= static_cast<int>(categorias.size()) - 1;
@@ -242,7 +240,7 @@ void TControlQuestionario::removerControladores(TIWControl* alvo)
         TIWControl* filho = *it;
         filho->SetParent(nullptr);
         // Layout regions go; labels, answer controls and check-box regions stay for the next drawing.
-        if (filho->IsContainer() && comecaComR(filho->Name()) && dynamic_cast<TIWRegion*>(filho))
+        if (filho->IsContainer() && regiaoDoDesenho(filho->Name()) && dynamic_cast<TIWRegion*>(filho))
         {
             removerControladores(filho);
             if (filho == regionRodape)

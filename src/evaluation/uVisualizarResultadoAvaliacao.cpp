@@ -249,6 +249,7 @@ TIWControl* TVisualizarResultadoAvaliacao::createControl(TControls& p, bool enab
         contarOpcoes();
         auto* checks = criar<TLookupCheckboxs>("ctrlResp" + std::to_string(p.id));
         checks->setCssContainer("col col-12 margin-top-5");
+        checks->setPrefixoNomes(fPrefixoNomes);
         for (const TOpcaoExibida& o : getOptions(p.id))
         {
             const int n = fContagemMultipla[{p.id, o.opcao.getId()}];

@@ -7,7 +7,7 @@ TLookupCheckboxs::~TLookupCheckboxs() = default;
 void TLookupCheckboxs::add(int id, const std::string& title, bool checked)
 {
     // The count goes into the name so that two entries of one id still get boxes of their own.
-    auto* box = Create<TIWCheckboxRH>("chk" + std::to_string(id) + std::to_string(aChecks.size() + 1) + "_" +
+    auto* box = Create<TIWCheckboxRH>(fPrefixoNomes + "chk" + std::to_string(id) + std::to_string(aChecks.size() + 1) + "_" +
                                       std::to_string(++fSequencia));
     box->Caption = title;
     box->Checked = checked;

@@ -30,6 +30,8 @@ public:
     void setEnabled(bool enabled);
     void setCssContainer(const std::string& css) { fCssContainer = css; }
     void setCssRegionCheck(const std::string& css) { fCssRegionCheck = css; }
+    // What the names of the boxes added next start with (a page with two sets of boxes of the same ids).
+    void setPrefixoNomes(std::string prefixo) { fPrefixoNomes = std::move(prefixo); }
     // The region to place on the page (null before draw).
     TIWRegion* getRegion() const { return masterRegion; }
     void ClearControls();
@@ -44,5 +46,6 @@ private:
     TIWRegion* masterRegion = nullptr;
     std::string fCssContainer;
     std::string fCssRegionCheck;
+    std::string fPrefixoNomes;
     int fSequencia = 0;
 };
