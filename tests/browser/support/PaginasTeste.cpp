@@ -203,6 +203,7 @@ void registrarPaginasBase();
 void registrarPaginasGestorTeste();
 void registrarPaginaCandidatoTeste();
 void registrarInstrucoesCarga();
+void registrarPaginaQuestionario();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -218,6 +219,7 @@ void registrarPaginasTeste()
     registrarPaginasGestorTeste();
     registrarPaginaCandidatoTeste();
     registrarInstrucoesCarga();
+    registrarPaginaQuestionario();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {

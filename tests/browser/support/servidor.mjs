@@ -13,13 +13,15 @@ function programa() {
 }
 
 // The demo company in a schema of its own on the test cluster (the PG* variables that scripts/pg prints), loaded by
-// the test build's own `db` commands as scripts/demo does, with the WebConfig.ini that names it.
-export function criarEmpresaDemo() {
+// the test build's own `db` commands as scripts/demo does, with the WebConfig.ini that names it. With `demo` false the
+// schema holds the catalogue's tables and nothing of the company, for a test that writes its own fixture.
+export function criarEmpresaDemo({ demo = true } = {}) {
     if (!process.env.PGPORT) throw new Error('PostgreSQL de teste não iniciado: eval "$(scripts/pg start DIR)"');
     const pasta = mkdtempSync(join(tmpdir(), 'qx-demo-'));
     const schema = 'b_' + process.pid + '_' + Date.now();
     const config = join(pasta, 'WebConfig.ini');
-    for (const args of [['init'], ['demo', '--config', config], ['config', '--config', config]])
+    const comandos = [['init'], ['demo', '--config', config], ['config', '--config', config]];
+    for (const args of demo ? comandos : comandos.filter((c) => c[0] !== 'demo'))
         execFileSync(programa(), ['db', ...args, '--schema', schema], { stdio: ['ignore', 'ignore', 'pipe'] });
     return {
         config,
@@ -168,9 +170,10 @@ export function servidorDoArquivo(paginaInicial) {
 // The demo company, the test build's server on it with that start page and the browser, for the tests of the block
 // (describe) that calls it: all three start before its tests and go after them, and `logins` holds the highlighted
 // logins the load printed (with QX_LOG set the server's log is printed at the end). `preparar` runs on the loaded
-// company before the server starts; `env` adds to the server's environment. `sql` runs SQL in the company's schema
-// and `login` answers the printed login of a profile.
-export function empresaDemoDoBloco(paginaInicial, { preparar, env = {} } = {}) {
+// company before the server starts; `env` adds to the server's environment; with `demo` false the schema is left
+// without the company and its logins. `sql` runs SQL in the company's schema and `login` answers the printed login of
+// a profile.
+export function empresaDemoDoBloco(paginaInicial, { preparar, env = {}, demo = true } = {}) {
     const ambiente = {
         empresa: null,
         servidor: null,
@@ -180,8 +183,8 @@ export function empresaDemoDoBloco(paginaInicial, { preparar, env = {} } = {}) {
         login: (perfil) => loginDoPerfil(ambiente.logins, perfil),
     };
     before(async () => {
-        ambiente.empresa = criarEmpresaDemo();
-        ambiente.logins = loginsImpressos(ambiente.empresa);
+        ambiente.empresa = criarEmpresaDemo({ demo });
+        if (demo) ambiente.logins = loginsImpressos(ambiente.empresa);
         await preparar?.(ambiente);
         ambiente.servidor = await iniciarServidor(
             { QX_TESTE_PAGINA_INICIAL: paginaInicial, ...env },
