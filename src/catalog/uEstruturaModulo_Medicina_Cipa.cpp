@@ -690,6 +690,8 @@ void medicinaCipaVacinas(TEstruturaRH& rh)
                                  .fk("idRequisitante", "pessoas", "id", tfCascade)
                                  .log("smt_epi_requisicoes")
                                  .add();
+    // A delivery is the stock's history: it keeps the request it served, which can then no longer be deleted (the
+    // request's own items go with it, below).
     Tab(db, db.getTabela("epi_movimentacao"))
         .campo(C("idRequisicao", tcInt, "ID da Requisição"))
         .fk("idRequisicao", "smt_epi_requisicoes", "id");

@@ -8,16 +8,25 @@
 // person's" data. Each person has a payslip, a vacation, an income statement and a clock period of her own, so that
 // the document and time-clock pages have something of everybody's to show or to keep back; a page that lists its
 // viewer's (or her team's) documents must show them.
+#include "IWHTMLTag.h"
 #include "LinhaTeste.h"
 #include "Paginas.h"
+#include "ServidorQdm.h"
+#include "Texto.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
 #include "uEncrypt.h"
 #include "uLoginRepositorio.h"
+#include "uQDMUserSession.h"
 #include "wRepositorioRelatorios.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <regex>
+#include <set>
+#include <sstream>
 
 namespace
 {
@@ -888,6 +897,177 @@ TEST_F(MatrizAutorizacaoDb, AOneTimeAddressAnswersOnceAndOnlyToItsSession)
         EXPECT_EQ(pedirPagina(dona.cookie, endereco).status, 200);
         EXPECT_NE(pedirPagina(dona.cookie, endereco).status, 200) << "segunda vez";
     }
+}
+
+// The values a call to the workflow server carried: the plain parameters of its path, decoded, and every text or
+// number of its body, however nested.
+std::vector<std::string> valoresChamadaQdm(const TChamadaQdm& c)
+{
+    std::vector<std::string> valores;
+    const std::string marca = "%22" + c.metodo + "%22/";
+    const size_t inicio = c.alvo.find(marca);
+    if (inicio != std::string::npos)
+    {
+        std::stringstream caminho(c.alvo.substr(inicio + marca.size()));
+        for (std::string parte; std::getline(caminho, parte, '/');)
+            valores.push_back(TServidorQdm::decodificar(parte));
+    }
+    std::function<void(const nlohmann::json&)> juntar = [&](const nlohmann::json& v) {
+        if (v.is_structured())
+            for (const auto& filho : v)
+                juntar(filho);
+        else if (v.is_string())
+            valores.push_back(v.get<std::string>());
+        else if (!v.is_null())
+            valores.push_back(v.dump());
+    };
+    if (!c.corpo.empty())
+        juntar(nlohmann::json::parse(c.corpo, nullptr, false));
+    return valores;
+}
+
+// The workflow pages against the workflow server's stand-in, with two employees who each have tasks and requests of
+// their own: each sees only his, and nothing the other's session rendered, nor a task id put in the address or in a
+// post, makes the portal call the server for the other's task, instance or user. The stand-in's log is the witness:
+// every call made for Mariana's session carries her token and her workflow id only.
+TEST_F(MatrizAutorizacaoDb, TheWorkflowPagesShowAndActOnlyOnTheirOwnUsersTasks)
+{
+    const nlohmann::json fixture = {
+        {"usuarios",
+         {{{"id", "7301"}, {"email", "mariana@exemplo.com"}, {"senha", "s3nha-M"}, {"grupo", "31"}, {"nome", "Mariana"}},
+          {{"id", "7302"}, {"email", "bruno@exemplo.com"}, {"senha", "s3nha-B"}, {"grupo", "32"}, {"nome", "Bruno"}}}},
+        {"fluxos", {{{"id", "1"}, {"nome", "Reembolso"}, {"descricao", "Pedido de reembolso"}, {"primeiro", "7302"}}}},
+        {"tarefas",
+         {{{"id", "4101"}, {"usuario", "7301"}, {"solicitante", "7301"}, {"assunto", "Aprovar viagem da Mariana"},
+           {"status", "Pendente"}, {"nomeusuario", "Mariana"}, {"nome_def_fluxo", "Viagem"},
+           {"id_instancia_fluxo", "5101"}, {"data_criacao", "@-2h"}, {"data_expiracao", "@+3d"},
+           {"data_prazo", "@+5d"}, {"data_finalizacao", ""}},
+          {{"id", "4202"}, {"usuario", "7302"}, {"solicitante", "7302"}, {"assunto", "Tarefa sigilosa do Bruno"},
+           {"status", "Pendente"}, {"nomeusuario", "Bruno"}, {"nome_def_fluxo", "Viagem"},
+           {"id_instancia_fluxo", "5202"}, {"data_criacao", "@-1d"}, {"data_expiracao", "@+3d"},
+           {"data_prazo", "@+5d"}, {"data_finalizacao", ""}},
+          {{"id", "4203"}, {"usuario", "G32"}, {"solicitante", "7302"}, {"assunto", "Conferência do Bruno"},
+           {"status", "Aberta"}, {"nomeusuario", "Grupo"}, {"nome_def_fluxo", "Compra"},
+           {"id_instancia_fluxo", "5203"}, {"data_criacao", "@-1d"}, {"data_expiracao", ""}, {"data_prazo", ""},
+           {"data_finalizacao", ""}}}},
+        {"formulario", {{{"nome", "parecer"}, {"rotulo", "Parecer"}, {"tipo", "area"}}}}};
+    // The stand-in reads its relative dates in Brazil's time zone, setting TZ when it is unset; the other tests of this
+    // program get the zone they started with back.
+    struct TFusoDeVolta
+    {
+        const char* antes = std::getenv("TZ");
+        std::string valor = antes ? antes : "";
+        ~TFusoDeVolta()
+        {
+            antes ? setenv("TZ", valor.c_str(), 1) : unsetenv("TZ");
+            tzset();
+        }
+    } fuso;
+    TServidorQdm servidor(fixture);
+    servidor.iniciar();
+    conexao->Execute("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" +
+                     std::to_string(servidor.porta()) + "/wf'");
+    conexao->Execute("insert into portal_qdm_fluxos (id_fluxo) values (1)");
+    const std::string ativas = "TWebHomeColaboradorQDMSolicitacoesAtivas",
+                      minhas = "TWebHomeColaboradorQDMMinhasSolicitacoes";
+    auto comWorkflow = [](NavegadorSessao& b, const std::string& email, const std::string& senha) {
+        b.executar([=] {
+            TWebUser* u = UserSession()->getWebUser(aColaborador);
+            u->setEmail(email);
+            u->setSenha(AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())));
+        });
+    };
+    // The grid link of the page whose text begins so.
+    auto link = [](const std::string& pagina, const std::string& texto) {
+        std::smatch m;
+        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto)) ? m[1].str()
+                                                                                                    : std::string();
+    };
+    auto diagrama = [](const std::string& pagina) {
+        std::smatch m;
+        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-default"))
+                   ? m[1].str()
+                   : std::string();
+    };
+
+    // Bruno's session renders his lists: the controls of his rows exist in his session only.
+    loginTeste() = {2, "BRUNO MEMBRO DA EQUIPE", "39053344705", todosOsPontos()};
+    NavegadorSessao bruno;
+    ASSERT_EQ(bruno.entrar("colaborador"), "logado");
+    comWorkflow(bruno, "bruno@exemplo.com", "s3nha-B");
+    ASSERT_EQ(bruno.abrir(ativas), "aberta");
+    const std::string paginaBruno = bruno.get();
+    const std::string tarefaBruno = link(paginaBruno, "#4202 - "), diagramaBruno = diagrama(paginaBruno);
+    ASSERT_FALSE(tarefaBruno.empty()) << paginaBruno;
+    ASSERT_FALSE(diagramaBruno.empty());
+    std::string tokenBruno;
+    bruno.executar([&] { tokenBruno = sessaoQDM(*UserSession()).getTokenAcesso(); });
+    ASSERT_FALSE(tokenBruno.empty());
+
+    NavegadorSessao mariana = navegador(kSessoes[1]);
+    comWorkflow(mariana, "mariana@exemplo.com", "s3nha-M");
+    servidor.limparChamadas();
+    // What of Bruno's may reach no page of Mariana's (ids as the pages write them: counters, tokens and cache
+    // addresses are hexadecimal, so a bare number could appear in them by chance).
+    const std::vector<std::string> deBruno = {"#4202",    "#5202", "#4203",   "#5203",           "\"4202\"",
+                                              "\"7302\"", "Bruno", "sigilosa", "bruno@exemplo.com"};
+    auto semNadaDeBruno = [&](const std::string& pagina, const std::string& onde) {
+        for (const std::string& d : deBruno)
+            EXPECT_EQ(pagina.find(d), std::string::npos) << onde << ": " << d;
+    };
+    for (const std::string& classe : {ativas, minhas, std::string("TWebHomeColaboradorQDMSolicitacao")})
+    {
+        ASSERT_EQ(mariana.abrir(classe), "aberta") << classe;
+        semNadaDeBruno(mariana.get(), classe);
+    }
+    ASSERT_EQ(mariana.abrir(ativas), "aberta");
+    std::string pagina = mariana.get();
+    const std::string tarefaMariana = link(pagina, "#4101 - Aprovar viagem da Mariana");
+    ASSERT_FALSE(tarefaMariana.empty()) << pagina;
+
+    // Bruno's controls posted in Mariana's session, by name and in lower case, and a task id in the address, run
+    // nothing and show nothing of his.
+    for (const std::string& controle : {tarefaBruno, diagramaBruno, LowerCase(tarefaBruno)})
+    {
+        const std::string resposta = mariana.evento(controle, "click", {}, pagina).body;
+        semNadaDeBruno(resposta + mariana.get(), "evento " + controle);
+    }
+    for (const char* endereco : {"/colab/solicitacoesativas/?idTarefa=4202&id=4202", "/colab/solicitacoes/?tarefa=4202",
+                                 "/?idTarefa=4202"})
+        semNadaDeBruno(mariana.get(endereco) + mariana.get(), endereco);
+    // The form opened alone, as an address would open it, names no task.
+    ASSERT_EQ(mariana.abrir("TWebHomeColaboradorQDMForm"), "aberta");
+    pagina = mariana.get();
+    EXPECT_NE(pagina.find("Nenhuma tarefa foi selecionada."), std::string::npos);
+    EXPECT_EQ(pagina.find("carregarFormTarefa("), std::string::npos);
+
+    // Her own task's link with Bruno's ids posted beside it opens her task's form, for her.
+    ASSERT_EQ(mariana.abrir(ativas), "aberta");
+    pagina = mariana.get();
+    const std::string propria = link(pagina, "#4101 - ");
+    ASSERT_FALSE(propria.empty());
+    mariana.evento(propria, "click", {{"idTarefa", "4202"}, {"id", "4202"}, {"qx_hint", "4202"}}, pagina);
+    pagina = mariana.get();
+    EXPECT_NE(pagina.find("carregarFormTarefa(\"7301\", "), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find(", \"4101\", \"http://127.0.0.1:"), std::string::npos);
+    semNadaDeBruno(pagina, "formulário");
+    EXPECT_EQ(pagina.find(JavaScriptString(tokenBruno)), std::string::npos);
+
+    // Every call made for her named her e-mail, token and user only: no value of any call is one of Bruno's.
+    const std::vector<TChamadaQdm> chamadas = servidor.chamadas();
+    ASSERT_FALSE(chamadas.empty());
+    const std::set<std::string> valoresDeBruno = {"4202", "5202", "4203",          "5203",
+                                                  "7302", "G32",  "bruno@exemplo.com", tokenBruno};
+    int comUsuario = 0;
+    for (const TChamadaQdm& c : chamadas)
+    {
+        SCOPED_TRACE(c.metodo + " " + c.alvo + " " + c.corpo);
+        const std::vector<std::string> valores = valoresChamadaQdm(c);
+        for (const std::string& v : valores)
+            EXPECT_EQ(valoresDeBruno.count(v), 0u) << v;
+        comUsuario += std::count(valores.begin(), valores.end(), "7301") > 0;
+    }
+    EXPECT_GT(comUsuario, 0) << "as listas pedem as tarefas do próprio usuário";
 }
 
 TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)

@@ -4,6 +4,7 @@
 #include "../data/support/PoolTeste.h"
 #include "ErpTeste.h"
 #include "IntegracaoEPI.h"
+#include "LinhaTeste.h"
 #include "Texto.h"
 #include "sApiEpiBusiness.h"
 #include "sApiEpiUtilities.h"
@@ -374,6 +375,36 @@ TEST_F(EpiDb, ExclusaoCodigosEDocumento)
     const Execucao ok = rodar<TApiEpiExcluirRequisicaoEPIBusiness>({{"id", "900"}});
     EXPECT_TRUE(ok.status);
     EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens"), "0") << "os itens vão junto";
+}
+
+// A request owns its items: deleting it takes them. A delivery is the store's stock history and keeps the request it
+// served: the database refuses that deletion whoever asks, also when the delivery is recorded after the deletion's own
+// check (as the store's desktop may record it meanwhile), and then the request, its items and the delivery all stay.
+TEST_F(EpiDb, ExclusaoLevaOsItensEGuardaAsEntregas)
+{
+    armazenar({{10, 1}, {13, 2}});
+    entregar(900);
+    EXPECT_THROW(conexao->Execute("delete from smt_epi_requisicoes where id = 900"), std::exception);
+    EXPECT_EQ(valor("select count(*) from epi_movimentacao where idRequisicao = 900"), "1");
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens where idRequisicao = 900"), "2");
+    conexao->Execute("delete from epi_movimentacao");
+
+    inserirLinhaTeste(*conexao, esquema, "smt_profissionais", {{"id", "1"}});
+    conexao->Execute("create function entregaNoMeio() returns trigger language plpgsql as $$ begin "
+                     "insert into epi_movimentacao (idPessoa, idItem, quantidade, dataEntrega, dataCadastro, "
+                     "idResponsavel, idRequisicao) values (2, 10, 1, current_date, current_date, 1, old.id); "
+                     "return old; end $$;"
+                     "create trigger entregaNoMeio before delete on smt_epi_requisicoes for each row "
+                     "execute function entregaNoMeio()");
+    EXPECT_EQ(rodar<TApiEpiExcluirRequisicaoEPIBusiness>({{"id", "900"}}).erros, Codigos{"004"});
+    EXPECT_EQ(valor("select (select count(*) from smt_epi_requisicoes) || '/' || (select count(*) from "
+                    "smt_epi_requisicoes_itens) || '/' || (select count(*) from epi_movimentacao)"),
+              "1/2/0")
+        << "a exclusão recusada desfaz tudo, a entrega do meio junto";
+    conexao->Execute("drop trigger entregaNoMeio on smt_epi_requisicoes");
+
+    EXPECT_TRUE(rodar<TApiEpiExcluirRequisicaoEPIBusiness>({{"id", "900"}}).status);
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens"), "0") << "os itens vão com a requisição";
 }
 
 TEST_F(EpiDb, ConsultasEMatrizDeEstados)

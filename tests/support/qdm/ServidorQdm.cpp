@@ -17,22 +17,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-std::string decodificar(const std::string& s)
-{
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i)
-    {
-        if (s[i] == '%' && i + 2 < s.size())
-        {
-            r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            r += s[i];
-    }
-    return r;
-}
-
 std::string texto(const json& objeto, const char* nome)
 {
     const auto it = objeto.find(nome);
@@ -51,6 +35,22 @@ std::string novoToken()
 }
 
 } // namespace
+
+std::string TServidorQdm::decodificar(const std::string& s)
+{
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '%' && i + 2 < s.size())
+        {
+            r += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            r += s[i];
+    }
+    return r;
+}
 
 std::string TServidorQdm::base64(const std::string& dados)
 {

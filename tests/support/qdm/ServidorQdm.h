@@ -70,6 +70,8 @@ public:
     // A small diagram as a JPEG picture.
     static std::string diagramaJpeg();
     static std::string base64(const std::string& dados);
+    // A piece of a path with its percent-escapes decoded.
+    static std::string decodificar(const std::string& s);
 
 private:
     nlohmann::ordered_json responder(const TChamadaQdm& chamada, const std::vector<nlohmann::json>& entradas);
