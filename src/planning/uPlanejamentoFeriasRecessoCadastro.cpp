@@ -100,6 +100,43 @@ TDateTime TPlanejamentoFeriasRecessoCadastro::GetDataFimAquisicao() const
 {
     return dataCampo("dataFimAquisicao");
 }
+TRotulosPlanejamento TPlanejamentoFeriasRecessoCadastro::GetRotulos() const
+{
+    int faltas = 0;
+    if (!vazio("idPessoa") && fQrPlanejamento->FindField("numFaltas") && !vazio("numFaltas"))
+        faltas = static_cast<int>(campo("numFaltas").AsInteger());
+    return RotulosPlanejamento(infoPeriodoAnt, GetDataInicioAquisicao(), GetDataFimAquisicao(), faltas, EhFerias());
+}
+
+TRotulosPlanejamento RotulosPlanejamento(const TInformacoesPeriodo& anterior, TDateTime inicioAquisicao,
+                                         TDateTime fimAquisicao, int faltas, bool ferias)
+{
+    const auto data = [](TDateTime d) { return d.value() > 0 ? FormatDateTime("dd/mm/yyyy", d) : std::string(); };
+    const std::string sep = ferias ? "  à  " : "  a  ";
+    TRotulosPlanejamento r;
+    r.dataInicioAquisicaoAnt = data(anterior.dataInicioAquisicao);
+    r.dataFimAquisicaoAnt = data(anterior.dataFimAquisicao);
+    if (!r.dataInicioAquisicaoAnt.empty() && !r.dataFimAquisicaoAnt.empty())
+        r.ultimoPeriodoAquisitivo = "De  " + r.dataInicioAquisicaoAnt + sep + r.dataFimAquisicaoAnt;
+    r.dataInicioGozoAnt = data(anterior.dataInicioGozo);
+    r.dataFimGozoAnt = data(anterior.dataFimGozo);
+    r.numDiasGozoAnt = anterior.numDiasGozo > 0 ? FormatFloat("0.##", anterior.numDiasGozo) : std::string();
+    if (!r.dataInicioGozoAnt.empty() && !r.dataFimGozoAnt.empty() && !r.numDiasGozoAnt.empty())
+        r.ultimoGozo =
+            "De  " + r.dataInicioGozoAnt + sep + r.dataFimGozoAnt + "  -  " + r.numDiasGozoAnt + " dias";
+    r.inicioAquisicao = data(inicioAquisicao);
+    r.fimAquisicao = data(fimAquisicao);
+    if (ferias && faltas > 0)
+        r.faltas = std::to_string(faltas);
+    if (!r.inicioAquisicao.empty() || !r.fimAquisicao.empty())
+    {
+        r.planejamento = "De  " + r.inicioAquisicao + sep + r.fimAquisicao;
+        if (!r.faltas.empty())
+            r.planejamento += faltas == 1 ? " - 1 falta" : " - " + r.faltas + " faltas";
+    }
+    return r;
+}
+
 int TPlanejamentoFeriasRecessoCadastro::GetDiasGozo() const
 {
     return vazio("numDiasGozo") ? 0 : static_cast<int>(campo("numDiasGozo").AsFloat());

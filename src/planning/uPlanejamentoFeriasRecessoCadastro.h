@@ -48,6 +48,20 @@ struct TInformacoesPeriodo
     double numDiasGozo = 0;
 };
 
+// The read-only texts of the entry page, "dd/mm/yyyy" dates each empty when its value is not set: the last period
+// actually taken (its acquisition period and its enjoyment) and the acquisition period of the plan with its absences.
+struct TRotulosPlanejamento
+{
+    std::string dataInicioAquisicaoAnt, dataFimAquisicaoAnt, ultimoPeriodoAquisitivo;
+    std::string dataInicioGozoAnt, dataFimGozoAnt, numDiasGozoAnt, ultimoGozo;
+    std::string inicioAquisicao, fimAquisicao, faltas, planejamento;
+};
+
+// The texts for the last period taken and the plan's acquisition period. Vacations read "De  a  à  b" and count the
+// absences of the plan; recesses read "De  a  a  b" and count none.
+TRotulosPlanejamento RotulosPlanejamento(const TInformacoesPeriodo& anterior, TDateTime inicioAquisicao,
+                                         TDateTime fimAquisicao, int faltas, bool ferias);
+
 struct TDadosOriginais
 {
     TDateTime dataInicioAquisicao;
@@ -95,6 +109,8 @@ public:
     TDateTime GetDataRetorno() const;
     TDateTime GetDataInicioAquisicao() const;
     TDateTime GetDataFimAquisicao() const;
+    // The page's read-only texts for the row as it stands.
+    TRotulosPlanejamento GetRotulos() const;
     int GetDiasGozo() const;
     int GetMes() const { return fMes; }
     int GetAno() const { return fAno; }

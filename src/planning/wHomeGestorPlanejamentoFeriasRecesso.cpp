@@ -7,24 +7,31 @@
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
 #include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
 #include "IWEditRH.h"
 #include "IWHTMLTag.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
 #include "QueryBuilder.h"
+#include "TStrings.h"
 #include "Texto.h"
 #include "funcoes.h"
+#include "uCelulasPlanejamento.h"
+#include "uFuncoesExtras.h"
+#include "uListas.h"
 #include "uPlanFeriasCadastro.h"
 #include "uPlanejamentoRecessoCadastro.h"
 #include "uPoolConexao.h"
 #include "wAcessoWeb.h"
+#include "wConstantes.h"
 #include "wDebugPortal.h"
 #include "wFuncoesWeb.h"
 #include "wPlanejamentoComum.h"
 #include "wUserSession.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace
 {
@@ -72,6 +79,41 @@ std::string codigo(const std::vector<std::string>& codigos, int indice)
 {
     return indice >= 0 && indice < static_cast<int>(codigos.size()) ? codigos[static_cast<size_t>(indice)] : "";
 }
+
+// The entry puts its questions as the browser's own boxes ("if (confirm('...')){ X_onclick(); }", or with "!" to act
+// on the refusal); the portal puts them in its own dialog, with the same answer firing the same link.
+std::string perguntaDoPortal(const std::string& script)
+{
+    static const std::regex pergunta(R"re(^if \((!?)confirm\('((?:[^']|'')*)'\)\)\s*\{\s*(\w+)_onclick\(\);\s*\}$)re");
+    std::smatch m;
+    if (!std::regex_match(script, m, pergunta))
+        return script;
+    const std::string texto = StringReplace(StringReplace(m[2].str(), "''", "'", true), "\\n", "\n", true);
+    return "qx.confirmar(" + JavaScriptString(texto) + ").then(function (sim) { if (" +
+           (m[1].length() > 0 ? "!sim" : "sim") + ") " + m[3].str() + "_onclick(); });";
+}
+
+// A month cell's content: its link (none when the cell takes no click) followed by the markup of its text and bars.
+class TCelulaMes : public TIWControl
+{
+public:
+    using TIWControl::TIWControl;
+    TIWControl* link = nullptr;
+    std::string html;
+
+protected:
+    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override
+    {
+        auto tag = std::make_unique<TIWHTMLTag>("");
+        if (link)
+        {
+            if (auto a = link->RenderTag(context))
+                tag->AddTag(std::move(a));
+        }
+        tag->AddRawHTML(html);
+        return tag;
+    }
+};
 } // namespace
 
 // ---- the chart
@@ -95,6 +137,12 @@ TWebPlanejamentoFeriasRecessoLista::TWebPlanejamentoFeriasRecessoLista(TIWApplic
     grdPlanejamento->OnRenderCell = [this](TIWGridCell& cell, int r, int c) { grdPlanejamentoRenderCell(cell, r, c); };
     grdPlanejamento->OnHTMLDrawCell = [this](int r, int c, TIWHTMLTag& tag) { grdPlanejamentoHTMLDrawCell(r, c, tag); };
     grdPlanejamento->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
+    grdPlanejamento->OnColSpan = [this](int r, int c) {
+        const size_t linha = static_cast<size_t>(r - 1), mes = static_cast<size_t>(c - COL_INICIO_MESES);
+        return c >= COL_INICIO_MESES && r >= 1 && linha < larguras.size() && mes < larguras[linha].size()
+                   ? std::max(1, larguras[linha][mes])
+                   : 1;
+    };
 }
 
 TWebPlanejamentoFeriasRecessoLista::~TWebPlanejamentoFeriasRecessoLista()
@@ -188,6 +236,7 @@ void TWebPlanejamentoFeriasRecessoLista::processar()
     dsDados->DataSet = nullptr;
     dataSetDados.reset();
     pessoasLinhas.clear();
+    larguras.clear();
     try
     {
         if (fTipo == tpFerias)
@@ -234,10 +283,19 @@ void TWebPlanejamentoFeriasRecessoLista::processar()
             dataSetDados->Append();
             dataSetDados->FieldByName("idPessoa").setAsInteger(pessoa);
             dataSetDados->FieldByName("nome").setAsString(resultado->FieldByName("nome").AsString());
+            std::vector<TCelulaMescla> celulas;
             for (const TCampoDSM& c : planejamento->GetCampos())
+            {
+                TCelulaMescla celula;
                 if (const TDado* d = planejamento->GetDado(pessoa, c.index))
-                    dataSetDados->Fields(COL_INICIO_MESES + c.index).setAsString(semMarcacao(d->text));
+                {
+                    celula = {semMarcacao(d->text), d->planejamento.ano > 0 ? d->planejamento.mes : 0};
+                    dataSetDados->Fields(COL_INICIO_MESES + c.index).setAsString(celula.texto);
+                }
+                celulas.push_back(std::move(celula));
+            }
             dataSetDados->Post();
+            larguras.push_back(mesclarCelulas(celulas));
         }
         dsDados->DataSet = dataSetDados.get();
     }
@@ -263,6 +321,9 @@ void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoRenderCell(TIWGridCell& 
             cell.Css = "table-field-colaborador";
         return;
     }
+    const size_t linha = static_cast<size_t>(row - 1), mes = static_cast<size_t>(col - COL_INICIO_MESES);
+    if (linha < larguras.size() && mes < larguras[linha].size() && larguras[linha][mes] == 0)
+        return; // covered by the merged cell before it
     const TDado* d = dadoDaCelula(row, col);
     if (!d)
         return;
@@ -274,9 +335,9 @@ void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoRenderCell(TIWGridCell& 
         classe = fTipo == tpFerias ? "ferias-planejadas" : "recesso-planejado";
     else if (d->color == cores.planejadoCancelado)
         classe = "planejamento-cancelado";
-    else if (d->color == cores.movimentacao && !d->movimentacao.permiteColisao)
+    else if (fTipo == tpFerias && d->color == cores.movimentacao && !d->movimentacao.permiteColisao)
         classe = "movimentacao";
-    else if (d->color == cores.treinamentoExterno)
+    else if (fTipo == tpFerias && d->color == cores.treinamentoExterno)
         classe = "treinamento";
     cell.Css = Trim("btn-container " + classe) + (d->hint.empty() ? "" : " info-row");
     const bool temPlano = d->planejamento.mes > 0 && d->planejamento.ano > 0;
@@ -288,24 +349,45 @@ void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoRenderCell(TIWGridCell& 
                                                                                                     : "fa fa-plus";
     const std::string nome = dataSetDados ? dataSetDados->FieldByName("nome").AsString() : "";
     const std::string rotulo = (cell.Text.empty() ? "" : cell.Text + " - ") + d->campo.caption + " de " + nome;
+
+    // The cell's text, then where acquisition periods end or start in the month and, on the vacation chart, where
+    // a movement that lets plans collide runs.
+    std::string info = "<div class=\"info-container\">";
+    if (!cell.Text.empty())
+        info += "<em><h6><b>" + HTMLEncode(cell.Text) + "</b></h6></em>";
+    const planejamentoFR::TPeriodoAquisitivoPlanejamento& pa = d->periodoAquisitivo;
+    info += barrasAquisicao(pa.iniciando, pa.terminando, pa.dataFim, d->campo.dataInicio, d->campo.dataFim,
+                            fTipo == tpFerias ? 100 : 0, fTipo == tpFerias);
+    if (fTipo == tpFerias && !d->movimentacao.hint.empty() && d->movimentacao.permiteColisao)
+        info += barrasMovimentacao(d->movimentacao.dataInicio, d->movimentacao.dataFim, d->campo.dataInicio);
+    info += "</div>";
+
+    const std::string nomeCelula = "celMes" + std::to_string(row) + "_" + std::to_string(col);
+    auto* celula = dynamic_cast<TCelulaMes*>(FindComponent(nomeCelula));
+    if (!celula)
+    {
+        celula = Create<TCelulaMes>(nomeCelula);
+        celula->SetParent(nullptr);
+    }
+    cell.Control = celula;
     if (fechado && !temPlano)
     {
-        cell.Control =
-            criarRotuloHtml(*this, "<span class=\"fa fa-lock\" aria-hidden=\"true\"></span> " + HTMLEncode(cell.Text) +
-                                       "<span class=\"sr-only\">" + HTMLEncode(rotulo + " (fechado)") + "</span>");
-        rotulosCelulas.push_back(cell.Control);
+        celula->link = nullptr;
+        celula->html = "<span class=\"fa fa-lock\" aria-hidden=\"true\"></span><span class=\"sr-only\">" +
+                       HTMLEncode(rotulo + " (fechado)") + "</span>" + info;
         return;
     }
     TIWLinkRH* link = criarLinkAsync(this, "LNKICON" + std::to_string(row) + std::to_string(col),
                                      "[" + std::to_string(row) + "," + std::to_string(col) + "]",
                                      [this](TIWControl* sender, const TIWRequestValues&) { clickCell(sender); });
     link->SetParent(nullptr);
-    link->Caption = cell.Text;
+    link->Caption.clear();
     link->Css = "table-info-btn btn-detalhes";
     link->IconOptions.Css = icone;
-    link->IconOptions.Position = TIconPosition::ipLeft;
+    link->IconOptions.Position = TIconPosition::ipOnly;
     link->ExtraTagParams = {"aria-label=" + rotulo, "title=" + rotulo};
-    cell.Control = link;
+    celula->link = link;
+    celula->html = info;
 }
 
 void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoHTMLDrawCell(int row, int col, TIWHTMLTag& tag)
@@ -381,6 +463,11 @@ void TWebPlanejamentoFeriasRecessoLista::IWAppFormRender()
     TWebModeloHomeGestor::IWAppFormRender();
     if (dataSetDados && !dataSetDados->IsEmpty())
         TWebModeloHomeGestor::AddToInitProc("fieldsetControl('gridPlanejamento');");
+    if (fTipo == tpRecesso)
+    {
+        TWebModeloHomeGestor::AddToInitProc("controlVisibleFalse('legendaMovimentacao');");
+        TWebModeloHomeGestor::AddToInitProc("controlVisibleFalse('legendaMovimentacaoColisao');");
+    }
 }
 
 // ---- the plan entry
@@ -391,10 +478,29 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     Title = tipo == tpFerias ? "Planejamento de férias" : "Planejamento de recesso";
     processor->Template = "webHomeGestorPlanejamentoFeriasRecesso.html";
     const auto rotulo = [&](const char* nome) { return Create<TIWLabelRH>(nome); };
+    imgColab = Create<TIWDBImageRH>("imgColab");
+    imgColab->Css = "img-responsive profile-img";
+    imgColab->AltText = "Foto do colaborador";
+    imgColab->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
+    imgColab->DataField = "foto";
+    dsColaborador = std::make_unique<TDataSource>();
+    imgColab->DataSource = dsColaborador.get();
     lblNome = rotulo("lblNome");
+    lblCargo = rotulo("lblCargo");
+    lblDepartamento = rotulo("lblDepartamento");
+    lblAdmissao = rotulo("lblAdmissao");
     lblInfoGestor = rotulo("lblInfoGestor");
-    lblPlanejamento = rotulo("lblPlanejamento");
+    lblUltimoPeriodoAquisitivo = rotulo("lblUltimoPeriodoAquisitivo");
+    lblDataInicioAquisicao = rotulo("lblDataInicioAquisicao");
+    lblDataFimAquisicao = rotulo("lblDataFimAquisicao");
     lblUltimoGozo = rotulo("lblUltimoGozo");
+    lblDataInicioGozo = rotulo("lblDataInicioGozo");
+    lblDataFimGozo = rotulo("lblDataFimGozo");
+    lblNumDiasGozo = rotulo("lblNumDiasGozo");
+    lblPlanejamento = rotulo("lblPlanejamento");
+    lblInicioAquisicao = rotulo("lblInicioAquisicao");
+    lblFimAquisicao = rotulo("lblFimAquisicao");
+    lblFaltas = rotulo("lblFaltas");
     lbInicioGozo = rotulo("lbInicioGozo");
     lbDataAviso = rotulo("lbDataAviso");
     lbDataRecibo = rotulo("lbDataRecibo");
@@ -431,6 +537,21 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     cmbStatus->ItemIndex = 0;
     cmbStatus->Visible = tipo == tpFerias;
     txtDiasAbono->Visible = tipo == tpFerias;
+    // A recess plan's payroll month and year are chosen on the page.
+    cmbMeses = combo(*this, "cmbMeses");
+    {
+        TStrings meses;
+        putMeses(meses);
+        for (int i = 0; i < meses.Count(); ++i)
+            cmbMeses->AddItem(meses.Strings(i));
+        freeListItems(&meses);
+    }
+    txtAno = Create<TIWEditRH>("txtAno");
+    txtAno->Css = "form-control";
+    txtAno->InputType = "number";
+    cmbMeses->Visible = txtAno->Visible = tipo == tpRecesso;
+    cmbMeses->OnChange = [this](TIWControl*) { checarCampos(); };
+    txtAno->OnChange = [this](TIWControl*) { checarCampos(); };
 
     txtInicioGozo->OnChange = [this](TIWControl*) {
         TDateTime d;
@@ -489,7 +610,10 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     HabilitarCampos(false);
 }
 
-TWebPlanejamentoFeriasRecesso::~TWebPlanejamentoFeriasRecesso() = default;
+TWebPlanejamentoFeriasRecesso::~TWebPlanejamentoFeriasRecesso()
+{
+    dsColaborador->DataSet = nullptr;
+}
 
 TGuardaPagina TWebPlanejamentoFeriasRecesso::guarda() const
 {
@@ -525,7 +649,25 @@ void TWebPlanejamentoFeriasRecesso::carregar(const TDado& dado)
                                                                       fPeriodoBloqueado, mensagens);
     cadastroPlan->SetMensagens(cadastroPlan->IsInserindo() && mensagens);
     cadastroPlan->SetIdPessoa(fIDPessoa);
-    lblNome->Caption = cadastroPlan->GetInfoColab().nome;
+    const TInformacoesColaborador& colab = cadastroPlan->GetInfoColab();
+    lblNome->Caption = colab.nome;
+    const auto par = [](const std::string& codigo, const std::string& nome) {
+        return Trim(codigo).empty() ? nome : Trim(codigo) + " - " + nome;
+    };
+    lblCargo->Caption = par(colab.codCargo, colab.nomeCargo);
+    lblDepartamento->Caption = par(colab.codDepartamento, colab.nomeDepartamento);
+    lblAdmissao->Caption = data(colab.dataAdmissao);
+    TQueryBuilder foto("pessoas_fotos");
+    foto.setFields("foto");
+    foto.addWhere("idPessoa = :P0");
+    foto.setParameter(0, Variant(int64_t{fIDPessoa}), TFieldType::ftInteger);
+    qrColaborador = foto.CreateQuery(true);
+    dsColaborador->DataSet = qrColaborador.get();
+    if (fTipo == tpRecesso)
+    {
+        cmbMeses->ItemIndex = fMes >= 1 && fMes <= 12 ? fMes - 1 : -1;
+        txtAno->Text = fAno > 0 ? std::to_string(fAno) : "";
+    }
     cmbStatus->Enabled = fieldsEnabled && !cadastroPlan->IsInserindo();
     if (TPlanFeriasCadastro* f = ferias();
         f && cadastroPlan->GetQueryPlanejamento() && cadastroPlan->IsPlanejamentoAberto())
@@ -550,7 +692,7 @@ void TWebPlanejamentoFeriasRecesso::AddToInitProc(const std::string& script)
 {
     if (script.find("LNKCONFIRMACAODATARETORNO") != std::string::npos)
         fPerguntouRetorno = true;
-    TWebModeloHomeGestor::AddToInitProc(script);
+    TWebModeloHomeGestor::AddToInitProc(perguntaDoPortal(script));
 }
 
 void TWebPlanejamentoFeriasRecesso::Alerta(const std::string& texto, const std::string& titulo)
@@ -562,7 +704,8 @@ void TWebPlanejamentoFeriasRecesso::HabilitarCampos(bool habilitar)
 {
     for (TIWControl* c :
          std::initializer_list<TIWControl*>{txtDiasAbono, cmbAbonoPecuniario, cmbAdiantamento13, txtInicioGozo,
-                                            cmbNumDiasGozo, txtDataRetorno, txtDataAviso, txtDataRecibo, cmbStatus})
+                                            cmbNumDiasGozo, txtDataRetorno, txtDataAviso, txtDataRecibo, cmbStatus,
+                                            cmbMeses, txtAno})
         c->Enabled = habilitar;
     lnkSalvar->Visible = habilitar;
     fieldsEnabled = habilitar;
@@ -586,15 +729,18 @@ void TWebPlanejamentoFeriasRecesso::AjustarInfoForms()
     if (!cadastroPlan)
         return;
     const auto e = cadastroPlan.get();
-    const std::string separador = fTipo == tpFerias ? "  à  " : "  a  ";
-    lblPlanejamento->Caption = e->GetDataInicioAquisicao().value() > 0 ? "De  " + data(e->GetDataInicioAquisicao()) +
-                                                                             separador + data(e->GetDataFimAquisicao())
-                                                                       : "";
-    const TInformacoesPeriodo& ant = e->GetInfoPeriodoAnt();
-    lblUltimoGozo->Caption = ant.dataInicioGozo.value() > 0
-                                 ? "De  " + data(ant.dataInicioGozo) + separador + data(ant.dataFimGozo) + "  -  " +
-                                       FormatFloat("0.##", ant.numDiasGozo) + " dias"
-                                 : "";
+    const TRotulosPlanejamento r = e->GetRotulos();
+    lblDataInicioAquisicao->Caption = r.dataInicioAquisicaoAnt;
+    lblDataFimAquisicao->Caption = r.dataFimAquisicaoAnt;
+    lblUltimoPeriodoAquisitivo->Caption = r.ultimoPeriodoAquisitivo;
+    lblDataInicioGozo->Caption = r.dataInicioGozoAnt;
+    lblDataFimGozo->Caption = r.dataFimGozoAnt;
+    lblNumDiasGozo->Caption = r.numDiasGozoAnt;
+    lblUltimoGozo->Caption = r.ultimoGozo;
+    lblInicioAquisicao->Caption = r.inicioAquisicao;
+    lblFimAquisicao->Caption = r.fimAquisicao;
+    lblFaltas->Caption = r.faltas;
+    lblPlanejamento->Caption = r.planejamento;
     txtInicioGozo->Text = data(e->GetDataInicioGozo());
     txtDataAviso->Text = data(e->GetDataAviso());
     txtDataRetorno->Text = data(e->GetDataRetorno());
@@ -637,6 +783,18 @@ bool TWebPlanejamentoFeriasRecesso::getup()
     if (!lerData(txtDataRetorno, retorno) || !lerData(txtDataAviso, aviso) ||
         (fTipo == tpFerias && !lerData(txtDataRecibo, recibo)))
         return false;
+    if (fTipo == tpRecesso)
+    {
+        int mes = 0, ano = 0;
+        if (!lerMesAno(mes, ano))
+            return false;
+        // A month or year typed without its change reaching the page yet counts as chosen.
+        if (mes != cadastroPlan->GetMes() || ano != cadastroPlan->GetAno())
+        {
+            cadastroPlan->GetQueryPlanejamento()->FieldByName("ano").setAsInteger(ano);
+            cadastroPlan->SetProcessamentoGozo(mes, ano, false);
+        }
+    }
     cadastroPlan->SetDiasGozo(cmbNumDiasGozo->ItemIndex + 1);
     if (TPlanFeriasCadastro* f = ferias())
     {
@@ -649,6 +807,32 @@ bool TWebPlanejamentoFeriasRecesso::getup()
     cadastroPlan->SetDataAviso(aviso);
     cadastroPlan->ProcessarInformacoes();
     return true;
+}
+
+bool TWebPlanejamentoFeriasRecesso::lerMesAno(int& mes, int& ano)
+{
+    mes = cmbMeses->ItemIndex >= 0 ? cmbMeses->ItemIndex + 1 : 0;
+    const std::string texto = Trim(txtAno->Text);
+    int64_t valor = 0;
+    if (texto.empty())
+        ano = 0;
+    else if (TryStrToInt(texto, valor) && valor >= 0 && valor <= 9999)
+        ano = static_cast<int>(valor);
+    else
+    {
+        UserMessage(texto + " não é um ano válido", "Atenção");
+        return false;
+    }
+    return true;
+}
+
+void TWebPlanejamentoFeriasRecesso::checarCampos()
+{
+    int mes = 0, ano = 0;
+    if (fTipo != tpRecesso || !cadastroPlan || !cadastroPlan->IsPlanejamentoAberto() || !lerMesAno(mes, ano))
+        return;
+    cadastroPlan->GetQueryPlanejamento()->FieldByName("ano").setAsInteger(ano);
+    cadastroPlan->SetProcessamentoGozo(mes, ano, false);
 }
 
 bool TWebPlanejamentoFeriasRecesso::validar()
@@ -670,8 +854,8 @@ bool TWebPlanejamentoFeriasRecesso::validar()
     if (!cadastroPlan->GetAvisos().empty())
     {
         fPerguntouAvisos = true;
-        TWebModeloHomeGestor::AddToInitProc("if (confirm(" + QuotedStr(avisos) +
-                                            ")){ LNKCONFIRMACAOVALIDAR_onclick(); }");
+        TWebModeloHomeGestor::AddToInitProc(
+            perguntaDoPortal("if (confirm(" + QuotedStr(avisos) + ")){ LNKCONFIRMACAOVALIDAR_onclick(); }"));
         return false;
     }
     return true;
@@ -695,7 +879,8 @@ void TWebPlanejamentoFeriasRecesso::excluir()
 {
     if (!cadastroPlan || !membroEquipePlanejamento(idGestor(), fIDPessoa, fTipo))
         return;
-    const std::string recusa = ExcluirPlanejamento(fIDPessoa, cadastroPlan->GetMes(), cadastroPlan->GetAno(), fTipo);
+    // The plan the page opened, whatever month the recess page now shows.
+    const std::string recusa = ExcluirPlanejamento(fIDPessoa, fMes, fAno, fTipo);
     if (!recusa.empty())
     {
         UserMessage(recusa, "Atenção");
@@ -714,6 +899,12 @@ void TWebPlanejamentoFeriasRecesso::voltar()
 void TWebPlanejamentoFeriasRecesso::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
+    if (cadastroPlan && cadastroPlan->IsPlanejamentoAberto() && !cadastroPlan->IsInserindo())
+        TWebModeloHomeGestor::AddToInitProc("fieldsetControl('infoGestor');");
+    if (!lblUltimoPeriodoAquisitivo->Caption.empty() || !lblUltimoGozo->Caption.empty())
+        TWebModeloHomeGestor::AddToInitProc("fieldsetControl('gozoAnterior');");
     if (lnkSalvar->Visible)
         TWebModeloHomeGestor::AddToInitProc("fieldsetControl('botoes-plan');");
+    TWebModeloHomeGestor::AddToInitProc(fTipo == tpFerias ? "controlVisibleFalse('planoRecesso');"
+                                                          : "controlVisibleFalse('planoFerias');");
 }

@@ -15,6 +15,7 @@
 
 class TIWComboboxRH;
 class TIWDBGridRH;
+class TIWDBImageRH;
 class TIWEditRH;
 class TIWLabelRH;
 class TIWLinkRH;
@@ -60,7 +61,8 @@ private:
     std::unique_ptr<TDataSource> dsDados;
     std::vector<std::string> codigosDepartamento, codigosPessoa, codigosAno;
     std::vector<int> pessoasLinhas;
-    std::vector<TIWComponent*> rotulosCelulas;
+    // Per grid row, the width in columns of each month cell (0: covered by the cell before it).
+    std::vector<std::vector<int>> larguras;
 };
 
 class TWebHomeGestorPlanejamentoFeriasLista : public TWebPlanejamentoFeriasRecessoLista
@@ -102,10 +104,14 @@ public:
     void salvar();
     void excluir();
 
-    TIWLabelRH *lblNome, *lblInfoGestor, *lblPlanejamento, *lblUltimoGozo;
+    TIWDBImageRH* imgColab;
+    TIWLabelRH *lblNome, *lblCargo, *lblDepartamento, *lblAdmissao, *lblInfoGestor;
+    TIWLabelRH *lblUltimoPeriodoAquisitivo, *lblDataInicioAquisicao, *lblDataFimAquisicao;
+    TIWLabelRH *lblUltimoGozo, *lblDataInicioGozo, *lblDataFimGozo, *lblNumDiasGozo;
+    TIWLabelRH *lblPlanejamento, *lblInicioAquisicao, *lblFimAquisicao, *lblFaltas;
     TIWLabelRH *lbInicioGozo, *lbDataAviso, *lbDataRecibo, *lbDataRetorno;
-    TIWEditRH *txtInicioGozo, *txtDataAviso, *txtDataRecibo, *txtDataRetorno, *txtDiasAbono;
-    TIWComboboxRH *cmbNumDiasGozo, *cmbAbonoPecuniario, *cmbAdiantamento13, *cmbStatus;
+    TIWEditRH *txtInicioGozo, *txtDataAviso, *txtDataRecibo, *txtDataRetorno, *txtDiasAbono, *txtAno;
+    TIWComboboxRH *cmbNumDiasGozo, *cmbAbonoPecuniario, *cmbAdiantamento13, *cmbStatus, *cmbMeses;
     TIWLinkRH *lnkSalvar, *lnkExcluir, *lnkVoltar, *lnkConfirmacaoDataRetorno, *lnkConfirmacaoValidar;
 
 protected:
@@ -116,6 +122,10 @@ private:
     // A box's date; false, with the alert, when the text is no date. An empty box is the date 0.
     bool lerData(TIWEditRH* caixa, TDateTime& data);
     bool getup();
+    // The recess plan's payroll month and year as chosen; false, with the alert, when the year is no number.
+    bool lerMesAno(int& mes, int& ano);
+    // The payroll month or year of a recess plan changed: a new plan starts on the first day of that month.
+    void checarCampos();
     bool validar();
     void doSalvar();
     void voltar();
@@ -123,6 +133,8 @@ private:
 
     TTipoPlanejamento fTipo;
     std::unique_ptr<TPlanejamentoFeriasRecessoCadastro> cadastroPlan;
+    std::unique_ptr<TDataSet> qrColaborador;
+    std::unique_ptr<TDataSource> dsColaborador;
     int fIDPessoa = 0, fMes = 0, fAno = 0;
     bool fPeriodoBloqueado = false, fieldsEnabled = false;
     // The confirmation links act only right after the page asked.

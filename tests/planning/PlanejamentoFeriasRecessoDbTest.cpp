@@ -403,3 +403,58 @@ TEST_F(PlanejamentoFeriasRecessoDb, recessPlansHoldThirtyDaysPerPeriod)
     EXPECT_EQ(e.GetDataAviso(), EncodeDate(2024, 3, 9));
 }
 } // namespace
+
+namespace
+{
+TEST_F(PlanejamentoFeriasRecessoDb, theEntryShowsTheLastPeriodTaken)
+{
+    feriasCalculadas(1, 1, "2022-12-01", "2022-12-10", 10, 20);
+    feriasCalculadas(1, 1, "2023-02-06", "2023-02-23", 18, 2);
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, false);
+    e.SetIdPessoa(1);
+    const TRotulosPlanejamento r = e.GetRotulos();
+    EXPECT_EQ(r.ultimoPeriodoAquisitivo, "De  10/01/2022  à  09/01/2023");
+    EXPECT_EQ(r.ultimoGozo, "De  06/02/2023  à  23/02/2023  -  18 dias");
+    EXPECT_EQ(r.planejamento, "De  10/01/2022  à  09/01/2023");
+
+    // Nothing taken: the texts of the last period are empty.
+    TPlanFeriasCadastro outro(form, 3, 4, 2024, 91, false, false);
+    outro.SetIdPessoa(3);
+    EXPECT_EQ(outro.GetRotulos().ultimoPeriodoAquisitivo, "");
+    EXPECT_EQ(outro.GetRotulos().ultimoGozo, "");
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, theRecessPayrollMonthMovesOnlyANewPlansStart)
+{
+    FormGravado form;
+    TPlanejamentoRecessoCadastro e(form, 2, 4, 2024, 90, false, false);
+    e.SetIdPessoa(2);
+    ASSERT_TRUE(e.IsInserindo());
+    TDataSet& r = *e.GetQueryPlanejamento();
+    EXPECT_EQ(e.GetDataInicioGozo(), EncodeDate(2024, 4, 1));
+    // Another month: the start goes to its first day and the notice 30 days before it.
+    e.SetProcessamentoGozo(6, 2024, false);
+    EXPECT_EQ(e.GetDataInicioGozo(), EncodeDate(2024, 6, 1));
+    EXPECT_EQ(e.GetDataAviso(), EncodeDate(2024, 5, 2));
+    // The same month again keeps a start the manager typed; another year moves it.
+    e.SetDataInicioGozo(EncodeDate(2024, 6, 10));
+    e.SetProcessamentoGozo(6, 2024, false);
+    EXPECT_EQ(e.GetDataInicioGozo(), EncodeDate(2024, 6, 10));
+    r.FieldByName("ano").setAsInteger(2025);
+    e.SetProcessamentoGozo(6, 2025, false);
+    EXPECT_EQ(e.GetDataInicioGozo(), EncodeDate(2025, 6, 1));
+    e.ProcessarInformacoes();
+    EXPECT_EQ(r.FieldByName("mes").AsInteger(), 6);
+
+    // A saved plan changes its payroll month, not its start.
+    plano("recessos_planejamento", 2, 5, "2024-05-06", 10, "A", "2023-01-10", "2024-01-09");
+    TPlanejamentoRecessoCadastro salvo(form, 2, 5, 2024, 90, false, false);
+    salvo.SetIdPessoa(2);
+    ASSERT_FALSE(salvo.IsInserindo());
+    salvo.SetProcessamentoGozo(7, 2024, false);
+    EXPECT_EQ(salvo.GetDataInicioGozo(), EncodeDate(2024, 5, 6));
+    salvo.ProcessarInformacoes();
+    EXPECT_EQ(salvo.GetQueryPlanejamento()->FieldByName("mes").AsInteger(), 7);
+}
+} // namespace

@@ -1,0 +1,217 @@
+// The semester charts of vacation and recess plans in chromium on the demo company, with the demo manager logged in
+// through the employee login: the current semester shows a member's plan, taken vacations and locked closed months;
+// a free month of a member opens the plan entry with its dates suggested; a save whose notice comes too late asks,
+// the confirmation saves and the chart shows the plan; opening it again deletes it. The same road for the intern's
+// recess, whose payroll month moves a new plan's start. axe-core checks both charts and both entries.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { aguardarResposta, entrarComoGestor, violacoes } from './support/sessao.mjs';
+import { mensagensDoContexto } from './support/vigia.mjs';
+
+const DATA = /^\d{2}\/\d{2}\/\d{4}$/;
+
+function lerData(texto) {
+    const [d, m, a] = texto.split('/').map(Number);
+    return new Date(Date.UTC(a, m - 1, d));
+}
+
+// A member of the demo manager's teams of that kind: the newest active one.
+function membro(ambiente, tipo) {
+    const gestor = ambiente.login('Gestor (2 equipes)').login;
+    return ambiente.sql(`select ev.id from equipes_v ev join pessoas p on p.id = ev.id where ev.idGestor = ` +
+        `(select id from pessoas where cpf = '${gestor}') and ev.id <> ev.idGestor and p.tipoPessoa = '${tipo}' ` +
+        `and p.inativo <> '1' order by ev.id desc limit 1`);
+}
+
+describe('planejamento de férias e recesso na empresa de demonstração', () => {
+    // A plan of this month for a member, so that the current semester shows one whatever the demo plans.
+    const ambiente = empresaDemoDoBloco('TWebIndex', {
+        preparar(a) {
+            // The payroll rules ask each employee's eSocial category, which the demo's people do not have yet.
+            a.sql(`update pessoas set codCategoriaEsocial = '101' where coalesce(trim(codCategoriaEsocial), '') = '' and ` +
+                `tipoPessoa = 'F'`);
+            a.sql(`update pessoas set codCategoriaEsocial = '901' where coalesce(trim(codCategoriaEsocial), '') = '' and ` +
+                `tipoPessoa = 'E'`);
+            const id = membro(a, 'F');
+            a.sql(`insert into ferias_planejamento (idPessoa, mes, ano, dataInicioGozo, numDiasGozo, status, ` +
+                `dataInicioAquisicao, dataFimAquisicao, adiantamento13, abonoPecuniario) select ${id}, ` +
+                `extract(month from current_date), extract(year from current_date), ` +
+                `date_trunc('month', current_date)::date + 4, 10, 'A', date_trunc('month', current_date)::date - ` +
+                `interval '2 years', date_trunc('month', current_date)::date - interval '1 year' - interval '1 day', ` +
+                `'0', '0' where not exists (select 1 from ferias_planejamento where idPessoa = ${id} and mes = ` +
+                `extract(month from current_date) and ano = extract(year from current_date))`);
+        },
+    });
+    const sql = (comando) => ambiente.sql(comando);
+
+    // The chart from its entry of the manager's menu (named after its access point).
+    async function abrirGrafico(page, ponto) {
+        await page.locator(`#LNKMENU${ponto}`).click();
+        await page.locator('#LNKPROCESSAR').waitFor();
+    }
+
+    async function processar(page) {
+        await aguardarResposta(page, () => page.locator('#LNKPROCESSAR').click());
+        await page.locator('#GRDPLANEJAMENTO').waitFor();
+    }
+
+    // The link of the person's cell of a month in the chart shown, or null.
+    async function linkDoMes(page, id, mes) {
+        return page.evaluate(([id, mes]) => {
+            const nomes = ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto', 'setembro',
+                'outubro', 'novembro', 'dezembro'];
+            const linhas = [...document.querySelectorAll('#GRDPLANEJAMENTO tr')];
+            const titulos = [...linhas[0].children].map((td) => td.textContent.trim().toLowerCase());
+            const tr = linhas.slice(1).find((l) => l.children[0].textContent.trim() === id);
+            let coluna = 0;
+            for (const td of tr ? tr.children : []) {
+                if (nomes.findIndex((n) => titulos[coluna].startsWith(n)) + 1 === mes)
+                    return td.querySelector('a.btn-detalhes')?.id ?? null;
+                coluna += td.colSpan || 1;
+            }
+            return null;
+        }, [id, mes]);
+    }
+
+    // The first row, in semesters from the current one on, with at least `minimo` free months (a "+" icon): its first
+    // free cell's link and cell ids, the person's id and the months of its free cells.
+    async function celulasLivres(page, minimo) {
+        const semestres = await page.locator('#CMBANO option').count();
+        const atual = Number(await page.locator('#CMBANO').inputValue());
+        for (let s = atual; s < semestres; s++) {
+            if (s !== atual) {
+                await page.locator('#CMBANO').selectOption(String(s));
+                await processar(page);
+            }
+            const achada = await page.evaluate((minimo) => {
+                const nomes = ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto',
+                    'setembro', 'outubro', 'novembro', 'dezembro'];
+                const linhas = [...document.querySelectorAll('#GRDPLANEJAMENTO tr')];
+                const titulos = [...linhas[0].children].map((td) => td.textContent.trim().toLowerCase());
+                for (const tr of linhas.slice(1)) {
+                    const livres = [];
+                    let coluna = 0;
+                    for (const td of tr.children) {
+                        const link = td.querySelector('a.btn-detalhes');
+                        if (link && link.querySelector('.fa-plus'))
+                            livres.push({ link: link.id, td: td.id, mes: nomes.findIndex((n) => titulos[coluna].startsWith(n)) + 1 });
+                        coluna += td.colSpan || 1;
+                    }
+                    if (livres.length >= minimo)
+                        return { ...livres[0], id: tr.children[0].textContent.trim(), meses: livres.map((l) => l.mes) };
+                }
+                return null;
+            }, minimo);
+            if (achada) return achada;
+        }
+        assert.fail(`nenhuma linha com ${minimo} meses livres nos semestres a partir do atual`);
+    }
+
+    // Opens the entry of the cell and answers its suggested start, notice and return.
+    async function abrirEntrada(page, link) {
+        await aguardarResposta(page, () => page.locator(`#${link}`).click());
+        await page.locator('#TXTINICIOGOZO').waitFor();
+        return {
+            inicio: await page.locator('#TXTINICIOGOZO').inputValue(),
+            retorno: await page.locator('#TXTDATARETORNO').inputValue(),
+        };
+    }
+
+    // Saves the plan: the portal asks about its warnings, the watch confirms, and the page goes back to the chart;
+    // answers the questions asked. An error the save answers instead fails the test.
+    async function salvar(page) {
+        const mensagens = mensagensDoContexto(page.context()).completas;
+        const antes = mensagens.length;
+        await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
+        while ((await page.locator('#LNKPROCESSAR').count()) === 0) {
+            const erro = mensagens.slice(antes).find((m) => m.titulo === 'Erro' || m.titulo === 'Atenção');
+            if (erro) assert.fail(`${erro.titulo}: ${erro.texto}`);
+            await page.waitForTimeout(100);
+        }
+        await page.locator('#GRDPLANEJAMENTO').waitFor();
+        return mensagens.slice(antes).map((m) => m.texto);
+    }
+
+    async function excluir(page, link) {
+        await aguardarResposta(page, () => page.locator(`#${link}`).click());
+        await page.locator('#LNKEXCLUIR').waitFor();
+        await aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click());
+        await page.locator('#LNKPROCESSAR').waitFor();
+    }
+
+    test('o gestor planeja as férias de um membro da equipe e exclui o planejamento', { timeout: 600000 }, async () => {
+        const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+        await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
+        await processar(page);
+        const grade = page.locator('#GRDPLANEJAMENTO');
+        assert.ok((await grade.locator('td.ferias-planejadas').count()) >= 1, 'nenhum planejamento no semestre');
+        assert.ok((await grade.locator('td.ferias-gozadas').count()) >= 1, 'nenhuma férias gozada no semestre');
+        assert.ok((await grade.locator('.fa-lock').count()) >= 1, 'nenhum mês fechado no semestre');
+        // Every month cell carries its acquisition bar, and a plan over two months shows as one cell.
+        assert.equal(await grade.locator('td.btn-container').count(),
+            await grade.locator('td.btn-container .info-container').count());
+        assert.deepEqual(await violacoes(page), []);
+
+        const livre = await celulasLivres(page, 1);
+        const sugerido = await abrirEntrada(page, livre.link);
+        assert.match(sugerido.inicio, DATA);
+        assert.match(sugerido.retorno, DATA);
+        assert.ok(lerData(sugerido.retorno) > lerData(sugerido.inicio));
+        assert.ok((await page.locator('#IMGCOLAB').count()) === 1, 'a entrada não mostra a foto');
+        assert.deepEqual(await violacoes(page), []);
+        const mes = lerData(sugerido.inicio).getUTCMonth() + 1, ano = lerData(sugerido.inicio).getUTCFullYear();
+        const planos = () => sql(`select count(*) from ferias_planejamento where idPessoa = ${livre.id} and ` +
+            `mes = ${mes} and ano = ${ano}`);
+        assert.equal(planos(), '0');
+
+        // 13 days: one of the periods of a vacation must hold 14 days or more, which the manager is asked about.
+        await aguardarResposta(page, () => page.locator('#CMBNUMDIASGOZO').selectOption('12'));
+        const perguntas = await salvar(page);
+        assert.ok(perguntas.some((p) => p.includes('pelo menos um dos perídos de gozo maior ou igual a 14 dias')),
+            perguntas.join(' | '));
+        assert.equal(planos(), '1', alertas.join(' | '));
+        assert.equal(await page.locator(`#${livre.td} .fa-search`).count(), 1, 'o gráfico não mostra o plano salvo');
+
+        await excluir(page, livre.link);
+        assert.equal(planos(), '0', alertas.join(' | '));
+        await fechar();
+    });
+
+    test('o gestor planeja o recesso do estagiário, muda o mês da folha e exclui o planejamento', { timeout: 600000 },
+        async () => {
+            const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+            await abrirGrafico(page, 'PLANEJAMENTORECESSO');
+            await processar(page);
+            assert.ok((await page.locator('#GRDPLANEJAMENTO tbody tr').count()) >= 1);
+            assert.deepEqual(await violacoes(page), []);
+
+            const livre = await celulasLivres(page, 2);
+            const sugerido = await abrirEntrada(page, livre.link);
+            assert.match(sugerido.inicio, DATA);
+            assert.deepEqual(await violacoes(page), []);
+
+            // Another free payroll month of the row: a new plan starts on its first day.
+            assert.equal(Number(await page.locator('#CMBMESES').inputValue()) + 1, livre.meses[0]);
+            const outro = livre.meses[1];
+            await aguardarResposta(page, () => page.locator('#CMBMESES').selectOption(String(outro - 1)));
+            const inicio = await page.locator('#TXTINICIOGOZO').inputValue();
+            assert.equal(inicio.slice(0, 5), `01/${String(outro).padStart(2, '0')}`, alertas.join(' | '));
+            const ano = Number(await page.locator('#TXTANO').inputValue());
+            const planos = () => sql(`select count(*) from recessos_planejamento where idPessoa = ${livre.id} and ` +
+                `mes = ${outro} and ano = ${ano}`);
+            assert.equal(planos(), '0');
+
+            // The save asks about the plan's warnings (a period ending after the payroll month, say).
+            assert.ok((await salvar(page)).length >= 1);
+            assert.equal(planos(), '1', alertas.join(' | '));
+
+            // The chart shows the plan in its month; opened again, it is deleted.
+            const salvo = await linkDoMes(page, livre.id, outro);
+            assert.ok(salvo, 'o gráfico não mostra o recesso salvo');
+            assert.match(await page.locator(`#${salvo}`).locator('xpath=..').getAttribute('class'), /recesso-planejado/);
+            await excluir(page, salvo);
+            assert.equal(planos(), '0', alertas.join(' | '));
+            await fechar();
+        });
+});
