@@ -249,3 +249,12 @@ inline void iniciarPoolBench(const std::string& esquema)
     arquivoConexaoBench(esquema);
     TPoolConexao::getInstancia(true).iniciarPool();
 }
+
+// Runs the work on the pooled connection of the thread in a transaction that is rolled back.
+template <typename F> void desfeitoNoPool(F&& trabalho)
+{
+    TConexaoLease conexao = wPoolConexao().obter(false);
+    conexao->BeginTrans();
+    trabalho(*conexao);
+    conexao->RollbackTrans();
+}

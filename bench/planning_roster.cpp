@@ -89,19 +89,10 @@ void limpar()
     std::filesystem::remove_all(PASTA);
 }
 
-// Runs the work on the pooled connection of the thread in a transaction that is rolled back.
-template <typename F> void desfeito(F&& trabalho)
-{
-    TConexaoLease conexao = wPoolConexao().obter(false);
-    conexao->BeginTrans();
-    trabalho(*conexao);
-    conexao->RollbackTrans();
-}
-
 void BM_Processar_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeito([&](TADOConnection&) {
+        desfeitoNoPool([&](TADOConnection&) {
             TPlanejamentoEscala modelo;
             modelo.setFiltroPeriodo(INICIO, FIM);
             modelo.setFiltroIDGestor(GESTOR);
@@ -117,7 +108,7 @@ void BM_Processar_Nosso(benchmark::State& state)
 void BM_Processar_SemLeitura(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeito([&](TADOConnection&) {
+        desfeitoNoPool([&](TADOConnection&) {
             TPlanejamentoEscala modelo;
             modelo.setFiltroPeriodo(INICIO, FIM);
             modelo.setFiltroIDGestor(GESTOR);
@@ -129,7 +120,7 @@ void BM_Processar_SemLeitura(benchmark::State& state)
 void BM_Processar_Motor(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeito([&](TADOConnection& conexao) {
+        desfeitoNoPool([&](TADOConnection& conexao) {
             for (int pessoa = 1; pessoa <= PESSOAS; ++pessoa)
             {
                 TPontoProgramado projecao(conexao, INICIO, FIM);
