@@ -165,7 +165,7 @@ void BM_Semestre_Avos(benchmark::State& state)
         });
 }
 
-// A new plan of person 1 in May: the manager types another start, and back.
+// A new plan of person 1 in June (her plan is May's): the manager types another start, and back.
 void BM_Entrada_InicioGozo(benchmark::State& state)
 {
     class Pagina : public IFormPlanejamento
@@ -180,13 +180,13 @@ void BM_Entrada_InicioGozo(benchmark::State& state)
     TConexaoLease conexao = wPoolConexao().obter(false);
     conexao->BeginTrans();
     {
-        TPlanFeriasCadastro entrada(pagina, 1, 5, 2024, GESTOR, false, false);
+        TPlanFeriasCadastro entrada(pagina, 1, 6, 2024, GESTOR, false, false);
         entrada.SetIdPessoa(1);
         if (!entrada.IsInserindo())
             state.SkipWithError("a entrada não abriu um planejamento novo");
         int i = 0;
         for (auto _ : state)
-            entrada.SetDataInicioGozo(EncodeDate(2024, 5, ++i % 2 == 0 ? 6 : 13));
+            entrada.SetDataInicioGozo(EncodeDate(2024, 6, ++i % 2 == 0 ? 3 : 10));
     }
     conexao->RollbackTrans();
 }
