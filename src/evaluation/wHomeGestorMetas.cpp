@@ -83,6 +83,14 @@ void TWebHomeGestorMetas::IWAppFormCreate()
     addCssExtraHeader(this, "gestorEquipeGestaoMetas.css");
 }
 
+void TWebHomeGestorMetas::IWAppFormRender()
+{
+    // Each render makes the grid's links and pop-ups for every goal: those of the render before go, or the session's
+    // page would grow (and its renders slow down) with every render.
+    FreeRecycledItems();
+    TWebModeloHomeGestor::IWAppFormRender();
+}
+
 void TWebHomeGestorMetas::cmbStatusMetaChange()
 {
     if (cmbStatusMeta->ItemIndex >= 0)

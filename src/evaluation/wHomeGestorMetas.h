@@ -21,6 +21,7 @@ public:
     ~TWebHomeGestorMetas() override;
 
     void IWAppFormCreate() override;
+    void IWAppFormRender() override;
 
     void setDados();
     void cmbStatusMetaChange();

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <set>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 namespace
@@ -274,24 +275,29 @@ void TWebModelo::addToRecycledList(TIWComponent* obj)
         recycledItems.push_back(obj);
 }
 
+// Newest first: each item is then at the end of its owner's list (see FreeComponent), and a grid's hundreds of cell
+// controls go in one pass instead of a search and a shift of the page's list for each.
 void TWebModelo::FreeRecycledItems()
 {
-    for (TIWComponent* item : std::exchange(recycledItems, {}))
-        if (TIWComponent* dono = item->Owner())
-            dono->FreeComponent(item);
+    const std::vector<TIWComponent*> itens = std::exchange(recycledItems, {});
+    for (auto it = itens.rbegin(); it != itens.rend(); ++it)
+        if (TIWComponent* dono = (*it)->Owner())
+            dono->FreeComponent(*it);
 }
 
 void TWebModelo::FreeRecycledItems(const std::vector<TIWComponent*>& itens)
 {
-    for (TIWComponent* item : itens)
-    {
-        const auto it = std::find(recycledItems.begin(), recycledItems.end(), item);
-        if (it == recycledItems.end())
-            continue;
-        recycledItems.erase(it);
-        if (TIWComponent* dono = item->Owner())
-            dono->FreeComponent(item);
-    }
+    const std::unordered_set<TIWComponent*> pedidos(itens.begin(), itens.end());
+    std::vector<TIWComponent*> liberar;
+    std::erase_if(recycledItems, [&](TIWComponent* item) {
+        if (!pedidos.count(item))
+            return false;
+        liberar.push_back(item);
+        return true;
+    });
+    for (auto it = liberar.rbegin(); it != liberar.rend(); ++it)
+        if (TIWComponent* dono = (*it)->Owner())
+            dono->FreeComponent(*it);
 }
 
 void TWebModelo::freeItemsLista(TStrings* lista)

@@ -7,6 +7,7 @@
 #include "support/SessaoTeste.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace
 {
@@ -39,8 +40,8 @@ protected:
 
 TEST_F(ListaAvaliacaoPaginaDb, RenderingTheListAgainAndAgainKeepsThePageTheSameSize)
 {
-    for (const char* caminho : {"colaborador/10/TWebHomeColaboradorAvalDesempenhoLista",
-                                "gestor/10/TWebHomeGestorAvalDesempenhoLista"})
+    for (const char* caminho :
+         {"colaborador/10/TWebHomeColaboradorAvalDesempenhoLista", "gestor/10/TWebHomeGestorAvalDesempenhoLista"})
     {
         std::string corpo;
         const std::string cookie = sessao_gestor::abrir(caminho, corpo);
@@ -59,4 +60,34 @@ TEST_F(ListaAvaliacaoPaginaDb, RenderingTheListAgainAndAgainKeepsThePageTheSameS
             ASSERT_FALSE(pagina_teste::linkDe(pedirPagina(cookie).body, "CARLA AVALIADA").empty()) << caminho;
         EXPECT_EQ(componentes(), depoisDoPrimeiro) << caminho;
     }
+}
+
+// A pair's row as the evaluator's list writes it: badge, both name links, the relation and the status, byte for byte
+// but for the names the controls get at each render.
+TEST_F(ListaAvaliacaoPaginaDb, ALinhaDeUmParSaiComoSempre)
+{
+    std::string corpo;
+    const std::string cookie = sessao_gestor::abrir("colaborador/10/TWebHomeColaboradorAvalDesempenhoLista", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    const std::string pagina = pedirPagina(cookie).body;
+    const size_t nome = pagina.find(">BRUNO AVALIADO<");
+    ASSERT_NE(nome, std::string::npos) << pagina;
+    const size_t inicio = pagina.rfind("<tr>", nome), fim = pagina.find("</tr>", nome);
+    const std::string linha =
+        std::regex_replace(pagina.substr(inicio, fim + 5 - inicio), std::regex("(LBLCELULA|LNKGRID)[0-9A-F]+"), "$1");
+    EXPECT_EQ(
+        linha,
+        "<tr><td class=\"badge-container\"><span id=\"LBLCELULA\"><a class=\" bg-color-orange-strong badge inbox-badge "
+        "user-badge user-badge-funcionario\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" "
+        "data-original-title=\"&lt;h6&gt;&lt;b&gt;Colaborador&lt;/b&gt;&lt;/h6&gt;\"><span>Co</span></a></span></td>"
+        "<td class=\"hidden-xs\"><a id=\"LNKGRID\" href=\"javascript:void(0);\">BRUNO AVALIADO</a></td>"
+        "<td class=\"visible-xs\"><a id=\"LNKGRID\" href=\"javascript:void(0);\">BRUNO AVALIADO</a></td>"
+        "<td class=\"hidden-xs\"><span id=\"LBLCELULA\"><a class=\"relation-el-a bg-color-orange-strong badge "
+        "inbox-badge user-badge user-badge-funcionario\" rel=\"tooltip\" data-placement=\"right\" "
+        "data-html=\"true\" data-original-title=\"&lt;h6&gt;&lt;b&gt;Colaborador&lt;/b&gt;&lt;/h6&gt;\">"
+        "<span>Co</span></a><span><i class=\"relation-logic fa fa-arrow-right users-relation\" "
+        "aria-hidden=\"true\"></i></span><a class=\"relation-el-b bg-color-orange-strong badge inbox-badge "
+        "user-badge user-badge-funcionario\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" "
+        "data-original-title=\"&lt;h6&gt;&lt;b&gt;Colaborador&lt;/b&gt;&lt;/h6&gt;\"><span>Co</span></a></span>"
+        "</td><td>Não respondido</td><td class=\"hidden-xs\"></td><td class=\"visible-xs\"></td></tr>");
 }

@@ -2,11 +2,13 @@
 // goal for a member, measuring and closing it under the status rules, the target kept by the code picked, a goal held
 // by an evaluation, and nothing of another manager's goals opened, saved or deleted from a forged event.
 #include "Formatacao.h"
+#include "IWApplication.h"
 #include "LinhaTeste.h"
 #include "support/PaginaTeste.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoGestor.h"
+#include "support/SessaoTeste.h"
 #include "wPaginasAvaliacao.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,52 @@ TEST_F(MetasPaginasDb, AListaPorStatusComAFaixaEOStatusGuardado)
     pagina = pedirPagina(semEquipe).body;
     EXPECT_NE(pagina.find(">Meta do gestor sem equipe<"), std::string::npos);
     EXPECT_EQ(pagina.find(">Meta da equipe<"), std::string::npos);
+}
+
+// Every status change lists the goals anew, each with a link and a pop-up of its own: those of the list before go,
+// so that the session's page keeps its size however often the manager changes the status, and a row is written as
+// it always was.
+TEST_F(MetasPaginasDb, AListaRefeitaNaoAcumulaControlesEALinhaSaiIgual)
+{
+    registrarRotasTeste();
+    std::string corpo;
+    const std::string mariana = abrir("gestor/1/TWebHomeGestorMetas", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    const auto componentes = [&mariana] {
+        size_t n = 0;
+        acaoTeste() = [&n] { n = WebApplication()->ActiveForm()->Components().size(); };
+        pedirPagina(mariana, "/qx-teste/executar");
+        acaoTeste() = nullptr;
+        return n;
+    };
+    const auto aferidas = [&mariana] {
+        evento(mariana, "CMBSTATUSMETA", "change", {{"CMBSTATUSMETA", "1"}});
+        return pedirPagina(mariana).body;
+    };
+    std::string pagina = aferidas();
+    const size_t depoisDaPrimeira = componentes();
+    for (int i = 0; i < 3; ++i)
+        pagina = aferidas();
+    EXPECT_EQ(componentes(), depoisDaPrimeira);
+
+    const size_t nome = pagina.find(">Meta do Bruno<");
+    ASSERT_NE(nome, std::string::npos) << pagina;
+    const size_t inicio = pagina.rfind("<tr>", nome), fim = pagina.find("</tr>", nome);
+    const std::string linha =
+        std::regex_replace(pagina.substr(inicio, fim + 5 - inicio), std::regex("(LBLCELULA|LNKGRID)[0-9A-F]+"), "$1");
+    EXPECT_EQ(linha,
+              "<tr><td class=\"visible-xs btn-container\"><span id=\"LBLCELULA\">\r\n<a class=\"visible-xs btn "
+              "btn-default btn-more-info\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" "
+              "data-container=\"body\" data-original-title=\"&lt;h6&gt;&lt;b&gt;Abrangência:&lt;/b&gt; "
+              "&lt;small&gt;&lt;em&gt;&lt;b&gt;BRUNO MEMBRO&lt;/b&gt;&lt;/em&gt;&lt;/small&gt;&lt;/h6&gt;&lt;h6&gt;"
+              "&lt;b&gt;Status:&lt;/b&gt; &lt;small&gt;&lt;em&gt;&lt;b&gt;Aferido&lt;/b&gt;&lt;/em&gt;&lt;/small&gt;"
+              "&lt;/h6&gt;&lt;h6&gt;&lt;b&gt;Meta:&lt;/b&gt; &lt;small&gt;&lt;em&gt;&lt;b&gt;200&lt;/b&gt;&lt;/em&gt;"
+              "&lt;/small&gt;&lt;/h6&gt;&lt;h6&gt;&lt;b&gt;Atingido:&lt;/b&gt; &lt;small&gt;&lt;em&gt;&lt;b&gt;(85%) "
+              "ATINGIU&lt;/b&gt;&lt;/em&gt;&lt;/small&gt;&lt;/h6&gt;\"><i class=\"fa fa-info\"></i></a></span></td>"
+              "<td><a id=\"LNKGRID\" href=\"javascript:void(0);\">Meta do Bruno</a></td><td class=\"hidden-xs\">"
+              "BRUNO MEMBRO</td><td>01/01/2026 à 31/05/2026</td><td class=\"hidden-xs\">Aferido</td>"
+              "<td class=\"hidden-xs\">200,00</td><td class=\"hidden-xs\">170,00</td><td class=\"hidden-xs\">"
+              "(85%) ATINGIU</td></tr>");
 }
 
 TEST_F(MetasPaginasDb, CriaMedeEFechaUmaMetaDeMembro)

@@ -4,6 +4,7 @@
 #include "IWControls.h"
 #include "IWRenderContext.h"
 #include "IWServer.h"
+#include "IWTemplateFill.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
 
@@ -108,11 +109,14 @@ std::string TIWAppForm::renderBody(TIWRenderContext& context)
 {
     if (TemplateProcessor)
         if (auto html = TemplateProcessor->RenderContainer(*this, context))
-            return *html;
+            return std::move(*html);
     std::string body;
     for (TIWControl* child : Children())
         if (auto tag = child->RenderTag(context))
-            body += tag->Render() + "\n";
+        {
+            tag->Render(body);
+            body += '\n';
+        }
     return body;
 }
 
@@ -160,14 +164,22 @@ std::string TIWAppForm::RenderPage()
     // Every place the framework writes to is found in the master template's own text, before any control or data
     // is written into it: text from data that looks like a marker or a tag is never taken for one.
     const TIWMasterSlots slots = FindMasterSlots(masterText);
-    auto resolve = [&](std::string_view name) -> std::optional<std::string> {
+    // The body, by far the largest part, is not copied into the pieces: each place it goes is noted and it is
+    // written once, into the page's text.
+    std::vector<std::string> pieces;
+    std::vector<std::pair<size_t, size_t>> bodyAt; // piece, offset in the piece
+    auto write = [&](std::string_view name, std::string& out) {
         if (SameText(name, "content"))
-            return body;
+        {
+            bodyAt.emplace_back(pieces.size(), out.size());
+            return true;
+        }
         auto* control = dynamic_cast<TIWControl*>(FindComponent(name));
         if (!control)
-            return std::nullopt;
-        auto tag = control->RenderTag(context);
-        return tag ? tag->Render() : std::string();
+            return false;
+        if (auto tag = control->RenderTag(context))
+            tag->Render(out);
+        return true;
     };
     std::vector<std::pair<size_t, TIWMasterSlot>> cuts;
     for (auto [slot, pos] :
@@ -179,14 +191,18 @@ std::string TIWAppForm::RenderPage()
     std::stable_sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The pieces between the places are filled in order (controls record that they were written as they are), and
     // what the framework writes is put in between once all of them are.
-    std::vector<std::string> pieces;
     size_t from = 0;
+    const auto fill = [&](std::string_view text) {
+        std::string piece;
+        FillTemplateInto(piece, text, write);
+        pieces.push_back(std::move(piece));
+    };
     for (const auto& [pos, slot] : cuts)
     {
-        pieces.push_back(FillTemplate(std::string_view(masterText).substr(from, pos - from), resolve));
+        fill(std::string_view(masterText).substr(from, pos - from));
         from = pos;
     }
-    pieces.push_back(FillTemplate(std::string_view(masterText).substr(from), resolve));
+    fill(std::string_view(masterText).substr(from));
 
     std::string head;
     if (!Title.empty())
@@ -226,31 +242,44 @@ std::string TIWAppForm::RenderPage()
     const std::string scripts = ScriptTags(fScriptLinks);
 
     const bool hasBody = slots.bodyStart != std::string::npos && slots.bodyEnd != std::string::npos;
+    const auto inserted = [&](TIWMasterSlot slot) -> std::string_view {
+        switch (slot)
+        {
+        case TIWMasterSlot::HeadEnd:
+            return head;
+        case TIWMasterSlot::BodyStart:
+            return formOpen;
+        case TIWMasterSlot::ReadyLines:
+            return readyLines;
+        case TIWMasterSlot::Scripts:
+            return scripts;
+        case TIWMasterSlot::BodyEnd:
+            return formClose;
+        }
+        return {};
+    };
+    size_t size = body.size() * bodyAt.size();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        size += pieces[i].size() + (i > 0 ? inserted(cuts[i - 1].second).size() + 1 : 0);
     std::string html;
+    html.reserve(size);
+    auto nextBody = bodyAt.begin();
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         if (i > 0)
         {
-            switch (cuts[i - 1].second)
-            {
-            case TIWMasterSlot::HeadEnd:
-                html += head;
-                break;
-            case TIWMasterSlot::BodyStart:
-                html += "\n" + formOpen;
-                break;
-            case TIWMasterSlot::ReadyLines:
-                html += readyLines;
-                break;
-            case TIWMasterSlot::Scripts:
-                html += scripts;
-                break;
-            case TIWMasterSlot::BodyEnd:
-                html += formClose;
-                break;
-            }
+            if (cuts[i - 1].second == TIWMasterSlot::BodyStart)
+                html += '\n';
+            html += inserted(cuts[i - 1].second);
         }
-        html += pieces[i];
+        size_t copied = 0;
+        for (; nextBody != bodyAt.end() && nextBody->first == i; ++nextBody)
+        {
+            html.append(pieces[i], copied, nextBody->second - copied);
+            html += body;
+            copied = nextBody->second;
+        }
+        html.append(pieces[i], copied);
     }
     if (!hasBody)
         html = "<!DOCTYPE html>\n<html lang=\"pt-br\">\n<body>\n" + formOpen + html + formClose + "</body>\n</html>\n";

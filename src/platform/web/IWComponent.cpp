@@ -24,13 +24,16 @@ TIWAppForm* TIWComponent::OwnerForm() const
     return nullptr;
 }
 
+// Searched from the newest: what a page frees is mostly what its last render made (a grid's cell controls), and the
+// page frees those newest first, so that each is found and taken out at the end of the list.
 void TIWComponent::FreeComponent(TIWComponent* component)
 {
-    auto it = std::find_if(fComponents.begin(), fComponents.end(), [&](const auto& c) { return c.get() == component; });
-    if (it != fComponents.end())
+    auto it =
+        std::find_if(fComponents.rbegin(), fComponents.rend(), [&](const auto& c) { return c.get() == component; });
+    if (it != fComponents.rend())
     {
         auto doomed = std::move(*it);
-        fComponents.erase(it);
+        fComponents.erase(std::next(it).base());
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include "IWAppForm.h"
 #include "IWRenderContext.h"
+#include "IWTemplateFill.h"
 #include "Texto.h"
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -60,11 +63,9 @@ void TIWTemplateStore::ClearCache()
     gCache.clear();
 }
 
-std::string FillTemplate(std::string_view text,
-                         const std::function<std::optional<std::string>(std::string_view)>& resolve)
+void FillTemplateInto(std::string& out, std::string_view text,
+                      const std::function<bool(std::string_view name, std::string& out)>& write)
 {
-    std::string out;
-    out.reserve(text.size() + 1024);
     size_t i = 0;
     while (i < text.size())
     {
@@ -81,16 +82,57 @@ std::string FillTemplate(std::string_view text,
             isName = isName && (isalnum(static_cast<unsigned char>(c)) || c == '_');
         out.append(text.substr(i, open - i));
         if (isName)
-        {
-            if (auto value = resolve(name))
-                out += *value;
-        }
+            write(name, out);
         else
             out.append(text.substr(open, close + 2 - open));
         i = close + 2;
     }
     out.append(text.substr(i));
+}
+
+std::string FillTemplate(std::string_view text,
+                         const std::function<std::optional<std::string>(std::string_view)>& resolve)
+{
+    std::string out;
+    out.reserve(text.size() + 1024);
+    FillTemplateInto(out, text, [&resolve](std::string_view name, std::string& destino) {
+        auto value = resolve(name);
+        if (value)
+            destino += *value;
+        return value.has_value();
+    });
     return out;
+}
+
+namespace
+{
+
+// The free buffers of the thread. One that grew past this is given back when returned, so that a rare huge page
+// does not stay with a worker; pages of a few hundred rows stay well under it.
+constexpr size_t kCapacidadeGuardada = 1024 * 1024;
+thread_local std::vector<std::unique_ptr<std::string>> tBuffersLivres;
+
+} // namespace
+
+TIWBufferTexto::TIWBufferTexto()
+{
+    if (tBuffersLivres.empty())
+        fTexto = new std::string;
+    else
+    {
+        fTexto = tBuffersLivres.back().release();
+        tBuffersLivres.pop_back();
+    }
+    fTexto->clear();
+}
+
+TIWBufferTexto::~TIWBufferTexto()
+{
+    std::unique_ptr<std::string> texto(fTexto);
+    if (texto->capacity() > kCapacidadeGuardada)
+        std::string().swap(*texto);
+    texto->clear();
+    tBuffersLivres.push_back(std::move(texto));
 }
 
 std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl& container, TIWRenderContext& context)
@@ -98,7 +140,10 @@ std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl&
     auto text = TIWTemplateStore::Load(Template);
     if (!text)
         return std::nullopt;
-    return FillTemplate(*text, [&](std::string_view name) -> std::optional<std::string> {
+    // Every control is written straight into one buffer of the thread, and the container's text leaves it in one
+    // copy of its own size.
+    TIWBufferTexto buffer;
+    FillTemplateInto(buffer.texto(), *text, [&](std::string_view name, std::string& out) {
         TIWControl* control = nullptr;
         for (TIWControl* child : container.Children())
             if (SameText(child->Name(), name))
@@ -107,10 +152,12 @@ std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl&
         if (!control && &container == &context.Form())
             control = dynamic_cast<TIWControl*>(context.Form().FindComponent(name));
         if (!control)
-            return std::nullopt;
-        auto tag = RenderControl(*control, context);
-        return tag ? tag->Render() : std::string();
+            return false;
+        if (auto tag = RenderControl(*control, context))
+            tag->Render(out);
+        return true;
     });
+    return std::string(buffer.texto());
 }
 
 std::unique_ptr<TIWHTMLTag> TIWTemplateProcessorHTML::RenderControl(TIWControl& control, TIWRenderContext& context)
