@@ -68,9 +68,15 @@
             });
         // The text typed stays as typed: the server reads it and refuses a date that does not exist, where the
         // picker's own reading would roll 31/02 over into March.
+        // A key typed in the field closes its calendar: left open over the page after the date was typed, the
+        // calendar took the click meant for what lay beneath it (a step's "Próximo") as the pick of a day, and the
+        // date typed was silently replaced.
         if ($.fn.datepicker)
             $root.find('.datepicker').datepicker({ format: 'dd/mm/yyyy', language: 'pt-BR', autoclose: true,
-                forceParse: false });
+                forceParse: false }).on('keydown', function (e) {
+                if (e.key && (e.key.length === 1 || e.key === 'Backspace' || e.key === 'Delete'))
+                    $(this).datepicker('hide');
+            });
         if ($.fn.inputmask) {
             $root.find('.mask-data').inputmask('99/99/9999');
             $root.find('.mask-cpf').inputmask('999.999.999-99');

@@ -122,7 +122,10 @@ void selecionarCodigo(TIWComboboxRH* combo, const std::string& codigo)
 
 // The frame.
 
-TwebCadastroCandidato::TwebCadastroCandidato(TIWApplication& app) : TWebModeloCadastro(app) {}
+TwebCadastroCandidato::TwebCadastroCandidato(TIWApplication& app) : TWebModeloCadastro(app)
+{
+    Title = "Currículo";
+}
 
 TwebCadastroCandidato::~TwebCadastroCandidato()
 {

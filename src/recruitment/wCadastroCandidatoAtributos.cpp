@@ -11,7 +11,6 @@ TwebCadastroCandidatoAtributos::TwebCadastroCandidatoAtributos(TIWApplication& a
 {
     processor->Template = "webCadastroCandidatoAtributos.html";
     lblAtributos = Create<TIWLabelRH>("lblAtributos");
-    lblAtributos->Css = "label";
     lblAtributos->Caption = "Outros Atributos";
     regiaoVolatil = Create<TIWRegion>("regiaoVolatil");
     regiaoVolatil->OnHTMLTag = [](TIWControl* sender, TIWHTMLTag& tag) {

@@ -124,6 +124,8 @@ TwebCadastroCandidatoCatalogo::TwebCadastroCandidatoCatalogo(TIWApplication& app
     lnkSelecionar->Caption = passo.textoLink;
     lnkSelecionar->Css = "btn btn-default btn-perquisar";
     lnkSelecionar->IconOptions.Css = "glyphicon glyphicon-search";
+    // Beside its caption: an icon alone would leave the button without a name.
+    lnkSelecionar->IconOptions.Position = TIconPosition::ipLeft;
     lnkSelecionar->OnClick = [this](TIWControl*) { lnkSelecionarClick(); };
 
     janela = Create<TIWBootstrapModalRH>(passo.nomeJanela);

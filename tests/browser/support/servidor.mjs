@@ -45,6 +45,14 @@ export function loginsImpressos(empresa) {
     return logins;
 }
 
+// The CPF nobody has that the demo load printed for trying a registration.
+export function cpfNovoImpresso(empresa) {
+    const texto = readFileSync(join(dirname(empresa.config), `demo-logins-${empresa.schema}.txt`), 'utf8');
+    const m = /"Não sou cadastrado" o CPF (\d{11})/.exec(texto);
+    if (!m) throw new Error('a carga da demonstração não imprimiu um CPF livre');
+    return m[1];
+}
+
 // The printed login of that profile.
 export function loginDoPerfil(logins, perfil) {
     const login = logins.find((l) => l.perfil === perfil);

@@ -1,0 +1,177 @@
+// The candidate's résumé wizard in chromium on the demo company: a newcomer types the CPF the demo printed for a
+// registration, "Não sou cadastrado", and goes through every step with "Próximo" and back with "Voltar": personal data
+// with a PNG photo, address, profile, courses, experiences, desired positions, the attributes, skills, competences,
+// languages, availability and an attached PDF; the steps' critiques stop him where a required field is empty, and
+// "Concluir" logs him in on the candidate home. The printed candidate attaches a PDF, sees its size, removes it and
+// leaves with "Próximo". axe-core checks every step the newcomer sees.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pdf, png } from './support/arquivos.mjs';
+import { cpfNovoImpresso, empresaDemoDoBloco } from './support/servidor.mjs';
+import { aguardarResposta, novaNavegacao, violacoes } from './support/sessao.mjs';
+import { aguardarMensagemCom } from './support/vigia.mjs';
+
+// The step on screen, by its heading (the search windows' headings are hidden until opened).
+const titulo = (page, nome) => page.getByRole('heading', { name: nome, exact: true });
+
+// Sends "Próximo" (or "Voltar") and answers the messages the answer showed, the alerts of the critiques.
+async function mover(page, alertas, botao = '#LNKCONTINUAR') {
+    alertas.length = 0;
+    await aguardarResposta(page, () => page.locator(botao).click());
+    return [...alertas];
+}
+
+describe('currículo do candidato', () => {
+    const ambiente = empresaDemoDoBloco('TWebIndex');
+
+    test('um novo candidato percorre o assistente com "Próximo" e "Voltar", vê as críticas e termina logado na home',
+        { timeout: 180000 }, async () => {
+            const cpf = cpfNovoImpresso(ambiente.empresa);
+            assert.equal(ambiente.sql(`select count(*) from candidatos where cpf = '${cpf}'`), '0');
+            const { page, alertas, fechar } = await novaNavegacao(ambiente);
+            await page.goto(ambiente.servidor.url + '/');
+            await page.getByText('Portal do Candidato').click();
+            await page.getByPlaceholder('Digite o CPF').waitFor();
+            await aguardarResposta(page, () => page.getByText('Não sou cadastrado').click());
+            await page.getByPlaceholder('Digite o CPF').fill(cpf);
+            await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+            await titulo(page, 'Dados pessoais').waitFor();
+            assert.equal(await page.locator('#TXTCPF').inputValue(), cpf.replace(/^(\d{3})(\d{3})(\d{3})(\d{2})$/, '$1.$2.$3-$4'));
+            const achados = { 'Dados pessoais': await violacoes(page) };
+
+            // Nothing typed: the name is the first critique, and nothing is written.
+            assert.deepEqual(await mover(page, alertas), ['Nome não informado']);
+            assert.equal(ambiente.sql(`select count(*) from candidatos where cpf = '${cpf}'`), '0');
+
+            // The photo goes as soon as it is chosen and comes back as the page's picture.
+            await aguardarResposta(page, () =>
+                page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'FOTO.PNG', mimeType: 'image/png', buffer: png(40, 30, [220, 30, 30]) }));
+            await page.locator('#IMGREGIONFOTO[src^="/qx/cache/"]').waitFor();
+            achados['Dados pessoais com a foto'] = await violacoes(page);
+            await page.locator('#TXTNOME').fill('Renato Novo Candidato');
+            await page.locator('#CMBSEXO').selectOption({ label: 'Masculino' });
+            await page.locator('#TXTEMAILPESSOA').fill('renato.novo@email.example');
+            await page.locator('#TXTDDDCEL').fill('19');
+            await page.locator('#TXTCELULAR').fill('99876-5432');
+            await page.locator('#TXTSENHA').fill('Renato2026');
+            await page.locator('#TXTCONFIRMARSENHA').fill('Renato2026');
+            // The birth date is one of the company's required fields.
+            assert.deepEqual(await mover(page, alertas), ['Data de nascimento não informado']);
+            // Typed key by key through the field's mask, as a user types.
+            await page.locator('#TXTDATANASCIMENTO').pressSequentially('14031996');
+            await page.locator('#TXTSENHA').fill('Renato2026');
+            await page.locator('#TXTCONFIRMARSENHA').fill('Renato2026');
+            assert.deepEqual(await mover(page, alertas), []);
+
+            await titulo(page, 'Endereço').waitFor();
+            achados['Endereço'] = await violacoes(page);
+            await page.locator('#CMBTIPOLOGRADOURO').selectOption({ label: 'Rua' });
+            await page.locator('#TXTLOGRADOURO').fill('das Palmeiras');
+            await page.locator('#TXTLOGRANUMERO').fill('120');
+            await page.locator('#TXTBAIRRO').fill('Cambuí');
+            await page.locator('#CMBESTADOENDERECO').selectOption({ label: 'São Paulo' });
+            await page.locator('#TXTCEP').pressSequentially('13025000');
+            // The city is required too.
+            assert.deepEqual(await mover(page, alertas), ['Cidade não informado']);
+            await page.locator('#TXTCIDADE').fill('Campinas');
+            // "Voltar" saves the step and shows the personal data as written, the photo among them.
+            assert.deepEqual(await mover(page, alertas, '#LNKVOLTAR'), []);
+            await titulo(page, 'Dados pessoais').waitFor();
+            assert.equal(await page.locator('#TXTNOME').inputValue(), 'Renato Novo Candidato');
+            assert.equal(await page.locator('#TXTDATANASCIMENTO').inputValue(), '14/03/1996');
+            await page.locator('#IMGREGIONFOTO[src^="/qx/cache/"]').waitFor();
+            assert.deepEqual(await mover(page, alertas), []);
+            await titulo(page, 'Endereço').waitFor();
+            assert.equal(await page.locator('#TXTCIDADE').inputValue(), 'Campinas');
+            assert.equal(await page.locator('#TXTCEP').inputValue(), '13025-000');
+
+            // The steps between, each checked as it stands.
+            const passos = ['Perfil/Apresentação', 'Cursos/Formação', 'Experiências Prof.', 'Pretensões/Cargos'];
+            for (const passo of passos) {
+                assert.deepEqual(await mover(page, alertas), [], passo);
+                await titulo(page, passo).waitFor();
+                achados[passo] = await violacoes(page);
+            }
+            // The company has areas of interest: one must be picked before "Próximo" leaves the step.
+            assert.deepEqual(await mover(page, alertas), ['A área de interesse do candidato deve ser informada']);
+            await titulo(page, 'Pretensões/Cargos').waitFor();
+            await page.locator('#CMBAREAINTERESSE').selectOption({ label: 'Logística' });
+            assert.deepEqual(await mover(page, alertas), []);
+
+            // The attributes under the installation's title: the one required date critiqued, then typed.
+            await titulo(page, 'Informações adicionais').waitFor();
+            achados['Informações adicionais'] = await violacoes(page);
+            assert.deepEqual(await mover(page, alertas),
+                ['Críticas encontradas:\r\nValor não informado para o campo: Data de disponibilidade *\r\n']);
+            await page.locator('#REGIAOVOLATIL input.mask-data').pressSequentially('02/01/2027');
+            for (const passo of ['Habilidades', 'Competências', 'Idiomas', 'Disponibilidade']) {
+                assert.deepEqual(await mover(page, alertas), [], passo);
+                await titulo(page, passo).waitFor();
+                achados[passo] = await violacoes(page);
+            }
+            for (const caixa of ['Possui Habilitação', 'Disponibilidade para trabalhar em período integral']) {
+                await page.getByText(caixa, { exact: true }).click();
+                assert.ok(await page.getByLabel(caixa, { exact: true }).isChecked(), caixa);
+            }
+            assert.deepEqual(await mover(page, alertas), []);
+
+            // The attachment is the last step: "Concluir" logs him in on the home.
+            await titulo(page, 'Currículo(Anexo)').waitFor();
+            achados['Currículo(Anexo)'] = await violacoes(page);
+            assert.match(await page.locator('#LNKCONTINUAR').innerText(), /Concluir/);
+            await aguardarResposta(page, () =>
+                page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'renato.pdf', mimeType: 'application/pdf', buffer: pdf(3072) }));
+            assert.match(await page.locator('#DBGCURRICULO').innerText(), /renato\.pdf/);
+            assert.deepEqual(await mover(page, alertas), ['Cadastro realizado com sucesso.']);
+            await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+            assert.ok(await page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
+
+            const id = `(select id from candidatos where cpf = '${cpf}')`;
+            assert.equal(
+                ambiente.sql(
+                    `select nome || '|' || to_char(dataNascimento, 'DD/MM/YYYY') || '|' || end_cidade || '|' || end_cep || '|' || ` +
+                        `end_tipoLogradouro || '|' || codAreaInteresse || '|' || possuiHabilitacao || possuiCarro || disp_periodoIntegral || '|' || ` +
+                        `(select length(foto) from cand_fotos where idCandidato = c.id) || '|' || ` +
+                        `(select string_agg(valorAtributo, ',') from cand_atributos_valores where idCandidato = c.id) || '|' || ` +
+                        `(select string_agg(nomeArquivo, ',') from cand_curriculo where idCandidato = c.id) ` +
+                        `from candidatos c where c.id = ${id}`,
+                ),
+                // The photo is stored as a 24-bit bitmap of 89 × 112: a 54-byte header and rows of 268 bytes.
+                'Renato Novo Candidato|14/03/1996|Campinas|13025000|R|LOG|SNS|30070|02/01/2027|renato.pdf',
+            );
+            assert.deepEqual(achados, Object.fromEntries(Object.keys(achados).map((k) => [k, []])));
+            await fechar();
+        });
+
+    test('o candidato impresso anexa um PDF, vê o tamanho, remove e sai com "Próximo"', { timeout: 90000 }, async () => {
+        const { login, senha } = ambiente.login('Candidato');
+        const { page, alertas, fechar } = await novaNavegacao(ambiente);
+        await page.goto(ambiente.servidor.url + '/');
+        await page.getByText('Portal do Candidato').click();
+        await page.getByPlaceholder('Digite o CPF').fill(login);
+        await page.getByPlaceholder('Digite sua senha').fill(senha);
+        await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+        await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+        await page.goto(ambiente.servidor.url + '/cand/curriculo/');
+        await titulo(page, 'Dados pessoais').waitFor();
+        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());
+        await titulo(page, 'Currículo(Anexo)').waitFor();
+        // The demo's attachment is listed; a new one takes its place.
+        assert.match(await page.locator('#DBGCURRICULO').innerText(), /\.pdf/);
+        await aguardarResposta(page, () =>
+            page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'meu-curriculo.pdf', mimeType: 'application/pdf', buffer: pdf(3072) }));
+        const grade = await page.locator('#DBGCURRICULO').innerText();
+        assert.match(grade, /meu-curriculo\.pdf/);
+        assert.match(grade, /3,00 KB/);
+        await aguardarResposta(page, () => page.locator('#DBGCURRICULO a.btn-danger').click());
+        assert.equal(await page.locator('#DBGCURRICULO a.btn-danger').count(), 0);
+        // The last step of an edit concludes it.
+        assert.deepEqual(await mover(page, alertas), ['Alterações realizadas com sucesso.']);
+        await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+        assert.equal(
+            ambiente.sql(`select count(*) from cand_curriculo cc join candidatos c on c.id = cc.idCandidato where c.cpf = '${login}'`),
+            '0',
+        );
+        await fechar();
+    });
+});
