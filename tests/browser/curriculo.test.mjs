@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pdf, png } from './support/arquivos.mjs';
 import { cpfNovoImpresso, empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, novaNavegacao, violacoes } from './support/sessao.mjs';
+import { aguardarResposta, entrarComoCandidato, novaNavegacao, violacoes } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 // The step on screen, by its heading (the search windows' headings are hidden until opened).
@@ -144,14 +144,8 @@ describe('currículo do candidato', () => {
         });
 
     test('o candidato impresso anexa um PDF, vê o tamanho, remove e sai com "Próximo"', { timeout: 90000 }, async () => {
-        const { login, senha } = ambiente.login('Candidato');
-        const { page, alertas, fechar } = await novaNavegacao(ambiente);
-        await page.goto(ambiente.servidor.url + '/');
-        await page.getByText('Portal do Candidato').click();
-        await page.getByPlaceholder('Digite o CPF').fill(login);
-        await page.getByPlaceholder('Digite sua senha').fill(senha);
-        await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
-        await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+        const { login } = ambiente.login('Candidato');
+        const { page, alertas, fechar } = await entrarComoCandidato(ambiente);
         await page.goto(ambiente.servidor.url + '/cand/curriculo/');
         await titulo(page, 'Dados pessoais').waitFor();
         await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());

@@ -51,6 +51,20 @@ export async function entrarComPerfil(ambiente, perfil, opcoes = {}) {
     return navegacao;
 }
 
+// novaNavegacao with the demo's printed candidate logged in through the candidates' entry page, on his home.
+export async function entrarComoCandidato(ambiente, opcoes = {}) {
+    const navegacao = await novaNavegacao(ambiente, opcoes);
+    const { page } = navegacao;
+    const { login, senha } = ambiente.login('Candidato');
+    await page.goto(ambiente.servidor.url + '/');
+    await page.getByText('Portal do Candidato').click();
+    await page.getByPlaceholder('Digite o CPF').fill(login);
+    await page.getByPlaceholder('Digite sua senha').fill(senha);
+    await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+    await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+    return navegacao;
+}
+
 // novaNavegacao with the demo's manager of two teams logged in through the employee login page and on his home, which
 // he reaches as a manager does: the employee page's "Gestor" entry.
 export async function entrarComoGestor(ambiente, opcoes = {}) {
