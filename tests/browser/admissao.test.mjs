@@ -9,12 +9,16 @@ import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, novaNavegacao, violacoes } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
-// Dates as the date picker leaves them in their fields: typed one after another, a field's picker still open took the
-// next field's keys.
+// Dates typed one field after another, as a user clicks into each and types through its mask (the calendar the click
+// opens closes as he types).
 async function datas(page, valores) {
-    await page.evaluate((v) => {
-        for (const [id, data] of Object.entries(v)) document.getElementById(id).value = data;
-    }, valores);
+    for (const [id, data] of Object.entries(valores)) {
+        const campo = page.locator('#' + id);
+        await campo.click();
+        await campo.fill('');
+        await campo.pressSequentially(data);
+        assert.equal(await campo.inputValue(), data, id);
+    }
 }
 
 describe('complemento de cadastro do candidato contratado', () => {
