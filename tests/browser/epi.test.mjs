@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import {
     criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from './support/servidor.mjs';
+import { aguardarResposta } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 const erpDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'support', 'erp');
@@ -83,10 +84,15 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
         return page;
     }
 
+    // Every choice and click below sends an event: the next step waits for its answer to be in place, since an event
+    // sent while another's answer is on its way is dropped by the page's script, and a step that finds what it looks
+    // for still on the old page would act on it.
     async function escolher(page, seletor, texto) {
         const valor = await page.locator(`${seletor} option`, { hasText: texto }).first().getAttribute('value');
-        await page.locator(seletor).selectOption(valor);
+        await aguardarResposta(page, () => page.locator(seletor).selectOption(valor));
     }
+
+    const clicar = (page, locator) => aguardarResposta(page, () => locator.click());
 
     test('cria, envia, aumenta e exclui uma requisição; a atendida recusa mudanças', { timeout: 240000 }, async () => {
         const page = await entrar();
@@ -94,28 +100,28 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
         const membro = sqlDaEmpresa(empresa,
             "select p.nome from smt_epi_requisicoes r join pessoas p on p.id = r.idPessoa where r.nome = 'Reposição de luvas'");
         // The team filter: the first team, then its member.
-        await page.locator('#CMBEQUIPES').selectOption({ index: 1 });
+        await aguardarResposta(page, () => page.locator('#CMBEQUIPES').selectOption({ index: 1 }));
         await page.waitForFunction(() => !document.querySelector('#CMBPESSOAS option')?.textContent.includes('Todos (0)'));
         await escolher(page, '#CMBPESSOAS', membro);
         await page.locator('a', { hasText: 'Reposição de luvas' }).waitFor();
-        await page.locator('#LNKINCLUIR').click();
+        await clicar(page, page.locator('#LNKINCLUIR'));
         await page.locator('#TXTNOMEREQUISICAO').fill('Requisição do teste');
 
         // Two items: the gloves have a single warehouse, chosen at once; the goggles two.
-        await page.locator('#LNKINCLUIR').click();
+        await clicar(page, page.locator('#LNKINCLUIR'));
         await escolher(page, '#CMBITEM', 'Luva nitrílica');
         await page.waitForFunction(() => document.querySelector('#CMBALMOXARIFADO')?.selectedOptions[0]?.textContent === 'Almoxarifado Central');
         await page.locator('#TXTQUANTIDADEREQUISITADA').fill('3');
-        await page.locator('#LNKSALVAR').click();
+        await clicar(page, page.locator('#LNKSALVAR'));
         await page.locator('#DBGITENSEPI').waitFor();
         assert.equal(await page.locator('#TXTNOMEREQUISICAO').inputValue(), 'Requisição do teste');
-        await page.locator('#LNKINCLUIR').click();
+        await clicar(page, page.locator('#LNKINCLUIR'));
         await escolher(page, '#CMBITEM', 'Óculos de segurança');
         await escolher(page, '#CMBALMOXARIFADO', 'Almoxarifado Central');
         await page.locator('#TXTQUANTIDADEREQUISITADA').fill('1');
-        await page.locator('#LNKSALVAR').click();
+        await clicar(page, page.locator('#LNKSALVAR'));
         await page.locator('a', { hasText: 'Óculos de segurança' }).waitFor();
-        await page.locator('#LNKSALVAR').click();
+        await clicar(page, page.locator('#LNKSALVAR'));
 
         // Back on the list, sent to the ERP.
         const linha = page.locator('tr', { hasText: 'Requisição do teste' });
@@ -126,32 +132,32 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
         assert.equal(erp.valor(`select string_agg(produto || ':' || qtd_requisitada::int, ',' order by indice) from mrv_requisicao_item where requisicao = '${codigo}'`), 'P-LUVA-01:3,P-OCUL-03:1');
 
         // The gloves raised to 5: only the quantity can change.
-        await linha.locator('a', { hasText: 'Requisição do teste' }).click();
-        await page.locator('a', { hasText: 'Luva nitrílica' }).click();
+        await clicar(page, linha.locator('a', { hasText: 'Requisição do teste' }));
+        await clicar(page, page.locator('a', { hasText: 'Luva nitrílica' }));
         await aguardarMensagemCom(page, /apenas a quantidade requisitada poderá ser alterada/);
         assert.equal(await page.locator('#CMBITEM').isDisabled(), true);
         await page.locator('#TXTQUANTIDADEREQUISITADA').fill('5');
-        await page.locator('#LNKSALVAR').click();
+        await clicar(page, page.locator('#LNKSALVAR'));
         await page.locator('#DBGITENSEPI').waitFor();
-        await page.locator('#LNKSALVAR').click();
+        await clicar(page, page.locator('#LNKSALVAR'));
         await page.locator('tr', { hasText: 'Requisição do teste' }).waitFor();
         assert.equal(erp.valor(`select qtd_requisitada::int from mrv_requisicao_item where requisicao = '${codigo}' and produto = 'P-LUVA-01'`), '5');
 
         // Deleted here and in the ERP.
-        await page.locator('tr', { hasText: 'Requisição do teste' }).locator('a.btn-danger').click();
+        await clicar(page, page.locator('tr', { hasText: 'Requisição do teste' }).locator('a.btn-danger'));
         await page.waitForFunction(() => !document.body.innerText.includes('Requisição do teste'));
         assert.equal(erp.valor(`select count(*) from mrv_requisicao where requisicao = '${codigo}'`), '0');
 
         // The attended request: no item added, none removed, no deletion.
-        await page.locator('#CMBPESSOAS').selectOption({ index: 0 });
-        await page.locator('a', { hasText: 'Protetores da linha 2' }).click();
+        await aguardarResposta(page, () => page.locator('#CMBPESSOAS').selectOption({ index: 0 }));
+        await clicar(page, page.locator('a', { hasText: 'Protetores da linha 2' }));
         await page.locator('#DBGITENSEPI').waitFor();
         assert.equal(await page.locator('#TXTDATAREQUISICAO').isDisabled(), true);
         assert.deepEqual(await violacoesGraves(page), [], 'o detalhe');
-        await page.locator('#LNKINCLUIR').click();
+        await clicar(page, page.locator('#LNKINCLUIR'));
         await aguardarMensagemCom(page, /Não é possível incluir novos itens pois a requisição já foi atendida/);
-        await page.locator('#LNKVOLTAR').click();
-        await page.locator('tr', { hasText: 'Protetores da linha 2' }).locator('a.btn-danger').click();
+        await clicar(page, page.locator('#LNKVOLTAR'));
+        await clicar(page, page.locator('tr', { hasText: 'Protetores da linha 2' }).locator('a.btn-danger'));
         await aguardarMensagemCom(page, /Não é possível excluir a requisição pois existem itens de EPIs já entregues/);
         assert.equal(sqlDaEmpresa(empresa, "select count(*) from smt_epi_requisicoes where nome = 'Protetores da linha 2'"), '1');
         await page.context().close();
