@@ -18,6 +18,11 @@
 //       the manager's goals list over 300 goals of 10 indicators, rendered, against its statements alone.
 //   bench_web_load candidato [program] [sessions] [renders per session]
 //       a selection process's detail on the candidate's area, rendered, against its statements alone.
+//   bench_web_load workflow [program] [sessions] [renders per session]
+//       the printed employee's active workflow tasks, 200 of them on the workflow server's stand-in (run in this
+//       process, on the generator's cores), rendered, against the same calls to the stand-in sent alone with libcurl;
+//       then the same employee's home with the workflow's points against it without them, and again over 150 s in
+//       which the stand-in falls silent after the first minute.
 //   bench_web_load login [program] [sessions]
 //       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
 //
@@ -27,16 +32,19 @@
 // server runs on the first two and the generator on the rest; with two or fewer they share them, and the output says
 // so. Everything goes to loopback addresses; every run is bounded by its number of requests and by a time limit.
 #include "Carga.h"
+#include "ServidorQdm.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <curl/curl.h>
 #include <exception>
 #include <filesystem>
 #include <httplib.h>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <netinet/tcp.h>
@@ -659,6 +667,212 @@ int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
     return 0;
 }
 
+// ---- the workflow's active-task page against its calls alone
+
+// The printed employee as the workflow server's user 101, with `tarefas` active tasks of his own.
+nlohmann::json fixtureWorkflow(const std::string& email, const std::string& senha, int tarefas)
+{
+    nlohmann::json lista = nlohmann::json::array();
+    for (int k = 1; k <= tarefas; ++k)
+        lista.push_back({{"id", std::to_string(1000 + k)},
+                         {"usuario", "101"},
+                         {"solicitante", "102"},
+                         {"assunto", "Tarefa da carga " + std::to_string(k)},
+                         {"descricao", "Tarefa gerada para a medida."},
+                         {"status", "Pendente"},
+                         {"nomeusuario", "Colaborador"},
+                         {"nome_def_fluxo", "Fluxo " + std::to_string(k % 7)},
+                         {"id_instancia_fluxo", std::to_string(5000 + k)},
+                         {"data_criacao", "@-" + std::to_string(1 + k % 40) + "d"},
+                         {"data_expiracao", (k % 2 ? "@-" : "@+") + std::to_string(1 + k % 9) + "d"},
+                         {"data_prazo", "@+" + std::to_string(1 + k % 30) + "h"},
+                         {"data_finalizacao", ""}});
+    return {{"usuarios", {{{"id", "101"}, {"email", email}, {"senha", senha}, {"grupo", "10"}, {"nome", "Colaborador"}}}},
+            {"fluxos", nlohmann::json::array()},
+            {"tarefas", lista}};
+}
+
+size_t receberCurl(char* dados, size_t tamanho, size_t n, void* destino)
+{
+    static_cast<std::string*>(destino)->append(dados, tamanho * n);
+    return tamanho * n;
+}
+
+// A call the portal's client made, sent again with the same method, address, body and headers from a libcurl handle
+// the thread keeps, so that its connection stays open between calls, as a careful hand-written client does.
+struct TChamadaRaw
+{
+    std::string url, corpo;
+};
+
+void chamarRaw(const TChamadaRaw& c)
+{
+    thread_local std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    thread_local std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabecalhos = [] {
+        curl_slist* l = nullptr;
+        for (const char* h : {"Accept: application/JSON", "Content-Type: text/plain;charset=UTF-8",
+                              "If-Modified-Since: Mon, 1 Oct 1990 05:00:00 GMT", "Connection: Keep-Alive"})
+            l = curl_slist_append(l, h);
+        return std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>(l, curl_slist_free_all);
+    }();
+    CURL* h = handle.get();
+    std::string resposta;
+    curl_easy_setopt(h, CURLOPT_URL, c.url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "POST");
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(c.corpo.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, c.corpo.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabecalhos.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receberCurl);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta);
+    long status = 0;
+    if (curl_easy_perform(h) != CURLE_OK || curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+        status != 200 || resposta.find("\"sucesso\":true") == std::string::npos)
+        throw std::runtime_error("a chamada sozinha falhou: HTTP " + std::to_string(status));
+}
+
+// The active-task page of the printed employee with 200 tasks: each render asks the stand-in again. Between the
+// renders, the calls of one render (recorded once from the stand-in's log with nothing else in flight) are sent alone.
+// One round is not measured; then `vezes` renders per session, interleaved with as many sends of the calls alone.
+int modoWorkflow(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    constexpr int kTarefas = 200;
+    std::unique_ptr<TServidorQdm> qdm;
+    TModoDemo modo(args, "TWebPortalColaborador", [&](TEmpresaDemo& e) {
+        const auto login = e.login("Colaborador (equipe Produção)");
+        const std::string email = e.sql("select coalesce(nullif(emailEmpresa, ''), email) from pessoas where cpf = '" +
+                                        login.login + "' limit 1");
+        if (email.empty())
+            throw std::runtime_error("o colaborador impresso não tem e-mail");
+        qdm = std::make_unique<TServidorQdm>(fixtureWorkflow(email, login.senha, kTarefas));
+        qdm->iniciar();
+        e.sql("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" + std::to_string(qdm->porta()) +
+              "/wf'");
+    }, nucleos);
+    const uint16_t porta = modo.servidor->porta();
+    const auto login = modo.empresa->login("Colaborador (equipe Produção)");
+    const size_t concorrencia = concorrenciaDe(8);
+    std::vector<TSessao> sessoes(modo.sessoes);
+    emParalelo(sessoes.size(), concorrencia, [&](size_t i) {
+        sessoes[i] = sessaoDe(porta, login);
+        abrirPagina(porta, sessoes[i], "TWebHomeColaboradorQDMSolicitacoesAtivas");
+    });
+    const auto renderizar = render(porta, "Tarefa da carga ", kTarefas);
+    qdm->limparChamadas();
+    renderizar(sessoes[0]);
+    std::vector<TChamadaRaw> chamadas;
+    std::string metodos;
+    for (const TChamadaQdm& c : qdm->chamadas())
+    {
+        chamadas.push_back({"http://127.0.0.1:" + std::to_string(qdm->porta()) + c.alvo, c.corpo});
+        metodos += (metodos.empty() ? "" : ", ") + c.metodo;
+    }
+    const size_t rodada = 2 * sessoes.size(), total = rodada * (modo.vezes + 1);
+    std::vector<double> ms(total);
+    linhaNucleos(nucleos, modo.servidor->pid(), concorrencia);
+    std::unique_ptr<TMedidaCpu> cpu;
+    std::mutex travaCpu;
+    emParalelo(total, concorrencia, [&](size_t i) {
+        if (i == rodada)
+        {
+            std::lock_guard lk(travaCpu);
+            cpu = std::make_unique<TMedidaCpu>(modo.servidor->pid(), nucleos.servidor);
+        }
+        const auto inicio = TRelogio::now();
+        if (i % 2 == 1)
+            for (const TChamadaRaw& c : chamadas)
+                chamarRaw(c);
+        else
+            renderizar(sessoes[(i / 2) % sessoes.size()]);
+        ms[i] = msDesde(inicio);
+    });
+    if (cpu)
+        cpu->fim();
+    std::vector<double> paginas, sozinhas;
+    for (size_t i = rodada; i < total; ++i)
+        (i % 2 == 1 ? sozinhas : paginas).push_back(ms[i]);
+    std::printf("página de %d tarefas ativas: %zu sessões, %zu renders cada, %zu pedidos simultâneos; chamadas de um "
+                "render: %s; %s\n",
+                kTarefas, sessoes.size(), modo.vezes, concorrencia, metodos.c_str(),
+                cpu ? cpu->texto(nucleos.quantosServidor).c_str() : "");
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "render da página", paginas.size(), percentil(paginas, 50),
+                percentil(paginas, 95));
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "as chamadas sozinhas", sozinhas.size(),
+                percentil(sozinhas, 50), percentil(sozinhas, 95));
+    std::printf("p95 página / p95 chamadas sozinhas: %.2f (meta: até 1,5)\n",
+                percentil(paginas, 95) / percentil(sozinhas, 95));
+
+    // The same employee's home with the workflow's points (its badge asks the stand-in each time the home is opened)
+    // and without them, interleaved: `vezes` openings per session after one round not measured; then a stretch of 150 s in which
+    // the stand-in falls silent (answers after 15 s, past the client's 10 s) after the first minute.
+    std::vector<TSessao> com(sessoes.size()), sem(sessoes.size());
+    emParalelo(2 * sessoes.size(), concorrencia, [&](size_t i) {
+        TSessao s = sessaoDe(porta, login);
+        if (i % 2 == 1)
+        {
+            pedir(porta, "GET", "/teste/sem-workflow", nullptr, s);
+            if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
+                throw std::runtime_error("a home sem o workflow não abriu");
+        }
+        (i % 2 == 1 ? sem : com)[i / 2] = std::move(s);
+    });
+    // The home opened anew from its menu entry: its menu, and with it the badge, is built once per page.
+    auto home = [&](size_t i) {
+        TSessao& s = (i % 2 == 1 ? sem : com)[(i / 2) % com.size()];
+        const auto inicio = TRelogio::now();
+        if (!naHome(clicar(porta, s, "LNKMENUHOMECOLABORADOR")))
+            throw std::runtime_error("a home não veio");
+        return msDesde(inicio);
+    };
+    std::vector<double> msHome(total);
+    qdm->limparChamadas();
+    emParalelo(total, concorrencia, [&](size_t i) { msHome[i] = home(i); });
+    std::printf("homes abertas: %zu; listas pedidas ao servidor de workflow nelas: %d\n", total,
+                qdm->contar("listarTarefasAtivas"));
+    std::vector<double> homeCom, homeSem;
+    for (size_t i = rodada; i < total; ++i)
+        (i % 2 == 1 ? homeSem : homeCom).push_back(msHome[i]);
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home com o workflow", homeCom.size(),
+                percentil(homeCom, 50), percentil(homeCom, 95));
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home sem o workflow", homeSem.size(),
+                percentil(homeSem, 50), percentil(homeSem, 95));
+    std::printf("p95 home com / sem o workflow: %.2f (meta: até 1,3)\n", percentil(homeCom, 95) / percentil(homeSem, 95));
+
+    struct TFim
+    {
+    };
+    constexpr double kTrecho = 150, kSilencio = 60;
+    const auto inicioTrecho = TRelogio::now();
+    std::atomic<bool> silencioso{false};
+    std::mutex trava;
+    std::vector<double> trechoCom, trechoSem;
+    try
+    {
+        emParalelo(std::numeric_limits<size_t>::max() / 2, concorrencia, [&](size_t i) {
+            const double decorrido = msDesde(inicioTrecho) / 1000;
+            if (decorrido >= kTrecho)
+                throw TFim{};
+            if (decorrido >= kSilencio && !silencioso.exchange(true))
+                qdm->setAtraso(15000);
+            const double ms = home(i);
+            std::lock_guard lk(trava);
+            (i % 2 == 1 ? trechoSem : trechoCom).push_back(ms);
+        });
+    }
+    catch (const TFim&)
+    {
+    }
+    qdm->setAtraso(0);
+    const auto lentas = std::count_if(trechoCom.begin(), trechoCom.end(), [](double ms) { return ms >= 10000; });
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms  (%zd acima de 10 s)\n", "home com o workflow, silêncio",
+                trechoCom.size(), percentil(trechoCom, 50), percentil(trechoCom, 95), lentas);
+    std::printf("%-28s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home sem o workflow, silêncio", trechoSem.size(),
+                percentil(trechoSem, 50), percentil(trechoSem, 95));
+    std::printf("p95 home com / sem o workflow, o servidor mudo após o primeiro minuto de %.0f s: %.2f (meta: até 1,3)\n",
+                kTrecho, percentil(trechoCom, 95) / percentil(trechoSem, 95));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -683,6 +897,8 @@ int main(int argc, char** argv)
             return modoMetas(resto, nucleos);
         if (modo == "candidato")
             return modoCandidato(resto, nucleos);
+        if (modo == "workflow")
+            return modoWorkflow(resto, nucleos);
         return modoPaginaTeste(args, nucleos);
     }
     catch (const std::exception& e)

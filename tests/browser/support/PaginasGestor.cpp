@@ -2,13 +2,52 @@
 // two teams in, with a manager view that allows every point of the manager pages and the team's time-clock pages,
 // and opens the manager home;
 // "/teste/colaborador" logs the first active member of the production team in as employee, with the points of the
-// home's boards and badges and the time-clock mirror, and opens the employee home.
+// home's boards and badges and the time-clock mirror, and opens the employee home; "/teste/sem-workflow" takes the
+// workflow's points out of the logged-in employee's view and opens the employee home (the load bench's home without
+// them).
 #include "../../portal/support/SessaoGestor.h"
 #include "CustomQuery.h"
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "QueryBuilder.h"
+#include "wAcessoVisaoColaborador.h"
 #include "wUserSession.h"
+
+namespace
+{
+bool doWorkflow(const std::string& ponto)
+{
+    return ponto.rfind("qdm_", 0) == 0;
+}
+
+// The employee's view as the login builds it, with every point but the workflow's answered as it answers it.
+class TVisaoSemWorkflow : public TAcessoWeb
+{
+public:
+    TVisaoSemWorkflow()
+    {
+        fVisao.gravarTodasOperacoes();
+        for (const TPontoAcesso* p : fVisao.getPontoAcessos())
+            if (!doWorkflow(p->getNome()))
+            {
+                auto copia = std::make_unique<TPontoAcesso>(p->getNome(), p->getNomePai(), p->getDescricao());
+                for (const TOperacao& o : p->getOperacoes())
+                    copia->addOperacao(o);
+                addPontoAcesso(std::move(copia));
+            }
+        if (const auto* validos = fVisao.getAcessosValidos())
+            for (const std::string& p : *validos)
+                if (!doWorkflow(p))
+                    fValidos.push_back(p);
+    }
+    bool temAcesso(const std::string& nome) const override { return !doWorkflow(nome) && fVisao.temAcesso(nome); }
+    const std::vector<std::string>* getAcessosValidos() const override { return &fValidos; }
+
+private:
+    TAcessoVisaoColaborador fVisao;
+    std::vector<std::string> fValidos;
+};
+} // namespace
 
 void registrarPaginasGestorTeste()
 {
@@ -61,6 +100,15 @@ void registrarPaginasGestorTeste()
         s->setAcessoColaborador(std::make_unique<TAcessoTeste>(
             std::vector<std::string>{"quadro_avisos", "quadro_aniversariantes", "dados_pessoais", "beneficios",
                                      "ferias_Planejamento", "espelho_ponto"}));
+        s->setAtualUser(aColaborador);
+        app.CreateForm(*TIWFormRegistry::Find("TWebHomeColaborador"))->Show();
+        return true;
+    });
+    TIWServer::RegisterContentHandler("/teste/sem-workflow", [](TIWApplication& app, const TIWRequest&, TIWResponse&) {
+        auto* s = dynamic_cast<TUserSession*>(app.Data());
+        if (!s || !s->getWebUser(aColaborador))
+            return false;
+        s->setAcessoColaborador(std::make_unique<TVisaoSemWorkflow>());
         s->setAtualUser(aColaborador);
         app.CreateForm(*TIWFormRegistry::Find("TWebHomeColaborador"))->Show();
         return true;
