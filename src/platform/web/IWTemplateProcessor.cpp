@@ -38,23 +38,59 @@ void TIWTemplateStore::SetDirectory(std::string directory)
     gCache.clear();
 }
 
-std::optional<std::string> TIWTemplateStore::Load(std::string_view name)
+namespace
+{
+
+// An included file is written in place of its line's directive; its own includes are followed this deep, so that a
+// file that includes itself ends.
+constexpr int kProfundidadeInclusao = 8;
+constexpr std::string_view kInclusao = "{%include ";
+
+std::optional<std::string> carregar(std::string_view name, int profundidade)
 {
     if (!isPlainFileName(name))
         return std::nullopt;
-    std::lock_guard lock(gStoreMutex);
-    if (auto it = gCache.find(name); it != gCache.end())
-        return it->second;
+    std::string directory;
+    {
+        std::lock_guard lock(gStoreMutex);
+        if (auto it = gCache.find(name); it != gCache.end())
+            return it->second;
+        directory = gDirectory;
+    }
     std::optional<std::string> text;
-    std::ifstream in(gDirectory + "/" + std::string(name), std::ios::binary);
+    std::ifstream in(directory + "/" + std::string(name), std::ios::binary);
     if (in)
     {
         std::ostringstream buffer;
         buffer << in.rdbuf();
         text = buffer.str();
     }
-    gCache.emplace(std::string(name), text);
+    for (size_t at = text ? text->find(kInclusao) : std::string::npos; at != std::string::npos;
+         at = text->find(kInclusao, at))
+    {
+        const size_t close = text->find("%}", at);
+        if (close == std::string::npos)
+            break;
+        const std::string included = text->substr(at + kInclusao.size(), close - at - kInclusao.size());
+        std::string piece;
+        if (profundidade < kProfundidadeInclusao)
+            piece = carregar(included, profundidade + 1).value_or(std::string());
+        // The piece's last line break is the directive's own.
+        if (piece.ends_with('\n'))
+            piece.pop_back();
+        text->replace(at, close + 2 - at, piece);
+        at += piece.size();
+    }
+    std::lock_guard lock(gStoreMutex);
+    gCache.insert_or_assign(std::string(name), text);
     return text;
+}
+
+} // namespace
+
+std::optional<std::string> TIWTemplateStore::Load(std::string_view name)
+{
+    return carregar(name, 0);
 }
 
 void TIWTemplateStore::ClearCache()

@@ -16,6 +16,8 @@ public:
     // The folder the template names are relative to; templates are read once and kept.
     static void SetDirectory(std::string directory);
     // The template's text, or nothing when the name is not a plain file name under the folder or cannot be read.
+    // "{%include name.html%}" stands for the text of that file of the folder (without its last line break, which the
+    // directive's line has), so that pages share a piece of markup; a file that cannot be read writes nothing.
     static std::optional<std::string> Load(std::string_view name);
     static void ClearCache();
 };

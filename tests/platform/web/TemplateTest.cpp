@@ -71,6 +71,38 @@ struct TemplateDir
     std::filesystem::path dir;
 };
 
+// Two pages sharing a piece: each file's include line becomes the piece's lines, nested pieces too, so that the pages
+// get the markup they would get with the piece copied in. A piece that cannot be read, or that includes itself, ends.
+TEST(Template, IncludedPiecesStandForTheirLines)
+{
+    TemplateDir templates;
+    TIWTemplateStore::SetDirectory((templates.dir / "templates").string());
+    templates.Write("parteCampos.html", "  <div>{%txtNome%}</div>\n{%include parteBotoes.html%}\n");
+    templates.Write("parteBotoes.html", "  <p>{%lnkSalvar%}</p>\n");
+    templates.Write("paginaA.html", "<section>\n  <h2>A</h2>\n{%include parteCampos.html%}\n</section>\n");
+    templates.Write("paginaB.html", "<h2>B</h2>{%include parteBotoes.html%}|{%include falta.html%}|{%include ../x%}|\n");
+    templates.Write("ciclo.html", "[{%include ciclo.html%}]");
+    templates.Write("aberta.html", "a{%include parteBotoes.html");
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"paginaA.html", "<section>\n  <h2>A</h2>\n  <div>{%txtNome%}</div>\n  <p>{%lnkSalvar%}</p>\n</section>\n"},
+        {"paginaB.html", "<h2>B</h2>  <p>{%lnkSalvar%}</p>|||\n"},
+        {"aberta.html", "a{%include parteBotoes.html"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TIWTemplateStore::Load(c.name), std::optional<std::string>(c.text));
+    }
+    const std::string ciclo = TIWTemplateStore::Load("ciclo.html").value_or("");
+    EXPECT_TRUE(ciclo.starts_with("[[") && ciclo.ends_with("]]") && ciclo.find("include") == std::string::npos) << ciclo;
+    // The page's own placeholders and the piece's are filled alike.
+    EXPECT_EQ(FillTemplate(*TIWTemplateStore::Load("paginaB.html"), resolveAs), "<h2>B</h2>  <p>[lnkSalvar]</p>|||\n");
+}
+
 TEST(Template, ReadyLinesAndScriptsGoWhereTheTemplateMarksThemNeverWhereDataDoes)
 {
     const std::string formOpenStart = "<form method=\"POST\" name=\"SubmitForm\"";
