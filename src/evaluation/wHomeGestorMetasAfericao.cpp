@@ -159,7 +159,8 @@ TWebHomeGestorMetasAfericao::TWebHomeGestorMetasAfericao(TIWApplication& app)
     lnkPesquisar->IconOptions.Position = TIconPosition::ipLeft;
     lstAbrangencia = regionAbrangencia->Create<TIWListboxRH>("lstAbrangencia");
     lstAbrangencia->Css = "form-control";
-    lstAbrangencia->RequireSelection = false;
+    // The list opens on the target picked, or on its first entry: no empty line above the items.
+    lstAbrangencia->RequireSelection = true;
     lstAbrangencia->NoSelectionText.clear();
 }
 

@@ -270,6 +270,12 @@ TEST_F(MetasPaginasDb, OAlvoEscolhidoPeloCodigoEAMetaRespondida)
     pagina = pedirPagina(mariana).body;
     evento(mariana, "LNKSELECAO", "click", {}, pagina);
     pagina = pedirPagina(mariana).body;
+    // The picker lists the departments alone, on the first one: no empty line a click could pick.
+    const size_t lista = pagina.find("id=\"LSTABRANGENCIA\"");
+    ASSERT_NE(lista, std::string::npos);
+    const std::string opcoes = pagina.substr(lista, pagina.find("</select>", lista) - lista);
+    EXPECT_EQ(opcoes.find("value=\"-1\""), std::string::npos) << opcoes;
+    EXPECT_NE(opcoes.find("<option value=\"0\" selected"), std::string::npos) << opcoes;
     evento(mariana, botaoDe(pagina, "Selecionar"), "click", {{"LSTABRANGENCIA", "1"}}, pagina);
     pagina = pedirPagina(mariana).body;
     evento(mariana, "LNKSALVAR", "click", {{"TXTVALORMETA", "10"}}, pagina);
