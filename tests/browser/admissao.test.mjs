@@ -6,20 +6,8 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { png } from './support/arquivos.mjs';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, novaNavegacao, violacoes } from './support/sessao.mjs';
+import { aguardarResposta, digitarDatas, novaNavegacao, violacoes } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
-
-// Dates typed one field after another, as a user clicks into each and types through its mask (the calendar the click
-// opens closes as he types).
-async function datas(page, valores) {
-    for (const [id, data] of Object.entries(valores)) {
-        const campo = page.locator('#' + id);
-        await campo.click();
-        await campo.fill('');
-        await campo.pressSequentially(data);
-        assert.equal(await campo.inputValue(), data, id);
-    }
-}
 
 describe('complemento de cadastro do candidato contratado', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -58,7 +46,7 @@ describe('complemento de cadastro do candidato contratado', () => {
         await page.locator('#TXTCTPSNUMERO').fill('1234567');
         await page.locator('#TXTHABNUMERO').fill('99887766');
         await page.locator('#TXTHABCATEGORIA').fill('B');
-        await datas(page, { TXTHABDATAEMISSAO: '10/03/2020', TXTHABVALIDADE: '10/03/2030', TXTHABDATAPRI: '10/03/2010' });
+        await digitarDatas(page, { TXTHABDATAEMISSAO: '10/03/2020', TXTHABVALIDADE: '10/03/2030', TXTHABDATAPRI: '10/03/2010' });
         await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
         await page.locator('#CMBGRAUPARENTESCO').waitFor();
         assert.equal(daPessoa("select coalesce(habilitacao_numero, '-') || '|' || coalesce(habilitacao_dataValidade::date::text, '-') || '|' || coalesce(habilitacao_dataPrimeira::date::text, '-') || '|' || coalesce(habilitacao_dataEmissao::date::text, '-') from pessoas " +
@@ -68,7 +56,7 @@ describe('complemento de cadastro do candidato contratado', () => {
         achados.dependentes = await violacoes(page);
         await page.locator('#TXTNOME').fill('Clara Nova');
         await page.selectOption('#CMBGRAUPARENTESCO', { label: '1 - Filho(a)' });
-        await datas(page, { TXTDATANASCIMENTO: '05/06/2022' });
+        await digitarDatas(page, { TXTDATANASCIMENTO: '05/06/2022' });
         await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
         assert.match(await page.locator('#DBGDEPENDENTES').innerText(), /Clara Nova/, alertas.join(' | '));
         await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());

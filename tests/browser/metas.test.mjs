@@ -7,7 +7,9 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, dialogoMostrado, entrarComoGestor, entrarComPerfil, violacoes } from './support/sessao.mjs';
+import {
+    aguardarResposta, dialogoMostrado, digitarDatas, entrarComoGestor, entrarComPerfil, violacoes,
+} from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 // The option of the list whose text holds `texto` chosen, as a user picks it, and the page's answer awaited.
@@ -23,14 +25,6 @@ async function digitar(page, seletor, texto) {
     const campo = page.locator(seletor);
     await campo.fill(texto);
     await aguardarResposta(page, () => campo.press('Tab'));
-}
-
-// Dates as the date picker leaves them in their fields: typed one after another, a field's picker still open took the
-// next field's keys.
-async function datas(page, valores) {
-    await page.evaluate((v) => {
-        for (const [id, data] of Object.entries(v)) document.getElementById(id).value = data;
-    }, valores);
 }
 
 describe('metas da equipe e cursos de interesse na empresa de demonstração', () => {
@@ -95,7 +89,7 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
 
             await escolher(page, '#CMBINDICADOR', 'Vendas realizadas');
             assert.equal(await page.locator('#TXTVALORMETA').isDisabled(), false);
-            await datas(page, { TXTDATAINICIAL: periodo.inicio, TXTDATAFINAL: periodo.fim });
+            await digitarDatas(page, { TXTDATAINICIAL: periodo.inicio, TXTDATAFINAL: periodo.fim });
             await escolher(page, '#CMBABRANGENCIA', 'Individual');
             // The target from the picker: the member found by part of his name.
             const mostrado = await dialogoMostrado(page);
@@ -207,12 +201,12 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             await escolher(page, '#CMBLOOKUPENTIDADE', 'Outra entidade');
             await page.locator('#TXTENTIDADE').fill('Escola de Comunicação');
             // An end before the start is refused, naming the rule; nothing is written.
-            await datas(page, { TXTDATAINI: '10/05/2031', TXTDATAFIM: '09/05/2031' });
+            await digitarDatas(page, { TXTDATAINI: '10/05/2031', TXTDATAFIM: '09/05/2031' });
             await page.locator('#TXTMOTIVO').fill('Apresentar os resultados da equipe');
             await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
             await aguardarMensagemCom(page, /Data inicial não pode ser maior que a data final\./);
             assert.equal(sql(`select count(*) ${pedidos("nomeCurso = 'Oratória para líderes'")}`), '0');
-            await datas(page, { TXTDATAFIM: '20/05/2031' });
+            await digitarDatas(page, { TXTDATAFIM: '20/05/2031' });
             // "Salvar" asks first; the answer "Sim" writes and goes back to the list.
             await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
             await aguardarMensagemCom(page, /Confirma as informações do curso de interesse \?/);

@@ -141,3 +141,15 @@ export async function violacoes(page) {
             .map((v) => `${v.id} (${v.impact}): ${v.nodes.map(onde).join(', ')}`);
     }, Boolean(process.env.QX_AXE_DETALHE));
 }
+
+// Dates typed one field after another, as a user clicks into each and types through its mask (the calendar the click
+// opens closes as he types).
+export async function digitarDatas(page, valores) {
+    for (const [id, data] of Object.entries(valores)) {
+        const campo = page.locator('#' + id);
+        await campo.click();
+        await campo.fill('');
+        await campo.pressSequentially(data);
+        assert.equal(await campo.inputValue(), data, id);
+    }
+}
