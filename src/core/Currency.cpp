@@ -3,30 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "AritmeticaMonetaria.h"
 #include "uExceptions.h"
 
 namespace
 {
-
-// Divides rounding the remainder half to even, in the width I: |divisor| > 0 and neither is I's minimum, so the
-// quotient always fits in I.
-template <class I> inline I quocienteArredondado(I numerador, I divisor)
-{
-    if (divisor < 0)
-    {
-        numerador = -numerador;
-        divisor = -divisor;
-    }
-    I q = numerador / divisor;
-    I r = numerador % divisor;
-    if (r < 0)
-        r = -r;
-    // 2r may not fit, divisor - r always does: 2r > d is r > d - r.
-    const I resto = divisor - r;
-    if (r > resto || (r == resto && (q % 2 != 0)))
-        q += numerador < 0 ? -1 : 1;
-    return q;
-}
 
 inline int64_t dividir64Arredondando(int64_t numerador, int64_t divisor)
 {
@@ -127,13 +108,14 @@ std::string Currency::toDecimalText() const
     return negativo ? "-" + texto : texto;
 }
 
+int64_t produtoMonetarioLargo(int64_t a, int64_t b)
+{
+    return dividirArredondando(static_cast<__int128>(a) * b, Currency::kEscala);
+}
+
 Currency operator*(Currency a, Currency b)
 {
-    // A product that fits in 64 bits is divided by the constant scale, which the compiler turns into a multiplication.
-    int64_t produto = 0;
-    if (!__builtin_mul_overflow(a.fValue, b.fValue, &produto) && produto != std::numeric_limits<int64_t>::min())
-        return Currency::fromRaw(dividir64Arredondando(produto, Currency::kEscala));
-    return Currency::fromRaw(dividirArredondando(static_cast<__int128>(a.fValue) * b.fValue, Currency::kEscala));
+    return Currency::fromRaw(produtoMonetario(a.fValue, b.fValue));
 }
 
 Currency operator/(Currency a, Currency b)

@@ -2,12 +2,64 @@
 
 #include <cmath>
 
+#include "AritmeticaMonetaria.h"
+
 namespace
 {
 // The compiler gives up on a token list: the evaluator walks it instead.
 struct TNaoCompila
 {
 };
+
+constexpr int par(TVarType a, TVarType b) { return static_cast<int>(a) * 8 + static_cast<int>(b); }
+
+// The pairs of numbers most formulas combine, worked out here by the rules of `somar`, `subtrair` and `multiplicar`
+// without the call and the classification: money with money or an integer, integers, and reals with any of them.
+// False leaves the pair to those functions: any other pair, and a result beyond its range (for their error).
+template <TPasso passo> bool calcularNumeros(const TValor& a, const TValor& b, TValor& r)
+{
+    constexpr TVarType decimal = TVarType::varCurrency, inteiro = TVarType::varInt64, real = TVarType::varDouble;
+    int64_t x = 0, y = 0, z = 0;
+    switch (par(a.tipo(), b.tipo()))
+    {
+    case par(decimal, decimal):
+    case par(decimal, inteiro):
+    case par(inteiro, decimal):
+        // An integer meets money as money.
+        x = a.tipo() == decimal ? a.asCurrency().raw() : a.asInteger();
+        y = b.tipo() == decimal ? b.asCurrency().raw() : b.asInteger();
+        if ((a.tipo() == inteiro && __builtin_mul_overflow(x, Currency::kEscala, &x)) ||
+            (b.tipo() == inteiro && __builtin_mul_overflow(y, Currency::kEscala, &y)))
+            return false;
+        if constexpr (passo == TPasso::produto)
+            z = produtoMonetario(x, y);
+        else if (passo == TPasso::soma ? __builtin_add_overflow(x, y, &z) : __builtin_sub_overflow(x, y, &z))
+            return false;
+        r = Currency::fromRaw(z);
+        return true;
+    case par(inteiro, inteiro):
+        if (passo == TPasso::soma        ? __builtin_add_overflow(a.asInteger(), b.asInteger(), &z)
+            : passo == TPasso::subtracao ? __builtin_sub_overflow(a.asInteger(), b.asInteger(), &z)
+                                         : __builtin_mul_overflow(a.asInteger(), b.asInteger(), &z))
+            return false;
+        r = z;
+        return true;
+    case par(real, real):
+    case par(real, decimal):
+    case par(real, inteiro):
+    case par(decimal, real):
+    case par(inteiro, real):
+    {
+        const double u = a.asDouble(), v = b.asDouble();
+        const double w = passo == TPasso::soma ? u + v : passo == TPasso::subtracao ? u - v : u * v;
+        if (!std::isfinite(w))
+            return false;
+        r = w;
+        return true;
+    }
+    default: return false;
+    }
+}
 } // namespace
 
 // Follows TEvaluate::interpret over the tokens, emitting a step wherever the walk computes. A walk's `result` is a
@@ -324,9 +376,18 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, std::uint32_t inicio, std::
             r[in.destino] = eval.executarFuncao(*nome.funcao, params, nome.pos, in.pos);
             break;
         }
-        case TPasso::soma: somar(r[in.a], r[in.b], r[in.destino]); break;
-        case TPasso::subtracao: subtrair(r[in.a], r[in.b], r[in.destino]); break;
-        case TPasso::produto: multiplicar(r[in.a], r[in.b], r[in.destino]); break;
+        case TPasso::soma:
+            if (!calcularNumeros<TPasso::soma>(r[in.a], r[in.b], r[in.destino]))
+                somar(r[in.a], r[in.b], r[in.destino]);
+            break;
+        case TPasso::subtracao:
+            if (!calcularNumeros<TPasso::subtracao>(r[in.a], r[in.b], r[in.destino]))
+                subtrair(r[in.a], r[in.b], r[in.destino]);
+            break;
+        case TPasso::produto:
+            if (!calcularNumeros<TPasso::produto>(r[in.a], r[in.b], r[in.destino]))
+                multiplicar(r[in.a], r[in.b], r[in.destino]);
+            break;
         case TPasso::relacao: r[in.destino] = comparar(in.operador, r[in.a], r[in.b]); break;
         case TPasso::e: r[in.destino] = r[in.a].asBool() && r[in.b].asBool(); break;
         case TPasso::ou: r[in.destino] = r[in.a].asBool() || r[in.b].asBool(); break;
