@@ -9,20 +9,22 @@
 #include "Texto.h"
 #include "Transacao.h"
 #include "Util.h"
-#include "uDemoDirf.h"
 #include "uDemoAvaliacao.h"
+#include "uDemoCursosCargos.h"
+#include "uDemoDirf.h"
 #include "uDemoEpi.h"
 #include "uDemoFerias.h"
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
 #include "uDemoMetas.h"
 #include "uDemoPonto.h"
-#include "uDemoCursosCargos.h"
 #include "uDemoSelecao.h"
 #include "uEncrypt.h"
 #include "uGeradorSchema.h"
 #include "uRelatoriosSistema.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -505,6 +507,8 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
                                        {"codSituacao", "FJ"},
                                        {"caracteristica", "J"},
                                        {"perdeFerias", "0"},
+                                       // A vacation may be planned over it; the leaves stop a plan.
+                                       {"permiteColisao", "1"},
                                        {"influenciaPonto", "1"},
                                        {"ausenciaProgramado", "1"}});
     const auto movimento = [&](int pessoa, const char* codigo, TDateTime inicio, TDateTime fim) {
@@ -525,6 +529,23 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
     // A person is on one thing at a time: the leaves the manager pages show come first, then each vacation, then the
     // sick leave and the justified absence where they find free days.
     TAgendaDemo agenda(conexao, false);
+    // Of the team members past the first four, the one whose latest complete acquisition period ended longest ago
+    // has not taken it yet: its concession period is the nearest to its end.
+    size_t vencendo = pessoas.size();
+    TDateTime fimMaisAntigo = hoje;
+    for (size_t i = 0, naEquipe = 0; i < pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if (p.tipo != 'F' || p.rescisao || p.gestor || p.equipe < 0 || ++naEquipe <= 4 ||
+            IncMonth(p.admissao, 12) > hoje)
+            continue;
+        int anos = 1;
+        while (IncMonth(p.admissao, 12 * (anos + 1)) <= hoje)
+            ++anos;
+        const TDateTime fim = IncMonth(p.admissao, 12 * anos) - 1;
+        if (fim < fimMaisAntigo)
+            fimMaisAntigo = fim, vencendo = i;
+    }
 
     for (size_t i = 0; i < pessoas.size(); ++i)
     {
@@ -539,22 +560,31 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             ++completos;
         if (p.tipo == 'E')
         {
+            // The first year's recess, taken whole three months after it; within the first year, five days from a
+            // Monday about a month ago, in proportion to the months served.
+            TDateTime gozo = IncMonth(p.admissao, 15);
+            int dias = 30;
             if (completos < 1)
+            {
+                for (gozo = hoje - 35; DayOfTheWeek(gozo) != 1;)
+                    gozo = gozo + 1;
+                dias = 5;
+                if (gozo <= p.admissao || !agenda.livre(id, gozo, gozo + (dias - 1)))
+                    continue;
+                agenda.marcar(id, gozo, gozo + (dias - 1));
+            }
+            else if (gozo + 30 > hoje)
                 continue;
-            // The first year's recess, taken three months after it.
-            const TDateTime fimAq = IncMonth(p.admissao, 12) - 1;
-            const TDateTime gozo = IncMonth(fimAq + 1, 3);
-            if (gozo + 30 > hoje)
-                continue;
+            const TDateTime fimGozo = gozo + (dias - 1);
             g.inserir("recessos", {{"idPessoa", id},
                                    {"dataInicioAquisicao", p.admissao},
-                                   {"dataFimAquisicao", fimAq},
+                                   {"dataFimAquisicao", IncMonth(p.admissao, 12) - 1},
                                    {"dataInicioGozo", gozo},
-                                   {"dataFimGozo", gozo + 29},
-                                   {"dataRetorno", gozo + 30},
+                                   {"dataFimGozo", fimGozo},
+                                   {"dataRetorno", fimGozo + (dias == 5 ? 3 : 1)},
                                    {"dataAvisoRecesso", gozo - 30},
-                                   {"numDiasGozo", Currency::fromInt(30)},
-                                   {"idPessoasMovimentacoes", movimento(id, "RE", gozo, gozo + 29)}});
+                                   {"numDiasGozo", Currency::fromInt(dias)},
+                                   {"idPessoasMovimentacoes", movimento(id, "RE", gozo, fimGozo)}});
             continue;
         }
         if (p.tipo != 'F')
@@ -565,6 +595,8 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             const TDateTime fimAq = IncMonth(p.admissao, 12 * (k + 1)) - 1;
             // Taken a few months into the next period; the latest one of every fourth person leaves 10 days.
             const bool hojeEmFerias = i == emFerias && k == completos - 1;
+            if (i == vencendo && k == completos - 1)
+                continue;
             TDateTime gozo = hojeEmFerias ? inicioFeriasHoje : IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
             const bool comSaldo = k == completos - 1 && i % 4 == 1;
             const int dias = comSaldo ? 20 : 30;
@@ -718,22 +750,27 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
 }
 } // namespace
 
-// What the employee home and its pages read: notices (one for everybody with an attachment, one for a department,
-// one that ended yesterday, one for a listed person, one already read), phones and extensions, salary changes, a
-// planned vacation and an intern's planned recess, and the installation's settings of the birthday panel, the
-// staff directory and the benefits.
-// The work-scale roster offers three months and every action. Of the manager's own vacation plans one was
-// cancelled and one made by the personnel department; three members of his teams have 9, 10 and 12 twelfths of
-// vacation in this month's payroll competence.
+// The work-scale roster offers three months and every action; vacations are planned up to two months past the last
+// closed payroll month, and may be split. Of the manager's own vacation plans one was cancelled and one made by the
+// personnel department. On his teams' charts: members whose latest acquisition period is still to be taken, with a
+// plan across two months that sells ten days, a cancelled plan and a plan three months ahead; a justified absence
+// a vacation may overlap (the leaves stop one); a member under notice. Three members have 9, 10 and 12 twelfths of
+// vacation in this month's payroll competence, the 12 of a period already partly taken.
 void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                             const std::vector<int>& ids, TDateTime hoje)
 {
-    // The manager plans vacations two months past the last closed payroll month.
     conexao.executar("update portal_configuracao set qtdMesesPlanejamento = 3, qtdMesesPermitePlanejamento = 2, "
                      "alterarEscalaHorario = '1', "
                      "lancarFolgaAusencia = '1', desfazerAlteracoes = '1'");
+    if (g.contar("fp_parametros_gerais") == 0)
+        g.inserir("fp_parametros_gerais", {{"feriasFracionadas", "1"}});
+    else
+        conexao.executar("update fp_parametros_gerais set feriasFracionadas = '1'");
+    int gestor = 0;
     for (size_t i = 0; i < ids.size(); ++i)
         if (pessoas[i].tipo == 'F' && pessoas[i].gestor)
+        {
+            gestor = ids[i];
             for (const auto& [meses, status] : {std::pair{4, "C"}, std::pair{5, "A"}})
             {
                 const TDateTime gozo = IncMonth(hoje, meses);
@@ -747,16 +784,147 @@ void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::ve
                                                   {"numDiasGozo", 10},
                                                   {"status", status}});
             }
-    conexao.executar(
-        "insert into pessoas_periodos_aquisitivos (idPessoa, mes, ano, dataIni, dataFim, faltas, avos) select m.id, " +
-        std::to_string(MonthOf(hoje)) + ", " + std::to_string(YearOf(hoje)) + ", date '" +
-        FormatDateTime("yyyy-mm-dd", IncMonth(hoje, -10)) + "', date '" +
-        FormatDateTime("yyyy-mm-dd", IncMonth(hoje, 2)) +
-        "', 0, case m.n when 1 then 9 when 2 then 10 else 12 end from (select id, row_number() over (order by id) n "
-        "from (select distinct ev.id from equipes_v ev where ev.id <> ev.idGestor and ev.tipoPessoa = 'F') x) m "
-        "where m.n <= 3");
+        }
+
+    // The team members past the first four (whom the other pages' stories use), in the generator's order; those whose
+    // latest complete acquisition period has no vacation yet, the most recently completed first.
+    struct TMembro
+    {
+        int id;
+        TDateTime admissao, inicioAq, fimAq;
+    };
+    std::vector<TMembro> membros, aTirar;
+    for (size_t i = 0, naEquipe = 0; i < ids.size(); ++i)
+    {
+        const TPessoaDemo& p = pessoas[i];
+        if (p.tipo != 'F' || p.rescisao || p.gestor || p.equipe < 0 || ++naEquipe <= 4)
+            continue;
+        int anos = 0;
+        while (IncMonth(p.admissao, 12 * (anos + 1)) <= hoje)
+            ++anos;
+        const TMembro m{ids[i], p.admissao, IncMonth(p.admissao, 12 * std::max(0, anos - 1)),
+                        IncMonth(p.admissao, 12 * anos) - 1};
+        membros.push_back(m);
+        const std::string id = std::to_string(m.id), inicio = FormatDateTime("yyyy-mm-dd", m.inicioAq);
+        const char* valores[] = {id.c_str(), inicio.c_str()};
+        if (anos > 0 && conexao.executar("select 1 from ferias where idPessoa = $1::integer and "
+                                         "dataInicioAquisicao = $2::date",
+                                         2, valores)
+                                .linhas() == 0)
+            aTirar.push_back(m);
+    }
+    std::stable_sort(aTirar.begin(), aTirar.end(),
+                     [](const TMembro& a, const TMembro& b) { return a.fimAq > b.fimAq; });
+    TAgendaDemo agenda(conexao, false);
+    const auto segundaDesde = [](TDateTime dia) {
+        while (DayOfTheWeek(dia) != 1)
+            dia = dia + 1;
+        return dia;
+    };
+    struct TPlanoDemo
+    {
+        TDateTime inicio;
+        int dias, abono;
+        const char* status;
+    };
+    const TDateTime esteMes = DateOf(StartOfTheMonth(hoje));
+    const TPlanoDemo planos[] = {{segundaDesde(IncMonth(esteMes, 1) + 17), 20, 10, "A"},
+                                 {segundaDesde(IncMonth(esteMes, 2)), 30, 0, "C"},
+                                 {segundaDesde(IncMonth(esteMes, 3) + 4), 30, 0, "A"}};
+    std::vector<int> planejados;
+    for (size_t k = 0; k < std::size(planos) && k < aTirar.size(); ++k)
+    {
+        const TPlanoDemo& pl = planos[k];
+        const TMembro& m = aTirar[k];
+        if (!agenda.livre(m.id, pl.inicio, pl.inicio + (pl.dias - 1)))
+            continue;
+        planejados.push_back(m.id);
+        g.inserir("ferias_planejamento", {{"idPessoa", m.id},
+                                          {"mes", MonthOf(pl.inicio)},
+                                          {"ano", YearOf(pl.inicio)},
+                                          {"numDiasGozo", pl.dias},
+                                          {"numDiasGozoOri", 30},
+                                          {"adiantamento13", "0"},
+                                          {"abonoPecuniario", pl.abono ? "1" : "0"},
+                                          {"diasAbonoPecuniario", pl.abono},
+                                          {"dataInicioAquisicao", m.inicioAq},
+                                          {"dataFimAquisicao", m.fimAq},
+                                          {"dataInicioGozo", pl.inicio},
+                                          {"dataInicioGozoOri", pl.inicio},
+                                          {"dataAvisoFerias", pl.inicio - 30},
+                                          {"dataReciboFerias", pl.inicio - 2},
+                                          {"dataRetorno", pl.inicio + pl.dias},
+                                          {"idGestor", gestor ? Variant(gestor) : Variant::Null()},
+                                          {"dataHoraPlanejamento", hoje - 6 + 10.0 / 24},
+                                          {"status", pl.status}});
+    }
+
+    // The first unplanned member got notice five days ago; the next was excused for two days three weeks ago.
+    size_t proximo = 0;
+    const auto outro = [&]() -> const TMembro* {
+        while (proximo < membros.size() &&
+               std::find(planejados.begin(), planejados.end(), membros[proximo].id) != planejados.end())
+            ++proximo;
+        return proximo < membros.size() ? &membros[proximo++] : nullptr;
+    };
+    if (const TMembro* m = outro())
+        g.inserir("rescisoes_aviso", {{"idPessoa", m->id},
+                                      {"dataInicio", hoje - 5},
+                                      {"dataFim", hoje + 24},
+                                      {"iniciativa", "E"},
+                                      {"avisoPrevio", "T"},
+                                      {"observacao", "Aviso prévio trabalhado."},
+                                      {"status", "A"}});
+    const TDateTime falta = segundaDesde(hoje - 21);
+    for (const TMembro* m = outro(); m; m = outro())
+        if (m->admissao < falta && agenda.livre(m->id, falta, falta + 1))
+        {
+            g.inserir("pessoas_movimentacoes", {{"idPessoa", m->id},
+                                                {"codSituacao", "FJ"},
+                                                {"codMovimentacao", "FJ"},
+                                                {"dataInicial", falta},
+                                                {"dataFinal", falta + 1}});
+            break;
+        }
+
+    // Twelfths: the latest period of a member with days left is complete and partly taken; two others are on their
+    // ninth and tenth month.
+    const TPgResult parcial = conexao.executar(
+        "select f.idPessoa, f.dataInicioAquisicao::date - date '1899-12-30', f.dataFimAquisicao::date - date "
+        "'1899-12-30' "
+        "from "
+        "ferias f where f.saldo > 0 and f.idPessoa in (select ev.id from equipes_v ev where ev.id <> ev.idGestor and "
+        "ev.tipoPessoa = 'F') order by f.dataFimAquisicao desc, f.idPessoa limit 1");
+    const int idParcial = parcial.linhas() ? static_cast<int>(StrToInt(parcial.valor(0, 0))) : 0;
+    const auto avos = [&](int pessoa, TDateTime inicio, TDateTime fim, int n) {
+        g.inserir("pessoas_periodos_aquisitivos", {{"idPessoa", pessoa},
+                                                   {"mes", MonthOf(hoje)},
+                                                   {"ano", YearOf(hoje)},
+                                                   {"dataIni", inicio},
+                                                   {"dataFim", fim},
+                                                   {"faltas", 0},
+                                                   {"avos", n}});
+    };
+    if (idParcial)
+        avos(idParcial, TDateTime(static_cast<double>(StrToInt(parcial.valor(0, 1)))),
+             TDateTime(static_cast<double>(StrToInt(parcial.valor(0, 2)))), 12);
+    const std::string texto = std::to_string(idParcial);
+    const char* excluido = texto.c_str();
+    const TPgResult outros = conexao.executar(
+        "select distinct ev.id from equipes_v ev where ev.id <> ev.idGestor and ev.tipoPessoa = 'F' and ev.id <> "
+        "$1::integer order by ev.id limit 2",
+        1, &excluido);
+    for (int k = 0; k < outros.linhas(); ++k)
+    {
+        const TDateTime inicio = IncMonth(hoje, -(9 + k));
+        avos(static_cast<int>(StrToInt(outros.valor(k, 0))), inicio, IncMonth(inicio, 12) - 1, 9 + k);
+    }
 }
 
+// What the employee home and its pages read: notices (one for everybody with an attachment, one for a department,
+// one that ended yesterday, one for a listed person, one already read), phones and extensions, salary changes, a
+// planned vacation and an intern's planned recess, and the installation's settings of the birthday panel, the
+// staff directory and the benefits.
 void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                                const std::vector<int>& ids, TDateTime hoje)
 {

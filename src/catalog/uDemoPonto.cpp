@@ -3,6 +3,7 @@
 #include "uDemo.h"
 #include "uDemoGravador.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -49,6 +50,89 @@ TDiaDemo comoFoiODia(size_t pessoa, int dia)
     d.extra = (p + 2 * dia) % 13 == 0 ? 140 : 0;
     d.intervaloCurto = (p + 3 * dia) % 17 == 0;
     return d;
+}
+
+// What the work-scale roster shows in this month's fourth week besides the scales (the holiday on its Friday): two
+// members of the logistics team at an external training class on Monday and Tuesday, an absence of a production
+// member launched on Wednesday (a day off launched over it is refused) and another one's external periodic exam on
+// Thursday. Each goes to the last member, in the generator's order, who has no movement on its days; the absence
+// keeps its member off the clock.
+void gravarSemanaEquipeDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids, TDateTime segunda,
+                            TDateTime hoje, TAgendaDemo& fora)
+{
+    std::vector<int> producao, logistica;
+    for (size_t i = 0; i < e.pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = e.pessoas[i];
+        if (p.tipo == 'F' && !p.rescisao && !p.gestor && (p.equipe == 0 || p.equipe == 1))
+            (p.equipe == 0 ? producao : logistica).push_back(ids[i]);
+    }
+    std::vector<int> usados;
+    const auto livre = [&](const std::vector<int>& equipe, TDateTime inicio, TDateTime fim) {
+        for (auto it = equipe.rbegin(); it != equipe.rend(); ++it)
+            if (std::find(usados.begin(), usados.end(), *it) == usados.end() && fora.livre(*it, inicio, fim))
+            {
+                usados.push_back(*it);
+                return *it;
+            }
+        return 0;
+    };
+
+    const TDateTime oito = EncodeTime(8, 0, 0), dezessete = EncodeTime(17, 0, 0);
+    g.inserir("tre_tabela_entidades", {{"codigo", "002"},
+                                       {"nome", "Centro de Formação Logística Demonstração"},
+                                       {"tipoInscricao", "1"},
+                                       {"numInscricao", cnpjComDigitos(45678123, 1)}});
+    const int instrutor =
+        g.inserir("tre_tabela_instrutores",
+                  {{"nome", "Instrutor Externo da Demonstração"}, {"codEntidade", "002"}, {"status", "A"}}, "id");
+    g.inserir("tre_tabela_cursos", {{"codigo", "0002"},
+                                    {"nome", "Operação segura de empilhadeiras"},
+                                    {"cargaHoraria", 16},
+                                    {"tipoNatureza", "E"},
+                                    {"status", "A"}});
+    const int turma = g.inserir("treinamentos",
+                                {{"nome", "Operação de empilhadeiras - turma externa"},
+                                 {"codCurso", "0002"},
+                                 {"codEntidade", "002"},
+                                 {"dataInicio", segunda},
+                                 {"dataFim", segunda + 1},
+                                 {"horaInicio", oito},
+                                 {"cargaHorariaTotal", 16},
+                                 {"tipoNatureza", "E"},
+                                 {"status", segunda + 1 < hoje ? "F" : "P"}},
+                                "id");
+    for (const auto& [dia, descricao] :
+         {std::pair{segunda, "Normas e inspeção do equipamento"}, std::pair{segunda + 1, "Prática supervisionada"}})
+        g.inserir("treinamento_aulas", {{"idTreinamento", turma},
+                                        {"dataAula", dia},
+                                        {"horaInicio", oito},
+                                        {"horaFim", dezessete},
+                                        {"descricaoAula", descricao},
+                                        {"idInstrutor", instrutor}});
+    for (int k = 0; k < 2; ++k)
+        if (const int pessoa = livre(logistica, segunda, segunda + 1))
+            g.inserir("treinamento_participantes", {{"idTreinamento", turma}, {"idPessoa", pessoa}});
+
+    const TDateTime quarta = segunda + 2, quinta = segunda + 3;
+    if (const int pessoa = livre(producao, quarta, quarta))
+    {
+        g.inserir("pt_ausencias", {{"idPessoa", pessoa},
+                                   {"dataInicio", quarta},
+                                   {"dataFim", quarta},
+                                   {"dataCadastro", std::min(quarta, hoje) - 2},
+                                   {"idHorario", 0}});
+        fora.marcar(pessoa, quarta, quarta);
+    }
+    if (const int pessoa = livre(producao, quinta, quinta))
+        g.inserir("smt_agenda", {{"idPessoa", pessoa},
+                                 {"tipoagenda", "E"},
+                                 {"codSituacaoSmt", "1"},
+                                 {"dataCadastro", std::min(quinta, hoje) - 7},
+                                 {"dataAgenda", quinta},
+                                 {"horaInicial", EncodeTime(9, 0, 0)},
+                                 {"horaFinal", EncodeTime(10, 0, 0)},
+                                 {"localExame", "Clínica de Saúde Ocupacional Demonstração"}});
 }
 
 int idCompetencia(TADOConnection& conexao, TGravador& g, int ano, int mes)
@@ -227,14 +311,28 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             periodos.push_back({idGrupo, id, inicio, fechado});
         }
 
-    // A company holiday on a weekday of last month: the scales take it off.
+    // Holidays the scales take off: a company day on a weekday of last month, a municipal one on the Friday of this
+    // month's fourth week (the roster's weeks start on Monday; the fourth one lies wholly inside the month, whatever
+    // its first day), and a saint's day on a Monday three months ahead, where vacations may still be planned.
     TDateTime feriado = inicioAnterior + 14;
     while (DayOfTheWeek(feriado) > 5)
         feriado = feriado + 1;
-    g.inserir("tabela_feriados", {{"nome", "Dia da Empresa (demonstração)"},
-                                  {"dia", DayOf(feriado)},
-                                  {"mes", MonthOf(feriado)},
-                                  {"ano", YearOf(feriado)}});
+    const TDateTime quartaSemana = inicioMes + 7 * 3 - (DayOfTheWeek(inicioMes) - 1);
+    TDateTime padroeiro = IncMonth(inicioMes, 3) + 9;
+    while (DayOfTheWeek(padroeiro) != 1)
+        padroeiro = padroeiro + 1;
+    const std::pair<const char*, TDateTime> feriados[] = {{"Dia da Empresa (demonstração)", feriado},
+                                                          {"Aniversário do município (demonstração)", quartaSemana + 4},
+                                                          {"Dia do padroeiro (demonstração)", padroeiro}};
+    for (const auto& [nome, dia] : feriados)
+        g.inserir("tabela_feriados",
+                  {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
+    const auto ehFeriado = [&](TDateTime dia) {
+        for (const auto& f : feriados)
+            if (f.second == dia)
+                return true;
+        return false;
+    };
 
     // One justification type per action, all offered on the portal.
     const std::pair<const char*, const char*> justificativas[] = {{"A", "Atestado médico"},
@@ -279,6 +377,7 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
 
     // Nobody punches on a day that a vacation, a leave or a recess takes off the clock.
     TAgendaDemo fora(conexao, true);
+    gravarSemanaEquipeDemo(g, e, ids, quartaSemana, hoje, fora);
 
     // The working people with a badge: a group, a scale and their punches up to yesterday.
     const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
@@ -361,7 +460,7 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         {
             const int n = static_cast<int>(dia - inicioAnterior);
             const bool trabalha = noturno ? static_cast<int>(dia - desde) % 4 != 3 : DayOfTheWeek(dia) <= 5;
-            if (!trabalha || dia == feriado || !fora.livre(id, dia, dia))
+            if (!trabalha || ehFeriado(dia) || !fora.livre(id, dia, dia))
                 continue;
             const TDiaDemo d = comoFoiODia(i, n);
             if (d.ausente)

@@ -1,7 +1,8 @@
 #pragma once
 // The demo company's time clock: schedules, scales, punch groups, the periods of last month (closed) and this month
-// (open), a holiday, the justification types and the punches of every working person up to yesterday, so that the
-// mirror pages show real days.
+// (open), holidays, an external exam, an external training class and a launched absence of this month, the
+// justification types and the punches of every working person up to yesterday, so that the mirror pages show real
+// days.
 #include "DateTime.h"
 
 #include <vector>

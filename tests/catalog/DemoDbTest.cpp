@@ -285,6 +285,93 @@ TEST_F(DemoLidoDb, FeriasAfastamentosFolhaEPontoContamAMesmaHistoria)
               "0");
 }
 
+// What the planning pages show for the load of 15/03/2024: the roster's fourth week of March (training on Monday and
+// Tuesday, a launched absence on Wednesday, an exam on Thursday, a holiday on Friday), the charts' plans, periods,
+// movements, notice and recesses, the twelfths falling due, and the résumé's attributes of the candidate's positions.
+TEST_F(DemoLidoDb, CadaPaginaDePlanejamentoTemOsSeusCasos)
+{
+    const std::string equipe = "(select id from equipes_v where id <> idGestor)";
+    const std::string marco = " between '2024-03-01' and '2024-03-31'";
+    const struct
+    {
+        const char* caso;
+        std::string sql, esperado;
+    } casos[] = {
+        {"treinamento externo: aulas e participantes da equipe",
+         "select count(distinct tp.idPessoa) || '/' || string_agg(distinct to_char(ta.dataAula, 'DD'), ',') from "
+         "treinamentos t join treinamento_aulas ta on ta.idTreinamento = t.id join treinamento_participantes tp on "
+         "tp.idTreinamento = t.id where t.tipoNatureza = 'E' and tp.idPessoa in " +
+             equipe + " and ta.dataAula" + marco,
+         "2/18,19"},
+        {"ausência lançada, sem batidas no dia",
+         "select string_agg(to_char(a.dataInicio, 'DD') || '/' || (select count(*) from pt_batimentos b where "
+         "b.idPessoa = a.idPessoa and b.dataBatimento = a.dataInicio), ',') from pt_ausencias a where a.idPessoa in " +
+             equipe + " and a.dataInicio" + marco,
+         "20/0"},
+        {"exame externo",
+         "select string_agg(to_char(dataAgenda, 'DD') || codSituacaoSmt, ',') from smt_agenda where "
+         "tipoAgenda = 'E' and idPessoa in " +
+             equipe + " and dataAgenda" + marco,
+         "211"},
+        {"nenhum desses dias cai numa movimentação da pessoa",
+         "select count(*) from (select tp.idPessoa, ta.dataAula dia from treinamento_aulas ta join "
+         "treinamento_participantes tp using (idTreinamento) union all select idPessoa, dataInicio from pt_ausencias "
+         "union all select idPessoa, dataAgenda from smt_agenda) x join pessoas_movimentacoes m on m.idPessoa = "
+         "x.idPessoa and x.dia between m.dataInicial and coalesce(m.dataFinal, 'infinity')",
+         "0"},
+        {"feriados: mês passado, este mês e um mês planejável",
+         "select string_agg(make_date(ano, mes, dia)::text, ',' order by ano, mes, dia) from tabela_feriados",
+         "2024-02-15,2024-03-22,2024-06-10"},
+        {"avos na competência; os 12 de um período gozado em parte",
+         "select string_agg(a.avos || (case when exists (select 1 from ferias f where f.idPessoa = a.idPessoa and "
+         "f.dataInicioAquisicao = a.dataIni and f.dataFimAquisicao = a.dataFim and f.saldo > 0) then 'p' else '' "
+         "end), ',' order by a.avos) from pessoas_periodos_aquisitivos a where a.mes = 3 and a.ano = 2024 and "
+         "a.idPessoa in " +
+             equipe,
+         "9,10,12p"},
+        {"planos do gestor para a equipe: abono cruzando dois meses, cancelado, ativo; períodos ainda não gozados",
+         "select string_agg(fp.status || fp.numDiasGozo::int || '+' || fp.abonoPecuniario || "
+         "coalesce(fp.diasAbonoPecuniario::int, 0) || (case when extract(month from fp.dataInicioGozo) <> "
+         "extract(month from fp.dataRetorno - 1) then ' 2 meses' else '' end) || (case when exists (select 1 from "
+         "ferias f where f.idPessoa = fp.idPessoa and f.dataInicioAquisicao = fp.dataInicioAquisicao) then ' gozado' "
+         "else '' end), ',' order by fp.dataInicioGozo) from ferias_planejamento fp where fp.idGestor is not null "
+         "and fp.idPessoa in " +
+             equipe,
+         "A20+110 2 meses,C30+00 2 meses,A30+00 2 meses"},
+        {"um período concluído há mais de nove meses sem férias, perto do fim da concessão",
+         "select count(*) > 0 from (select p.id, (p.dataAdmissao + date_part('year', age(date '2024-03-15', "
+         "p.dataAdmissao))::int * interval '1 year')::date fim from pessoas p where p.id in " +
+             equipe +
+             " and p.tipoPessoa = 'F' and p.dataAdmissao < '2023-03-15') x where x.fim <= '2023-06-15' and not "
+             "exists (select 1 from ferias f where f.idPessoa = x.id and f.dataFimAquisicao = x.fim - 1)",
+         "t"},
+        {"movimentações no semestre com e sem colisão",
+         "select string_agg(distinct t.permiteColisao, '' order by t.permiteColisao) from pessoas_movimentacoes m "
+         "join tabela_movimentacoes t on t.codigo = m.codMovimentacao where t.caracteristica not in ('R', 'T', 'G') "
+         "and m.idPessoa in " +
+             equipe +
+             " and m.dataInicial <= '2024-06-30' and coalesce(m.dataFinal, 'infinity') "
+             ">= '2024-01-01'",
+         "01"},
+        {"aviso prévio ativo", "select count(*) from rescisoes_aviso where status = 'A' and idPessoa in " + equipe,
+         "1"},
+        {"recesso gozado no semestre; o planejado segue na lista do estagiário",
+         "select (select count(*) from recessos r join pessoas p on p.id = r.idPessoa where p.tipoPessoa = 'E' and "
+         "r.dataInicioGozo between '2024-01-01' and '2024-03-14') || '/' || count(*) from recessos_planejamento rp "
+         "where not exists (select 1 from recessos r where r.idPessoa = rp.idPessoa and r.dataInicioAquisicao = "
+         "rp.dataInicioAquisicao)",
+         "1/1"},
+        {"férias fracionadas permitidas", "select string_agg(feriasFracionadas, ',') from fp_parametros_gerais", "1"},
+        {"atributos vinculados aos cargos pretendidos do candidato impresso",
+         "select count(distinct cp.idCandidato) || '/' || count(distinct ac.idAtributo) || '/' || (select "
+         "count(distinct idAtributo) from sel_atributos_cargos) from cand_cargospretendidos cp left join "
+         "sel_atributos_cargos ac on ac.codCargo = cp.codCargo",
+         "1/2/2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(um(c.sql), c.esperado) << c.caso;
+}
+
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
 TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
 {
