@@ -1216,6 +1216,10 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                 {"tipoSalario", "0"},
                 {"dataAdmissao", p.admissao},
                 {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(sindicato) : Variant::Null()},
+                // The eSocial category the vacation and recess rules ask: a plain employee, and an intern.
+                {"codCategoriaESocial", p.tipo == 'F'   ? Variant(std::string("101"))
+                                        : p.tipo == 'E' ? Variant(std::string("901"))
+                                                        : Variant::Null()},
                 {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(grupo)},
                 {"inativo", p.rescisao ? "1" : "0"},
                 {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},

@@ -28,11 +28,6 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
     // A plan of this month for a member, so that the current semester shows one whatever the demo plans.
     const ambiente = empresaDemoDoBloco('TWebIndex', {
         preparar(a) {
-            // The payroll rules ask each employee's eSocial category, which the demo's people do not have yet.
-            a.sql(`update pessoas set codCategoriaEsocial = '101' where coalesce(trim(codCategoriaEsocial), '') = '' and ` +
-                `tipoPessoa = 'F'`);
-            a.sql(`update pessoas set codCategoriaEsocial = '901' where coalesce(trim(codCategoriaEsocial), '') = '' and ` +
-                `tipoPessoa = 'E'`);
             const id = membro(a, 'F');
             a.sql(`insert into ferias_planejamento (idPessoa, mes, ano, dataInicioGozo, numDiasGozo, status, ` +
                 `dataInicioAquisicao, dataFimAquisicao, adiantamento13, abonoPecuniario) select ${id}, ` +
