@@ -319,6 +319,10 @@ TEST_F(DemoLidoDb, CadaPaginaDePlanejamentoTemOsSeusCasos)
          "union all select idPessoa, dataAgenda from smt_agenda) x join pessoas_movimentacoes m on m.idPessoa = "
          "x.idPessoa and x.dia between m.dataInicial and coalesce(m.dataFinal, 'infinity')",
          "0"},
+        {"categoria do eSocial, que as regras de férias e recesso pedem, de cada empregado e estagiário",
+         "select string_agg(distinct tipoPessoa || coalesce(trim(codCategoriaESocial), '-'), ',') from pessoas where "
+         "tipoPessoa in ('F', 'E')",
+         "E901,F101"},
         {"feriados: mês passado, este mês e um mês planejável",
          "select string_agg(make_date(ano, mes, dia)::text, ',' order by ano, mes, dia) from tabela_feriados",
          "2024-02-15,2024-03-22,2024-06-10"},
