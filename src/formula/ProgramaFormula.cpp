@@ -60,6 +60,12 @@ template <TPasso passo> bool calcularNumeros(const TValor& a, const TValor& b, T
     default: return false;
     }
 }
+
+void multiplicarRegistros(const TValor& a, const TValor& b, TValor& r)
+{
+    if (!calcularNumeros<TPasso::produto>(a, b, r))
+        multiplicar(a, b, r);
+}
 } // namespace
 
 // Follows TEvaluate::interpret over the tokens, emitting a step wherever the walk computes. A walk's `result` is a
@@ -104,13 +110,27 @@ private:
         return fProg.fPassos.size() - 1;
     }
 
-    std::uint32_t aqui() const { return static_cast<std::uint32_t>(fProg.fPassos.size()); }
+    // Where the next step goes, as a jump's target: no step before it may be merged with a later one.
+    std::uint32_t aqui()
+    {
+        fAlvo = fProg.fPassos.size();
+        return static_cast<std::uint32_t>(fAlvo);
+    }
 
     int posicao(size_t i) const { return i < fItens.size() ? fItens[i].pos : -1; }
 
     std::uint32_t calcular(TPasso passo, std::uint32_t a, std::uint32_t b, char operador = 0)
     {
         std::uint32_t destino = registro();
+        // A variable times what follows it, usually a literal (`salario * 0.08`): the read and the product run as
+        // one step, in the same place of the order. Only when the read is the last step and no jump lands after it.
+        if (passo == TPasso::produto && !fProg.fPassos.empty() && fProg.fPassos.size() - 1 >= fAlvo &&
+            fProg.fPassos.back().passo == TPasso::variavel && fProg.fPassos.back().destino == a)
+        {
+            const std::uint32_t item = fProg.fPassos.back().a;
+            fProg.fPassos.back() = {.passo = TPasso::produtoDaVariavel, .destino = destino, .a = a, .b = b, .c = item};
+            return destino;
+        }
         emitir({.passo = passo, .operador = operador, .destino = destino, .a = a, .b = b});
         return destino;
     }
@@ -322,6 +342,7 @@ private:
     int fProfundidade = 0;
     std::vector<std::pair<std::uint32_t, char>> fEsquerdas;
     std::uint32_t fZero = 0;
+    size_t fAlvo = 0; // the last jump target handed out
 };
 
 std::unique_ptr<TEvaluate::TPrograma> TEvaluate::TPrograma::compilar(const std::vector<TTokenItem>& itens)
@@ -384,10 +405,21 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, std::uint32_t inicio, std::
             if (!calcularNumeros<TPasso::subtracao>(r[in.a], r[in.b], r[in.destino]))
                 subtrair(r[in.a], r[in.b], r[in.destino]);
             break;
-        case TPasso::produto:
-            if (!calcularNumeros<TPasso::produto>(r[in.a], r[in.b], r[in.destino]))
-                multiplicar(r[in.a], r[in.b], r[in.destino]);
+        case TPasso::produto: multiplicarRegistros(r[in.a], r[in.b], r[in.destino]); break;
+        case TPasso::produtoDaVariavel:
+        {
+            TTokenItem& item = eval.fItems[in.c];
+            const Variant& valor = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;
+            const Currency* decimal = valor.valorSe<Currency>();
+            if (decimal && r[in.b].tipo() == TVarType::varCurrency)
+                r[in.destino] = Currency::fromRaw(produtoMonetario(decimal->raw(), r[in.b].asCurrency().raw()));
+            else
+            {
+                r[in.a] = valor;
+                multiplicarRegistros(r[in.a], r[in.b], r[in.destino]);
+            }
             break;
+        }
         case TPasso::relacao: r[in.destino] = comparar(in.operador, r[in.a], r[in.b]); break;
         case TPasso::e: r[in.destino] = r[in.a].asBool() && r[in.b].asBool(); break;
         case TPasso::ou: r[in.destino] = r[in.a].asBool() || r[in.b].asBool(); break;

@@ -18,6 +18,8 @@ enum class TPasso : std::uint8_t
     soma,       // r[destino] = r[a] + r[b]
     subtracao,  // r[destino] = r[a] - r[b]
     produto,    // r[destino] = r[a] * r[b]
+    produtoDaVariavel, // the variable of item c into r[a], then r[destino] = r[a] * r[b] (r[a] is left unwritten
+                       // when both are money)
     relacao,    // r[destino] = r[a] <operador> r[b]
     e,          // r[destino] = r[a] E r[b], r[b] read only when r[a] holds
     ou,         // r[destino] = r[a] OU r[b], r[b] read only when r[a] fails
