@@ -8,6 +8,7 @@
 // person's" data. Each person has a payslip, a vacation, an income statement and a clock period of her own, so that
 // the document and time-clock pages have something of everybody's to show or to keep back; a page that lists its
 // viewer's (or her team's) documents must show them.
+#include "IWApplication.h"
 #include "IWHTMLTag.h"
 #include "LinhaTeste.h"
 #include "Paginas.h"
@@ -15,15 +16,19 @@
 #include "Texto.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
+#include "uEmissaoRelatorioPortal.h"
 #include "uEncrypt.h"
 #include "uLoginRepositorio.h"
 #include "uQDMUserSession.h"
 #include "wRepositorioRelatorios.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -1068,6 +1073,89 @@ TEST_F(MatrizAutorizacaoDb, TheWorkflowPagesShowAndActOnlyOnTheirOwnUsersTasks)
         comUsuario += std::count(valores.begin(), valores.end(), "7301") > 0;
     }
     EXPECT_GT(comUsuario, 0) << "as listas pedem as tarefas do próprio usuário";
+}
+
+// The one-time addresses the page shown hands out: its pictures, and the file of a PDF viewer's frame.
+std::vector<std::string> enderecosUnicos(const std::string& pagina)
+{
+    std::vector<std::string> enderecos;
+    const std::regex cache("(/qx/cache/[0-9a-f]+)|(%2Fqx%2Fcache%2F[0-9a-f]+)");
+    for (auto it = std::sregex_iterator(pagina.begin(), pagina.end(), cache); it != std::sregex_iterator(); ++it)
+    {
+        const std::string endereco =
+            (*it)[1].matched ? (*it)[1].str()
+                             : "/qx/cache/" + (*it)[2].str().substr(std::string("%2Fqx%2Fcache%2F").size());
+        if (std::find(enderecos.begin(), enderecos.end(), endereco) == enderecos.end())
+            enderecos.push_back(endereco);
+    }
+    return enderecos;
+}
+
+// A candidate's one-time files: the copy of a PDF printed for him that his viewer's frame reads, the photo of his
+// résumé and that of his admission. None answers another candidate, an employee or a request without a session; each
+// answers his session once.
+TEST_F(MatrizAutorizacaoDb, ACandidatesOneTimeFilesAnswerOnceAndOnlyToHisSession)
+{
+    conexao->Execute("insert into cand_fotos (idCandidato, foto) values (5, decode('89504e470d0a1a0a01', 'hex'))");
+    conexao->Execute("insert into pessoas_fotos (idPessoa, foto) values (5, decode('89504e470d0a1a0a02', 'hex'))");
+    // Prints a PDF from the session's page, as a candidate page's print button would, and opens the viewer.
+    static const bool impressao = [] {
+        TIWServer::RegisterContentHandler(
+            "/qx-teste-imprimir/", [](TIWApplication& app, const TIWRequest&, TIWResponse& response) {
+                TIWAppForm* pagina = app.ActiveForm();
+                if (!pagina)
+                    return false;
+                TEmissaoRelatorioPortal emissao("Relatório do candidato", *pagina);
+                std::filesystem::create_directories(std::filesystem::path(emissao.getArquivo()).parent_path());
+                std::ofstream(emissao.getArquivo()) << "%PDF-1.4 candidato";
+                emissao.show();
+                response.body = "impresso";
+                return true;
+            });
+        return true;
+    }();
+    (void)impressao;
+    const TSessaoMatriz& candidata = kSessoes[4];
+    const TSessaoMatriz* outras[] = {&kSessoes[0], &kSessoes[1], &kSessoes[3], &kSessoes[6]};
+    struct TCaso
+    {
+        const char* pagina;
+        bool imprimir;
+    };
+    for (const TCaso& caso : {TCaso{"TWebHomeCandidato", true}, TCaso{"TwebCadastroCandidatoDadosPessoais", false},
+                              TCaso{"TWebComplementarCadastroCandidatoDadosPessoais", false}})
+    {
+        SCOPED_TRACE(caso.pagina);
+        NavegadorSessao dona = navegador(candidata);
+        ASSERT_EQ(dona.abrir(caso.pagina), "aberta");
+        if (caso.imprimir)
+        {
+            ASSERT_EQ(dona.get("/qx-teste-imprimir/"), "impresso");
+        }
+        const std::string pagina = dona.get();
+        if (caso.imprimir)
+        {
+            ASSERT_NE(pagina.find("viewer.html?file="), std::string::npos) << pagina;
+        }
+        const std::vector<std::string> enderecos = enderecosUnicos(pagina);
+        ASSERT_FALSE(enderecos.empty()) << pagina;
+        bool pdf = false;
+        for (const std::string& endereco : enderecos)
+        {
+            SCOPED_TRACE(endereco);
+            for (const TSessaoMatriz* outra : outras)
+            {
+                NavegadorSessao b = navegador(*outra);
+                EXPECT_NE(pedirPagina(b.cookie, endereco).status, 200) << outra->nome;
+            }
+            EXPECT_NE(pedirPagina({}, endereco).status, 200) << "sem sessão";
+            const TIWResponse lido = pedirPagina(dona.cookie, endereco);
+            EXPECT_EQ(lido.status, 200);
+            pdf = pdf || lido.body == "%PDF-1.4 candidato";
+            EXPECT_NE(pedirPagina(dona.cookie, endereco).status, 200) << "segunda vez";
+        }
+        EXPECT_EQ(pdf, caso.imprimir) << "a cópia do PDF impresso";
+    }
 }
 
 TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)

@@ -5,36 +5,21 @@
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "SmtpSink.h"
-#include "support/NavegadorTeste.h"
-#include "support/ServidorPortalDb.h"
-#include "support/SessaoTeste.h"
+#include "support/CandidatoDb.h"
 #include "uComplementoCadastro.h"
-#include "uEncrypt.h"
 #include "uInicializacao.h"
-#include "wPaginasRecrutamento.h"
-#include "wTentativasLogin.h"
-
-#include <gtest/gtest.h>
-#include <regex>
 
 namespace
 {
 
-std::string embaralhar(const std::string& s)
-{
-    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(s), getChaveCripto()));
-}
-
-class ComplementoCadastroDb : public ServidorPortalDb
+class ComplementoCadastroDb : public CandidatoDb
 {
 protected:
     void SetUp() override
     {
-        ServidorPortalDb::SetUp();
+        CandidatoDb::SetUp();
         if (HasFatalFailure())
             return;
-        registrarPaginasRecrutamento();
-        TTentativasLogin::instancia().limpar();
         conexao->Execute(
             "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, portal_senha) values "
             "(1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', 'A', '0', " +
@@ -60,24 +45,9 @@ protected:
     void TearDown() override
     {
         setTipoBancoSchema(tbTeste);
-        TTentativasLogin::instancia().limpar();
-        ServidorPortalDb::TearDown();
+        CandidatoDb::TearDown();
     }
 
-    bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
-    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
-    std::string valor(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
-    }
-    // The value of the option of that text in the page's combo box.
-    std::string opcao(const std::string& combo, const std::string& texto) const
-    {
-        std::smatch m;
-        const std::regex r("name=\"" + combo + "\"[^]*?<option value=\"([0-9]+)\"[^>]*>" + texto + "<");
-        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
-    }
     // The ids of the page's links of that class, in the page's order.
     std::vector<std::string> links(const std::string& classe) const
     {
@@ -87,13 +57,6 @@ protected:
              it != std::sregex_iterator(); ++it)
             ids.push_back((*it)[1].str());
         return ids;
-    }
-    // The HTML id of the link whose text is `texto` on the page shown.
-    std::string link(const std::string& texto) const
-    {
-        std::smatch m;
-        const std::regex r("id=\"([A-Za-z0-9_]+)\"[^>]*>(\\s*<[^>]*>)*\\s*" + texto + "\\s*<");
-        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
     }
     std::string pagina() const
     {
@@ -108,15 +71,9 @@ protected:
         return "?";
     }
 
-    void login(const std::string& cpf, const std::string& senha)
-    {
-        b.abrir("/");
-        b.evento("LNKPORTALCANDIDATO");
-        b.evento("LNKLOGIN", {{"TXTUSUARIOCANDIDATO", cpf}, {"TXTSENHACANDIDATO", senha}, {"cadastros", "RDBCADASTRADO"}});
-    }
     void abrirJoao(const std::string& passo = "")
     {
-        login("529.982.247-25", "Senha@123");
+        entrarComo("529.982.247-25", "Senha@123");
         b.abrir("/cand/complemento/");
         ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
         // A step of the menu saves the first one before it opens.
@@ -134,8 +91,6 @@ protected:
                      "where tabela = '" +
                      tabela + "'");
     }
-
-    NavegadorTeste b;
 };
 
 // Every checklist column of the person row filled; `vazios` then empties some.
@@ -518,13 +473,13 @@ TEST_F(ComplementoCadastroDb, AddressKeepsDigitsAndOffersTheStatesAreas)
 TEST_F(ComplementoCadastroDb, OnlyACandidateBeingAdmittedReachesTheStepsAndOnlyHisOwnRow)
 {
     // PEDRO has no person row: the menu hides the entry, the shortcut and the pages refuse him.
-    login("111.444.777-35", "Pedro@123");
+    entrarComo("111.444.777-35", "Pedro@123");
     EXPECT_FALSE(mostra("Completar cadastro"));
     b.abrir("/cand/complemento/");
     EXPECT_EQ(pagina(), "?");
     // MARIA sees hers and never JOAO's.
     b = NavegadorTeste();
-    login("390.533.447-05", "Maria@123");
+    entrarComo("390.533.447-05", "Maria@123");
     EXPECT_TRUE(mostra("Completar cadastro"));
     b.abrir("/cand/complemento/");
     ASSERT_EQ(pagina(), "DadosPessoais");

@@ -24,7 +24,7 @@ namespace
 TEST_F(CurriculoDb, ANewcomerRegistersAndConcludesLoggedInAndLaterSavesStampTheChange)
 {
     permitir({"cadastro_Endereco_contato"});
-    entrar();
+    entrarNoPortal();
     login("111.444.777-35", "", true);
     ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
     EXPECT_TRUE(mostra("value=\"11144477735\""));
@@ -63,7 +63,7 @@ TEST_F(CurriculoDb, ANewcomerRegistersAndConcludesLoggedInAndLaterSavesStampTheC
 
 TEST_F(CurriculoDb, ACpfRegisteredMeanwhileEndsTheRegistrationAndWritesNothing)
 {
-    entrar();
+    entrarNoPortal();
     login("111.444.777-35", "", true);
     ASSERT_EQ(pagina(), "DadosPessoais");
     conexao->Execute("insert into candidatos (nome, cpf, dataCadastro, status, sinalizado) values "

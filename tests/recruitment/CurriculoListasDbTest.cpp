@@ -292,8 +292,7 @@ TEST_F(AtributosDb, EachAttributeIsShownOnceWithItsTitleAndTheStoredAnswers)
 
 TEST_F(AtributosDb, ACandidateWithoutPositionsSeesOnlyTheUnlinkedOnesOrTheNoAttributeBlock)
 {
-    entrar();
-    login("390.533.447-05", "Maria@123");
+    entrarComo("390.533.447-05", "Maria@123");
     b.abrir("/cand/curriculo/");
     b.evento(link("Outros atributos"));
     ASSERT_EQ(pagina(), "Atributos");

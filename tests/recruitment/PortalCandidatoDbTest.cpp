@@ -3,18 +3,12 @@
 // a stand-in of its class tells which page was asked for and what it was given.
 #include "CustomQuery.h"
 #include "IWApplication.h"
-#include "support/NavegadorTeste.h"
-#include "support/ServidorPortalDb.h"
-#include "support/SessaoTeste.h"
-#include "uEncrypt.h"
+#include "support/CandidatoDb.h"
 #include "wModeloHomeCandidato.h"
-#include "wPaginasRecrutamento.h"
 #include "wPortalColaborador.h"
 #include "wRedirecionamento.h"
-#include "wTentativasLogin.h"
 
-#include <gtest/gtest.h>
-#include <regex>
+#include <algorithm>
 
 namespace
 {
@@ -39,23 +33,16 @@ private:
     std::string fCpf;
 };
 
-std::string embaralhar(const std::string& s)
-{
-    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(s), getChaveCripto()));
-}
-
-class PortalCandidatoDb : public ServidorPortalDb
+class PortalCandidatoDb : public CandidatoDb
 {
 protected:
     void SetUp() override
     {
-        ServidorPortalDb::SetUp();
+        CandidatoDb::SetUp();
         if (HasFatalFailure())
             return;
-        registrarPaginasRecrutamento();
-        // The stand-in takes the place of the résumé's first page the registration above put in.
+        // The stand-in takes the place of the résumé's first page the registration put in.
         TIWFormRegistry::Register<TCurriculoTeste>(kClasseCurriculo);
-        TTentativasLogin::instancia().limpar();
         conexao->Execute(
             "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
             "('CAN', 'editar_curriculo', 'ACE', '1'), ('CAN', 'processos_seletivos', 'ACE', '1'), "
@@ -75,55 +62,40 @@ protected:
             "'Linha um\nLinha <dois>'), "
             "(2, 'Processo encerrado', 'G', 'F', '2026-10-01', '2026-10-30', '1', '1', null, null, null)");
     }
-
-    void TearDown() override
-    {
-        TTentativasLogin::instancia().limpar();
-        ServidorPortalDb::TearDown();
-    }
-
-    bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
-    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
-    std::string valor(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
-    }
-    // The HTML id of the link whose text is `texto` on the page shown.
-    std::string link(const std::string& texto) const
-    {
-        std::smatch m;
-        const std::regex r("id=\"([A-Z0-9_]+)\"[^>]*>(<[^>]*>)*\\s*" + texto);
-        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
-    }
-
-    void entrarNoPortal()
-    {
-        b.abrir("/");
-        b.evento("LNKPORTALCANDIDATO");
-    }
-    // The radio button the browser has checked is posted with every event.
-    void login(const std::string& cpf, const std::string& senha, bool naoCadastrado = false)
-    {
-        b.evento("LNKLOGIN", {{"TXTUSUARIOCANDIDATO", cpf},
-                              {"TXTSENHACANDIDATO", senha},
-                              {"cadastros", naoCadastrado ? "RDBNAOCADASTRADO" : "RDBCADASTRADO"}});
-    }
-
-    NavegadorTeste b;
 };
 
 TEST_F(PortalCandidatoDb, AnInvalidCpfStopsBothPathsAndARegisteredOneIsNotRegisteredAgain)
 {
     entrarNoPortal();
     ASSERT_TRUE(mostra("Digite o CPF")) << b.ultima.body;
+    // An invalid CPF is refused before any statement about candidates or logins reaches the database, on the login
+    // path and on the new-résumé path; the same watch sees the valid CPF's lookup, bound as 11 digits.
+    std::vector<std::string> lidas;
+    setObservadorInstrucoesProcesso([&lidas](const std::string& sql, int n, const char* const* valores, bool) {
+        std::string texto = sql;
+        for (int i = 0; i < n; ++i)
+            texto += std::string(" | ") + (valores[i] ? valores[i] : "<null>");
+        lidas.push_back(LowerCase(texto));
+    });
+    const auto com = [&lidas](std::initializer_list<const char*> trechos) {
+        return std::count_if(lidas.begin(), lidas.end(), [trechos](const std::string& l) {
+            return std::any_of(trechos.begin(), trechos.end(),
+                               [&l](const char* t) { return l.find(t) != std::string::npos; });
+        });
+    };
+    const auto sobreCandidatos = [&com] { return com({"candidatos", "pessoas", "11111111112", "52998224724"}); };
     login("111.111.111-12", "Senha@123");
     EXPECT_TRUE(alerta("CPF inválido!"));
+    EXPECT_EQ(sobreCandidatos(), 0);
     b.evento("RDBNAOCADASTRADO", {{"cadastros", "RDBNAOCADASTRADO"}});
     EXPECT_TRUE(mostra(">Cadastrar<")) << b.ultima.body;
     login("529.982.247-24", "", true);
     EXPECT_TRUE(alerta("CPF inválido!"));
+    EXPECT_EQ(sobreCandidatos(), 0);
     login("529.982.247-25", "ignorada", true);
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_GT(com({"52998224725"}), 0) << "a consulta do CPF válido não foi vista";
+    EXPECT_EQ(com({"529.982.247-25"}), 0);
     EXPECT_TRUE(alerta("O CPF já está cadastrado!"));
     EXPECT_FALSE(mostra("529.982.247-25"));
     // A new CPF starts the résumé with the CPF as 11 digits; the password typed before is not read.
@@ -146,8 +118,7 @@ TEST_F(PortalCandidatoDb, TheLookupOfRegisteredCpfsCountsAgainstTheAddress)
 
 TEST_F(PortalCandidatoDb, ThePrintedCandidateLogsInSeesHisProcessesAndEnrolsWithAReferral)
 {
-    entrarNoPortal();
-    login("529.982.247-25", "Senha@123");
+    entrarComo("529.982.247-25", "Senha@123");
     ASSERT_TRUE(mostra("Operador de empilhadeira")) << b.ultima.body;
     EXPECT_FALSE(mostra("Processo encerrado"));
     EXPECT_TRUE(mostra("Processos ativos")) << "o menu com o contador";
@@ -193,8 +164,7 @@ TEST_F(PortalCandidatoDb, AShortcutOpenedLoggedOutReturnsAfterTheLoginAndABlankO
 
 TEST_F(PortalCandidatoDb, ACandidateWhoseRowVanishedIsLoggedOutAtTheNextClick)
 {
-    entrarNoPortal();
-    login("529.982.247-25", "Senha@123");
+    entrarComo("529.982.247-25", "Senha@123");
     ASSERT_TRUE(mostra("Operador de empilhadeira")) << b.ultima.body;
     const std::string processo = link("Operador de empilhadeira");
     conexao->Execute("delete from candidatos where id = 1");
@@ -207,8 +177,7 @@ TEST_F(PortalCandidatoDb, ACandidateWhoseRowVanishedIsLoggedOutAtTheNextClick)
 TEST_F(PortalCandidatoDb, TheMenuDropsTheProcessEntryAndItsBadgeWhenTheViewDeniesIt)
 {
     conexao->Execute("update portal_visao_acessos set acesso = '0' where rotina = 'processos_seletivos'");
-    entrarNoPortal();
-    login("529.982.247-25", "Senha@123");
+    entrarComo("529.982.247-25", "Senha@123");
     ASSERT_TRUE(mostra("Home Candidato")) << b.ultima.body;
     EXPECT_FALSE(mostra("Processos ativos"));
     EXPECT_TRUE(mostra("Seleção"));

@@ -1,34 +1,20 @@
 #pragma once
 // The résumé wizard as a browser goes through it, on a small fixture: the external candidates JOAO (1) and MARIA (2)
 // and the candidate view's rows each test allows.
-#include "IWPrivateFile.h"
+#include "CandidatoDb.h"
 #include "IWApplication.h"
-#include "support/NavegadorTeste.h"
-#include "support/ServidorPortalDb.h"
-#include "support/SessaoTeste.h"
-#include "uEncrypt.h"
-#include "wPaginasRecrutamento.h"
-#include "wTentativasLogin.h"
+#include "IWPrivateFile.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
-#include <regex>
 
-inline std::string embaralhar(const std::string& s)
-{
-    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(s), getChaveCripto()));
-}
-
-class CurriculoDb : public ServidorPortalDb
+class CurriculoDb : public CandidatoDb
 {
 protected:
     void SetUp() override
     {
-        ServidorPortalDb::SetUp();
+        CandidatoDb::SetUp();
         if (HasFatalFailure())
             return;
-        registrarPaginasRecrutamento();
-        TTentativasLogin::instancia().limpar();
         conexao->Execute(
             "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, emailPessoal, portal_senha, "
             "fone_ddd, deficiente) values "
@@ -41,12 +27,6 @@ protected:
             "select setval(pg_get_serial_sequence('candidatos', 'id'), 10);");
     }
 
-    void TearDown() override
-    {
-        TTentativasLogin::instancia().limpar();
-        ServidorPortalDb::TearDown();
-    }
-
     void permitir(std::initializer_list<const char*> pontos)
     {
         std::string sql = "insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
@@ -56,27 +36,6 @@ protected:
         conexao->Execute(sql);
     }
 
-    bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
-    bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
-    std::string valor(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
-    }
-    // The HTML id of the link whose text is `texto` on the page shown.
-    std::string link(const std::string& texto) const
-    {
-        std::smatch m;
-        const std::regex r("id=\"([A-Z0-9_]+)\"[^>]*>(\\s*<[^>]*>)*\\s*" + texto + "\\s*<");
-        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
-    }
-    // The value of the option of that text in the page's combo box.
-    std::string opcao(const std::string& combo, const std::string& texto) const
-    {
-        std::smatch m;
-        const std::regex r("name=\"" + combo + "\"[^]*?<option value=\"([0-9]+)\"[^>]*>" + texto + "<");
-        return std::regex_search(b.ultima.body, m, r) ? m[1].str() : std::string();
-    }
     // Which page is shown, by a control only that page has.
     std::string pagina() const
     {
@@ -94,22 +53,10 @@ protected:
         return "?";
     }
 
-    void entrar()
-    {
-        b.abrir("/");
-        b.evento("LNKPORTALCANDIDATO");
-    }
-    void login(const std::string& cpf, const std::string& senha, bool naoCadastrado = false)
-    {
-        b.evento("LNKLOGIN", {{"TXTUSUARIOCANDIDATO", cpf},
-                              {"TXTSENHACANDIDATO", senha},
-                              {"cadastros", naoCadastrado ? "RDBNAOCADASTRADO" : "RDBCADASTRADO"}});
-    }
     // JOAO logged in, on the first step of his résumé.
     void editarJoao()
     {
-        entrar();
-        login("529.982.247-25", "Senha@123");
+        entrarComo("529.982.247-25", "Senha@123");
         b.abrir("/cand/curriculo/");
         ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
     }
@@ -132,6 +79,4 @@ protected:
     {
         b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO EXTERNO SILVA"}, {"TXTEMAILPESSOA", "joao@casa.example"}});
     }
-
-    NavegadorTeste b;
 };
