@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 #include "IWEditRH.h"
+#include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "IWListboxRH.h"
 #include "IWModalRH.h"
@@ -11,6 +12,7 @@
 #include "Texto.h"
 #include "funcoes.h"
 #include "uConnection.h"
+#include "wFuncoesWeb.h"
 #include "wModelo.h"
 
 #include <cctype>
@@ -33,8 +35,13 @@ TJanelaPesquisa criarJanelaPesquisa(TWebModelo& pagina, const TNomesJanela& nome
                                     TNotifyEvent selecionar)
 {
     TJanelaPesquisa j;
+    // Checked here, once: a wrong name fails the page's creation, not a search.
+    j.tabela = identificador(nomes.tabela);
+    j.campoCodigo = identificador(nomes.campoCodigo);
+    j.campoNome = identificador(nomes.campoNome);
+    j.primeiraEntrada = nomes.compacta;
     j.janela = pagina.Create<TIWBootstrapModalRH>(nomes.janela);
-    auto* processador = j.janela->Create<TIWTemplateProcessorHTMLRH>(std::string("processor") + nomes.janela);
+    auto* processador = j.janela->Create<TIWTemplateProcessorHTMLRH>(std::string("Processor") + nomes.janela);
     processador->Template = nomes.layout;
     j.janela->TemplateProcessor = processador;
     j.janela->Caption = nomes.titulo;
@@ -45,28 +52,38 @@ TJanelaPesquisa criarJanelaPesquisa(TWebModelo& pagina, const TNomesJanela& nome
     j.pesquisa->PlaceHolder = "Localizar";
     j.lnkPesquisar = j.janela->Create<TIWLinkRH>(nomes.lnkPesquisar);
     j.lnkPesquisar->Caption = "Pesquisar";
-    j.lnkPesquisar->Css = "btn btn-default";
     j.lnkPesquisar->IconOptions.Css = "fa fa-search";
-    j.lnkPesquisar->IconOptions.Position = TIconPosition::ipLeft;
     j.lnkPesquisar->OnClick = std::move(pesquisar);
+    if (nomes.compacta)
+    {
+        j.lnkPesquisar->Css = "no-space-underneath pull-right search-modal-btn-pesquisar input-sm btn btn-primary";
+        // Enter in the search box searches (instead of posting the page).
+        j.pesquisa->ExtraTagParams.push_back("onkeydown=if(event.keyCode==13){" + j.lnkPesquisar->HTMLName() +
+                                             "_onclick();return false;}return true;");
+    }
+    else
+    {
+        j.lnkPesquisar->Css = "btn btn-default";
+        j.lnkPesquisar->IconOptions.Position = TIconPosition::ipLeft;
+    }
     j.lista = j.janela->Create<TIWListboxRH>(nomes.lista);
     j.lista->Css = "form-control";
-    j.lista->RequireSelection = false;
+    // With the first entry chosen on opening there is no empty line above the items.
+    j.lista->RequireSelection = nomes.compacta;
     j.lista->NoSelectionText.clear();
+    j.lista->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { RemoverAspasInvalidas(tag); };
     j.janela->addButton("Selecionar", "pull-left btn btn-primary", std::move(selecionar));
     TIWBootstrapModalRH* janela = j.janela;
     j.janela->addButton("Cancelar", "pull-left btn btn-default", [janela](TIWControl*) { janela->HideModal(); });
     return j;
 }
 
-void pesquisarItens(TIWListboxRH* lista, const std::string& tabela, const std::string& campoCodigo,
-                    const std::string& campoNome, const std::string& texto)
+void TJanelaPesquisa::pesquisar()
 {
-    const std::string codigo = identificador(campoCodigo), nome = identificador(campoNome);
-    const std::string procurado = Trim(texto);
-    const std::string sql = "select " + codigo + "::text, " + nome + " from " + identificador(tabela) +
-                            " where $1 = '' or strpos(lower(" + nome + "), lower($1)) > 0 order by " + nome +
-                            ", " + codigo;
+    const std::string procurado = Trim(pesquisa->Text);
+    const std::string sql = "select " + campoCodigo + "::text, " + campoNome + " from " + tabela +
+                            " where $1 = '' or strpos(lower(" + campoNome + "), lower($1)) > 0 order by " + campoNome +
+                            ", " + campoCodigo;
     const char* valores[] = {procurado.c_str()};
     TPgResult r;
     {
@@ -80,5 +97,18 @@ void pesquisarItens(TIWListboxRH* lista, const std::string& tabela, const std::s
         const std::string n = Trim(r.valor(i, 1));
         lista->AddItem(n, std::make_unique<TItem>(Trim(r.valor(i, 0)), n));
     }
-    lista->ItemIndex = -1;
+    lista->ItemIndex = primeiraEntrada && r.linhas() > 0 ? 0 : -1;
+}
+
+void TJanelaPesquisa::abrir()
+{
+    pesquisa->Text.clear();
+    pesquisar();
+    janela->ShowModal();
+}
+
+std::string TJanelaPesquisa::escolhido() const
+{
+    const TItemBase* item = lista->ItemIndex >= 0 ? lista->Objects(lista->ItemIndex) : nullptr;
+    return item ? Trim(item->getCodigo()) : std::string();
 }

@@ -4,7 +4,6 @@
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
 #include "IWDBGridsRH.h"
-#include "IWEditRH.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "IWListboxRH.h"
@@ -16,7 +15,6 @@
 #include "Texto.h"
 #include "uListas.h"
 #include "wFuncoesWeb.h"
-#include "wHomeColaboradorListaContatos.h"
 
 #include <algorithm>
 
@@ -128,27 +126,11 @@ TwebCadastroCandidatoCatalogo::TwebCadastroCandidatoCatalogo(TIWApplication& app
     lnkSelecionar->IconOptions.Position = TIconPosition::ipLeft;
     lnkSelecionar->OnClick = [this](TIWControl*) { lnkSelecionarClick(); };
 
-    janela = Create<TIWBootstrapModalRH>(passo.nomeJanela);
-    auto* processador = janela->Create<TIWTemplateProcessorHTMLRH>(std::string("Processor") + passo.nomeJanela);
-    processador->Template = passo.modeloJanela;
-    janela->TemplateProcessor = processador;
-    janela->Warnings.MsgType = TTypeMessage::tmInfo;
-    txtPesquisa = janela->Create<TIWEditRH>("txtPesquisa");
-    txtPesquisa->Css = "form-control";
-    txtPesquisa->PlaceHolder = "Localizar";
-    // Enter in the search box searches (instead of posting the page).
-    txtPesquisa->ExtraTagParams.push_back("onkeydown=if(event.keyCode==13){LNKPESQUISAR_onclick();return false;}"
-                                          "return true;");
-    lnkPesquisar = janela->Create<TIWLinkRH>("lnkPesquisar");
-    lnkPesquisar->Caption = "Pesquisar";
-    lnkPesquisar->Css = "no-space-underneath pull-right search-modal-btn-pesquisar input-sm btn btn-primary";
-    lnkPesquisar->IconOptions.Css = "fa fa-search";
-    lnkPesquisar->OnClick = [this](TIWControl*) { lnkPesquisarAsyncClick(); };
-    lstItens = janela->Create<TIWListboxRH>(passo.nomeLista);
-    lstItens->Css = "form-control";
-    // The list opens on its first entry: no empty line above the items.
-    lstItens->RequireSelection = true;
-    lstItens->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { RemoverAspasInvalidas(tag); };
+    busca = criarJanelaPesquisa(
+        *this,
+        {passo.nomeJanela, passo.modeloJanela, passo.tituloJanela, passo.mensagemJanela, passo.nomeLista, "txtPesquisa",
+         "lnkPesquisar", passo.catalogo, "id", "nome", true},
+        [this](TIWControl*) { lnkPesquisarAsyncClick(); }, [this](TIWControl*) { adicionar(); });
 }
 
 TwebCadastroCandidatoCatalogo::~TwebCadastroCandidatoCatalogo()
@@ -165,12 +147,6 @@ void TwebCadastroCandidatoCatalogo::IWAppFormCreate()
 void TwebCadastroCandidatoCatalogo::load()
 {
     mostrarPopUp = false;
-    janela->Caption = fPasso.tituloJanela;
-    janela->Warnings.MsgText = fPasso.mensagemJanela;
-    janela->clearButtons();
-    janela->addButton("Selecionar", "pull-left btn btn-primary", [this](TIWControl*) { adicionar(); });
-    janela->addButton("Cancelar", "pull-left btn btn-default", [this](TIWControl*) { janela->HideModal(); });
-    lstItens->NoSelectionText.clear();
 }
 
 void TwebCadastroCandidatoCatalogo::setup()
@@ -188,7 +164,7 @@ void TwebCadastroCandidatoCatalogo::IWAppFormRender()
     // The window's state is written with the page's start-up lines, during the frame's render.
     if (mostrarPopUp)
     {
-        janela->ShowModal();
+        busca.janela->ShowModal();
         mostrarPopUp = false;
     }
     TwebCadastroCandidato::IWAppFormRender();
@@ -258,47 +234,25 @@ void TwebCadastroCandidatoCatalogo::renderCell(TIWGridCell& cell, int aRow, int 
     cell.Control = link;
 }
 
-void TwebCadastroCandidatoCatalogo::preencherLista(const std::string& pesquisa)
-{
-    lstItens->Clear();
-    idsLista.clear();
-    TQueryBuilder builder(fPasso.catalogo);
-    builder.setFields("id, nome");
-    // The text is taken literally: "%" and "_" are no wildcards.
-    if (!Trim(pesquisa).empty())
-    {
-        builder.addWhere("lower(nome) like lower(:P0)");
-        builder.setParameter(0, Variant(padraoPesquisa(pesquisa)), TFieldType::ftString);
-    }
-    builder.setOrderBy("nome");
-    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
-    for (q->First(); !q->Eof(); q->Next())
-    {
-        lstItens->AddItem(Trim(q->FieldByName("nome").AsString()));
-        idsLista.push_back(inteiro(q->FieldByName("id")));
-    }
-    lstItens->ItemIndex = idsLista.empty() ? -1 : 0;
-}
-
 void TwebCadastroCandidatoCatalogo::lnkSelecionarClick()
 {
-    txtPesquisa->Text.clear();
-    preencherLista({});
-    janela->ShowModal();
+    busca.abrir();
+    depoisDeListar();
 }
 
 void TwebCadastroCandidatoCatalogo::lnkPesquisarAsyncClick()
 {
-    preencherLista(Trim(txtPesquisa->Text));
+    busca.pesquisar();
+    depoisDeListar();
 }
 
 void TwebCadastroCandidatoCatalogo::adicionar()
 {
-    janela->HideModal();
+    busca.janela->HideModal();
     if (!MontarQuery)
         setup();
-    const int indice = lstItens->ItemIndex;
-    if (indice < 0 || indice >= static_cast<int>(idsLista.size()))
+    const std::string codigo = busca.escolhido();
+    if (codigo.empty())
     {
         Application().ShowMessage(fPasso.itemFaltando);
         mostrarPopUp = true;
@@ -309,7 +263,7 @@ void TwebCadastroCandidatoCatalogo::adicionar()
         mostrarPopUp = true;
         return;
     }
-    const int32_t item = idsLista[static_cast<size_t>(indice)];
+    const int32_t item = std::atoi(codigo.c_str());
     TDataSet& m = memoria();
     if (m.Locate(fPasso.colunaItem, Variant(static_cast<int64_t>(item))))
     {
@@ -394,7 +348,7 @@ void TwebCadastroCandidatoCompetencias::SalvarCompetencias()
 TwebCadastroCandidatoIdiomas::TwebCadastroCandidatoIdiomas(TIWApplication& app)
     : TwebCadastroCandidatoCatalogo(app, kIdiomas)
 {
-    cmbNivelIdioma = janela->Create<TIWComboboxRH>("cmbNivelIdioma");
+    cmbNivelIdioma = busca.janela->Create<TIWComboboxRH>("cmbNivelIdioma");
     cmbNivelIdioma->Css = "form-control";
 }
 
@@ -404,10 +358,9 @@ void TwebCadastroCandidatoIdiomas::load()
     preencherCombo(cmbNivelIdioma, putNivelIdioma);
 }
 
-void TwebCadastroCandidatoIdiomas::preencherLista(const std::string& pesquisa)
+void TwebCadastroCandidatoIdiomas::depoisDeListar()
 {
-    TwebCadastroCandidatoCatalogo::preencherLista(pesquisa);
-    cmbNivelIdioma->Enabled = !idsLista.empty();
+    cmbNivelIdioma->Enabled = !busca.lista->Items.empty();
 }
 
 bool TwebCadastroCandidatoIdiomas::podeAdicionar()

@@ -5,6 +5,7 @@
 // the grid's buttons are resolved against what the page rendered: the browser names an entry or a row, never an id
 // of the catalogue or of the table.
 #include "DataSet.h"
+#include "uJanelaPesquisa.h"
 #include "uListaPasso.h"
 #include "wCadastroCandidato.h"
 
@@ -12,10 +13,7 @@
 #include <string>
 #include <vector>
 
-class TIWBootstrapModalRH;
 class TIWDBGridRH;
-class TIWEditRH;
-class TIWListboxRH;
 struct TIWGridCell;
 
 // What sets one catalogue step apart from the others.
@@ -33,7 +31,7 @@ struct TPassoCatalogo
     const char* modeloJanela;
     const char* tituloJanela;
     const char* mensagemJanela;
-    const char* nomeLista;    // the window's list of catalogue items
+    const char* nomeLista;    // the window's list of catalogue items (the search window of uJanelaPesquisa)
     const char* itemFaltando; // "Selecionar" without an entry
     const char* itemRepetido; // "Selecionar" with an item already listed
     const char* css;
@@ -64,10 +62,7 @@ public:
     TDataSet& memoria() { return lista.memoria(); }
 
     TIWLinkRH* lnkSelecionar;
-    TIWBootstrapModalRH* janela;
-    TIWEditRH* txtPesquisa;
-    TIWLinkRH* lnkPesquisar;
-    TIWListboxRH* lstItens;
+    TJanelaPesquisa busca;
     TIWDBGridRH* grid;
 
     bool MontarQuery = false;
@@ -85,8 +80,8 @@ protected:
     virtual std::string textoCelula(int coluna);
     // The name of the current row's item, from the catalogue read for this render.
     std::string nomeItem();
-    // The catalogue's (id, nome) entries listed, filtered by the search text when not empty.
-    virtual void preencherLista(const std::string& pesquisa);
+    // Runs after the window listed the catalogue's entries.
+    virtual void depoisDeListar() {}
     // The catalogue's other columns the grid shows, read with the names (id to values by column).
     virtual std::vector<std::string> colunasCatalogo() const { return {}; }
     std::string valorCatalogo(const std::string& coluna);
@@ -97,8 +92,6 @@ protected:
     const TPassoCatalogo& fPasso;
     TListaPasso lista;
     TDataSource dsLista;
-    // The catalogue ids of the window's entries, in their order.
-    std::vector<int32_t> idsLista;
 
 private:
     void renderCell(TIWGridCell& cell, int aRow, int aCol);
@@ -145,5 +138,5 @@ protected:
     void preencherLinha(TDataSet& linha) override;
     std::vector<std::string> colunasGravadas() const override { return {"idIdioma", "nivel"}; }
     std::string textoCelula(int coluna) override;
-    void preencherLista(const std::string& pesquisa) override;
+    void depoisDeListar() override;
 };

@@ -101,13 +101,13 @@ TwebCadastroCandidatoPretensoesCargos::TwebCadastroCandidatoPretensoesCargos(TIW
     regionCargos = criarJanelaPesquisa(
         *this,
         {"regionCargos", "regionCargos.html", "Cargos", "Selecione o cargo desejado.", "lstCargos", "txtpesquisa",
-         "lnkPesquisarCargos"},
+         "lnkPesquisarCargos", "cargos", "codigo", "nome"},
         [this](TIWControl*) { lnkPesquisarCargosAsyncClick(); }, [this](TIWControl*) { adicionarCargo(); });
     regionFamiliaCargos = criarJanelaPesquisa(
         *this,
         {"regionFamiliaCargos", "regionFamiliaCargos.html", "Famílias dos Cargos",
          "Selecione a família de cargo desejado.", "lstCargosFamilia", "txtPesquisaFamilia",
-         "lnkPesquisarFamiliaCargos"},
+         "lnkPesquisarFamiliaCargos", "cs_familias_cargos", "codigo", "nome"},
         [this](TIWControl*) { lnkPesquisarFamiliaCargosAsyncClick(); }, [this](TIWControl*) { cargaFamilia(); });
 }
 
@@ -181,9 +181,7 @@ bool TwebCadastroCandidatoPretensoesCargos::validar()
 
 void TwebCadastroCandidatoPretensoesCargos::lnkSelecionarCargoClick()
 {
-    regionCargos.pesquisa->Text.clear();
-    lnkPesquisarCargosAsyncClick();
-    regionCargos.janela->ShowModal();
+    regionCargos.abrir();
     txtDescricao->Enabled = true;
     codCargoFamilia.clear();
     txtNomeFamiliaCargo->Text.clear();
@@ -191,12 +189,12 @@ void TwebCadastroCandidatoPretensoesCargos::lnkSelecionarCargoClick()
 
 void TwebCadastroCandidatoPretensoesCargos::lnkPesquisarCargosAsyncClick()
 {
-    pesquisarItens(regionCargos.lista, "cargos", "codigo", "nome", regionCargos.pesquisa->Text);
+    regionCargos.pesquisar();
 }
 
 void TwebCadastroCandidatoPretensoesCargos::adicionarCargo()
 {
-    const std::string codigo = codigoCombo(regionCargos.lista);
+    const std::string codigo = regionCargos.escolhido();
     codCargo = codigo;
     txtNomeCargo->Text = codigo.empty() ? std::string() : regionCargos.lista->Text();
     regionCargos.janela->HideModal();
@@ -204,9 +202,7 @@ void TwebCadastroCandidatoPretensoesCargos::adicionarCargo()
 
 void TwebCadastroCandidatoPretensoesCargos::lnkSelecionarFamiliaCargoClick()
 {
-    regionFamiliaCargos.pesquisa->Text.clear();
-    lnkPesquisarFamiliaCargosAsyncClick();
-    regionFamiliaCargos.janela->ShowModal();
+    regionFamiliaCargos.abrir();
     txtDescricao->Text.clear();
     txtDescricao->Enabled = false;
     codCargo.clear();
@@ -215,13 +211,12 @@ void TwebCadastroCandidatoPretensoesCargos::lnkSelecionarFamiliaCargoClick()
 
 void TwebCadastroCandidatoPretensoesCargos::lnkPesquisarFamiliaCargosAsyncClick()
 {
-    pesquisarItens(regionFamiliaCargos.lista, "cs_familias_cargos", "codigo", "nome",
-                   regionFamiliaCargos.pesquisa->Text);
+    regionFamiliaCargos.pesquisar();
 }
 
 void TwebCadastroCandidatoPretensoesCargos::cargaFamilia()
 {
-    const std::string codigo = codigoCombo(regionFamiliaCargos.lista);
+    const std::string codigo = regionFamiliaCargos.escolhido();
     codCargoFamilia = codigo;
     txtNomeFamiliaCargo->Text = codigo.empty() ? std::string() : regionFamiliaCargos.lista->Text();
     regionFamiliaCargos.janela->HideModal();
