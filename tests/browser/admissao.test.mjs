@@ -1,16 +1,27 @@
 // The admission complement in chromium on the demo company: the printed hired candidate opens "Completar cadastro",
 // changes his photo, fills the address with a geographic area, his documents, adds a dependant and a pensioner paid
-// through a bank's agency, concludes and reads the alert (the demo sends no mail). axe-core checks the first step and
-// the dependants step.
-import { describe, test } from 'node:test';
+// through a bank's agency, concludes and reads the alert. The test's company is flagged as the production database
+// and its SMTP settings name the test's SMTP sink, which must then hold the checklist e-mail to the process's
+// responsible. axe-core checks the first step and the dependants step.
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { png } from './support/arquivos.mjs';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, digitarDatas, novaNavegacao, violacoes } from './support/sessao.mjs';
+import { cabecalho, iniciarSmtp, textoBase64 } from './support/smtp.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 describe('complemento de cadastro do candidato contratado', () => {
-    const ambiente = empresaDemoDoBloco('TWebIndex');
+    let smtp = null;
+    // Before the server starts: it reads at start whether its database is the production one.
+    const ambiente = empresaDemoDoBloco('TWebIndex', {
+        preparar: async (a) => {
+            smtp = await iniciarSmtp();
+            a.sql(`update configuracoes set SchemaProducao = upper('${a.empresa.schema}'), ` +
+                `SMTP_servidor = '127.0.0.1', SMTP_porta = ${smtp.porta}, SMTP_requerAutenticacao = '0'`);
+        },
+    });
+    after(async () => smtp?.parar());
     const daPessoa = (sql) => ambiente.sql(sql.replaceAll('$PESSOA', "(select id from pessoas where tipoPessoa = 'C')"));
 
     test('o contratado completa os cinco passos e conclui', { timeout: 300000 }, async () => {
@@ -71,10 +82,17 @@ describe('complemento de cadastro do candidato contratado', () => {
         await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
         assert.match(await page.locator('#DBGPENSIONISTAS').innerText(), /Joana Pensionista/);
 
-        // "Concluir": written, and the alert without mail.
+        // "Concluir": written, the checklist mailed to the responsible of his process, and the alert that says so.
         const alerta = aguardarMensagemCom(page, /Seu cadastro foi complementado com sucesso/);
         await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
-        assert.equal(await alerta, 'Seu cadastro foi complementado com sucesso');
+        assert.equal(await alerta, 'Seu cadastro foi complementado com sucesso e um email foi enviado ao responsável');
+        const [paraEmpresa, pessoal] = daPessoa("select r.emailEmpresa || '|' || r.email from pessoas r join " +
+            'sel_processos s on s.idPessoaResponsavel = r.id join pessoas c on c.idProcessoSelecao = s.id where ' +
+            'c.id = $PESSOA').split('|');
+        const email = await smtp.aguardar((m) => cabecalho(m.dados, 'Subject') === 'Quorinax - Complemento de cadastro');
+        assert.deepEqual(email.rcptTo, [`<${paraEmpresa}>`]);
+        assert.equal(email.mailFrom, `<${pessoal}>`);
+        assert.match(textoBase64(email.dados), /^Complemento de cadastro\r?\n\r?\nO candidato .+ complementou o cadastro/);
         assert.equal(daPessoa("select b.nome || '|' || a.nome || '|' || f.contaCorrente_Numero from func_pensionistas f " +
             "join agencias a on a.id = f.idAgencia join bancos b on b.codigo = a.codBanco where f.nome = " +
             "'Joana Pensionista'"), 'Banco Bradesco|Cambuí|55443');
