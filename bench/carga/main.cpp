@@ -23,14 +23,18 @@
 //       process, on the generator's cores), rendered, against the same calls to the stand-in sent alone with libcurl;
 //       then the same employee's home with the workflow's points against it without them, and again over 150 s in
 //       which the stand-in falls silent after the first minute.
+//   bench_web_load curriculo [program] [sessions] [steps per session]
+//       the résumé's courses step with 50 rows, opened, rendered and left with "Próximo" (which saves them), against
+//       its statements alone; 8 sessions, 25 times each, one request at a time.
 //   bench_web_load login [program] [sessions]
 //       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
 //
 // Every mode but the first needs the PG* variables of eval "$(scripts/pg start DIR)": the demo company is loaded into
 // a schema of its own and dropped at the end. QX_CARGA_CONCORRENCIA sets how many requests are in flight (64 for the
-// test page, 16 for the home, 8 for the modes against their statements). On a machine with more than two cores the
-// server runs on the first two and the generator on the rest; with two or fewer they share them, and the output says
-// so. Everything goes to loopback addresses; every run is bounded by its number of requests and by a time limit.
+// test page, 16 for the home, 8 for the modes against their statements but `curriculo`, 1). On a machine with more
+// than two cores the server runs on the first two and the generator on the rest; with two or fewer they share them,
+// and the output says so. Everything goes to loopback addresses; every run is bounded by its number of requests and by
+// a time limit.
 #include "Carga.h"
 #include "ServidorQdm.h"
 
@@ -530,8 +534,10 @@ struct TModoDemo
     std::unique_ptr<TEmpresaDemo> empresa;
     std::unique_ptr<TServidor> servidor;
     TModoDemo(const std::vector<std::string>& args, const std::string& paginaInicial,
-              const std::function<void(TEmpresaDemo&)>& preparar, const TNucleos& nucleos)
-        : programa(programaTeste(args, 0)), sessoes(argumento(args, 1, 80)), vezes(argumento(args, 2, 20)),
+              const std::function<void(TEmpresaDemo&)>& preparar, const TNucleos& nucleos, size_t sessoesPadrao = 80,
+              size_t vezesPadrao = 20)
+        : programa(programaTeste(args, 0)), sessoes(argumento(args, 1, sessoesPadrao)),
+          vezes(argumento(args, 2, vezesPadrao)),
           empresa(std::make_unique<TEmpresaDemo>(programa))
     {
         preparar(*empresa);
@@ -632,6 +638,26 @@ int modoMetas(const std::vector<std::string>& args, const TNucleos& nucleos)
     return 0;
 }
 
+// A session of the candidate logged in through the candidates' entry page opened from "/cand/", on his home (the
+// answer of the home's last request).
+TResposta entrarCandidato(uint16_t porta, TSessao& s, const TEmpresaDemo::TLogin& login)
+{
+    navegar(porta, "GET", "/cand/", nullptr, s);
+    const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCANDIDATO", login.login},
+                         {"TXTSENHACANDIDATO", login.senha}};
+    TResposta r;
+    {
+        std::lock_guard umPorVez(gUmLoginPorVez);
+        r = navegar(porta, "POST", "/", &campos, s);
+    }
+    // The login opened from "/cand/" sends the browser back there.
+    if (r.corpo.find("window.location.assign(\"/cand/\")") != std::string::npos)
+        r = navegar(porta, "GET", "/cand/", nullptr, s);
+    if (r.corpo.find("Processos seletivos abertos") == std::string::npos)
+        throw std::runtime_error("o candidato não chegou à home: " + alerta(r.corpo));
+    return r;
+}
+
 // The detail of a selection process on the candidate's area, which the printed candidate opened from his home.
 int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
@@ -643,19 +669,7 @@ int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
     pagina.nome = "detalhe do processo";
     pagina.abrir = [porta, login, processo] {
         TSessao s = sessaoNova(porta);
-        navegar(porta, "GET", "/cand/", nullptr, s);
-        const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCANDIDATO", login.login},
-                             {"TXTSENHACANDIDATO", login.senha}};
-        TResposta r;
-        {
-            std::lock_guard umPorVez(gUmLoginPorVez);
-            r = navegar(porta, "POST", "/", &campos, s);
-        }
-        // The login opened from "/cand/" sends the browser back there.
-        if (r.corpo.find("window.location.assign(\"/cand/\")") != std::string::npos)
-            r = navegar(porta, "GET", "/cand/", nullptr, s);
-        if (r.corpo.find("Processos seletivos abertos") == std::string::npos)
-            throw std::runtime_error("o candidato não chegou à home: " + alerta(r.corpo));
+        TResposta r = entrarCandidato(porta, s, login);
         r = clicar(porta, s, idDoLink(r.corpo, processo));
         if (r.corpo.find("Inscrever-se no processo") == std::string::npos)
             throw std::runtime_error("o detalhe do processo não abriu");
@@ -873,6 +887,50 @@ int modoWorkflow(const std::vector<std::string>& args, const TNucleos& nucleos)
     return 0;
 }
 
+// The résumé's courses step of the printed candidate with 50 courses: opened as its entry of the step list opens it,
+// rendered, and left with "Próximo", which writes the candidate's row and the 50 rows back and opens the next step
+// (work experience); against the statements of the three requests alone. The writes of an event and of a replay take
+// the same rows' locks: one request at a time by default, so that neither side waits for the other.
+int modoCurriculo(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    constexpr int kLinhas = 50;
+    TModoDemo modo(args, "TWebIndex", [](TEmpresaDemo& e) {
+        const std::string candidato = "(select id from candidatos where cpf = '" + e.login("Candidato").login + "')";
+        // Copies of his first course, each at a school of its own, up to 50.
+        e.sql("insert into cand_cursos (idCandidato, inst_nome, inst_cidade, inst_uf, inst_pais, entradaMes, "
+              "entradaAno, saidaMes, saidaAno, nivel, idCursoFormacao, nomeCursoFormacao) select x.idCandidato, "
+              "'Escola da carga ' || g, x.inst_cidade, x.inst_uf, x.inst_pais, x.entradaMes, x.entradaAno, "
+              "x.saidaMes, x.saidaAno, x.nivel, x.idCursoFormacao, x.nomeCursoFormacao from (select * from "
+              "cand_cursos where idCandidato = " + candidato + " order by id limit 1) x cross join "
+              "generate_series(1, " + std::to_string(kLinhas) + " - (select count(*) from cand_cursos where "
+              "idCandidato = " + candidato + ")::int) g");
+        if (e.sql("select count(*) from cand_cursos where idCandidato = " + candidato) != std::to_string(kLinhas))
+            throw std::runtime_error("o candidato impresso não tem " + std::to_string(kLinhas) + " cursos");
+    }, nucleos, 8, 25);
+    const uint16_t porta = modo.servidor->porta();
+    const auto login = modo.empresa->login("Candidato");
+    TPaginaMedida pagina;
+    pagina.nome = "passo de cursos (" + std::to_string(kLinhas) + " linhas)";
+    pagina.abrir = [porta, login] {
+        TSessao s = sessaoNova(porta);
+        entrarCandidato(porta, s, login);
+        return s;
+    };
+    pagina.acao = [porta](TSessao& s) {
+        const TResposta passo = abrirPagina(porta, s, "TWebCadastroCandidatoCursosFormacao");
+        // A row's delete button.
+        if (ocorrencias(passo.corpo, "fa fa-trash-o") != kLinhas)
+            throw std::runtime_error("o passo de cursos não mostrou as " + std::to_string(kLinhas) + " linhas");
+        const TResposta r = clicar(porta, s, "LNKCONTINUAR");
+        if (r.corpo.find("id=\"TXTNOMEEMPRESA\"") == std::string::npos)
+            throw std::runtime_error("\"Próximo\" não abriu o passo de experiências: " +
+                                     (alerta(r.corpo).empty() ? r.corpo.substr(0, 300) : alerta(r.corpo)));
+    };
+    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
+                          concorrenciaDe(1), "passo");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -899,6 +957,8 @@ int main(int argc, char** argv)
             return modoCandidato(resto, nucleos);
         if (modo == "workflow")
             return modoWorkflow(resto, nucleos);
+        if (modo == "curriculo")
+            return modoCurriculo(resto, nucleos);
         return modoPaginaTeste(args, nucleos);
     }
     catch (const std::exception& e)
