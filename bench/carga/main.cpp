@@ -25,7 +25,8 @@
 //       which the stand-in falls silent after the first minute.
 //   bench_web_load curriculo [program] [sessions] [steps per session]
 //       the résumé's courses step with 50 rows, opened, rendered and left with "Próximo" (which saves them), against
-//       its statements alone; 8 sessions, 25 times each, one request at a time.
+//       its statements alone; then the personal-data step left with "Próximo"; 8 sessions, 25 times each, one
+//       request at a time.
 //   bench_web_load login [program] [sessions]
 //       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
 //
@@ -926,7 +927,19 @@ int modoCurriculo(const std::vector<std::string>& args, const TNucleos& nucleos)
             throw std::runtime_error("\"Próximo\" não abriu o passo de experiências: " +
                                      (alerta(r.corpo).empty() ? r.corpo.substr(0, 300) : alerta(r.corpo)));
     };
-    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
+    // The personal-data step, opened from the candidate's home as the résumé's first step and left with "Próximo",
+    // which saves his row as stored (the empty password keeps the stored one) and opens the address step.
+    TPaginaMedida dados;
+    dados.nome = "passo de dados pessoais";
+    dados.abrir = pagina.abrir;
+    dados.acao = [porta](TSessao& s) {
+        abrirPagina(porta, s, "TwebCadastroCandidatoDadosPessoais");
+        const TResposta r = clicar(porta, s, "LNKCONTINUAR");
+        if (r.corpo.find("id=\"TXTLOGRADOURO\"") == std::string::npos)
+            throw std::runtime_error("\"Próximo\" não abriu o passo de endereço: " +
+                                     (alerta(r.corpo).empty() ? r.corpo.substr(0, 300) : alerta(r.corpo)));
+    };
+    medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina, &dados}, modo.sessoes, modo.vezes,
                           concorrenciaDe(1), "passo");
     return 0;
 }
