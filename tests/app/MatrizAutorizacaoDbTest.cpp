@@ -1192,21 +1192,12 @@ TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
 
 namespace
 {
-// The vacation chart with this month's plans of Mariana, Bruno (her team) and Otavio (another team): "Processar"
-// shows Bruno's plan and never Otavio's, a cell the page rendered opens Bruno's plan entry and no other, and a link
-// the page never rendered opens nothing.
-TEST_F(MatrizAutorizacaoDb, TheVacationChartShowsAndOpensOnlyTheTeamsPlans)
+// The vacation chart and the interns' recess chart, each with this month's plans of Mariana, Bruno (her team) and
+// Otavio (another team), Bruno and Otavio interns for the recess: "Processar" shows Bruno's plan and never Otavio's, a
+// cell the page rendered opens Bruno's plan entry and no other, and a link the page never rendered opens nothing.
+TEST_F(MatrizAutorizacaoDb, ThePlanningChartsShowAndOpenOnlyTheTeamsPlans)
 {
     const std::string inicio = "date_trunc('month', current_date)::date + ";
-    for (const auto& [pessoa, dia] : {std::pair{1, 6}, std::pair{2, 8}, std::pair{3, 10}})
-        linha("ferias_planejamento", {{"idpessoa", std::to_string(pessoa)},
-                                      {"mes", "extract(month from current_date)"},
-                                      {"ano", "extract(year from current_date)"},
-                                      {"datainiciogozo", inicio + std::to_string(dia)},
-                                      {"numdiasgozo", "12"},
-                                      {"status", "'A'"},
-                                      {"datainicioaquisicao", inicio + "0 - interval '2 years'"},
-                                      {"datafimaquisicao", inicio + "0 - interval '1 year' - interval '1 day'"}});
     const auto data = [&](int dia) {
         return conexao->executar("select to_char(" + inicio + std::to_string(dia) + ", 'DD/MM/YYYY')").valor(0, 0);
     };
@@ -1215,44 +1206,71 @@ TEST_F(MatrizAutorizacaoDb, TheVacationChartShowsAndOpensOnlyTheTeamsPlans)
     const TSessaoMatriz& gestora = kSessoes[3];
     const std::vector<std::string> alheios = alheiosDa(gestora, true);
 
-    // The chart after "Processar", and the page a click on a cell's link answers.
-    const auto grafico = [&](NavegadorSessao& b) {
-        EXPECT_EQ(b.abrir("TWebHomeGestorPlanejamentoFeriasLista"), "aberta");
-        const std::string pagina = b.get();
-        const TIWResponse r = b.evento("LNKPROCESSAR", "click", {}, pagina);
-        return r.body.empty() ? b.get() : r.body;
-    };
-    const auto clicar = [&](NavegadorSessao& b, const std::string& pagina, const std::string& link) {
-        const TIWResponse r = b.evento(link, "click", {}, pagina);
-        return r.body.empty() ? b.get() : r.body;
-    };
+    const struct
     {
-        NavegadorSessao b = navegador(gestora);
-        const std::string pagina = grafico(b);
-        EXPECT_NE(pagina.find(deBruno), std::string::npos) << "o gráfico não mostra o plano de Bruno";
-        EXPECT_EQ(pagina.find(deOtavio), std::string::npos);
-        for (const std::string& dado : alheios)
-            EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
-    }
-    int entradasDeBruno = 0;
-    for (const std::string& link : {"LNKICON1" + std::to_string(coluna), "LNKICON2" + std::to_string(coluna),
-                                    "LNKICON3" + std::to_string(coluna), std::string("LNKICON99"),
-                                    "LNKICON9" + std::to_string(coluna), std::string("lnkicon1")})
+        const char *grafico, *tabela;
+        bool estagiarios;
+    } graficos[] = {{"TWebHomeGestorPlanejamentoFeriasLista", "ferias_planejamento", false},
+                    {"TWebHomeGestorPlanejamentoRecessoLista", "recessos_planejamento", true}};
+    for (const auto& g : graficos)
     {
-        SCOPED_TRACE(link);
-        NavegadorSessao b = navegador(gestora);
-        const std::string entrada = clicar(b, grafico(b), link);
-        // The entry page has the start box; the chart a link answers with otherwise shows Bruno's plan as well.
-        if (entrada.find("id=\"TXTINICIOGOZO\"") != std::string::npos)
+        SCOPED_TRACE(g.grafico);
+        if (g.estagiarios)
+            conexao->Execute("update pessoas set tipoPessoa = 'E' where id in (2, 3)");
+        for (const auto& [pessoa, dia] : {std::pair{1, 6}, std::pair{2, 8}, std::pair{3, 10}})
         {
-            EXPECT_NE(entrada.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
-            EXPECT_NE(entrada.find(deBruno), std::string::npos);
-            ++entradasDeBruno;
+            std::map<std::string, std::string> valores = {
+                {"idpessoa", std::to_string(pessoa)},
+                {"mes", "extract(month from current_date)"},
+                {"ano", "extract(year from current_date)"},
+                {"datainiciogozo", inicio + std::to_string(dia)},
+                {"numdiasgozo", "12"},
+                {"datainicioaquisicao", inicio + "0 - interval '2 years'"},
+                {"datafimaquisicao", inicio + "0 - interval '1 year' - interval '1 day'"}};
+            if (!g.estagiarios)
+                valores["status"] = "'A'";
+            linha(g.tabela, valores);
         }
-        EXPECT_EQ(entrada.find(deOtavio), std::string::npos);
-        for (const std::string& dado : alheios)
-            EXPECT_EQ(entrada.find(dado), std::string::npos) << dado;
+
+        // The chart after "Processar", and the page a click on a cell's link answers.
+        const auto grafico = [&](NavegadorSessao& b) {
+            EXPECT_EQ(b.abrir(g.grafico), "aberta");
+            const std::string pagina = b.get();
+            const TIWResponse r = b.evento("LNKPROCESSAR", "click", {}, pagina);
+            return r.body.empty() ? b.get() : r.body;
+        };
+        const auto clicar = [&](NavegadorSessao& b, const std::string& pagina, const std::string& link) {
+            const TIWResponse r = b.evento(link, "click", {}, pagina);
+            return r.body.empty() ? b.get() : r.body;
+        };
+        {
+            NavegadorSessao b = navegador(gestora);
+            const std::string pagina = grafico(b);
+            EXPECT_NE(pagina.find(deBruno), std::string::npos) << "o gráfico não mostra o plano de Bruno";
+            EXPECT_EQ(pagina.find(deOtavio), std::string::npos);
+            for (const std::string& dado : alheios)
+                EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
+        }
+        int entradasDeBruno = 0;
+        for (const std::string& link : {"LNKICON1" + std::to_string(coluna), "LNKICON2" + std::to_string(coluna),
+                                        "LNKICON3" + std::to_string(coluna), std::string("LNKICON99"),
+                                        "LNKICON9" + std::to_string(coluna), std::string("lnkicon1")})
+        {
+            SCOPED_TRACE(link);
+            NavegadorSessao b = navegador(gestora);
+            const std::string entrada = clicar(b, grafico(b), link);
+            // The entry page has the start box; the chart a link answers with otherwise shows Bruno's plan as well.
+            if (entrada.find("id=\"TXTINICIOGOZO\"") != std::string::npos)
+            {
+                EXPECT_NE(entrada.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
+                EXPECT_NE(entrada.find(deBruno), std::string::npos);
+                ++entradasDeBruno;
+            }
+            EXPECT_EQ(entrada.find(deOtavio), std::string::npos);
+            for (const std::string& dado : alheios)
+                EXPECT_EQ(entrada.find(dado), std::string::npos) << dado;
+        }
+        EXPECT_EQ(entradasDeBruno, 1) << "a célula do plano de Bruno não abre a sua entrada, ou outra a abre também";
     }
-    EXPECT_EQ(entradasDeBruno, 1) << "a célula do plano de Bruno não abre a sua entrada, ou outra a abre também";
 }
 } // namespace
