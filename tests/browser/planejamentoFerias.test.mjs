@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, entrarComoGestor, violacoes } from './support/sessao.mjs';
-import { mensagensDoContexto } from './support/vigia.mjs';
+import { aguardarMensagemQue, mensagensDoContexto } from './support/vigia.mjs';
 
 const DATA = /^\d{2}\/\d{2}\/\d{4}$/;
 
@@ -119,11 +119,12 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         const mensagens = mensagensDoContexto(page.context()).completas;
         const antes = mensagens.length;
         await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
-        while ((await page.locator('#LNKPROCESSAR').count()) === 0) {
-            const erro = mensagens.slice(antes).find((m) => m.titulo === 'Erro' || m.titulo === 'Atenção');
-            if (erro) assert.fail(`${erro.titulo}: ${erro.texto}`);
-            await page.waitForTimeout(100);
-        }
+        // Back on the chart, or refused: whichever comes first.
+        const erro = await Promise.race([
+            page.locator('#LNKPROCESSAR').waitFor().then(() => null, () => null),
+            aguardarMensagemQue(page, (m) => m.titulo === 'Erro' || m.titulo === 'Atenção', antes),
+        ]);
+        if (erro) assert.fail(`${erro.titulo}: ${erro.texto}`);
         await page.locator('#GRDPLANEJAMENTO').waitFor();
         return mensagens.slice(antes).map((m) => m.texto);
     }

@@ -47,14 +47,14 @@ protected:
 
 TEST_F(FormulaBanco, aStoredQueryReadsButNeverWritesNorHangs)
 {
-    // The time limit leaves a busy machine's plain reads room; the sleep outlasts it many times over.
-    TFormulaContextoBanco banco(*c, 2000);
+    // Reads under a limit no plain read reaches however busy the machine; a query that hangs under a short one.
+    TFormulaContextoBanco banco(*c, 600000);
+    EXPECT_ANY_THROW(TFormulaContextoBanco(*c, 300).abrirConsulta("select pg_sleep(60)"));
     EXPECT_EQ(consultar(banco, "select * from valores", "a"), "Ana");
     EXPECT_EQ(consultar(banco, "select * from valores", "b"), "");
     EXPECT_EQ(consultar(banco, "select * from valores", "z"), "<nenhum>");
     EXPECT_ANY_THROW(banco.abrirConsulta("insert into valores values ('c', 'x') returning chave, valor"));
     EXPECT_ANY_THROW(banco.abrirConsulta("with x as (delete from valores returning *) select * from x"));
-    EXPECT_ANY_THROW(banco.abrirConsulta("select pg_sleep(60)"));
     EXPECT_EQ(linhas(), 2);
 
     // The caller's own transaction stays writable after a formula read inside it.

@@ -40,20 +40,26 @@ export function proximaMensagem(page) {
     return new Promise((resolve) => r.eventos.once('mensagem', (m) => resolve(m.texto)));
 }
 
-// Waits until the context's pages have shown a message that matches `padrao` (at once if one was shown already); the
-// test's own time limit ends a wait for a message that never comes.
-export function aguardarMensagemCom(page, padrao) {
+// Waits until the context's pages have shown a message, from the `desde`-th on, that `aceita` takes (at once if one was
+// shown already) and answers it, with its title and buttons; the test's own time limit ends a wait for a message that
+// never comes.
+export function aguardarMensagemQue(page, aceita, desde = 0) {
     const r = registroDe(page.context());
-    const achada = r.textos.find((t) => padrao.test(t));
+    const achada = r.mensagens.slice(desde).find(aceita);
     if (achada !== undefined) return Promise.resolve(achada);
     return new Promise((resolve) => {
         const ouvir = (m) => {
-            if (!padrao.test(m.texto)) return;
+            if (!aceita(m)) return;
             r.eventos.off('mensagem', ouvir);
-            resolve(m.texto);
+            resolve(m);
         };
         r.eventos.on('mensagem', ouvir);
     });
+}
+
+// Waits until the context's pages have shown a message that matches `padrao` and answers its text.
+export async function aguardarMensagemCom(page, padrao) {
+    return (await aguardarMensagemQue(page, (m) => padrao.test(m.texto))).texto;
 }
 
 // Lets the test's own pages do what the checks would refuse, each kind with the patterns it expects: console errors
