@@ -15,6 +15,16 @@
 #include <map>
 #include <string>
 
+// The bench manager's one team ("01"), with `gestor` as its manager and people 1 to `pessoas` as its members.
+inline void equipeDoGestorBench(TADOConnection& conexao, const std::string& esquema, int gestor, int pessoas)
+{
+    inserirLinhaTeste(conexao, esquema, "gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
+    inserirLinhaTeste(conexao, esquema, "gpe_equipes_gestores",
+                      {{"idequipe", "1"}, {"idpessoa", std::to_string(gestor)}, {"gestorsubniveis", "'0'"}});
+    inserirLinhaTeste(conexao, esquema, "gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "g"}},
+                      "from generate_series(1, " + std::to_string(pessoas) + ") g");
+}
+
 struct TEmpresaBench
 {
     TADOConnection& conexao;

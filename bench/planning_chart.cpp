@@ -90,10 +90,7 @@ void preparar()
                         {"inativo", "'0'"},
                         {"dataadmissao", "'2020-01-01'"},
                         {"idgrupopagamento", "1"}});
-    inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
-    inserir("gpe_equipes_gestores",
-            {{"idequipe", "1"}, {"idpessoa", std::to_string(GESTOR)}, {"gestorsubniveis", "'0'"}});
-    inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "g"}}, pessoas);
+    equipeDoGestorBench(*gConexao, ESQUEMA, GESTOR, PESSOAS);
     inserir("ferias", {{"idpessoa", "g"},
                        {"idprocesso", "1"},
                        {"datainicioaquisicao", "date '2021-01-10' + g * 11"},

@@ -60,17 +60,13 @@ void preparar()
                             {"idcompetencia", "1"},
                             {"idgrupobatimento", "1"}});
     empresa.gerarPessoas(PESSOAS, false);
-    const std::string pessoas = "from generate_series( 1, " + std::to_string(PESSOAS) + " ) g";
     inserir("pessoas", {{"id", std::to_string(GESTOR)},
                         {"codigo", "'G'"},
                         {"nome", "'Gestor'"},
                         {"tipopessoa", "'F'"},
                         {"inativo", "'0'"},
                         {"cpf", "'99999999999'"}});
-    inserir("gpe_equipes", {{"id", "1"}, {"codigo", "'01'"}, {"nome", "'Equipe'"}});
-    inserir("gpe_equipes_gestores",
-            {{"idequipe", "1"}, {"idpessoa", std::to_string(GESTOR)}, {"gestorsubniveis", "'0'"}});
-    inserir("gpe_equipes_pessoas", {{"idequipe", "1"}, {"idpessoa", "g"}}, pessoas);
+    equipeDoGestorBench(*gConexao, ESQUEMA, GESTOR, PESSOAS);
     analisarEsquema(*gConexao);
 
     // The manager's session: its clock competence is the month whose period is open.
