@@ -67,6 +67,7 @@ void TQDMUserSession::carregarInfAdicionais()
 
 std::string TQDMUserSession::getTokenAcesso()
 {
+    fContagem.reset();
     auto ws = cliente("TsrvApiBasica", "isAlive");
     ws->addParametro(0, fToken);
     const std::unique_ptr<TJson> resposta = ws->doRequest("POST");
@@ -83,6 +84,8 @@ std::string TQDMUserSession::getTokenAcesso()
 
 int TQDMUserSession::contarSolicitacoesAtivas()
 {
+    if (fContagem && std::chrono::steady_clock::now() < fContagemAte)
+        return *fContagem;
     auto ws = cliente("TsrvApiTarefas", "listarTarefasAtivas");
     ws->addParametro(0, getTokenAcesso());
     ws->addParametroJson(3, TJson::array({fId}));
@@ -92,7 +95,10 @@ int TQDMUserSession::contarSolicitacoesAtivas()
     if (!resultado.getReturn())
         return 0;
     const auto payload = resultado.getResult();
-    return payload && payload->valor->is_array() ? static_cast<int>(payload->valor->size()) : 0;
+    const int n = payload && payload->valor->is_array() ? static_cast<int>(payload->valor->size()) : 0;
+    fContagem = n;
+    fContagemAte = std::chrono::steady_clock::now() + CONTAGEM_VALIDA;
+    return n;
 }
 
 TQDMUserSession& sessaoQDM(TUserSession& sessao)

@@ -4,7 +4,9 @@
 // again ("isAlive") before each use. The portal session creates one on first use and frees it with itself.
 #include "uSessaoWorkflow.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TRestWS;
@@ -20,10 +22,14 @@ public:
     // Reads the configuration and logs in; raises with the reason when it cannot.
     bool login() override;
     // The token after asking the server whether it still holds; a token it expired ("503") is replaced by a new
-    // login.
+    // login. A page asks for it before each call it makes, and hands it to the browser for the task form, which
+    // the browser sends to the server itself: either may change his tasks, so the kept count is dropped.
     std::string getTokenAcesso();
-    // The length of the employee's active-task list.
+    // The length of the employee's active-task list (the menu's badge). A count the server gave is kept for
+    // CONTAGEM_VALIDA, so that the pages opened one after another do not each wait for the two calls; any call of
+    // the workflow pages drops it, and the next count asks again.
     int contarSolicitacoesAtivas() override;
+    static constexpr std::chrono::seconds CONTAGEM_VALIDA{30};
 
     const std::string& getID() const { return fId; }
     const std::string& getIDGrupo() const { return fIdGrupo; }
@@ -51,6 +57,8 @@ private:
     std::string fSenha;
     std::string fNamespace;
     std::string fAdminToken;
+    std::optional<int> fContagem;
+    std::chrono::steady_clock::time_point fContagemAte{};
 };
 
 // The workflow session of the portal session, logged in (the login's exceptions go through).

@@ -14,6 +14,7 @@
 #include "wUserSession.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <regex>
 
 namespace
@@ -211,6 +212,51 @@ TEST_F(QDMDb, AFailedCountShowsZeroAndWaitsBeforeAskingAgain)
     b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
     EXPECT_EQ(ativas, 0);
     EXPECT_TRUE(servidor->chamadas().empty()) << "within the wait nothing is asked";
+}
+
+TEST_F(QDMDb, TheBadgeKeepsItsCountBrieflyAndAsksAgainOnceTheUserActsOnATask)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    auto contar = [&] {
+        int ativas = -1;
+        b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+        return ativas;
+    };
+    EXPECT_EQ(contar(), 2);
+    servidor->limparChamadas();
+    EXPECT_EQ(contar(), 2);
+    EXPECT_TRUE(servidor->chamadas().empty()) << "the count just given is kept";
+
+    // His task's form, opened and sent by the browser straight to the server with the token the page handed it.
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    std::string pagina = b.get();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
+    b.evento(m[1].str(), "click", {}, pagina);
+    servidor->limparChamadas();
+    pagina = b.get();
+    ASSERT_NE(pagina.find("carregarFormTarefa(\"7\", "), std::string::npos) << pagina;
+    // The token as the page's last check sent it, already escaped for a path.
+    std::string token;
+    for (const TChamadaQdm& c : servidor->chamadas())
+        if (c.metodo == "isAlive")
+            token = c.alvo.substr(c.alvo.find("%22isAlive%22/") + 14);
+    ASSERT_FALSE(token.empty());
+    httplib::Client navegador("127.0.0.1", servidor->porta());
+    const auto enviado = navegador.Post("/wf/QDMWS.dll/datasnap/rest/TsrvApiTarefas/%22finalizarTarefa%22/" + token +
+                                            "11/",
+                                        "{\"parecer\":\"De acordo.\"}", "text/plain;charset=UTF-8");
+    ASSERT_TRUE(enviado);
+    ASSERT_EQ(servidor->finalizadas().count("11"), 1U) << enviado->body;
+    EXPECT_EQ(contar(), 1);
+
+    // A flow started from the portal whose first task is his group's.
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacao"), "aberta");
+    pagina = b.get();
+    const std::string resto = pagina.substr(pagina.find(">Reembolso<"));
+    ASSERT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-primary")));
+    b.evento(m[1].str(), "click", {}, pagina);
+    EXPECT_EQ(contar(), 2);
 }
 
 TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
