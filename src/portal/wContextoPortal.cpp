@@ -10,6 +10,8 @@
 #include "wServerController.h"
 #include "wUserSession.h"
 
+#include <chrono>
+
 namespace
 {
 TUsuarioSessao usuario(const TWebUser* u)
@@ -23,6 +25,31 @@ TContextoPortal::TContextoPortal()
     // The run-time build at the first pool start replaces this one with the database's user-defined columns added.
     dbStruct.reset();
     dbStruct = std::make_unique<TEstruturaRH>();
+}
+
+TDateTime TContextoPortal::getDataHoraServidor()
+{
+    const TIWApplication* app = WebApplication();
+    if (!app || !app->InRequest())
+        return IContextoPortal::getDataHoraServidor();
+    // A request is known by its session's id and its number in the session (a freed session's address may be taken
+    // by a new one; its id is not).
+    struct THoraDoPedido
+    {
+        std::string sessao;
+        uint64_t pedido = 0;
+        TDateTime lida;
+        std::chrono::steady_clock::time_point quando;
+    };
+    thread_local THoraDoPedido hora;
+    if (hora.pedido != app->RequestNumber() || hora.sessao != app->AppID())
+    {
+        const TDateTime lida = IContextoPortal::getDataHoraServidor();
+        hora = {app->AppID(), app->RequestNumber(), lida, std::chrono::steady_clock::now()};
+        return lida;
+    }
+    const std::chrono::duration<double> passado = std::chrono::steady_clock::now() - hora.quando;
+    return TDateTime(hora.lida.value() + passado.count() / (24.0 * 60 * 60));
 }
 
 TContextoPortal::~TContextoPortal()

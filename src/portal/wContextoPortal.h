@@ -37,6 +37,9 @@ public:
     // Writes the audit occurrence of a new batch (operation "INC", table "email_lote", detail "Envio de e-mails em
     // lote" with "Inicio de envio do lote " and the routine name).
     void auditarEnvioLote(const std::string& rotina) override;
+    // The database's clock is read once per request: later calls of the same request add the time gone by since on
+    // the local steady clock, so a page that asks several times waits for one round trip and still sees time pass.
+    TDateTime getDataHoraServidor() override;
 
     TWProgramas& getProgramas() { return fProgramas; }
 

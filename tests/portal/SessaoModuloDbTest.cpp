@@ -1,6 +1,8 @@
 #include "../data/support/PoolTeste.h"
+#include "ApiUtil.h"
 #include "IWApplication.h"
 #include "IWServer.h"
+#include "ObservadorProcesso.h"
 #include "QueryBuilder.h"
 #include "uCompetenciaFolha.h"
 #include "uCompetenciaPonto.h"
@@ -100,6 +102,29 @@ TEST_F(SessaoModuloDb, TwoSessionsWithDifferentModulesReadTheirOwnCompetences)
     TQueryBuilder semSessao("cargos");
     semSessao.setModoHistorico(true);
     EXPECT_EQ(semSessao.getInstruction(), "select * from cargos");
+}
+
+TEST_F(SessaoModuloDb, TheDatabaseClockIsReadOncePerRequestAndStillMovesWithinIt)
+{
+    int leituras = 0;
+    setObservadorInstrucoesProcesso([&leituras](const std::string& sql, int, const char* const*, bool) {
+        if (sql.find("localtimestamp") != std::string::npos)
+            ++leituras;
+    });
+    TDateTime primeira, segunda, outraSessao;
+    naRequisicao(folha, [&](TUserSession&) {
+        primeira = getDataHoraServidor();
+        // Later reads of the request move on with the clock.
+        do
+            segunda = getDataHoraServidor();
+        while (segunda.value() <= primeira.value());
+    });
+    EXPECT_EQ(leituras, 1);
+    naRequisicao(folha, [&](TUserSession&) { getDataHoraServidor(); });
+    naRequisicao(ponto, [&](TUserSession&) { outraSessao = getDataHoraServidor(); });
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_EQ(leituras, 3) << "each request reads it once";
+    EXPECT_GE(outraSessao.value(), primeira.value());
 }
 
 } // namespace
