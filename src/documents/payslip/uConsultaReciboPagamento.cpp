@@ -218,11 +218,14 @@ void TConsultaReciboPagamento::criarDataSets(TADOQuery& principal)
     }
     for (TDataSet* ds : {&tmpContraCheque, &tmpClienteVerso})
     {
-        // A name the statement repeats (p.* after the process's own values) keeps its first column.
-        for (const TFieldDef& d : principal.FieldDefs())
-            if (!ds->FindField(d.nome) && std::none_of(ds->FieldDefs().begin(), ds->FieldDefs().end(),
-                                                       [&](const TFieldDef& e) { return SameText(e.nome, d.nome); }))
+        // A name the statement repeats (p.* after the process's own values) keeps its first column: the statement's
+        // own field by that name is that column.
+        for (int i = 0; i < principal.FieldCount(); ++i)
+        {
+            const TFieldDef& d = principal.Fields(i).definicao();
+            if (principal.FindField(d.nome)->Index() == i && !ds->FindField(d.nome))
                 ds->addFieldDef(d.nome, d.tipo, d.tamanho, false);
+        }
         ds->addFieldDef("datapagamento", TFieldType::ftDate);
         ds->addFieldDef("certificado", TFieldType::ftString, 15);
     }

@@ -433,7 +433,10 @@ constexpr uint64_t MAX_NOMES = 3000;
 
 const std::string* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira)
 {
-    std::string chave = sql;
+    // The key (text, a NUL, the parameter types' bytes) is written into a buffer that keeps its room between runs,
+    // so that a run of a known text allocates nothing; only a new text's entry copies it.
+    thread_local std::string chave;
+    chave.assign(sql);
     chave.push_back('\0');
     if (tipos)
         chave.append(reinterpret_cast<const char*>(tipos), static_cast<size_t>(n) * sizeof(TPgOid));
@@ -451,7 +454,7 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     {
         if (fPreparadas.size() >= MAX_TEXTOS_CONTADOS)
             return nullptr;
-        it = fPreparadas.emplace(std::move(chave), TPreparada{jaNaPrimeira ? USOS_PARA_PREPARAR - 1 : 0, {}}).first;
+        it = fPreparadas.emplace(chave, TPreparada{jaNaPrimeira ? USOS_PARA_PREPARAR - 1 : 0, {}}).first;
     }
     TPreparada& p = it->second;
     if (++p.usos < USOS_PARA_PREPARAR || fQtdPreparadas >= MAX_PREPARADAS || fProximaPreparada >= MAX_NOMES)

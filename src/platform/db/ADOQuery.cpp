@@ -317,7 +317,11 @@ void TADOQuery::preencher(const TPgResult& r)
         if (d.oid == PgOid::Numeric && d.typmod >= 4)
             d.tamanho = (d.typmod - 4) & 0xFFFF;
     }
-    definirCampos(defs);
+    // What reading a value needs of each column, kept apart: the definitions move into the data set.
+    std::vector<std::pair<TPgOid, TFieldType>> tipos(static_cast<size_t>(nc));
+    for (size_t c = 0; c < tipos.size(); ++c)
+        tipos[c] = {defs[c].oid, defs[c].tipo};
+    definirCampos(std::move(defs));
     limparLinhas();
     const int nl = r.linhas();
     reservarLinhas(static_cast<size_t>(nl));
@@ -325,8 +329,8 @@ void TADOQuery::preencher(const TPgResult& r)
     {
         for (int c = 0; c < nc; ++c)
         {
-            const auto& d = defs[static_cast<size_t>(c)];
-            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo));
+            const auto& [oid, tipo] = tipos[static_cast<size_t>(c)];
+            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), oid, tipo));
         }
         fecharLinha();
     }

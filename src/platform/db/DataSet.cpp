@@ -264,9 +264,10 @@ void TDataSet::definirCampos(std::vector<TFieldDef> defs)
     fIndicesBusca.clear();
     // An index names fields: a new shape keeps those of its fields that still exist.
     fCamposIndice.clear();
-    for (const auto& nome : separarCampos(fIndice))
-        if (const TField* f = FindField(nome))
-            fCamposIndice.push_back(f->Index());
+    if (!fIndice.empty())
+        for (const auto& nome : separarCampos(fIndice))
+            if (const TField* f = FindField(nome))
+                fCamposIndice.push_back(f->Index());
 }
 
 void TDataSet::CreateDataSet()
