@@ -106,48 +106,132 @@
         else run();
     };
 
-    qx.send = function (control, kind) {
+    // The page's events go to the server one at a time, in the order they were made. An event made while an answer
+    // is on its way waits for that answer and its page's start-up lines, and then goes with the values of the page
+    // the answer put in place: a "Próximo" pressed right after "Adicionar" saves the row just added. The page shows
+    // its busy state from the first event until the answer of the last one is in place. What waits is dropped when
+    // the page it was made on is gone: after an answer that leads to another page, that failed or that brought a
+    // message (the user reads it first), and when the new page offers no such event of that control. A click of a
+    // control whose own click is still on its way is the same click given twice, and is not sent again.
+    var eventos = [];
+    var enviando = null;
+    var saindo = false;
+    var geracaoPagina = 0;
+    var trocaEmCurso = Promise.resolve();
+    var respostaFalhou = false;
+
+    function ocupado() {
+        var paginaEsperando = eventos.some(function (e) { return !e.async; });
+        indicator(saindo || paginaEsperando || Boolean(enviando && !enviando.async));
+    }
+
+    function mesmoEvento(a, b) {
+        return Boolean(a && b && a.control === b.control && a.kind === b.kind && a.async === b.async);
+    }
+
+    // Drops the events waiting that `descartar` takes (all of them without it).
+    function descartarEventos(descartar) {
+        eventos = eventos.filter(function (e) {
+            if (descartar && !descartar(e)) return true;
+            e.feito();
+            return false;
+        });
+    }
+
+    function enfileirar(control, kind, async, geracao) {
+        var evento = { control: control, kind: kind, async: async, geracao: geracao === undefined ? geracaoPagina : geracao };
+        if (saindo) return Promise.resolve();
+        for (var i = 0; i < eventos.length; i++)
+            if (mesmoEvento(eventos[i], evento)) return eventos[i].promessa;
+        if (kind === 'click' && mesmoEvento(enviando, evento)) return enviando.promessa;
+        evento.promessa = new Promise(function (resolve) { evento.feito = resolve; });
+        eventos.push(evento);
+        proximoEvento();
+        return evento.promessa;
+    }
+
+    // Whether the page in place still offers the event (the page it was made on may have been replaced meanwhile).
+    function oferecido(evento) {
+        if (evento.geracao === geracaoPagina || evento.kind === 'timer') return true;
+        var e = events[evento.control];
+        return Boolean(e && e[evento.kind]);
+    }
+
+    function proximoEvento() {
+        if (enviando || !eventos.length) {
+            ocupado();
+            return;
+        }
+        var evento = (enviando = eventos.shift());
+        ocupado();
+        var envio = !oferecido(evento) ? Promise.resolve(false) : evento.async ? postarAssincrono(evento) : postarPagina(evento);
+        envio.catch(function () { respostaFalhou = true; }).then(function (comMensagem) {
+            // The answer's own page may already have sent an event (the "Sim" of a question it asked): that one
+            // stays.
+            if (saindo || respostaFalhou) descartarEventos();
+            else if (comMensagem) descartarEventos(function (e) { return e.geracao !== geracaoPagina; });
+            enviando = null;
+            evento.feito();
+            proximoEvento();
+        });
+    }
+
+    function postarPagina(evento) {
         var f = form();
-        if (!f || !window.htmx) return;
-        f.elements.qx_control.value = control;
-        f.elements.qx_event.value = kind;
-        indicator(true);
-        htmx.ajax('POST', f.getAttribute('action') || '/', { source: f, target: 'body', swap: 'innerHTML' })
-            .catch(function () {})
-            .then(function () { indicator(false); });
+        if (!f || !window.htmx) return Promise.resolve();
+        f.elements.qx_control.value = evento.control;
+        f.elements.qx_event.value = evento.kind;
+        respostaFalhou = false;
+        trocaEmCurso = Promise.resolve(false);
+        return htmx.ajax('POST', f.getAttribute('action') || '/', { source: f, target: 'body', swap: 'innerHTML' })
+            .then(function () { return trocaEmCurso; });
+    }
+
+    // An asynchronous event posts the page's values without re-rendering it; the answer may carry script lines or a
+    // new page.
+    function postarAssincrono(evento) {
+        var f = form();
+        if (!f) return Promise.resolve();
+        var data = new FormData(f);
+        Array.from(data.keys()).forEach(function (k) {
+            if (data.get(k) instanceof File) data.delete(k);
+        });
+        data.set('qx_control', evento.control);
+        data.set('qx_event', evento.kind);
+        data.set('qx_async', '1');
+        respostaFalhou = false;
+        return fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
+            .then(function (r) { return r.ok ? r.json() : {}; })
+            .then(function (answer) {
+                var antes = mensagensMostradas;
+                if (answer.redirect) {
+                    saindo = true;
+                    window.location.href = answer.redirect;
+                } else if (answer.script) new Function(answer.script)();
+                return mensagensMostradas !== antes;
+            })
+            .catch(function () { return false; });
+    }
+
+    qx.send = function (control, kind, geracao) {
+        return enfileirar(control, kind, false, geracao);
     };
 
     qx.click = function (control) {
         var e = events[control];
         if (!e || !e.click) return;
+        var geracao = geracaoPagina;
         if (!e.confirm) {
-            qx.send(control, 'click');
+            qx.send(control, 'click', geracao);
             return;
         }
         qx.confirmar(e.confirm).then(function (sim) {
-            if (sim) qx.send(control, 'click');
+            if (sim) qx.send(control, 'click', geracao);
         });
     };
 
-    // An asynchronous event posts the page's values without re-rendering it; the answer may carry script lines or a
-    // new page.
     qx.async = function (control, kind) {
-        var f = form();
-        if (!f) return;
-        var data = new FormData(f);
-        Array.from(data.keys()).forEach(function (k) {
-            if (data.get(k) instanceof File) data.delete(k);
-        });
-        data.set('qx_control', control);
-        data.set('qx_event', kind);
-        data.set('qx_async', '1');
-        return fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
-            .then(function (r) { return r.ok ? r.json() : {}; })
-            .then(function (answer) {
-                if (answer.redirect) window.location.href = answer.redirect;
-                else if (answer.script) new Function(answer.script)();
-            })
-            .catch(function () {});
+        return enfileirar(control, kind, true);
     };
 
     qx.timer = function (control, interval) {
@@ -229,10 +313,26 @@
         document.body.className = doc.body.className;
         document.body.replaceChildren.apply(document.body, Array.prototype.map.call(
             Array.prototype.slice.call(doc.body.childNodes), function (n) { return document.adoptNode(n); }));
-        runScripts(document.body).then(depoisDaTroca);
+        ++geracaoPagina;
+        var mensagensAntes = mensagensMostradas;
+        trocaEmCurso = runScripts(document.body).then(function () {
+            depoisDaTroca();
+            return mensagensMostradas !== mensagensAntes;
+        });
+    });
+    // An answer that leads to another page: the browser leaves this one, and nothing more is sent from it.
+    document.addEventListener('htmx:beforeOnLoad', function (e) {
+        var xhr = e.detail && e.detail.xhr;
+        if (xhr && xhr.getResponseHeader('HX-Redirect')) saindo = true;
+    });
+    // A page the browser shows again from its cache (going back) starts idle.
+    window.addEventListener('pageshow', function (e) {
+        if (!e.persisted) return;
+        saindo = false;
+        ocupado();
     });
     document.addEventListener('htmx:responseError', function (e) {
-        indicator(false);
+        respostaFalhou = true;
         var status = e.detail && e.detail.xhr ? e.detail.xhr.status : 0;
         qx.mensagem(status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').',
             'Erro');
@@ -249,6 +349,8 @@
         'Confirmação': 'fa-question-circle' };
     var fila = Promise.resolve();
     var focoAntesDaTroca = null;
+    // Messages asked for so far (an event's answer that brings one stops the events made before it was read).
+    var mensagensMostradas = 0;
 
     function elemento(tag, classe, texto) {
         var el = document.createElement(tag);
@@ -406,6 +508,7 @@
 
     // An alert of the system: the text under its title ("Atenção" when the caller gave none).
     qx.mensagem = function (texto, titulo) {
+        ++mensagensMostradas;
         fila = fila.then(function () {
             return mostrarDialogo(String(texto), titulo || 'Atenção', [{ texto: 'OK', resposta: true, principal: true }]);
         });
@@ -414,6 +517,7 @@
 
     // A question answered with "Sim" or "Não" (or the caller's own two answers): true for the first.
     qx.confirmar = function (texto, titulo, sim, nao) {
+        ++mensagensMostradas;
         var resposta = fila.then(function () {
             return mostrarDialogo(String(texto), titulo || 'Confirmação', [
                 { texto: sim || 'Sim', resposta: true, principal: true },

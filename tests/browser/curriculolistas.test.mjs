@@ -3,7 +3,8 @@
 // search window and a position family through the families' window, deletes a desired position, leaves each step with
 // "Próximo" and finds the rows again on his next visit. On the attributes step a date that does not exist, typed key
 // by key, gets its critique and stays as typed. axe-core checks the courses step, the experiences step and the
-// desired-positions step with its window open.
+// desired-positions step with its window open. A "Próximo" pressed before the answer of "Adicionar" came saves the
+// course added.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
@@ -44,7 +45,8 @@ describe('listas do currículo', () => {
             await page.locator('#TXTNOME').fill('Escola Técnica Bento Quirino');
             await page.locator('#CMBESTADO').selectOption({ label: 'São Paulo' });
             assert.deepEqual(await evento(page, alertas, () => page.locator('#CMBNIVEL').selectOption({ label: 'Técnico' })), []);
-            await page.locator('#CMBFORMACAOACADEMICA').selectOption({ label: 'Técnico em Logística' });
+            // The formation's choice is an event too: its answer, the page again, comes before the boxes are filled.
+            await evento(page, alertas, () => page.locator('#CMBFORMACAOACADEMICA').selectOption({ label: 'Técnico em Logística' }));
             await page.locator('#TXTCIDADE').fill('Campinas');
             await page.locator('#TXTMESENTRADA').fill('3');
             await page.locator('#TXTANOENTRADA').fill('2019');
@@ -184,6 +186,49 @@ describe('listas do currículo', () => {
             assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKCONTINUAR').click()), []);
             await titulo(page, 'Habilidades').waitFor();
             assert.equal(guardada(), '28/02/2027');
+            await fechar();
+        });
+
+    test('"Próximo" teclado enquanto a resposta de "Adicionar" não chegou grava o curso depois de acrescentado',
+        { timeout: 120000 }, async () => {
+            const { page, alertas, fechar } = await abrirPasso('Cursos/Formação');
+            await page.locator('#TXTNOME').fill('Colégio Culto à Ciência');
+            await page.locator('#CMBESTADO').selectOption({ label: 'São Paulo' });
+            await evento(page, alertas, () => page.locator('#CMBNIVEL').selectOption({ label: 'Técnico' }));
+            await evento(page, alertas, () => page.locator('#CMBFORMACAOACADEMICA').selectOption({ label: 'Técnico em Logística' }));
+            for (const [campo, valor] of [['#TXTCIDADE', 'Campinas'], ['#TXTMESENTRADA', '2'], ['#TXTANOENTRADA', '2021'],
+                ['#TXTMESSAIDA', '12'], ['#TXTANOSAIDA', '2022']])
+                await page.locator(campo).fill(valor);
+            // The answer of "Adicionar" is held until the test lets it go; the events the page sends are kept in order.
+            const enviados = [];
+            let chegou, soltar;
+            const adicionarChegou = new Promise((r) => (chegou = r));
+            const solto = new Promise((r) => (soltar = r));
+            await page.route('**/*', async (route) => {
+                const corpo = route.request().postDataBuffer()?.toString() ?? '';
+                const controle = /name="qx_control"\r\n\r\n([^\r]*)/.exec(corpo);
+                if (!controle || corpo.includes('name="qx_async"')) return route.continue();
+                enviados.push(controle[1]);
+                if (controle[1] !== 'LNKADICIONAR') return route.continue();
+                const resposta = await route.fetch();
+                chegou();
+                await solto;
+                await route.fulfill({ response: resposta });
+            });
+            await page.locator('#LNKADICIONAR').click();
+            await adicionarChegou;
+            // A keyboard user goes on at once: the page stays busy and sends nothing more until the answer is in.
+            await page.locator('#LNKCONTINUAR').focus();
+            await page.keyboard.press('Enter');
+            assert.equal(await page.evaluate(() => document.documentElement.classList.contains('qx-ocupado')), true);
+            assert.deepEqual(enviados, ['LNKADICIONAR']);
+            soltar();
+            await titulo(page, 'Experiências Prof.').waitFor();
+            assert.deepEqual(enviados, ['LNKADICIONAR', 'LNKCONTINUAR']);
+            assert.deepEqual(alertas, []);
+            assert.equal(doCandidato("select inst_cidade || ' ' || entradaMes || '/' || entradaAno from cand_cursos " +
+                "where idCandidato = $CAND and inst_nome = 'Colégio Culto à Ciência'"), 'Campinas 2/2021');
+            await page.unroute('**/*');
             await fechar();
         });
 });
