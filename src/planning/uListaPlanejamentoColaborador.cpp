@@ -113,13 +113,10 @@ void TWebListaPlanejamentoColaborador::gridPlanejamentoRenderCell(TIWGridCell& c
         popup.addInfo("Status", textoCampo("descStatus"));
     }
     cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
-    rotulosCelulas.push_back(cell.Control);
 }
 
 void TWebListaPlanejamentoColaborador::IWAppFormRender()
 {
-    // The pop-ups of the render before go, or the page would grow each time it is shown.
-    FreeRecycledItems(std::exchange(rotulosCelulas, {}));
     TWebModeloHomeColaborador::IWAppFormRender();
     const bool temLinhas = planos && !planos->IsEmpty();
     gridPlanejamento->Visible = temLinhas;

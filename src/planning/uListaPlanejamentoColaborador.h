@@ -48,7 +48,6 @@ private:
     bool fFerias;
     std::unique_ptr<TDataSource> dsPlanejamento;
     std::unique_ptr<TExADOQuery> planos;
-    std::vector<TIWComponent*> rotulosCelulas;
 };
 
 class TWebHomeColaboradorPlanejamentoFeriasLista : public TWebListaPlanejamentoColaborador

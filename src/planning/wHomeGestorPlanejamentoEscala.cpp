@@ -147,7 +147,6 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
             if (r > 0 && ds && !ds->IsEmpty())
             {
                 cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(ds->FieldByName("tipoPessoa").AsString(), ""));
-                rotulosCelulas.push_back(cell.Control);
             }
         };
         return g;
@@ -686,7 +685,6 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
         if (row > 0 && dataSetDados && !dataSetDados->IsEmpty())
         {
             cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), ""));
-            rotulosCelulas.push_back(cell.Control);
         }
         return;
     }
@@ -1049,8 +1047,6 @@ void TWebHomeGestorPlanejamentoEscala::AtualizarPessoa(int idPessoa)
 
 void TWebHomeGestorPlanejamentoEscala::IWAppFormRender()
 {
-    // The badges of the render before go, or the page would grow each time it is shown.
-    FreeRecycledItems(std::exchange(rotulosCelulas, {}));
     TWebModeloHomeGestor::IWAppFormRender();
     const bool temRoster = roster && !roster->IsEmpty();
     if (temRoster && mostrarGrid)

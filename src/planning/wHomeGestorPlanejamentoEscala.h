@@ -185,6 +185,5 @@ private:
     std::vector<int> idsJustificativa;
     std::vector<std::string> acoesJustificativa;
     std::map<std::string, std::string> movimentacoes;
-    std::vector<TIWComponent*> rotulosCelulas;
     std::string qtdMesesPlanejamento, alterarEscalaHorario, lancarFolgaAusencia, desfazerAlteracoes;
 };

@@ -1,8 +1,15 @@
 #include "IWDBGridsRH.h"
 
+#include "IWLinkRH.h"
 #include "Texto.h"
+#include "wModelo.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -24,11 +31,120 @@ bool temClasse(const TIWHTMLTag& tag, const std::string& css)
     return false;
 }
 
+// What limpar takes out of a cell's own elements: the framework's layout attributes and the grid's own class.
+void limparElemento(TIWHTMLTag& tag, const std::string& css)
+{
+    if (tag.Params().empty())
+        return;
+    tag.RemoveParam("style");
+    tag.RemoveParam("valign");
+    tag.RemoveParam("align");
+    if (!css.empty() && temClasse(tag, css))
+        tag.RemoveParam("class");
+}
+
 } // namespace
+
+// A grid makes controls for its cells at every render: a counter of the process names them apart from every other
+// control of the page without asking the system for random bytes at each cell.
+std::string nomeControleCelula(const char* prefixo)
+{
+    static std::atomic<uint64_t> proximo{0};
+    char numero[17];
+    std::snprintf(numero, sizeof numero, "%012llx", static_cast<unsigned long long>(++proximo));
+    return prefixo + std::string(numero);
+}
+
+bool TIWDBGridRH::controleUnico(const TIWControl& controle) const
+{
+    if (controle.Owner() == nullptr || controle.Owner() != OwnerForm() ||
+        (controle.Parent() != nullptr && controle.Parent() != controle.Owner()))
+        return false;
+    const std::string& nome = controle.Name();
+    for (const char* prefixo : {kPrefixoLinkCelula, kPrefixoRotuloCelula})
+    {
+        const size_t n = std::strlen(prefixo);
+        if (nome.size() == n + 12 && nome.compare(0, n, prefixo) == 0 &&
+            std::all_of(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end(),
+                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+            return dynamic_cast<const TIWLink*>(&controle) || dynamic_cast<const TIWLabel*>(&controle);
+    }
+    return false;
+}
+
+std::unique_ptr<TIWHTMLTag> TIWDBGridRH::escreverControleUnico(TIWRenderContext& context, TIWControl& controle)
+{
+    auto tag = controle.RenderTag(context);
+    if (auto* link = dynamic_cast<TIWLink*>(&controle); tag && link && TakesInput(*link) &&
+                                                         link->HandlesEvent(TIWEventKind::Click))
+        linksEscritos[link->HTMLName()] = {link->Hint, link->Confirmation(), link->OnClick};
+    controlesEscritos.push_back(&controle);
+    return tag;
+}
+
+// Through the page's recycled items, where the page put them, so that the page never frees them a second time; those
+// it did not put there are freed by their owner (the page) directly.
+void TIWDBGridRH::liberarControlesEscritos()
+{
+    if (controlesEscritos.empty())
+        return;
+    const std::vector<TIWComponent*> escritos = std::exchange(controlesEscritos, {});
+    TIWAppForm* pagina = OwnerForm();
+    if (auto* modelo = dynamic_cast<TWebModelo*>(pagina))
+        modelo->FreeRecycledItems(escritos);
+    if (!pagina)
+        return;
+    // Only addresses are compared: what is still among the page's components is alive.
+    const std::unordered_set<const TIWComponent*> pedidos(escritos.begin(), escritos.end());
+    std::vector<TIWComponent*> restantes;
+    for (const auto& c : pagina->Components())
+        if (pedidos.count(c.get()) > 0)
+            restantes.push_back(c.get());
+    for (auto it = restantes.rbegin(); it != restantes.rend(); ++it)
+        pagina->FreeComponent(*it);
+}
+
+TIWControl* TIWDBGridRH::remetente(const TLinkEscrito& link)
+{
+    if (!fRemetente)
+        fRemetente = Create<TIWLinkRH>(Name() + "_celula");
+    fRemetente->Hint = link.hint;
+    fRemetente->ShowHint = false;
+    fRemetente->ConfirmationText = link.confirmacao;
+    fRemetente->OnClick = link.click;
+    return fRemetente;
+}
+
+TIWControl* TIWDBGridRH::WrittenControl(std::string_view htmlName)
+{
+    const auto it = linksEscritos.find(std::string(htmlName));
+    return it == linksEscritos.end() || !TakesInput(*this) ? nullptr : remetente(it->second);
+}
+
+void TIWDBGridRH::ForEachWrittenControl(
+    const std::function<void(const std::string& htmlName, const TIWControl& control)>& each)
+{
+    // A link of its own for the listing: the one that answers clicks may be running its handler now (a handler that
+    // renders the page to print it, say).
+    TIWLinkRH link(nullptr, {});
+    for (const auto& [nome, escrito] : linksEscritos)
+    {
+        link.ConfirmationText = escrito.confirmacao;
+        link.OnClick = escrito.click;
+        each(nome, link);
+    }
+}
 
 std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
 {
     auto table = NewTag("table");
+    // The controls written and freed at this render go once the whole table is done, whatever happens to it.
+    linksEscritos.clear();
+    struct TLiberar
+    {
+        TIWDBGridRH& grid;
+        ~TLiberar() { grid.liberarControlesEscritos(); }
+    } liberar{*this};
     RenderCells(context, *table);
     if (UseSize)
         table->AddStringParam("width", "100%");
@@ -44,7 +160,12 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
-        if (celulasComoTexto && linha > 0 && !cell.Control)
+        // A control made for this cell alone is written here and freed after the rows (its click kept by the grid).
+        std::unique_ptr<TIWHTMLTag> elemento;
+        const bool unico = cell.Control && controleUnico(*cell.Control);
+        if (unico)
+            elemento = escreverControleUnico(context, *cell.Control);
+        if (celulasComoTexto && linha > 0 && (!cell.Control || unico))
         {
             std::string td = "<td";
             // The class as AddClass writes it (names separated by one blank), unless limpar would take it out for
@@ -64,7 +185,14 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
                 td += '"';
             }
             td += '>';
-            AppendHTMLEncoded(td, cell.Text);
+            if (elemento)
+            {
+                // As limpar would leave it in the cell.
+                limparElemento(*elemento, Css);
+                elemento->Render(td);
+            }
+            else if (!unico)
+                AppendHTMLEncoded(td, cell.Text);
             td += "</td>";
             tr.Contents().emplace_back(TIWHTMLTag::Text{std::move(td), true});
             return;
@@ -72,7 +200,12 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         auto& td = tr.AddTag("td");
         if (!cell.Css.empty())
             td.AddClass(cell.Css);
-        if (cell.Control)
+        if (unico)
+        {
+            if (elemento)
+                td.AddTag(std::move(elemento));
+        }
+        else if (cell.Control)
         {
             if (auto controle = cell.Control->RenderTag(context))
                 td.AddTag(std::move(controle));
@@ -124,14 +257,7 @@ void TIWDBGridRH::limpar(TIWHTMLTag& tag)
         TIWHTMLTag* filho = elemento(node);
         if (!filho)
             continue;
-        if (!filho->Params().empty())
-        {
-            filho->RemoveParam("style");
-            filho->RemoveParam("valign");
-            filho->RemoveParam("align");
-            if (!Css.empty() && temClasse(*filho, Css))
-                filho->RemoveParam("class");
-        }
+        limparElemento(*filho, Css);
         const std::string& nome = filho->TagName();
         const bool corpo = SameText(nome, "tbody");
         if (corpo && OnHTMLBody)

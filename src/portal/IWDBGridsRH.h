@@ -4,11 +4,22 @@
 // the head, each head cell, each row, each cell, and to merge a row into one cell. Cell texts come from the fields'
 // display texts and are always escaped; a page that needs markup in a cell places a control there or works on the
 // cell's element in OnHTMLDrawCell. Controls placed in cells are written as controls of the page, so their events
-// reach their handlers.
+// reach their handlers. A control of the page made for the cell alone (named by nomeControleCelula: criarLinkGrid's
+// links, criarRotuloHtml's markup) is written and freed at once: the grid keeps what its link's click needs (its id,
+// the row's reference in its hint, the handler, the confirmation) until its next render and answers the click with a
+// link of its own carrying them, so a page of hundreds of such cells keeps no control per cell between its requests.
 #include "DataSet.h"
 #include "IWControls.h"
+#include "IWWrittenControls.h"
 
 #include <functional>
+#include <unordered_map>
+
+// The name of a control made for one grid cell of one render: the prefix (kPrefixoLinkCelula or
+// kPrefixoRotuloCelula) and a number of the process, so that it is never another control's.
+inline constexpr const char* kPrefixoLinkCelula = "lnkGrid";
+inline constexpr const char* kPrefixoRotuloCelula = "lblCelula";
+std::string nomeControleCelula(const char* prefixo);
 
 struct TIWDBGridColumn
 {
@@ -25,7 +36,7 @@ struct TIWGridCell
     TIWControl* Control = nullptr;
 };
 
-class TIWDBGridRH : public TIWControl
+class TIWDBGridRH : public TIWControl, public IIWWrittenControls
 {
 public:
     using TIWControl::TIWControl;
@@ -52,11 +63,33 @@ public:
     // cells after it keep their column numbers.
     std::function<int(int aRow, int aCol)> OnColSpan;
 
+    TIWControl* WrittenControl(std::string_view htmlName) override;
+    void ForEachWrittenControl(
+        const std::function<void(const std::string& htmlName, const TIWControl& control)>& each) override;
+
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
     virtual void RenderCells(TIWRenderContext& context, TIWHTMLTag& table);
 
 private:
+    // A cell link of the last render, written and freed: what its click needs.
+    struct TLinkEscrito
+    {
+        std::string hint, confirmacao;
+        TNotifyEvent click;
+    };
+
     void escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table);
     void limpar(TIWHTMLTag& tag);
+    // Whether the cell's control was made for it alone by the grid's page.
+    bool controleUnico(const TIWControl& controle) const;
+    // The element of a control made for the cell alone, its link's click kept; the control is freed after the table.
+    std::unique_ptr<TIWHTMLTag> escreverControleUnico(TIWRenderContext& context, TIWControl& controle);
+    void liberarControlesEscritos();
+    // The link that answers a written link's click, carrying its hint and handler.
+    TIWControl* remetente(const TLinkEscrito& link);
+
+    std::unordered_map<std::string, TLinkEscrito> linksEscritos;
+    std::vector<TIWComponent*> controlesEscritos;
+    class TIWLinkRH* fRemetente = nullptr;
 };

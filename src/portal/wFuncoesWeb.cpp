@@ -198,24 +198,12 @@ std::string getFileNameTemp(const std::string& extencao)
 
 // Controls made at run time.
 
-namespace
-{
-// A grid makes controls for its cells at every render: a counter of the process names them apart from every other
-// control of the page without asking the system for random bytes at each cell.
-std::string nomeCelula(const char* prefixo)
-{
-    static std::atomic<uint64_t> proximo{0};
-    char numero[17];
-    std::snprintf(numero, sizeof numero, "%012llx", static_cast<unsigned long long>(++proximo));
-    return prefixo + std::string(numero);
-}
-} // namespace
-
 TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
                          const std::string& css, TNotifyEvent click, const std::string& confirmation)
 {
-    // A name of its own so that the page can tell the grid's links apart; the framework's names are per owner.
-    auto* link = owner->Create<TIWLinkRH>(nomeCelula("lnkGrid"));
+    // A name of its own so that the page can tell the grid's links apart (the framework's names are per owner), and
+    // that marks it as made for one cell: a grid of its page writes it and frees it.
+    auto* link = owner->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
     link->Caption = caption;
     link->ConfirmationText = confirmation;
     link->OnClick = std::move(click);
@@ -229,7 +217,7 @@ TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, c
 
 TIWLabelRH* criarRotuloHtml(TWebModelo& owner, const std::string& html)
 {
-    auto* l = owner.Create<TIWLabelRH>(nomeCelula("lblCelula"));
+    auto* l = owner.Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
     l->SetParent(nullptr);
     l->RawText = true;
     l->Caption = html;

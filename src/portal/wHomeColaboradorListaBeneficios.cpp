@@ -108,9 +108,6 @@ int32_t TwebHomeColaboradorListaBeneficios::competenciaEscolhida() const
 
 void TwebHomeColaboradorListaBeneficios::IWAppFormRender()
 {
-    // The offer grid makes a label per row at every render: those of the render before go, or the page would grow
-    // each time it is shown. Other recycled controls of the base page are left to it.
-    FreeRecycledItems(std::exchange(rotulosCelulas, {}));
     TWebModeloHomeColaborador::IWAppFormRender();
     const int32_t id = idColaborador();
     TExADOQuery& pessoa = colaborador();
@@ -247,7 +244,6 @@ void TwebHomeColaboradorListaBeneficios::dbgBenEmpresaRenderCell(TIWGridCell& ce
             popup.addInfo("Titular", titular);
             popup.addInfo("Dependente", dependente);
             cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
-            rotulosCelulas.push_back(cell.Control);
         }
         break;
     case 1:

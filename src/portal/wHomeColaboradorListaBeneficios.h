@@ -39,6 +39,4 @@ private:
     std::unique_ptr<TExADOQuery> qryBenColaborador, tmpBenEmpresa;
     std::unique_ptr<TStrings> tiposBeneficio;
     std::unique_ptr<TExADOQuery> dados;
-    // The offer grid's cell labels of the last render.
-    std::vector<TIWComponent*> rotulosCelulas;
 };

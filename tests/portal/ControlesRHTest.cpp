@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace
 {
@@ -420,6 +421,75 @@ TEST_F(GradeTest, ControlesNasCelulasSaoControlesDaPagina)
         << html;
     EXPECT_EQ(rendered.count("LNKLINHA3"), 1u);
     EXPECT_EQ(form->FindControlByHTMLName("LNKLINHA1"), links[0]);
+}
+
+// Controls of the page named for one cell (criarLinkGrid's links, criarRotuloHtml's markup) are written as the same
+// markup, whether the cells are written as text or as elements, and are freed with the table; other controls stay.
+TEST_F(GradeTest, ControlesDeUmaCelulaSaoEscritosELiberados)
+{
+    const auto quantos = [&] { return form->Components().size(); };
+    const size_t antes = quantos();
+    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 0)
+            return;
+        if (coluna == 0)
+        {
+            auto* rotulo = form->Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
+            rotulo->RawText = true;
+            rotulo->Caption = "<i class=\"fa\"></i>";
+            cell.Control = rotulo;
+            return;
+        }
+        auto* link = form->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
+        link->Caption = cell.Text;
+        link->Hint = "ref-" + std::to_string(linha);
+        link->Css = linha == 1 ? "table" : "btn"; // the grid's own class goes, as from any element of a cell
+        link->ExtraTagParams = {"style=color: red", "aria-label=Abrir"};
+        link->OnClick = [](TIWControl*) {};
+        link->Enabled = linha != 2;
+        cell.Control = link;
+    };
+    const auto semIds = [](const std::string& html) {
+        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
+    };
+    const std::string comoTexto = render(*grade);
+    EXPECT_EQ(semIds(comoTexto),
+              "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
+              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" "
+              "href=\"javascript:void(0);\" aria-label=\"Abrir\">Ana</a></td></tr>"
+              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" "
+              "class=\"btn disabled-link\" disabled=\"true\" aria-label=\"Abrir\">&lt;b&gt;Bia&lt;/b&gt;</a></td></tr>"
+              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" class=\"btn\" "
+              "href=\"javascript:void(0);\" aria-label=\"Abrir\">Caio</a></td></tr></table>");
+    EXPECT_EQ(quantos(), antes);
+    // Each id written is marked as written in the page, and the grid answers for the links that take a click.
+    const std::regex id("LNKGRID[0-9A-F]{12}");
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(comoTexto.begin(), comoTexto.end(), id);
+         it != std::sregex_iterator(); ++it)
+        ids.push_back(it->str());
+    ASSERT_EQ(ids.size(), 3u);
+    for (const auto& id : ids)
+        EXPECT_EQ(rendered.count(id), 1u) << id;
+    ASSERT_NE(grade->WrittenControl(ids[0]), nullptr);
+    EXPECT_EQ(grade->WrittenControl(ids[0])->Hint, "ref-1");
+    EXPECT_EQ(grade->WrittenControl(ids[1]), nullptr); // disabled
+    EXPECT_EQ(grade->WrittenControl(ids[2])->Hint, "ref-3");
+    EXPECT_EQ(grade->WrittenControl("LNKGRID000000000000"), nullptr);
+
+    grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
+    EXPECT_EQ(semIds(render(*grade)), semIds(comoTexto));
+    EXPECT_EQ(quantos(), antes);
+    // The links of the render before are answered no more.
+    EXPECT_EQ(grade->WrittenControl(ids[0]), nullptr);
+
+    // A control of the page under another name is the page's, as before.
+    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 1 && coluna == 1)
+            cell.Control = form->Create<TIWLabelRH>("lblGridPropria");
+    };
+    render(*grade);
+    EXPECT_NE(form->FindComponent("lblGridPropria"), nullptr);
 }
 
 TEST_F(ControlesRHTest, Modal)

@@ -7,6 +7,7 @@
 #include "IWControls.h"
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
@@ -230,6 +231,124 @@ TEST_F(LinkAsync, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
 
     Answer vazio = event(s, "LNKSALVAR");
     EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
+}
+
+// A page whose grid shows a link and a pop-up per row made with criarLinkGrid and criarRotuloHtml, as the lists do.
+class TPaginaGradeLinks : public TWebModelo
+{
+public:
+    explicit TPaginaGradeLinks(TIWApplication& app) : TWebModelo(app)
+    {
+        ultima = this;
+        dados.addFieldDef("nome", TFieldType::ftString, 20);
+        dados.CreateDataSet();
+        for (const char* nome : {"Ana", "Bia", "Caio"})
+        {
+            dados.Append();
+            dados.FieldByName("nome").setAsString(nome);
+            dados.Post();
+        }
+        lblClique = Create<TIWLabel>("lblClique");
+        grade = Create<TIWDBGridRH>("dbgLinhas");
+        grade->DataSource = &fonte;
+        grade->Columns = {{"", "", ""}, {"nome", "Nome", ""}};
+        grade->OnRenderCell = [this](TIWGridCell& cell, int linha, int coluna) {
+            if (linha == 0)
+                return;
+            if (coluna == 0)
+            {
+                cell.Control = criarRotuloHtml(*this, "<i class=\"fa fa-info\"></i>");
+                return;
+            }
+            auto* link = criarLinkGrid(this, "ref-" + std::to_string(linha), cell.Text, {},
+                                       [this](TIWControl* s) { lblClique->Caption = "aberto " + s->Hint; },
+                                       linha == 3 ? "Abrir Caio?" : "");
+            link->SetParent(nullptr);
+            link->Enabled = linha != 2;
+            cell.Control = link;
+        };
+    }
+
+    static inline TPaginaGradeLinks* ultima = nullptr;
+    TDataSet dados;
+    TDataSource fonte{&dados};
+    TIWLabel* lblClique;
+    TIWDBGridRH* grade;
+};
+
+class GradeLinks : public ::testing::Test, protected ServidorTeste
+{
+protected:
+    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaGradeLinks>("TPaginaGradeLinks"); }
+    void SetUp() override
+    {
+        TIWServer::SetMainForm("TPaginaGradeLinks");
+        start(std::make_unique<TIWServerControllerBase>());
+    }
+    void TearDown() override
+    {
+        stop();
+        TIWServer::SetMainForm("");
+    }
+
+    // The id of the link showing that caption.
+    static std::string link(const std::string& pagina, const std::string& caption)
+    {
+        std::smatch m;
+        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>" + caption + "<"))
+                   ? m[1].str()
+                   : std::string();
+    }
+};
+
+// The grid keeps no control per cell between requests, yet every click of a link it showed last reaches its handler
+// with the row's reference, which the page never shows; a disabled link, a link of an older render and a made-up id
+// reach nothing.
+TEST_F(GradeLinks, CellLinksAreAnsweredByTheGridAndTheirControlsDoNotPileUp)
+{
+    Answer primeira = get("/");
+    const std::string s = primeira.cookie;
+    const std::string& html = primeira.response.body;
+    // A click posted from the page shown (its token read from that page, not from a page asked for anew).
+    const auto clicar = [&](const std::string& pagina, const std::string& controle) {
+        std::smatch m;
+        std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
+        return post(s, {{"qx_csrf", m[1].str()}, {"qx_control", controle}, {"qx_event", "click"}}, false)
+            .response.body;
+    };
+    for (const char* ref : {"ref-1", "ref-2", "ref-3"})
+        EXPECT_EQ(html.find(ref), std::string::npos) << ref;
+    const std::string ana = link(html, "Ana"), bia = link(html, "Bia"), caio = link(html, "Caio");
+    ASSERT_FALSE(ana.empty() || bia.empty() || caio.empty()) << html;
+    EXPECT_NE(html.find("\"" + ana + "\":{\"click\":true}"), std::string::npos) << html;
+    EXPECT_NE(html.find("\"" + caio + "\":{\"click\":true,\"confirm\":\"Abrir Caio?\"}"), std::string::npos);
+    EXPECT_EQ(html.find("\"" + bia + "\":"), std::string::npos);
+
+    const std::string clique = clicar(html, caio);
+    EXPECT_NE(clique.find("<span id=\"LBLCLIQUE\">aberto ref-3</span>"), std::string::npos) << clique;
+    // The page was drawn again with new links: those of the render before are answered no more, nor a disabled
+    // link or a made-up id.
+    const std::string caio2 = link(clique, "Caio"), ana2 = link(clique, "Ana"), bia2 = link(clique, "Bia");
+    ASSERT_FALSE(caio2.empty() || ana2.empty() || bia2.empty());
+    EXPECT_NE(caio2, caio);
+    std::string atual = clique;
+    for (const std::string& mudo : {ana, bia2, std::string("LNKGRID000000000000")})
+    {
+        atual = clicar(atual, mudo);
+        EXPECT_NE(atual.find("<span id=\"LBLCLIQUE\">aberto ref-3</span>"), std::string::npos) << mudo;
+    }
+    atual = clicar(atual, link(atual, "Ana"));
+    EXPECT_NE(atual.find("<span id=\"LBLCLIQUE\">aberto ref-1</span>"), std::string::npos);
+
+    // However many times it is drawn, the page holds the same components.
+    TPaginaGradeLinks* pagina = TPaginaGradeLinks::ultima;
+    ASSERT_NE(pagina, nullptr);
+    const size_t componentes = pagina->Components().size();
+    for (int i = 0; i < 3; ++i)
+        get("/", s);
+    EXPECT_EQ(pagina->Components().size(), componentes);
+    for (const auto& c : pagina->Components())
+        EXPECT_NE(c->Name().rfind("lnkGrid", 0), 0u) << c->Name();
 }
 
 TEST(FuncoesWeb, RunTimeLinksAreMadeOnceAndGoWithThePagesRecycledItems)

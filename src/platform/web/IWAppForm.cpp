@@ -6,6 +6,7 @@
 #include "IWServer.h"
 #include "IWTemplateFill.h"
 #include "IWTemplateProcessor.h"
+#include "IWWrittenControls.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -124,25 +125,31 @@ std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
 {
     // Only the controls written in this page: a hidden one names no event to the browser.
     std::string map = "{";
-    for (const auto& [name, control] : FindControlsByHTMLName(context.Rendered()))
-    {
-        if (!TakesInput(*control))
-            continue;
+    const auto add = [&map](const std::string& name, const TIWControl& control) {
+        if (!TakesInput(control))
+            return;
         std::string events;
-        if (control->HandlesEvent(TIWEventKind::Click))
+        if (control.HandlesEvent(TIWEventKind::Click))
             events += "\"click\":true,";
-        if (control->HandlesEvent(TIWEventKind::Change))
+        if (control.HandlesEvent(TIWEventKind::Change))
             events += "\"change\":true,";
-        if (control->HandlesEvent(TIWEventKind::KeyPress))
+        if (control.HandlesEvent(TIWEventKind::KeyPress))
             events += "\"keypress\":true,";
         if (events.empty())
-            continue;
-        if (std::string confirm = control->Confirmation(); !confirm.empty())
+            return;
+        if (std::string confirm = control.Confirmation(); !confirm.empty())
             events += "\"confirm\":" + JavaScriptString(confirm) + ",";
         events.pop_back();
         if (map.size() > 1)
             map += ',';
         map += JavaScriptString(name) + ":{" + events + "}";
+    };
+    for (const auto& [name, control] : FindControlsByHTMLName(context.Rendered()))
+    {
+        add(name, *control);
+        // The elements it wrote for controls it freed (a grid's cell links).
+        if (auto* escritos = dynamic_cast<IIWWrittenControls*>(control); escritos && TakesInput(*control))
+            escritos->ForEachWrittenControl(add);
     }
     return map + "}";
 }

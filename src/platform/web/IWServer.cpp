@@ -4,6 +4,7 @@
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWTemplateProcessor.h"
+#include "IWWrittenControls.h"
 #include "Texto.h"
 #include "uExceptions.h"
 #include "uIndisponivel.h"
@@ -871,8 +872,15 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             bool known = false;
             TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
             // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
-            auto it = controls.find(values.Value("qx_control").value_or(""));
+            const std::string posted = values.Value("qx_control").value_or("");
+            auto it = controls.find(posted);
             TIWControl* target = it == controls.end() ? nullptr : it->second;
+            // An element that a control of the page wrote for a control it freed (a grid's cell link) is answered by
+            // that control, when it was written in the page.
+            if (!target && rendered.count(posted) > 0)
+                for (auto c = controls.begin(); !target && c != controls.end(); ++c)
+                    if (auto* escritos = dynamic_cast<IIWWrittenControls*>(c->second); escritos && TakesInput(*c->second))
+                        target = escritos->WrittenControl(posted);
             if (known && target && TakesInput(*target) && target->HandlesEvent(kind))
             {
                 try
