@@ -76,12 +76,36 @@
                 forceParse: false }).on('keydown', function (e) {
                 if (e.key && (e.key.length === 1 || e.key === 'Backspace' || e.key === 'Delete'))
                     $(this).datepicker('hide');
+            }).on('input', function () {
+                // Text that comes without key presses (a paste, a phone keyboard's word, a script's fill) closes it too.
+                $(this).datepicker('hide');
             });
         if ($.fn.inputmask) {
             $root.find('.mask-data').inputmask('99/99/9999');
             $root.find('.mask-cpf').inputmask('999.999.999-99');
             $root.find('.mask-cep').inputmask('99999-999');
             $root.find('.mask-hora').inputmask('99:99');
+            // A date pasted into a masked field goes through the mask as typed text: the picker's own reading of a
+            // paste, which runs first, would put today's date in place of text it cannot read and roll 31/02 over.
+            // A paste with no digit in it is refused, as its keys typed one by one would be.
+            $root.find('.mask-data').each(function () {
+                this.addEventListener('paste', function (e) {
+                    var texto = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+                    if (/[0-9]/.test(texto)) return;
+                    e.preventDefault();
+                    e.stopImmediatePropagation();
+                }, true);
+            });
+            $root.find('.datepicker.mask-data').each(function () {
+                var campo = this;
+                var picker = $(campo).data('datepicker');
+                (picker && picker._events ? picker._events : []).forEach(function (par) {
+                    var eventos = par[par.length - 1];
+                    if (par[0][0] !== campo || !eventos.paste) return;
+                    $(campo).off('paste', eventos.paste);
+                    delete eventos.paste;
+                });
+            });
         }
         if ($.fn.tooltip) $root.find('[rel=tooltip]').tooltip();
     };

@@ -4,7 +4,7 @@
 // "Próximo" and finds the rows again on his next visit. On the attributes step a date that does not exist, typed key
 // by key, gets its critique and stays as typed. axe-core checks the courses step, the experiences step and the
 // desired-positions step with its window open. A "Próximo" pressed before the answer of "Adicionar" came saves the
-// course added.
+// course added; a date pasted into the attributes' masked field enters as typed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
@@ -186,6 +186,42 @@ describe('listas do currículo', () => {
             assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKCONTINUAR').click()), []);
             await titulo(page, 'Habilidades').waitFor();
             assert.equal(guardada(), '28/02/2027');
+            await fechar();
+        });
+
+    test('uma data colada no campo com máscara entra como se digitada, e o que a máscara recusa não entra',
+        { timeout: 180000 }, async () => {
+            const { page, context, alertas, fechar } = await abrirPasso('Informações adicionais');
+            await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+            const data = page.locator('#REGIAOVOLATIL input.mask-data');
+            const colar = async (texto) => {
+                await page.evaluate((t) => navigator.clipboard.writeText(t), texto);
+                await data.click();
+                await data.press('Control+A');
+                await data.press('Control+V');
+            };
+            await data.click();
+            await data.fill('');
+            await data.pressSequentially('01022027');
+            // Each paste over the whole field: the text the mask takes, as its keys typed would give it; a text with
+            // nothing the mask takes leaves the field as it was.
+            for (const [colado, esperado] of [['15/03/2026', '15/03/2026'], ['15032026', '15/03/2026'],
+                ['31/02/2026', '31/02/2026'], ['amanhã', '31/02/2026'], ['15-03-2027', '15/03/2027']]) {
+                await colar(colado);
+                assert.equal(await data.inputValue(), esperado, colado);
+            }
+            // Text put in without keys closes the calendar the click opened, as typing does, so that the click on
+            // "Próximo" beneath it is not taken as the pick of a day.
+            await data.blur();
+            await data.click();
+            await page.locator('.datepicker-dropdown').waitFor();
+            await data.fill('20/04/2027');
+            assert.equal(await page.locator('.datepicker-dropdown').isVisible(), false);
+            await colar('15/03/2027');
+            assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKCONTINUAR').click()), []);
+            await titulo(page, 'Habilidades').waitFor();
+            assert.equal(doCandidato('select valorAtributo from cand_atributos_valores where idCandidato = $CAND and ' +
+                "idAtributo = (select id from sel_tabela_atributos where nome = 'DATA DE DISPONIBILIDADE')"), '15/03/2027');
             await fechar();
         });
 
