@@ -5,24 +5,11 @@
 // the next click. axe-core checks the entry page, the home and a process's detail.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import {
-    aguardarResposta, dialogoMostrado, novaNavegacao, pdfDoVisualizador, textoPdf,
+    aguardarResposta, dialogoMostrado, novaNavegacao, pdfDoVisualizador, textoPdf, violacoes,
 } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
-
-const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-async function violacoes(page) {
-    await page.addScriptTag({ path: axe });
-    return page.evaluate(async () => {
-        const r = await window.axe.run(document, { resultTypes: ['violations'] });
-        return r.violations
-            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-}
 
 // The home's list of open processes.
 const home = (page) => page.getByRole('heading', { name: 'Processos seletivos abertos' });

@@ -7,12 +7,11 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
     criarEmpresaDemo, entrarColaborador, iniciarNavegador, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from './support/servidor.mjs';
-import { aguardarResposta } from './support/sessao.mjs';
+import { aguardarResposta, violacoes } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 const erpDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'support', 'erp');
@@ -40,16 +39,6 @@ function criarErp(empresa) {
             psql(['-c', `drop role if exists ${nome}`, 'postgres']);
         },
     };
-}
-
-// The serious and critical axe-core violations of the page as it stands.
-async function violacoesGraves(page) {
-    await page.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
-    return page.evaluate(async () => {
-        const r = await window.axe.run(document, { resultTypes: ['violations'] });
-        return r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
 }
 
 describe('requisições de EPI do gestor na empresa de demonstração', () => {
@@ -96,7 +85,7 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
 
     test('cria, envia, aumenta e exclui uma requisição; a atendida recusa mudanças', { timeout: 240000 }, async () => {
         const page = await entrar();
-        assert.deepEqual(await violacoesGraves(page), [], 'a lista');
+        assert.deepEqual(await violacoes(page), [], 'a lista');
         const membro = sqlDaEmpresa(empresa,
             "select p.nome from smt_epi_requisicoes r join pessoas p on p.id = r.idPessoa where r.nome = 'Reposição de luvas'");
         // The team filter: the first team, then its member.
@@ -153,7 +142,7 @@ describe('requisições de EPI do gestor na empresa de demonstração', () => {
         await clicar(page, page.locator('a', { hasText: 'Protetores da linha 2' }));
         await page.locator('#DBGITENSEPI').waitFor();
         assert.equal(await page.locator('#TXTDATAREQUISICAO').isDisabled(), true);
-        assert.deepEqual(await violacoesGraves(page), [], 'o detalhe');
+        assert.deepEqual(await violacoes(page), [], 'o detalhe');
         await clicar(page, page.locator('#LNKINCLUIR'));
         await aguardarMensagemCom(page, /Não é possível incluir novos itens pois a requisição já foi atendida/);
         await clicar(page, page.locator('#LNKVOLTAR'));

@@ -4,21 +4,8 @@
 // and with its open dialog. The printed employee and the intern see their lists of plans.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, entrarComoGestor, entrarComPerfil } from './support/sessao.mjs';
-
-const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-async function violacoes(page) {
-    await page.addScriptTag({ path: axe });
-    return page.evaluate(async () => {
-        const r = await window.axe.run(document, { resultTypes: ['violations'] });
-        return r.violations
-            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-            .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-}
+import { aguardarResposta, entrarComoGestor, entrarComPerfil, violacoes } from './support/sessao.mjs';
 
 describe('planejamento de escala na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
