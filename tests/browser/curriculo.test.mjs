@@ -24,8 +24,10 @@ async function mover(page, alertas, botao = '#LNKCONTINUAR') {
 describe('currículo do candidato', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
 
+    // All twelve steps and five critiques: on a machine busy with other work that has taken over three minutes, so
+    // the bound against a hang is wide.
     test('um novo candidato percorre o assistente com "Próximo" e "Voltar", vê as críticas e termina logado na home',
-        { timeout: 180000 }, async () => {
+        { timeout: 600000 }, async () => {
             const cpf = cpfNovoImpresso(ambiente.empresa);
             assert.equal(ambiente.sql(`select count(*) from candidatos where cpf = '${cpf}'`), '0');
             const { page, alertas, fechar } = await novaNavegacao(ambiente);

@@ -19,7 +19,9 @@ describe('login na empresa de demonstração', () => {
     // The printed candidates, the hired one too, log in on the candidates' form and have no employee password.
     const ehColaborador = (l) => !l.perfil.startsWith('Candidato');
 
-    test('os logins impressos entram pelo formulário de login', { timeout: 120000 }, async () => {
+    // Some sixty printed logins, each typed key by key in a new browser: on a machine busy with other work that has
+    // taken over two minutes, so the bound against a hang is wider than the other cases'.
+    test('os logins impressos entram pelo formulário de login', { timeout: 600000 }, async () => {
         const colaboradores = ambiente.logins.filter(ehColaborador);
         assert.ok(colaboradores.length >= 4, JSON.stringify(ambiente.logins));
         for (const l of colaboradores) {
