@@ -1287,6 +1287,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
             {
                 gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
                 gravarMetasDemo(g, conexao, gestor, equipes[0], membros, primeiro->codDepartamento, DateOf(hoje));
+                gravarCursosInteresseDemo(g, conexao, gestor, membros, DateOf(hoje));
             }
         }
 

@@ -1,5 +1,9 @@
 #include "uDemoMetas.h"
 
+#include "uDemo.h"
+
+#include <tuple>
+
 void gravarMetasDemo(TGravador& g, TADOConnection& conexao, int gestor, int equipe, const std::vector<int>& membros,
                      const std::string& codDepartamento, TDateTime hoje)
 {
@@ -55,4 +59,99 @@ void gravarMetasDemo(TGravador& g, TADOConnection& conexao, int gestor, int equi
     meta("VEND", "Vendas realizadas", "A", "I", {{"idPessoaMeta", membros[0]}}, 20000, Currency(17000), 90);
     meta("FALT", "Faltas da equipe", "A", "I", {{"idPessoaMeta", membros[1]}}, 0, Currency(4), 90);
     meta("VEND", "Vendas realizadas", "F", "I", {{"idPessoaMeta", membros[2]}}, 10000, Currency(12500), 45);
+}
+
+void gravarCursosInteresseDemo(TGravador& g, TADOConnection& conexao, int gestor, const std::vector<int>& membros,
+                               TDateTime hoje)
+{
+    if (!gestor || membros.size() < 3)
+        return;
+    // Besides "Segurança no trabalho" (one class, at the company's institute): a course with a class at a school of
+    // its own, and one without classes.
+    g.inserir("tre_tabela_entidades", {{"codigo", "003"},
+                                       {"nome", "Escola de Gestão Demonstração"},
+                                       {"tipoInscricao", "1"},
+                                       {"numInscricao", cnpjComDigitos(56781234, 1)}});
+    g.inserir("tre_tabela_cursos", {{"codigo", "0003"},
+                                    {"nome", "Liderança de equipes"},
+                                    {"cargaHoraria", 24},
+                                    {"tipoNatureza", "E"},
+                                    {"status", "A"}});
+    g.inserir("tre_tabela_cursos", {{"codigo", "0004"},
+                                    {"nome", "Excel para a produção"},
+                                    {"cargaHoraria", 12},
+                                    {"tipoNatureza", "E"},
+                                    {"status", "A"}});
+    const TDateTime turmaInicio = hoje + 45;
+    const int turma = g.inserir("treinamentos",
+                                {{"nome", "Liderança de equipes - turma 1"},
+                                 {"codCurso", "0003"},
+                                 {"codEntidade", "003"},
+                                 {"dataInicio", turmaInicio},
+                                 {"dataFim", turmaInicio + 2},
+                                 {"horaInicio", EncodeTime(8, 0, 0)},
+                                 {"cargaHorariaTotal", 24},
+                                 {"tipoNatureza", "E"},
+                                 {"status", "P"}},
+                                "id");
+
+    // The three notices and the two addresses that get each of them besides whoever entered the request.
+    for (const auto& [codigo, nome, acao] : {std::tuple{"CINC", "Curso de interesse incluído", "incluído"},
+                                             std::tuple{"CALT", "Curso de interesse alterado", "alterado"},
+                                             std::tuple{"CEXC", "Curso de interesse excluído", "excluído"}})
+        g.inserir("modelo_emails",
+                  {{"codigo", codigo},
+                   {"nome", nome},
+                   {"rotina", "Cursos de interesse do portal"},
+                   {"assunto", std::string("Curso de interesse ") + acao + ": <curso.nomecurso>"},
+                   {"texto", std::string("Olá!\n\nO pedido de <pessoas.nome> pelo curso <curso.nomecurso> (turma "
+                                         "<curso.nometreinamento>, entidade <curso.nomeentidade>) foi ") +
+                                 acao + " no portal por <curso.solicitantenome>.\n\nMotivo: <curso.motivo>"}});
+    conexao.executar("update portal_configuracao set codEmailCursoInclusao = 'CINC', codEmailCursoAlteracao = "
+                     "'CALT', codEmailCursoExclusao = 'CEXC'");
+    for (const char* email : {"treinamento@quorinax-demo.example", "rh@quorinax-demo.example"})
+        g.inserir("portal_configuracao_Curso_Int", {{"emailCursosInteresse", email}});
+
+    // Requests of the members in every status; the printed employee (the first member) has one of his own, new,
+    // one attended, and one his manager entered for him. None is of "Segurança no trabalho".
+    const auto pedido = [&](int pessoa, int cadastro, const char* status, int diasAtras, TValoresLinha campos) {
+        const TValoresLinha comuns = {{"idPessoaInteresse", pessoa},
+                                      {"idPessoaCadastro", cadastro},
+                                      {"status", status},
+                                      {"dataHoraCadastro", IncMinute(hoje - diasAtras, 9 * 60 + 30)}};
+        campos.insert(campos.end(), comuns.begin(), comuns.end());
+        g.inserir("web_req_cursosInteresse", campos);
+    };
+    pedido(membros[0], membros[0], "N", 3,
+           {{"codCurso", "0003"},
+            {"idtreinamentos", turma},
+            {"codEntidade", "003"},
+            {"motivo", "Coordenar o turno quando o supervisor estiver ausente."}});
+    pedido(membros[0], membros[0], "A", 40,
+           {{"codCurso", "0004"},
+            {"nomeTreinamento", "Turma on-line"},
+            {"nomeEntidade", "Escola Digital Demonstração"},
+            {"melhorDataInicio", hoje - 30},
+            {"melhorDataFim", hoje - 10},
+            {"motivo", "Montar as planilhas de produção do turno."},
+            {"parecer", "Inscrito na turma on-line."}});
+    pedido(membros[0], gestor, "N", 5,
+           {{"codCurso", "0004"},
+            {"nomeTreinamento", "Turma na fábrica"},
+            {"codEntidade", "001"},
+            {"melhorDataInicio", hoje + 20},
+            {"melhorDataFim", hoje + 60},
+            {"motivo", "Acompanhar as paradas das máquinas em planilha."}});
+    pedido(membros[1], membros[1], "G", 12,
+           {{"nomeCurso", "Inglês instrumental"},
+            {"nomeTreinamento", "Turma noturna"},
+            {"nomeEntidade", "Escola de Idiomas Demonstração"},
+            {"melhorDataInicio", hoje + 30},
+            {"motivo", "Ler os manuais das máquinas importadas."}});
+    pedido(membros[2], membros[2], "T", 25,
+           {{"codCurso", "0003"},
+            {"nomeTreinamento", "Turma de sábado"},
+            {"codEntidade", "003"},
+            {"motivo", "Preparar-se para a vaga de supervisor."},
+            {"parecer", "Sem vagas aos sábados neste semestre."}});
 }

@@ -31,6 +31,13 @@ const char* const kMembrosGestor =
 
 const char* const kSemEmail = "Confirma as informações do curso de interesse ?";
 
+// Without the SMTP settings no notice is queued. A deletion waits for them; a new or changed request is already
+// written when the notice is prepared, so the user is told that it was kept and that its notice did not go.
+const char* const kSmtpInvalida =
+    "Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente novamente.";
+const char* const kGravadoSemAviso = "O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: "
+                                     "configuração SMTP inválida. Verifique as configurações em cadastros básicos.";
+
 std::string textoOuNulo(const TField& f)
 {
     return f.IsNull() ? std::string() : Trim(f.AsString());
@@ -162,11 +169,7 @@ bool enviarAvisoCursoInteresse(const std::string& rotina, const std::string& ope
                                            : "codEmailCursoExclusao";
     const std::string modelo = Trim(getDadoTabela("portal_configuracao", coluna).asString());
     if (!ConfiguracaoSMTPValida())
-    {
-        UserMessage("Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente novamente.",
-                    "Aviso");
         return false;
-    }
     TStrings destinatarios;
     {
         TExADOQuery ce;
@@ -808,7 +811,7 @@ void TCursoInteresse::confirmarGravacao(bool inclusao)
             inclusao ? "MODELO_EMAIL_CURSOS_INTERESSE_INCLUSAO" : "MODELO_EMAIL_CURSOS_INTERESSE_ALTERACAO",
             inclusao ? "I" : "A", static_cast<int32_t>(r.FieldByName("idPessoaInteresse").AsInteger()),
             StrToIntDef(fIdCursoInteresse, 0)))
-        return;
+        UserMessage(kGravadoSemAviso, "Aviso");
     voltarLista();
 }
 
@@ -841,7 +844,10 @@ void TCursoInteresse::confirmarExclusao()
     if (!fEmailExclusao.empty() &&
         !enviarAvisoCursoInteresse("MODELO_EMAIL_CURSOS_INTERESSE_EXCLUSAO", "E",
                                    static_cast<int32_t>(fRequisicao->FieldByName("idPessoaInteresse").AsInteger()), id))
+    {
+        UserMessage(kSmtpInvalida, "Aviso");
         return;
+    }
     SQL("Delete From web_req_cursosInteresse Where id = :id", Variant(id));
     voltarLista();
 }

@@ -42,8 +42,8 @@ std::string getErro(int codigo);
 std::string descricaoStatusCursoInteresse(const std::string& status);
 
 // The notice of an operation on a request ("I", "A", "E"), queued for whoever entered it and the configured addresses
-// when the operation's template is set. False when the SMTP settings are incomplete (the alert shown): the caller's
-// event stops there.
+// when the operation's template is set. False, with nothing queued and nothing shown, when the SMTP settings are
+// incomplete: the caller tells the user what became of the request.
 bool enviarAvisoCursoInteresse(const std::string& rotina, const std::string& operacao, int32_t idPessoa,
                                int64_t idCursoInteresse);
 

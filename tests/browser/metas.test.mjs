@@ -3,14 +3,17 @@
 // (the band shows as he types the value) and closes it, finds it under "Fechado", and deletes a planned goal, while a
 // goal an evaluation holds offers no deletion. The printed employee enters a request with a free-text course, finds it
 // "Nova" in his list, changes and deletes it; the manager enters one for a member from the catalogue, whose class
-// brings its institution. axe-core checks every page on the way.
-import { describe, test } from 'node:test';
+// brings its institution. The demo names the three notice templates but has no SMTP server: a save is kept and says
+// that its notice did not go, a deletion waits for the settings (given here, for a sink of the test's own). axe-core
+// checks every page on the way.
+import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import {
     aguardarResposta, dialogoMostrado, digitarDatas, entrarComoGestor, entrarComPerfil, violacoes,
 } from './support/sessao.mjs';
-import { aguardarMensagemCom } from './support/vigia.mjs';
+import { iniciarSmtp } from './support/smtp.mjs';
+import { aguardarMensagemCom, aguardarMensagemQue, mensagensDoContexto } from './support/vigia.mjs';
 
 // The option of the list whose text holds `texto` chosen, as a user picks it, and the page's answer awaited.
 async function escolher(page, seletor, texto) {
@@ -26,6 +29,15 @@ async function digitar(page, seletor, texto) {
     await campo.fill(texto);
     await aguardarResposta(page, () => campo.press('Tab'));
 }
+
+// Runs the action and waits for a message it brings that matches `padrao` (one shown before does not count).
+async function mensagemDe(page, acao, padrao) {
+    const desde = mensagensDoContexto(page.context()).completas.length;
+    await acao();
+    return (await aguardarMensagemQue(page, (m) => padrao.test(m.texto), desde)).texto;
+}
+
+const GRAVADO_SEM_AVISO = /^O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: configuração SMTP inválida\./;
 
 describe('metas da equipe e cursos de interesse na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -179,6 +191,8 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
         });
 
     const pedidos = (onde) => `from web_req_cursosInteresse where ${onde}`;
+    let smtp = null;
+    after(async () => smtp?.parar());
 
     test('o colaborador inclui um curso de texto livre, o encontra "Nova" na lista, altera e exclui', { timeout: 180000 },
         async () => {
@@ -207,11 +221,15 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             await aguardarMensagemCom(page, /Data inicial não pode ser maior que a data final\./);
             assert.equal(sql(`select count(*) ${pedidos("nomeCurso = 'Oratória para líderes'")}`), '0');
             await digitarDatas(page, { TXTDATAFIM: '20/05/2031' });
-            // "Salvar" asks first; the answer "Sim" writes and goes back to the list.
-            await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
-            await aguardarMensagemCom(page, /Confirma as informações do curso de interesse \?/);
+            // "Salvar" asks first, announcing the notice; the answer "Sim" writes and goes back to the list, which
+            // says that the notice did not go.
+            const gravou = mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKSALVAR').click()),
+                GRAVADO_SEM_AVISO);
+            await aguardarMensagemCom(page,
+                /^Confirma as informações do curso de interesse \? Será enviado um e-mail comunicando a inclusão/);
             const linha = page.locator('#DBGCURSOINTERESSE tr', { hasText: 'Oratória para líderes' });
             await linha.waitFor();
+            await gravou;
             assert.match(await linha.innerText(), /Nova/);
             assert.match(await linha.innerText(), /Turma de sábado/);
             const pedido = pedidos(`nomeCurso = 'Oratória para líderes' and idPessoaInteresse = idPessoaCadastro and ` +
@@ -226,16 +244,33 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             assert.equal(await page.locator('#TXTCURSO').inputValue(), 'Oratória para líderes');
             assert.equal(await page.locator('#TXTDATAINI').inputValue(), '10/05/2031');
             await page.locator('#TXTMOTIVO').fill('Conduzir as reuniões mensais');
-            await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
+            await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKSALVAR').click()),
+                GRAVADO_SEM_AVISO);
             await page.locator('#DBGCURSOINTERESSE').waitFor();
             assert.equal(sql(`select motivo ${pedido}`), 'Conduzir as reuniões mensais');
 
-            // Deleted, after the question.
+            // The deletion's notice cannot go: the request stays, and the page says why.
             await aguardarResposta(page, () => linha.locator('a', { hasText: 'Oratória para líderes' }).click());
             await page.locator('#LNKEXCLUIR').waitFor();
-            await aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click());
-            await aguardarMensagemCom(page, /Confirma a exclusão do curso de interesse \?/);
-            await page.locator('#DBGCURSOINTERESSE').waitFor();
+            await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click()),
+                /^Configuração SMTP inválida\. Verifique as configurações em cadastros básicos e tente novamente\./);
+            assert.equal(sql(`select count(*) ${pedido}`), '1');
+            await page.locator('#LNKEXCLUIR').waitFor();
+
+            // With the settings, deleted after the question, its notice queued for him and the two addresses.
+            const seuEmail = sql(`select emailEmpresa from pessoas where id = (select idPessoaCadastro ${pedido})`);
+            smtp = await iniciarSmtp();
+            sql(`update configuracoes set SMTP_servidor = '127.0.0.1', SMTP_porta = ${smtp.porta}`);
+            try {
+                await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click()),
+                    /^Confirma a exclusão do curso de interesse \? Será enviado um e-mail comunicando a exclusão/);
+                await page.locator('#DBGCURSOINTERESSE').waitFor();
+            } finally {
+                sql('update configuracoes set SMTP_servidor = null');
+            }
+            const aviso = sql("select destinatario from email_lote where rotina = 'MODELO_EMAIL_CURSOS_INTERESSE_EXCLUSAO'");
+            for (const endereco of [seuEmail, 'treinamento@quorinax-demo.example', 'rh@quorinax-demo.example'])
+                assert.ok(endereco && aviso.includes(endereco), `${endereco} em ${aviso}`);
             await page.waitForFunction(() => !document.querySelector('#DBGCURSOINTERESSE')?.innerText
                 .includes('Oratória para líderes'));
             assert.equal(sql(`select count(*) ${pedido}`), '0');
@@ -262,8 +297,8 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
                 'Instituto de Capacitação Demonstração');
             assert.equal(await page.locator('#CMBLOOKUPENTIDADE').isDisabled(), true);
             assert.equal(await page.locator('#TXTDATAINI').isDisabled(), true);
-            await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
-            await aguardarMensagemCom(page, /Confirma as informações do curso de interesse \?/);
+            await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKSALVAR').click()),
+                GRAVADO_SEM_AVISO);
             const linha = page.locator('#DBGCURSOINTERESSE tr', { hasText: membro().nome })
                 .filter({ hasText: 'Segurança no trabalho' });
             await linha.first().waitFor();

@@ -376,6 +376,68 @@ TEST_F(DemoLidoDb, CadaPaginaDePlanejamentoTemOsSeusCasos)
         EXPECT_EQ(um(c.sql), c.esperado) << c.caso;
 }
 
+// The course-interest requests of the manager's members, in every status, as the request pages would have written
+// them, and the three notices with the addresses they go to.
+TEST_F(DemoLidoDb, CursosDeInteresseEmTodosOsStatusComOsAvisos)
+{
+    const std::string pedidos = "from web_req_cursosInteresse r ";
+    const struct
+    {
+        const char* caso;
+        std::string sql, esperado;
+    } casos[] = {
+        {"um em cada status, dois novos", "select string_agg(status, '' order by status) " + pedidos, "AGNNT"},
+        {"todos de membros ativos das equipes do gestor, que os lista",
+         "select count(*) " + pedidos +
+             "where not exists (select 1 from equipes_v ev where ev.id = r.idPessoaInteresse and ev.id <> "
+             "ev.idGestor and ev.inativo <> '1')",
+         "0"},
+        {"um incluído pelo gestor do membro, novo",
+         "select string_agg(r.status, '') " + pedidos +
+             "where r.idPessoaCadastro <> r.idPessoaInteresse and exists (select 1 from equipes_v ev where ev.id = "
+             "r.idPessoaInteresse and ev.idGestor = r.idPessoaCadastro)",
+         "N"},
+        {"curso, turma e entidade informados e datas em ordem",
+         "select count(*) " + pedidos +
+             "where (codCurso is null and nomeCurso is null) or (idtreinamentos is null and nomeTreinamento is null) "
+             "or (codEntidade is null and nomeEntidade is null) or melhorDataFim < melhorDataInicio",
+         "0"},
+        {"a turma do catálogo traz a entidade dela",
+         "select count(*) " + pedidos +
+             "join treinamentos t on t.id = r.idtreinamentos where t.codEntidade <> r.codEntidade or t.codCurso <> "
+             "r.codCurso",
+         "0"},
+        {"do catálogo, de texto livre e de um curso sem turmas",
+         "select count(*) filter (where codCurso is not null) || '/' || count(*) filter (where codCurso is null) || "
+         "'/' || count(*) filter (where codCurso is not null and not exists (select 1 from treinamentos t where "
+         "t.codCurso = r.codCurso)) " +
+             pedidos,
+         "4/1/2"},
+        {"nenhum do curso que o teste do navegador inclui",
+         "select count(*) " + pedidos + "where codCurso = '0001'", "0"},
+        {"os três modelos de aviso existem",
+         "select count(*) from portal_configuracao c join modelo_emails m on m.codigo in (c.codEmailCursoInclusao, "
+         "c.codEmailCursoAlteracao, c.codEmailCursoExclusao)",
+         "3"},
+        {"as marcas dos modelos são colunas do pedido ou da pessoa",
+         "select count(*) from (select (regexp_matches(m.assunto || m.texto, '<(\\w+)\\.(\\w+)>', 'g')) t from "
+         "portal_configuracao c join modelo_emails m on m.codigo in (c.codEmailCursoInclusao, "
+         "c.codEmailCursoAlteracao, c.codEmailCursoExclusao)) x where not exists (select 1 from "
+         "information_schema.columns i where i.table_schema = current_schema() and i.table_name = case x.t[1] when "
+         "'curso' then 'web_req_cursosinteresse' when 'pessoas' then 'pessoas' end and i.column_name = lower(x.t[2]))",
+         "0"},
+        {"dois endereços extras", "select count(*) from portal_configuracao_Curso_Int", "2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(um(c.sql), c.esperado) << c.caso;
+    // The tag rule itself finds a tag that names no column.
+    EXPECT_EQ(um("select count(*) from (select (regexp_matches('<curso.nomecurso> <curso.semcoluna>', "
+                 "'<(\\w+)\\.(\\w+)>', 'g')) t) x where not exists (select 1 from information_schema.columns i "
+                 "where i.table_schema = current_schema() and i.table_name = 'web_req_cursosinteresse' and "
+                 "i.column_name = x.t[2])"),
+              "1");
+}
+
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
 TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
 {

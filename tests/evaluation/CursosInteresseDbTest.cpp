@@ -248,6 +248,51 @@ TEST_F(CursosInteresseDb, SoQuemIncluiuAlteraOuExcluiEnquantoNova)
     EXPECT_EQ(pedirPagina(bruno).body.find("Curso do Otavio"), std::string::npos);
 }
 
+// Without the SMTP settings no notice can be queued: a new request is kept and the employee is back at his list,
+// told that its notice did not go (never the advice to try again, which would enter it twice); a deletion that has a
+// notice waits for the settings and keeps the request.
+TEST_F(CursosInteresseDb, SemSMTPOPedidoFicaGravadoEAExclusaoEspera)
+{
+    conexao->Execute("update configuracoes set SMTP_servidor = null");
+    std::string corpo;
+    const std::string bruno = abrir("colaborador/2/TWebHomeColaboradorCursosInteresse", corpo);
+    std::string pagina = pedirPagina(bruno).body;
+    evento(bruno, "LNKINCLUIR", "click", {}, pagina);
+    pagina = pedirPagina(bruno).body;
+    for (const auto& [combo, item] : {std::pair{"CMBLOOKUPCURSO", "2"}, std::pair{"CMBLOOKUPTREINAMENTO", "0"},
+                                      std::pair{"CMBLOOKUPENTIDADE", "2"}})
+    {
+        evento(bruno, combo, "change", {{combo, item}}, pagina);
+        pagina = pedirPagina(bruno).body;
+    }
+    evento(bruno, "LNKSALVAR", "click",
+           {{"TXTCURSO", "Curso livre"}, {"TXTTREINAMENTO", "Noturna"}, {"TXTENTIDADE", "Escola X"}}, pagina);
+    pagina = pedirPagina(bruno).body;
+    evento(bruno, "LNKCONFIRMACAOINCLUSAO", "click", {}, pagina);
+    EXPECT_EQ(valor("select concat_ws('|', idPessoaInteresse, nomeCurso, status) from web_req_cursosInteresse "
+                    "where id = 1001"),
+              "2|Curso livre|N");
+    EXPECT_EQ(valor("select count(*) from email_lote"), "0");
+    const TIWResponse lista = pedirPagina(bruno);
+    pagina = lista.body;
+    EXPECT_FALSE(linkDe(pagina, "Curso livre").empty()) << "de volta à lista";
+    EXPECT_TRUE(mostrou(lista, "O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: "
+                               "configuração SMTP inválida."))
+        << pagina;
+    EXPECT_FALSE(mostrou(lista, "tente novamente"));
+
+    // The deletion has a template: without the settings it does not happen, and says why.
+    evento(bruno, linkDe(pagina, "Curso livre"), "click", {}, pagina);
+    pagina = pedirPagina(bruno).body;
+    evento(bruno, "LNKEXCLUIR", "click", {}, pagina);
+    pagina = pedirPagina(bruno).body;
+    EXPECT_TRUE(mostrou(evento(bruno, "LNKCONFIRMACAOEXCLUSAO", "click", {}, pagina),
+                        "Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente "
+                        "novamente."));
+    EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 1001"), "1");
+    EXPECT_EQ(valor("select count(*) from email_lote"), "0");
+}
+
 TEST_F(CursosInteresseDb, OGestorIncluiParaUmMembroENotificaASiMesmo)
 {
     conexao->Execute("delete from portal_configuracao_Curso_Int");
