@@ -6,6 +6,8 @@
 #include "IWApplication.h"
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
+#include "IWRenderContext.h"
+#include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
@@ -228,10 +230,17 @@ TExADOQuery& TWebModeloHomeColaborador::colaborador() const
     return *qryColaborador;
 }
 
+// The side menu goes too, its list's entries and its links: setMenu makes it again for the next render, and the access
+// check before an event (TWebModeloPessoas::CheckAccess) for the event.
 void TWebModeloHomeColaborador::soltarDados()
 {
     DataSource1->DataSet = nullptr;
     qryColaborador.reset();
+    fMenuPortal.reset();
+    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries.
+    lstMenu->limpar();
+    TIWRenderContext contexto(*this);
+    lstMenu->RenderTag(contexto);
 }
 
 TLotacaoColaborador TWebModeloHomeColaborador::lotacao() const

@@ -6,6 +6,7 @@
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
 #include "IWTHTMLListRH.h"
+#include "IWRenderContext.h"
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
@@ -125,6 +126,10 @@ void TWebModeloHomeGestor::CheckAccess()
     TUserSession* s = sessao();
     if (!s || !temPontoValido(s->getAcessosGestor()))
         throw EIWAccessDenied(kSemPermissao, false);
+    // Before an event of the page shown (a page being made is not shown yet): the menu it let go of once drawn, whose
+    // links take the event's click.
+    if (Application().ActiveForm() == this)
+        setMenu();
 }
 
 TWebUser* TWebModeloHomeGestor::usuarioGestor() const
@@ -208,10 +213,17 @@ void TWebModeloHomeGestor::IWAppFormRender()
     setMenu();
 }
 
+// The side menu goes too, its list's entries and its links: setMenu makes it again for the next render, and the access
+// check before an event for the event.
 void TWebModeloHomeGestor::soltarDados()
 {
     DataSource1->DataSet = nullptr;
     qryGestor.reset();
+    fMenuPortal.reset();
+    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries.
+    lstMenu->limpar();
+    TIWRenderContext contexto(*this);
+    lstMenu->RenderTag(contexto);
 }
 
 void TWebModeloHomeGestor::CarregarEquipes()

@@ -5,6 +5,7 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "DateTime.h"
+#include "IWApplication.h"
 #include "Texto.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
@@ -222,6 +223,42 @@ TEST_F(HomeColaboradorDb, TheEmployeeHomeShowsHerUnreadNoticesAndReadingOneDrops
     pagina = b.get();
     EXPECT_EQ(pagina.find("bg-color-yellow"), std::string::npos);
     EXPECT_NE(pagina.find("class=\"lido"), std::string::npos) << pagina;
+}
+
+// Once drawn, the home keeps neither the entries of its side menu nor their links, so an idle session holds little;
+// a click on an entry still opens its page, and the page drawn after an event on the home has its whole menu again.
+TEST_F(HomeColaboradorDb, TheHomeLetsGoOfItsMenuOnceDrawnAndItsEntriesStillOpenTheirPages)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const std::string pagina = b.get();
+    ASSERT_NE(pagina.find("id=\"LNKMENUQUADROAVISOS\""), std::string::npos) << pagina;
+    auto naPagina = [&b](std::string& classe) {
+        size_t links = 0;
+        b.executar([&] {
+            const TIWAppForm* form = WebApplication()->ActiveForm();
+            classe = form->ClassName();
+            for (const auto& c : form->Components())
+                links += c->Name().rfind("lnkMenu", 0) == 0 ? 1 : 0;
+        });
+        return links;
+    };
+    std::string classe;
+    EXPECT_EQ(naPagina(classe), 0u);
+    EXPECT_EQ(classe, "TWebHomeColaborador");
+
+    // An event that stays on the home: the page drawn after it shows every entry, and the home lets go of them again.
+    const TIWResponse aberto = b.evento("LNKAVISO1", "click", {}, pagina);
+    for (const char* entrada : {"LNKMENUQUADROAVISOS", "LNKMENUDADOSPESSOAIS", "LNKMENUQUADROANIVERSARIANTES"})
+        EXPECT_NE(aberto.body.find(std::string("id=\"") + entrada + "\""), std::string::npos) << entrada;
+    EXPECT_EQ(naPagina(classe), 0u);
+
+    // A click on an entry of the page as sent opens the entry's page.
+    b.evento("LNKMENUQUADROAVISOS", "click", {}, aberto.body);
+    naPagina(classe);
+    EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
 }
 
 TEST_F(HomeColaboradorDb, EachRowOfTheBirthdayBoardShowsItsOwnPerson)
