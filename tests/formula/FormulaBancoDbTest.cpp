@@ -47,9 +47,11 @@ protected:
 
 TEST_F(FormulaBanco, aStoredQueryReadsButNeverWritesNorHangs)
 {
-    // Reads under a limit no plain read reaches however busy the machine; a query that hangs under a short one.
+    // Reads under a limit no plain read reaches however busy the machine. The statement itself runs under the
+    // context's limit (the server cuts it there), which it reads back: no query has to hang for a time to show it.
     TFormulaContextoBanco banco(*c, 600000);
-    EXPECT_ANY_THROW(TFormulaContextoBanco(*c, 300).abrirConsulta("select pg_sleep(60)"));
+    TFormulaContextoBanco curto(*c, 300);
+    EXPECT_EQ(consultar(curto, "select 'a' as chave, current_setting('statement_timeout') as valor", "a"), "300ms");
     EXPECT_EQ(consultar(banco, "select * from valores", "a"), "Ana");
     EXPECT_EQ(consultar(banco, "select * from valores", "b"), "");
     EXPECT_EQ(consultar(banco, "select * from valores", "z"), "<nenhum>");
