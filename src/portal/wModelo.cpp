@@ -25,7 +25,6 @@
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
-#include "wModeloHomeColaborador.h"
 #include "wUserSession.h"
 
 #include <algorithm>
@@ -551,10 +550,6 @@ void TWebModeloPessoas::CheckAccess()
     if (!s || !s->isAcessivel(aColaborador))
         throw EIWAccessDenied(mensagemLoginRequerido(aColaborador), true);
     TWebModeloLogado::CheckAccess();
-    // Before an event of an employee page shown (a page being made is not shown yet): the side menu the page let go
-    // of once drawn, whose links take the event's click.
-    if (auto* pagina = dynamic_cast<TWebModeloHomeColaborador*>(this); pagina && Application().ActiveForm() == this)
-        pagina->setMenu();
 }
 
 TGuardaPagina TWebModeloPessoas::guarda() const

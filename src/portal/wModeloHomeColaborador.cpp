@@ -230,8 +230,17 @@ TExADOQuery& TWebModeloHomeColaborador::colaborador() const
     return *qryColaborador;
 }
 
+void TWebModeloHomeColaborador::CheckAccess()
+{
+    TWebModeloPessoas::CheckAccess();
+    // Before an event of the page shown (a page being made is not shown yet): the side menu the page let go of once
+    // drawn, whose links take the event's click.
+    if (Application().ActiveForm() == this)
+        setMenu();
+}
+
 // The side menu goes too, its list's entries and its links: setMenu makes it again for the next render, and the access
-// check before an event (TWebModeloPessoas::CheckAccess) for the event.
+// check before an event for the event.
 void TWebModeloHomeColaborador::soltarDados()
 {
     DataSource1->DataSet = nullptr;

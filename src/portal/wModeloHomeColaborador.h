@@ -24,6 +24,7 @@ class TWebModeloHomeColaborador : public TWebModeloPessoas
 {
 public:
     explicit TWebModeloHomeColaborador(TIWApplication& app);
+    void CheckAccess() override;
     ~TWebModeloHomeColaborador() override;
 
     void IWAppFormCreate() override;
