@@ -12,27 +12,14 @@
 namespace
 {
 
-class ListaAvaliacaoPaginaDb : public PaginasAvaliacaoDb
+class ListaAvaliacaoPaginaDb : public AvaliacaoDesempenhoPaginaDb
 {
 protected:
-    ListaAvaliacaoPaginaDb() : PaginasAvaliacaoDb("aval_desempenho") {}
-
-    void SetUp() override
+    // Ana (10) evaluates Bruno (20) and Carla (30) in the open evaluation; she is Bruno's manager too.
+    std::string dados() const override
     {
-        PaginasAvaliacaoDb::SetUp();
-        if (HasFatalFailure())
-            return;
-        registrarRotasTeste();
-        // Ana (10) evaluates Bruno (20) and Carla (30) in the open evaluation; she is Bruno's manager too.
-        conexao->Execute(
-            "insert into pessoas (id, codigo, nome, tipoPessoa, inativo) values (10, '10', 'ANA AVALIADORA', 'F', "
-            "'0'), (20, '20', 'BRUNO AVALIADO', 'F', '0'), (30, '30', 'CARLA AVALIADA', 'F', '0');"
-            "insert into avaliacoes_desempenho (id, nome, tipoAvaliacao, status, dataLimite, dataCarregamento, "
-            "tipoCalculoIndividual, tipoCalculoMedia, gestorExibirNotasMedia) values (1, 'Ciclo anual', '3', 'I', "
-            "'2099-12-31', '2024-03-01', 'P', 'P', '1');"
-            "insert into avaliacao_matriz_pessoas (id, idAvaliacao, idPessoaAvaliador, idPessoaAvaliado, "
-            "pesoAvaliador, statusResposta, gestorAvaliador, gestorAvaliado, registroUsuario) values "
-            "(11, 1, 10, 20, 1, 1, '0', '0', '0'), (12, 1, 10, 30, 1, 1, '0', '0', '0')");
+        return pessoas({{10, "ANA AVALIADORA"}, {20, "BRUNO AVALIADO"}, {30, "CARLA AVALIADA"}}) + avaliacao() +
+               pares({{11, 10, 20, 1, false}, {12, 10, 30, 1, false}});
     }
 };
 
