@@ -195,6 +195,7 @@
             if (saindo || respostaFalhou) descartarEventos();
             else if (comMensagem) descartarEventos(function (e) { return e.geracao !== geracaoPagina; });
             enviando = null;
+            valoresEnviados = null;
             evento.feito();
             proximoEvento();
         });
@@ -207,6 +208,7 @@
         f.elements.qx_event.value = evento.kind;
         respostaFalhou = false;
         trocaEmCurso = Promise.resolve(false);
+        valoresEnviados = valoresDosCampos(f);
         return htmx.ajax('POST', f.getAttribute('action') || '/', { source: f, target: 'body', swap: 'innerHTML' })
             .then(function () { return trocaEmCurso; });
     }
@@ -235,6 +237,129 @@
                 return mensagensMostradas !== antes;
             })
             .catch(function () { return false; });
+    }
+
+    // What the user types while an answer is on its way is not lost when the answer replaces the page. The values of
+    // the page's fields are kept as the event took them; a field the user changed after that keeps the user's value
+    // on the new page, where the server left it as sent (a value the server changed itself is the server's) and it is
+    // still a field the user can fill in. The next event sends it with the rest of the page, and the field the user
+    // was in keeps the focus and the caret.
+    var valoresEnviados = null;
+    var campoPendente = null;
+
+    // The fields of the form the user fills in, by name: a name's list holds the radio buttons of its group.
+    function camposDoFormulario(f) {
+        var campos = {};
+        Array.prototype.forEach.call(f ? f.elements : [], function (el) {
+            if (!el.name || !/^(INPUT|SELECT|TEXTAREA)$/.test(el.tagName) ||
+                /^(hidden|file|submit|button|reset|image)$/.test(el.type))
+                return;
+            (campos[el.name] = campos[el.name] || []).push(el);
+        });
+        return campos;
+    }
+
+    function marcavel(el) {
+        return el.type === 'checkbox' || el.type === 'radio';
+    }
+
+    function escolhidas(select) {
+        return Array.prototype.filter.call(select.options, function (o) { return o.selected; })
+            .map(function (o) { return o.value; });
+    }
+
+    // Each field's value (a list's chosen options, a box's mark) and its kind, which the new page's field must match.
+    function valoresDosCampos(f) {
+        var campos = camposDoFormulario(f);
+        var valores = {};
+        Object.keys(campos).forEach(function (nome) {
+            var els = campos[nome];
+            valores[nome] = {
+                tipo: els.map(function (el) { return el.type + (marcavel(el) ? ':' + el.value : ''); }).join('|'),
+                valor: els.map(function (el) {
+                    return marcavel(el) ? el.checked : el.tagName === 'SELECT' ? escolhidas(el) : el.value;
+                }),
+            };
+            valores[nome].texto = JSON.stringify(valores[nome].valor);
+        });
+        return valores;
+    }
+
+    function aceitaValor(els, valor) {
+        return els.every(function (el, i) {
+            if (el.disabled || el.readOnly) return false;
+            if (el.tagName !== 'SELECT') return true;
+            var opcoes = Array.prototype.map.call(el.options, function (o) { return o.value; });
+            return valor[i].every(function (v) { return opcoes.indexOf(v) >= 0; });
+        });
+    }
+
+    function darValor(els, valor) {
+        els.forEach(function (el, i) {
+            if (marcavel(el)) el.checked = valor[i];
+            else if (el.tagName === 'SELECT')
+                Array.prototype.forEach.call(el.options, function (o) { o.selected = valor[i].indexOf(o.value) >= 0; });
+            else el.value = valor[i];
+        });
+    }
+
+    // The field the user is in, with its caret, while the answer is taking the page's place.
+    function campoDoUsuario() {
+        var el = document.activeElement;
+        if (!el || !el.id || !el.name || !form() || el.form !== form()) return null;
+        if (!camposDoFormulario(form())[el.name]) return null;
+        var campo = { id: el.id, valor: el.value };
+        try {
+            campo.inicio = el.selectionStart;
+            campo.fim = el.selectionEnd;
+            campo.direcao = el.selectionDirection;
+        } catch (e) {
+            campo.inicio = null;
+        }
+        return campo;
+    }
+
+    // Puts the user's values into the new page's fields, before its start-up lines run so that they and the plugins
+    // see them; answers the names of the fields kept.
+    function manterDigitado(enviados, doUsuario) {
+        var campos = camposDoFormulario(form());
+        var novos = valoresDosCampos(form());
+        var mantidos = {};
+        Object.keys(doUsuario).forEach(function (nome) {
+            var enviado = enviados[nome], usuario = doUsuario[nome], novo = novos[nome], els = campos[nome];
+            if (!enviado || !novo || enviado.texto === usuario.texto || enviado.tipo !== usuario.tipo) return;
+            if (novo.tipo !== usuario.tipo || novo.texto !== enviado.texto || !aceitaValor(els, usuario.valor)) return;
+            darValor(els, usuario.valor);
+            mantidos[nome] = true;
+        });
+        return mantidos;
+    }
+
+    // Gives the focus back to the user's field on the new page, with the caret where it was when the field holds the
+    // same text; false while the field cannot take it (a dialog's field before the dialog is shown again). A field
+    // whose value was kept while the user was in it sends its change when he leaves it, as a value typed there would.
+    function devolverCampo(campo, mantidos) {
+        var el = document.getElementById(campo.id);
+        if (!el || el.disabled || !el.name || !camposDoFormulario(form())[el.name]) return true;
+        if (el.getClientRects().length === 0) return false;
+        el.focus();
+        if (el.value === campo.valor && campo.inicio !== null && campo.inicio !== undefined) {
+            try {
+                el.setSelectionRange(campo.inicio, campo.fim, campo.direcao || 'none');
+            } catch (e) {
+                // A field that has no caret (a list, a box).
+            }
+        }
+        if (mantidos[el.name] && !marcavel(el) && el.tagName !== 'SELECT') avisarMudancaAoSair(el);
+        return true;
+    }
+
+    function avisarMudancaAoSair(el) {
+        var pendente = true;
+        el.addEventListener('change', function () { pendente = false; }, { once: true });
+        el.addEventListener('blur', function () {
+            if (pendente) el.dispatchEvent(new Event('change', { bubbles: true }));
+        }, { once: true });
     }
 
     qx.send = function (control, kind, geracao) {
@@ -332,14 +457,25 @@
         if (!d || d.target !== document.body || !d.xhr || d.xhr.status >= 400) return;
         d.shouldSwap = false;
         focoAntesDaTroca = document.activeElement && document.activeElement.id;
+        var enviados = valoresEnviados;
+        var doUsuario = enviados && valoresDosCampos(form());
+        var campo = enviados && campoDoUsuario();
+        valoresEnviados = null;
         var doc = new DOMParser().parseFromString(d.serverResponse, 'text/html');
         if (doc.title) document.title = doc.title;
         document.body.className = doc.body.className;
         document.body.replaceChildren.apply(document.body, Array.prototype.map.call(
             Array.prototype.slice.call(doc.body.childNodes), function (n) { return document.adoptNode(n); }));
+        var mantidos = enviados ? manterDigitado(enviados, doUsuario) : {};
+        campoPendente = campo && !devolverCampo(campo, mantidos) ? { campo: campo, mantidos: mantidos } : null;
         ++geracaoPagina;
         var mensagensAntes = mensagensMostradas;
         trocaEmCurso = runScripts(document.body).then(function () {
+            // A field not shown yet takes the focus once it is, unless the start-up lines gave it elsewhere: a
+            // dialog's field at the end of the dialog's fade-in.
+            if (campoPendente && (!document.activeElement || document.activeElement === document.body) &&
+                devolverCampo(campoPendente.campo, campoPendente.mantidos))
+                campoPendente = null;
             depoisDaTroca();
             return mensagensMostradas !== mensagensAntes;
         });
@@ -459,6 +595,11 @@
         });
         window.jQuery(document).on('shown.bs.modal', '.modal', function () {
             if (!focoDoDialogo) focoDoDialogo = focoAntesDaTroca;
+            var pendente = campoPendente;
+            campoPendente = null;
+            if (pendente && this.contains(document.getElementById(pendente.campo.id)) &&
+                (!document.activeElement || document.activeElement === document.body || document.activeElement === this))
+                devolverCampo(pendente.campo, pendente.mantidos);
             if (!this.contains(document.activeElement)) {
                 var lista = focaveis(this);
                 (lista[0] || this).focus();

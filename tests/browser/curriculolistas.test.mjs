@@ -4,11 +4,12 @@
 // "Próximo" and finds the rows again on his next visit. On the attributes step a date that does not exist, typed key
 // by key, gets its critique and stays as typed. axe-core checks the courses step, the experiences step and the
 // desired-positions step with its window open. A "Próximo" pressed before the answer of "Adicionar" came saves the
-// course added; a date pasted into the attributes' masked field enters as typed.
+// course added; a date pasted into the attributes' masked field enters as typed; text typed into the positions' window
+// while its search's answer is on its way stays there, and the next search takes it.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, dialogoMostrado, entrarComoCandidato, violacoes } from './support/sessao.mjs';
+import { aguardarResposta, dialogoMostrado, entrarComoCandidato, segurarResposta, violacoes } from './support/sessao.mjs';
 
 const titulo = (page, nome) => page.getByRole('heading', { name: nome, exact: true });
 
@@ -236,23 +237,9 @@ describe('listas do currículo', () => {
                 ['#TXTMESSAIDA', '12'], ['#TXTANOSAIDA', '2022']])
                 await page.locator(campo).fill(valor);
             // The answer of "Adicionar" is held until the test lets it go; the events the page sends are kept in order.
-            const enviados = [];
-            let chegou, soltar;
-            const adicionarChegou = new Promise((r) => (chegou = r));
-            const solto = new Promise((r) => (soltar = r));
-            await page.route('**/*', async (route) => {
-                const corpo = route.request().postDataBuffer()?.toString() ?? '';
-                const controle = /name="qx_control"\r\n\r\n([^\r]*)/.exec(corpo);
-                if (!controle || corpo.includes('name="qx_async"')) return route.continue();
-                enviados.push(controle[1]);
-                if (controle[1] !== 'LNKADICIONAR') return route.continue();
-                const resposta = await route.fetch();
-                chegou();
-                await solto;
-                await route.fulfill({ response: resposta });
-            });
+            const { enviados, chegou, soltar, desfazer } = await segurarResposta(page, 'LNKADICIONAR');
             await page.locator('#LNKADICIONAR').click();
-            await adicionarChegou;
+            await chegou;
             // A keyboard user goes on at once: the page stays busy and sends nothing more until the answer is in.
             await page.locator('#LNKCONTINUAR').focus();
             await page.keyboard.press('Enter');
@@ -264,7 +251,36 @@ describe('listas do currículo', () => {
             assert.deepEqual(alertas, []);
             assert.equal(doCandidato("select inst_cidade || ' ' || entradaMes || '/' || entradaAno from cand_cursos " +
                 "where idCandidato = $CAND and inst_nome = 'Colégio Culto à Ciência'"), 'Campinas 2/2021');
-            await page.unroute('**/*');
+            await desfazer();
             await fechar();
         });
+
+    test('o texto digitado na janela de cargos enquanto a pesquisa não volta fica nela, com o foco e o cursor, e vai na ' +
+        'pesquisa seguinte', { timeout: 120000 }, async () => {
+        const { page, alertas, fechar } = await abrirPasso('Pretensões/Cargos');
+        let mostrado = await dialogoMostrado(page);
+        await evento(page, alertas, () => page.locator('#LNKSELECIONARCARGO').click());
+        await mostrado();
+        const pesquisa = page.locator('#TXTPESQUISA');
+        await pesquisa.fill('anal');
+        // The search's answer, the page with the window shown again, is held while the user types on.
+        const segurada = await segurarResposta(page, 'LNKPESQUISARCARGOS');
+        await page.locator('#LNKPESQUISARCARGOS').click();
+        await segurada.chegou;
+        await pesquisa.focus();
+        await page.keyboard.press('End');
+        await page.keyboard.type('ista de');
+        mostrado = await dialogoMostrado(page);
+        segurada.soltar();
+        await mostrado();
+        assert.equal(await pesquisa.inputValue(), 'analista de');
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]),
+            ['TXTPESQUISA', 11]);
+        await segurada.desfazer();
+        await evento(page, alertas, () => page.locator('#LNKPESQUISARCARGOS').click());
+        const cargos = await page.locator('#LSTCARGOS option').allInnerTexts();
+        assert.ok(cargos.includes('Analista de RH') && !cargos.includes('Analista Financeiro'), cargos.join(', '));
+        assert.deepEqual(alertas, []);
+        await fechar();
+    });
 });

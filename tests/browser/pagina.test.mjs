@@ -1,11 +1,12 @@
-// The page framework in a real browser: events, pages, alerts, keep-alive and session end, form token, uploads and
-// one-time files, on the test pages of the test build.
+// The page framework in a real browser: events, pages, alerts, what is typed while an answer is on its way, keep-alive
+// and session end, form token, uploads and one-time files, on the test pages of the test build.
 import { after, before, test } from 'node:test';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
+import { segurarResposta } from './support/sessao.mjs';
 import { permitir, proximaMensagem } from './support/vigia.mjs';
 
 const TIMEOUT_MS = 5000;
@@ -114,6 +115,53 @@ test('o indicador de carregamento aparece enquanto o evento está a caminho', { 
     await page.waitForSelector('#qx-carregando', { state: 'visible', timeout: 1000 });
     await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText === 'Terminou');
     await page.waitForSelector('#qx-carregando', { state: 'hidden' });
+    await context.close();
+});
+
+test('o que se digita enquanto a resposta vem fica na página nova, com o foco e o cursor, e segue com o evento seguinte; ' +
+    'um campo que o servidor mudou fica com o valor dele', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    const nome = page.locator('#TXTNOME');
+    const livre = () => page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
+    await nome.fill('Ana');
+    // While the answer of "Clicar" is held, the user picks an option by keyboard (its change waits its turn) and types
+    // into the name, leaving the caret two letters before the end.
+    const clicar = await segurarResposta(page, 'LNKCLICAR');
+    await page.click('#LNKCLICAR');
+    await clicar.chegou;
+    await page.focus('#CMBOPCAO');
+    await page.keyboard.press('ArrowDown');
+    await nome.focus();
+    await page.keyboard.press('End');
+    await page.keyboard.type(' Mara');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    clicar.soltar();
+    // The answer came with the name and the option as they were sent; the change went after it, with both as the user
+    // left them, and the page stays his.
+    await livre();
+    assert.deepEqual(clicar.enviados, ['LNKCLICAR', 'CMBOPCAO']);
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Escolhido: Um');
+    assert.equal(await page.locator('#CMBOPCAO').inputValue(), '0');
+    // The focus and the caret stayed: the next key goes where the user left off, and the next event takes the name.
+    await page.keyboard.type('i');
+    assert.equal(await nome.inputValue(), 'Ana Maira');
+    await clicar.desfazer();
+    await page.click('#LNKCLICAR');
+    await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Clicado 2'));
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Clicado 2 vezes por Ana Maira');
+
+    // "Apagar nome" clears the name on the server: the server's value wins over what was typed meanwhile.
+    const apagar = await segurarResposta(page, 'LNKAPAGAR');
+    await page.click('#LNKAPAGAR');
+    await apagar.chegou;
+    await nome.focus();
+    await page.keyboard.type(' Silva');
+    apagar.soltar();
+    await livre();
+    assert.equal(await texto(page, 'LBLTEXTO'), 'Nome apagado');
+    assert.equal(await nome.inputValue(), '');
+    await apagar.desfazer();
     await context.close();
 });
 

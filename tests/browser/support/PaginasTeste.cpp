@@ -102,6 +102,12 @@ public:
             lblUrl->Caption = Application().CacheFile(path, "application/pdf", "teste.pdf");
         };
         lblUrl = Create<TIWLabel>("lblUrl");
+        lnkApagar = Create<TIWLink>("lnkApagar");
+        lnkApagar->Caption = "Apagar nome";
+        lnkApagar->OnClick = [this](TIWControl*) {
+            txtNome->Text.clear();
+            lblTexto->Caption = "Nome apagado";
+        };
         lnkLento = Create<TIWLink>("lnkLento");
         lnkLento->Caption = "Lento";
         lnkLento->OnClick = [this](TIWControl*) {
@@ -122,6 +128,7 @@ public:
     TIWLink* lnkEnviar;
     TIWLink* lnkArquivoUnico;
     TIWLabel* lblUrl;
+    TIWLink* lnkApagar;
     TIWLink* lnkLento;
 };
 

@@ -1,7 +1,7 @@
 // A browser on the test server of a file or block (servidorDoArquivo, empresaDemoDoBloco): a new context whose script
 // errors and alerts are kept, logged in with a printed login of the demo company as a user types it, and the PDFs the
 // portal prints, as its viewer loads them or as the print page of the test build names them; the end of a dialog's
-// fade-in, and axe-core's findings on a page.
+// fade-in, an event's answer held back, and axe-core's findings on a page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -42,6 +42,30 @@ export async function aguardarResposta(page, acao) {
     await resposta;
     await page.waitForFunction(() => !document.documentElement.classList.contains('qx-ocupado'));
     await aguardarMensagens(page);
+}
+
+// Holds back the answer to the page's first event of the control (asynchronous events pass) until `soltar` is called;
+// `chegou` resolves once the server has answered it. `enviados` lists the controls of the page's events posted from
+// now on, in order; `desfazer` lets every request through again.
+export async function segurarResposta(page, controle) {
+    const enviados = [];
+    let chegou, soltar, segurou = false;
+    const respondido = new Promise((r) => (chegou = r));
+    const solto = new Promise((r) => (soltar = r));
+    const rota = async (route) => {
+        const corpo = route.request().postDataBuffer()?.toString() ?? '';
+        const enviado = /name="qx_control"\r\n\r\n([^\r]*)/.exec(corpo);
+        if (!enviado || corpo.includes('name="qx_async"')) return route.continue();
+        enviados.push(enviado[1]);
+        if (enviado[1] !== controle || segurou) return route.continue();
+        segurou = true;
+        const resposta = await route.fetch();
+        chegou();
+        await solto;
+        await route.fulfill({ response: resposta });
+    };
+    await page.route('**/*', rota);
+    return { enviados, chegou: respondido, soltar, desfazer: () => page.unroute('**/*', rota) };
 }
 
 // novaNavegacao with the printed login of the profile logged in through the employee login page.
