@@ -5,9 +5,9 @@
 #include "AnalysisError.h"
 #include "Variant.h"
 
-// A formula value as the compiled program holds it: the type beside the number, the text only for a text, so that
-// numbers pass between its registers without the cost of a Variant. Its conversions are the Variant's: the common
-// ones inline, the rest through a Variant of the same value.
+// A formula value with the type beside the number and the text only for a text: what the compiled program hands the
+// rules below when its own steps leave a pair to them. Its conversions are the Variant's: the common ones inline,
+// the rest through a Variant of the same value.
 class TValor
 {
 public:

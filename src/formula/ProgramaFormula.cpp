@@ -11,60 +11,282 @@ struct TNaoCompila
 {
 };
 
-constexpr int par(TVarType a, TVarType b) { return static_cast<int>(a) * 8 + static_cast<int>(b); }
-
-// The pairs of numbers most formulas combine, worked out here by the rules of `somar`, `subtrair` and `multiplicar`
-// without the call and the classification: money with money or an integer, integers, and reals with any of them.
-// False leaves the pair to those functions: any other pair, and a result beyond its range (for their error).
-template <TPasso passo> bool calcularNumeros(const TValor& a, const TValor& b, TValor& r)
+// How the rules of `somar`, `subtrair`, `multiplicar` and `comparar` see a number: an empty value and a flag count
+// as the integers 0 and -1 or 0.
+enum class TNumero : std::uint8_t
 {
-    constexpr TVarType decimal = TVarType::varCurrency, inteiro = TVarType::varInt64, real = TVarType::varDouble;
-    int64_t x = 0, y = 0, z = 0;
-    switch (par(a.tipo(), b.tipo()))
+    inteiro,
+    decimal,
+    real,
+    outro,
+};
+
+constexpr TNumero numero(TVarType tipo)
+{
+    switch (tipo)
     {
-    case par(decimal, decimal):
-    case par(decimal, inteiro):
-    case par(inteiro, decimal):
+    case TVarType::varEmpty:
+    case TVarType::varBoolean:
+    case TVarType::varInt64: return TNumero::inteiro;
+    case TVarType::varCurrency: return TNumero::decimal;
+    case TVarType::varDouble: return TNumero::real;
+    default: return TNumero::outro;
+    }
+}
+
+using TRegistro = TRegistroFormula;
+
+[[gnu::always_inline]] inline int64_t inteiro(const TRegistro& v)
+{
+    return v.tipo == TVarType::varInt64 ? v.inteiro : v.tipo == TVarType::varBoolean && v.logico ? -1 : 0;
+}
+
+// A number of the classes above as a real, an empty value as 0.
+[[gnu::always_inline]] inline double real(const TRegistro& v)
+{
+    switch (v.tipo)
+    {
+    case TVarType::varDouble: return v.real;
+    case TVarType::varCurrency: return Currency::fromRaw(v.decimal).toDouble();
+    default: return static_cast<double>(inteiro(v));
+    }
+}
+
+inline void definir(TRegistro& r, Currency v)
+{
+    r.tipo = TVarType::varCurrency;
+    r.decimal = v.raw();
+}
+inline void definir(TRegistro& r, int64_t v)
+{
+    r.tipo = TVarType::varInt64;
+    r.inteiro = v;
+}
+inline void definir(TRegistro& r, double v)
+{
+    r.tipo = TVarType::varDouble;
+    r.real = v;
+}
+inline void definir(TRegistro& r, bool v)
+{
+    r.tipo = TVarType::varBoolean;
+    r.logico = v;
+}
+
+// Sums, differences and products of integers, money and reals, worked out here by the rules of `somar`, `subtrair`
+// and `multiplicar` without the call and the classification. False leaves the pair to those functions: any other
+// pair, and a result beyond its range (for their error).
+template <TPasso passo> [[gnu::always_inline]] inline bool calcularNumeros(const TRegistro& a, const TRegistro& b, TRegistro& r)
+{
+    const TNumero na = numero(a.tipo), nb = numero(b.tipo);
+    if (na == TNumero::outro || nb == TNumero::outro)
+        return false;
+    if (na == TNumero::real || nb == TNumero::real)
+    {
+        const double u = real(a), v = real(b);
+        const double w = passo == TPasso::soma ? u + v : passo == TPasso::subtracao ? u - v : u * v;
+        if (!std::isfinite(w))
+            return false;
+        definir(r, w);
+        return true;
+    }
+    int64_t x = 0, y = 0, z = 0;
+    if (na == TNumero::decimal || nb == TNumero::decimal)
+    {
         // An integer meets money as money.
-        x = a.tipo() == decimal ? a.asCurrency().raw() : a.asInteger();
-        y = b.tipo() == decimal ? b.asCurrency().raw() : b.asInteger();
-        if ((a.tipo() == inteiro && __builtin_mul_overflow(x, Currency::kEscala, &x)) ||
-            (b.tipo() == inteiro && __builtin_mul_overflow(y, Currency::kEscala, &y)))
+        if (na == TNumero::decimal)
+            x = a.decimal;
+        else if (__builtin_mul_overflow(inteiro(a), Currency::kEscala, &x))
+            return false;
+        if (nb == TNumero::decimal)
+            y = b.decimal;
+        else if (__builtin_mul_overflow(inteiro(b), Currency::kEscala, &y))
             return false;
         if constexpr (passo == TPasso::produto)
             z = produtoMonetario(x, y);
         else if (passo == TPasso::soma ? __builtin_add_overflow(x, y, &z) : __builtin_sub_overflow(x, y, &z))
             return false;
-        r = Currency::fromRaw(z);
-        return true;
-    case par(inteiro, inteiro):
-        if (passo == TPasso::soma        ? __builtin_add_overflow(a.asInteger(), b.asInteger(), &z)
-            : passo == TPasso::subtracao ? __builtin_sub_overflow(a.asInteger(), b.asInteger(), &z)
-                                         : __builtin_mul_overflow(a.asInteger(), b.asInteger(), &z))
-            return false;
-        r = z;
-        return true;
-    case par(real, real):
-    case par(real, decimal):
-    case par(real, inteiro):
-    case par(decimal, real):
-    case par(inteiro, real):
-    {
-        const double u = a.asDouble(), v = b.asDouble();
-        const double w = passo == TPasso::soma ? u + v : passo == TPasso::subtracao ? u - v : u * v;
-        if (!std::isfinite(w))
-            return false;
-        r = w;
+        definir(r, Currency::fromRaw(z));
         return true;
     }
-    default: return false;
+    x = inteiro(a);
+    y = inteiro(b);
+    if (passo == TPasso::soma        ? __builtin_add_overflow(x, y, &z)
+        : passo == TPasso::subtracao ? __builtin_sub_overflow(x, y, &z)
+                                     : __builtin_mul_overflow(x, y, &z))
+        return false;
+    definir(r, z);
+    return true;
+}
+
+// The comparisons of integers, money and reals by the rules of `comparar`; false leaves the pair to it.
+bool compararNumeros(char operador, const TRegistro& a, const TRegistro& b, bool& r)
+{
+    const auto numerico = [](TVarType t) {
+        return t == TVarType::varInt64 || t == TVarType::varCurrency || t == TVarType::varDouble;
+    };
+    if (!numerico(a.tipo) || !numerico(b.tipo))
+        return false;
+    const auto relacao = [operador](auto x, auto y) {
+        switch (operador)
+        {
+        case '=': return x == y;
+        case '#': return x != y;
+        case '<': return x < y;
+        case '{': return x <= y;
+        case '>': return x > y;
+        default: return x >= y;
+        }
+    };
+    if (operador != '=' && operador != '#' && operador != '<' && operador != '{' && operador != '>' && operador != '}')
+        return false;
+    if (a.tipo == TVarType::varDouble || b.tipo == TVarType::varDouble)
+        r = relacao(real(a), real(b));
+    else
+    {
+        // Integers and money on one scale, which holds any integer as well as any amount.
+        const auto escala = [](const TRegistro& v) -> __int128 {
+            return v.tipo == TVarType::varCurrency ? v.decimal : static_cast<__int128>(v.inteiro) * Currency::kEscala;
+        };
+        r = relacao(escala(a), escala(b));
+    }
+    return true;
+}
+
+// A register as a value of the formula rules, for the steps that leave the numbers to them.
+TValor valor(const TRegistro& g, const std::string& texto)
+{
+    TValor v;
+    switch (g.tipo)
+    {
+    case TVarType::varEmpty: break;
+    case TVarType::varNull:
+        v = Variant::NullTag{};
+        break;
+    case TVarType::varBoolean:
+        v = g.logico;
+        break;
+    case TVarType::varInt64:
+        v = g.inteiro;
+        break;
+    case TVarType::varDouble:
+        v = g.real;
+        break;
+    case TVarType::varCurrency:
+        v = Currency::fromRaw(g.decimal);
+        break;
+    case TVarType::varDate:
+        v = TDateTime(g.real);
+        break;
+    case TVarType::varString:
+        v = texto;
+        break;
+    }
+    return v;
+}
+
+Variant variant(const TRegistro& g, const std::string& texto)
+{
+    switch (g.tipo)
+    {
+    case TVarType::varEmpty: break;
+    case TVarType::varNull: return Variant::Null();
+    case TVarType::varBoolean: return g.logico;
+    case TVarType::varInt64: return g.inteiro;
+    case TVarType::varDouble: return g.real;
+    case TVarType::varCurrency: return Currency::fromRaw(g.decimal);
+    case TVarType::varDate: return TDateTime(g.real);
+    case TVarType::varString: return texto;
+    }
+    return Variant();
+}
+
+void guardar(TRegistro& g, std::string& texto, const TValor& v)
+{
+    g.tipo = v.tipo();
+    switch (g.tipo)
+    {
+    case TVarType::varEmpty:
+    case TVarType::varNull: break;
+    case TVarType::varBoolean:
+        g.logico = v.asBool();
+        break;
+    case TVarType::varInt64:
+        g.inteiro = v.asInteger();
+        break;
+    case TVarType::varDouble:
+    case TVarType::varDate:
+        g.real = v.asDouble();
+        break;
+    case TVarType::varCurrency:
+        g.decimal = v.asCurrency().raw();
+        break;
+    case TVarType::varString:
+        texto = v.asString();
+        break;
     }
 }
 
-void multiplicarRegistros(const TValor& a, const TValor& b, TValor& r)
+// A value read into a register: numbers inline, the rest through the formula value.
+inline void guardar(TRegistro& g, std::string& texto, const Variant& v)
 {
-    if (!calcularNumeros<TPasso::produto>(a, b, r))
-        multiplicar(a, b, r);
+    if (const Currency* c = v.valorSe<Currency>())
+        definir(g, *c);
+    else if (const int64_t* i = v.valorSe<int64_t>())
+        definir(g, *i);
+    else if (const double* d = v.valorSe<double>())
+        definir(g, *d);
+    else
+    {
+        TValor t;
+        t = v;
+        guardar(g, texto, t);
+    }
+}
+
+using TRegra = void (*)(const TValor&, const TValor&, TValor&);
+
+// The generic rule over registers, through formula values; `r` may be either operand.
+[[gnu::noinline]] void calcularValores(TRegra regra, const TRegistro& a, const std::string& textoA, const TRegistro& b,
+                                       const std::string& textoB, TRegistro& r, std::string& textoR)
+{
+    TValor resultado;
+    regra(valor(a, textoA), valor(b, textoB), resultado);
+    guardar(r, textoR, resultado);
+}
+
+template <TPasso passo, TRegra regra>
+[[gnu::always_inline]] inline void calcular(TRegistro* r, std::string* textos, const TInstrucao& in)
+{
+    if (!calcularNumeros<passo>(r[in.a], r[in.b], r[in.destino])) [[unlikely]]
+        calcularValores(regra, r[in.a], textos[in.a], r[in.b], textos[in.b], r[in.destino], textos[in.destino]);
+}
+
+// The truth of a register, by the formula value's rule.
+[[gnu::always_inline]] inline bool verdade(const TRegistro& g, const std::string& texto)
+{
+    switch (g.tipo)
+    {
+    case TVarType::varBoolean: return g.logico;
+    case TVarType::varInt64: return g.inteiro != 0;
+    case TVarType::varDouble: return g.real != 0;
+    case TVarType::varCurrency: return g.decimal != 0;
+    default: return valor(g, texto).asBool();
+    }
+}
+
+// A register as a real, by the formula value's rule (a date's days; no empty value).
+[[gnu::always_inline]] inline double comoReal(const TRegistro& g, const std::string& texto)
+{
+    switch (g.tipo)
+    {
+    case TVarType::varBoolean:
+    case TVarType::varInt64:
+    case TVarType::varCurrency:
+    case TVarType::varDouble: return real(g);
+    case TVarType::varDate: return g.real;
+    default: return valor(g, texto).asDouble();
+    }
 }
 } // namespace
 
@@ -88,19 +310,26 @@ public:
                 ++fCurr;
         }
         fProg.fFim = fCurr;
+        // Nested operands start after the operand that holds them: marked later, they win.
+        fProg.fTentativas.assign(fProg.fPassos.size(), TPrograma::SEM_TENTATIVA);
+        for (std::uint32_t t = 0; t < fProg.fPassos.size(); ++t)
+            if (fProg.fPassos[t].passo == TPasso::tentar)
+                for (std::uint32_t pc = t + 1; pc < fProg.fPassos[t].salto; ++pc)
+                    fProg.fTentativas[pc] = t;
     }
 
 private:
     std::uint32_t registro()
     {
-        fProg.fRegistros.emplace_back();
+        fProg.fRegistros.push_back({});
+        fProg.fTextos.emplace_back();
         return static_cast<std::uint32_t>(fProg.fRegistros.size() - 1);
     }
 
     std::uint32_t constante(const Variant& valor)
     {
         std::uint32_t r = registro();
-        fProg.fRegistros[r] = valor;
+        guardar(fProg.fRegistros[r], fProg.fTextos[r], valor);
         return r;
     }
 
@@ -232,6 +461,24 @@ private:
     {
         for (; fEsquerdas.size() > base; fEsquerdas.pop_back())
         {
+            // A run of sums and differences folds in one step.
+            size_t inicio = fEsquerdas.size();
+            while (inicio > base && (fEsquerdas[inicio - 1].second == '+' || fEsquerdas[inicio - 1].second == '-'))
+                --inicio;
+            if (fEsquerdas.size() - inicio >= 2)
+            {
+                const std::uint32_t destino = registro();
+                emitir({.passo = TPasso::dobra,
+                        .destino = destino,
+                        .a = direita,
+                        .b = static_cast<std::uint32_t>(fProg.fParcelas.size()),
+                        .c = static_cast<std::uint32_t>(fEsquerdas.size() - inicio)});
+                for (size_t i = fEsquerdas.size(); i > inicio; --i)
+                    fProg.fParcelas.push_back({fEsquerdas[i - 1].first, fEsquerdas[i - 1].second == '-'});
+                fEsquerdas.resize(inicio + 1);
+                direita = destino;
+                continue;
+            }
             const auto [esquerda, op] = fEsquerdas.back();
             TPasso passo = op == '+' ? TPasso::soma : op == '-' ? TPasso::subtracao : op == 'E' ? TPasso::e : TPasso::ou;
             direita = calcular(passo, esquerda, direita);
@@ -361,153 +608,200 @@ std::unique_ptr<TEvaluate::TPrograma> TEvaluate::TPrograma::compilar(const std::
 
 size_t TEvaluate::TPrograma::executar(TEvaluate& eval)
 {
-    executar(eval, 0, static_cast<std::uint32_t>(fPassos.size()));
+    executar(eval, fRegistros.data());
     return fFim;
 }
 
-void TEvaluate::TPrograma::executar(TEvaluate& eval, std::uint32_t inicio, std::uint32_t fim)
+void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
 {
-    TValor* r = fRegistros.data();
-    std::uint32_t pc = inicio;
-    while (pc < fim)
-    {
-        const TInstrucao& in = fPassos[pc];
-        switch (in.passo)
+    std::string* textos = fTextos.data();
+    const std::uint32_t fim = static_cast<std::uint32_t>(fPassos.size());
+    std::uint32_t pc = 0;
+    // A failure inside a divisor's operand makes the division 0 and the program goes on past the operand: the
+    // innermost such operand around each step is known from the compilation, so no step pays for it.
+    for (;;)
+        try
         {
-        case TPasso::variavel:
-        {
-            TTokenItem& item = eval.fItems[in.a];
-            r[in.destino] = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;
-            break;
-        }
-        case TPasso::campo:
-        {
-            Variant valor;
-            eval.valorDoCampo(eval.fItems[in.a], valor);
-            r[in.destino] = valor;
-            break;
-        }
-        case TPasso::chamada:
-        {
-            const TTokenItem& nome = eval.fItems[in.a];
-            TParamList params;
-            params.reserve(in.c);
-            for (std::uint32_t i = 0; i < in.c; ++i)
-                params.push_back(r[fArgumentos[in.b + i]].variant());
-            r[in.destino] = eval.executarFuncao(*nome.funcao, params, nome.pos, in.pos);
-            break;
-        }
-        case TPasso::soma:
-            if (!calcularNumeros<TPasso::soma>(r[in.a], r[in.b], r[in.destino]))
-                somar(r[in.a], r[in.b], r[in.destino]);
-            break;
-        case TPasso::subtracao:
-            if (!calcularNumeros<TPasso::subtracao>(r[in.a], r[in.b], r[in.destino]))
-                subtrair(r[in.a], r[in.b], r[in.destino]);
-            break;
-        case TPasso::produto: multiplicarRegistros(r[in.a], r[in.b], r[in.destino]); break;
-        case TPasso::produtoDaVariavel:
-        {
-            TTokenItem& item = eval.fItems[in.c];
-            const Variant& valor = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;
-            const Currency* decimal = valor.valorSe<Currency>();
-            if (decimal && r[in.b].tipo() == TVarType::varCurrency)
-                r[in.destino] = Currency::fromRaw(produtoMonetario(decimal->raw(), r[in.b].asCurrency().raw()));
-            else
+            while (pc < fim)
             {
-                r[in.a] = valor;
-                multiplicarRegistros(r[in.a], r[in.b], r[in.destino]);
+                const TInstrucao& in = fPassos[pc];
+                switch (in.passo)
+                {
+                case TPasso::variavel:
+                {
+                    TTokenItem& item = eval.fItems[in.a];
+                    guardar(r[in.destino], textos[in.destino],
+                            (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value);
+                    break;
+                }
+                case TPasso::campo:
+                {
+                    Variant valor;
+                    eval.valorDoCampo(eval.fItems[in.a], valor);
+                    guardar(r[in.destino], textos[in.destino], valor);
+                    break;
+                }
+                case TPasso::chamada:
+                {
+                    const TTokenItem& nome = eval.fItems[in.a];
+                    TParamList params;
+                    params.reserve(in.c);
+                    for (std::uint32_t i = 0; i < in.c; ++i)
+                    {
+                        const std::uint32_t argumento = fArgumentos[in.b + i];
+                        params.push_back(variant(r[argumento], textos[argumento]));
+                    }
+                    guardar(r[in.destino], textos[in.destino],
+                            eval.executarFuncao(*nome.funcao, params, nome.pos, in.pos));
+                    break;
+                }
+                case TPasso::soma:
+                    calcular<TPasso::soma, somar>(r, textos, in);
+                    break;
+                case TPasso::subtracao:
+                    calcular<TPasso::subtracao, subtrair>(r, textos, in);
+                    break;
+                case TPasso::produto:
+                    calcular<TPasso::produto, multiplicar>(r, textos, in);
+                    break;
+                case TPasso::dobra:
+                {
+                    // The running value stays out of memory while the terms are numbers.
+                    TRegistro soma = r[in.a];
+                    if (soma.tipo == TVarType::varString)
+                        textos[in.destino] = textos[in.a];
+                    const TParcela* parcela = fParcelas.data() + in.b;
+                    for (const TParcela* ultima = parcela + in.c; parcela != ultima; ++parcela)
+                    {
+                        const TRegistro& esquerda = r[parcela->registro];
+                        if (parcela->subtrai ? calcularNumeros<TPasso::subtracao>(esquerda, soma, soma)
+                                             : calcularNumeros<TPasso::soma>(esquerda, soma, soma)) [[likely]]
+                            continue;
+                        r[in.destino] = soma;
+                        calcularValores(parcela->subtrai ? TRegra{subtrair} : TRegra{somar}, esquerda,
+                                        textos[parcela->registro], r[in.destino], textos[in.destino], r[in.destino],
+                                        textos[in.destino]);
+                        soma = r[in.destino];
+                    }
+                    r[in.destino] = soma;
+                    break;
+                }
+                case TPasso::produtoDaVariavel:
+                {
+                    TTokenItem& item = eval.fItems[in.c];
+                    const Variant& valor = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;
+                    const Currency* decimal = valor.valorSe<Currency>();
+                    if (decimal && r[in.b].tipo == TVarType::varCurrency)
+                        definir(r[in.destino], Currency::fromRaw(produtoMonetario(decimal->raw(), r[in.b].decimal)));
+                    else
+                    {
+                        guardar(r[in.a], textos[in.a], valor);
+                        calcular<TPasso::produto, multiplicar>(r, textos, in);
+                    }
+                    break;
+                }
+                case TPasso::relacao:
+                {
+                    bool verdadeira = false;
+                    if (!compararNumeros(in.operador, r[in.a], r[in.b], verdadeira))
+                        verdadeira = comparar(in.operador, valor(r[in.a], textos[in.a]), valor(r[in.b], textos[in.b]));
+                    definir(r[in.destino], verdadeira);
+                    break;
+                }
+                case TPasso::e:
+                    definir(r[in.destino], verdade(r[in.a], textos[in.a]) && verdade(r[in.b], textos[in.b]));
+                    break;
+                case TPasso::ou:
+                    definir(r[in.destino], verdade(r[in.a], textos[in.a]) || verdade(r[in.b], textos[in.b]));
+                    break;
+                case TPasso::tentar: break;
+                case TPasso::divisao:
+                {
+                    const TRegistro& operando = r[in.b];
+                    const double d = operando.tipo == TVarType::varEmpty ? 0.0 : comoReal(operando, textos[in.b]);
+                    if (d != 0)
+                        definir(r[in.destino], comoReal(r[in.a], textos[in.a]) / d);
+                    else
+                        definir(r[in.destino], int64_t{0});
+                    break;
+                }
+                case TPasso::potencia:
+                {
+                    const double p = std::pow(comoReal(r[in.a], textos[in.a]), comoReal(r[in.b], textos[in.b]));
+                    if (std::isfinite(p))
+                        definir(r[in.destino], p);
+                    else
+                        definir(r[in.destino], int64_t{0});
+                    break;
+                }
+                case TPasso::atribuicao:
+                {
+                    // As TEvaluate::setVariableValue, with the variable kept once found (a name always finds its
+                    // first registration, and the walk reads no item's variable before its ":="), and the walk's
+                    // position.
+                    TTokenItem* alvo = in.a < eval.fItems.size() ? &eval.fItems[in.a] : nullptr;
+                    PVariable variavel = alvo ? alvo->variavel : nullptr;
+                    if (!variavel)
+                    {
+                        const std::string nome = alvo ? alvo->lexeme : std::string();
+                        variavel = eval.getVariable(nome);
+                        if (!variavel)
+                            variavel = eval.declararVariavelDaFormula(nome);
+                        else if (alvo)
+                            alvo->variavel = variavel;
+                    }
+                    eval.atribuir(*variavel, variant(r[in.b], textos[in.b]), in.pos);
+                    break;
+                }
+                case TPasso::se:
+                {
+                    const TRegistro& condicao = r[in.a];
+                    if (condicao.tipo != TVarType::varBoolean)
+                        throw ESemanticError("Tipo de dado incorreto", in.pos);
+                    if (!condicao.logico)
+                    {
+                        pc = in.salto;
+                        continue;
+                    }
+                    break;
+                }
+                case TPasso::salto:
+                    pc = in.salto;
+                    continue;
+                case TPasso::percorrer:
+                {
+                    const TTokenItem* nome = in.a < eval.fItems.size() ? &eval.fItems[in.a] : nullptr;
+                    TObjectSupport& objeto = eval.getObjectSupport(nome ? nome->lexeme : std::string());
+                    fPercorridos[in.c] = &objeto;
+                    if (!eval.primeiroObjeto(objeto))
+                    {
+                        pc = in.salto;
+                        continue;
+                    }
+                    break;
+                }
+                case TPasso::proximo:
+                    if (eval.proximoObjeto(*fPercorridos[in.c]))
+                    {
+                        pc = in.salto;
+                        continue;
+                    }
+                    break;
+                }
+                ++pc;
             }
-            break;
+            return;
         }
-        case TPasso::relacao: r[in.destino] = comparar(in.operador, r[in.a], r[in.b]); break;
-        case TPasso::e: r[in.destino] = r[in.a].asBool() && r[in.b].asBool(); break;
-        case TPasso::ou: r[in.destino] = r[in.a].asBool() || r[in.b].asBool(); break;
-        case TPasso::tentar:
-            try
-            {
-                executar(eval, pc + 1, in.salto);
-            }
-            catch (const ENestingError&)
-            {
+        catch (const ENestingError&)
+        {
+            throw;
+        }
+        catch (const EBaseException&)
+        {
+            const std::uint32_t tentar = pc < fTentativas.size() ? fTentativas[pc] : SEM_TENTATIVA;
+            if (tentar == SEM_TENTATIVA)
                 throw;
-            }
-            catch (const EBaseException&)
-            {
-                r[in.destino] = int64_t{0};
-            }
-            pc = in.salto;
-            continue;
-        case TPasso::divisao:
-        {
-            const TValor& operando = r[in.b];
-            double d = operando.isEmpty() ? 0.0 : operando.asDouble();
-            if (d != 0)
-                r[in.destino] = r[in.a].asDouble() / d;
-            else
-                r[in.destino] = int64_t{0};
-            break;
+            definir(r[fPassos[tentar].destino], int64_t{0});
+            pc = fPassos[tentar].salto;
         }
-        case TPasso::potencia:
-        {
-            double p = std::pow(r[in.a].asDouble(), r[in.b].asDouble());
-            if (std::isfinite(p))
-                r[in.destino] = p;
-            else
-                r[in.destino] = int64_t{0};
-            break;
-        }
-        case TPasso::atribuicao:
-        {
-            // As TEvaluate::setVariableValue, with the variable kept once found (a name always finds its first
-            // registration, and the walk reads no item's variable before its ":="), and the walk's position.
-            TTokenItem* alvo = in.a < eval.fItems.size() ? &eval.fItems[in.a] : nullptr;
-            PVariable variavel = alvo ? alvo->variavel : nullptr;
-            if (!variavel)
-            {
-                const std::string nome = alvo ? alvo->lexeme : std::string();
-                variavel = eval.getVariable(nome);
-                if (!variavel)
-                    variavel = eval.declararVariavelDaFormula(nome);
-                else if (alvo)
-                    alvo->variavel = variavel;
-            }
-            eval.atribuir(*variavel, r[in.b].variant(), in.pos);
-            break;
-        }
-        case TPasso::se:
-        {
-            const TValor& condicao = r[in.a];
-            if (condicao.tipo() != TVarType::varBoolean)
-                throw ESemanticError("Tipo de dado incorreto", in.pos);
-            if (!condicao.asBool())
-            {
-                pc = in.salto;
-                continue;
-            }
-            break;
-        }
-        case TPasso::salto: pc = in.salto; continue;
-        case TPasso::percorrer:
-        {
-            const TTokenItem* nome = in.a < eval.fItems.size() ? &eval.fItems[in.a] : nullptr;
-            TObjectSupport& objeto = eval.getObjectSupport(nome ? nome->lexeme : std::string());
-            fPercorridos[in.c] = &objeto;
-            if (!eval.primeiroObjeto(objeto))
-            {
-                pc = in.salto;
-                continue;
-            }
-            break;
-        }
-        case TPasso::proximo:
-            if (eval.proximoObjeto(*fPercorridos[in.c]))
-            {
-                pc = in.salto;
-                continue;
-            }
-            break;
-        }
-        ++pc;
-    }
 }

@@ -3,27 +3,30 @@
 // values. The compiler follows the walk over the tokens at compile time (the order it visits them depends only on
 // the tokens), so the program does the same reads, operations, calls and assignments in the same order, and fails
 // with the same errors at the same positions.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Evaluate.h"
 #include "FormulaValores.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 enum class TPasso : std::uint8_t
 {
-    variavel,   // r[destino] = the variable of item a
-    campo,      // r[destino] = the field of item a's object
-    chamada,    // r[destino] = the function of item a over the registers argumentos[b .. b + c)
-    soma,       // r[destino] = r[a] + r[b]
-    subtracao,  // r[destino] = r[a] - r[b]
-    produto,    // r[destino] = r[a] * r[b]
+    variavel,          // r[destino] = the variable of item a
+    campo,             // r[destino] = the field of item a's object
+    chamada,           // r[destino] = the function of item a over the registers argumentos[b .. b + c)
+    soma,              // r[destino] = r[a] + r[b]
+    subtracao,         // r[destino] = r[a] - r[b]
+    produto,           // r[destino] = r[a] * r[b]
+    dobra,             // r[destino] = r[a], then each of the c terms from parcelas[b] + or - r[destino], in order
     produtoDaVariavel, // the variable of item c into r[a], then r[destino] = r[a] * r[b] (r[a] is left unwritten
                        // when both are money)
-    relacao,    // r[destino] = r[a] <operador> r[b]
-    e,          // r[destino] = r[a] E r[b], r[b] read only when r[a] holds
-    ou,         // r[destino] = r[a] OU r[b], r[b] read only when r[a] fails
-    tentar,     // runs the steps up to `salto`; an error of the language or of a value makes r[destino] 0
+    relacao,           // r[destino] = r[a] <operador> r[b]
+    e,                 // r[destino] = r[a] E r[b], r[b] read only when r[a] holds
+    ou,                // r[destino] = r[a] OU r[b], r[b] read only when r[a] fails
+    tentar,     // opens the steps up to `salto`: an error of theirs, of the language or of a value, makes r[destino] 0
+                // and goes on at `salto`
     divisao,    // r[destino] = r[a] / r[b] as reals, 0 for a zero divisor
     potencia,   // r[destino] = r[a] ^ r[b] as reals, 0 when not finite
     atribuicao, // the variable named by item a (declared if missing) takes r[b]
@@ -45,6 +48,19 @@ struct TInstrucao
     int pos = -1; // where an error of this step is reported
 };
 
+// A register: the type beside the number, a text kept apart (in fTextos, by the register's number), so that a
+// register is copied as two words and the steps on numbers never touch a text. Empty when value-initialized.
+struct TRegistroFormula
+{
+    TVarType tipo;
+    union {
+        bool logico;
+        std::int64_t inteiro;
+        double real;          // also a date's days
+        std::int64_t decimal; // ten-thousandths
+    };
+};
+
 class TEvaluate::TPrograma
 {
 public:
@@ -58,11 +74,21 @@ public:
 
 private:
     friend class TEvaluate::TCompilador;
-    void executar(TEvaluate& eval, std::uint32_t inicio, std::uint32_t fim);
+    void executar(TEvaluate& eval, TRegistroFormula* r);
 
     std::vector<TInstrucao> fPassos;
-    std::vector<TValor> fRegistros; // the literals' registers are filled once and never written
+    std::vector<TRegistroFormula> fRegistros; // the literals' registers are filled once and never written
+    std::vector<std::string> fTextos;         // the texts of the registers that hold one
+    struct TParcela
+    {
+        std::uint32_t registro;
+        bool subtrai;
+    };
+    std::vector<TParcela> fParcelas;
     std::vector<std::uint32_t> fArgumentos;
     std::vector<TObjectSupport*> fPercorridos;
+    // For each step, the innermost `tentar` whose steps hold it, or SEM_TENTATIVA.
+    static constexpr std::uint32_t SEM_TENTATIVA = UINT32_MAX;
+    std::vector<std::uint32_t> fTentativas;
     size_t fFim = 0;
 };
