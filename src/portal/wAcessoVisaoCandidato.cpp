@@ -2,7 +2,7 @@
 
 TAcessoVisaoCandidato::TAcessoVisaoCandidato() : TAcessoWeb("CAN")
 {
-    montarAcesso();
+    declararPontos();
 }
 
 void TAcessoVisaoCandidato::montarAcesso()

@@ -2,7 +2,7 @@
 
 TAcessoVisaoColaborador::TAcessoVisaoColaborador() : TAcessoWeb("COL")
 {
-    montarAcesso();
+    declararPontos();
 }
 
 void TAcessoVisaoColaborador::montarAcesso()

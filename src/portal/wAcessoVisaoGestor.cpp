@@ -2,7 +2,7 @@
 
 TAcessoVisaoGestor::TAcessoVisaoGestor() : TAcessoWeb("GES")
 {
-    montarAcesso();
+    declararPontos();
 }
 
 void TAcessoVisaoGestor::montarAcesso()

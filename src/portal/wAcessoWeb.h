@@ -6,7 +6,13 @@
 // portal_colaborador_bloqueio. A view made at login brings the table in line with its declared points and computes
 // the allowed list once; blocks are read again on every check. A view that answers nothing (made with the default
 // constructor) allows nothing.
+//
+// What is the same for every user of a view is held once by the process, not by each session: the declared points
+// (made by the first view of its class) and, while they stay equal, the view's allowed rows and allowed list as the
+// last login read them.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +52,25 @@ private:
     std::string FDescricao;
 };
 
+// The last value made under each key, handed to whoever makes an equal one under the same key, so that equal values
+// of many sessions are one; a different value takes the key's place (values handed out before stay as they are).
+template <class T> class TUltimoCompartilhado
+{
+public:
+    std::shared_ptr<const T> compartilhar(const std::string& chave, T valor)
+    {
+        std::lock_guard lock(fMutex);
+        std::shared_ptr<const T>& ultimo = fUltimos[chave];
+        if (!ultimo || *ultimo != valor)
+            ultimo = std::make_shared<const T>(std::move(valor));
+        return ultimo;
+    }
+
+private:
+    std::mutex fMutex;
+    std::map<std::string, std::shared_ptr<const T>> fUltimos;
+};
+
 class TAcessoWeb
 {
 public:
@@ -78,22 +103,36 @@ public:
 
     // Gives the point its single operation "ACE" ("Acesso").
     static void addDefault(TPontoAcesso& pontoAcesso);
-    // Appends a point to the view, which owns it from then on.
+    // Appends a point to the view, which owns it from then on: the view's points are its own from then on (a copy
+    // of those its class declared, if any), the other views of the class keep theirs.
     TPontoAcesso* addPontoAcesso(std::unique_ptr<TPontoAcesso> pontoAcesso);
 
 protected:
     // A view of that code, with the view's allowed rows read once from the table. The derived view declares its
-    // points (montarAcesso) in its own constructor.
+    // points in its own constructor through declararPontos.
     explicit TAcessoWeb(const std::string& codVisao);
     virtual void montarAcesso() {}
-    // Declares a point with the default operation and appends it.
+    // Runs montarAcesso: the first view of its class makes the points, each later view of the class takes the same
+    // points, in the same order, from novoPonto.
+    void declararPontos();
+    // Declares a point with the default operation and appends it (for a view of a class declared before: answers
+    // that declaration's point).
     TPontoAcesso* novoPonto(const std::string& nome, const std::string& nomePai, const std::string& descricao);
 
 private:
+    struct TPontosDeclarados
+    {
+        std::vector<std::unique_ptr<TPontoAcesso>> pontos;
+    };
     void montarAcessosValidos();
 
     std::string FCodVisao;
     std::unique_ptr<TControleAcessoBancoWeb> FCtrlAcessoBanco;
-    std::vector<std::unique_ptr<TPontoAcesso>> FPontosAcessos;
-    std::unique_ptr<std::vector<std::string>> FAcessosValidos;
+    std::shared_ptr<const TPontosDeclarados> FPontosAcessos;
+    // While declararPontos makes the points of the first view of the class: where they go.
+    TPontosDeclarados* FDeclarando = nullptr;
+    // The view's own points, once addPontoAcesso gave it one.
+    TPontosDeclarados* FProprios = nullptr;
+    size_t FProximoPonto = 0;
+    std::shared_ptr<const std::vector<std::string>> FAcessosValidos;
 };

@@ -99,9 +99,13 @@ void TControleAcessoBancoWeb::carregarAcessosWeb()
     const auto q = consulta("select operacao, rotina from portal_visao_acessos where codVisao = :visao and "
                             "acesso = '1' order by operacao, rotina",
                             {Variant(FCodVisao)});
+    using TLinhas = std::set<std::pair<std::string, std::string>>;
+    static TUltimoCompartilhado<TLinhas> ultimas;
+    TLinhas linhas;
     for (q->First(); !q->Eof(); q->Next())
-        fAcessos.emplace(LowerCase(Trim(q->FieldByName("operacao").AsString())),
-                         LowerCase(q->FieldByName("rotina").AsString()));
+        linhas.emplace(LowerCase(Trim(q->FieldByName("operacao").AsString())),
+                       LowerCase(q->FieldByName("rotina").AsString()));
+    fAcessos = ultimas.compartilhar(FCodVisao, std::move(linhas));
 }
 
 int32_t TControleAcessoBancoWeb::pessoaDaVisao() const
@@ -130,7 +134,7 @@ bool TControleAcessoBancoWeb::TemAcesso(const std::string& Chave, const std::str
         if (!bloqueio->IsEmpty())
             return false;
     }
-    return fAcessos.count({LowerCase(Operacao), LowerCase(Chave)}) > 0;
+    return fAcessos && fAcessos->count({LowerCase(Operacao), LowerCase(Chave)}) > 0;
 }
 
 std::unique_ptr<TExADOQuery> TControleAcessoBancoWeb::DataSetAcesso(const std::string& Chave)

@@ -70,6 +70,6 @@ private:
     int32_t pessoaDaVisao() const;
 
     std::string FCodVisao;
-    // The allowed rows as (operation, point), in lower case.
-    std::set<std::pair<std::string, std::string>> fAcessos;
+    // The allowed rows as (operation, point), in lower case; the same rows read by other logins of the view are one.
+    std::shared_ptr<const std::set<std::pair<std::string, std::string>>> fAcessos;
 };
