@@ -294,8 +294,19 @@ std::string TIWAppForm::RenderPage()
     if (TemplateProcessor && TemplateProcessor->OnAfterProcess)
         TemplateProcessor->OnAfterProcess(html);
 
-    fRendered.assign(context.Rendered().begin(), context.Rendered().end());
+    fRendered.clear();
+    for (const std::string& name : context.Rendered())
+        (fRendered += name) += '\n';
+    fRendered.shrink_to_fit();
     return html;
+}
+
+std::vector<std::string> TIWAppForm::RenderedControls() const
+{
+    std::vector<std::string> names;
+    for (size_t from = 0, end; (end = fRendered.find('\n', from)) != std::string::npos; from = end + 1)
+        names.emplace_back(fRendered, from, end - from);
+    return names;
 }
 
 TIWMasterSlots FindMasterSlots(std::string_view master)

@@ -77,9 +77,9 @@ public:
 
     // The whole page as sent to the browser.
     std::string RenderPage();
-    // The HTML names of the controls written by the last render: only those take values posted by the browser and
-    // only their events run.
-    const std::vector<std::string>& RenderedControls() const { return fRendered; }
+    // The HTML names of the controls written by the last render, in order: only those take values posted by the
+    // browser and only their events run.
+    std::vector<std::string> RenderedControls() const;
 
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
@@ -93,7 +93,9 @@ private:
     std::vector<std::string> fReadyLines;
     std::vector<TIWScriptLink> fScriptLinks;
     std::vector<std::string> fInitProc;
-    std::vector<std::string> fRendered;
+    // The names of RenderedControls, each followed by a line break: one allocation for the page's life, however
+    // many controls it writes.
+    std::string fRendered;
 };
 
 // Where the framework writes into a master template, as offsets into the template's own text (npos when it has no

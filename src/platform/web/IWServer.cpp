@@ -844,7 +844,8 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         else
         {
-            const std::set<std::string> rendered(form->RenderedControls().begin(), form->RenderedControls().end());
+            const std::vector<std::string> names = form->RenderedControls();
+            const std::set<std::string> rendered(names.begin(), names.end());
             const auto controls = form->FindControlsByHTMLName(rendered);
             // The files posted are the event's: an upload control lets go of its file once the event is over. The
             // event may free controls the page showed (a region drawn anew, with what it holds), so the uploads are
