@@ -72,79 +72,27 @@ bool TIWDBGridRH::controleUnico(const TIWControl& controle) const
     return false;
 }
 
-std::unique_ptr<TIWHTMLTag> TIWDBGridRH::escreverControleUnico(TIWRenderContext& context, TIWControl& controle)
-{
-    auto tag = controle.RenderTag(context);
-    if (auto* link = dynamic_cast<TIWLink*>(&controle); tag && link && TakesInput(*link) &&
-                                                         link->HandlesEvent(TIWEventKind::Click))
-        linksEscritos[link->HTMLName()] = {link->Hint, link->Confirmation(), link->OnClick};
-    controlesEscritos.push_back(&controle);
-    return tag;
-}
-
-// Through the page's recycled items, where the page put them, so that the page never frees them a second time; those
-// it did not put there are freed by their owner (the page) directly.
-void TIWDBGridRH::liberarControlesEscritos()
-{
-    if (controlesEscritos.empty())
-        return;
-    const std::vector<TIWComponent*> escritos = std::exchange(controlesEscritos, {});
-    TIWAppForm* pagina = OwnerForm();
-    if (auto* modelo = dynamic_cast<TWebModelo*>(pagina))
-        modelo->FreeRecycledItems(escritos);
-    if (!pagina)
-        return;
-    // Only addresses are compared: what is still among the page's components is alive.
-    const std::unordered_set<const TIWComponent*> pedidos(escritos.begin(), escritos.end());
-    std::vector<TIWComponent*> restantes;
-    for (const auto& c : pagina->Components())
-        if (pedidos.count(c.get()) > 0)
-            restantes.push_back(c.get());
-    for (auto it = restantes.rbegin(); it != restantes.rend(); ++it)
-        pagina->FreeComponent(*it);
-}
-
-TIWControl* TIWDBGridRH::remetente(const TLinkEscrito& link)
-{
-    if (!fRemetente)
-        fRemetente = Create<TIWLinkRH>(Name() + "_celula");
-    fRemetente->Hint = link.hint;
-    fRemetente->ShowHint = false;
-    fRemetente->ConfirmationText = link.confirmacao;
-    fRemetente->OnClick = link.click;
-    return fRemetente;
-}
-
 TIWControl* TIWDBGridRH::WrittenControl(std::string_view htmlName)
 {
-    const auto it = linksEscritos.find(std::string(htmlName));
-    return it == linksEscritos.end() || !TakesInput(*this) ? nullptr : remetente(it->second);
+    return fEscritos.controle(htmlName);
 }
 
 void TIWDBGridRH::ForEachWrittenControl(
     const std::function<void(const std::string& htmlName, const TIWControl& control)>& each)
 {
-    // A link of its own for the listing: the one that answers clicks may be running its handler now (a handler that
-    // renders the page to print it, say).
-    TIWLinkRH link(nullptr, {});
-    for (const auto& [nome, escrito] : linksEscritos)
-    {
-        link.ConfirmationText = escrito.confirmacao;
-        link.OnClick = escrito.click;
-        each(nome, link);
-    }
+    fEscritos.paraCada(each);
 }
 
 std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
 {
     auto table = NewTag("table");
     // The controls written and freed at this render go once the whole table is done, whatever happens to it.
-    linksEscritos.clear();
+    fEscritos.comecar();
     struct TLiberar
     {
-        TIWDBGridRH& grid;
-        ~TLiberar() { grid.liberarControlesEscritos(); }
-    } liberar{*this};
+        TControlesEscritos& escritos;
+        ~TLiberar() { escritos.liberar(); }
+    } liberar{fEscritos};
     RenderCells(context, *table);
     if (UseSize)
         table->AddStringParam("width", "100%");
@@ -164,7 +112,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         std::unique_ptr<TIWHTMLTag> elemento;
         const bool unico = cell.Control && controleUnico(*cell.Control);
         if (unico)
-            elemento = escreverControleUnico(context, *cell.Control);
+            elemento = fEscritos.escrever(context, *cell.Control);
         if (celulasComoTexto && linha > 0 && (!cell.Control || unico))
         {
             std::string td = "<td";

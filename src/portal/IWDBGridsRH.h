@@ -9,6 +9,7 @@
 // the row's reference in its hint, the handler, the confirmation) until its next render and answers the click with a
 // link of its own carrying them, so a page of hundreds of such cells keeps no control per cell between its requests.
 #include "DataSet.h"
+#include "IWControlesEscritos.h"
 #include "IWControls.h"
 #include "IWWrittenControls.h"
 
@@ -72,24 +73,11 @@ protected:
     virtual void RenderCells(TIWRenderContext& context, TIWHTMLTag& table);
 
 private:
-    // A cell link of the last render, written and freed: what its click needs.
-    struct TLinkEscrito
-    {
-        std::string hint, confirmacao;
-        TNotifyEvent click;
-    };
-
     void escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table);
     void limpar(TIWHTMLTag& tag);
     // Whether the cell's control was made for it alone by the grid's page.
     bool controleUnico(const TIWControl& controle) const;
-    // The element of a control made for the cell alone, its link's click kept; the control is freed after the table.
-    std::unique_ptr<TIWHTMLTag> escreverControleUnico(TIWRenderContext& context, TIWControl& controle);
-    void liberarControlesEscritos();
-    // The link that answers a written link's click, carrying its hint and handler.
-    TIWControl* remetente(const TLinkEscrito& link);
 
-    std::unordered_map<std::string, TLinkEscrito> linksEscritos;
-    std::vector<TIWComponent*> controlesEscritos;
-    class TIWLinkRH* fRemetente = nullptr;
+    // The controls made for one cell alone, written and freed after the table, their links' clicks kept.
+    TControlesEscritos fEscritos{*this};
 };

@@ -62,7 +62,17 @@ std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes
         }
     }
     // The file stays for the renders to come: only the address is spent when served.
-    return app.CacheFile(fArquivo->Path(), tipo, "imagem" + extensao, false);
+    fEndereco = app.CacheFile(fArquivo->Path(), tipo, "imagem" + extensao, false);
+    return fEndereco;
+}
+
+void TIWDBImageRH::entregarArquivo(TIWApplication& app)
+{
+    if (fArquivo && app.HandOverCachedFile(fEndereco))
+        fArquivo->Keep();
+    fArquivo.reset();
+    fDigesto.clear();
+    fEndereco.clear();
 }
 
 const TNotifyEvent* TIWDBImageRH::EventHandler(TIWEventKind kind) const

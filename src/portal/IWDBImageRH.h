@@ -21,6 +21,9 @@ public:
     TNotifyEvent OnClick;
 
     const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
+    // Before the control goes with its picture's address not yet fetched (a row's picture, freed once written): the
+    // file becomes the session's, removed once the address is served or with the session.
+    void entregarArquivo(TIWApplication& app);
 
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
@@ -31,6 +34,8 @@ private:
     // writing the picture again. It goes with the control.
     std::unique_ptr<TIWPrivateFile> fArquivo;
     std::string fDigesto;
+    // The address handed out last.
+    std::string fEndereco;
 
     std::string endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo);
 };

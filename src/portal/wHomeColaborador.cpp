@@ -91,7 +91,7 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
         TIWLinkRH* link =
             criarLink(this, formatNomeLinkAviso(id), std::to_string(id), [this](TIWControl* s) { clickAviso(s); });
         link->Caption = qryAvisos->FieldByName("titulo").AsString();
-        if (auto a = renderControl(*link, context))
+        if (auto a = dbgAvisos->escreverDaLinha(*link, context))
             titulo.AddTag(std::move(a));
         texto.AddTag("p").AddText(resumoAviso(qryAvisos->FieldByName("texto").AsString()));
         tag.AddTag("div").AddStringParam("class", "col-sm-12").AddTag("hr");
@@ -124,7 +124,7 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
         const std::string pessoa = qrAniversariantes->FieldByName("nome").AsString();
         foto->AltText = pessoa;
         tag.AddClass("birthday-item");
-        if (auto img = renderControl(*foto, context))
+        if (auto img = listAniversariantes->escreverDaLinha(*foto, context))
             tag.AddTag(std::move(img));
         tag.AddTag("span").AddStringParam("class", "birthday-name").AddText(PrimeiraLetraMaiscula(pessoa));
         tag.AddTag("span")

@@ -234,7 +234,7 @@ void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context
     imagem->AltText = "Foto de " + ds.FieldByName("nome").AsString();
     imagem->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
     addToRecycledList(imagem);
-    botao->AddTag(renderControl(*imagem, context));
+    botao->AddTag(dbgEquipe->escreverDaLinha(*imagem, context));
     foto.AddTag(std::move(botao));
     auto& selo = item.AddTag("div");
     selo.AddStringParam("class", "badge-container col-xs-6 col-sm-6 col-md-6 col-lg-6");
@@ -247,7 +247,7 @@ void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context
     titulo.AddStringParam("class", "list-item-main-e");
     TIWLinkRH* link = criarLinkGrid(this, ds.FieldByName("id").AsString(), ds.FieldByName("nome").AsString(), {},
                                     [this](TIWControl* s) { lnkGridEditar(s); });
-    titulo.AddTag(renderControl(*link, context));
+    titulo.AddTag(dbgEquipe->escreverDaLinha(*link, context));
     auto& situacao = texto.AddTag("p");
     situacao.AddStringParam("class", "list-item-e");
     situacao.AddTag("span").AddStringParam("class", "status").AddText("Status: ");

@@ -230,6 +230,11 @@ std::string TIWApplication::CacheFile(const std::string& path, const std::string
     return fServer.AddCachedFile(*this, path, contentType, fileName, deleteAfter, attachment);
 }
 
+bool TIWApplication::HandOverCachedFile(const std::string& address)
+{
+    return fServer.HandOverCachedFile(*this, address);
+}
+
 std::string TIWApplication::NewCacheFile(const std::string& extension)
 {
     TIWPrivateFile file(CacheDir(), extension);

@@ -92,6 +92,9 @@ public:
     // removed once served (or when the session ends).
     std::string CacheFile(const std::string& path, const std::string& contentType, const std::string& fileName,
                           bool deleteAfter = true, bool attachment = false);
+    // Makes the file of an address CacheFile handed out without deleteAfter the session's: it is removed once the
+    // address is served, or when the session ends. False when the address is not one of this session's unserved ones.
+    bool HandOverCachedFile(const std::string& address);
     // A new empty file in the cache folder for the caller to fill and hand to CacheFile or SendFile: owner-only,
     // created exclusively and never through a link.
     std::string NewCacheFile(const std::string& extension);

@@ -395,6 +395,18 @@ std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& pat
     return kCachePrefix + token;
 }
 
+bool TIWServer::HandOverCachedFile(const TIWApplication& app, const std::string& address)
+{
+    if (!address.starts_with(kCachePrefix))
+        return false;
+    std::lock_guard lock(fCacheMutex);
+    auto it = fCachedFiles.find(address.substr(std::string_view(kCachePrefix).size()));
+    if (it == fCachedFiles.end() || it->second.owner != &app)
+        return false;
+    it->second.deleteAfter = true;
+    return true;
+}
+
 std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request)
 {
     auto id = request.Cookie(kSessionCookie);

@@ -97,6 +97,7 @@ public:
     void RenameSession(const std::string& oldId, const std::string& newId);
     std::string AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
                               const std::string& fileName, bool deleteAfter, bool attachment);
+    bool HandOverCachedFile(const TIWApplication& app, const std::string& address);
 
 private:
     struct CachedFile
