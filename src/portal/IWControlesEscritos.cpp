@@ -12,8 +12,8 @@
 std::unique_ptr<TIWHTMLTag> TControlesEscritos::escrever(TIWRenderContext& context, TIWControl& controle)
 {
     auto tag = controle.RenderTag(context);
-    if (auto* link = dynamic_cast<TIWLink*>(&controle); tag && link && TakesInput(*link) &&
-                                                         link->HandlesEvent(TIWEventKind::Click))
+    if (auto* link = dynamic_cast<TIWLink*>(&controle);
+        tag && link && TakesInput(*link) && link->HandlesEvent(TIWEventKind::Click))
         fLinks[link->HTMLName()] = {link->Hint, link->Confirmation(), link->OnClick};
     if (std::find(fControles.begin(), fControles.end(), &controle) == fControles.end())
         fControles.push_back(&controle);

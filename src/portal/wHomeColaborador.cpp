@@ -35,30 +35,7 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
 {
     Title = "Home Colaborador";
     processor->Template = "webHomeColaborador.html";
-    imgColabFoto = Create<TIWDBImageRH>("imgColabFoto");
-    imgColabFoto->Css = "profile-img";
-    imgColabFoto->AltText = "Foto do colaborador";
-    imgColabFoto->DataSource = DataSource1;
-    imgColabFoto->DataField = "foto";
-    lbldatanascimento = Create<TIWDBLabelRH>("lbldatanascimento");
-    lbldatanascimento->Css = "textfield";
-    lbldatanascimento->DataSource = DataSource1;
-    lbldatanascimento->DataField = "datanascimento";
-    lblEstadoCivil = Create<TIWLabelRH>("lblEstadoCivil");
-    lblEstadoCivil->Css = "textField";
-    lblEscolaridade = Create<TIWDBLabelRH>("lblEscolaridade");
-    lblEscolaridade->Css = "textfield";
-    lblEscolaridade->DataSource = DataSource1;
-    lblEscolaridade->DataField = "grau_nome";
-    lnkImgCoverColab = Create<TIWLinkRH>("lnkImgCoverColab");
-    lnkImgCoverColab->Enabled = false;
-    lblCountNoticias = Create<TIWLabelRH>("lblCountNoticias");
-    lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
-    lblSegundoNome = Create<TIWLabelRH>("lblSegundoNome");
-    lblCargoNome = Create<TIWLabelRH>("lblCargoNome");
-    lblApelido = Create<TIWLabelRH>("lblApelido");
-    lblUltimoLogin = Create<TIWLabelRH>("lblUltimoLogin");
-    lblUltimoLogin->Css = "textField";
+    criarControlesHome();
 
     dbgAvisos = Create<TIWDrawDbListRH>("dbgAvisos");
     dbgAvisos->DataSource = dsAvisos.get();
@@ -96,26 +73,34 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
         texto.AddTag("p").AddText(resumoAviso(qryAvisos->FieldByName("texto").AsString()));
         tag.AddTag("div").AddStringParam("class", "col-sm-12").AddTag("hr");
     };
+}
 
-    regionAvisos = Create<TIWBootstrapModalRH>("regionAvisos");
-    auto* layout = regionAvisos->Create<TIWTemplateProcessorHTMLRH>("processorRegionAvisos");
-    layout->Template = "regionHomeColaboradorAvisos.html";
-    regionAvisos->TemplateProcessor = layout;
-    regionAvisos->IconClass = "fa-bullhorn";
-    regionAvisos->OnCloseModal = [this](TIWControl*) {
-        idAvisoAberto = 0;
-        if (qryAnexos)
-            qryAnexos->setFiltered(false);
-    };
-    txtRegionTexto = criarTextoAviso(*regionAvisos, &textoAberto);
-    lblAnexos = regionAvisos->Create<TIWLabelRH>("lblAnexos");
-    lblAnexos->Caption = "Arquivos anexos";
-    lblAnexos->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
-        tag.SetTagName("h4");
-        tag.ClearParams();
-    };
-    lstAnexos = criarListaAnexos(*regionAvisos, dsAnexos.get(), &aAvisosLinks);
-
+void TWebHomeColaborador::criarControlesHome()
+{
+    imgColabFoto = Create<TIWDBImageRH>("imgColabFoto");
+    imgColabFoto->Css = "profile-img";
+    imgColabFoto->AltText = "Foto do colaborador";
+    imgColabFoto->DataSource = DataSource1;
+    imgColabFoto->DataField = "foto";
+    lbldatanascimento = Create<TIWDBLabelRH>("lbldatanascimento");
+    lbldatanascimento->Css = "textfield";
+    lbldatanascimento->DataSource = DataSource1;
+    lbldatanascimento->DataField = "datanascimento";
+    lblEstadoCivil = Create<TIWLabelRH>("lblEstadoCivil");
+    lblEstadoCivil->Css = "textField";
+    lblEscolaridade = Create<TIWDBLabelRH>("lblEscolaridade");
+    lblEscolaridade->Css = "textfield";
+    lblEscolaridade->DataSource = DataSource1;
+    lblEscolaridade->DataField = "grau_nome";
+    lnkImgCoverColab = Create<TIWLinkRH>("lnkImgCoverColab");
+    lnkImgCoverColab->Enabled = false;
+    lblCountNoticias = Create<TIWLabelRH>("lblCountNoticias");
+    lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
+    lblSegundoNome = Create<TIWLabelRH>("lblSegundoNome");
+    lblCargoNome = Create<TIWLabelRH>("lblCargoNome");
+    lblApelido = Create<TIWLabelRH>("lblApelido");
+    lblUltimoLogin = Create<TIWLabelRH>("lblUltimoLogin");
+    lblUltimoLogin->Css = "textField";
     listAniversariantes = Create<TIWDrawDbListRH>("listAniversariantes");
     listAniversariantes->Css = "list-inline friends-list";
     listAniversariantes->DataSource = dsAniversariante.get();
@@ -142,6 +127,25 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
         if (visao && visao->temAcesso("quadro_aniversariantes"))
             abrirPagina("TwebHomeColaboradorQuadroAniversariantes");
     };
+
+    regionAvisos = Create<TIWBootstrapModalRH>("regionAvisos");
+    auto* layout = regionAvisos->Create<TIWTemplateProcessorHTMLRH>("processorRegionAvisos");
+    layout->Template = "regionHomeColaboradorAvisos.html";
+    regionAvisos->TemplateProcessor = layout;
+    regionAvisos->IconClass = "fa-bullhorn";
+    regionAvisos->OnCloseModal = [this](TIWControl*) {
+        idAvisoAberto = 0;
+        if (qryAnexos)
+            qryAnexos->setFiltered(false);
+    };
+    txtRegionTexto = criarTextoAviso(*regionAvisos, &textoAberto);
+    lblAnexos = regionAvisos->Create<TIWLabelRH>("lblAnexos");
+    lblAnexos->Caption = "Arquivos anexos";
+    lblAnexos->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
+        tag.SetTagName("h4");
+        tag.ClearParams();
+    };
+    lstAnexos = criarListaAnexos(*regionAvisos, dsAnexos.get(), &aAvisosLinks);
 }
 
 TWebHomeColaborador::~TWebHomeColaborador()
@@ -153,29 +157,72 @@ TWebHomeColaborador::~TWebHomeColaborador()
 void TWebHomeColaborador::IWAppFormCreate()
 {
     TWebModeloHomeColaborador::IWAppFormCreate();
+    const std::string tipo = Trim(textoCampo(colaborador(), "tipoPessoa"));
+    const std::vector<std::string> tipos = tiposPessoaPainel(lerConfigAniversario().acessoPainelAniv);
+    fMostraExibirListaNiver = !tipo.empty() && std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
+    fEstadoCivil = descricaoLista(putEstadoCivil, textoCampo(colaborador(), "estadocivil"));
+    if (const TWebUser* u = sessao()->getWebUser(aColaborador); u && !u->getLastLogin().isZero())
+        AddToInitProc("fieldsetControl('divUltimoAcesso');");
+    addCssExtraHeader(this, "colaboradorHome.css");
+    addCssExtraHeader(this, "modal.css");
+    ligarControlesHome();
+}
+
+// What the create handler gives the controls that refazerControles makes again.
+void TWebHomeColaborador::ligarControlesHome()
+{
     cmbExibirListaNiver->Clear();
     cmbExibirListaNiver->AddItem("Ocultar meu nome nas listas de aniversariantes");
     cmbExibirListaNiver->AddItem("Exibir meu nome nas listas de aniversariantes");
     cmbExibirListaNiver->ItemIndex = 1;
     cmbExibirListaNiver->NoSelectionText.clear();
-    const std::string tipo = Trim(textoCampo(colaborador(), "tipoPessoa"));
-    const std::vector<std::string> tipos = tiposPessoaPainel(lerConfigAniversario().acessoPainelAniv);
-    cmbExibirListaNiver->Visible = !tipo.empty() && std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
-
-    lblEstadoCivil->Caption = descricaoLista(putEstadoCivil, textoCampo(colaborador(), "estadocivil"));
-
+    cmbExibirListaNiver->Visible = fMostraExibirListaNiver;
+    lblEstadoCivil->Caption = fEstadoCivil;
     if (const TWebUser* u = sessao()->getWebUser(aColaborador); u && !u->getLastLogin().isZero())
-    {
         lblUltimoLogin->Caption = FormatDateTime("dd/mm/yyyy hh:nn:ss", u->getLastLogin());
-        AddToInitProc("fieldsetControl('divUltimoAcesso');");
-    }
-    regionAvisos->addButton("Fechar", "btn btn-default");
-    addCssExtraHeader(this, "colaboradorHome.css");
-    addCssExtraHeader(this, "modal.css");
     lnkImgCoverColab->ImageOptions = {URL_BASE() + "/files/kv9/img/superbox/s1.png", "Capa do perfil",
                                       "img-responsive profile-header-img"};
     imgColabFoto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
     disableTitle();
+    regionAvisos->addButton("Fechar", "btn btn-default");
+    // The notice open in the dialog stays open.
+    if (idAvisoAberto > 0)
+        mostrarAviso();
+}
+
+void TWebHomeColaborador::mostrarAviso()
+{
+    lblAnexos->Visible = lstAnexos->Visible = !aAvisosLinks.empty();
+    regionAvisos->Caption = tituloAberto;
+    regionAvisos->ShowModal();
+}
+
+void TWebHomeColaborador::soltarControles()
+{
+    // The dialog's children (its text, the attachments' list) go with it.
+    txtRegionTexto = nullptr;
+    lblAnexos = nullptr;
+    lstAnexos = nullptr;
+    soltar(imgColabFoto, lbldatanascimento, lblEstadoCivil, lblEscolaridade, lnkImgCoverColab, lblCountNoticias,
+           lblPrimeiroNome, lblSegundoNome, lblCargoNome, lblApelido, lblUltimoLogin, listAniversariantes,
+           cmbExibirListaNiver, lnkAniversariantes, regionAvisos);
+    TWebModeloHomeColaborador::soltarControles();
+}
+
+void TWebHomeColaborador::refazerControles()
+{
+    TWebModeloHomeColaborador::refazerControles();
+    criarControlesHome();
+    ligarControlesHome();
+}
+
+// An idle session on the home keeps the page's state (the notice open in the dialog, the clicks of the notices' links
+// its list wrote) and little else: the data sets and the menu go as on every page of the area, and the controls
+// refazerControles makes again.
+void TWebHomeColaborador::RequestFinished()
+{
+    soltarDados();
+    soltarPagina();
 }
 
 void TWebHomeColaborador::IWAppFormRender()
@@ -262,9 +309,8 @@ void TWebHomeColaborador::clickAviso(TIWControl* sender)
             abrirAnexos();
         baixarAnexoAviso(*qryAnexos, s);
     });
-    lblAnexos->Visible = lstAnexos->Visible = !aAvisosLinks.empty();
-    regionAvisos->Caption = qryAvisos->FieldByName("titulo").AsString();
-    regionAvisos->ShowModal();
+    tituloAberto = qryAvisos->FieldByName("titulo").AsString();
+    mostrarAviso();
 }
 
 void TWebHomeColaborador::cmbExibirListaNiverChange()

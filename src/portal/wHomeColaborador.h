@@ -19,6 +19,7 @@ public:
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
     void soltarDados() override;
+    void RequestFinished() override;
 
     void clickAviso(TIWControl* sender);
     void montaAniversariante(int32_t idGestor);
@@ -45,8 +46,20 @@ public:
     TIWComboboxRH* cmbExibirListaNiver;
     TIWLinkRH* lnkAniversariantes;
 
+protected:
+    void soltarControles() override;
+    void refazerControles() override;
+
 private:
+    // The controls refazerControles makes again: made by the constructor, given their settings by the create handler.
+    void criarControlesHome();
+    void ligarControlesHome();
+
     std::unique_ptr<TDataSource> dsAvisos, dsAnexos, dsAniversariante;
+    // What the create handler read for those controls: whether the choice of the birthday lists is offered, the
+    // employee's marital status.
+    bool fMostraExibirListaNiver = false;
+    std::string fEstadoCivil;
     std::unique_ptr<TExADOQuery> qryAvisos, qryAnexos, qrAniversariantes;
     std::set<int32_t> avisosComAnexo;
     // The notice open in the dialog (0: none), whose attachments the dialog lists.
@@ -55,7 +68,10 @@ private:
     // the open notice's while its dialog is open.
     void abrirAvisos();
     void abrirAnexos();
+    // The open notice's title and text, as its dialog shows them.
+    std::string tituloAberto;
     std::string textoAberto;
+    void mostrarAviso();
     TAvisosLinks aAvisosLinks;
     int32_t idGestorAniversario = 0;
 };

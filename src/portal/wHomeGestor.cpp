@@ -42,6 +42,15 @@ TWebHomeGestor::TWebHomeGestor(TIWApplication& app)
 {
     Title = "Home Gestor";
     processor->Template = "webHomeGestor.html";
+    criarControlesHome();
+    dbgEquipe = Create<TIWDrawDbListRH>("dbgEquipe");
+    dbgEquipe->Css = "fade in active";
+    dbgEquipe->DataSource = dsEquipe.get();
+    dbgEquipe->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) { dbgEquipeDrawRow(tag, context); };
+}
+
+void TWebHomeGestor::criarControlesHome()
+{
     lblDepartamento = Create<TIWDBLabelRH>("lblDepartamento");
     lblDepartamento->DataSource = DataSource1.get();
     lblDepartamento->DataField = "depart_nome";
@@ -75,10 +84,6 @@ TWebHomeGestor::TWebHomeGestor(TIWApplication& app)
     lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
     lblPrimeiroNome->Css = "semi-bold";
     lblSegundoNome = Create<TIWLabelRH>("lblSegundoNome");
-    dbgEquipe = Create<TIWDrawDbListRH>("dbgEquipe");
-    dbgEquipe->Css = "fade in active";
-    dbgEquipe->DataSource = dsEquipe.get();
-    dbgEquipe->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) { dbgEquipeDrawRow(tag, context); };
 }
 
 TWebHomeGestor::~TWebHomeGestor()
@@ -96,13 +101,42 @@ void TWebHomeGestor::IWAppFormCreate()
     TWebModeloHomeGestor::IWAppFormCreate();
     tiposPessoa = std::make_unique<TStrings>();
     putTipo_PessoaGPE(*tiposPessoa);
+    addCssExtraHeader(this, "colaboradorHome.css");
+    addCssExtraHeader(this, "gestorHome.css");
+    ligarControlesHome();
+}
+
+// What the create handler gives the controls that refazerControles makes again.
+void TWebHomeGestor::ligarControlesHome()
+{
     lnkImgCoverGestor->ImageOptions.URL = URL_BASE() + "/files/kv9/img/superbox/s1.png";
     lnkImgCoverGestor->ImageOptions.AltText = "Capa do perfil";
     lnkImgCoverGestor->ImageOptions.ImageClass = "hidden-xs img-responsive profile-header-img";
     imgGestor->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-big.png";
-    addCssExtraHeader(this, "colaboradorHome.css");
-    addCssExtraHeader(this, "gestorHome.css");
     disableTitle();
+}
+
+void TWebHomeGestor::soltarControles()
+{
+    soltar(lblDepartamento, lblNivel, lblCargo, lblDataAdmissao, imgGestor, lblCountEquipe, lnkMostrarMais,
+           lnkMostrarTodos, lnkImgCoverGestor, lblPrimeiroNome, lblSegundoNome);
+    TWebModeloHomeGestor::soltarControles();
+}
+
+void TWebHomeGestor::refazerControles()
+{
+    TWebModeloHomeGestor::refazerControles();
+    criarControlesHome();
+    ligarControlesHome();
+}
+
+// An idle session on the home keeps the page's state (how many members it shows, kept by the manager's login) and
+// little else: the data sets and the menu go as on every page of the area, and the controls refazerControles makes
+// again.
+void TWebHomeGestor::RequestFinished()
+{
+    soltarDados();
+    soltarPagina();
 }
 
 void TWebHomeGestor::IWAppFormRender()

@@ -23,6 +23,7 @@ public:
     void IWAppFormCreate() override;
     void IWAppFormRender() override;
     void soltarDados() override;
+    void RequestFinished() override;
 
     void dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context);
     void lnkMostrarMaisClick();
@@ -51,8 +52,14 @@ public:
 
 protected:
     TGuardaPagina guarda() const override;
+    void soltarControles() override;
+    void refazerControles() override;
 
 private:
+    // The controls refazerControles makes again: made by the constructor, given their settings by the create handler.
+    void criarControlesHome();
+    void ligarControlesHome();
+
     std::unique_ptr<TStrings> tiposPessoa;
     std::unique_ptr<TDataSet> qryEquipe;
     std::map<int32_t, std::string> situacoes;

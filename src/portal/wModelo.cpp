@@ -106,6 +106,13 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
 {
     processor = Create<TIWTemplateProcessorHTML>("processor");
     TemplateProcessor = processor;
+    lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
+    lnkImgLogoBar->SetParent(nullptr);
+    criarControlesModelo();
+}
+
+void TWebModelo::criarControlesModelo()
+{
     lblVersao = Create<TIWLabelRH>("lblVersao");
     // The version is a plain bold line of the footer.
     lblVersao->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
@@ -131,15 +138,63 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
     lnkAjuda->Visible = false;
     lnkAjuda->Caption = "Ajuda ?";
     lnkAjuda->Css = "btn btn-primary btn-ajuda";
-    lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
     lnkImgLogoFooter = Create<TIWImage>("lnkImgLogoFooter");
     lnkImgLogoFooter->Css = "img-responsive";
     lnkImgLogoFooter->AltText = "Portal Quorinax";
     // The master templates place these; the page's own content never writes them a second time.
-    for (TIWControl* c :
-         std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut,
-                                            timerSession, lnkAjuda, lnkImgLogoBar, lnkImgLogoFooter})
+    for (TIWControl* c : std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido,
+                                                            lnkLogOut, timerSession, lnkAjuda, lnkImgLogoFooter})
         c->SetParent(nullptr);
+}
+
+void TWebModelo::ligarControlesModelo()
+{
+    lnkLogOut->OnClick = [this](TIWControl*) { efetuarLogOut(); };
+    timerSession->OnAsyncTimer = [this](TIWControl*) {
+        if (TUserSession* s = sessao())
+            ++s->fCountSessionTime;
+    };
+    // The footer's logo has its file on every page, also those whose base sets no other.
+    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
+}
+
+void TWebModelo::soltarControles()
+{
+    soltar(lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut, timerSession, lnkAjuda,
+           lnkImgLogoFooter);
+}
+
+void TWebModelo::refazerControles()
+{
+    criarControlesModelo();
+    ligarControlesModelo();
+}
+
+void TWebModelo::liberarControle(TIWControl* controle)
+{
+    if (!controle)
+        return;
+    // The picture's address may not have been fetched yet: its file stays with the session until it is.
+    if (auto* imagem = dynamic_cast<TIWDBImageRH*>(controle))
+        imagem->entregarArquivo(Application());
+    if (TIWComponent* dono = controle->Owner())
+        dono->FreeComponent(controle);
+}
+
+void TWebModelo::soltarPagina()
+{
+    if (fControlesSoltos)
+        return;
+    soltarControles();
+    fControlesSoltos = true;
+}
+
+void TWebModelo::refazerPagina()
+{
+    if (!fControlesSoltos)
+        return;
+    fControlesSoltos = false;
+    refazerControles();
 }
 
 bool TPontosAcesso::abertoPor(const TAcessoWeb* visao) const
@@ -162,6 +217,9 @@ TUserSession* TWebModelo::sessao() const
 
 void TWebModelo::CheckAccess()
 {
+    // Before an event of the page shown (a page being made is not shown yet): the controls it let go of.
+    if (Application().ActiveForm() == this)
+        refazerPagina();
     const TGuardaPagina g = guarda();
     if (g.nivel == aAnonimo && g.pontosAcesso.empty() && !g.membroDaEquipe)
         return;
@@ -215,14 +273,8 @@ void TWebModelo::IWAppFormCreate()
     }
     setExtraHeaderPadrao(ExtraHeader);
     loginForcado = aAnonimo;
-    lnkLogOut->OnClick = [this](TIWControl*) { efetuarLogOut(); };
     lnkImgLogoBar->OnClick = [this](TIWControl*) { abrirFormPrincipal(); };
-    timerSession->OnAsyncTimer = [this](TIWControl*) {
-        if (TUserSession* s = sessao())
-            ++s->fCountSessionTime;
-    };
-    // The footer's logo has its file on every page, also those whose base sets no other.
-    lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
+    ligarControlesModelo();
     carregarLogomarca();
     addDefaultScripts();
     for (const char* css : {"ie-only.css", "mozilla-only.css", "safari-only.css", "form-elements.css"})
@@ -231,6 +283,7 @@ void TWebModelo::IWAppFormCreate()
 
 void TWebModelo::IWAppFormRender()
 {
+    refazerPagina();
     TIWAppForm::IWAppFormRender();
     TUserSession* s = sessao();
     const TWebUser* usuario = s && s->getMaxLevelUser() > aAnonimo ? s->getAtualUser() : nullptr;
@@ -364,12 +417,22 @@ void TWebModelo::carregarLogomarca()
     {
         lnkImgLogoBar->DataSource = dsFoto.get();
         lnkImgLogoBar->DataField = "logomarca";
+        return;
     }
+    // Without a logo the page keeps nothing of the query.
+    dsFoto->DataSet = nullptr;
+    dsFoto.reset();
+    qryFoto.reset();
 }
 
 // Logged-in pages.
 
 TWebModeloLogado::TWebModeloLogado(TIWApplication& app) : TWebModelo(app)
+{
+    criarControlesLogado();
+}
+
+void TWebModeloLogado::criarControlesLogado()
 {
     imgFotoUsuario = Create<TIWDBImageRH>("imgFotoUsuario");
     imgFotoUsuario->Css = "online sidebar-profile-pic";
@@ -431,6 +494,25 @@ void TWebModeloLogado::IWAppFormCreate()
 {
     TWebModelo::IWAppFormCreate();
     addCssExtraHeader(this, "webPortalLoggedIn.css");
+    ligarControlesLogado();
+}
+
+void TWebModeloLogado::soltarControles()
+{
+    soltar(imgFotoUsuario, lnkCandidato, lnkColaborador, lnkGestor, lnkCandidatoInterno, lblPerfilTexto, lstMenu,
+           lblMenuTitle, lnkCandidatoMobile, lnkColaboradorMobile, lnkGestorMobile, lnkCandidatoInternoMobile);
+    TWebModelo::soltarControles();
+}
+
+void TWebModeloLogado::refazerControles()
+{
+    TWebModelo::refazerControles();
+    criarControlesLogado();
+    ligarControlesLogado();
+}
+
+void TWebModeloLogado::ligarControlesLogado()
+{
     lnkImgLogoFooter->ImageURL = URL_BASE() + "/files/img/logo_kv9_blackish.png";
     for (TIWLinkRH* l : {lnkCandidato, lnkCandidatoMobile, lnkCandidatoInterno, lnkCandidatoInternoMobile})
         l->OnClick = [this](TIWControl*) { trocarPerfil(aCandidato, "TWebHomeCandidato"); };

@@ -119,6 +119,19 @@ protected:
     // The page's session; null outside a portal session.
     TUserSession* sessao() const;
 
+    // A page that lets go of its controls between requests (a home an idle session stays on) calls soltarPagina once
+    // it is drawn: soltarControles frees the controls each class makes again in refazerControles, which runs before
+    // the page's next event (its access check) or render. Each class frees and makes its own and calls its parent's
+    // (refazerControles the parent's first); what a render or an event left in a control that stays is the class's
+    // to keep, and the controls it keeps are not freed.
+    void soltarPagina();
+    void refazerPagina();
+    bool controlesSoltos() const { return fControlesSoltos; }
+    virtual void soltarControles();
+    virtual void refazerControles();
+    // Frees the controls (a picture's file going to the session) and forgets them.
+    template <class... T> void soltar(T*&... controles) { (soltarUm(controles), ...); }
+
     std::string abaDefault;
     std::string loginForcadoClass;
     TNivelAcesso loginForcado = aAnonimo;
@@ -126,6 +139,17 @@ protected:
     std::string dirKV9Base;
 
 private:
+    // The controls of this class that refazerControles makes: made by the constructor, bound by the create handler.
+    void criarControlesModelo();
+    void ligarControlesModelo();
+    template <class T> void soltarUm(T*& controle)
+    {
+        liberarControle(controle);
+        controle = nullptr;
+    }
+    void liberarControle(TIWControl* controle);
+
+    bool fControlesSoltos = false;
     std::vector<TIWComponent*> recycledItems;
     std::unique_ptr<TDataSource> dsFoto;
     std::unique_ptr<TExADOQuery> qryFoto;
@@ -172,7 +196,13 @@ public:
     TIWLinkRH* lnkGestorMobile;
     TIWLinkRH* lnkCandidatoInternoMobile;
 
+protected:
+    void soltarControles() override;
+    void refazerControles() override;
+
 private:
+    void criarControlesLogado();
+    void ligarControlesLogado();
     void trocarPerfil(TNivelAcesso nivel, const std::string& classeHome);
     std::vector<std::string> aAbasEnabled;
 };

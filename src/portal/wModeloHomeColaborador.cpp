@@ -178,9 +178,20 @@ void TWebModeloHomeColaborador::IWAppFormCreate()
     TWebModeloPessoas::IWAppFormCreate();
     abaDefault = "CO";
     reabrirColaborador();
+    ligarFotoUsuario();
+}
+
+void TWebModeloHomeColaborador::ligarFotoUsuario()
+{
     imgFotoUsuario->DataSource = DataSource1;
     imgFotoUsuario->DataField = "foto";
     imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+}
+
+void TWebModeloHomeColaborador::refazerControles()
+{
+    TWebModeloPessoas::refazerControles();
+    ligarFotoUsuario();
 }
 
 int32_t TWebModeloHomeColaborador::idColaborador() const
@@ -246,7 +257,10 @@ void TWebModeloHomeColaborador::soltarDados()
     DataSource1->DataSet = nullptr;
     qryColaborador.reset();
     fMenuPortal.reset();
-    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries.
+    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries (a page that let
+    // go of its controls has no list).
+    if (!lstMenu)
+        return;
     lstMenu->limpar();
     TIWRenderContext contexto(*this);
     lstMenu->RenderTag(contexto);

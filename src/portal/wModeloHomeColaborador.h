@@ -60,6 +60,7 @@ protected:
     // own data ask for the whole record (camposCadastroCompleto).
     virtual std::string camposColaborador() const;
     static std::string camposCadastroCompleto();
+    void refazerControles() override;
     // The picture control of the row the data set stands on (field "foto", the placeholder when there is none): one
     // per row, each with its own one-time address, freed with the page (or once written, when a list writes it for
     // its row alone).
@@ -68,6 +69,8 @@ protected:
     void abrirPagina(const std::string& nomeClasse);
 
 private:
+    void ligarFotoUsuario();
+
     std::unique_ptr<TDataSource> fDataSource;
     mutable std::unique_ptr<TExADOQuery> qryColaborador;
     std::unique_ptr<TWebMenu> fMenuPortal;

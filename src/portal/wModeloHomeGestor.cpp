@@ -5,8 +5,8 @@
 #include "IWComboboxRH.h"
 #include "IWDBImageRH.h"
 #include "IWLinkRH.h"
-#include "IWTHTMLListRH.h"
 #include "IWRenderContext.h"
+#include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
@@ -183,11 +183,22 @@ void TWebModeloHomeGestor::IWAppFormCreate()
     TWebModeloPessoas::IWAppFormCreate();
     abaDefault = "GE";
     abrirGestor();
+    ligarFotoUsuario();
+    CarregarEquipes();
+    CarregarColaboradores();
+}
+
+void TWebModeloHomeGestor::ligarFotoUsuario()
+{
     imgFotoUsuario->DataSource = DataSource1.get();
     imgFotoUsuario->DataField = "foto";
     imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
-    CarregarEquipes();
-    CarregarColaboradores();
+}
+
+void TWebModeloHomeGestor::refazerControles()
+{
+    TWebModeloPessoas::refazerControles();
+    ligarFotoUsuario();
 }
 
 void TWebModeloHomeGestor::abrirGestor()
@@ -220,7 +231,10 @@ void TWebModeloHomeGestor::soltarDados()
     DataSource1->DataSet = nullptr;
     qryGestor.reset();
     fMenuPortal.reset();
-    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries.
+    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries (a page that let
+    // go of its controls has no list).
+    if (!lstMenu)
+        return;
     lstMenu->limpar();
     TIWRenderContext contexto(*this);
     lstMenu->RenderTag(contexto);

@@ -55,8 +55,10 @@ protected:
     int selecionarMembros(TQueryBuilder& membros, TQueryBuilder& consulta, int marcador, int32_t idEquipe = 0) const;
     // Whether the team is one of the manager's teams with at least one counted member.
     bool equipeDoGestor(int32_t idEquipe) const;
+    void refazerControles() override;
 
 private:
+    void ligarFotoUsuario();
     void abrir(const std::string& classe);
     // The manager's record as the page header shows it (DataSource1).
     void abrirGestor();

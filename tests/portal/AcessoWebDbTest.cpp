@@ -148,6 +148,45 @@ TEST_F(AcessoWebDb, TheSynchronisationRemovesObsoleteRowsFillsParentsAndMatchesN
     });
 }
 
+// The views of many sessions hold one copy of what is the same for all of them: the declared points always, the allowed
+// list while the rights read are the same. A right changed reaches the next login, and the view made before keeps its
+// own list; a person's block still counts for that person alone.
+TEST_F(AcessoWebDb, ViewsOfOneKindShareTheirPointsAndTheirAllowedListWhileTheRightsStayTheSame)
+{
+    conexao->Execute("delete from portal_visao_acessos");
+    conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, rotinaPai, operacao, acesso) values "
+                     "('COL', 'dados_pessoais', null, 'ACE', '1'), ('COL', 'beneficios', null, 'ACE', '1')");
+    naSessao([&](TIWApplication&, TUserSession&) {
+        TAcessoVisaoColaborador primeira;
+        primeira.gravarTodasOperacoes();
+        TAcessoVisaoColaborador segunda;
+        segunda.gravarTodasOperacoes();
+        EXPECT_EQ(primeira.getPontoAcesso("beneficios"), segunda.getPontoAcesso("beneficios"));
+        EXPECT_EQ(segunda.beneficios, primeira.beneficios);
+        EXPECT_EQ(segunda.getPontoAcessos().size(), 25u);
+        EXPECT_EQ(primeira.getAcessosValidos(), segunda.getAcessosValidos());
+        EXPECT_EQ(*segunda.getAcessosValidos(), (std::vector<std::string>{"dados_pessoais", "beneficios"}));
+
+        conexao->Execute(
+            "update portal_visao_acessos set acesso = '1' where codVisao = 'COL' and rotina = 'alterar_senha'");
+        TAcessoVisaoColaborador terceira;
+        terceira.gravarTodasOperacoes();
+        EXPECT_EQ(*terceira.getAcessosValidos(),
+                  (std::vector<std::string>{"dados_pessoais", "beneficios", "alterar_senha"}));
+        EXPECT_TRUE(terceira.temAcesso("alterar_senha"));
+        EXPECT_EQ(*primeira.getAcessosValidos(), (std::vector<std::string>{"dados_pessoais", "beneficios"}));
+        EXPECT_FALSE(primeira.temAcesso("alterar_senha"));
+
+        // A view given a point of its own keeps the others' points as they are.
+        auto proprio = std::make_unique<TPontoAcesso>("so_desta", "", "Só desta visão");
+        TAcessoWeb::addDefault(*proprio);
+        terceira.addPontoAcesso(std::move(proprio));
+        EXPECT_NE(terceira.getPontoAcesso("so_desta"), nullptr);
+        EXPECT_EQ(primeira.getPontoAcesso("so_desta"), nullptr);
+        EXPECT_EQ(TAcessoVisaoColaborador().getPontoAcessos().size(), 25u);
+    });
+}
+
 TEST_F(AcessoWebDb, ABlockOfTheViewsOwnPersonBeatsAnAllowedPointAtOnce)
 {
     conexao->Execute("insert into candidatos (id, nome, cpf, portal_senha, dataCadastro, status, sinalizado) values "

@@ -10,6 +10,7 @@
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoGestor.h"
+#include "support/SessaoTeste.h"
 #include "uColaboradoresSituacoes.h"
 #include "uEstruturaRH.h"
 #include "uSchemaBanco.h"
@@ -157,6 +158,57 @@ TEST_F(GestorDb, TheHomeShowsTenMembersAtATimeAndStartsAgainAtTen)
     pagina = pedirPagina(cookie).body;
     EXPECT_EQ(rotulo(pagina, "LBLCOUNTEQUIPE"), "10 de 25");
     EXPECT_EQ(rotulo(evento(cookie, "LNKMOSTRARTODOS", "click", {}, pagina).body, "LBLCOUNTEQUIPE"), "25 de 25");
+}
+
+// Between its requests the home keeps no member's link or picture and none of the controls it makes again; a click on
+// "Mostrar mais", on a menu entry and on a member's link still runs on the page as sent.
+TEST_F(GestorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStillRuns)
+{
+    registrarRotasTeste();
+    // What the session's page holds, and its class.
+    const auto naPagina = [](const std::string& cookie, std::string& classe) {
+        std::vector<std::string> nomes;
+        acaoTeste() = [&] {
+            const TIWAppForm* form = WebApplication()->ActiveForm();
+            classe = form->ClassName();
+            for (const auto& c : form->Components())
+                nomes.push_back(c->Name());
+        };
+        pedirPagina(cookie, "/qx-teste/executar");
+        acaoTeste() = nullptr;
+        return nomes;
+    };
+    maisMembros(100, 110);
+    std::string corpo, classe;
+    const std::string cookie = abrir("gestor/1/TWebHomeGestor", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    const std::string pagina = pedirPagina(cookie).body;
+    ASSERT_EQ(rotulo(pagina, "LBLCOUNTEQUIPE"), "10 de 13");
+    const std::vector<std::string> mantidos = naPagina(cookie, classe);
+    for (const std::string& nome : mantidos)
+        EXPECT_TRUE(nome.rfind("lnkGrid", 0) != 0 && nome.rfind("imgMembro", 0) != 0 && nome.rfind("lnkMenu", 0) != 0 &&
+                    nome != "lblCountEquipe" && nome != "lnkMostrarMais" && nome != "lblVersao")
+            << nome;
+    EXPECT_LE(mantidos.size(), 5u);
+
+    const std::string mais = evento(cookie, "LNKMOSTRARMAIS", "click", {}, pagina).body;
+    EXPECT_EQ(rotulo(mais, "LBLCOUNTEQUIPE"), "13 de 13");
+    EXPECT_EQ(naPagina(cookie, classe), mantidos);
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(mais, link, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>ALICE DUAS EQUIPES<")))
+        << mais;
+    evento(cookie, "LNKMENUPERFILEQUIPEGESTOR", "click", {}, mais);
+    naPagina(cookie, classe);
+    EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipe");
+
+    const std::string outro = abrir("gestor/1/TWebHomeGestor", corpo);
+    const std::string home = pedirPagina(outro).body;
+    ASSERT_TRUE(std::regex_search(home, link, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>ALICE DUAS EQUIPES<")))
+        << home;
+    evento(outro, link[1].str(), "click", {}, home);
+    naPagina(outro, classe);
+    EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipeDetalhe");
+    EXPECT_NE(pedirPagina(outro).body.find("ALICE DUAS EQUIPES"), std::string::npos);
 }
 
 TEST_F(GestorDb, TheHomeShowsTheSituationOfTheMovementCoveringTodayThatStartedLast)

@@ -11,6 +11,7 @@
 #include "support/SessaoTeste.h"
 #include "uHomeColaborador.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -259,6 +260,79 @@ TEST_F(HomeColaboradorDb, TheHomeLetsGoOfItsMenuOnceDrawnAndItsEntriesStillOpenT
     b.evento("LNKMENUQUADROAVISOS", "click", {}, aberto.body);
     naPagina(classe);
     EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
+}
+
+// Between its requests the home keeps its state, not its controls: no notice link, no birthday picture, none of the
+// labels and links it makes again. The next request gets them back: a click on a notice, on the birthday board's link
+// and on a menu entry runs, and a birthday's picture written before its control went is still served once.
+TEST_F(HomeColaboradorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStillRuns)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+    conexao->Execute("update pessoas set dataNascimento = current_date + 3 - interval '30 years' where id = 2");
+    conexao->Execute("insert into pessoas_fotos (idPessoa, foto) values (2, decode('89504e470d0a1a0a0000', 'hex'))");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const std::string pagina = b.get();
+    ASSERT_NE(pagina.find("id=\"LNKAVISO1\""), std::string::npos) << pagina;
+    ASSERT_NE(pagina.find(">Mariana<"), std::string::npos) << pagina;
+    auto naPagina = [&b]() {
+        std::vector<std::string> nomes;
+        b.executar([&] {
+            for (const auto& c : WebApplication()->ActiveForm()->Components())
+                nomes.push_back(c->Name());
+        });
+        return nomes;
+    };
+    const std::vector<std::string> mantidos = naPagina();
+    for (const char* solto : {"lnkAviso1", "imgAniversariante1", "lblPrimeiroNome", "lnkAniversariantes",
+                              "cmbExibirListaNiver", "lblVersao", "lnkLogOut", "lnkGestor", "lstMenu"})
+        EXPECT_EQ(
+            std::count_if(mantidos.begin(), mantidos.end(), [&](const std::string& n) { return SameText(n, solto); }),
+            0)
+            << solto;
+    EXPECT_LE(mantidos.size(), 6u) << "processor, the logo, the notices' list and dialog, what they hold";
+
+    // The picture of the birthday, written before its control went.
+    std::smatch foto;
+    ASSERT_TRUE(std::regex_search(pagina, foto, std::regex("<img id=\"IMGANIVERSARIANTE1\"[^>]* src=\"([^\"]+)\"")))
+        << pagina;
+    const TIWResponse imagem = pedirPagina(b.cookie, foto[1].str());
+    EXPECT_EQ(imagem.status, 200);
+    EXPECT_EQ(imagem.body.substr(0, 4), "\x89PNG");
+    EXPECT_NE(pedirPagina(b.cookie, foto[1].str()).status, 200);
+
+    // The notice opens in its dialog on the page drawn again whole, which lets go of its controls again; the dialog
+    // stays open on the pages drawn after, until its button closes it.
+    const auto dialogoAberto = [](const std::string& html) {
+        return std::regex_search(html, std::regex("\\$\\(\"#REGIONAVISOS\"\\)[^;]*\\.modal\\(\"show\"\\)"));
+    };
+    EXPECT_FALSE(dialogoAberto(pagina));
+    const TIWResponse aberto = b.evento("LNKAVISO1", "click", {}, pagina);
+    EXPECT_TRUE(dialogoAberto(aberto.body)) << aberto.body;
+    EXPECT_NE(aberto.body.find("Texto do aviso"), std::string::npos);
+    EXPECT_NE(aberto.body.find(">Mariana<"), std::string::npos);
+    EXPECT_NE(aberto.body.find("Bruno Colega Lima"), std::string::npos);
+    EXPECT_EQ(naPagina(), mantidos);
+    const std::string deNovo = b.get();
+    EXPECT_TRUE(dialogoAberto(deNovo)) << deNovo;
+    EXPECT_NE(deNovo.find("Campanha de vacinação"), std::string::npos);
+    ASSERT_NE(deNovo.find("id=\"BTNREGIONAVISOS0\""), std::string::npos) << deNovo;
+    const TIWResponse fechado = b.evento("BTNREGIONAVISOS0", "click", {}, deNovo);
+    EXPECT_EQ(fechado.status, 200);
+    EXPECT_FALSE(dialogoAberto(fechado.body)) << fechado.body;
+    EXPECT_NE(fechado.body.find(">Mariana<"), std::string::npos);
+
+    // The link to the birthday board, then a menu entry, each on the page as sent.
+    b.evento("LNKANIVERSARIANTES", "click", {}, pagina);
+    std::string classe;
+    b.executar([&] { classe = WebApplication()->ActiveForm()->ClassName(); });
+    EXPECT_EQ(classe, "TwebHomeColaboradorQuadroAniversariantes");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const std::string home = b.get();
+    b.evento("LNKMENUDADOSPESSOAIS", "click", {}, home);
+    b.executar([&] { classe = WebApplication()->ActiveForm()->ClassName(); });
+    EXPECT_EQ(classe, "TWebHomeColaboradorDadosPessoais");
 }
 
 TEST_F(HomeColaboradorDb, EachRowOfTheBirthdayBoardShowsItsOwnPerson)

@@ -216,6 +216,17 @@ std::string TIWAppForm::RenderPage()
         head += "<title>" + HTMLEncode(Title) + "</title>\n";
     for (const auto& line : ExtraHeader)
         head += line + "\n";
+    // Kept for the renders to come as one element of the same lines: a page's dozen head lines cost one allocation
+    // while its session lasts.
+    if (ExtraHeader.size() > 1)
+    {
+        std::string lines = std::move(ExtraHeader.front());
+        for (size_t i = 1; i < ExtraHeader.size(); ++i)
+            (lines += '\n') += ExtraHeader[i];
+        ExtraHeader.clear();
+        ExtraHeader.push_back(std::move(lines));
+        ExtraHeader.shrink_to_fit();
+    }
 
     // The form that carries every event of the page, around the whole body. It posts to the portal's root on the
     // page's own origin: an address built from the request's Host header would send the form wherever that header

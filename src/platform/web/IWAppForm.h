@@ -45,7 +45,8 @@ public:
     TIWApplication& Application() const { return fApplication; }
 
     std::string Title;
-    // Lines written into the page's head (meta tags, style sheets...), in order.
+    // Lines written into the page's head (meta tags, style sheets...), in order; a render keeps them as one element
+    // holding them all, one per line.
     std::vector<std::string> ExtraHeader;
     TIWTemplateProcessorHTML* TemplateProcessor = nullptr;
     // Hidden controls are left out of the page unless this is set; then they are written with "display: none".
@@ -74,6 +75,9 @@ public:
     virtual void IWAppFormCreate() {}
     virtual void IWAppFormRender() {}
     virtual void IWAppFormDestroy() {}
+    // Once a request of the session is over with this page shown (its answer made, whether a render or an event
+    // without one): the page may let go of what it makes again at its next event or render.
+    virtual void RequestFinished() {}
 
     // The whole page as sent to the browser.
     std::string RenderPage();

@@ -34,6 +34,9 @@ void TIWComponent::FreeComponent(TIWComponent* component)
     {
         auto doomed = std::move(*it);
         fComponents.erase(std::next(it).base());
+        // Once most of what a render made is gone, the list keeps no room for it (an idle page holds little).
+        if (fComponents.size() < fComponents.capacity() / 4)
+            fComponents.shrink_to_fit();
     }
 }
 
@@ -117,7 +120,11 @@ std::string TIWControl::HTMLName() const
 void TIWControl::SetParent(TIWControl* parent)
 {
     if (fParent)
+    {
         std::erase(fParent->fChildren, this);
+        if (fParent->fChildren.size() < fParent->fChildren.capacity() / 4)
+            fParent->fChildren.shrink_to_fit();
+    }
     fParent = parent;
     if (fParent)
         fParent->fChildren.push_back(this);

@@ -749,6 +749,17 @@ bool TIWServer::checkToken(TIWApplication& app, const TIWRequest& request, TIWRe
 void TIWServer::finishRequest(const std::shared_ptr<TIWApplication>& app)
 {
     app->FreeReleasedForms();
+    if (TIWAppForm* form = app->ActiveForm(); form && !form->Released() && !app->Terminated())
+    {
+        try
+        {
+            form->RequestFinished();
+        }
+        catch (const std::exception& e)
+        {
+            Log("erro ao concluir o pedido na sessão " + app->AppID() + ": " + e.what());
+        }
+    }
     app->Touch();
     if (app->EndRequested())
         app->Terminate();
