@@ -71,6 +71,7 @@ TEvaluate::TEvaluate(std::uint16_t expectedResultType)
     fTipoEsperado = expectedResultType;
     fResultado = addVariable("resultado", expectedResultType, int64_t{0});
     fResultado->daFormula = true;
+    fDaFormula.push_back(fResultado);
 }
 
 TEvaluate::~TEvaluate() = default;
@@ -193,6 +194,7 @@ PVariable TEvaluate::declararVariavelDaFormula(const std::string& name)
 {
     PVariable v = addVariable(name, tfNaoTipado, int64_t{0});
     v->daFormula = true;
+    fDaFormula.push_back(v);
     return v;
 }
 
@@ -242,12 +244,11 @@ void TEvaluate::atribuir(TVariable& variavel, const Variant& value, int pos)
 
 void TEvaluate::evaluate(Variant& result)
 {
-    for (auto& v : fVariables)
-        if (v->daFormula)
-        {
-            v->value = int64_t{0};
-            v->varType = v.get() == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
-        }
+    for (PVariable v : fDaFormula)
+    {
+        v->value = int64_t{0};
+        v->varType = v == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
+    }
     fAlertas.clear();
     if (!fDebug && compilado())
         fCurr = fPrograma->executar(*this);

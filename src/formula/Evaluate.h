@@ -177,6 +177,7 @@ class TEvaluate
     std::unique_ptr<TPrograma> fPrograma;
     std::map<std::string, std::unique_ptr<TObjectSupport>> fObjects;
     std::vector<std::unique_ptr<TVariable>> fVariables;
+    std::vector<PVariable> fDaFormula; // the variables of fVariables reset before each evaluation
     std::vector<std::unique_ptr<TFunction>> fFunctions;
     std::vector<TTokenItem> fItems;
     size_t fCurr = 0;
