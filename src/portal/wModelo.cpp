@@ -106,8 +106,6 @@ TWebModelo::TWebModelo(TIWApplication& app) : TIWAppForm(app)
 {
     processor = Create<TIWTemplateProcessorHTML>("processor");
     TemplateProcessor = processor;
-    lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
-    lnkImgLogoBar->SetParent(nullptr);
     criarControlesModelo();
 }
 
@@ -138,18 +136,21 @@ void TWebModelo::criarControlesModelo()
     lnkAjuda->Visible = false;
     lnkAjuda->Caption = "Ajuda ?";
     lnkAjuda->Css = "btn btn-primary btn-ajuda";
+    lnkImgLogoBar = Create<TIWDBImageRH>("lnkImgLogoBar");
     lnkImgLogoFooter = Create<TIWImage>("lnkImgLogoFooter");
     lnkImgLogoFooter->Css = "img-responsive";
     lnkImgLogoFooter->AltText = "Portal Quorinax";
     // The master templates place these; the page's own content never writes them a second time.
-    for (TIWControl* c : std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido,
-                                                            lnkLogOut, timerSession, lnkAjuda, lnkImgLogoFooter})
+    for (TIWControl* c :
+         std::initializer_list<TIWControl*>{lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut,
+                                            timerSession, lnkAjuda, lnkImgLogoBar, lnkImgLogoFooter})
         c->SetParent(nullptr);
 }
 
 void TWebModelo::ligarControlesModelo()
 {
     lnkLogOut->OnClick = [this](TIWControl*) { efetuarLogOut(); };
+    lnkImgLogoBar->OnClick = [this](TIWControl*) { abrirFormPrincipal(); };
     timerSession->OnAsyncTimer = [this](TIWControl*) {
         if (TUserSession* s = sessao())
             ++s->fCountSessionTime;
@@ -160,14 +161,20 @@ void TWebModelo::ligarControlesModelo()
 
 void TWebModelo::soltarControles()
 {
-    soltar(lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut, timerSession, lnkAjuda,
+    soltar(lblVersao, lblUsuario, lblCompetencia, lblUsuarioApelido, lnkLogOut, timerSession, lnkAjuda, lnkImgLogoBar,
            lnkImgLogoFooter);
+    // The company's logo is read again with its control.
+    if (dsFoto)
+        dsFoto->DataSet = nullptr;
+    dsFoto.reset();
+    qryFoto.reset();
 }
 
 void TWebModelo::refazerControles()
 {
     criarControlesModelo();
     ligarControlesModelo();
+    carregarLogomarca();
 }
 
 void TWebModelo::liberarControle(TIWControl* controle)
@@ -273,7 +280,6 @@ void TWebModelo::IWAppFormCreate()
     }
     setExtraHeaderPadrao(ExtraHeader);
     loginForcado = aAnonimo;
-    lnkImgLogoBar->OnClick = [this](TIWControl*) { abrirFormPrincipal(); };
     ligarControlesModelo();
     carregarLogomarca();
     addDefaultScripts();
