@@ -304,9 +304,11 @@ TDateTime HoraLocalDeUtc(int64_t msUtc)
     const int64_t segLocal = segUtc + deslocamento;
     const int64_t dia = segLocal >= 0 ? segLocal / kSegundosDia : (segLocal - (kSegundosDia - 1)) / kSegundosDia;
     const int64_t noDia = segLocal - dia * kSegundosDia;
-    const auto d = civilFromDays(dia);
-    return EncodeDateTime(d.ano, d.mes, d.dia, static_cast<int>(noDia / 3600), static_cast<int>(noDia / 60 % 60),
-                          static_cast<int>(noDia % 60), static_cast<int>(msUtc - segUtc * 1000));
+    // What EncodeDateTime makes of the day's date and time, without going through the calendar date: the day's
+    // number and the milliseconds into it are whole numbers, which a double holds exactly.
+    const double data = static_cast<double>(dia - kEpochOffset);
+    const double hora = static_cast<double>(noDia * 1000 + (msUtc - segUtc * 1000)) / MSecsPerDay;
+    return TDateTime(data >= 0 ? data + hora : data - hora);
 }
 
 TDateTime Now()

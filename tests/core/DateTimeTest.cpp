@@ -112,7 +112,8 @@ TEST(DateTime, NowIsSaoPauloTimeUnlessTheEnvironmentSaysOtherwise)
 }
 
 // The local time of an instant matches what the C library answers for it, across the zone's changes of offset (São
-// Paulo's daylight saving time began and ended on these instants), before 1970, and at the edges of a minute.
+// Paulo's daylight saving time began and ended on these instants), before 1970 and before day 0 (1899-12-30), and at
+// the edges of a minute.
 TEST(DateTime, LocalTimeOfAnInstantMatchesTheCLibrary)
 {
     const auto pelaBiblioteca = [](int64_t ms) {
@@ -125,7 +126,8 @@ TEST(DateTime, LocalTimeOfAnInstantMatchesTheCLibrary)
     };
     constexpr int64_t inicioHorarioVerao2018 = 1541300400000; // 2018-11-04 03:00 UTC
     constexpr int64_t fimHorarioVerao2019 = 1550368800000;    // 2019-02-17 02:00 UTC
-    for (const int64_t base : {inicioHorarioVerao2018, fimHorarioVerao2019, int64_t{0}, int64_t{-315619200000}})
+    for (const int64_t base : {inicioHorarioVerao2018, fimHorarioVerao2019, int64_t{0}, int64_t{-315619200000},
+                                 int64_t{-2240524800000}})
         for (const int64_t delta : {-3600001, -60000, -1, 0, 1, 999, 59999, 60000, 3600000})
         {
             const int64_t ms = base + delta;

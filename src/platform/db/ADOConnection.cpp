@@ -16,7 +16,7 @@
 // ---- TPgResult ------------------------------------------------------------------------------------------------------
 
 TPgResult::TPgResult(pg_result* r) : fRes(r) {}
-TPgResult::TPgResult(TPgResult&& o) noexcept : fRes(o.fRes)
+TPgResult::TPgResult(TPgResult&& o) noexcept : fRes(o.fRes), fForma(std::move(o.fForma))
 {
     o.fRes = nullptr;
 }
@@ -27,6 +27,7 @@ TPgResult& TPgResult::operator=(TPgResult&& o) noexcept
         PQclear(fRes);
         fRes = o.fRes;
         o.fRes = nullptr;
+        fForma = std::move(o.fForma);
     }
     return *this;
 }
@@ -294,7 +295,9 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     checarInatividade();
     aplicarComandosSessao();
     observar(sql, n, valores);
-    const std::string* nome = preparada(sql, n, tipos, planoGenerico);
+    const TPreparada* preparadaAqui = preparada(sql, n, tipos, planoGenerico);
+    const std::string* nome = preparadaAqui ? &preparadaAqui->nome : nullptr;
+    std::shared_ptr<TFormaGuardada> forma = preparadaAqui ? preparadaAqui->forma : nullptr;
     // The server's choice between a plan for the values and one for all values is a setting read at each run; it is
     // set in a transaction of the statement's own, so that it ends with it whatever the statement does. Inside the
     // caller's transaction the statement runs with the session's choice.
@@ -319,6 +322,7 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
         // Another session changed a table the statement reads. The prepared statements go; outside a transaction
         // the statement runs again as a plain one (inside one, the transaction is already lost).
         esquecerPreparadas();
+        forma = nullptr;
         if (fNivel == 0 && PQtransactionStatus(fConn) == PQTRANS_IDLE)
         {
             PQclear(r);
@@ -328,7 +332,9 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     }
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && st != PGRES_EMPTY_QUERY)
         falha(r, sql);
-    return TPgResult(r);
+    TPgResult resultado(r);
+    resultado.setFormaGuardada(std::move(forma));
+    return resultado;
 }
 
 bool TADOConnection::podeExecutarJuntas() const
@@ -342,16 +348,20 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     aplicarComandosSessao();
     // The names are copied: a statement that may change tables makes the session forget what it prepared.
     std::vector<std::optional<std::string>> nomes;
+    std::vector<std::shared_ptr<TFormaGuardada>> formas;
     for (const TInstrucaoJunta& i : instrucoes)
     {
         observarInstrucao(fObservador, *i.sql, i.n, i.valores, !nomes.empty());
-        const std::string* nome = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
-        nomes.push_back(nome ? std::optional<std::string>(*nome) : std::nullopt);
+        const TPreparada* p = preparada(*i.sql, i.n, i.tipos, i.planoGenerico);
+        nomes.push_back(p ? std::optional<std::string>(p->nome) : std::nullopt);
+        formas.push_back(p ? p->forma : nullptr);
     }
     TRespostasJuntas respostas = enviarJuntas(instrucoes, nomes);
     // The transaction around them failed: no answer is trusted, each query runs alone.
     if (respostas.falhaEmVolta.get())
         return std::vector<TPgResult>(instrucoes.size());
+    for (size_t k = 0; k < respostas.resultados.size(); ++k)
+        respostas.resultados[k].setFormaGuardada(std::move(formas[k]));
     return std::move(respostas.resultados);
 }
 
@@ -431,7 +441,8 @@ constexpr size_t MAX_PREPARADAS = 300;
 constexpr uint64_t MAX_NOMES = 3000;
 } // namespace
 
-const std::string* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira)
+const TADOConnection::TPreparada* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos,
+                                                             bool jaNaPrimeira)
 {
     // The key (text, a NUL, the parameter types' bytes) is written into a buffer that keeps its room between runs,
     // so that a run of a known text allocates nothing; only a new text's entry copies it.
@@ -444,7 +455,7 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     // A prepared text never changes tables: one that may forgets every prepared statement, its own count with them,
     // whenever it runs, so it never reaches the uses that prepare it. Only the texts not prepared yet are read.
     if (it != fPreparadas.end() && !it->second.nome.empty())
-        return &it->second.nome;
+        return &it->second;
     if (mudaEsquema(sql))
     {
         esquecerPreparadas();
@@ -454,7 +465,7 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     {
         if (fPreparadas.size() >= MAX_TEXTOS_CONTADOS)
             return nullptr;
-        it = fPreparadas.emplace(chave, TPreparada{jaNaPrimeira ? USOS_PARA_PREPARAR - 1 : 0, {}}).first;
+        it = fPreparadas.emplace(chave, TPreparada{jaNaPrimeira ? USOS_PARA_PREPARAR - 1 : 0, {}, {}}).first;
     }
     TPreparada& p = it->second;
     if (++p.usos < USOS_PARA_PREPARAR || fQtdPreparadas >= MAX_PREPARADAS || fProximaPreparada >= MAX_NOMES)
@@ -466,7 +477,8 @@ const std::string* TADOConnection::preparada(const std::string& sql, int n, cons
     PQclear(r);
     ++fQtdPreparadas;
     p.nome = nome;
-    return &p.nome;
+    p.forma = std::make_shared<TFormaGuardada>();
+    return &p;
 }
 
 // Forgets the session's prepared statements. They are not dropped on the server: a DEALLOCATE of a name the session

@@ -46,6 +46,30 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+class TFormaDataSet;
+
+// The shape of the data set made of a prepared statement's answer, kept with the statement so that the next answer's
+// data set takes it instead of making its own. It is read and written by whoever fills a data set from an answer,
+// which may be after the connection went to another thread.
+class TFormaGuardada
+{
+public:
+    std::shared_ptr<const TFormaDataSet> ler() const
+    {
+        std::lock_guard trava(fTrava);
+        return fForma;
+    }
+    void guardar(std::shared_ptr<const TFormaDataSet> forma)
+    {
+        std::lock_guard trava(fTrava);
+        fForma = std::move(forma);
+    }
+
+private:
+    mutable std::mutex fTrava;
+    std::shared_ptr<const TFormaDataSet> fForma;
+};
+
 // The answer of one statement. Owns the libpq result.
 class TPgResult
 {
@@ -69,9 +93,13 @@ public:
     pg_result* get() const { return fRes; }
     // Hands the result over to the caller, who clears it.
     pg_result* soltar() { return std::exchange(fRes, nullptr); }
+    // Where the data set shape of a prepared statement's answers is kept; null for a statement not prepared.
+    TFormaGuardada* formaGuardada() const { return fForma.get(); }
+    void setFormaGuardada(std::shared_ptr<TFormaGuardada> forma) { fForma = std::move(forma); }
 
 private:
     pg_result* fRes = nullptr;
+    std::shared_ptr<TFormaGuardada> fForma;
 };
 
 class TADOConnection
@@ -145,9 +173,17 @@ private:
     void aplicarSessao();
     void aplicarComandosSessao();
     [[noreturn]] void falha(pg_result* r, const std::string& sql);
-    // The name of the server-side prepared statement for the text and parameter types, once the text has come often
-    // enough to be worth preparing; empty otherwise.
-    const std::string* preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira);
+    // Statements run many times on this session (a day-by-day calculation writes the same row shape once per day)
+    // are prepared on the server, which then neither parses nor, once it settles on a generic plan, plans them again.
+    struct TPreparada
+    {
+        int usos = 0;
+        std::string nome;
+        std::shared_ptr<TFormaGuardada> forma; // made with the name
+    };
+    // The server-side prepared statement for the text and parameter types, once the text has come often enough to
+    // be worth preparing; null otherwise.
+    const TPreparada* preparada(const std::string& sql, int n, const TPgOid* tipos, bool jaNaPrimeira);
     void esquecerPreparadas();
     // Hands the statement to this connection's observer and to the process's, before it runs.
     void observar(const std::string& sql, int n, const char* const* valores) const;
@@ -164,13 +200,6 @@ private:
     TParametrosConexao fParametros;
     int fNivel = 0;
     uint64_t fVersaoComandos = 0; // the list of session statements this connection has run (0: none yet)
-    // Statements run many times on this session (a day-by-day calculation writes the same row shape once per day)
-    // are prepared on the server, which then neither parses nor, once it settles on a generic plan, plans them again.
-    struct TPreparada
-    {
-        int usos = 0;
-        std::string nome;
-    };
     std::unordered_map<std::string, TPreparada> fPreparadas;
     size_t fQtdPreparadas = 0;
     uint64_t fProximaPreparada = 0; // names are never reused within a session

@@ -301,36 +301,71 @@ void TADOQuery::abrirDados()
     preencher(r);
 }
 
-void TADOQuery::preencher(const TPgResult& r)
+namespace
 {
-    const int nc = r.colunas();
-    std::vector<TFieldDef> defs(static_cast<size_t>(nc));
-    for (int c = 0; c < nc; ++c)
+// The field definitions of an answer's columns.
+std::vector<TFieldDef> definicoesDoResultado(const TPgResult& r, bool bcd)
+{
+    std::vector<TFieldDef> defs(static_cast<size_t>(r.colunas()));
+    for (int c = 0; c < r.colunas(); ++c)
     {
         TFieldDef& d = defs[static_cast<size_t>(c)];
         d.nome = r.nomeColuna(c);
         d.oid = r.tipoColuna(c);
         d.typmod = r.modColuna(c);
         d.tabelaOid = r.tabelaColuna(c);
-        d.tipo = TipoDoCampo(d.oid, fBCD);
+        d.tipo = TipoDoCampo(d.oid, bcd);
         d.tamanho = TamanhoDoCampo(d.oid, d.typmod);
         if (d.oid == PgOid::Numeric && d.typmod >= 4)
             d.tamanho = (d.typmod - 4) & 0xFFFF;
     }
-    // What reading a value needs of each column, kept apart: the definitions move into the data set.
-    std::vector<std::pair<TPgOid, TFieldType>> tipos(static_cast<size_t>(nc));
-    for (size_t c = 0; c < tipos.size(); ++c)
-        tipos[c] = {defs[c].oid, defs[c].tipo};
-    definirCampos(std::move(defs));
+    return defs;
+}
+
+// Whether the shape is the one definicoesDoResultado would make of the answer.
+bool formaDoResultado(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
+{
+    if (!forma || forma->quantidade() != static_cast<size_t>(r.colunas()))
+        return false;
+    for (int c = 0; c < r.colunas(); ++c)
+    {
+        const TFieldDef& d = forma->definicoes()[static_cast<size_t>(c)];
+        if (d.oid != r.tipoColuna(c) || d.typmod != r.modColuna(c) || d.tabelaOid != r.tabelaColuna(c) ||
+            d.tipo != TipoDoCampo(d.oid, bcd) || d.nome != r.nomeColuna(c))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void TADOQuery::preencher(const TPgResult& r)
+{
+    // The answers of one statement have the same columns: the shape the query has from its last open, or the one
+    // kept with the prepared statement, serves again; a new one is made only when neither fits the answer.
+    std::shared_ptr<const TFormaDataSet> f = forma();
+    if (!formaDoResultado(f.get(), r, fBCD))
+    {
+        TFormaGuardada* guardada = r.formaGuardada();
+        f = guardada ? guardada->ler() : nullptr;
+        if (!formaDoResultado(f.get(), r, fBCD))
+        {
+            f = std::make_shared<const TFormaDataSet>(definicoesDoResultado(r, fBCD));
+            if (guardada)
+                guardada->guardar(f);
+        }
+    }
+    definirCampos(f);
     limparLinhas();
+    const std::vector<TFieldDef>& defs = f->definicoes();
+    const int nc = r.colunas();
     const int nl = r.linhas();
     reservarLinhas(static_cast<size_t>(nl));
     for (int l = 0; l < nl; ++l)
     {
         for (int c = 0; c < nc; ++c)
         {
-            const auto& [oid, tipo] = tipos[static_cast<size_t>(c)];
-            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), oid, tipo));
+            const TFieldDef& d = defs[static_cast<size_t>(c)];
+            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo));
         }
         fecharLinha();
     }

@@ -218,13 +218,76 @@ bool TField::AsBoolean() const
 }
 void TField::setValue(const Variant& v)
 {
-    fDataSet->escreverCampo(fIndice, converter(v, fDef.tipo));
+    fDataSet->escreverCampo(fIndice, converter(v, fDef->tipo));
+}
+
+// ---- TFormaDataSet --------------------------------------------------------------------------------------------------
+
+namespace
+{
+uint32_t hashNome(std::string_view nome) noexcept
+{
+    // Folds "A".."Z" as SameText, which compares the names.
+    uint32_t h = 2166136261u;
+    for (const char c : nome)
+        h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 16777619u;
+    return h;
+}
+} // namespace
+
+TFormaDataSet::TFormaDataSet(std::vector<TFieldDef> defs) : fDefs(std::move(defs))
+{
+    size_t tamanho = 8;
+    while (tamanho < 2 * fDefs.size())
+        tamanho *= 2;
+    fPorNome.assign(tamanho, TEntradaNome{});
+    const size_t mascara = tamanho - 1;
+    for (size_t i = 0; i < fDefs.size(); ++i)
+    {
+        const uint32_t h = hashNome(fDefs[i].nome);
+        for (size_t s = h & mascara;; s = (s + 1) & mascara)
+        {
+            TEntradaNome& e = fPorNome[s];
+            if (e.campo < 0)
+            {
+                e = {h, static_cast<int32_t>(i)};
+                break;
+            }
+            // The first of two columns of the same name is the one found by name.
+            if (e.hash == h && SameText(fDefs[static_cast<size_t>(e.campo)].nome, fDefs[i].nome))
+                break;
+        }
+    }
+}
+
+int TFormaDataSet::indice(std::string_view nome) const noexcept
+{
+    const uint32_t h = hashNome(nome);
+    const size_t mascara = fPorNome.size() - 1;
+    for (size_t s = h & mascara;; s = (s + 1) & mascara)
+    {
+        const TEntradaNome& e = fPorNome[s];
+        if (e.campo < 0)
+            return -1;
+        if (e.hash == h && SameText(fDefs[static_cast<size_t>(e.campo)].nome, nome))
+            return e.campo;
+    }
 }
 
 // ---- TDataSet -------------------------------------------------------------------------------------------------------
 
 TDataSet::TDataSet() = default;
 TDataSet::~TDataSet() = default;
+
+std::vector<TFieldDef>& TDataSet::FieldDefs()
+{
+    if (fDefsNaForma)
+    {
+        fDefs = fForma->definicoes();
+        fDefsNaForma = false;
+    }
+    return fDefs;
+}
 
 void TDataSet::addFieldDef(const std::string& nome, TFieldType tipo, int tamanho, bool obrigatorio)
 {
@@ -233,71 +296,63 @@ void TDataSet::addFieldDef(const std::string& nome, TFieldType tipo, int tamanho
     d.tipo = tipo;
     d.tamanho = tamanho;
     d.obrigatorio = obrigatorio;
-    fDefs.push_back(std::move(d));
+    FieldDefs().push_back(std::move(d));
 }
 
 void TDataSet::definirCampos(std::vector<TFieldDef> defs)
 {
-    bool mesmaForma = defs.size() == fCampos.size();
-    for (size_t i = 0; mesmaForma && i < defs.size(); ++i)
-        mesmaForma = SameText(defs[i].nome, fCampos[i]->fDef.nome) && defs[i].tipo == fCampos[i]->fDef.tipo;
-    if (mesmaForma)
+    definirCampos(std::make_shared<const TFormaDataSet>(std::move(defs)));
+}
+
+void TDataSet::definirCampos(std::shared_ptr<const TFormaDataSet> forma)
+{
+    const std::vector<TFieldDef>& defs = forma->definicoes();
+    bool mesmosCampos = defs.size() == fCampos.size();
+    for (size_t i = 0; mesmosCampos && i < defs.size(); ++i)
+        mesmosCampos = defs[i].tipo == fCampos[i].fDef->tipo && SameText(defs[i].nome, fCampos[i].fDef->nome);
+    if (mesmosCampos)
     {
         for (size_t i = 0; i < defs.size(); ++i)
-            fCampos[i]->fDef = defs[i];
+            fCampos[i].fDef = &defs[i];
     }
     else
     {
         fCampos.clear();
-        fPorNome.clear();
-        // A query's shape is made at every open: the name map is sized once instead of growing column by column.
         fCampos.reserve(defs.size());
-        fPorNome.reserve(defs.size());
         for (size_t i = 0; i < defs.size(); ++i)
-        {
-            fCampos.push_back(std::make_unique<TField>(*this, static_cast<int>(i), defs[i]));
-            // The first of two columns of the same name is the one found by name.
-            fPorNome.emplace(defs[i].nome, static_cast<int>(i));
-        }
+            fCampos.emplace_back(*this, static_cast<int>(i), defs[i]);
     }
-    fDefs = std::move(defs);
+    fForma = std::move(forma);
+    fDefs = {};
+    fDefsNaForma = true;
     fIndicesBusca.clear();
     // An index names fields: a new shape keeps those of its fields that still exist.
     fCamposIndice.clear();
     if (!fIndice.empty())
         for (const auto& nome : separarCampos(fIndice))
-            if (const TField* f = FindField(nome))
-                fCamposIndice.push_back(f->Index());
+            if (const int campo = fForma->indice(nome); campo >= 0)
+                fCamposIndice.push_back(campo);
 }
 
 void TDataSet::CreateDataSet()
 {
     Close();
-    definirCampos(fDefs);
+    if (fDefsNaForma)
+        definirCampos(fForma);
+    else
+        definirCampos(std::move(fDefs));
     limparLinhas();
     fEstado = TDataSetState::dsBrowse;
     refazerVisiveis();
     First();
 }
 
-size_t TDataSet::THashNome::operator()(std::string_view s) const noexcept
-{
-    // Folds "A".."Z" as SameText, which compares the names.
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : s)
-        h = (h ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ull;
-    return static_cast<size_t>(h);
-}
-
-bool TDataSet::TIgualNome::operator()(std::string_view a, std::string_view b) const noexcept
-{
-    return SameText(a, b);
-}
-
 TField* TDataSet::FindField(std::string_view nome)
 {
-    const auto it = fPorNome.find(nome);
-    return it == fPorNome.end() ? nullptr : fCampos[static_cast<size_t>(it->second)].get();
+    if (!fForma)
+        return nullptr;
+    const int campo = fForma->indice(nome);
+    return campo < 0 ? nullptr : &fCampos[static_cast<size_t>(campo)];
 }
 
 TField& TDataSet::FieldByName(std::string_view nome)
@@ -312,8 +367,8 @@ void TDataSet::Open()
     if (Active())
         return;
     abrirDados();
-    if (fCampos.size() != fDefs.size())
-        definirCampos(fDefs);
+    if (!fDefsNaForma && (fDefs.size() != fCampos.size() || !fForma))
+        definirCampos(std::move(fDefs));
     fEstado = TDataSetState::dsBrowse;
     refazerVisiveis();
     First();
@@ -694,9 +749,9 @@ void TDataSet::moverValores(TDataSet& origem, int n)
     Variant* valores = editando ? origem.fBuffer.data() : origem.linha(origem.fVisiveis[origem.fPos]);
     for (int i = 0; i < n; ++i)
     {
-        const TFieldType tipo = fCampos[static_cast<size_t>(i)]->fDef.tipo;
+        const TFieldType tipo = fCampos[static_cast<size_t>(i)].fDef->tipo;
         Variant& v = valores[i];
-        escreverCampo(i, origem.fCampos[static_cast<size_t>(i)]->fDef.tipo == tipo ? std::move(v) : converter(v, tipo));
+        escreverCampo(i, origem.fCampos[static_cast<size_t>(i)].fDef->tipo == tipo ? std::move(v) : converter(v, tipo));
     }
 }
 

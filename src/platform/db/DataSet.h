@@ -50,18 +50,43 @@ struct TFieldDef
     TPgOid tabelaOid = 0;
 };
 
+// The fields of a data set as a whole: their definitions and the index of their names, made once and never changed
+// after. Data sets filled by one statement share it (a connection keeps it with the statement it prepared), so an open
+// neither copies the definitions nor indexes the names again.
+class TFormaDataSet
+{
+public:
+    explicit TFormaDataSet(std::vector<TFieldDef> defs);
+    const std::vector<TFieldDef>& definicoes() const { return fDefs; }
+    size_t quantidade() const { return fDefs.size(); }
+    // The number of the field of that name without regard to case (the first of two of the same name), or -1.
+    int indice(std::string_view nome) const noexcept;
+
+private:
+    std::vector<TFieldDef> fDefs;
+    // Field numbers by name in one open-addressing table (a power of two of slots, probed in turn), hashed and
+    // compared folding "A".."Z" as SameText does: building it takes one allocation and a lookup none.
+    struct TEntradaNome
+    {
+        uint32_t hash = 0;
+        int32_t campo = -1; // -1: an empty slot
+    };
+    std::vector<TEntradaNome> fPorNome;
+};
+
 class TField
 {
 public:
-    TField(TDataSet& dataSet, int indice, TFieldDef def) : fDataSet(&dataSet), fIndice(indice), fDef(std::move(def)) {}
+    TField(TDataSet& dataSet, int indice, const TFieldDef& def) : fDataSet(&dataSet), fIndice(indice), fDef(&def) {}
 
-    const std::string& FieldName() const { return fDef.nome; }
-    TFieldType DataType() const { return fDef.tipo; }
-    int Size() const { return fDef.tamanho; }
-    bool Required() const { return fDef.obrigatorio; }
+    const std::string& FieldName() const { return fDef->nome; }
+    TFieldType DataType() const { return fDef->tipo; }
+    int Size() const { return fDef->tamanho; }
+    bool Required() const { return fDef->obrigatorio; }
     int Index() const { return fIndice; }
     TDataSet& DataSet() const { return *fDataSet; }
-    const TFieldDef& definicao() const { return fDef; }
+    // The field's definition in the data set's shape: good until the data set is filled or created again.
+    const TFieldDef& definicao() const { return *fDef; }
 
     // The value in the current record (in the edit buffer while editing). Reading a null field as text answers "",
     // as a number 0, as a date 0 and as a flag false, as the desktop suite's fields do.
@@ -99,7 +124,7 @@ private:
     friend class TDataSet;
     TDataSet* fDataSet;
     int fIndice;
-    TFieldDef fDef;
+    const TFieldDef* fDef; // in the data set's shape
 };
 
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
@@ -129,13 +154,14 @@ public:
     TDataSet(const TDataSet&) = delete;
     TDataSet& operator=(const TDataSet&) = delete;
 
-    // Structure.
-    std::vector<TFieldDef>& FieldDefs() { return fDefs; }
+    // Structure. The field definitions are those given for CreateDataSet, or those of the fields the data set was
+    // last filled with.
+    std::vector<TFieldDef>& FieldDefs();
     void addFieldDef(const std::string& nome, TFieldType tipo, int tamanho = 0, bool obrigatorio = false);
     // Opens an empty in-memory data set with the field definitions.
     void CreateDataSet();
     int FieldCount() const { return static_cast<int>(fCampos.size()); }
-    TField& Fields(int i) { return *fCampos.at(static_cast<size_t>(i)); }
+    TField& Fields(int i) { return fCampos.at(static_cast<size_t>(i)); }
     TField* FindField(std::string_view nome);
     TField& FieldByName(std::string_view nome);
 
@@ -202,9 +228,12 @@ protected:
     virtual void abrirDados() {}
     virtual void gravarRegistro() {}
     virtual void excluirRegistro() {}
-    // For subclasses filling the rows: defines the fields (kept when the shape is the same, so references taken by
-    // callers stay good across a reopen) and adds rows.
+    // For subclasses filling the rows: defines the fields (kept when their names and types are the same, so
+    // references taken by callers stay good across a reopen), from definitions or from a shape made before, and adds
+    // rows.
     void definirCampos(std::vector<TFieldDef> defs);
+    void definirCampos(std::shared_ptr<const TFormaDataSet> forma);
+    const std::shared_ptr<const TFormaDataSet>& forma() const { return fForma; }
     void reservarLinhas(size_t n) { fValores.reserve(n * largura()); }
     // Rows are added one value at a time, left to right; fecharLinha ends the row.
     void adicionarValor(Variant v) { fValores.push_back(std::move(v)); }
@@ -229,21 +258,13 @@ private:
     bool passaFiltro(size_t linha);
 
     std::vector<TFieldDef> fDefs;
-    std::vector<std::unique_ptr<TField>> fCampos;
-    // Names are looked up often (every cell of a grid, every row of a copy): the map folds the case of "A".."Z" while
-    // hashing and comparing, so a lookup allocates nothing.
-    struct THashNome
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept;
-    };
-    struct TIgualNome
-    {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
-    std::unordered_map<std::string, int, THashNome, TIgualNome> fPorNome;
-    size_t largura() const { return fCampos.empty() ? fDefs.size() : fCampos.size(); }
+    // fDefs went into the shape: FieldDefs takes a copy back when it is asked for them.
+    bool fDefsNaForma = false;
+    std::shared_ptr<const TFormaDataSet> fForma;
+    // The fields in one block, one per definition of the shape, made when the names or types change: a field keeps
+    // its address until then.
+    std::vector<TField> fCampos;
+    size_t largura() const { return fCampos.size(); }
     const Variant* linha(size_t i) const { return fValores.data() + i * largura(); }
     Variant* linha(size_t i) { return fValores.data() + i * largura(); }
 

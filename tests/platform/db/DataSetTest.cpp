@@ -176,6 +176,69 @@ TEST_F(Pessoas, MoverValoresCopiaALinhaCorrenteConvertendoSoOTipoDiferente)
     EXPECT_THROW(copia.moverValores(ds, 5), EDatabaseError) << "mais campos do que a origem tem";
 }
 
+// Names are found without regard to the case of "A".."Z" only, the first of two of the same name wins, and a data set
+// of many fields (the people statement has some 300) finds each of its own and none of the others.
+TEST(DataSetCampos, NomesAchadosSemCaixaOPrimeiroDeDoisIguaisEEntreMuitos)
+{
+    TDataSet ds;
+    ds.addFieldDef("Nome", TFieldType::ftString, 10);
+    ds.addFieldDef("NOME", TFieldType::ftInteger); // the same name: never found by name
+    ds.addFieldDef("ação", TFieldType::ftString, 5);
+    for (int i = 0; i < 300; ++i)
+        ds.addFieldDef("c" + std::to_string(i), TFieldType::ftInteger);
+    ds.CreateDataSet();
+    const std::pair<const char*, int> casos[] = {
+        {"nome", 0}, {"nOmE", 0}, {"ação", 2}, {"AçãO", 2}, {"AÇÃO", -1}, {"C0", 3}, {"c299", 302}, {"c300", -1},
+        {"", -1},    {"nom", -1},
+    };
+    for (const auto& [nome, indice] : casos)
+    {
+        const TField* f = ds.FindField(nome);
+        EXPECT_EQ(f ? f->Index() : -1, indice) << nome;
+    }
+    for (int i = 2; i < ds.FieldCount(); ++i)
+        EXPECT_EQ(ds.FindField(ds.Fields(i).FieldName()), &ds.Fields(i)) << ds.Fields(i).FieldName();
+}
+
+// The definitions a data set answers are those it was created with; created again with the same names and types it
+// keeps its fields (a reference taken before stays good), and with definitions added it has them all.
+TEST(DataSetCampos, DefinicoesSeguemACriacaoECamposFicamQuandoNadaMuda)
+{
+    TDataSet ds;
+    ds.addFieldDef("id", TFieldType::ftInteger);
+    ds.addFieldDef("nome", TFieldType::ftString, 30);
+    ds.CreateDataSet();
+    TField& nome = ds.FieldByName("nome");
+    ASSERT_EQ(ds.FieldDefs().size(), 2u);
+    EXPECT_EQ(ds.FieldDefs()[1].nome, "nome");
+    EXPECT_EQ(ds.FieldDefs()[1].tamanho, 30);
+
+    ds.FieldDefs()[1].tamanho = 40;
+    ds.CreateDataSet();
+    EXPECT_EQ(&ds.FieldByName("nome"), &nome);
+    EXPECT_EQ(nome.Size(), 40);
+    ds.CreateDataSet();
+    EXPECT_EQ(&ds.FieldByName("NOME"), &nome);
+
+    ds.addFieldDef("salario", TFieldType::ftBCD);
+    EXPECT_EQ(ds.FieldCount(), 2) << "uma definição nova vale na próxima criação";
+    ds.CreateDataSet();
+    ASSERT_EQ(ds.FieldCount(), 3);
+    EXPECT_EQ(ds.FieldByName("salario").DataType(), TFieldType::ftBCD);
+    EXPECT_EQ(ds.FieldByName("nome").Size(), 40);
+    ds.Append();
+    ds.FieldByName("salario").setAsCurrency(Currency(5));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("salario").AsCurrency(), Currency(5));
+
+    ds.FieldDefs().clear();
+    ds.addFieldDef("outro", TFieldType::ftString, 3);
+    ds.CreateDataSet();
+    EXPECT_EQ(ds.FieldCount(), 1);
+    EXPECT_EQ(ds.FindField("nome"), nullptr);
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST(DataSetTexto, MascaraDeEdicaoSoFormataTextoEDataUsaSeuFormato)
 {
     TDataSet ds;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -166,6 +167,58 @@ TEST_F(ConsultaDb, NumericSemBCDChegaComoDouble)
     q.Open();
     EXPECT_EQ(q.FieldByName("salario").DataType(), TFieldType::ftFloat);
     EXPECT_DOUBLE_EQ(q.FieldByName("salario").AsFloat(), 10.25);
+}
+
+// The data sets of a text run often enough to be prepared share one shape of their fields; an answer whose columns
+// are not that shape's (another numeric setting, the table changed by another session between two runs) still gets
+// fields of its own columns, and a data set's own field settings stay its own.
+TEST_F(ConsultaDb, DataSetsDeUmTextoPreparadoTemOsCamposDeCadaResposta)
+{
+    c->Execute("insert into pessoa (nome, apelido, salario) values ('Ana', 'Aninha', 10.25)");
+    const auto aberta = [&](bool bcd) {
+        auto q = std::make_unique<TADOQuery>(c.get());
+        q->setEnableBCD(bcd);
+        q->setSQL("select * from pessoa");
+        q->Open();
+        return q;
+    };
+    std::vector<std::unique_ptr<TADOQuery>> qs;
+    for (int i = 0; i < 4; ++i)
+        qs.push_back(aberta(true));
+    ASSERT_EQ(&qs[2]->Fields(0).definicao(), &qs[3]->Fields(0).definicao()) << "preparado, o texto dá uma forma só";
+    qs[2]->FieldByName("nome").OnGetText = [](TField&, std::string& texto, bool) { texto = "outro"; };
+    EXPECT_EQ(qs[3]->FieldByName("nome").DisplayText(), "Ana");
+
+    const auto semBCD = aberta(false);
+    EXPECT_EQ(semBCD->FieldByName("salario").DataType(), TFieldType::ftFloat);
+    EXPECT_DOUBLE_EQ(semBCD->FieldByName("salario").AsFloat(), 10.25);
+    EXPECT_EQ(qs[3]->FieldByName("salario").DataType(), TFieldType::ftBCD);
+    const auto comBCD = aberta(true);
+    EXPECT_EQ(comBCD->FieldByName("salario").DataType(), TFieldType::ftBCD);
+    EXPECT_EQ(comBCD->FieldByName("salario").AsCurrency(), Currency::fromRaw(102500));
+
+    auto outra = conectar();
+    const std::pair<const char*, std::function<void(TADOQuery&)>> casos[] = {
+        {"alter table pessoa rename column apelido to alcunha",
+         [](TADOQuery& q) {
+             EXPECT_EQ(q.FindField("apelido"), nullptr);
+             EXPECT_EQ(q.FieldByName("alcunha").AsString(), "Aninha");
+         }},
+        {"alter table pessoa alter column salario type numeric(10,3)",
+         [](TADOQuery& q) { EXPECT_EQ(q.FieldByName("salario").Size(), 3); }},
+        {"alter table pessoa add column extra int default 7",
+         [](TADOQuery& q) { EXPECT_EQ(q.FieldByName("extra").AsInteger(), 7); }},
+    };
+    for (const auto& [ddl, confere] : casos)
+    {
+        SCOPED_TRACE(ddl);
+        outra->Execute(ddl);
+        qs[3]->Close();
+        qs[3]->Open();
+        confere(*qs[3]);
+        for (int i = 0; i < 3; ++i)
+            confere(*aberta(true));
+    }
 }
 
 TEST_F(ConsultaDb, ProcedimentoComParametrosDeSaida)
