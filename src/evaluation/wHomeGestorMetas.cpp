@@ -143,18 +143,27 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
     static const char* const classes[] = {
         "visible-xs btn-container", "", "hidden-xs", "", "hidden-xs", "hidden-xs", "hidden-xs", "hidden-xs"};
     cell.Css = classes[aCol];
+    if (aRow == 0)
+        linhaMeta.linha = -1;
     if (aRow == 0 || !qryMetas || qryMetas->IsEmpty())
         return;
     TDataSet& q = *qryMetas;
-    const std::string status = Trim(getDescricao(q.FieldByName("status").AsString(), tiposStatus.get()));
+    if (linhaMeta.linha != aRow)
+    {
+        linhaMeta.status = Trim(getDescricao(q.FieldByName("status").AsString(), tiposStatus.get()));
+        linhaMeta.abrangencia = descAbrangencia();
+        linhaMeta.atingido = descAtingido();
+        linhaMeta.linha = aRow;
+    }
+    const std::string& status = linhaMeta.status;
     switch (aCol)
     {
     case 0: {
         TDrawPopUpGrid popup(true);
-        popup.addInfo("Abrangência", descAbrangencia());
+        popup.addInfo("Abrangência", linhaMeta.abrangencia);
         popup.addInfo("Status", status);
         popup.addInfo("Meta", CurrToStr(q.FieldByName("valorMeta").AsCurrency()));
-        popup.addInfo("Atingido", descAtingido());
+        popup.addInfo("Atingido", linhaMeta.atingido);
         cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
         break;
     }
@@ -169,7 +178,7 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         break;
     }
     case 2:
-        cell.Text = descAbrangencia();
+        cell.Text = linhaMeta.abrangencia;
         break;
     case 3:
         if (!q.FieldByName("dataInicial").IsNull() || !q.FieldByName("dataFinal").IsNull())
@@ -180,7 +189,7 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         cell.Text = status;
         break;
     case 7:
-        cell.Text = descAtingido();
+        cell.Text = linhaMeta.atingido;
         break;
     default:
         break;

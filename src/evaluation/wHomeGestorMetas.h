@@ -43,5 +43,11 @@ private:
     std::string descAtingido();
 
     std::unique_ptr<TExADOQuery> qryMetas;
+    // The texts of the row being drawn, which several of its cells show: worked out once per row.
+    struct TLinhaMeta
+    {
+        int linha = -1;
+        std::string status, abrangencia, atingido;
+    } linhaMeta;
     std::unique_ptr<TFaixasIndicadores> faixas;
 };

@@ -102,23 +102,22 @@ void TIWAppForm::AddToInitProc(std::string line)
 std::unique_ptr<TIWHTMLTag> TIWAppForm::RenderHTML(TIWRenderContext& context)
 {
     auto fragment = std::make_unique<TIWHTMLTag>("");
-    fragment->AddRawHTML(renderBody(context));
+    TIWBufferTexto body;
+    renderBody(context, body.texto());
+    fragment->AddRawHTML(body.texto());
     return fragment;
 }
 
-std::string TIWAppForm::renderBody(TIWRenderContext& context)
+void TIWAppForm::renderBody(TIWRenderContext& context, std::string& out)
 {
-    if (TemplateProcessor)
-        if (auto html = TemplateProcessor->RenderContainer(*this, context))
-            return std::move(*html);
-    std::string body;
+    if (TemplateProcessor && TemplateProcessor->RenderContainerInto(*this, context, out))
+        return;
     for (TIWControl* child : Children())
         if (auto tag = child->RenderTag(context))
         {
-            tag->Render(body);
-            body += '\n';
+            tag->Render(out);
+            out += '\n';
         }
-    return body;
 }
 
 std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
@@ -156,11 +155,22 @@ std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
 
 std::string TIWAppForm::RenderPage()
 {
+    std::string html;
+    RenderPage(html);
+    return html;
+}
+
+void TIWAppForm::RenderPage(std::string& html)
+{
     fReadyLines.clear();
     IWAppFormRender();
 
     TIWRenderContext context(*this);
-    const std::string body = renderBody(context);
+    // The body, by far the largest part of a page, is written into a buffer of the thread's, and from there once into
+    // the page's text.
+    TIWBufferTexto corpo;
+    const std::string& body = corpo.texto();
+    renderBody(context, corpo.texto());
 
     std::string masterName = TemplateProcessor ? TemplateProcessor->MasterTemplate : std::string();
     if (masterName.empty())
@@ -279,7 +289,7 @@ std::string TIWAppForm::RenderPage()
     size_t size = body.size() * bodyAt.size();
     for (size_t i = 0; i < pieces.size(); ++i)
         size += pieces[i].size() + (i > 0 ? inserted(cuts[i - 1].second).size() + 1 : 0);
-    std::string html;
+    html.clear();
     html.reserve(size);
     auto nextBody = bodyAt.begin();
     for (size_t i = 0; i < pieces.size(); ++i)
@@ -309,7 +319,6 @@ std::string TIWAppForm::RenderPage()
     for (const std::string& name : context.Rendered())
         (fRendered += name) += '\n';
     fRendered.shrink_to_fit();
-    return html;
 }
 
 std::vector<std::string> TIWAppForm::RenderedControls() const

@@ -81,6 +81,9 @@ public:
 
     // The whole page as sent to the browser.
     std::string RenderPage();
+    // The same written into html (what it held is replaced; its capacity is kept): the server writes its answers into
+    // a buffer of the worker's.
+    void RenderPage(std::string& html);
     // The HTML names of the controls written by the last render, in order: only those take values posted by the
     // browser and only their events run.
     std::vector<std::string> RenderedControls() const;
@@ -89,7 +92,8 @@ protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 
 private:
-    std::string renderBody(TIWRenderContext& context);
+    // Appends the page's body (its template with its controls, or its controls one after the other) to out.
+    void renderBody(TIWRenderContext& context, std::string& out);
     std::string eventMap(const TIWRenderContext& context) const;
 
     TIWApplication& fApplication;

@@ -1,6 +1,7 @@
 #include "IWHttpListener.h"
 
 #include "IWPrivateFile.h"
+#include "IWTemplateFill.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -722,6 +723,11 @@ void applyRange(const TIWRequest& request, TIWResponse& response)
     }
 }
 
+// Answers from this size up are sent from their own buffer, which goes back to the worker's text buffers once the
+// answer is written: a page of a few hundred rows is then written, render after render, into memory the worker
+// already has (see TomarBufferTexto). Those past the buffers' limit are freed as they were.
+constexpr size_t kCorpoDevolvido = 64 * 1024;
+
 // The body is moved, not copied: a static file may be megabytes, and a copy per worker adds up.
 void fromResponse(TIWResponse&& response, httplib::Response& res)
 {
@@ -730,6 +736,18 @@ void fromResponse(TIWResponse&& response, httplib::Response& res)
         res.set_header(name, value);
     for (const auto& cookie : response.cookies)
         res.headers.emplace("Set-Cookie", cookie.SetCookieHeader());
+    // Only a successful answer: the library's error handler writes a body of its own into the others.
+    if (response.status == 200 && response.body.size() >= kCorpoDevolvido)
+    {
+        auto corpo = std::make_shared<std::string>(std::move(response.body));
+        res.set_content_provider(
+            corpo->size(), response.contentType,
+            [corpo](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(corpo->data() + offset, length);
+            },
+            [corpo](bool) { DevolverBufferTexto(std::move(*corpo)); });
+        return;
+    }
     res.body = std::move(response.body);
     res.set_header("Content-Type", response.contentType);
 }

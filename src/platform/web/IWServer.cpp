@@ -3,6 +3,7 @@
 #include "IWControls.h"
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
+#include "IWTemplateFill.h"
 #include "IWTemplateProcessor.h"
 #include "IWWrittenControls.h"
 #include "Texto.h"
@@ -798,7 +799,10 @@ void TIWServer::answerPage(TIWApplication& app, TIWResponse& response)
     response.status = 200;
     response.contentType = "text/html; charset=utf-8";
     response.SetHeader("Cache-Control", "no-store");
-    response.body = form->RenderPage();
+    // Into a buffer of the worker's, which the listener takes back once the answer is sent (see fromResponse).
+    std::string html = TomarBufferTexto();
+    form->RenderPage(html);
+    response.body = std::move(html);
 }
 
 void TIWServer::answerError(TIWResponse& response, const std::string& message, int status)

@@ -12,18 +12,25 @@
 void FillTemplateInto(std::string& out, std::string_view text,
                       const std::function<bool(std::string_view name, std::string& out)>& write);
 
-// A text buffer of the calling thread, kept with its capacity between renders and lent to one render at a time
-// (nested renders each get their own).
+// The text buffers of the calling thread. A page of a few hundred rows is a few hundred kilobytes, past the size the
+// allocator maps anew for every buffer and unmaps when it is freed: a page written into fresh memory faults in each
+// of its pages again at every render. TomarBufferTexto hands out an empty text with the capacity of one given back
+// before on this thread (or a new one); DevolverBufferTexto keeps a text's memory for the thread's next render (one
+// grown past a megabyte, or past the few kept, is freed).
+std::string TomarBufferTexto();
+void DevolverBufferTexto(std::string&& texto);
+
+// A text buffer of the thread lent to one render at a time (nested renders each get their own).
 class TIWBufferTexto
 {
 public:
-    TIWBufferTexto();
-    ~TIWBufferTexto();
+    TIWBufferTexto() : fTexto(TomarBufferTexto()) {}
+    ~TIWBufferTexto() { DevolverBufferTexto(std::move(fTexto)); }
     TIWBufferTexto(const TIWBufferTexto&) = delete;
     TIWBufferTexto& operator=(const TIWBufferTexto&) = delete;
 
-    std::string& texto() { return *fTexto; }
+    std::string& texto() { return fTexto; }
 
 private:
-    std::string* fTexto;
+    std::string fTexto;
 };

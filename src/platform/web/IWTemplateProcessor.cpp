@@ -143,43 +143,42 @@ std::string FillTemplate(std::string_view text,
 namespace
 {
 
-// The free buffers of the thread. One that grew past this is given back when returned, so that a rare huge page
-// does not stay with a worker; pages of a few hundred rows stay well under it.
+// One that grew past this is freed when given back, so that a rare huge page does not stay with a worker; pages of a
+// few hundred rows stay well under it. A thread keeps as many as its renders nest (a page and its body), and a few
+// more for the answers it sends.
 constexpr size_t kCapacidadeGuardada = 1024 * 1024;
-thread_local std::vector<std::unique_ptr<std::string>> tBuffersLivres;
+constexpr size_t kBuffersGuardados = 4;
+thread_local std::vector<std::string> tBuffersLivres;
 
 } // namespace
 
-TIWBufferTexto::TIWBufferTexto()
+std::string TomarBufferTexto()
 {
     if (tBuffersLivres.empty())
-        fTexto = new std::string;
-    else
-    {
-        fTexto = tBuffersLivres.back().release();
-        tBuffersLivres.pop_back();
-    }
-    fTexto->clear();
+        return {};
+    std::string texto = std::move(tBuffersLivres.back());
+    tBuffersLivres.pop_back();
+    texto.clear();
+    return texto;
 }
 
-TIWBufferTexto::~TIWBufferTexto()
+void DevolverBufferTexto(std::string&& texto)
 {
-    std::unique_ptr<std::string> texto(fTexto);
-    if (texto->capacity() > kCapacidadeGuardada)
-        std::string().swap(*texto);
-    texto->clear();
+    if (texto.capacity() > kCapacidadeGuardada || tBuffersLivres.size() >= kBuffersGuardados)
+    {
+        std::string().swap(texto);
+        return;
+    }
+    texto.clear();
     tBuffersLivres.push_back(std::move(texto));
 }
 
-std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl& container, TIWRenderContext& context)
+bool TIWTemplateProcessorHTML::RenderContainerInto(TIWControl& container, TIWRenderContext& context, std::string& out)
 {
     auto text = TIWTemplateStore::Load(Template);
     if (!text)
-        return std::nullopt;
-    // Every control is written straight into one buffer of the thread, and the container's text leaves it in one
-    // copy of its own size.
-    TIWBufferTexto buffer;
-    FillTemplateInto(buffer.texto(), *text, [&](std::string_view name, std::string& out) {
+        return false;
+    FillTemplateInto(out, *text, [&](std::string_view name, std::string& destino) {
         TIWControl* control = nullptr;
         for (TIWControl* child : container.Children())
             if (SameText(child->Name(), name))
@@ -190,9 +189,19 @@ std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl&
         if (!control)
             return false;
         if (auto tag = RenderControl(*control, context))
-            tag->Render(out);
+            tag->Render(destino);
         return true;
     });
+    return true;
+}
+
+std::optional<std::string> TIWTemplateProcessorHTML::RenderContainer(TIWControl& container, TIWRenderContext& context)
+{
+    // Every control is written straight into one buffer of the thread, and the container's text leaves it in one
+    // copy of its own size.
+    TIWBufferTexto buffer;
+    if (!RenderContainerInto(container, context, buffer.texto()))
+        return std::nullopt;
     return std::string(buffer.texto());
 }
 

@@ -42,6 +42,8 @@ public:
 
     // The container's template with its controls written in; nothing when there is no template or it cannot be read.
     std::optional<std::string> RenderContainer(TIWControl& container, TIWRenderContext& context);
+    // The same appended to out; false (out untouched) when there is no template or it cannot be read.
+    bool RenderContainerInto(TIWControl& container, TIWRenderContext& context, std::string& out);
 
 protected:
     // Writes one control of the template; a subclass may adjust the element.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -404,6 +405,44 @@ TEST_F(HttpListenerTest, HttpsInstallationsAskBrowsersToStayOnHttps)
     EXPECT_EQ(get("/files/a.txt").Header("Strict-Transport-Security"), "max-age=31536000");
     EXPECT_EQ(request("GET / HTTP/1.1\r\n" + std::string(40000, 'a')).Header("Strict-Transport-Security"),
               "max-age=31536000");
+}
+
+// Large answers are sent from a buffer that the worker takes back for its next answer: each answer is its own text,
+// whole, with its own length and one type, whatever the worker sent before; a HEAD gets the length and no body.
+TEST_F(HttpListenerTest, LargeAnswersGoWholeWithTheirOwnLengthWhateverCameBefore)
+{
+    // Larger and smaller than the one before, around the size from which the buffer is taken back.
+    static const std::vector<std::pair<size_t, char>> corpos = {
+        {300000, 'a'}, {70000, 'b'}, {200000, 'c'}, {65536, 'd'}, {65535, 'e'}, {400000, 'f'}, {100, 'g'}};
+    static std::atomic<size_t> vez{0};
+    TIWServer::RegisterContentHandler("/grande", [](TIWApplication&, const TIWRequest&, TIWResponse& response) {
+        const auto& [tamanho, letra] = corpos[vez++ % corpos.size()];
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = std::string(tamanho, letra) + "fim";
+        return true;
+    });
+    start();
+    for (int volta = 0; volta < 3; ++volta)
+        for (const auto& [tamanho, letra] : corpos)
+        {
+            const Answer answer = get("/grande");
+            EXPECT_EQ(answer.status, 200);
+            EXPECT_EQ(answer.body, std::string(tamanho, letra) + "fim") << tamanho << letra;
+            EXPECT_EQ(answer.Header("Content-Length"), std::to_string(tamanho + 3));
+            size_t tipos = 0;
+            for (size_t i = answer.head.find("Content-Type:"); i != std::string::npos;
+                 i = answer.head.find("Content-Type:", i + 1))
+                ++tipos;
+            EXPECT_EQ(tipos, 1u) << answer.head;
+        }
+
+    std::ofstream(dir / "b.txt") << std::string(150000, 'y');
+    const Answer whole = get("/files/b.txt");
+    EXPECT_EQ(whole.body, std::string(150000, 'y'));
+    const Answer head = request("HEAD /files/b.txt HTTP/1.1\r\nHost: portal.local\r\n\r\n");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.Header("Content-Length"), "150000");
+    EXPECT_EQ(head.body, "");
 }
 
 } // namespace
