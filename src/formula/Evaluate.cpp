@@ -270,7 +270,7 @@ bool TEvaluate::compilado()
     if (fCompilar && !fTentouCompilar)
     {
         fTentouCompilar = true;
-        fPrograma = TPrograma::compilar(fItems);
+        fPrograma = TPrograma::compilar(fItems, *this);
     }
     return fCompilar && fPrograma;
 }

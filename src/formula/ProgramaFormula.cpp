@@ -262,6 +262,141 @@ template <TPasso passo, TRegra regra>
         calcularValores(regra, r[in.a], textos[in.a], r[in.b], textos[in.b], r[in.destino], textos[in.destino]);
 }
 
+// The generic step, out of line for the typed steps whose registers hold other types than expected.
+template <TPasso passo, TRegra regra> [[gnu::noinline]] void calcularGenerico(TRegistro* r, std::string* textos,
+                                                                           const TInstrucao& in)
+{
+    calcular<passo, regra>(r, textos, in);
+}
+
+constexpr TVarType tipoDe(TTipoRegistro tipo)
+{
+    switch (tipo)
+    {
+    case trInteiro: return TVarType::varInt64;
+    case trLogico: return TVarType::varBoolean;
+    case trDecimal: return TVarType::varCurrency;
+    default: return TVarType::varDouble;
+    }
+}
+
+// The step of a typed family for its operands' kinds.
+constexpr TPasso tipado(TPasso base, TTipoRegistro a, TTipoRegistro b)
+{
+    return static_cast<TPasso>(static_cast<int>(base) + 4 * a + b);
+}
+
+// The kind of a sum, difference or product by the rules of calcularNumeros: a flag counts as an integer, money
+// beats integers and a real beats both.
+constexpr TTipoRegistro tipoDoCalculo(TTipoRegistro a, TTipoRegistro b)
+{
+    if (a == trDesconhecido || b == trDesconhecido)
+        return trDesconhecido;
+    if (a == trReal || b == trReal)
+        return trReal;
+    if (a == trDecimal || b == trDecimal)
+        return trDecimal;
+    return trInteiro;
+}
+
+// Both registers of the kinds given, as copies whose type the compiler sees as a constant; false otherwise.
+template <TTipoRegistro ta, TTipoRegistro tb>
+[[gnu::always_inline]] inline bool comoTipos(const TRegistro& a, const TRegistro& b, TRegistro& x, TRegistro& y)
+{
+    if (a.tipo != tipoDe(ta) || b.tipo != tipoDe(tb)) [[unlikely]]
+        return false;
+    x = a;
+    y = b;
+    x.tipo = tipoDe(ta);
+    y.tipo = tipoDe(tb);
+    return true;
+}
+
+// calcularNumeros for registers of the kinds given: false when they hold others, or for the same results.
+template <TPasso passo, TTipoRegistro ta, TTipoRegistro tb>
+[[gnu::always_inline]] inline bool calcularTipado(const TRegistro& a, const TRegistro& b, TRegistro& r)
+{
+    TRegistro x, y;
+    return comoTipos<ta, tb>(a, b, x, y) && calcularNumeros<passo>(x, y, r);
+}
+
+template <TPasso passo, TRegra regra, TTipoRegistro ta, TTipoRegistro tb>
+[[gnu::always_inline]] inline void calcularTipado(TRegistro* r, std::string* textos, const TInstrucao& in)
+{
+    if (!calcularTipado<passo, ta, tb>(r[in.a], r[in.b], r[in.destino])) [[unlikely]]
+        calcularGenerico<passo, regra>(r, textos, in);
+}
+
+// A variable's value of the kind given, read into a register.
+template <TTipoRegistro tipo> [[gnu::always_inline]] inline bool lerTipado(const Variant& valor, TRegistro& r)
+{
+    using T = std::conditional_t<tipo == trInteiro, int64_t,
+                                 std::conditional_t<tipo == trLogico, bool,
+                                                    std::conditional_t<tipo == trDecimal, Currency, double>>>;
+    const T* v = valor.valorSe<T>();
+    if (!v) [[unlikely]]
+        return false;
+    definir(r, *v);
+    return true;
+}
+
+// The six comparisons as masks of the outcomes (less, equal, greater: bits 0 to 2) that make them true, bit 3
+// turning the answer around; 0 for no comparison of numbers.
+constexpr std::uint32_t mascaraDaRelacao(char operador)
+{
+    switch (operador)
+    {
+    case '=': return 2;
+    case '#': return 2 | 8;
+    case '<': return 1;
+    case '{': return 3;
+    case '>': return 4;
+    case '}': return 6;
+    default: return 0;
+    }
+}
+
+// compararNumeros for registers of the kinds given (integers, money and reals); false when they hold others.
+template <TTipoRegistro ta, TTipoRegistro tb>
+[[gnu::always_inline]] inline bool compararTipado(std::uint32_t mascara, const TRegistro& a, const TRegistro& b,
+                                                  TRegistro& r)
+{
+    TRegistro x, y;
+    if (!comoTipos<ta, tb>(a, b, x, y))
+        return false;
+    const auto desfecho = [](auto u, auto v) {
+        return static_cast<std::uint32_t>(u < v) | static_cast<std::uint32_t>(u == v) << 1 |
+               static_cast<std::uint32_t>(u > v) << 2;
+    };
+    std::uint32_t d = 0;
+    if constexpr (ta == trReal || tb == trReal)
+        d = desfecho(real(x), real(y));
+    else
+    {
+        const auto escala = [](const TRegistro& v) -> __int128 {
+            return v.tipo == TVarType::varCurrency ? v.decimal : static_cast<__int128>(v.inteiro) * Currency::kEscala;
+        };
+        d = desfecho(escala(x), escala(y));
+    }
+    definir(r, ((d & mascara) != 0) != ((mascara & 8) != 0));
+    return true;
+}
+
+// The division of registers of the kinds given; false when they hold others.
+template <TTipoRegistro ta, TTipoRegistro tb>
+[[gnu::always_inline]] inline bool dividirTipado(const TRegistro& a, const TRegistro& b, TRegistro& r)
+{
+    TRegistro x, y;
+    if (!comoTipos<ta, tb>(a, b, x, y))
+        return false;
+    const double d = real(y);
+    if (d != 0)
+        definir(r, real(x) / d);
+    else
+        definir(r, int64_t{0});
+    return true;
+}
+
 // The truth of a register, by the formula value's rule.
 [[gnu::always_inline]] inline bool verdade(const TRegistro& g, const std::string& texto)
 {
@@ -288,6 +423,89 @@ template <TPasso passo, TRegra regra>
     default: return valor(g, texto).asDouble();
     }
 }
+
+#define QX_TIPOS_NUMERICOS(CASO)                                                                              \
+    CASO(trInteiro, trInteiro) CASO(trInteiro, trDecimal) CASO(trInteiro, trReal) CASO(trDecimal, trInteiro)        \
+        CASO(trDecimal, trDecimal) CASO(trDecimal, trReal) CASO(trReal, trInteiro) CASO(trReal, trDecimal)           \
+            CASO(trReal, trReal)
+#define QX_TIPOS(CASO)                                                                                               \
+    QX_TIPOS_NUMERICOS(CASO)                                                                                         \
+    CASO(trLogico, trInteiro) CASO(trLogico, trLogico) CASO(trLogico, trDecimal) CASO(trLogico, trReal)              \
+        CASO(trInteiro, trLogico) CASO(trDecimal, trLogico) CASO(trReal, trLogico)
+
+// The generic steps that their typed forms fall back on.
+[[gnu::noinline]] void produtoDaVariavel(const Variant& valor, TRegistro* r, std::string* textos, const TInstrucao& in)
+{
+    const Currency* decimal = valor.valorSe<Currency>();
+    if (decimal && r[in.b].tipo == TVarType::varCurrency)
+        definir(r[in.destino], Currency::fromRaw(produtoMonetario(decimal->raw(), r[in.b].decimal)));
+    else
+    {
+        guardar(r[in.a], textos[in.a], valor);
+        calcular<TPasso::produto, multiplicar>(r, textos, in);
+    }
+}
+
+[[gnu::noinline]] void relacao(TRegistro* r, std::string* textos, const TInstrucao& in)
+{
+    bool verdadeira = false;
+    if (!compararNumeros(in.operador, r[in.a], r[in.b], verdadeira))
+        verdadeira = comparar(in.operador, valor(r[in.a], textos[in.a]), valor(r[in.b], textos[in.b]));
+    definir(r[in.destino], verdadeira);
+}
+
+[[gnu::noinline]] void dividir(TRegistro* r, std::string* textos, const TInstrucao& in)
+{
+    const TRegistro& operando = r[in.b];
+    const double d = operando.tipo == TVarType::varEmpty ? 0.0 : comoReal(operando, textos[in.b]);
+    if (d != 0)
+        definir(r[in.destino], comoReal(r[in.a], textos[in.a]) / d);
+    else
+        definir(r[in.destino], int64_t{0});
+}
+
+// A run of sums and differences, folded from the right. Typed, each term runs the step the compiler chose for the
+// kinds of the term and of the running value, which falls back on the generic rules when they hold others.
+template <bool tipada, class P>
+[[gnu::always_inline]] inline void dobrarParcelas(TRegistro* r, std::string* textos, const TInstrucao& in,
+                                                  const P* parcela)
+{
+    // The running value stays out of memory while the terms are numbers.
+    TRegistro soma = r[in.a];
+    if (soma.tipo == TVarType::varString)
+        textos[in.destino] = textos[in.a];
+    for (const P* ultima = parcela + in.c; parcela != ultima; ++parcela)
+    {
+        const TRegistro& esquerda = r[parcela->registro];
+        if constexpr (tipada)
+        {
+            bool feito = false;
+            switch (parcela->passo)
+            {
+#define QX_PARCELA(A, B)                                                                                             \
+    case static_cast<std::uint8_t>(tipado(TPasso::somaTipada, A, B)):                                                \
+        feito = calcularTipado<TPasso::soma, A, B>(esquerda, soma, soma);                                            \
+        break;                                                                                                       \
+    case static_cast<std::uint8_t>(tipado(TPasso::subtracaoTipada, A, B)):                                           \
+        feito = calcularTipado<TPasso::subtracao, A, B>(esquerda, soma, soma);                                       \
+        break;
+                QX_TIPOS(QX_PARCELA)
+#undef QX_PARCELA
+            default: break;
+            }
+            if (feito) [[likely]]
+                continue;
+        }
+        if (parcela->subtrai ? calcularNumeros<TPasso::subtracao>(esquerda, soma, soma)
+                             : calcularNumeros<TPasso::soma>(esquerda, soma, soma)) [[likely]]
+            continue;
+        r[in.destino] = soma;
+        calcularValores(parcela->subtrai ? TRegra{subtrair} : TRegra{somar}, esquerda, textos[parcela->registro],
+                        r[in.destino], textos[in.destino], r[in.destino], textos[in.destino]);
+        soma = r[in.destino];
+    }
+    r[in.destino] = soma;
+}
 } // namespace
 
 // Follows TEvaluate::interpret over the tokens, emitting a step wherever the walk computes. A walk's `result` is a
@@ -295,7 +513,8 @@ template <TPasso passo, TRegra regra>
 class TEvaluate::TCompilador
 {
 public:
-    TCompilador(const std::vector<TTokenItem>& itens, TPrograma& programa) : fItens(itens), fProg(programa)
+    TCompilador(const std::vector<TTokenItem>& itens, const TEvaluate& eval, TPrograma& programa)
+        : fItens(itens), fEval(eval), fProg(programa)
     {
         fZero = constante(int64_t{0});
     }
@@ -319,16 +538,17 @@ public:
     }
 
 private:
-    std::uint32_t registro()
+    std::uint32_t registro(TTipoRegistro tipo = trDesconhecido)
     {
         fProg.fRegistros.push_back({});
         fProg.fTextos.emplace_back();
+        fTipos.push_back(tipo);
         return static_cast<std::uint32_t>(fProg.fRegistros.size() - 1);
     }
 
     std::uint32_t constante(const Variant& valor)
     {
-        std::uint32_t r = registro();
+        std::uint32_t r = registro(tipoDaConstante(valor));
         guardar(fProg.fRegistros[r], fProg.fTextos[r], valor);
         return r;
     }
@@ -348,19 +568,85 @@ private:
 
     int posicao(size_t i) const { return i < fItens.size() ? fItens[i].pos : -1; }
 
+    static TTipoRegistro tipoDaConstante(const Variant& valor)
+    {
+        if (valor.valorSe<int64_t>())
+            return trInteiro;
+        if (valor.valorSe<bool>())
+            return trLogico;
+        if (valor.valorSe<Currency>())
+            return trDecimal;
+        if (valor.valorSe<double>())
+            return trReal;
+        return trDesconhecido;
+    }
+
+    // The kind a read of the identifier at item i is expected to give: its variable's declared type, when the
+    // variable is there already and not one of the formula's own (whose type each evaluation sets anew).
+    TTipoRegistro tipoDaVariavel(size_t i) const
+    {
+        const PVariable v = fItens[i].variavel ? fItens[i].variavel : fEval.getVariable(fItens[i].lexeme);
+        if (!v || v->daFormula)
+            return trDesconhecido;
+        switch (v->varType)
+        {
+        case tfInteiro: return trInteiro;
+        case tfLogico: return trLogico;
+        case tfDecimal: return trDecimal;
+        case tfReal: return trReal;
+        default: return trDesconhecido;
+        }
+    }
+
+    static bool ehNumero(TTipoRegistro tipo) { return tipo == trInteiro || tipo == trDecimal || tipo == trReal; }
+
     std::uint32_t calcular(TPasso passo, std::uint32_t a, std::uint32_t b, char operador = 0)
     {
-        std::uint32_t destino = registro();
+        const std::uint32_t destino = registro();
+        TInstrucao in{.passo = passo, .operador = operador, .destino = destino, .a = a, .b = b};
+        const bool registros = passo != TPasso::variavel && passo != TPasso::campo;
+        const TTipoRegistro ta = registros ? fTipos[a] : trDesconhecido, tb = registros ? fTipos[b] : trDesconhecido;
+        switch (passo)
+        {
+        case TPasso::variavel: fTipos[destino] = tipoDaVariavel(a); break;
+        case TPasso::soma:
+        case TPasso::subtracao:
+        case TPasso::produto:
+            fTipos[destino] = tipoDoCalculo(ta, tb);
+            if (fTipos[destino] != trDesconhecido)
+                in.passo = tipado(passo == TPasso::soma        ? TPasso::somaTipada
+                                  : passo == TPasso::subtracao ? TPasso::subtracaoTipada
+                                                               : TPasso::produtoTipado,
+                                  ta, tb);
+            break;
+        case TPasso::relacao:
+            fTipos[destino] = trLogico;
+            if (ehNumero(ta) && ehNumero(tb) && mascaraDaRelacao(operador) != 0)
+            {
+                in.passo = tipado(TPasso::relacaoTipada, ta, tb);
+                in.c = mascaraDaRelacao(operador);
+            }
+            break;
+        case TPasso::e:
+        case TPasso::ou: fTipos[destino] = trLogico; break;
+        default: break;
+        }
         // A variable times what follows it, usually a literal (`salario * 0.08`): the read and the product run as
         // one step, in the same place of the order. Only when the read is the last step and no jump lands after it.
         if (passo == TPasso::produto && !fProg.fPassos.empty() && fProg.fPassos.size() - 1 >= fAlvo &&
             fProg.fPassos.back().passo == TPasso::variavel && fProg.fPassos.back().destino == a)
         {
             const std::uint32_t item = fProg.fPassos.back().a;
-            fProg.fPassos.back() = {.passo = TPasso::produtoDaVariavel, .destino = destino, .a = a, .b = b, .c = item};
+            fProg.fPassos.back() = {.passo = fTipos[destino] == trDesconhecido
+                                                 ? TPasso::produtoDaVariavel
+                                                 : tipado(TPasso::produtoDaVariavelTipado, ta, tb),
+                                    .destino = destino,
+                                    .a = a,
+                                    .b = b,
+                                    .c = item};
             return destino;
         }
-        emitir({.passo = passo, .operador = operador, .destino = destino, .a = a, .b = b});
+        emitir(in);
         return destino;
     }
 
@@ -468,13 +754,27 @@ private:
             if (fEsquerdas.size() - inicio >= 2)
             {
                 const std::uint32_t destino = registro();
-                emitir({.passo = TPasso::dobra,
-                        .destino = destino,
-                        .a = direita,
-                        .b = static_cast<std::uint32_t>(fProg.fParcelas.size()),
-                        .c = static_cast<std::uint32_t>(fEsquerdas.size() - inicio)});
+                const size_t dobra = emitir({.passo = TPasso::dobra,
+                                             .destino = destino,
+                                             .a = direita,
+                                             .b = static_cast<std::uint32_t>(fProg.fParcelas.size()),
+                                             .c = static_cast<std::uint32_t>(fEsquerdas.size() - inicio)});
+                // Each term's kind and the running value's, known from the right while every term's is.
+                TTipoRegistro soma = fTipos[direita];
                 for (size_t i = fEsquerdas.size(); i > inicio; --i)
-                    fProg.fParcelas.push_back({fEsquerdas[i - 1].first, fEsquerdas[i - 1].second == '-'});
+                {
+                    const auto [termo, op] = fEsquerdas[i - 1];
+                    TPrograma::TParcela parcela{termo, op == '-'};
+                    if (tipoDoCalculo(fTipos[termo], soma) != trDesconhecido)
+                    {
+                        parcela.passo = static_cast<std::uint8_t>(
+                            tipado(op == '-' ? TPasso::subtracaoTipada : TPasso::somaTipada, fTipos[termo], soma));
+                        fProg.fPassos[dobra].passo = TPasso::dobraTipada;
+                    }
+                    soma = tipoDoCalculo(fTipos[termo], soma);
+                    fProg.fParcelas.push_back(parcela);
+                }
+                fTipos[destino] = soma;
                 fEsquerdas.resize(inicio + 1);
                 direita = destino;
                 continue;
@@ -494,7 +794,13 @@ private:
         const std::uint32_t destino = registro();
         const size_t tentar = emitir({.passo = TPasso::tentar, .destino = destino});
         const std::uint32_t operando = interpret(teOperation);
-        emitir({.passo = op == '/' ? TPasso::divisao : TPasso::potencia, .destino = destino, .a = base, .b = operando});
+        // A quotient is a real unless the divisor is 0 or fails (the integer 0): the steps after it expect a real.
+        TPasso passo = op == '/' ? TPasso::divisao : TPasso::potencia;
+        if (op == '/')
+            fTipos[destino] = trReal;
+        if (passo == TPasso::divisao && ehNumero(fTipos[base]) && ehNumero(fTipos[operando]))
+            passo = tipado(TPasso::divisaoTipada, fTipos[base], fTipos[operando]);
+        emitir({.passo = passo, .destino = destino, .a = base, .b = operando});
         fProg.fPassos[tentar].salto = aqui();
         // After a failure the walk goes on past the operand as the tokens delimit it.
         size_t abre = inicio < fItens.size() && fItens[inicio].id == -1 ? inicio + 1 : inicio;
@@ -584,7 +890,9 @@ private:
     }
 
     const std::vector<TTokenItem>& fItens;
+    const TEvaluate& fEval;
     TPrograma& fProg;
+    std::vector<TTipoRegistro> fTipos; // the kind each register is expected to hold
     size_t fCurr = 0;
     int fProfundidade = 0;
     std::vector<std::pair<std::uint32_t, char>> fEsquerdas;
@@ -592,12 +900,13 @@ private:
     size_t fAlvo = 0; // the last jump target handed out
 };
 
-std::unique_ptr<TEvaluate::TPrograma> TEvaluate::TPrograma::compilar(const std::vector<TTokenItem>& itens)
+std::unique_ptr<TEvaluate::TPrograma> TEvaluate::TPrograma::compilar(const std::vector<TTokenItem>& itens,
+                                                                     const TEvaluate& eval)
 {
     auto programa = std::make_unique<TPrograma>();
     try
     {
-        TCompilador(itens, *programa).programa();
+        TCompilador(itens, eval, *programa).programa();
     }
     catch (const TNaoCompila&)
     {
@@ -612,6 +921,9 @@ size_t TEvaluate::TPrograma::executar(TEvaluate& eval)
     return fFim;
 }
 
+// The typed steps' numbers lie between the names of their families.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wswitch"
 void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
 {
     std::string* textos = fTextos.data();
@@ -665,49 +977,61 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
                     calcular<TPasso::produto, multiplicar>(r, textos, in);
                     break;
                 case TPasso::dobra:
-                {
-                    // The running value stays out of memory while the terms are numbers.
-                    TRegistro soma = r[in.a];
-                    if (soma.tipo == TVarType::varString)
-                        textos[in.destino] = textos[in.a];
-                    const TParcela* parcela = fParcelas.data() + in.b;
-                    for (const TParcela* ultima = parcela + in.c; parcela != ultima; ++parcela)
-                    {
-                        const TRegistro& esquerda = r[parcela->registro];
-                        if (parcela->subtrai ? calcularNumeros<TPasso::subtracao>(esquerda, soma, soma)
-                                             : calcularNumeros<TPasso::soma>(esquerda, soma, soma)) [[likely]]
-                            continue;
-                        r[in.destino] = soma;
-                        calcularValores(parcela->subtrai ? TRegra{subtrair} : TRegra{somar}, esquerda,
-                                        textos[parcela->registro], r[in.destino], textos[in.destino], r[in.destino],
-                                        textos[in.destino]);
-                        soma = r[in.destino];
-                    }
-                    r[in.destino] = soma;
+                    dobrarParcelas<false>(r, textos, in, fParcelas.data() + in.b);
                     break;
-                }
+                case TPasso::dobraTipada:
+                    dobrarParcelas<true>(r, textos, in, fParcelas.data() + in.b);
+                    break;
                 case TPasso::produtoDaVariavel:
                 {
                     TTokenItem& item = eval.fItems[in.c];
                     const Variant& valor = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;
-                    const Currency* decimal = valor.valorSe<Currency>();
-                    if (decimal && r[in.b].tipo == TVarType::varCurrency)
-                        definir(r[in.destino], Currency::fromRaw(produtoMonetario(decimal->raw(), r[in.b].decimal)));
-                    else
-                    {
-                        guardar(r[in.a], textos[in.a], valor);
-                        calcular<TPasso::produto, multiplicar>(r, textos, in);
-                    }
+                    produtoDaVariavel(valor, r, textos, in);
                     break;
                 }
+#define QX_SOMA(A, B)                                                                                                \
+    case tipado(TPasso::somaTipada, A, B): calcularTipado<TPasso::soma, somar, A, B>(r, textos, in); break;
+#define QX_SUBTRACAO(A, B)                                                                                           \
+    case tipado(TPasso::subtracaoTipada, A, B):                                                                      \
+        calcularTipado<TPasso::subtracao, subtrair, A, B>(r, textos, in);                                            \
+        break;
+#define QX_PRODUTO(A, B)                                                                                             \
+    case tipado(TPasso::produtoTipado, A, B): calcularTipado<TPasso::produto, multiplicar, A, B>(r, textos, in); break;
+#define QX_PRODUTO_DA_VARIAVEL(A, B)                                                                                 \
+    case tipado(TPasso::produtoDaVariavelTipado, A, B):                                                              \
+    {                                                                                                                \
+        TTokenItem& item = eval.fItems[in.c];                                                                        \
+        const Variant& valor = (item.variavel ? *item.variavel : eval.variavelDoItem(item)).value;                   \
+        TRegistro lido;                                                                                              \
+        if (!lerTipado<A>(valor, lido) || !calcularTipado<TPasso::produto, A, B>(lido, r[in.b], r[in.destino]))      \
+            produtoDaVariavel(valor, r, textos, in);                                                                 \
+        break;                                                                                                       \
+    }
+#define QX_RELACAO(A, B)                                                                                             \
+    case tipado(TPasso::relacaoTipada, A, B):                                                                        \
+        if (!compararTipado<A, B>(in.c, r[in.a], r[in.b], r[in.destino]))                                            \
+            relacao(r, textos, in);                                                                                  \
+        break;
+#define QX_DIVISAO(A, B)                                                                                             \
+    case tipado(TPasso::divisaoTipada, A, B):                                                                        \
+        if (!dividirTipado<A, B>(r[in.a], r[in.b], r[in.destino]))                                                   \
+            dividir(r, textos, in);                                                                                  \
+        break;
+                    QX_TIPOS(QX_SOMA)
+                    QX_TIPOS(QX_SUBTRACAO)
+                    QX_TIPOS(QX_PRODUTO)
+                    QX_TIPOS(QX_PRODUTO_DA_VARIAVEL)
+                    QX_TIPOS_NUMERICOS(QX_RELACAO)
+                    QX_TIPOS_NUMERICOS(QX_DIVISAO)
+#undef QX_SOMA
+#undef QX_SUBTRACAO
+#undef QX_PRODUTO
+#undef QX_PRODUTO_DA_VARIAVEL
+#undef QX_RELACAO
+#undef QX_DIVISAO
                 case TPasso::relacao:
-                {
-                    bool verdadeira = false;
-                    if (!compararNumeros(in.operador, r[in.a], r[in.b], verdadeira))
-                        verdadeira = comparar(in.operador, valor(r[in.a], textos[in.a]), valor(r[in.b], textos[in.b]));
-                    definir(r[in.destino], verdadeira);
+                    relacao(r, textos, in);
                     break;
-                }
                 case TPasso::e:
                     definir(r[in.destino], verdade(r[in.a], textos[in.a]) && verdade(r[in.b], textos[in.b]));
                     break;
@@ -716,15 +1040,8 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
                     break;
                 case TPasso::tentar: break;
                 case TPasso::divisao:
-                {
-                    const TRegistro& operando = r[in.b];
-                    const double d = operando.tipo == TVarType::varEmpty ? 0.0 : comoReal(operando, textos[in.b]);
-                    if (d != 0)
-                        definir(r[in.destino], comoReal(r[in.a], textos[in.a]) / d);
-                    else
-                        definir(r[in.destino], int64_t{0});
+                    dividir(r, textos, in);
                     break;
-                }
                 case TPasso::potencia:
                 {
                     const double p = std::pow(comoReal(r[in.a], textos[in.a]), comoReal(r[in.b], textos[in.b]));
@@ -805,3 +1122,7 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
             pc = fPassos[tentar].salto;
         }
 }
+
+#undef QX_TIPOS
+#undef QX_TIPOS_NUMERICOS
+#pragma GCC diagnostic pop

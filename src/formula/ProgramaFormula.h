@@ -34,6 +34,29 @@ enum class TPasso : std::uint8_t
     salto,      // goes on at `salto`
     percorrer,  // the object named by item a: at its first row, or goes on at `salto`; kept in slot c
     proximo,    // the object of slot c at its next row: back at `salto`
+
+    // Typed steps, emitted where the compiler knows the type each operand register is expected to hold (a
+    // literal's, a declared variable's, a comparison's flag, the result of a typed step): the pair's types are in
+    // the step's number (base + 4 * kind of r[a] + kind of r[b], by TTipoRegistro). Each checks that the registers
+    // hold those types and otherwise does what its generic step does, so that a value of another type (a variable
+    // set to null, a division by zero that gave the integer 0) changes no result.
+    somaTipada = 32,           // 32 to 47: as soma
+    subtracaoTipada = 48,      // as subtracao
+    produtoTipado = 64,        // as produto
+    produtoDaVariavelTipado = 80, // as produtoDaVariavel, the variable's kind in place of r[a]'s
+    relacaoTipada = 96,        // as relacao; c holds the operator as a mask of the outcomes that make it true
+    divisaoTipada = 112,       // as divisao
+    dobraTipada = 128,         // as dobra, each term's step worked out at compile time (TParcela::passo)
+};
+
+// The kinds of number a typed step works on.
+enum TTipoRegistro : std::uint8_t
+{
+    trInteiro,
+    trLogico,
+    trDecimal,
+    trReal,
+    trDesconhecido, // not known when compiling: generic steps
 };
 
 struct TInstrucao
@@ -67,7 +90,8 @@ public:
     // The program of a token list, or nullptr when the list must be walked: nested deeper than the walk allows, or
     // with a branch or a failed divisor that would go on at another place than its other way (lists the parser
     // never passes).
-    static std::unique_ptr<TPrograma> compilar(const std::vector<TTokenItem>& itens);
+    // The declared variables of `eval` give the types their reads are expected to have.
+    static std::unique_ptr<TPrograma> compilar(const std::vector<TTokenItem>& itens, const TEvaluate& eval);
 
     // One evaluation, the formula's variables already reset; returns where the walk would have stopped.
     size_t executar(TEvaluate& eval);
@@ -83,6 +107,9 @@ private:
     {
         std::uint32_t registro;
         bool subtrai;
+        // In a typed fold: the term's own step, somaTipada or subtracaoTipada plus the kinds of the term and of the
+        // running value, or 0 for the generic one.
+        std::uint8_t passo = 0;
     };
     std::vector<TParcela> fParcelas;
     std::vector<std::uint32_t> fArgumentos;

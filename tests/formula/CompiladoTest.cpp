@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +27,14 @@ protected:
         addVariable("t", tfTexto, std::string("texto"));
         addVariable("n", tfInteiro, int64_t{7});
         addVariable("nulo", tfDecimal, Variant::Null());
+        // Declared numbers for the typed steps: a real, a flag, integers near their limit, a zero divisor, a real
+        // whose square is none, and an integer the caller set to money (its reads are not what it declares).
+        addVariable("r", tfReal, 2.5);
+        addVariable("l", tfLogico, true);
+        addVariable("g", tfInteiro, int64_t{5'000'000'000'000'000'000});
+        addVariable("z", tfDecimal, Currency(0));
+        addVariable("grande", tfReal, 1e300);
+        addVariable("m", tfInteiro, Currency(3));
         addFunction("falha", tfDecimal, -1, {}, [](const TParamList& p) -> Variant {
             if (p.at(0).asBool())
                 throw ERangeError("Valor fora do limite");
@@ -167,6 +176,24 @@ TEST(FormulaCompilada, doesWhatTheWalkDoesOnTheLanguage)
         "resultado := (a > b) E c > 1",
         "resultado := subTexto('abcdef', 2, 3) + caractere(65, 66)",
         "resultado := ultimoDiaMes(13, 2024)",
+        // Operands of every kind meeting inside chains, where a quotient of 0 or a value of another type than
+        // declared reaches the steps compiled for the expected one, and results beyond their kind's range.
+        "resultado := a / z * 2 + n * 3 - a / 0 + r * n - a / (b - 3) * n",
+        "resultado := a - b + n - r + l - 1 + (a > n) * 1 - (n < r) * 2 + (r = 2.5) * 3",
+        "resultado := l * 2 + n * l - l + r * l + a * l - l * l",
+        "resultado := n / n * n - r / n + n / r - a / n * r + n * 0.5 + 1 / (r - 2.5)",
+        "resultado := m * 2 + m - a / m + (m > n) + n * m - (m = 3) + r / m",
+        "resultado := nulo * 2 + a / nulo - n * nulo + (nulo < a) + r * nulo",
+        "resultado := t * 2 + a",
+        "resultado := g + g",
+        "resultado := n + g + g",
+        "resultado := g * n",
+        "resultado := n - g - g - g * 2",
+        "resultado := grande * grande",
+        "resultado := r + grande * grande + 1",
+        "resultado := grande * 10 - grande + (grande > a) + grande / z",
+        "resultado := a * 922337203685477.5807 + n",
+        "resultado := 1 + (a > b) * 1 + (n > a) * 2 - (r <> r) * 3 - (g >= n) * 2 + (r <= n) * 5",
         "resultado := " + repetir("a + ", 2'000) + "1",
         "resultado := " + repetir("(", 199) + "1" + repetir(")", 199),
         "resultado := " + repetir("a / (", 150) + "obj.n" + repetir(")", 150),
@@ -175,6 +202,46 @@ TEST(FormulaCompilada, doesWhatTheWalkDoesOnTheLanguage)
     // Lists the parser passed all compile.
     for (const auto& formula : formulas)
         EXPECT_TRUE(comparar(formula)) << "não compilou: " << formula.substr(0, 80);
+}
+
+// The program is compiled at the first evaluation for the types the variables declare; a caller may store a value
+// of another type in a variable afterwards, and each step that expected the declared one must still do what the
+// walk does with it.
+TEST(FormulaCompilada, doesWhatTheWalkDoesWhenAVariableHoldsAnotherTypeThanDeclared)
+{
+    const std::vector<Variant> valores = {int64_t{7},
+                                          Currency(7),
+                                          2.5,
+                                          true,
+                                          Variant::Null(),
+                                          std::string("8"),
+                                          int64_t{0},
+                                          Currency(0),
+                                          0.0,
+                                          false,
+                                          Variant(),
+                                          int64_t{INT64_MAX},
+                                          EncodeDate(2024, 1, 2),
+                                          1e308,
+                                          std::numeric_limits<double>::quiet_NaN()};
+    for (const std::string formula :
+         {"resultado := n * 2 + n - a / n + (n > a) * 1 + r * n - n / r + a * r - l * a + a / r * l + n * 0.5 + r * 2",
+          "resultado := 1 + (r <> n) * 2 + (r = a) * 4 + (r < a) * 8 + (r >= n) * 16 + (n <> a) * 32 + (n <= a) * 64"})
+    {
+        TLado compilado(formula, true, true), andando(formula, false, true);
+        ASSERT_TRUE(compilado.eval->compilado()) << formula;
+        for (const char* nome : {"n", "a", "r", "l"})
+            for (const Variant& valor : valores)
+            {
+                const Variant antes = compilado.eval->getVariable(nome)->value;
+                compilado.eval->getVariable(nome)->value = valor;
+                andando.eval->getVariable(nome)->value = valor;
+                EXPECT_EQ(desfecho(*compilado.eval), desfecho(*andando.eval))
+                    << formula << " com " << nome << " = " << descrever(valor);
+                compilado.eval->getVariable(nome)->value = antes;
+                andando.eval->getVariable(nome)->value = antes;
+            }
+    }
 }
 
 // Token lists the parser would refuse run too (the walk takes whatever it is given): random lists of the language's
@@ -186,7 +253,8 @@ TEST(FormulaCompilada, doesWhatTheWalkDoesOnAnyTokenList)
         " <> ",  " <= ",  " >= ",  " > ",            " = ",         " + ",        " - ",   " * ", " / ",  " ^ ",
         "\r",    "(",     ")",     ", ",             "a",           "b",          "t",     "n",   "nulo", "x",
         "1",     "0",     "2.5",   "'s'",            "{01/02/2024}", "obj.n",     "obj.t", "itens.v", "f(", "falha(",
-        "inteiro(", "maximo(", "resultado", "922337203685477.5807", "10 ^ 30",
+        "inteiro(", "maximo(", "resultado", "922337203685477.5807", "10 ^ 30", "r", "l", "g", "z", "grande", "m",
+        " / z", " / 0",
     };
     std::mt19937 gerador(58);
     std::uniform_int_distribution<size_t> peca(0, pecas.size() - 1);
