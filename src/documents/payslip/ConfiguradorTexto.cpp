@@ -145,10 +145,19 @@ std::string filtroHierarquia(const std::string& alias, const std::vector<std::st
 std::string ConverteConstantes(const std::string& Texto, const TContextoConstantes& contexto)
 {
     std::string texto = Texto;
-    for (const auto& [marcador, valor] : constantesSistema(contexto))
+    // A constant is looked for in one folded copy of the text, folded as the replacement compares, and the copy is
+    // made again only after a replacement: most texts hold few constants or none.
+    std::string busca = AnsiUpperCase(texto);
+    const auto trocar = [&](const std::string& marcador, const std::string& valor) {
+        if (busca.find(AnsiUpperCase(marcador)) == std::string::npos)
+            return;
         texto = substituir(texto, marcador, valor);
-    texto = substituir(texto, "<usuario.nome>", contexto.usuarioNome);
-    texto = substituir(texto, "<usuario.grupo>", contexto.usuarioGrupo);
+        busca = AnsiUpperCase(texto);
+    };
+    for (const auto& [marcador, valor] : constantesSistema(contexto))
+        trocar(marcador, valor);
+    trocar("<usuario.nome>", contexto.usuarioNome);
+    trocar("<usuario.grupo>", contexto.usuarioGrupo);
 
     const std::string abre = "<filtrohierarquia[";
     size_t de = 0;
@@ -191,15 +200,36 @@ std::string ConverteTexto(TDataSet& Query, const std::string& Texto, const std::
     return ConverteTexto(Query, Texto, Tabelas, contextoConstantes());
 }
 
+namespace
+{
+// Replaces one variable when the text holds its marker, compared in lower case (`minusculo` is the text so, kept up to
+// date); its field is asked for only then.
+template <typename Campo>
+void trocarVariavel(std::string& texto, std::string& minusculo, const std::string& marcador,
+                    std::string_view marcadorMinusculo, Campo campo)
+{
+    if (marcadorMinusculo.empty() || minusculo.find(marcadorMinusculo) == std::string::npos)
+        return;
+    TField* f = campo();
+    texto = substituir(texto, marcador, f ? valorVariavel(*f, marcador) : brancos(marcador));
+    minusculo = LowerCase(texto);
+}
+} // namespace
+
 std::string converteVariaveisLista(const std::string& Texto, const TListaVariaveis& listaVariaveis)
 {
-    std::string texto = Texto;
+    std::string texto = Texto, minusculo = LowerCase(Texto);
     for (const auto& [marcador, campo] : listaVariaveis)
-    {
-        if (Pos(LowerCase(marcador), LowerCase(texto)) == 0)
-            continue;
-        texto = substituir(texto, marcador, campo ? valorVariavel(*campo, marcador) : brancos(marcador));
-    }
+        trocarVariavel(texto, minusculo, marcador, LowerCase(marcador), [&] { return campo; });
+    return texto;
+}
+
+std::string converteVariaveisLista(const std::string& Texto, const std::vector<TMarcadorVariavel>& marcadores,
+                                   const std::function<TField*(size_t)>& campo)
+{
+    std::string texto = Texto, minusculo = LowerCase(Texto);
+    for (size_t i = 0; i < marcadores.size(); ++i)
+        trocarVariavel(texto, minusculo, marcadores[i].marcador, marcadores[i].minusculo, [&] { return campo(i); });
     return texto;
 }
 

@@ -6,6 +6,7 @@
 #include "DateTime.h"
 #include "Variant.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,17 @@ std::string ConverteTexto(const std::string& Texto, const TListaVariaveis& lista
 std::string ConverteTexto(const std::string& Texto, const TListaVariaveis& listaVariaveis);
 // Only the variables, without the constants.
 std::string converteVariaveisLista(const std::string& Texto, const TListaVariaveis& listaVariaveis);
+
+// A variable's marker and the same in lower case, made once for texts converted many times.
+struct TMarcadorVariavel
+{
+    std::string marcador;
+    std::string minusculo;
+};
+// The same over markers in the order of TListaVariaveis: `campo(i)` gives the field of the i-th marker (null: blanks)
+// and is asked only for the markers the text holds.
+std::string converteVariaveisLista(const std::string& Texto, const std::vector<TMarcadorVariavel>& marcadores,
+                                   const std::function<TField*(size_t)>& campo);
 
 // Each variable, in order, replaced by the value of the same position (missing values are empty text).
 std::string ConverteVariaveis(const std::vector<std::string>& Variaveis, const std::vector<Variant>& Valores,

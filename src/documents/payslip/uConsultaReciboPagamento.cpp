@@ -19,6 +19,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <tuple>
 
 namespace
@@ -80,7 +83,6 @@ TModeloContraCheque modeloContraChequePorArquivo(const std::string& nomeArquivo)
 
 TConsultaReciboPagamento::TConsultaReciboPagamento(TADOConnection& conexao) : fConexao(conexao)
 {
-    putVariaveis(fListaVariaveis, nullptr);
     tamanhoCCusto = getTamanhoCentroCusto();
     fCaseCentroCusto = "case when y.codCentroCusto is null then ( case when p.codCentroCusto is null then "
                        "dd.codCentroCusto else p.codCentroCusto end ) else y.codCentroCusto end";
@@ -856,33 +858,79 @@ const char* const CAMPOS_HORARIO[] = {
     "duracaoIntervalo"};
 } // namespace
 
-void TConsultaReciboPagamento::putVariaveis(TListaVariaveis& lista, TDataSet* query)
+namespace
 {
-    const auto ligar = [&](const std::string& marcador, const std::string& campo) {
-        lista[marcador] = query ? query->FindField(campo) : nullptr;
-    };
-    if (dbStruct && dbStruct->fEstrutura)
-        if (const TTabela* pessoas = dbStruct->fEstrutura->getTabela("pessoas"))
-            for (const TCampo* c : pessoas->getCampos())
-                ligar("<colaborador." + c->getNome(true) + ">", c->getNome(true));
-    ligar("<horarioTrabalho.id>", "idHorario");
-    for (const char* c : CAMPOS_HORARIO)
-        ligar(std::string("<horarioTrabalho.") + c + ">", c);
-    ligar("<cargo.nome>", "nomeCargo");
-    ligar("<funcao.nome>", "nomeFuncao");
-    ligar("<departamento.nome>", "nomeDepartamento");
-    // The people statement has no such column: the variable prints blanks of its width.
-    lista["<carreiraPublica.nome>"] = nullptr;
-    ligar("<apuracaoPonto.dataInicio>", "dataInicioPonto");
-    ligar("<apuracaoPonto.dataFim>", "dataFimPonto");
+// The payslip's variables in marker order, each with the people statement's column it reads (empty: none). They are
+// made once per catalogue: the people table's columns, as declared, tell whether the catalogue is still the one they
+// were made from.
+struct TVariaveisRecibo
+{
+    std::vector<std::string> colunasPessoas;
+    std::vector<TMarcadorVariavel> marcadores;
+    std::vector<std::string> colunas;
+};
+
+const TTabela* tabelaPessoas()
+{
+    return dbStruct && dbStruct->fEstrutura ? dbStruct->fEstrutura->getTabela("pessoas") : nullptr;
 }
+
+bool feitasDoCatalogo(const TVariaveisRecibo& v, const TTabela* pessoas)
+{
+    const size_t n = pessoas ? pessoas->getCampos().size() : 0;
+    if (v.colunasPessoas.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (pessoas->getCampos()[i]->getNome(false) != v.colunasPessoas[i])
+            return false;
+    return true;
+}
+
+std::shared_ptr<const TVariaveisRecibo> fazerVariaveis(const TTabela* pessoas)
+{
+    auto v = std::make_shared<TVariaveisRecibo>();
+    std::map<std::string, std::string> colunas;
+    if (pessoas)
+        for (const TCampo* c : pessoas->getCampos())
+        {
+            v->colunasPessoas.push_back(c->getNome(false));
+            colunas["<colaborador." + c->getNome(true) + ">"] = c->getNome(true);
+        }
+    colunas["<horarioTrabalho.id>"] = "idHorario";
+    for (const char* c : CAMPOS_HORARIO)
+        colunas[std::string("<horarioTrabalho.") + c + ">"] = c;
+    colunas["<cargo.nome>"] = "nomeCargo";
+    colunas["<funcao.nome>"] = "nomeFuncao";
+    colunas["<departamento.nome>"] = "nomeDepartamento";
+    // The people statement has no such column: the variable prints blanks of its width.
+    colunas["<carreiraPublica.nome>"] = "";
+    colunas["<apuracaoPonto.dataInicio>"] = "dataInicioPonto";
+    colunas["<apuracaoPonto.dataFim>"] = "dataFimPonto";
+    for (auto& [marcador, coluna] : colunas)
+    {
+        v->marcadores.push_back({marcador, LowerCase(marcador)});
+        v->colunas.push_back(std::move(coluna));
+    }
+    return v;
+}
+
+std::shared_ptr<const TVariaveisRecibo> variaveisRecibo()
+{
+    static std::mutex trava;
+    static std::shared_ptr<const TVariaveisRecibo> feitas;
+    const TTabela* pessoas = tabelaPessoas();
+    const std::lock_guard<std::mutex> travado(trava);
+    if (!feitas || !feitasDoCatalogo(*feitas, pessoas))
+        feitas = fazerVariaveis(pessoas);
+    return feitas;
+}
+} // namespace
 
 std::vector<std::string> TConsultaReciboPagamento::getVariaveis() const
 {
     std::vector<std::string> nomes;
-    for (const auto& [nome, campo] : fListaVariaveis)
-        nomes.push_back(nome);
-    std::sort(nomes.begin(), nomes.end());
+    for (const TMarcadorVariavel& m : variaveisRecibo()->marcadores)
+        nomes.push_back(m.marcador);
     return nomes;
 }
 
@@ -948,13 +996,22 @@ void TConsultaReciboPagamento::putDataSetMensagem(TDataSet& DataSetOrigem)
     pessoas.addLeftJoin("departamentos", "d", "coalesce( ic.codDepartamento, p.codDepartamento ) = d.codigo");
     pessoas.addWhere("1 = 1" + filtroPessoas("p.id"));
     const auto qPessoas = abrir(pessoas);
-    putVariaveis(fListaVariaveis, qPessoas.get());
 
-    const std::string texto = textoMensagem();
+    // The constants are the same for every person, converted at the first; a variable's column is looked up only
+    // when the text holds it.
+    const auto variaveis = variaveisRecibo();
+    std::optional<std::string> texto;
+    const auto campo = [&](size_t i) {
+        const std::string& coluna = variaveis->colunas[i];
+        return coluna.empty() ? nullptr : qPessoas->FindField(coluna);
+    };
     const auto mensagemDe = [&](int pessoa, std::string& mensagem) {
-        if (qPessoas->Locate("id", Variant(int64_t{pessoa})))
-            mensagem = qPessoas->FieldByName("motivoEmprestimo").AsString() +
-                       converteVariaveisLista(ConverteConstantes(texto, constantes()), fListaVariaveis);
+        if (!qPessoas->Locate("id", Variant(int64_t{pessoa})))
+            return;
+        if (!texto)
+            texto = ConverteConstantes(textoMensagem(), constantes());
+        mensagem = qPessoas->FieldByName("motivoEmprestimo").AsString() +
+                   converteVariaveisLista(*texto, variaveis->marcadores, campo);
     };
 
     std::unique_ptr<TADOQuery> movimentos;

@@ -107,8 +107,6 @@ public:
     static int getIdOrdemVerba(const std::string& tipoVerba);
     int getTamanhoCentroCusto();
 
-    // Binds the payslip variables of `lista` to the fields of `query` (none: names only).
-    static void putVariaveis(TListaVariaveis& lista, TDataSet* query);
     void putDataSetMensagem(TDataSet& DataSetOrigem);
     // The hour-bank labels and amounts of the person, one line each.
     void getTextoBancoHoras(int idPessoa, std::string& strInfo, std::string& strValor);
@@ -170,7 +168,6 @@ private:
     std::unique_ptr<IConsultaEspelhoPonto> fConsultaEspelho;
     TTipoQuebraSecundaria fTipoQuebraSecundaria = tpDepartamento;
     TTipoQuebraPrincipal fTipoQuebraPrincipal = tpHierarquia;
-    TListaVariaveis fListaVariaveis;
     bool fExibirMovimentacoes = false;
     int fContador = 0;
     std::function<void(TADOQuery&)> fAoConsultar;

@@ -83,6 +83,33 @@ TEST(ConverteTexto, variablesTakeTheirFieldsAndKeepTheWidthWhenEmpty)
                   std::string(22, ' ') + "|05/03/2024");
 }
 
+// Variables are replaced in marker order on the text as it stands: a value that brings a later marker has it
+// replaced, one that brings an earlier marker keeps it. The list and the marker forms agree.
+TEST(ConverteTexto, aValueBringingAMarkerIsReplacedOnlyByTheVariablesAfterIt)
+{
+    auto ds = dataSetTeste({{"a", TFieldType::ftString}, {"b", TFieldType::ftString}, {"c", TFieldType::ftString}},
+                           {{Variant(std::string("<C>")), Variant(std::string("b<A>")), Variant(std::string("c"))}});
+    const TListaVariaveis lista = {
+        {"<a>", &ds->FieldByName("a")}, {"<b>", &ds->FieldByName("b")}, {"<c>", &ds->FieldByName("c")}};
+    std::vector<TMarcadorVariavel> marcadores;
+    std::vector<TField*> campos;
+    for (const auto& [marcador, campo] : lista)
+    {
+        marcadores.push_back({marcador, marcador});
+        campos.push_back(campo);
+    }
+    const std::pair<const char*, const char*> casos[] = {
+        {"<A>|<b>", "c|b<A>"},
+        {"<b>", "b<A>"},
+        {"sem variáveis", "sem variáveis"},
+    };
+    for (const auto& [texto, esperado] : casos)
+    {
+        EXPECT_EQ(converteVariaveisLista(texto, lista), esperado) << texto;
+        EXPECT_EQ(converteVariaveisLista(texto, marcadores, [&](size_t i) { return campos[i]; }), esperado) << texto;
+    }
+}
+
 TEST(ConverteVariaveis, valuesByPositionMissingOnesEmpty)
 {
     EXPECT_EQ(

@@ -4,8 +4,10 @@
 #include "Formatacao.h"
 #include "support/ReciboCatalogoDb.h"
 #include "uConsultaReciboPagamento.h"
+#include "uEstruturaRH.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -256,6 +258,32 @@ TEST_F(ReciboLidoDb, messageWithVariablesLoanReasonAndMovements)
               "Olá Ana,[" + std::string(21, ' ') + "] 10/05/2023");
     EXPECT_EQ(r->getParametros().ParamByName("ppInformacoes").Value().asString(),
               "Olá <COLABORADOR.NOME>,[<colaborador.apelido>] 10/05/2023");
+}
+
+// The variables are made once per catalogue: a catalogue that replaces it with a user column on people gives the next
+// payslip that variable (the database has no such column: blanks of its width), and the old catalogue back takes it
+// away again.
+TEST_F(ReciboLidoDb, theVariablesFollowTheCatalogueInPlace)
+{
+    calculado(9401, 9101, "V001", "V", 500);
+    totais(9401, 9101, 500, 0);
+    auto mensagem = dataSetTeste({{"valor", TFieldType::ftString}},
+                                 {{Variant(std::string("<colaborador.nome>[<colaborador.vlExtra>]"))}});
+    const auto montar = [&] {
+        auto r = recibo(mcHorizontal, {9101});
+        r->setMensagem(mensagem.get());
+        r->processarDados();
+        return r->getQueryContraCheque().FieldByName("mensagem").AsString();
+    };
+    EXPECT_EQ(montar(), "Ana[<colaborador.vlExtra>]");
+
+    auto comExtra = std::make_unique<TEstruturaRH>();
+    comExtra->montarCamposExtras(std::vector<TCampoCustom>{{"vlExtra", "M", "0,5", "Valor extra", "pessoas", 13, 2}});
+    std::unique_ptr<TEstruturaAbstract> anterior = std::exchange(dbStruct, std::move(comExtra));
+    const std::string comColuna = montar();
+    dbStruct = std::exchange(anterior, nullptr);
+    EXPECT_EQ(comColuna, "Ana[" + std::string(std::string("<colaborador.vlextra>").size(), ' ') + "]");
+    EXPECT_EQ(montar(), "Ana[<colaborador.vlExtra>]");
 }
 
 TEST(TextoMovimentacao, openAndClosedMovements)
