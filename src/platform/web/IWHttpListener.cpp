@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <httplib.h>
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <set>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -873,6 +875,29 @@ TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
     return {TIWByteRange::Kind::Partial, *first, last ? std::min(*last, bodySize - 1) : bodySize - 1};
 }
 
+namespace
+{
+
+// By default the allocator gives each of the 32 workers an arena of its own (up to eight per core), and what a session
+// keeps between its requests lands in whichever arena served them: dozens of heaps, each with half-empty pages where
+// long-lived objects sit between the freed temporaries of a render. As many arenas as cores the process may run on
+// keep those pages together and still let every running worker allocate without waiting on another. An arena limit
+// the operator set in the environment stays.
+void limitarArenas()
+{
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
+        return;
+    cpu_set_t nucleos;
+    CPU_ZERO(&nucleos);
+    if (sched_getaffinity(0, sizeof nucleos, &nucleos) != 0)
+        return;
+    if (const int n = CPU_COUNT(&nucleos); n > 0)
+        mallopt(M_ARENA_MAX, n);
+}
+
+} // namespace
+
 bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
                    const std::function<void(int port)>& onListening)
 {
@@ -882,6 +907,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     // allocator would keep such buffers in each worker's arena once freed, and the memory of a few requests for a
     // large file would stay with the process; a fixed threshold maps every large buffer and gives it back when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    limitarArenas();
     TListener server(options);
     // Room for the largest upload and the rest of the form; a bigger body is refused before it is read.
     server.set_payload_max_length(options.maxUpload + 1024 * 1024);
