@@ -361,16 +361,28 @@ void montarConsultaProcesso(TQueryBuilder& b, bool inscricao)
 
 } // namespace
 
-std::unique_ptr<TExADOQuery> consultarProcesso(int32_t idProcesso)
+namespace
+{
+// On the connection given, closed; otherwise open.
+std::unique_ptr<TExADOQuery> criarConsulta(TQueryBuilder& b, TADOConnection* juntas)
+{
+    if (!juntas)
+        return b.CreateQuery(true);
+    b.setConexaoInterna(juntas);
+    return b.CreateQuery(false);
+}
+} // namespace
+
+std::unique_ptr<TExADOQuery> consultarProcesso(int32_t idProcesso, TADOConnection* juntas)
 {
     TQueryBuilder b("sel_processos", "p");
     montarConsultaProcesso(b, false);
     b.addWhere("p.id = :P0");
     bindInteiro(b, 0, idProcesso);
-    return b.CreateQuery(true);
+    return criarConsulta(b, juntas);
 }
 
-std::unique_ptr<TExADOQuery> consultarEtapas(int32_t idProcesso)
+std::unique_ptr<TExADOQuery> consultarEtapas(int32_t idProcesso, TADOConnection* juntas)
 {
     TQueryBuilder b("sel_proc_etapas", "e");
     b.setFields("e.id, e.nome, e.dataInicio, e.dataFim, e.ordem, e.status, p.nome nomeResponsavel, "
@@ -379,7 +391,7 @@ std::unique_ptr<TExADOQuery> consultarEtapas(int32_t idProcesso)
     b.addWhere("e.idProcesso = :P0");
     b.setOrderBy("e.ordem");
     bindInteiro(b, 0, idProcesso);
-    return b.CreateQuery(true);
+    return criarConsulta(b, juntas);
 }
 
 const char* fieldsetSecao(TSecaoProcesso secao)
@@ -406,7 +418,8 @@ const char* fieldsetSecao(TSecaoProcesso secao)
     return "";
 }
 
-std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo)
+std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo,
+                                                TADOConnection* juntas)
 {
     struct TDefinicao
     {
@@ -456,7 +469,7 @@ std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std:
     if (*d.ordem)
         b.setOrderBy(d.ordem);
     bindTexto(b, 0, codigo);
-    return b.CreateQuery(true);
+    return criarConsulta(b, juntas);
 }
 
 namespace

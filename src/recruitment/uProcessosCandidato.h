@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class TADOConnection;
 class TAcessoWeb;
 class TDataSet;
 class TExADOQuery;
@@ -94,11 +95,14 @@ std::string textoHorario(TDataSet& vaga, bool naHome);
 // The default authority level of a position: the code in dotted pairs, " - " and the level's name; empty without code.
 std::string textoNivelAlcada(const std::string& codigo, const std::string& nome);
 
+// The reads below, given a connection, are made on it and left closed, for TADOQuery::abrirJuntas to send together;
+// without one they are open on return.
+
 // The process of the open-process detail (its requisition, position, family and responsible person). Empty for an
 // unknown id.
-std::unique_ptr<TExADOQuery> consultarProcesso(int32_t idProcesso);
+std::unique_ptr<TExADOQuery> consultarProcesso(int32_t idProcesso, TADOConnection* juntas = nullptr);
 // The stages of a process, by order, with "nomeResponsavel".
-std::unique_ptr<TExADOQuery> consultarEtapas(int32_t idProcesso);
+std::unique_ptr<TExADOQuery> consultarEtapas(int32_t idProcesso, TADOConnection* juntas = nullptr);
 
 // The requirement sections of a process's position and family, in the order the detail page shows them.
 enum class TSecaoProcesso
@@ -115,7 +119,8 @@ enum class TSecaoProcesso
 // The fieldset the page opens when the section has rows.
 const char* fieldsetSecao(TSecaoProcesso secao);
 // The section's rows for the code (the position's, its benefit package's or the family's).
-std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo);
+std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo,
+                                                TADOConnection* juntas = nullptr);
 
 // The enrolment rules' outcome: the message of the first rule that fails ("" when all pass).
 struct TValidacaoInscricao

@@ -13,6 +13,7 @@
 #include "IWModalRH.h"
 #include "IWServer.h"
 #include "IWTemplateProcessor.h"
+#include "uConnection.h"
 #include "Texto.h"
 #include "uDrawPopUpGrid.h"
 #include "uListas.h"
@@ -160,13 +161,11 @@ struct TDetalheComum
     TDataSource& dsEtapas;
 };
 
-void preencherComum(TDetalheComum& d, TExADOQuery& p, int32_t idProcesso, std::unique_ptr<TExADOQuery>& etapas,
-                    const char* colunaExtras)
+// `etapas`: the process's stages, open.
+void preencherComum(TDetalheComum& d, TExADOQuery& p, TExADOQuery* etapas, const char* colunaExtras)
 {
-    d.dsEtapas.DataSet = nullptr;
-    etapas = consultarEtapas(idProcesso);
     descreverEtapas(*etapas);
-    d.dsEtapas.DataSet = etapas.get();
+    d.dsEtapas.DataSet = etapas;
     d.lblConuntEtapas->Caption = std::to_string(etapas->RecordCount());
     d.dbgEtapas->Visible = !etapas->IsEmpty();
     if (!etapas->IsEmpty())
@@ -296,39 +295,65 @@ void TWebHomeCandidatoDetalheProcesso::IWAppFormRender()
 void TWebHomeCandidatoDetalheProcesso::preencherDadosProcesso()
 {
     dsProcesso->DataSet = nullptr;
-    processo = consultarProcesso(fIdProcesso);
+    dsEtapasProcesso->DataSet = nullptr;
+    // The sections read again are the position's and the family's the process names; the others keep their rows
+    // and stay hidden.
+    std::vector<TSecaoProcesso> lidas;
+    {
+        // The process and its stages go to the server in one round trip, the sections its row names in another; the
+        // connection goes back to the pool before anything else the render reads.
+        TConexaoLease lease = getConnection();
+        processo = consultarProcesso(fIdProcesso, lease.get());
+        etapas = consultarEtapas(fIdProcesso, lease.get());
+        TADOQuery::abrirJuntas(*lease, {processo.get(), etapas.get()});
+        TExADOQuery& p = *processo;
+        const auto ler = [&](TSecaoProcesso s, const std::string& codigo) {
+            const size_t i = static_cast<size_t>(s);
+            dsSecoes[i]->DataSet = nullptr;
+            secoes[i] = abrirSecaoProcesso(s, codigo, lease.get());
+            lidas.push_back(s);
+        };
+        if (!nulo(p, "codCargo"))
+        {
+            ler(TSecaoProcesso::formacoesCargo, campo(p, "codCargo"));
+            ler(TSecaoProcesso::beneficiosCargo, campo(p, "codPacoteBeneficio"));
+            ler(TSecaoProcesso::competenciasCargo, campo(p, "codCargo"));
+            ler(TSecaoProcesso::habilidadesCargo, campo(p, "codCargo"));
+        }
+        if (!nulo(p, "FAMILIACARGO_CODIGO"))
+            for (TSecaoProcesso s : {TSecaoProcesso::competenciasFamilia, TSecaoProcesso::habilidadesFamilia,
+                                     TSecaoProcesso::idiomasFamilia, TSecaoProcesso::cargosFamilia})
+                ler(s, campo(p, "FAMILIACARGO_CODIGO"));
+        std::vector<TADOQuery*> juntas;
+        for (TSecaoProcesso s : lidas)
+            juntas.push_back(secoes[static_cast<size_t>(s)].get());
+        TADOQuery::abrirJuntas(*lease, juntas);
+        // What stays with the page no longer points at the connection lent.
+        processo->setConnection(nullptr);
+        etapas->setConnection(nullptr);
+        for (TADOQuery* q : juntas)
+            q->setConnection(nullptr);
+    }
     dsProcesso->DataSet = processo.get();
     TExADOQuery& p = *processo;
     TDetalheComum comum{*this,          lblNome,           lblPeriodo,      lblQtdVagasDetalhe,
                         lblResponsavel, lblStatusProcesso, lblConuntEtapas, txtObservacao,
                         dbgEtapas,      lnkDetalheVaga,    *dialogo,        *dsEtapasProcesso};
-    preencherComum(comum, p, fIdProcesso, etapas, "camposAdicionaisProcAtivos");
-    const auto secao = [&](TSecaoProcesso s, const std::string& codigo) {
+    preencherComum(comum, p, etapas.get(), "camposAdicionaisProcAtivos");
+    for (auto* g : dbgSecoes)
+        g->Visible = false;
+    if (!nulo(p, "codCargo"))
+        AddReadyLine("fieldsetControl('cargo');");
+    for (TSecaoProcesso s : lidas)
+    {
+        if (s == TSecaoProcesso::competenciasFamilia)
+            AddReadyLine("fieldsetControl('familiaCargo');");
         const size_t i = static_cast<size_t>(s);
-        dsSecoes[i]->DataSet = nullptr;
-        secoes[i] = abrirSecaoProcesso(s, codigo);
         descreverSecao(*secoes[i]);
         dsSecoes[i]->DataSet = secoes[i].get();
         dbgSecoes[i]->Visible = !secoes[i]->IsEmpty();
         if (!secoes[i]->IsEmpty())
             AddReadyLine(std::string("fieldsetControl('") + fieldsetSecao(s) + "');");
-    };
-    for (auto* g : dbgSecoes)
-        g->Visible = false;
-    if (!nulo(p, "codCargo"))
-    {
-        AddReadyLine("fieldsetControl('cargo');");
-        secao(TSecaoProcesso::formacoesCargo, campo(p, "codCargo"));
-        secao(TSecaoProcesso::beneficiosCargo, campo(p, "codPacoteBeneficio"));
-        secao(TSecaoProcesso::competenciasCargo, campo(p, "codCargo"));
-        secao(TSecaoProcesso::habilidadesCargo, campo(p, "codCargo"));
-    }
-    if (!nulo(p, "FAMILIACARGO_CODIGO"))
-    {
-        AddReadyLine("fieldsetControl('familiaCargo');");
-        for (TSecaoProcesso s : {TSecaoProcesso::competenciasFamilia, TSecaoProcesso::habilidadesFamilia,
-                                 TSecaoProcesso::idiomasFamilia, TSecaoProcesso::cargosFamilia})
-            secao(s, campo(p, "FAMILIACARGO_CODIGO"));
     }
     lblNomeFamiliaCargo->Caption = campo(p, "FAMILIACARGO_NOME");
     lblNomeCargo->Caption = campo(p, "cargo_nome");
@@ -616,7 +641,9 @@ void TWebHomeCandidatoDetalheProcessoCandidato::preencherDadosProcesso()
     TDetalheComum comum{*this,          lblNome,           lblPeriodo,      lblQtdVagasDetalhe,
                         lblResponsavel, lblStatusProcesso, lblConuntEtapas, txtObservacao,
                         dbgEtapas,      lnkDetalheVaga,    *dialogo,        *dsEtapasProcesso};
-    preencherComum(comum, p, fIdProcesso, etapas, "camposAdicionaisProcCandidato");
+    dsEtapasProcesso->DataSet = nullptr;
+    etapas = consultarEtapas(fIdProcesso);
+    preencherComum(comum, p, etapas.get(), "camposAdicionaisProcCandidato");
     lblDescProcesso->Caption.clear();
     if (!nulo(p, "nome"))
     {
