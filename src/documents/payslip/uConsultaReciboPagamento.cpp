@@ -24,6 +24,13 @@
 #include <optional>
 #include <tuple>
 
+class TQueryRecibo : public TADOQuery
+{
+public:
+    using TADOQuery::TADOQuery;
+    using TDataSet::forma;
+};
+
 namespace
 {
 // The person kinds a payslip is printed for: employees, statutory and retired servants, pensioners.
@@ -134,10 +141,10 @@ TDataSet* TConsultaReciboPagamento::getQueryResumoComplementar()
     return fModelo == mcComplementar ? &tmpResumoComplementar : nullptr;
 }
 
-std::unique_ptr<TADOQuery> TConsultaReciboPagamento::abrir(TQueryBuilder& builder, bool bcd)
+std::unique_ptr<TQueryRecibo> TConsultaReciboPagamento::abrir(TQueryBuilder& builder, bool bcd)
 {
     builder.setConexaoInterna(&fConexao);
-    auto q = std::make_unique<TADOQuery>(&fConexao);
+    auto q = std::make_unique<TQueryRecibo>(&fConexao);
     q->setSQL(builder.getInstruction());
     q->setEnableBCD(bcd);
     const std::string ids = arrayIds(procIDs), pessoas = arrayIds(pessoasFiltradas());
@@ -211,26 +218,38 @@ std::string TConsultaReciboPagamento::filtroPessoas(const std::string& campo) co
     return s;
 }
 
-void TConsultaReciboPagamento::criarDataSets(TADOQuery& principal)
+namespace
 {
-    if (fDataSetsCriados)
-    {
-        limparDataSets();
-        return;
-    }
-    for (TDataSet* ds : {&tmpContraCheque, &tmpClienteVerso})
-    {
-        // A name the statement repeats (p.* after the process's own values) keeps its first column: the statement's
-        // own field by that name is that column.
-        for (int i = 0; i < principal.FieldCount(); ++i)
-        {
-            const TFieldDef& d = principal.Fields(i).definicao();
-            if (principal.FindField(d.nome)->Index() == i && !ds->FindField(d.nome))
-                ds->addFieldDef(d.nome, d.tipo, d.tamanho, false);
-        }
-        ds->addFieldDef("datapagamento", TFieldType::ftDate);
-        ds->addFieldDef("certificado", TFieldType::ftString, 15);
-    }
+TFieldDef definicao(const std::string& nome, TFieldType tipo, int tamanho = 0)
+{
+    TFieldDef d;
+    d.nome = nome;
+    d.tipo = tipo;
+    d.tamanho = tamanho;
+    return d;
+}
+
+// The header rows' shapes, the payslip's and the back page's, laid out from a people statement's shape: its columns
+// (a name the statement repeats, p.* after the process's own values, keeps its first column), the payment date and
+// certificate, and for the payslip its totals and texts.
+struct TFormasCabecalho
+{
+    std::weak_ptr<const TFormaDataSet> principal;
+    std::shared_ptr<const TFormaDataSet> contraCheque, verso;
+};
+
+std::shared_ptr<const TFormasCabecalho> fazerFormasCabecalho(const std::shared_ptr<const TFormaDataSet>& principal)
+{
+    std::vector<TFieldDef> defs;
+    const std::vector<TFieldDef>& colunas = principal->definicoes();
+    for (size_t i = 0; i < colunas.size(); ++i)
+        if (principal->indice(colunas[i].nome) == static_cast<int>(i))
+            defs.push_back(definicao(colunas[i].nome, colunas[i].tipo, colunas[i].tamanho));
+    defs.push_back(definicao("datapagamento", TFieldType::ftDate));
+    defs.push_back(definicao("certificado", TFieldType::ftString, 15));
+    auto f = std::make_shared<TFormasCabecalho>();
+    f->principal = principal;
+    f->verso = std::make_shared<const TFormaDataSet>(defs);
     for (const auto& [nome, tipo, tamanho] : std::initializer_list<std::tuple<const char*, TFieldType, int>>{
              {"tot_vencimento", TFieldType::ftFloat, 0},
              {"tot_desconto", TFieldType::ftFloat, 0},
@@ -248,7 +267,37 @@ void TConsultaReciboPagamento::criarDataSets(TADOQuery& principal)
              {"saldoBancoHorasValor", TFieldType::ftString, 200},
              {"indCopia", TFieldType::ftInteger, 0},
              {"numRecibo", TFieldType::ftString, 2}})
-        tmpContraCheque.addFieldDef(nome, tipo, tamanho);
+        defs.push_back(definicao(nome, tipo, tamanho));
+    f->contraCheque = std::make_shared<const TFormaDataSet>(std::move(defs));
+    return f;
+}
+
+// Made once per people statement's shape (a connection keeps one per prepared statement) and shared by the payslips
+// built from it; those of shapes no longer kept are dropped when another is made.
+std::shared_ptr<const TFormasCabecalho> formasCabecalho(const std::shared_ptr<const TFormaDataSet>& principal)
+{
+    static std::mutex trava;
+    static std::vector<std::shared_ptr<const TFormasCabecalho>> feitas;
+    const std::lock_guard<std::mutex> travado(trava);
+    for (const auto& f : feitas)
+        if (f->principal.lock() == principal)
+            return f;
+    std::erase_if(feitas, [](const auto& f) { return f->principal.expired(); });
+    feitas.push_back(fazerFormasCabecalho(principal));
+    return feitas.back();
+}
+} // namespace
+
+void TConsultaReciboPagamento::criarDataSets(TQueryRecibo& principal)
+{
+    if (fDataSetsCriados)
+    {
+        limparDataSets();
+        return;
+    }
+    const auto formas = formasCabecalho(principal.forma());
+    tmpContraCheque.CreateDataSet(formas->contraCheque);
+    tmpClienteVerso.CreateDataSet(formas->verso);
     tmpVerbas.addFieldDef("codHierarquia", TFieldType::ftString, 15);
     tmpVerbas.addFieldDef("id", TFieldType::ftInteger);
     tmpVerbas.addFieldDef("idProcesso", TFieldType::ftString, 15);
@@ -270,14 +319,15 @@ void TConsultaReciboPagamento::criarDataSets(TADOQuery& principal)
     tmpResumoComplementar.addFieldDef("nomeDesconto", TFieldType::ftString, 50);
     tmpResumoComplementar.addFieldDef("valorDesconto", TFieldType::ftCurrency);
     tmpResumoComplementar.addFieldDef("valorLiquido", TFieldType::ftCurrency);
-    for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas, &tmpClienteVerso, &tmpResumoComplementar})
+    for (TDataSet* ds : std::initializer_list<TDataSet*>{&tmpVerbas, &tmpResumoComplementar})
         ds->CreateDataSet();
     fDataSetsCriados = true;
 }
 
 void TConsultaReciboPagamento::limparDataSets()
 {
-    for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas, &tmpClienteVerso, &tmpResumoComplementar})
+    for (TDataSet* ds :
+         std::initializer_list<TDataSet*>{&tmpContraCheque, &tmpVerbas, &tmpClienteVerso, &tmpResumoComplementar})
     {
         ds->setFiltered(false);
         ds->setIndexFieldNames("");
@@ -286,6 +336,16 @@ void TConsultaReciboPagamento::limparDataSets()
     }
 }
 
+namespace
+{
+// A header field's value: the field of that number of the process or of the people statement (-1: none).
+struct TOrigemCampo
+{
+    bool doProcesso = false;
+    int indice = -1;
+};
+} // namespace
+
 // The state of one build.
 struct TConsultaReciboPagamento::TBuild
 {
@@ -293,6 +353,8 @@ struct TConsultaReciboPagamento::TBuild
     bool baseIrDeduzida = false;
     std::unique_ptr<TProcesso> processo;
     Currency teto;
+    // Where each header field's value comes from, found at the first header row.
+    std::shared_ptr<const std::vector<TOrigemCampo>> origens;
     // Walks the base events of the person and process that follow the lines.
     TBases somarBases(TDataSet& eventos, const std::function<bool()>& naPessoa, int idProc, TADOConnection& conexao);
 };
@@ -378,17 +440,52 @@ void TConsultaReciboPagamento::gravarTotais(TBases& t, const Variant& remuneraca
         tmpContraCheque.Post();
 }
 
-void TConsultaReciboPagamento::feedPessoa(TBuild& /*b*/, TDataSet& principal, TDataSet& processos, int copia)
+namespace
+{
+// For each header field, the field of the process (first) or of the people statement of the same name, made once per
+// three shapes and shared by the payslips built from them; those of shapes no longer kept are dropped when another is
+// made.
+std::shared_ptr<const std::vector<TOrigemCampo>> origensCabecalho(TDataSetRecibo& cabecalho, TQueryRecibo& processos,
+                                                                  TQueryRecibo& principal)
+{
+    struct TFeitas
+    {
+        std::weak_ptr<const TFormaDataSet> cabecalho, processos, principal;
+        std::shared_ptr<const std::vector<TOrigemCampo>> origens;
+        bool expirou() const { return cabecalho.expired() || processos.expired() || principal.expired(); }
+    };
+    static std::mutex trava;
+    static std::vector<TFeitas> feitas;
+    const std::lock_guard<std::mutex> travado(trava);
+    for (const TFeitas& f : feitas)
+        if (f.cabecalho.lock() == cabecalho.forma() && f.processos.lock() == processos.forma() &&
+            f.principal.lock() == principal.forma())
+            return f.origens;
+    auto origens = std::make_shared<std::vector<TOrigemCampo>>();
+    for (const TFieldDef& d : cabecalho.forma()->definicoes())
+    {
+        if (const int i = processos.forma()->indice(d.nome); i >= 0)
+            origens->push_back({true, i});
+        else
+            origens->push_back({false, principal.forma()->indice(d.nome)});
+    }
+    std::erase_if(feitas, [](const TFeitas& f) { return f.expirou(); });
+    feitas.push_back({cabecalho.forma(), processos.forma(), principal.forma(), origens});
+    return origens;
+}
+} // namespace
+
+void TConsultaReciboPagamento::feedPessoa(TBuild& b, TQueryRecibo& principal, TQueryRecibo& processos, int copia)
 {
     ++fContador;
+    if (!b.origens)
+        b.origens = origensCabecalho(tmpContraCheque, processos, principal);
     tmpContraCheque.Append();
     for (int i = 0; i < tmpContraCheque.FieldCount(); ++i)
     {
-        TField& d = tmpContraCheque.Fields(i);
-        if (TField* o = processos.FindField(d.FieldName()))
-            d.setValue(o->Value());
-        else if (TField* m = principal.FindField(d.FieldName()))
-            d.setValue(m->Value());
+        const TOrigemCampo& o = (*b.origens)[static_cast<size_t>(i)];
+        if (o.indice >= 0)
+            tmpContraCheque.Fields(i).setValue((o.doProcesso ? processos : principal).Fields(o.indice).Value());
     }
     tmpContraCheque.FieldByName("id").setAsInteger(fContador);
     tmpContraCheque.FieldByName("indCopia").setAsInteger(copia);
@@ -494,7 +591,7 @@ std::unique_ptr<TQueryBuilder> dependentes(const std::string& processo, ICompete
 } // namespace
 
 // The printed processes; a closed one gives the competence whose history twins the statements read.
-std::unique_ptr<TADOQuery> TConsultaReciboPagamento::lerProcessos(std::unique_ptr<TCompetencia>& competencia)
+std::unique_ptr<TQueryRecibo> TConsultaReciboPagamento::lerProcessos(std::unique_ptr<TCompetencia>& competencia)
 {
     TQueryBuilder bProc("fp_processos");
     bProc.setFields(" *, processo TipoFolha");
@@ -799,7 +896,8 @@ void TConsultaReciboPagamento::montarConsulta()
     tmpResumoComplementar.setIndexFieldNames("idPessoa;id;indCopia");
     if (fModelo == mcEspelho)
         tmpVerbas.setIndexFieldNames("id;idOrdemVerba");
-    for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas, &tmpClienteVerso, &tmpResumoComplementar})
+    for (TDataSet* ds :
+         std::initializer_list<TDataSet*>{&tmpContraCheque, &tmpVerbas, &tmpClienteVerso, &tmpResumoComplementar})
         ds->First();
 }
 
@@ -1295,7 +1393,7 @@ void TConsultaReciboPagamento::montarConsultaRateada()
     const auto main = abrir(principal, false);
 
     if (fDataSetsCriados)
-        for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas})
+        for (TDataSet* ds : std::initializer_list<TDataSet*>{&tmpContraCheque, &tmpVerbas})
         {
             ds->setFiltered(false);
             for (ds->First(); !ds->IsEmpty();)
@@ -1377,6 +1475,6 @@ void TConsultaReciboPagamento::montarConsultaRateada()
             gravarTotais(t, main->FieldByName("remuneracao").Value(), true);
         }
     }
-    for (TDataSet* ds : {&tmpContraCheque, &tmpVerbas})
+    for (TDataSet* ds : std::initializer_list<TDataSet*>{&tmpContraCheque, &tmpVerbas})
         ds->First();
 }

@@ -19,6 +19,8 @@ class TADOQuery;
 class TQueryBuilder;
 class TProcesso;
 class TCompetencia;
+// A query of the build, whose fields' shape it reads.
+class TQueryRecibo;
 
 enum TModeloContraCheque
 {
@@ -42,6 +44,18 @@ enum TTipoQuebraSecundaria
 {
     tpDepartamento,
     tpCentroCusto,
+};
+
+// A header data set, laid out from a shape made before: the payslips built from one people statement share it.
+class TDataSetRecibo : public TDataSet
+{
+public:
+    using TDataSet::forma;
+    void CreateDataSet(std::shared_ptr<const TFormaDataSet> forma)
+    {
+        definirCampos(std::move(forma));
+        TDataSet::CreateDataSet();
+    }
 };
 
 class TConsultaReciboPagamento
@@ -131,12 +145,12 @@ private:
         std::map<std::string, Currency> acumulado;
         Currency inss, baseFgts, fgtsMes, baseIr;
     };
-    void criarDataSets(TADOQuery& principal);
-    std::unique_ptr<TADOQuery> lerProcessos(std::unique_ptr<TCompetencia>& competencia);
+    void criarDataSets(TQueryRecibo& principal);
+    std::unique_ptr<TQueryRecibo> lerProcessos(std::unique_ptr<TCompetencia>& competencia);
     void gravarTotais(TBases& t, const Variant& remuneracao, bool postar);
     void limparDataSets();
-    void feedPessoa(TBuild& b, TDataSet& principal, TDataSet& processos, int copia);
-    std::unique_ptr<TADOQuery> abrir(TQueryBuilder& builder, bool bcd = true);
+    void feedPessoa(TBuild& b, TQueryRecibo& principal, TQueryRecibo& processos, int copia);
+    std::unique_ptr<TQueryRecibo> abrir(TQueryBuilder& builder, bool bcd = true);
     std::string filtroPessoas(const std::string& campo) const;
     bool filtraPorPessoa() const;
     std::vector<int> pessoasFiltradas() const;
@@ -144,9 +158,9 @@ private:
     std::string textoMensagem();
 
     TADOConnection& fConexao;
-    TDataSet tmpContraCheque;
+    TDataSetRecibo tmpContraCheque;
     TDataSet tmpVerbas;
-    TDataSet tmpClienteVerso;
+    TDataSetRecibo tmpClienteVerso;
     TDataSet tmpResumoComplementar;
     bool fDataSetsCriados = false;
     TModeloContraCheque fModelo = mcHorizontal;

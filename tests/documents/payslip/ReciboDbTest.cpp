@@ -367,6 +367,35 @@ TEST_F(ReciboRateadoLidoDb, anApportionedPersonGetsOnePayslipPerDepartment)
     EXPECT_EQ(r->getQueryClienteVerso().RecordCount(), 0);
 }
 
+// Payslips of two layouts built in turn on one connection, each statement run often enough to be prepared, keep the
+// header fields and values of their own people statement.
+TEST_F(ReciboRateadoLidoDb, layoutsBuiltInTurnKeepTheirOwnHeaders)
+{
+    inserir("departamentos", {{"codigo", "'A'"}, {"nome", "'Administração'"}});
+    rateio(9401, "A", "V101", "V", 5);
+    for (const auto& [ev, tipo, valor] : std::initializer_list<std::tuple<const char*, const char*, double>>{
+             {"PROV", "B", 5}, {"DESC", "B", 0}, {"TLIQ", "B", 5}})
+        rateio(9401, "A", ev, tipo, valor);
+    calculado(9401, 9101, "V001", "V", 500);
+    totais(9401, 9101, 500, 0);
+    const auto cabecalho = [](TDataSet& cab) {
+        return cab.FieldByName("NomeColaborador").AsString() + ":" + cab.FieldByName("departamento").AsString() + "=" +
+               FormatFloat("0", cab.FieldByName("valor_liquido").AsFloat());
+    };
+    for (int volta = 1; volta <= 4; ++volta)
+    {
+        auto h = recibo(mcHorizontal, {9101});
+        h->processarDados();
+        EXPECT_NE(h->getQueryContraCheque().FindField("nomeCentroCusto"), nullptr) << volta;
+        EXPECT_EQ(cabecalho(h->getQueryContraCheque()), "Ana:=500") << volta;
+        auto r = recibo(mcRateado, {9101});
+        r->setTamanhoDepartamento(1);
+        r->processarDadosRateados();
+        EXPECT_EQ(r->getQueryContraCheque().FindField("nomeCentroCusto"), nullptr) << volta;
+        EXPECT_EQ(cabecalho(r->getQueryContraCheque()), "Ana:A=5") << volta;
+    }
+}
+
 // An hour-bank summary and a mirror from a stand-in time clock.
 class PontoTeste : public IPontoRecibo
 {
