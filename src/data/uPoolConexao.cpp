@@ -344,13 +344,15 @@ bool TPoolConexao::reivindicar(const PEntrada& e)
     return true;
 }
 
-TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
+TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel(const std::string& chave)
 {
     const bool dbg = depurando();
-    log("getConexaoDisponivel (Início)");
+    if (dbg)
+        log("getConexaoDisponivel (Início)");
     const int tentativas = fNumTentativas;
     const auto espera = std::chrono::seconds(fTempoEspera.load());
-    auto fimTentativa = std::chrono::steady_clock::now() + espera;
+    // The first try's end is read from the clock only once no connection was free at once.
+    std::optional<std::chrono::steady_clock::time_point> fimTentativa;
     int tentativa = 1;
     // One new connection per try at most: a server that refused one is asked again only after the try's wait.
     bool abrir = true;
@@ -358,14 +360,17 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
     std::unique_lock trava(fTravaListas);
     for (;;)
     {
+        // Most entries of a busy pool are lent: those are passed over without a call.
         for (const auto& e : fListaConexoes)
-            if (reivindicar(e))
+            if (e->usos == 0 && reivindicar(e))
             {
                 resposta = e;
                 break;
             }
         if (resposta)
             break;
+        if (!fimTentativa)
+            fimTentativa = std::chrono::steady_clock::now() + espera;
         if (abrir && static_cast<int>(fListaConexoes.size()) + fAbrindo < fMaxConexoes)
         {
             // Connecting takes a round trip or more to the server, so it runs without the lock; the slot it takes
@@ -397,7 +402,7 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
         }
         if (tentativa >= tentativas)
             break;
-        if (fLivre.wait_until(trava, fimTentativa) == std::cv_status::timeout)
+        if (fLivre.wait_until(trava, *fimTentativa) == std::cv_status::timeout)
         {
             if (dbg)
             {
@@ -406,10 +411,12 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
                 trava.lock();
             }
             ++tentativa;
-            fimTentativa += espera;
+            *fimTentativa += espera;
             abrir = true;
         }
     }
+    if (resposta)
+        resposta->chaveDono = chave;
     trava.unlock();
     if (!resposta)
     {
@@ -420,16 +427,17 @@ TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel()
     if (dbg)
         log("getConexaoDisponivel - Disponibilizada conexão ID " + resposta->conexao->getId() + " na tentativa nº " +
             std::to_string(tentativa));
-    log("getConexaoDisponivel (Término)");
+    if (dbg)
+        log("getConexaoDisponivel (Término)");
     return resposta;
 }
 
 TConexaoLease TPoolConexao::obter(bool isolar)
 {
     const bool dbg = depurando();
-    const std::string modo = isolar ? "true" : "false";
+    const std::string_view modo = isolar ? "true" : "false";
     if (dbg)
-        log("obter( " + modo + " ) (Início)");
+        log("obter( " + std::string(modo) + " ) (Início)");
     fEmprestimos.fetch_add(1, std::memory_order_relaxed);
     PEntrada e;
     try
@@ -477,12 +485,14 @@ TConexaoLease TPoolConexao::obter(bool isolar)
         }
         if (!e)
         {
-            log("obter - Usuário não possui conexão. Solicitando conexão disponível");
-            e = getConexaoDisponivel();
-            std::lock_guard trava(fTravaListas);
-            e->chaveDono = chave;
+            if (dbg)
+                log("obter - Usuário não possui conexão. Solicitando conexão disponível");
+            e = getConexaoDisponivel(chave);
             if (isolar)
+            {
+                std::lock_guard trava(fTravaListas);
                 fConexoesUsuario[chave] = e;
+            }
         }
         else if (dbg && deNovo)
             log("obter - Conexão ID " + e->conexao->getId() + " já emprestada a esta requisição; emprestada de novo");
@@ -495,13 +505,13 @@ TConexaoLease TPoolConexao::obter(bool isolar)
     {
         log(fmt("obter - [! FALHA !] - %s", ex.what()));
         if (dbg)
-            log("obter( " + modo + " ) (Término)");
+            log("obter( " + std::string(modo) + " ) (Término)");
         EPoolConexao falha(fmt("Nenhuma conexão disponível neste momento. Detalhes: %s", ex.what()), ex);
         fEmprestimos.fetch_sub(1, std::memory_order_release);
         throw falha;
     }
     if (dbg)
-        log("obter( " + modo + " ) (Término)");
+        log("obter( " + std::string(modo) + " ) (Término)");
     // The entry outlives the lease: only free entries leave the list, and the pool is not replaced while a lease is
     // out. A plain pointer keeps the return small enough to need no allocation.
     return TConexaoLease(e->conexao, [this, entrada = e.get()](TADOConnection*) { devolver(*entrada); });
@@ -569,9 +579,11 @@ void TPoolConexao::devolver(TEntrada& e)
     if (livre)
         fLivre.notify_one();
     fDevolvida.notify_all();
-    log("liberar (Início)");
     if (dbg)
+    {
+        log("liberar (Início)");
         log("liberar( connID = " + e.conexao->getId() + " ) - liberando conexão do uso");
+    }
     // A lease that ends inside a transaction leaves no one who could finish it: it is rolled back, so the connection
     // neither stays busy for ever nor carries the open work to its next user.
     if (emTransacao)
@@ -588,8 +600,10 @@ void TPoolConexao::devolver(TEntrada& e)
         fDevolvida.notify_all();
     }
     if (dbg)
+    {
         log("liberar( connID = " + e.conexao->getId() + " ) - Conexão ficou disponível");
-    log("liberar (Término)");
+        log("liberar (Término)");
+    }
 }
 
 std::string TPoolConexao::reverterTransacao(TEntrada& e)

@@ -113,7 +113,8 @@ private:
     // Opens a connection and adds it to the pool; `reivindicada`: already lent to the calling thread. Called without
     // fTravaListas.
     PEntrada criarNovaConexao(bool reivindicada = false);
-    PEntrada getConexaoDisponivel();
+    // Claims a free connection for the browser session `chave`, opening one or waiting when none is free.
+    PEntrada getConexaoDisponivel(const std::string& chave);
     bool reivindicar(const PEntrada& e);
     // Under fTravaListas: the connection the calling thread holds a lease on for that session, if any.
     PEntrada emprestadaA(const std::string& chave) const;

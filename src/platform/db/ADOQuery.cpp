@@ -3,10 +3,12 @@
 #include "ValoresGuardados.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <libpq-fe.h>
 #include <optional>
 #include <thread>
@@ -15,35 +17,69 @@
 namespace
 {
 
-// The text values and types of one call, kept alive while libpq reads them.
+// A run of values whose first N sit in the object itself; past N they all move to the heap. Contiguous either way.
+template <typename T, size_t N> class TSequenciaCurta
+{
+public:
+    void push_back(T v)
+    {
+        if (fFora.empty() && fN < N)
+        {
+            fAqui[fN++] = std::move(v);
+            return;
+        }
+        if (fFora.empty())
+        {
+            fFora.reserve(2 * N);
+            std::move(fAqui.begin(), fAqui.begin() + static_cast<std::ptrdiff_t>(fN), std::back_inserter(fFora));
+        }
+        fFora.push_back(std::move(v));
+        ++fN;
+    }
+    T* data() { return fFora.empty() ? fAqui.data() : fFora.data(); }
+    T& operator[](size_t i) { return data()[i]; }
+    size_t size() const { return fN; }
+    void clear()
+    {
+        fFora.clear();
+        fN = 0;
+    }
+
+private:
+    std::array<T, N> fAqui{};
+    std::vector<T> fFora;
+    size_t fN = 0;
+};
+
+// The text values and types of one call, kept alive while libpq reads them. A statement's first few values cost no
+// allocation. The pointers handed to libpq point into the object: it is not moved once they were taken.
 struct TVinculo
 {
-    std::vector<std::string> textos;
-    std::vector<char> temValor;
-    std::vector<TPgOid> tipos;
-    std::vector<const char*> valores;
+    static constexpr size_t kNoObjeto = 8;
+    TSequenciaCurta<std::string, kNoObjeto> textos;
+    TSequenciaCurta<char, kNoObjeto> temValor;
+    TSequenciaCurta<TPgOid, kNoObjeto> tipos;
+    TSequenciaCurta<const char*, kNoObjeto> valores;
 
-    void reservar(size_t n)
-    {
-        textos.reserve(n);
-        temValor.reserve(n);
-        tipos.reserve(n);
-    }
-    // Answers the "$k" of the value.
-    std::string add(const Variant& v, bool bytea = false)
+    void incluir(const Variant& v, bool bytea = false)
     {
         std::string t;
         const bool tem = EscreverValorPg(v, t, bytea);
         textos.push_back(std::move(t));
         temValor.push_back(tem);
         tipos.push_back(tem ? OidDoParametro(v) : 0);
+    }
+    // Answers the "$k" of the value.
+    std::string add(const Variant& v, bool bytea = false)
+    {
+        incluir(v, bytea);
         return "$" + std::to_string(textos.size());
     }
     const char* const* ponteiros()
     {
-        valores.resize(textos.size());
+        valores.clear();
         for (size_t i = 0; i < textos.size(); ++i)
-            valores[i] = temValor[i] ? textos[i].c_str() : nullptr;
+            valores.push_back(temValor[i] ? textos[i].c_str() : nullptr);
         return valores.data();
     }
     int n() const { return static_cast<int>(textos.size()); }
@@ -52,7 +88,9 @@ struct TVinculo
 // The values of the statement's distinct parameters: a name written twice takes the first value given to it.
 void vincularParametros(const TSqlComParametros& pg, const TParams& params, TVinculo& v)
 {
-    std::vector<const Variant*> escolhidos(static_cast<size_t>(pg.quantidade), nullptr);
+    TSequenciaCurta<const Variant*, TVinculo::kNoObjeto> escolhidos;
+    for (int i = 0; i < pg.quantidade; ++i)
+        escolhidos.push_back(nullptr);
     for (size_t i = 0; i < pg.posicoes.size() && i < static_cast<size_t>(params.Count()); ++i)
     {
         const auto pos = static_cast<size_t>(pg.posicoes[i]);
@@ -61,9 +99,8 @@ void vincularParametros(const TSqlComParametros& pg, const TParams& params, TVin
             escolhidos[pos] = &valor;
     }
     static const Variant vazio;
-    v.reservar(escolhidos.size());
-    for (const Variant* e : escolhidos)
-        v.add(e ? *e : vazio);
+    for (size_t i = 0; i < escolhidos.size(); ++i)
+        v.incluir(escolhidos[i] ? *escolhidos[i] : vazio);
 }
 
 size_t caracteres(const std::string& s)
@@ -177,8 +214,14 @@ void TADOQuery::setSQL(const std::string& sql)
 {
     Close();
     fSQL = sql;
-    fPg = ParseSQLParams(fSQL);
-    fParams.ParseSQL(fPg.nomes);
+    fPg = ParseSQLParamsGuardado(fSQL);
+    fParams.ParseSQL(fPg->nomes);
+}
+
+const TSqlComParametros& TADOQuery::pg() const
+{
+    static const TSqlComParametros semTexto;
+    return fPg ? *fPg : semTexto;
 }
 
 void TADOQuery::Close()
@@ -261,8 +304,8 @@ void TADOQuery::abrirJuntas(TADOConnection& conexao, const std::vector<TADOQuery
         {
             TADOQuery& q = *juntas[k];
             TVinculo& v = vinculos[k];
-            vincularParametros(q.fPg, q.fParams, v);
-            instrucoes.push_back({&q.fPg.sql, v.n(), v.ponteiros(), v.tipos.data(), q.fPlanoGenerico});
+            vincularParametros(q.pg(), q.fParams, v);
+            instrucoes.push_back({&q.pg().sql, v.n(), v.ponteiros(), v.tipos.data(), q.fPlanoGenerico});
         }
         std::vector<TPgResult> respostas;
         try
@@ -295,8 +338,8 @@ void TADOQuery::abrirDados()
     }
     TConexaoLease lease = obterConexao();
     TVinculo v;
-    vincularParametros(fPg, fParams, v);
-    const TPgResult r = executarComRetentativa(*lease, fPg.sql, v.n(), v.ponteiros(), v.tipos.data(), fPlanoGenerico);
+    vincularParametros(pg(), fParams, v);
+    const TPgResult r = executarComRetentativa(*lease, pg().sql, v.n(), v.ponteiros(), v.tipos.data(), fPlanoGenerico);
     lease.liberar();
     preencher(r);
 }
@@ -375,8 +418,8 @@ int64_t TADOQuery::ExecSQL()
 {
     TConexaoLease lease = obterConexao();
     TVinculo v;
-    vincularParametros(fPg, fParams, v);
-    fAfetadas = lease->executar(fPg.sql, v.n(), v.ponteiros(), v.tipos.data()).afetadas();
+    vincularParametros(pg(), fParams, v);
+    fAfetadas = lease->executar(pg().sql, v.n(), v.ponteiros(), v.tipos.data()).afetadas();
     return fAfetadas;
 }
 

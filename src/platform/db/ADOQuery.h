@@ -138,7 +138,9 @@ private:
     TADOConnection* fConexao = nullptr;
     TFornecedorConexao fFornecedor;
     std::string fSQL;
-    TSqlComParametros fPg;
+    // The statement's parse, shared with every query of the same text; null until a statement is set.
+    std::shared_ptr<const TSqlComParametros> fPg;
+    const TSqlComParametros& pg() const;
     TParams fParams;
     bool fBCD = true;
     bool fPlanoGenerico = false;

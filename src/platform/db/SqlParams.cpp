@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cctype>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -125,4 +128,72 @@ TSqlComParametros ParseSQLParams(std::string_view s)
     }
     r.quantidade = static_cast<int>(distintos.size());
     return r;
+}
+
+namespace
+{
+
+// The kept parses in two generations: a text is looked up in the current one, then in the one before, from which it
+// moves to the current. When the current reaches its bound it becomes the one before, and the one before it goes: the
+// texts run lately stay, those not run for a generation are dropped, and no lookup pays for an order of use.
+constexpr size_t MAX_BYTES_GERACAO = 1 << 20;
+// A text longer than this is parsed at each run: it is likely made of values, and would take a generation alone.
+constexpr size_t MAX_BYTES_TEXTO = 16 << 10;
+
+struct TParsesGuardados
+{
+    using TGeracao = std::unordered_map<std::string, std::shared_ptr<const TSqlComParametros>>;
+    std::mutex trava;
+    TGeracao atual, anterior;
+    size_t bytesAtual = 0;
+
+    // Under the lock. Answers the generation dropped to make room, for the caller to free once it let go of the lock.
+    TGeracao guardar(const std::string& sql, std::shared_ptr<const TSqlComParametros> p)
+    {
+        TGeracao descartada;
+        // The text twice (the key and the rewritten one) and what the table and the entry take besides.
+        const size_t bytes = 2 * sql.size() + 128;
+        if (bytesAtual + bytes > MAX_BYTES_GERACAO)
+        {
+            descartada = std::exchange(anterior, std::exchange(atual, {}));
+            bytesAtual = 0;
+        }
+        if (atual.try_emplace(sql, std::move(p)).second)
+            bytesAtual += bytes;
+        return descartada;
+    }
+};
+
+TParsesGuardados& parsesGuardados()
+{
+    static TParsesGuardados g;
+    return g;
+}
+
+} // namespace
+
+std::shared_ptr<const TSqlComParametros> ParseSQLParamsGuardado(const std::string& sql)
+{
+    if (sql.size() > MAX_BYTES_TEXTO)
+        return std::make_shared<const TSqlComParametros>(ParseSQLParams(sql));
+    TParsesGuardados& g = parsesGuardados();
+    TParsesGuardados::TGeracao descartada;
+    std::unique_lock trava(g.trava);
+    if (const auto it = g.atual.find(sql); it != g.atual.end())
+        return it->second;
+    std::shared_ptr<const TSqlComParametros> p;
+    if (const auto it = g.anterior.find(sql); it != g.anterior.end())
+    {
+        p = std::move(it->second);
+        g.anterior.erase(it);
+    }
+    else
+    {
+        trava.unlock();
+        p = std::make_shared<const TSqlComParametros>(ParseSQLParams(sql));
+        trava.lock();
+    }
+    descartada = g.guardar(sql, p);
+    trava.unlock();
+    return p;
 }
