@@ -1,6 +1,7 @@
 #include "uMenu.h"
 
 #include "IWAppForm.h"
+#include "IWApplication.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
 #include "IWTHTMLListRH.h"
@@ -21,9 +22,11 @@ const char* const kConcluir = "ConcluirClick";
 const char* const kCheck =
     "<span class=\"pull-left badge badge-cadastro inbox-badge bg-color-blue\"><i class=\"fa fa-check\"></i></span>";
 
+const char* const kPrefixoLink = "lnkMenu";
+
 std::string nomeLink(const std::string& nomeAcessoFixo)
 {
-    return "lnkMenu" + RetiraSimbolos(nomeAcessoFixo, "");
+    return kPrefixoLink + RetiraSimbolos(nomeAcessoFixo, "");
 }
 
 TUserSession* sessaoDe(const TWebModeloLogado* pagina)
@@ -275,6 +278,15 @@ void TWebMenu::montarMenu()
                                               : fObjList->addParent(item.html, item.active);
         li->linkedControl = item.controle;
     }
+}
+
+bool TWebMenu::eventoNoMenu(const TIWApplication& app)
+{
+    if (!app.InRequest())
+        return false;
+    const std::optional<std::string> controle = app.Request().values.Value("qx_control");
+    const std::string_view prefixo(kPrefixoLink);
+    return controle && controle->size() > prefixo.size() && SameText(controle->substr(0, prefixo.size()), prefixo);
 }
 
 void TWebMenu::soltarItens()

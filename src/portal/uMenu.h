@@ -10,6 +10,7 @@
 #include <vector>
 
 class TAcessoWeb;
+class TIWApplication;
 class TIWLinkRH;
 class TPontoAcesso;
 class TTIWHTMLListRH;
@@ -94,6 +95,9 @@ public:
 
     // Whether the page's class, or a class along its chain of return pages, is the given one.
     bool isClasseAtiva(const std::string& nomeClass) const;
+    // Whether the request under way is an event posted to an entry's link: only such an event needs the menu of a page
+    // that lets go of it once drawn before the page's next render.
+    static bool eventoNoMenu(const TIWApplication& app);
 
 private:
     // The entry's link control, and the anchor that fires it.

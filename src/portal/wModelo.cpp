@@ -174,7 +174,10 @@ void TWebModelo::refazerControles()
 {
     criarControlesModelo();
     ligarControlesModelo();
-    carregarLogomarca();
+    // The company's logo is read for the page's next render: an event answered without one (the session's timer) does
+    // not need it.
+    ligarLogomarca();
+    fLogomarcaPendente = true;
 }
 
 void TWebModelo::liberarControle(TIWControl* controle)
@@ -290,6 +293,8 @@ void TWebModelo::IWAppFormCreate()
 void TWebModelo::IWAppFormRender()
 {
     refazerPagina();
+    if (std::exchange(fLogomarcaPendente, false))
+        lerLogomarca();
     TIWAppForm::IWAppFormRender();
     TUserSession* s = sessao();
     const TWebUser* usuario = s && s->getMaxLevelUser() > aAnonimo ? s->getAtualUser() : nullptr;
@@ -402,6 +407,12 @@ void TWebModelo::efetuarLogOut()
 
 void TWebModelo::carregarLogomarca()
 {
+    ligarLogomarca();
+    lerLogomarca();
+}
+
+void TWebModelo::ligarLogomarca()
+{
     lnkImgLogoBar->BlankImageURL = URL_BASE() + "/files/img/logo.png";
     lnkImgLogoBar->AltText = "Portal Quorinax";
     lnkImgLogoBar->Css = "img-responsive";
@@ -412,6 +423,13 @@ void TWebModelo::carregarLogomarca()
         return;
     // The landing page is where the logo leads, so there it leads nowhere.
     lnkImgLogoBar->Enabled = ClassName() != "TWebPrincipal";
+}
+
+void TWebModelo::lerLogomarca()
+{
+    TUserSession* s = sessao();
+    if (!s || !s->isDBConnected())
+        return;
     if (!dsFoto)
         dsFoto = std::make_unique<TDataSource>();
     dsFoto->DataSet = nullptr;

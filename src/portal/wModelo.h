@@ -93,6 +93,7 @@ public:
 
     void abrirFormPrincipal();
     void efetuarLogOut();
+    // The logo's control as the page shows it, then the company's logo read into it.
     void carregarLogomarca();
 
     TIWTemplateProcessorHTML* processor;
@@ -148,8 +149,12 @@ private:
         controle = nullptr;
     }
     void liberarControle(TIWControl* controle);
+    void ligarLogomarca();
+    void lerLogomarca();
 
     bool fControlesSoltos = false;
+    // The controls were made again since the logo was last read.
+    bool fLogomarcaPendente = false;
     std::vector<TIWComponent*> recycledItems;
     std::unique_ptr<TDataSource> dsFoto;
     std::unique_ptr<TExADOQuery> qryFoto;

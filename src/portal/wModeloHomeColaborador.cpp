@@ -244,10 +244,11 @@ TExADOQuery& TWebModeloHomeColaborador::colaborador() const
 void TWebModeloHomeColaborador::CheckAccess()
 {
     TWebModeloPessoas::CheckAccess();
-    // Before an event of the page shown (a page being made is not shown yet): the side menu the page let go of once
-    // drawn, whose links take the event's click.
-    if (Application().ActiveForm() == this)
-        setMenu();
+    // Before an event posted to an entry of the side menu of the page shown (a page being made is not shown yet): the
+    // menu the page let go of once drawn, whose links take the click. Its badges are counted only should the page be
+    // drawn after the click; any other event leaves the menu to the render.
+    if (Application().ActiveForm() == this && TWebMenu::eventoNoMenu(Application()))
+        setMenu(false);
 }
 
 // The side menu goes too, its list's entries and its links: setMenu makes it again for the next render, and the access
@@ -329,10 +330,13 @@ void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)
         CreateWebForm(*classe)->Show();
 }
 
-void TWebModeloHomeColaborador::setMenu()
+void TWebModeloHomeColaborador::setMenu(bool contagens)
 {
-    if (fMenuPortal)
+    if (fMenuPortal && (fMenuContado || !contagens))
         return;
+    // A menu made for an event without its badges is made again, with them, for the page drawn after it.
+    fMenuPortal.reset();
+    fMenuContado = contagens;
     TAcessoWeb* visao = sessao() ? sessao()->getAcessosColaborador() : nullptr;
     fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
     auto ponto = [visao](const char* nome) { return visao ? visao->getPontoAcesso(nome) : nullptr; };
@@ -343,13 +347,13 @@ void TWebModeloHomeColaborador::setMenu()
     const bool ferias = letra == 'F' || letra == 'S';
     const bool recesso = letra == 'E';
 
-    const int avisos = tem("quadro_avisos") ? contarAvisosNaoLidos() : 0;
-    const int avaliacoes = tem("aval_desempenho") ? contarAvaliacoesDesempenho(idColaborador()) : 0;
-    const int pesquisas = tem("pesquisa_clima") ? contarPesquisaClima(idColaborador()) : 0;
-    const bool planejamento = tem("ferias_Planejamento");
+    const int avisos = contagens && tem("quadro_avisos") ? contarAvisosNaoLidos() : 0;
+    const int avaliacoes = contagens && tem("aval_desempenho") ? contarAvaliacoesDesempenho(idColaborador()) : 0;
+    const int pesquisas = contagens && tem("pesquisa_clima") ? contarPesquisaClima(idColaborador()) : 0;
+    const bool planejamento = contagens && tem("ferias_Planejamento");
     const int qtdFerias = planejamento && ferias ? ContarFeriasPlanejadas() : 0;
     const int qtdRecessos = planejamento && !ferias && recesso ? ContarRecessosPlanejados() : 0;
-    const int solicitacoes = tem("qdm_solicitacoes_ativas") ? contarSolicitacoesAtivas() : 0;
+    const int solicitacoes = contagens && tem("qdm_solicitacoes_ativas") ? contarSolicitacoesAtivas() : 0;
     auto quantidade = [&](TBadge b) {
         switch (b)
         {

@@ -33,8 +33,9 @@ public:
     // session holds little. The record goes here; pages add theirs.
     virtual void soltarDados();
 
-    // Builds the side menu once per page, with its badge counts.
-    void setMenu();
+    // Builds the side menu once per page, with its badge counts (without them, for an event that only needs its
+    // links: a later call that asks for them builds it again).
+    void setMenu(bool contagens = true);
     int contarAvisosNaoLidos();
     int ContarFeriasPlanejadas();
     int ContarRecessosPlanejados();
@@ -74,4 +75,5 @@ private:
     std::unique_ptr<TDataSource> fDataSource;
     mutable std::unique_ptr<TExADOQuery> qryColaborador;
     std::unique_ptr<TWebMenu> fMenuPortal;
+    bool fMenuContado = false;
 };

@@ -126,10 +126,11 @@ void TWebModeloHomeGestor::CheckAccess()
     TUserSession* s = sessao();
     if (!s || !temPontoValido(s->getAcessosGestor()))
         throw EIWAccessDenied(kSemPermissao, false);
-    // Before an event of the page shown (a page being made is not shown yet): the menu it let go of once drawn, whose
-    // links take the event's click.
-    if (Application().ActiveForm() == this)
-        setMenu();
+    // Before an event posted to an entry of the menu of the page shown (a page being made is not shown yet): the menu
+    // it let go of once drawn, whose links take the click. Its badge is counted only should the page be drawn after
+    // the click; any other event leaves the menu to the render.
+    if (Application().ActiveForm() == this && TWebMenu::eventoNoMenu(Application()))
+        setMenu(false);
 }
 
 TWebUser* TWebModeloHomeGestor::usuarioGestor() const
@@ -299,14 +300,18 @@ void TWebModeloHomeGestor::abrir(const std::string& classe)
     CreateWebForm(classe)->Show();
 }
 
-void TWebModeloHomeGestor::setMenu()
+void TWebModeloHomeGestor::setMenu(bool contagens)
 {
-    if (fMenuPortal)
+    if (fMenuPortal && (fMenuContado || !contagens))
         return;
+    // A menu made for an event without its badge is made again, with it, for the page drawn after it.
+    fMenuPortal.reset();
+    fMenuContado = contagens;
     TUserSession* s = sessao();
     TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
     fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
-    const int avaliacoes = visao && visao->temAcesso("aval_desempenho") ? contarAvaliacoesDesempenho(idGestor()) : 0;
+    const int avaliacoes =
+        contagens && visao && visao->temAcesso("aval_desempenho") ? contarAvaliacoesDesempenho(idGestor()) : 0;
     fMenuPortal->addHome("home_gestor", "TWebHomeGestor", "Home Gestor",
                          [this](TIWControl*) { abrir("TWebHomeGestor"); }, "fa-home", {});
     for (const TEntradaMenu& e : kMenu)

@@ -31,7 +31,9 @@ public:
     virtual void CarregarColaboradores() {}
     // "012 - Vendas (1 Colaborador)": the team's code, name and head count.
     static void textEquipesFiltro(TField& sender, std::string& text, bool displayText);
-    void setMenu();
+    // Builds the side menu once per page, with its badge count (without it, for an event that only needs its links: a
+    // later call that asks for it builds it again).
+    void setMenu(bool contagens = true);
 
     // The person id of the logged-in manager (0 without a manager login).
     int32_t idGestor() const;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<TDataSet> qryGestor;
     std::unique_ptr<TDataSet> qryEquipes;
     std::unique_ptr<TWebMenu> fMenuPortal;
+    bool fMenuContado = false;
 };
 
 // The tables a person's record ("p" of pessoas) shows its codes' names from: hierarchy, department, position,

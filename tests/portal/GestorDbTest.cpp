@@ -7,6 +7,7 @@
 #include "IWApplication.h"
 #include "IWMessage.h"
 #include "IWServer.h"
+#include "ObservadorProcesso.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoGestor.h"
@@ -209,6 +210,30 @@ TEST_F(GestorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStillRuns)
     naPagina(outro, classe);
     EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipeDetalhe");
     EXPECT_NE(pedirPagina(outro).body.find("ALICE DUAS EQUIPES"), std::string::npos);
+}
+
+// The session's timer, answered without a page, reads nothing: neither the company's logo nor the menu's badge. The
+// menu is still made for a click on one of its entries.
+TEST_F(GestorDb, TheSessionTimerOnTheHomeReadsNothingAndAMenuEntryStillOpensItsPage)
+{
+    registrarRotasTeste();
+    std::string corpo;
+    const std::string cookie = abrir("gestor/1/TWebHomeGestor", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    const std::string pagina = pedirPagina(cookie).body;
+    size_t instrucoes = 0;
+    setObservadorInstrucoesProcesso([&instrucoes](const std::string&, int, const char* const*, bool) { ++instrucoes; });
+    const TIWResponse timer = evento(cookie, "TIMERSESSION", "timer", {{"qx_async", "1"}}, pagina);
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_EQ(timer.status, 200);
+    EXPECT_EQ(instrucoes, 0u);
+
+    evento(cookie, "LNKMENUPERFILEQUIPEGESTOR", "click", {}, pagina);
+    std::string classe;
+    acaoTeste() = [&] { classe = WebApplication()->ActiveForm()->ClassName(); };
+    pedirPagina(cookie, "/qx-teste/executar");
+    acaoTeste() = nullptr;
+    EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipe");
 }
 
 TEST_F(GestorDb, TheHomeShowsTheSituationOfTheMovementCoveringTodayThatStartedLast)

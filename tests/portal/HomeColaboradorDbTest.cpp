@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DateTime.h"
 #include "IWApplication.h"
+#include "ObservadorProcesso.h"
 #include "Texto.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
@@ -259,6 +260,61 @@ TEST_F(HomeColaboradorDb, TheHomeLetsGoOfItsMenuOnceDrawnAndItsEntriesStillOpenT
     // A click on an entry of the page as sent opens the entry's page.
     b.evento("LNKMENUQUADROAVISOS", "click", {}, aberto.body);
     naPagina(classe);
+    EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
+}
+
+// The statements a request of the session runs, and how many of them count the unread notices (the menu's badge).
+struct TInstrucoesPedido
+{
+    size_t todas = 0, contagensAvisos = 0;
+};
+
+template <class F> TInstrucoesPedido instrucoesDe(F&& pedido)
+{
+    TInstrucoesPedido n;
+    setObservadorInstrucoesProcesso([&n](const std::string& sql, int, const char* const*, bool) {
+        ++n.todas;
+        n.contagensAvisos += sql.find("qtdavisos") != std::string::npos ? 1 : 0;
+    });
+    pedido();
+    setObservadorInstrucoesProcesso(nullptr);
+    return n;
+}
+
+// The side menu's badges are counted when the menu is drawn, once, after the event: the badge of the page drawn after
+// a notice is read counts it read. An event answered without a page (the session's timer) reads nothing, and a click
+// on a menu entry that opens another page counts nothing for the page it leaves.
+TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutAPageReadsNothing)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+    aviso(2, "Festa junina", "current_date - 1", "null");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const std::string pagina = b.get();
+    // The number on the notices' entry (none when nothing is unread).
+    const std::regex badgeAvisos(R"(id="LNKMENUQUADROAVISOS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
+    EXPECT_EQ(m[1].str(), "2");
+
+    TIWResponse timer;
+    const TInstrucoesPedido doTimer =
+        instrucoesDe([&] { timer = b.evento("TIMERSESSION", "timer", {{"qx_async", "1"}}, pagina); });
+    EXPECT_EQ(timer.status, 200);
+    EXPECT_EQ(timer.body.find("redirect"), std::string::npos) << timer.body;
+    EXPECT_EQ(doTimer.todas, 0u);
+
+    TIWResponse lido;
+    const TInstrucoesPedido daLeitura = instrucoesDe([&] { lido = b.evento("LNKAVISO1", "click", {}, pagina); });
+    EXPECT_EQ(daLeitura.contagensAvisos, 1u);
+    ASSERT_TRUE(std::regex_search(lido.body, m, badgeAvisos)) << lido.body;
+    EXPECT_EQ(m[1].str(), "1") << "the notice just read is not counted";
+
+    const TInstrucoesPedido doMenu = instrucoesDe([&] { b.evento("LNKMENUQUADROAVISOS", "click", {}, lido.body); });
+    EXPECT_EQ(doMenu.contagensAvisos, 0u);
+    std::string classe;
+    b.executar([&] { classe = WebApplication()->ActiveForm()->ClassName(); });
     EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
 }
 
