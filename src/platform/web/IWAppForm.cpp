@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 #include <map>
 #include <mutex>
+#include <typeindex>
 #include <typeinfo>
 
 namespace
@@ -66,6 +67,25 @@ size_t findIgnoringCase(const std::string& html, std::string_view what)
         if (SameText(std::string_view(html).substr(pos, what.size()), what))
             return pos;
     return std::string::npos;
+}
+
+// What the pages of one class usually keep alike between renders (their head lines, the names their render wrote):
+// a page takes the last copy made for its class when its own text is the same, and a copy of its own, which becomes
+// the class's last, when it differs. The copies are never changed, so the pages of many sessions may hold one.
+enum class TTextoDaClasse
+{
+    Cabecalho,
+    Nomes
+};
+std::shared_ptr<const std::string> textoDaClasse(const std::type_info& classe, TTextoDaClasse qual, std::string texto)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::type_index, TTextoDaClasse>, std::shared_ptr<const std::string>> ultimos;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<const std::string>& ultimo = ultimos[{std::type_index(classe), qual}];
+    if (!ultimo || *ultimo != texto)
+        ultimo = std::make_shared<const std::string>(std::move(texto));
+    return ultimo;
 }
 
 } // namespace
@@ -224,17 +244,20 @@ void TIWAppForm::RenderPage(std::string& html)
     std::string head;
     if (!Title.empty())
         head += "<title>" + HTMLEncode(Title) + "</title>\n";
+    if (fHead)
+        (head += *fHead) += '\n';
     for (const auto& line : ExtraHeader)
         head += line + "\n";
-    // Kept for the renders to come as one element of the same lines: a page's dozen head lines cost one allocation
-    // while its session lasts.
-    if (ExtraHeader.size() > 1)
+    // Kept for the renders to come as one text of the same lines, which the pages of the class share while theirs
+    // are the same; lines added later follow them at the next render.
+    if (!ExtraHeader.empty())
     {
-        std::string lines = std::move(ExtraHeader.front());
-        for (size_t i = 1; i < ExtraHeader.size(); ++i)
-            (lines += '\n') += ExtraHeader[i];
+        std::string lines = fHead ? *fHead + '\n' : std::string();
+        for (const auto& line : ExtraHeader)
+            (lines += line) += '\n';
+        lines.pop_back();
+        fHead = textoDaClasse(typeid(*this), TTextoDaClasse::Cabecalho, std::move(lines));
         ExtraHeader.clear();
-        ExtraHeader.push_back(std::move(lines));
         ExtraHeader.shrink_to_fit();
     }
 
@@ -315,17 +338,20 @@ void TIWAppForm::RenderPage(std::string& html)
     if (TemplateProcessor && TemplateProcessor->OnAfterProcess)
         TemplateProcessor->OnAfterProcess(html);
 
-    fRendered.clear();
+    std::string rendered;
     for (const std::string& name : context.Rendered())
-        (fRendered += name) += '\n';
-    fRendered.shrink_to_fit();
+        (rendered += name) += '\n';
+    fRendered = textoDaClasse(typeid(*this), TTextoDaClasse::Nomes, std::move(rendered));
 }
 
 std::vector<std::string> TIWAppForm::RenderedControls() const
 {
     std::vector<std::string> names;
-    for (size_t from = 0, end; (end = fRendered.find('\n', from)) != std::string::npos; from = end + 1)
-        names.emplace_back(fRendered, from, end - from);
+    if (!fRendered)
+        return names;
+    const std::string& rendered = *fRendered;
+    for (size_t from = 0, end; (end = rendered.find('\n', from)) != std::string::npos; from = end + 1)
+        names.emplace_back(rendered, from, end - from);
     return names;
 }
 

@@ -45,8 +45,8 @@ public:
     TIWApplication& Application() const { return fApplication; }
 
     std::string Title;
-    // Lines written into the page's head (meta tags, style sheets...), in order; a render keeps them as one element
-    // holding them all, one per line.
+    // Lines written into the page's head (meta tags, style sheets...), in order; a render takes them into a text the
+    // page keeps for its later renders (and empties the list), so lines added after a render follow those before.
     std::vector<std::string> ExtraHeader;
     TIWTemplateProcessorHTML* TemplateProcessor = nullptr;
     // Hidden controls are left out of the page unless this is set; then they are written with "display: none".
@@ -101,9 +101,10 @@ private:
     std::vector<std::string> fReadyLines;
     std::vector<TIWScriptLink> fScriptLinks;
     std::vector<std::string> fInitProc;
-    // The names of RenderedControls, each followed by a line break: one allocation for the page's life, however
-    // many controls it writes.
-    std::string fRendered;
+    // The head lines of the renders so far, and the names of RenderedControls each followed by a line break: texts
+    // shared with the other pages of the class while they are the same.
+    std::shared_ptr<const std::string> fHead;
+    std::shared_ptr<const std::string> fRendered;
 };
 
 // Where the framework writes into a master template, as offsets into the template's own text (npos when it has no

@@ -224,4 +224,52 @@ TEST(Template, PageIsWrittenIntoItsMasterWithTheFormAndStartupScript)
     std::filesystem::remove_all(dir);
 }
 
+// What pages of one class keep alike between renders (their head lines, the names they wrote) may be one text for all
+// of them; a page whose own differ keeps its own, and no page's render changes what another writes or takes.
+TEST(Template, APageKeepsItsOwnHeadLinesAndRenderedNamesBesideThoseOfItsClass)
+{
+    TemplateDir t;
+    t.Write("mestre.html", "<html><head><meta charset=\"utf-8\"></head><body>{%content%}</body></html>");
+    t.Write("pagina.html", "<main>{%lblUsuario%}{%lnkSair%}</main>");
+    TIWServerOptions options;
+    options.filesDir = t.dir.string();
+    auto controller = std::make_unique<TIWServerControllerBase>();
+    controller->MasterTemplate = "mestre.html";
+    TIWServer server(options, std::move(controller));
+    TIWApplication sessaoA(server, "a"), sessaoB(server, "b");
+    auto* a = sessaoA.CreateForm<TPaginaModelo>();
+    auto* b = sessaoB.CreateForm<TPaginaModelo>();
+    for (TPaginaModelo* page : {a, b})
+    {
+        page->ExtraHeader.push_back("<meta name=\"a\">");
+        page->ExtraHeader.push_back("<meta name=\"c\">");
+        page->RenderPage();
+    }
+    const auto cabecalho = [](const std::string& html) {
+        const size_t inicio = html.find("<head>"), fim = html.find("</head>");
+        return inicio == std::string::npos || fim == std::string::npos ? html : html.substr(inicio, fim - inicio);
+    };
+    const std::string doisCabecalhos = "<head><meta charset=\"utf-8\"><meta name=\"a\">\n<meta name=\"c\">\n";
+    const std::vector<std::string> todos{"LBLUSUARIO", "LNKSAIR"};
+
+    // The second page's link goes and a line joins its head after its first render: it follows the earlier ones, once.
+    b->lnkSair->Visible = false;
+    b->ExtraHeader.push_back("<meta name=\"b\">");
+    for (int render = 0; render < 2; ++render)
+    {
+        EXPECT_EQ(cabecalho(b->RenderPage()), doisCabecalhos + "<meta name=\"b\">\n");
+        EXPECT_EQ(b->RenderedControls(), std::vector<std::string>{"LBLUSUARIO"});
+    }
+    // The first page writes and takes what it did before.
+    EXPECT_EQ(cabecalho(a->RenderPage()), doisCabecalhos);
+    EXPECT_EQ(a->RenderedControls(), todos);
+    // A page made later with the first page's lines and controls writes them as the first page does.
+    TIWApplication sessaoC(server, "c");
+    auto* c = sessaoC.CreateForm<TPaginaModelo>();
+    c->ExtraHeader = {"<meta name=\"a\">", "<meta name=\"c\">"};
+    EXPECT_EQ(cabecalho(c->RenderPage()), doisCabecalhos);
+    EXPECT_EQ(c->RenderedControls(), todos);
+    EXPECT_EQ(b->RenderedControls(), std::vector<std::string>{"LBLUSUARIO"});
+}
+
 } // namespace
