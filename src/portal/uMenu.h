@@ -98,8 +98,17 @@ public:
     // Whether the request under way is an event posted to an entry's link: only such an event needs the menu of a page
     // that lets go of it once drawn before the page's next render.
     static bool eventoNoMenu(const TIWApplication& app);
+    // Whether `menu` is made and will do for a caller that needs its badges counted (`contagens`) or only its links: a
+    // menu made for a click, without its counts, is made again for the page drawn after it.
+    static bool serve(const std::unique_ptr<TWebMenu>& menu, bool contagens)
+    {
+        return menu && (menu->fContado || !contagens);
+    }
+    // The badges were counted when the menu was made.
+    void setContado(bool contado) { fContado = contado; }
 
 private:
+    bool fContado = false;
     // The entry's link control, and the anchor that fires it.
     TItemMenu* addEntrada(const std::string& nomeAcessoFixo, const std::string& nomeClasseFunc,
                           const std::string& titulo, TNotifyEvent click, const std::string& imagem,

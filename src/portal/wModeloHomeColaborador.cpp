@@ -332,13 +332,12 @@ void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)
 
 void TWebModeloHomeColaborador::setMenu(bool contagens)
 {
-    if (fMenuPortal && (fMenuContado || !contagens))
+    if (TWebMenu::serve(fMenuPortal, contagens))
         return;
-    // A menu made for an event without its badges is made again, with them, for the page drawn after it.
     fMenuPortal.reset();
-    fMenuContado = contagens;
     TAcessoWeb* visao = sessao() ? sessao()->getAcessosColaborador() : nullptr;
     fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
+    fMenuPortal->setContado(contagens);
     auto ponto = [visao](const char* nome) { return visao ? visao->getPontoAcesso(nome) : nullptr; };
     auto tem = [&](const char* nome) { return fMenuPortal->temAcesso(ponto(nome)); };
 

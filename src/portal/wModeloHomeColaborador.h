@@ -75,5 +75,4 @@ private:
     std::unique_ptr<TDataSource> fDataSource;
     mutable std::unique_ptr<TExADOQuery> qryColaborador;
     std::unique_ptr<TWebMenu> fMenuPortal;
-    bool fMenuContado = false;
 };

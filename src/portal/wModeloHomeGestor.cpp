@@ -302,14 +302,13 @@ void TWebModeloHomeGestor::abrir(const std::string& classe)
 
 void TWebModeloHomeGestor::setMenu(bool contagens)
 {
-    if (fMenuPortal && (fMenuContado || !contagens))
+    if (TWebMenu::serve(fMenuPortal, contagens))
         return;
-    // A menu made for an event without its badge is made again, with it, for the page drawn after it.
     fMenuPortal.reset();
-    fMenuContado = contagens;
     TUserSession* s = sessao();
     TAcessoWeb* visao = s ? s->getAcessosGestor() : nullptr;
     fMenuPortal = std::make_unique<TWebMenu>(visao, this, lstMenu);
+    fMenuPortal->setContado(contagens);
     const int avaliacoes =
         contagens && visao && visao->temAcesso("aval_desempenho") ? contarAvaliacoesDesempenho(idGestor()) : 0;
     fMenuPortal->addHome("home_gestor", "TWebHomeGestor", "Home Gestor",

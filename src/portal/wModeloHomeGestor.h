@@ -68,7 +68,6 @@ private:
     std::unique_ptr<TDataSet> qryGestor;
     std::unique_ptr<TDataSet> qryEquipes;
     std::unique_ptr<TWebMenu> fMenuPortal;
-    bool fMenuContado = false;
 };
 
 // The tables a person's record ("p" of pessoas) shows its codes' names from: hierarchy, department, position,
