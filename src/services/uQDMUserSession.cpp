@@ -94,11 +94,20 @@ int TQDMUserSession::contarSolicitacoesAtivas()
     const TResultQDM resultado(*resposta);
     if (!resultado.getReturn())
         return 0;
-    const auto payload = resultado.getResult();
-    const int n = payload && payload->valor->is_array() ? static_cast<int>(payload->valor->size()) : 0;
+    guardarContagem(resultado);
+    return *fContagem;
+}
+
+void TQDMUserSession::guardarContagem(const TResultQDM& listaAtivas)
+{
+    const auto payload = listaAtivas.getResult();
+    guardarContagem(payload && payload->valor->is_array() ? static_cast<int>(payload->valor->size()) : 0);
+}
+
+void TQDMUserSession::guardarContagem(int n)
+{
     fContagem = n;
     fContagemAte = std::chrono::steady_clock::now() + CONTAGEM_VALIDA;
-    return n;
 }
 
 TQDMUserSession& sessaoQDM(TUserSession& sessao)

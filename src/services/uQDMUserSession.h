@@ -10,6 +10,7 @@
 #include <string>
 
 class TRestWS;
+class TResultQDM;
 class TUserSession;
 
 class TQDMUserSession : public ISessaoWorkflow
@@ -29,6 +30,9 @@ public:
     // CONTAGEM_VALIDA, so that the pages opened one after another do not each wait for the two calls; any call of
     // the workflow pages drops it, and the next count asks again.
     int contarSolicitacoesAtivas() override;
+    // Keeps the length of the active-task list in the answer a page has just been given (the call the count makes)
+    // as the count: the badge of the next page need not ask for it again.
+    void guardarContagem(const TResultQDM& listaAtivas);
     static constexpr std::chrono::seconds CONTAGEM_VALIDA{30};
 
     const std::string& getID() const { return fId; }
@@ -57,6 +61,7 @@ private:
     std::string fSenha;
     std::string fNamespace;
     std::string fAdminToken;
+    void guardarContagem(int n);
     std::optional<int> fContagem;
     std::chrono::steady_clock::time_point fContagemAte{};
 };

@@ -28,6 +28,11 @@ void TWebHomeColaboradorQDMSolicitacoesAtivas::carregarTarefasAtivas()
     });
 }
 
+void TWebHomeColaboradorQDMSolicitacoesAtivas::listaRecebida(TQDMUserSession& s, const TResultQDM& resultado)
+{
+    s.guardarContagem(resultado);
+}
+
 void TWebHomeColaboradorQDMSolicitacoesAtivas::celula(TIWGridCell& cell, int aCol)
 {
     static const char* const classes[] = {"visible-xs btn-container", "hidden-xs", "", "hidden-xs", "hidden-xs",

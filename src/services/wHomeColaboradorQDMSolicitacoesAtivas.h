@@ -13,4 +13,6 @@ protected:
     std::string atalho() const override { return "solicitacoesativas"; }
     void carregar() override { carregarTarefasAtivas(); }
     void celula(TIWGridCell& cell, int aCol) override;
+    // The list is the one the menu's badge counts: its length is the count.
+    void listaRecebida(TQDMUserSession& s, const TResultQDM& resultado) override;
 };

@@ -147,6 +147,7 @@ void TWebModeloHomeColaboradorQDMTarefas::carregarLista(
             exibir("data_prazo", &TWebModeloHomeColaboradorQDMTarefas::getTextPrazo);
             exibir("data_finalizacao", &TWebModeloHomeColaboradorQDMTarefas::getTextFinalizacao);
             prepararLista(*fTarefas);
+            listaRecebida(s, resultado);
             fTarefas->First();
             dsTarefas->DataSet = fTarefas.get();
         }

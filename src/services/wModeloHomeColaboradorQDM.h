@@ -15,6 +15,7 @@ class TIWDBImageRH;
 class TIWLabelRH;
 class TQDMUserSession;
 class TRestWS;
+class TResultQDM;
 struct TIWGridCell;
 
 class TWebModeloHomeColaboradorQDM : public TWebModeloHomeColaborador
@@ -75,6 +76,12 @@ protected:
     void carregarLista(const std::string& metodo, const std::function<void(TRestWS&, TQDMUserSession&)>& parametros);
     // What the page does with the rows it got, before they are shown.
     virtual void prepararLista(TDataSet& lista) { (void)lista; }
+    // What the page does with the answer that gave them, the server's own session at hand.
+    virtual void listaRecebida(TQDMUserSession& s, const TResultQDM& resultado)
+    {
+        (void)s;
+        (void)resultado;
+    }
     // The shortcut that leads back to this list ("solicitacoesativas" or "solicitacoes").
     virtual std::string atalho() const = 0;
     virtual void carregar() = 0;

@@ -259,6 +259,27 @@ TEST_F(QDMDb, TheBadgeKeepsItsCountBrieflyAndAsksAgainOnceTheUserActsOnATask)
     EXPECT_EQ(contar(), 2);
 }
 
+// The active-task list is the badge's own call: a render of its page asks the server for it once, and the next page's
+// badge counts what it gave.
+TEST_F(QDMDb, TheActiveTaskPageListsOncePerRenderAndItsListIsTheBadgesCount)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    b.get(); // the first render logs in
+    for (int render = 0; render < 2; ++render)
+    {
+        servidor->limparChamadas();
+        const std::string pagina = b.get();
+        EXPECT_NE(pagina.find("#12 - Conferir nota"), std::string::npos);
+        EXPECT_EQ(metodos(), (Metodos{"isAlive", "listarTarefasAtivas"})) << "render " << render;
+    }
+    servidor->limparChamadas();
+    int ativas = -1;
+    b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+    EXPECT_EQ(ativas, 2);
+    EXPECT_TRUE(servidor->chamadas().empty()) << "the list just given is the count";
+}
+
 TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
 {
     NavegadorSessao b = colaborador("", "mari@empresa.com");
