@@ -126,6 +126,7 @@ void TWebModeloHomeColaboradorQDMTarefas::carregarLista(
 {
     dsTarefas->DataSet = nullptr;
     fTarefas.reset();
+    fLinhaEscrita = 0;
     try
     {
         TQDMUserSession& s = qdm();
@@ -172,45 +173,70 @@ std::string textoCampo(TDataSource& ds, const char* nome)
 }
 } // namespace
 
-std::string TWebModeloHomeColaboradorQDMTarefas::getTextFluxo()
+std::string TWebModeloHomeColaboradorQDMTarefas::textoLinha(TTextoLinha qual,
+                                                          std::string (*calcular)(TWebModeloHomeColaboradorQDMTarefas&))
 {
     if (!temLinha())
         return {};
-    return "#" + textoCampo(*dsTarefas, "id_instancia_fluxo") + " - " + textoCampo(*dsTarefas, "nome_def_fluxo");
+    if (fLinhaEscrita == 0 || fLinhaEscrita != dsTarefas->DataSet->RecNo())
+        return calcular(*this);
+    std::optional<std::string>& texto = fTextosLinha[qual];
+    if (!texto)
+        texto = calcular(*this);
+    return *texto;
+}
+
+std::string TWebModeloHomeColaboradorQDMTarefas::getTextFluxo()
+{
+    return textoLinha(tlFluxo, [](TWebModeloHomeColaboradorQDMTarefas& p) {
+        return "#" + textoCampo(*p.dsTarefas, "id_instancia_fluxo") + " - " + textoCampo(*p.dsTarefas, "nome_def_fluxo");
+    });
 }
 
 std::string TWebModeloHomeColaboradorQDMTarefas::getTextCriacao()
 {
-    return temLinha() ? textoCriacaoQDM(textoCampo(*dsTarefas, "data_criacao"), getDataHoraServidor()) : std::string();
+    return textoLinha(tlCriacao, [](TWebModeloHomeColaboradorQDMTarefas& p) {
+        return textoCriacaoQDM(textoCampo(*p.dsTarefas, "data_criacao"), getDataHoraServidor());
+    });
 }
 
 std::string TWebModeloHomeColaboradorQDMTarefas::getTextExpiracao()
 {
-    return temLinha() ? textoVencimentoQDM(textoCampo(*dsTarefas, "data_expiracao"), getDataHoraServidor(),
-                                           "Expirou em ", "Expirou há ")
-                      : std::string();
+    return textoLinha(tlExpiracao, [](TWebModeloHomeColaboradorQDMTarefas& p) {
+        return textoVencimentoQDM(textoCampo(*p.dsTarefas, "data_expiracao"), getDataHoraServidor(), "Expirou em ",
+                                  "Expirou há ");
+    });
 }
 
 std::string TWebModeloHomeColaboradorQDMTarefas::getTextPrazo()
 {
-    return temLinha() ? textoVencimentoQDM(textoCampo(*dsTarefas, "data_prazo"), getDataHoraServidor(), "Passou em ",
-                                           "Passou há ")
-                      : std::string();
+    return textoLinha(tlPrazo, [](TWebModeloHomeColaboradorQDMTarefas& p) {
+        return textoVencimentoQDM(textoCampo(*p.dsTarefas, "data_prazo"), getDataHoraServidor(), "Passou em ",
+                                  "Passou há ");
+    });
 }
 
 std::string TWebModeloHomeColaboradorQDMTarefas::getTextFinalizacao()
 {
-    if (!temLinha())
-        return {};
-    const TDateTime d = lerDataWorkflow(textoCampo(*dsTarefas, "data_finalizacao"));
-    return d.value() > 0 ? FormatDateTime("dd/mm/yyyy", d) : std::string();
+    return textoLinha(tlFinalizacao, [](TWebModeloHomeColaboradorQDMTarefas& p) {
+        const TDateTime d = lerDataWorkflow(textoCampo(*p.dsTarefas, "data_finalizacao"));
+        return d.value() > 0 ? FormatDateTime("dd/mm/yyyy", d) : std::string();
+    });
 }
 
 void TWebModeloHomeColaboradorQDMTarefas::dbgTarefasRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
     if (aRow == 0 || !temLinha())
         return;
+    // A row's cells come in column order, its pop-up first: its texts are kept from the first column to the last.
+    if (aCol == 0)
+    {
+        fLinhaEscrita = dsTarefas->DataSet->RecNo();
+        fTextosLinha = {};
+    }
     celula(cell, aCol);
+    if (aCol + 1 >= static_cast<int>(dbgTarefas->Columns.size()))
+        fLinhaEscrita = 0;
 }
 
 TIWControl* TWebModeloHomeColaboradorQDMTarefas::popup(const std::vector<std::pair<std::string, std::string>>& linhas)

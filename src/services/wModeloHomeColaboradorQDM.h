@@ -6,8 +6,10 @@
 #include "DataSet.h"
 #include "wModeloHomeColaborador.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TIWBootstrapModalRH;
 class TIWDBGridRH;
@@ -95,5 +97,20 @@ protected:
 
 private:
     void dbgTarefasRenderCell(TIWGridCell& cell, int aRow, int aCol);
+    // A display text of the current row. While the grid writes a row's cells, each is worked out once for the row:
+    // its pop-up and its columns show the same texts.
+    enum TTextoLinha
+    {
+        tlFluxo,
+        tlCriacao,
+        tlExpiracao,
+        tlPrazo,
+        tlFinalizacao,
+        tlQuantos
+    };
+    std::string textoLinha(TTextoLinha qual, std::string (*calcular)(TWebModeloHomeColaboradorQDMTarefas&));
     std::unique_ptr<TDataSet> fTarefas;
+    // The row whose cells the grid is writing (0: none) and the texts worked out for it so far.
+    int fLinhaEscrita = 0;
+    std::array<std::optional<std::string>, tlQuantos> fTextosLinha;
 };

@@ -280,6 +280,35 @@ TEST_F(QDMDb, TheActiveTaskPageListsOncePerRenderAndItsListIsTheBadgesCount)
     EXPECT_TRUE(servidor->chamadas().empty()) << "the list just given is the count";
 }
 
+// Each row's pop-up and columns show that row's own texts, whatever the row before it showed.
+TEST_F(QDMDb, EachActiveTaskRowShowsItsOwnTextsInItsPopupAndColumns)
+{
+    NavegadorSessao b = colaborador("", "mari@empresa.com");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    const std::string pagina = b.get();
+    auto linha = [&](const std::string& assunto) {
+        const size_t at = pagina.find(assunto + "<");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t inicio = pagina.rfind("<tr", at);
+        return pagina.substr(inicio, pagina.find("</tr>", at) - inicio);
+    };
+    auto vezes = [](const std::string& texto, const std::string& parte) {
+        size_t n = 0;
+        for (size_t at = texto.find(parte); at != std::string::npos; at = texto.find(parte, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string viagem = linha("#11 - Aprovar viagem"), nota = linha("#12 - Conferir nota");
+    ASSERT_FALSE(viagem.empty()) << pagina;
+    ASSERT_FALSE(nota.empty()) << pagina;
+    EXPECT_EQ(vezes(viagem, "#51 - Viagem"), 2U) << viagem;
+    EXPECT_EQ(vezes(viagem, "Expirou há 3 dias"), 2U) << viagem;
+    EXPECT_EQ(vezes(nota, "#52 - Compra"), 2U) << nota;
+    EXPECT_EQ(vezes(nota, "Viagem"), 0U) << nota;
+    EXPECT_EQ(vezes(nota, "Expirou"), 0U) << nota;
+}
+
 TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
 {
     NavegadorSessao b = colaborador("", "mari@empresa.com");
