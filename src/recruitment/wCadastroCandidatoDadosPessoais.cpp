@@ -356,8 +356,9 @@ void TwebCadastroCandidatoDadosPessoais::salvar()
 
 void TwebCadastroCandidatoDadosPessoais::salvarFoto()
 {
-    if (Id <= 0 || !MontarQuery)
+    if (Id <= 0 || !MontarQuery || !fFotoMexida)
         return;
+    fFotoMexida = false;
     if (tmpFoto.IsEmpty() || tmpFoto.FieldByName("foto").IsNull())
     {
         gravarFotoCandidato(Id, std::nullopt);
@@ -468,6 +469,7 @@ void TwebCadastroCandidatoDadosPessoais::adicionarFoto(bool clique)
         putDataSetTmp(tmpFoto, *abrirFotoCandidato(Id));
         MontarQuery = true;
     }
+    fFotoMexida = true;
     converterFotoEnviada(tmpImageFile, tmpFoto);
     if (!clique)
         lnkExcluirFoto->Enabled = !tmpFoto.IsEmpty();
@@ -485,6 +487,7 @@ void TwebCadastroCandidatoDadosPessoais::lnkExcluirFotoClick()
         return;
     tmpFoto.First();
     tmpFoto.Delete();
+    fFotoMexida = true;
     confirmacaoFoto(false);
     abrirArquivo->Enabled = true;
 }

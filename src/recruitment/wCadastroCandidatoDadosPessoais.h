@@ -79,6 +79,9 @@ private:
     void carregarCampos();
     void limparTmpImageFile();
     void confirmacaoFoto(bool existe);
+    // Whether the candidate sent or removed a photo since the step last saved it: a step that did neither leaves the
+    // stored photo as it is.
+    bool fFotoMexida = false;
 };
 
 // The uploader's texts of the résumé's steps.

@@ -397,6 +397,27 @@ TEST_F(CurriculoDb, RemovingThePhotoTakesEffectOnlyWhenTheStepSaves)
     EXPECT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "0");
 }
 
+// A step that neither sent nor removed a photo does not write the stored one back: the photo it read stays as the
+// database has it (here changed behind its back), while a sent photo is written.
+TEST_F(CurriculoDb, OnlyAPhotoSentOrRemovedIsWrittenWhenTheStepSaves)
+{
+    permitir({});
+    editarJoao();
+    enviar("foto.png", imagens_teste::png(40, 40));
+    proximoJoao();
+    const std::string tamanho = "select length(foto) from cand_fotos where idcandidato = 1";
+    const std::string enviada = valor(tamanho);
+    ASSERT_TRUE(enviada != "<null>" && enviada != "9") << enviada;
+    b.abrir("/cand/curriculo/");
+    conexao->Execute("update cand_fotos set foto = decode('89504e470d0a1a0a01', 'hex') where idcandidato = 1");
+    proximoJoao();
+    EXPECT_EQ(valor(tamanho), "9") << "the photo the step read is not written back";
+    b.abrir("/cand/curriculo/");
+    enviar("foto.png", imagens_teste::png(40, 40));
+    proximoJoao();
+    EXPECT_EQ(valor(tamanho), enviada);
+}
+
 TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
 {
     permitir({"cadastro_curriculo"});
