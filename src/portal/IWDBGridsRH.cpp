@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -50,14 +49,26 @@ void limparElemento(TIWHTMLTag& tag, const std::string& css)
 std::string nomeControleCelula(const char* prefixo)
 {
     static std::atomic<uint64_t> proximo{0};
-    char numero[17];
-    std::snprintf(numero, sizeof numero, "%012llx", static_cast<unsigned long long>(++proximo));
-    return prefixo + std::string(numero);
+    // The number in twelve lowercase hexadecimal digits, zeros on the left (more digits past 2^48).
+    uint64_t n = ++proximo;
+    char numero[16];
+    char* fim = numero + sizeof numero;
+    char* p = fim;
+    do
+    {
+        *--p = "0123456789abcdef"[n & 15];
+        n >>= 4;
+    } while (n != 0);
+    while (fim - p < 12)
+        *--p = '0';
+    std::string nome(prefixo);
+    nome.append(p, static_cast<size_t>(fim - p));
+    return nome;
 }
 
-bool TIWDBGridRH::controleUnico(const TIWControl& controle) const
+bool TIWDBGridRH::controleUnico(const TIWControl& controle, const TIWAppForm* pagina) const
 {
-    if (controle.Owner() == nullptr || controle.Owner() != OwnerForm() ||
+    if (controle.Owner() == nullptr || controle.Owner() != pagina ||
         (controle.Parent() != nullptr && controle.Parent() != controle.Owner()))
         return false;
     const std::string& nome = controle.Name();
@@ -105,12 +116,14 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     // A data cell without a control is written as its markup at once when nothing reads the cells as elements
     // afterwards: a grid of a month has hundreds of them, rendered again at every event of its page.
     const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns && !OnColSpan;
+    // The grid's page, looked up once for all its cells.
+    const TIWAppForm* pagina = OwnerForm();
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
         // A control made for this cell alone is written here and freed after the rows (its click kept by the grid).
         std::unique_ptr<TIWHTMLTag> elemento;
-        const bool unico = cell.Control && controleUnico(*cell.Control);
+        const bool unico = cell.Control && controleUnico(*cell.Control, pagina);
         if (unico)
             elemento = fEscritos.escrever(context, *cell.Control);
         if (celulasComoTexto && linha > 0 && (!cell.Control || unico))
@@ -166,6 +179,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     if (ShowTitles)
     {
         auto& tr = table.AddTag("tr");
+        tr.Contents().reserve(Columns.size());
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
             TIWGridCell cell{Columns[static_cast<size_t>(c)].Title, {}, nullptr};
@@ -184,6 +198,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     {
         ++linha;
         auto& tr = table.AddTag("tr");
+        tr.Contents().reserve(Columns.size());
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
             TField* campo = campos[static_cast<size_t>(c)];

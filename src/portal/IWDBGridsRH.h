@@ -75,8 +75,8 @@ protected:
 private:
     void escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table);
     void limpar(TIWHTMLTag& tag);
-    // Whether the cell's control was made for it alone by the grid's page.
-    bool controleUnico(const TIWControl& controle) const;
+    // Whether the cell's control was made for it alone by the grid's page (`pagina`, the grid's OwnerForm()).
+    bool controleUnico(const TIWControl& controle, const TIWAppForm* pagina) const;
 
     // The controls made for one cell alone, written and freed after the table, their links' clicks kept.
     TControlesEscritos fEscritos{*this};

@@ -92,6 +92,29 @@ TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
     EXPECT_EQ(m[0].str().find("disabled"), std::string::npos) << m[0].str();
 }
 
+// A punch typed in or changed by hand ("I" or "X", in either case) carries a "*" after its time; one the clock
+// recorded does not, nor does a column without an origin.
+TEST_F(EspelhoEquipeDb, APunchTypedOrChangedByHandIsMarked)
+{
+    conexao->Execute("update pt_espelhoponto set real_horarioentrada = '1899-12-30 08:01', "
+                     "real_horarioentrada_alt = 'i', real_interventrada = '1899-12-30 12:02', "
+                     "real_interventrada_alt = 'U', real_intervsaida = '1899-12-30 13:03', real_intervsaida_alt = 'X', "
+                     "real_horariosaida = '1899-12-30 17:04' where idpessoa = 2 and dataponto = '2024-03-05'");
+    NavegadorSessao b = entrar("gestor");
+    const std::string pagina = brunoEmMarco(b);
+    const struct
+    {
+        const char* hora;
+        bool marcada;
+    } casos[] = {{"08:01", true}, {"12:02", false}, {"13:03", true}, {"17:04", false}};
+    for (const auto& c : casos)
+    {
+        EXPECT_NE(pagina.find(std::string(">") + c.hora + (c.marcada ? "*<" : "<")), std::string::npos)
+            << c.hora << "\n"
+            << pagina;
+    }
+}
+
 // A period change asks the server once whether Bruno is in her teams, for the event and the render after it; the
 // next request asks again, so once he leaves the team his days are no longer shown.
 TEST_F(EspelhoEquipeDb, ThePageOpensOnTheCurrentCompetenceAndAMemberPickedShowsHisDays)

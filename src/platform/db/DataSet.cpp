@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -747,11 +748,23 @@ void TDataSet::moverValores(TDataSet& origem, int n)
     if (!editando && origem.fVisiveis.empty())
         throw EDatabaseError("O conjunto de dados de origem não tem registro corrente");
     Variant* valores = editando ? origem.fBuffer.data() : origem.linha(origem.fVisiveis[origem.fPos]);
+    // As escreverCampo of each, each value moved straight into the buffer.
+    if (fMarcados.size() < fBuffer.size())
+        fMarcados.resize(fBuffer.size(), 0);
     for (int i = 0; i < n; ++i)
     {
-        const TFieldType tipo = fCampos[static_cast<size_t>(i)].fDef->tipo;
-        Variant& v = valores[i];
-        escreverCampo(i, origem.fCampos[static_cast<size_t>(i)].fDef->tipo == tipo ? std::move(v) : converter(v, tipo));
+        const auto c = static_cast<size_t>(i);
+        const TFieldType tipo = fCampos[c].fDef->tipo;
+        Variant& v = valores[c];
+        if (origem.fCampos[c].fDef->tipo == tipo)
+            fBuffer[c] = std::move(v);
+        else
+            fBuffer[c] = converter(v, tipo);
+        if (!fMarcados[c])
+        {
+            fMarcados[c] = 1;
+            fModificados.push_back(i);
+        }
     }
 }
 
@@ -795,8 +808,8 @@ void TDataSet::Post()
     gravarRegistro();
     if (fEstado == TDataSetState::dsInsert)
     {
-        for (auto& v : fBuffer)
-            fValores.push_back(std::move(v));
+        fValores.insert(fValores.end(), std::make_move_iterator(fBuffer.begin()),
+                        std::make_move_iterator(fBuffer.end()));
         fExcluida.push_back(false);
         const size_t linha = fExcluida.size() - 1;
         fEstado = TDataSetState::dsBrowse;

@@ -368,6 +368,8 @@ void TConsultaEspelhoPonto::montarConsultaEspelho()
             observacao.setAsString(getObservacao());
         descCompetenciaPonto.setAsString(textoCompetencia(mesCompetenciaPonto, anoCompetenciaPonto));
         descCompetenciaFolha.setAsString(textoCompetencia(mesCompetenciaFolha, anoCompetenciaFolha));
+        if (fAoMontarDia)
+            fAoMontarDia(ds);
         ds.Post();
     }
     ds.First();

@@ -114,6 +114,9 @@ public:
     bool& agruparDepartamento() { return fAgruparDepartamento; }
     bool& imprimeJustificativaNoResumo() { return fJustificativaResumo; }
 
+    // Sees each row of the day dataset while it is being built, before it is kept, the reads that went with the
+    // mirror's statement already open: the caller may fill its extra fields there, with no edit of the row after.
+    void setAoMontarDia(std::function<void(TDataSet&)> f) { fAoMontarDia = std::move(f); }
     // Sees every statement the object runs, once it is open (to measure what the reads cost on their own).
     void setAoConsultar(std::function<void(TADOQuery&)> f) { fAoConsultar = std::move(f); }
     // The caller's reads (on this object's connection) that go to the server with the mirror's statement and its
@@ -193,6 +196,7 @@ private:
     std::string fFiltroPersonalizado;
     std::vector<std::string> aCamposConsulta;
     std::function<void(TADOQuery&)> fAoConsultar;
+    std::function<void(TDataSet&)> fAoMontarDia;
     void consultado(TADOQuery& q)
     {
         if (fAoConsultar)

@@ -190,7 +190,19 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
     const std::vector<TADOQuery*> daPagina = outras ? outras(*lease) : std::vector<TADOQuery*>();
     juntas.insert(juntas.end(), daPagina.begin(), daPagina.end());
     espelho.consulta->abrirJuntoComEspelho(juntas);
+    // The day's text needs the schedule and the justifications: written into each day as the mirror is built, while
+    // the connection is lent.
+    TField* descricao = nullptr;
+    espelho.consulta->setAoMontarDia([&](TDataSet& dia) {
+        if (!espelho.justificativas->Active()) // open with the mirror's statement, unless the mirror left it
+            TADOQuery::abrirJuntas(*lease, {espelho.justificativas.get()});
+        if (!descricao)
+            descricao = &dia.FieldByName("descIrreg");
+        descricao->setAsString(
+            getDescricaoIrregularidades(*lease, dia, espelho.justificativas.get(), nullptr, '/'));
+    });
     espelho.consulta->consultarEspelhoKV9();
+    espelho.consulta->setAoMontarDia(nullptr);
     TADOQuery::abrirJuntas(*lease, juntas); // whatever the mirror's reading did not take along
     // What stays with the page after the lease goes back to the pool no longer points at its connection.
     espelho.justificativas->setConnection(nullptr);
@@ -200,15 +212,6 @@ void carregarEspelhoPagina(TEspelhoPagina& espelho, TDataSet& bancoHoras, int32_
     TDataSet& ds = *espelho.consulta->getQueryEspelho();
     espelho.totais = totaisEspelho(ds);
     maskCamposEspelhoPonto(ds);
-    // The day's text needs the schedule and the justifications: written once here, while the connection is lent.
-    for (ds.First(); !ds.Eof(); ds.Next())
-    {
-        const std::string texto = getDescricaoIrregularidades(*lease, ds, espelho.justificativas.get(), nullptr, '/');
-        ds.Edit();
-        ds.FieldByName("descIrreg").setAsString(texto);
-        ds.Post();
-    }
-    ds.First();
     copiarExtratoSinteticoBH(*extrato, bancoHoras);
     espelho.colunas = colunas ? camposGridDe(*colunas) : std::string();
 }

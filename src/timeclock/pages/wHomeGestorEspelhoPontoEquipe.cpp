@@ -32,6 +32,7 @@
 #include "wUserSession.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace
@@ -41,10 +42,11 @@ constexpr const char* kParametroCompetencia = "idCompetencia";
 constexpr const char* kParametroIrregularidade = "codIrregularidade";
 constexpr const char* kPaginaEmissao = "TWebHomeGestorEmissaoEspelhoPonto";
 
-// The punch columns 4 to 11 and their fields.
-constexpr const char* kCamposBatida[] = {"real_horarioentrada", "real_interventrada", "real_intervsaida",
-                                         "real_horariosaida",   "real_entrada3",      "real_saida3",
-                                         "real_entrada4",       "real_saida4"};
+// Where the time of each punch column 4 to 11 came from ("I" or "X": typed in or changed by hand).
+constexpr const char* kCamposOrigemBatida[] = {"real_horarioentrada_alt", "real_interventrada_alt",
+                                               "real_intervsaida_alt",    "real_horariosaida_alt",
+                                               "real_entrada3_alt",       "real_saida3_alt",
+                                               "real_entrada4_alt",       "real_saida4_alt"};
 
 std::string textoData(TDateTime d)
 {
@@ -461,6 +463,12 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
         justificavelLinha = podeJustificar();
     }
     const bool justificavel = justificavelLinha;
+    if ((aRow == 1 && aCol == 0) || ds != dsOrigens)
+    {
+        dsOrigens = ds;
+        for (size_t i = 0; i < std::size(kCamposOrigemBatida); ++i)
+            camposOrigem[i] = ds->FindField(kCamposOrigemBatida[i]);
+    }
     switch (aCol)
     {
     case 0:
@@ -498,13 +506,9 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
     default:
         if (aCol >= 4 && aCol <= 11)
         {
-            const std::string alt = UpperCase(kCamposBatida[aCol - 4]) + "_ALT";
-            if (const TField* f = ds->FindField(alt))
-            {
-                const std::string origem = UpperCase(Trim(f->AsString()));
-                if (origem.find('I') != std::string::npos || origem.find('X') != std::string::npos)
-                    cell.Text += "*";
-            }
+            if (const TField* f = camposOrigem[aCol - 4];
+                f && f->AsString().find_first_of("IiXx") != std::string::npos)
+                cell.Text += "*";
         }
         if (aCol >= 12 && aCol <= 15)
             cell.Css = "hidden-xs";

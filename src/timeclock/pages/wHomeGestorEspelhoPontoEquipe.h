@@ -94,6 +94,10 @@ private:
     // The row whose justify check is kept (the grid renders a row's cells one after the other).
     int linhaJustificavel = -1;
     bool justificavelLinha = false;
+    // The fields telling where each punch column's time came from, found at the first cell of each grid render (the
+    // data set the grid shows stays the same through a render).
+    TDataSet* dsOrigens = nullptr;
+    TField* camposOrigem[8] = {};
 
     TPainelEspelho painel;
     std::unique_ptr<TDataSet> statusColab;
