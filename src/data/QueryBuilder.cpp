@@ -457,6 +457,32 @@ std::string getTabelaHistorica(const std::string& nome)
     return "";
 }
 
+namespace
+{
+
+// Whether the text has "month(", "year(" or "day(" in any case: most statements have none, and are then left as they
+// are without folding a copy of them.
+bool chamaFuncaoDeData(std::string_view texto)
+{
+    const auto terminaEm = [&texto](size_t fim, std::string_view nome) {
+        if (fim < nome.size())
+            return false;
+        for (size_t i = 0; i < nome.size(); ++i)
+        {
+            const char c = texto[fim - nome.size() + i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != nome[i])
+                return false;
+        }
+        return true;
+    };
+    for (size_t p = texto.find('('); p != std::string_view::npos; p = texto.find('(', p + 1))
+        if (terminaEm(p, "month") || terminaEm(p, "year") || terminaEm(p, "day"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string standardize(const std::string& instrucao)
 {
     struct Regra
@@ -475,7 +501,7 @@ std::string standardize(const std::string& instrucao)
     s.reserve(instrucao.size() + 32);
     percorrerCitacoes(instrucao, [&](size_t inicio, size_t fim, bool citado) {
         std::string trecho = instrucao.substr(inicio, fim - inicio);
-        if (citado)
+        if (citado || !chamaFuncaoDeData(trecho))
         {
             s += trecho;
             return;

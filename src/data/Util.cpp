@@ -154,6 +154,20 @@ std::string RetiraSimbolos(std::string_view Expressao, std::string_view caracter
 {
     constexpr std::u32string_view simbolos = U"./()+-,[]¦!\"´`^~?\\<>$%*&:=_{};@'";
     std::string r;
+    // Text of ASCII alone (names, codes) is filtered byte by byte: the same symbols but the two outside ASCII.
+    if (std::all_of(Expressao.begin(), Expressao.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        constexpr std::string_view simbolosAscii = "./()+-,[]!\"`^~?\\<>$%*&:=_{};@'";
+        r.reserve(Expressao.size());
+        for (char c : Expressao)
+        {
+            if (simbolosAscii.find(c) == std::string_view::npos)
+                r += c;
+            else
+                r += caracterSubstitui;
+        }
+        return r;
+    }
     for (char32_t c : Utf8ParaU32(Expressao))
     {
         if (simbolos.find(c) == std::u32string_view::npos)

@@ -340,6 +340,8 @@ TEST_F(QueryBuilderTest, DateFunctionsAreRewrittenToExtract)
         {"select 'day(1)', day(x), \"Year(\" from t where n = 'It''s month(2)'",
          "select 'day(1)', extract(day from x), \"Year(\" from t where n = 'It''s month(2)'"},
         {"select 'month(' || year(x) from t", "select 'month(' || extract(year from x) from t"},
+        {"select MONTH(x), YEAR (y), mOnTh(z) from t",
+         "select extract(month from x), YEAR (y), extract(month from z) from t"},
     };
     for (const auto& [sql, esperado] : casos)
     {

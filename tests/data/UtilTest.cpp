@@ -131,6 +131,9 @@ TEST(Util, RetiraSimbolos)
         {"a/b(c)", "-", "a-b-c-"},
         {"./()+-,[]¦!\"´`^~?\\<>$%*&:=_{};@'", "", ""},
         {"São #1 |x|", "", "São #1 |x|"},
+        // Without a byte outside ASCII.
+        {"a./()+-,[]!\"`^~?\\<>$%*&:=_{};@'b", "x", "axxxxxxxxxxxxxxxxxxxxxxxxxxxxxxb"},
+        {"Sao #1 |x| ~ lnk_menu", "", "Sao #1 |x|  lnkmenu"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(RetiraSimbolos(c.texto, c.troca), c.esperado) << c.texto;

@@ -61,10 +61,13 @@ size_t afterBodyTag(const std::string& html)
 // The last occurrence, ignoring case; compares in place rather than folding a copy of the whole page.
 size_t findIgnoringCase(const std::string& html, std::string_view what)
 {
-    if (what.size() > html.size())
-        return std::string::npos;
+    if (what.empty() || what.size() > html.size())
+        return what.empty() ? html.size() : std::string::npos;
+    // Only where the first character matches (either case) is the rest compared.
+    const auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const char primeira = minuscula(what[0]);
     for (size_t pos = html.size() - what.size() + 1; pos-- > 0;)
-        if (SameText(std::string_view(html).substr(pos, what.size()), what))
+        if (minuscula(html[pos]) == primeira && SameText(std::string_view(html).substr(pos, what.size()), what))
             return pos;
     return std::string::npos;
 }
@@ -96,7 +99,15 @@ TIWAppForm::~TIWAppForm() = default;
 
 std::string TIWAppForm::ClassName() const
 {
-    return demangle(typeid(*this).name());
+    // Demangled once per class: the pages ask it on every render, the side menu once per entry.
+    static std::mutex mutex;
+    static std::map<std::type_index, std::string> nomes;
+    const std::type_info& tipo = typeid(*this);
+    std::lock_guard lock(mutex);
+    auto it = nomes.find(tipo);
+    if (it == nomes.end())
+        it = nomes.emplace(tipo, demangle(tipo.name())).first;
+    return it->second;
 }
 
 void TIWAppForm::Show()
@@ -211,7 +222,8 @@ void TIWAppForm::RenderPage(std::string& html)
             bodyAt.emplace_back(pieces.size(), out.size());
             return true;
         }
-        auto* control = dynamic_cast<TIWControl*>(FindComponent(name));
+        TIWComponent* componente = FindComponent(name);
+        auto* control = componente ? componente->AsControl() : nullptr;
         if (!control)
             return false;
         if (auto tag = control->RenderTag(context))

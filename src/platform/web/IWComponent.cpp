@@ -56,7 +56,7 @@ TIWControl* TIWComponent::FindControlByHTMLName(std::string_view htmlName) const
 {
     for (const auto& c : fComponents)
     {
-        if (auto* control = dynamic_cast<TIWControl*>(c.get()); control && control->HTMLName() == htmlName)
+        if (auto* control = c->AsControl(); control && control->HTMLName() == htmlName)
             return control;
         if (auto* found = c->FindControlByHTMLName(htmlName))
             return found;
@@ -79,7 +79,7 @@ void TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames
 {
     for (const auto& c : fComponents)
     {
-        if (auto* control = dynamic_cast<TIWControl*>(c.get()))
+        if (auto* control = c->AsControl())
         {
             name.assign(control->Name());
             for (char& ch : name)
@@ -101,7 +101,7 @@ TIWComponent* TIWComponent::Adopt(std::unique_ptr<TIWComponent> component)
 TIWControl::TIWControl(TIWComponent* owner, std::string name) : TIWComponent(owner, std::move(name))
 {
     // A control created on a container is laid out in it unless told otherwise.
-    if (auto* container = dynamic_cast<TIWControl*>(owner); container && container->IsContainer())
+    if (auto* container = owner ? owner->AsControl() : nullptr; container && container->IsContainer())
         SetParent(container);
 }
 

@@ -31,6 +31,10 @@ public:
 
     const std::string& Name() const { return fName; }
     TIWComponent* Owner() const { return fOwner; }
+    // The component as a control, null when it is none: what a dynamic_cast answers, without the walk along a page's
+    // long chain of classes that it costs on every control made and every search of a page's components.
+    virtual TIWControl* AsControl() { return nullptr; }
+    virtual const TIWControl* AsControl() const { return nullptr; }
     // The page that (directly or through other components) owns this one; null for a component outside a page.
     TIWAppForm* OwnerForm() const;
 
@@ -81,6 +85,9 @@ class TIWControl : public TIWComponent
 public:
     TIWControl(TIWComponent* owner, std::string name);
     ~TIWControl() override;
+
+    TIWControl* AsControl() final { return this; }
+    const TIWControl* AsControl() const final { return this; }
 
     std::string HTMLName() const;
 

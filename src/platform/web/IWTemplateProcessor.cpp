@@ -185,7 +185,8 @@ bool TIWTemplateProcessorHTML::RenderContainerInto(TIWControl& container, TIWRen
                 control = child;
         // A page's template may also place controls that have no parent of their own.
         if (!control && &container == &context.Form())
-            control = dynamic_cast<TIWControl*>(context.Form().FindComponent(name));
+            if (TIWComponent* componente = context.Form().FindComponent(name))
+                control = componente->AsControl();
         if (!control)
             return false;
         if (auto tag = RenderControl(*control, context))
