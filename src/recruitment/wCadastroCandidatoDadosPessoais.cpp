@@ -358,7 +358,6 @@ void TwebCadastroCandidatoDadosPessoais::salvarFoto()
 {
     if (Id <= 0 || !MontarQuery || !fFotoMexida)
         return;
-    fFotoMexida = false;
     if (tmpFoto.IsEmpty() || tmpFoto.FieldByName("foto").IsNull())
     {
         gravarFotoCandidato(Id, std::nullopt);
@@ -369,6 +368,8 @@ void TwebCadastroCandidatoDadosPessoais::salvarFoto()
         tmpFoto.First();
         gravarFotoCandidato(Id, tmpFoto.FieldByName("foto").AsString());
     }
+    // Only once written: a write that failed is tried again by the next save.
+    fFotoMexida = false;
     if (qryFotoCand)
     {
         dsFotoCand.DataSet = nullptr;

@@ -418,6 +418,25 @@ TEST_F(CurriculoDb, OnlyAPhotoSentOrRemovedIsWrittenWhenTheStepSaves)
     EXPECT_EQ(valor(tamanho), enviada);
 }
 
+// A photo whose write failed is still to be written: the next "Próximo" writes it, rather than leaving the stored
+// photo as it was while the step goes on as if saved.
+TEST_F(CurriculoDb, APhotoWhoseWriteFailedIsWrittenByTheNextSave)
+{
+    permitir({});
+    editarJoao();
+    conexao->Execute("create function recusar_foto() returns trigger language plpgsql as "
+                     "$$ begin raise exception 'foto recusada'; end $$");
+    conexao->Execute("create trigger recusar_foto before insert on cand_fotos for each row execute function recusar_foto()");
+    enviar("foto.png", imagens_teste::png(40, 40));
+    proximoJoao();
+    ASSERT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "0");
+    conexao->Execute("drop trigger recusar_foto on cand_fotos");
+    conexao->Execute("drop function recusar_foto()");
+    b.abrir("/cand/curriculo/");
+    proximoJoao();
+    EXPECT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "1");
+}
+
 TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
 {
     permitir({"cadastro_curriculo"});
