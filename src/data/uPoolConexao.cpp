@@ -20,7 +20,9 @@ struct TPoolConexao::TEntrada
     int usos = 0;
     std::thread::id dono;
     std::string chaveDono;
-    // The pool's time of the last status change, the start of an idle period.
+    // The holding thread's number (see tThread), 0 while nobody holds a lease.
+    uint64_t numeroDono = 0;
+    // The pool's time of the change to free, the start of an idle period: read only while the connection is free.
     TDateTime alteracao;
 };
 
@@ -33,6 +35,19 @@ std::unique_ptr<TPoolConexao> gPool;
 constexpr double SEGUNDO = 1.0 / SecsPerDay;
 constexpr double INTERVALO_LIMPEZA = 5 * SEGUNDO;
 constexpr double OCIOSIDADE_MAXIMA = 180 * SEGUNDO;
+
+// The calling thread as the pools know it: a number no other thread of the process ever gets (a thread's id may be
+// given again once it ends), and how many pool connections it is the holder of. The count is only ever raised by the
+// thread itself when it becomes a connection's holder and lowered by it when it ends its last lease on one, so it is
+// never below the connections it holds (a lease that ends on another thread leaves it higher, which only costs a
+// search): a thread whose count is 0 holds none, and needs no search for its own lease.
+std::atomic<uint64_t> gProximoNumeroThread{1};
+struct TThreadPool
+{
+    uint64_t numero = gProximoNumeroThread.fetch_add(1, std::memory_order_relaxed);
+    int conexoes = 0;
+};
+thread_local TThreadPool tThread;
 
 std::string fmt(const char* modelo, const std::string& a)
 {
@@ -338,10 +353,20 @@ bool TPoolConexao::reivindicar(const PEntrada& e)
     if (e->usos > 0 || e->conexao->getStatus() != TStatusObjeto::soLivre || e->conexao->InTransaction())
         return false;
     e->conexao->setStatus(TStatusObjeto::soOcupado, "");
-    e->alteracao = fRelogio();
     e->usos = 1;
-    e->dono = std::this_thread::get_id();
+    tomar(*e);
     return true;
+}
+
+void TPoolConexao::tomar(TEntrada& e)
+{
+    e.dono = std::this_thread::get_id();
+    TThreadPool& eu = tThread;
+    if (e.numeroDono != eu.numero)
+    {
+        e.numeroDono = eu.numero;
+        ++eu.conexoes;
+    }
 }
 
 TPoolConexao::PEntrada TPoolConexao::getConexaoDisponivel(const std::string& chave)
@@ -454,7 +479,7 @@ TConexaoLease TPoolConexao::obter(bool isolar)
             }
             if (chave.empty())
                 throw EPoolConexao("A requisição não pertence a nenhuma sessão do navegador");
-            const PEntrada propria = emprestadaA(chave);
+            const PEntrada propria = tThread.conexoes > 0 ? emprestadaA(chave) : nullptr;
             if (const auto it = fConexoesUsuario.find(chave); it != fConexoesUsuario.end())
             {
                 e = it->second;
@@ -479,7 +504,7 @@ TConexaoLease TPoolConexao::obter(bool isolar)
             if (e)
             {
                 ++e->usos;
-                e->dono = std::this_thread::get_id();
+                tomar(*e);
                 e->chaveDono = chave;
             }
         }
@@ -562,6 +587,9 @@ void TPoolConexao::devolver(TEntrada& e)
         std::lock_guard trava(fTravaListas);
         if (--e.usos > 0)
             return;
+        if (TThreadPool& eu = tThread; e.numeroDono == eu.numero)
+            --eu.conexoes;
+        e.numeroDono = 0;
         e.dono = {};
         e.chaveDono.clear();
         if (vinculada(e))

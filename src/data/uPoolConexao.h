@@ -116,6 +116,8 @@ private:
     // Claims a free connection for the browser session `chave`, opening one or waiting when none is free.
     PEntrada getConexaoDisponivel(const std::string& chave);
     bool reivindicar(const PEntrada& e);
+    // Under fTravaListas: the calling thread becomes the holder of the entry's leases.
+    void tomar(TEntrada& e);
     // Under fTravaListas: the connection the calling thread holds a lease on for that session, if any.
     PEntrada emprestadaA(const std::string& chave) const;
     void devolver(TEntrada& e);

@@ -589,6 +589,30 @@ TEST_F(PoolDb, QuemJaSeguraUmaConexaoRecebeAMesmaSemEsperar)
     pool->liberar(daSessao.get(), true);
 }
 
+// A lease may end on another thread than the one it was lent to. Afterwards each of the two threads is still lent its
+// own connection again for its nested leases: ending another thread's lease does not make a thread forget its own.
+TEST_F(PoolDb, LeaseQueTerminaEmOutraThreadNaoConfundeAsThreads)
+{
+    pool->iniciarPool();
+    auto daPrincipal = pool->obter(false);
+    TADOConnection* aninhadaNaOutra = nullptr;
+    TADOConnection* primeiraNaOutra = nullptr;
+    std::thread([&, lease = std::move(daPrincipal)]() mutable {
+        ContextoTeste::entrar("outra-thread-que-devolve");
+        lease.liberar();
+        auto primeira = pool->obter(false);
+        auto aninhada = pool->obter(false);
+        primeiraNaOutra = primeira.get();
+        aninhadaNaOutra = aninhada.get();
+    }).join();
+    EXPECT_EQ(aninhadaNaOutra, primeiraNaOutra);
+
+    auto primeira = pool->obter(false);
+    auto aninhada = pool->obter(false);
+    EXPECT_EQ(aninhada.get(), primeira.get());
+    EXPECT_EQ(pool->livres(), pool->quantidade() - 1);
+}
+
 // A start-up step holds the start-up lock and may wait for a connection under it (the database's kind is read
 // through the pool): a request that holds a lease and runs a statement meanwhile gets the pool and its connection
 // without waiting for that lock.

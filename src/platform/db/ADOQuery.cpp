@@ -365,18 +365,37 @@ std::vector<TFieldDef> definicoesDoResultado(const TPgResult& r, bool bcd)
     return defs;
 }
 
-// Whether the shape is the one definicoesDoResultado would make of the answer.
+// Whether the shape is the one definicoesDoResultado would make of the answer. Run on every answer, it reads the
+// answer's columns from libpq directly.
 bool formaDoResultado(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
 {
-    if (!forma || forma->quantidade() != static_cast<size_t>(r.colunas()))
+    const pg_result* res = r.get();
+    const int nc = res ? PQnfields(res) : 0;
+    if (!forma || forma->quantidade() != static_cast<size_t>(nc))
         return false;
-    for (int c = 0; c < r.colunas(); ++c)
-    {
-        const TFieldDef& d = forma->definicoes()[static_cast<size_t>(c)];
-        if (d.oid != r.tipoColuna(c) || d.typmod != r.modColuna(c) || d.tabelaOid != r.tabelaColuna(c) ||
-            d.tipo != TipoDoCampo(d.oid, bcd) || d.nome != r.nomeColuna(c))
+    const TFieldDef* d = forma->definicoes().data();
+    for (int c = 0; c < nc; ++c, ++d)
+        if (d->oid != PQftype(res, c) || d->typmod != PQfmod(res, c) || d->tabelaOid != PQftable(res, c) ||
+            d->tipo != TipoDoCampo(d->oid, bcd) || d->nome != PQfname(res, c))
             return false;
-    }
+    return true;
+}
+
+// Whether the shape kept with the prepared statement that gave the answer fits the answer. The shape was made of an
+// answer of that statement, and the server never changes the columns of a statement it prepared (their names, types
+// and type modifiers: it refuses to run the statement instead), so only what may differ from one run to the next is
+// compared: the numeric setting, which decides the fields' types, and the tables the columns come from (a table
+// dropped and made again with the same columns has another number, and the statement runs on the new one).
+bool formaDaPreparada(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
+{
+    const pg_result* res = r.get();
+    const int nc = res ? PQnfields(res) : 0;
+    if (!forma || forma->quantidade() != static_cast<size_t>(nc))
+        return false;
+    const TFieldDef* d = forma->definicoes().data();
+    for (int c = 0; c < nc; ++c, ++d)
+        if (d->tipo != TipoDoCampo(d->oid, bcd) || d->tabelaOid != PQftable(res, c))
+            return false;
     return true;
 }
 } // namespace
@@ -390,7 +409,7 @@ void TADOQuery::preencher(const TPgResult& r)
     {
         TFormaGuardada* guardada = r.formaGuardada();
         f = guardada ? guardada->ler() : nullptr;
-        if (!formaDoResultado(f.get(), r, fBCD))
+        if (!formaDaPreparada(f.get(), r, fBCD))
         {
             f = std::make_shared<const TFormaDataSet>(definicoesDoResultado(r, fBCD));
             if (guardada)
@@ -400,6 +419,7 @@ void TADOQuery::preencher(const TPgResult& r)
     definirCampos(f);
     limparLinhas();
     const std::vector<TFieldDef>& defs = f->definicoes();
+    const pg_result* res = r.get();
     const int nc = r.colunas();
     const int nl = r.linhas();
     reservarLinhas(static_cast<size_t>(nl));
@@ -408,7 +428,9 @@ void TADOQuery::preencher(const TPgResult& r)
         for (int c = 0; c < nc; ++c)
         {
             const TFieldDef& d = defs[static_cast<size_t>(c)];
-            adicionarValor(r.nulo(l, c) ? Variant::Null() : LerValorPg(r.valor(l, c), r.tamanho(l, c), d.oid, d.tipo));
+            adicionarValor(PQgetisnull(res, l, c)
+                               ? Variant::Null()
+                               : LerValorPg(PQgetvalue(res, l, c), PQgetlength(res, l, c), d.oid, d.tipo));
         }
         fecharLinha();
     }

@@ -208,6 +208,14 @@ TEST_F(ConsultaDb, DataSetsDeUmTextoPreparadoTemOsCamposDeCadaResposta)
          [](TADOQuery& q) { EXPECT_EQ(q.FieldByName("salario").Size(), 3); }},
         {"alter table pessoa add column extra int default 7",
          [](TADOQuery& q) { EXPECT_EQ(q.FieldByName("extra").AsInteger(), 7); }},
+        // The same columns in a new table: the prepared statement runs on, and the fields name the new table.
+        {"create table pessoa_nova as select * from pessoa; drop table pessoa; "
+         "alter table pessoa_nova rename to pessoa",
+         [this](TADOQuery& q) {
+             EXPECT_EQ(std::to_string(q.FieldByName("nome").definicao().tabelaOid),
+                       um("select 'pessoa'::regclass::oid"));
+             EXPECT_EQ(q.FieldByName("alcunha").AsString(), "Aninha");
+         }},
     };
     for (const auto& [ddl, confere] : casos)
     {
