@@ -8,12 +8,14 @@
 #include "IWHTMLTag.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
-#include "Texto.h"
-#include "uListas.h"
-#include "wFuncoesWeb.h"
 #include "IWModalRH.h"
+#include "TStrings.h"
+#include "Texto.h"
+#include "funcoes.h"
+#include "uListas.h"
 #include "uPerfilAvaliado.h"
 #include "uVisualizarResultadoAvaliacao.h"
+#include "wFuncoesWeb.h"
 #include "wModeloHomeColaborador.h"
 
 std::string textoComDataLimite(const std::string& nome, TDataSet& linha, bool exibirDataLimite)
@@ -35,6 +37,25 @@ std::string relacaoAvaliacao(bool avaliadorGestor, bool avaliadoGestor)
            "<span><i class=\"relation-logic fa fa-arrow-right users-relation\" aria-hidden=\"true\"></i></span>" +
            badgeAvaliacao(avaliadoGestor ? "G" : "X", "relation-el-b");
 }
+
+namespace
+{
+
+// A row's badge and relation are one of a few, always the same: each is written once.
+const std::string& badgeDaLinha(char tipo)
+{
+    static const std::string u = badgeAvaliacao("U"), g = badgeAvaliacao("G"), x = badgeAvaliacao("X");
+    return tipo == 'U' ? u : tipo == 'G' ? g : x;
+}
+
+const std::string& relacaoDaLinha(bool avaliadorGestor, bool avaliadoGestor)
+{
+    static const std::string relacoes[] = {relacaoAvaliacao(false, false), relacaoAvaliacao(false, true),
+                                           relacaoAvaliacao(true, false), relacaoAvaliacao(true, true)};
+    return relacoes[(avaliadorGestor ? 2 : 0) + (avaliadoGestor ? 1 : 0)];
+}
+
+} // namespace
 
 TAvaliacaoDesempenho::TAvaliacaoDesempenho(int idAvaliador, TWebModelo* owner) : idAvaliador(idAvaliador), owner(owner)
 {
@@ -83,8 +104,14 @@ void TAvaliacaoDesempenho::consultarAvaliacao(int idAvaliacao)
     fExibirResultadoAvaliacao = !q->IsEmpty() && Trim(q->FieldByName("gestorExibirNotasMedia").AsString()) == "1";
     TExADOQuery* ds = q.get();
     const auto descricao = [ds](void (*lista)(TStrings&)) {
-        return [ds, lista](TField& f, std::string& texto, bool) {
-            texto = ds->IsEmpty() || f.IsNull() ? std::string() : descricaoLista(lista, Trim(f.AsString()));
+        // The list is made once for the query, not once per row shown.
+        std::shared_ptr<TStrings> itens(new TStrings, [](TStrings* t) {
+            TWebModelo::freeItemsLista(t);
+            delete t;
+        });
+        lista(*itens);
+        return [ds, itens](TField& f, std::string& texto, bool) {
+            texto = ds->IsEmpty() || f.IsNull() ? std::string() : getDescricao(Trim(f.AsString()), itens.get());
         };
     };
     q->FieldByName("descTipoAval").OnGetText = descricao(putTipoAvaliacoes);
@@ -148,15 +175,15 @@ void TAvaliacaoDesempenho::eventoRenderCell(TIWGridCell& cell, int aRow, int aCo
             cell.Css = "badge-container";
             if (linha)
             {
-                std::string tipo;
+                char tipo = 0;
                 if (ds->FieldByName("idPessoaAvaliado").AsInteger() == idAvaliador)
-                    tipo = "U";
+                    tipo = 'U';
                 else if (texto("gestorAvaliado") == "0")
-                    tipo = "X";
+                    tipo = 'X';
                 else if (texto("gestorAvaliado") == "1")
-                    tipo = "G";
-                if (!tipo.empty())
-                    cell.Control = criarRotuloHtml(*owner, badgeAvaliacao(tipo));
+                    tipo = 'G';
+                if (tipo)
+                    cell.Markup = badgeDaLinha(tipo);
             }
         }
         break;
@@ -171,8 +198,7 @@ void TAvaliacaoDesempenho::eventoRenderCell(TIWGridCell& cell, int aRow, int aCo
     case 3:
         cell.Css = "hidden-xs";
         if (linha)
-            cell.Control =
-                criarRotuloHtml(*owner, relacaoAvaliacao(texto("gestorAvaliador") == "1", texto("gestorAvaliado") == "1"));
+            cell.Markup = relacaoDaLinha(texto("gestorAvaliador") == "1", texto("gestorAvaliado") == "1");
         break;
     default:
         break;
@@ -181,10 +207,8 @@ void TAvaliacaoDesempenho::eventoRenderCell(TIWGridCell& cell, int aRow, int aCo
         cell.Css = "hidden";
     if (linha && (aCol == 1 || aCol == 2))
     {
-        TIWLinkRH* link = criarLinkGrid(owner, ds->FieldByName("id").AsString(), ds->FieldByName("nome").AsString(),
-                                        {}, eventoClick);
-        link->SetParent(nullptr);
-        cell.Control = link;
+        cell.Link = TIWGridLink{
+            ds->FieldByName("id").AsString(), ds->FieldByName("nome").AsString(), {}, {}, eventoClick, true};
     }
 }
 
@@ -329,18 +353,17 @@ void TAvaliado::eventoRenderCell(TIWGridCell& cell, int aRow, int aCol)
     if (aRow == 0 || !ds || ds->IsEmpty() || !owner)
         return;
     if (aCol == 0)
-        cell.Control = criarRotuloHtml(
-            *owner, badgeAvaliacao(Trim(ds->FieldByName("gestorAvaliador").AsString()) == "0" ? "X" : "G"));
+        cell.Markup = badgeDaLinha(Trim(ds->FieldByName("gestorAvaliador").AsString()) == "0" ? 'X' : 'G');
     else if (aCol == 2)
     {
         const bool abre = gestorDetalhesResultado && ds->FieldByName("statusResposta").AsInteger() == 3;
-        TIWLinkRH* link =
-            criarLinkGrid(owner, ds->FieldByName("idMatriz").AsString(), ds->FieldByName("nome").AsString(), {},
-                          abre ? TNotifyEvent([this](TIWControl* s) { clickVisualizarQuestionario(s); })
-                               : TNotifyEvent());
-        link->SetParent(nullptr);
-        link->Enabled = abre;
-        cell.Control = link;
+        cell.Link =
+            TIWGridLink{ds->FieldByName("idMatriz").AsString(),
+                        ds->FieldByName("nome").AsString(),
+                        {},
+                        {},
+                        abre ? TNotifyEvent([this](TIWControl* s) { clickVisualizarQuestionario(s); }) : TNotifyEvent(),
+                        abre};
     }
 }
 

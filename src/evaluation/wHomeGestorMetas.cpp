@@ -164,17 +164,15 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         popup.addInfo("Status", status);
         popup.addInfo("Meta", CurrToStr(q.FieldByName("valorMeta").AsCurrency()));
         popup.addInfo("Atingido", linhaMeta.atingido);
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1: {
-        const std::string id = q.FieldByName("ID").AsString();
+        std::string id = q.FieldByName("ID").AsString();
         if (id != "0")
-        {
-            cell.Control = criarLinkGrid(this, id, q.FieldByName("nome").AsString(), {},
-                                         [this](TIWControl* s) { linkMetaClick(s); });
-            cell.Control->SetParent(nullptr);
-        }
+            cell.Link = TIWGridLink{
+                std::move(id), q.FieldByName("nome").AsString(), {}, {}, [this](TIWControl* s) { linkMetaClick(s); },
+                true};
         break;
     }
     case 2:

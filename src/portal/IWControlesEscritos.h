@@ -24,6 +24,11 @@ public:
     void comecar() { fLinks.clear(); }
     // The control's element; the control is freed by liberar, and its click, when it takes one, is kept.
     std::unique_ptr<TIWHTMLTag> escrever(TIWRenderContext& context, TIWControl& controle);
+    // Keeps the click of a link written without a control, as escrever keeps a link control's.
+    void link(std::string htmlName, std::string hint, std::string confirmacao, TNotifyEvent click)
+    {
+        fLinks[std::move(htmlName)] = {std::move(hint), std::move(confirmacao), std::move(click)};
+    }
     // Frees the controls written, through the page's recycled items where the page put them.
     void liberar();
 

@@ -1,6 +1,7 @@
 #include "IWDBGridsRH.h"
 
 #include "IWLinkRH.h"
+#include "IWRenderContext.h"
 #include "Texto.h"
 #include "wModelo.h"
 
@@ -42,28 +43,109 @@ void limparElemento(TIWHTMLTag& tag, const std::string& css)
         tag.RemoveParam("class");
 }
 
-} // namespace
+// The class attribute's value as AddClass writes it: the names separated by one blank.
+std::string classeNormalizada(const std::string& css)
+{
+    std::string classe;
+    for (size_t i = 0; i < css.size();)
+    {
+        const size_t j = std::min(css.find(' ', i), css.size());
+        if (j > i)
+            classe.append(classe.empty() ? "" : " ").append(css, i, j - i);
+        i = j + 1;
+    }
+    return classe;
+}
+
+// A cell link's class as TIWLinkRH writes it: its own, and "disabled-link" when it takes no clicks.
+std::string classeLink(const TIWGridLink& link)
+{
+    std::string classe = classeNormalizada(link.Css);
+    if (!link.Enabled)
+        classe.append(classe.empty() ? "" : " ").append("disabled-link");
+    return classe;
+}
+
+// The link as text, byte for byte what its element below writes once limpar has taken the grid's class (cssGrade)
+// out of it.
+void escreverLink(std::string& out, const TIWGridLink& link, const std::string& nome, const std::string& cssGrade)
+{
+    out += "<a id=\"";
+    AppendHTMLEncoded(out, nome);
+    out += '"';
+    if (const std::string classe = classeLink(link); !classe.empty() && classe != cssGrade)
+    {
+        out += " class=\"";
+        AppendHTMLEncoded(out, classe);
+        out += '"';
+    }
+    out += link.Enabled ? " href=\"javascript:void(0);\">" : " disabled=\"true\">";
+    AppendHTMLEncoded(out, link.Caption);
+    out += "</a>";
+}
+
+std::unique_ptr<TIWHTMLTag> elementoLink(const TIWGridLink& link, const std::string& nome)
+{
+    auto a = std::make_unique<TIWHTMLTag>("a");
+    a->AddStringParam("id", nome);
+    if (const std::string classe = classeLink(link); !classe.empty())
+        a->AddStringParam("class", classe);
+    if (link.Enabled)
+        a->AddStringParam("href", "javascript:void(0);");
+    else
+        a->AddStringParam("disabled", "true");
+    if (!link.Caption.empty())
+        a->AddText(link.Caption);
+    return a;
+}
+
+// Markup in its span as criarRotuloHtml's label writes it.
+void escreverRotulo(std::string& out, const std::string& markup, const std::string& nome)
+{
+    out += "<span id=\"";
+    AppendHTMLEncoded(out, nome);
+    out += "\">";
+    out += markup;
+    out += "</span>";
+}
+
+std::unique_ptr<TIWHTMLTag> elementoRotulo(const std::string& markup, const std::string& nome)
+{
+    auto span = std::make_unique<TIWHTMLTag>("span");
+    span->AddStringParam("id", nome);
+    if (!markup.empty())
+        span->AddRawHTML(markup);
+    return span;
+}
 
 // A grid makes controls for its cells at every render: a counter of the process names them apart from every other
 // control of the page without asking the system for random bytes at each cell.
+std::atomic<uint64_t> gProximaCelula{0};
+
+// The prefix and the next number of the counter in 12 hexadecimal digits, in the case of `digitos`.
+std::string nomeCelula(const char* prefixo, const char* digitos)
+{
+    uint64_t numero = ++gProximaCelula;
+    std::string nome(prefixo);
+    const size_t n = nome.size();
+    nome.resize(n + 12);
+    for (size_t i = n + 12; i > n; numero >>= 4)
+        nome[--i] = digitos[numero & 15];
+    return nome;
+}
+
+// The id of a link or label written for one cell: the name such a control would have, as the page writes names.
+std::string nomeHtmlCelula(const char* prefixo)
+{
+    static const std::string link = UpperCase(kPrefixoLinkCelula), rotulo = UpperCase(kPrefixoRotuloCelula);
+    return nomeCelula((std::strcmp(prefixo, kPrefixoLinkCelula) == 0 ? link : rotulo).c_str(), "0123456789ABCDEF");
+}
+
+} // namespace
+
 std::string nomeControleCelula(const char* prefixo)
 {
-    static std::atomic<uint64_t> proximo{0};
-    // The number in twelve lowercase hexadecimal digits, zeros on the left (more digits past 2^48).
-    uint64_t n = ++proximo;
-    char numero[16];
-    char* fim = numero + sizeof numero;
-    char* p = fim;
-    do
-    {
-        *--p = "0123456789abcdef"[n & 15];
-        n >>= 4;
-    } while (n != 0);
-    while (fim - p < 12)
-        *--p = '0';
-    std::string nome(prefixo);
-    nome.append(p, static_cast<size_t>(fim - p));
-    return nome;
+    return nomeCelula(prefixo, "0123456789abcdef");
 }
 
 bool TIWDBGridRH::controleUnico(const TIWControl& controle, const TIWAppForm* pagina) const
@@ -118,6 +200,12 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns && !OnColSpan;
     // The grid's page, looked up once for all its cells.
     const TIWAppForm* pagina = OwnerForm();
+    // A link written without a control: its id counts as written, and its click is kept as a link control's.
+    auto registrarLink = [&](const std::string& nome, TIWGridLink& link) {
+        context.MarkRendered(nome);
+        if (link.Enabled && link.OnClick)
+            fEscritos.link(nome, std::move(link.Hint), std::move(link.Confirmation), std::move(link.OnClick));
+    };
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
@@ -128,18 +216,18 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             elemento = fEscritos.escrever(context, *cell.Control);
         if (celulasComoTexto && linha > 0 && (!cell.Control || unico))
         {
-            std::string td = "<td";
-            // The class as AddClass writes it (names separated by one blank), unless limpar would take it out for
-            // being the grid's own.
-            std::string classe;
-            for (size_t i = 0; i < cell.Css.size();)
+            // The row's cells go into one text of the row.
+            auto& nos = tr.Contents();
+            auto* texto = nos.empty() ? nullptr : std::get_if<TIWHTMLTag::Text>(&nos.back());
+            if (!texto || !texto->raw)
             {
-                const size_t j = std::min(cell.Css.find(' ', i), cell.Css.size());
-                if (j > i)
-                    classe.append(classe.empty() ? "" : " ").append(cell.Css, i, j - i);
-                i = j + 1;
+                texto = &std::get<TIWHTMLTag::Text>(nos.emplace_back(TIWHTMLTag::Text{{}, true}));
+                texto->text.reserve(1024);
             }
-            if (!classe.empty() && !(!Css.empty() && classe == Css))
+            std::string& td = texto->text;
+            td += "<td";
+            // The class as AddClass writes it, unless limpar would take it out for being the grid's own.
+            if (const std::string classe = classeNormalizada(cell.Css); !classe.empty() && classe != Css)
             {
                 td += " class=\"";
                 AppendHTMLEncoded(td, classe);
@@ -152,10 +240,20 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
                 limparElemento(*elemento, Css);
                 elemento->Render(td);
             }
-            else if (!unico)
+            else if (unico)
+            {
+            }
+            else if (cell.Link)
+            {
+                const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
+                escreverLink(td, *cell.Link, nome, Css);
+                registrarLink(nome, *cell.Link);
+            }
+            else if (cell.Markup)
+                escreverRotulo(td, *cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula));
+            else
                 AppendHTMLEncoded(td, cell.Text);
             td += "</td>";
-            tr.Contents().emplace_back(TIWHTMLTag::Text{std::move(td), true});
             return;
         }
         auto& td = tr.AddTag("td");
@@ -171,6 +269,14 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             if (auto controle = cell.Control->RenderTag(context))
                 td.AddTag(std::move(controle));
         }
+        else if (cell.Link)
+        {
+            const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
+            td.AddTag(elementoLink(*cell.Link, nome));
+            registrarLink(nome, *cell.Link);
+        }
+        else if (cell.Markup)
+            td.AddTag(elementoRotulo(*cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula)));
         else if (!cell.Text.empty())
             td.Contents().emplace_back(TIWHTMLTag::Text{std::move(cell.Text), false});
     };
@@ -182,7 +288,8 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         tr.Contents().reserve(Columns.size());
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
-            TIWGridCell cell{Columns[static_cast<size_t>(c)].Title, {}, nullptr};
+            TIWGridCell cell;
+            cell.Text = Columns[static_cast<size_t>(c)].Title;
             escreverCelula(tr, cell, linha, c);
         }
     }
@@ -202,8 +309,10 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
             TField* campo = campos[static_cast<size_t>(c)];
-            TIWGridCell cell{campo ? campo->DisplayText() : std::string(), Columns[static_cast<size_t>(c)].Css,
-                             nullptr};
+            TIWGridCell cell;
+            if (campo)
+                cell.Text = campo->DisplayText();
+            cell.Css = Columns[static_cast<size_t>(c)].Css;
             escreverCelula(tr, cell, linha, c);
         }
     }

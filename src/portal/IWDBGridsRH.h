@@ -8,12 +8,15 @@
 // links, criarRotuloHtml's markup) is written and freed at once: the grid keeps what its link's click needs (its id,
 // the row's reference in its hint, the handler, the confirmation) until its next render and answers the click with a
 // link of its own carrying them, so a page of hundreds of such cells keeps no control per cell between its requests.
+// A cell's Link or Markup does the same without a control at all: the grid writes them as such a link or label would
+// be written, and answers the link's click the same way.
 #include "DataSet.h"
 #include "IWControlesEscritos.h"
 #include "IWControls.h"
 #include "IWWrittenControls.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 // The name of a control made for one grid cell of one render: the prefix (kPrefixoLinkCelula or
@@ -29,12 +32,28 @@ struct TIWDBGridColumn
     std::string Css;
 };
 
-// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown.
+// A link of one cell, written by the grid as criarLinkGrid's link with these properties would be; its click reaches
+// OnClick with a sender whose Hint is this Hint.
+struct TIWGridLink
+{
+    std::string Hint;
+    std::string Caption;
+    std::string Css;
+    std::string Confirmation;
+    TNotifyEvent OnClick;
+    bool Enabled = true;
+};
+
+// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A control takes
+// the place of a link, a link that of markup, and markup that of the text.
 struct TIWGridCell
 {
     std::string Text;
     std::string Css;
     TIWControl* Control = nullptr;
+    std::optional<TIWGridLink> Link;
+    // Trusted markup, written in a span of its own as criarRotuloHtml's label with it would be.
+    std::optional<std::string> Markup;
 };
 
 class TIWDBGridRH : public TIWControl, public IIWWrittenControls

@@ -492,6 +492,93 @@ TEST_F(GradeTest, ControlesDeUmaCelulaSaoEscritosELiberados)
     EXPECT_NE(form->FindComponent("lblGridPropria"), nullptr);
 }
 
+// A cell's Link and Markup are written as the controls made for one cell with the same properties would be, as text
+// or as elements; no control is made, the links' ids are marked written, and the grid answers their clicks.
+TEST_F(GradeTest, LinksEMarcacaoSemControleSaoEscritosComoOsControles)
+{
+    struct Caso
+    {
+        std::string css;
+        bool habilitado;
+        std::string confirmacao;
+        std::string marcacao;
+    };
+    const Caso casos[] = {{"table", true, "", "<i class=\"fa\"></i>"},
+                          {"  btn  x ", false, "", "<b>&amp;</b>"},
+                          {"", true, "Abrir \"Caio\"?", ""}};
+    std::string clicado;
+    const auto clique = [&](TIWControl* s) { clicado = s->Hint; };
+    const auto comControles = [&](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 0)
+            return;
+        const Caso& caso = casos[linha - 1];
+        if (coluna == 0)
+        {
+            auto* rotulo = form->Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
+            rotulo->RawText = true;
+            rotulo->Caption = caso.marcacao;
+            cell.Control = rotulo;
+            return;
+        }
+        auto* link = form->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
+        link->Caption = cell.Text;
+        link->Hint = "ref-" + std::to_string(linha);
+        link->ShowHint = false;
+        link->Css = caso.css;
+        link->ConfirmationText = caso.confirmacao;
+        link->OnClick = clique;
+        link->Enabled = caso.habilitado;
+        cell.Control = link;
+    };
+    const auto semControles = [&](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 0)
+            return;
+        const Caso& caso = casos[linha - 1];
+        if (coluna == 0)
+            cell.Markup = caso.marcacao;
+        else
+            cell.Link = TIWGridLink{
+                "ref-" + std::to_string(linha), cell.Text, caso.css, caso.confirmacao, clique, caso.habilitado};
+    };
+    const auto semIds = [](const std::string& html) {
+        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
+    };
+    std::string html;
+    for (bool comoElementos : {false, true})
+    {
+        SCOPED_TRACE(comoElementos ? "como elementos" : "como texto");
+        grade->OnHTMLDrawCell =
+            comoElementos ? std::function<void(int, int, TIWHTMLTag&)>([](int, int, TIWHTMLTag&) {}) : nullptr;
+        grade->OnRenderCell = comControles;
+        const std::string esperado = semIds(render(*grade));
+        grade->OnRenderCell = semControles;
+        const size_t componentes = form->Components().size() + grade->Components().size();
+        html = render(*grade);
+        EXPECT_EQ(semIds(html), esperado);
+        EXPECT_NE(esperado.find("<td><span id=\"LBLCELULA\"><b>&amp;</b></span></td>"), std::string::npos);
+        EXPECT_NE(esperado.find("class=\"btn x disabled-link\" disabled=\"true\">&lt;b&gt;Bia&lt;/b&gt;</a>"),
+                  std::string::npos)
+            << esperado;
+        EXPECT_EQ(form->Components().size() + grade->Components().size(), componentes);
+    }
+
+    const std::regex id("LNKGRID[0-9A-F]{12}");
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
+        ids.push_back(it->str());
+    ASSERT_EQ(ids.size(), 3u);
+    for (const auto& nome : ids)
+        EXPECT_EQ(rendered.count(nome), 1u) << nome;
+    EXPECT_EQ(grade->WrittenControl(ids[1]), nullptr); // disabled
+    TIWControl* caio = grade->WrittenControl(ids[2]);
+    ASSERT_NE(caio, nullptr);
+    EXPECT_EQ(caio->Confirmation(), "Abrir \"Caio\"?");
+    caio->DoEvent(TIWEventKind::Click);
+    EXPECT_EQ(clicado, "ref-3");
+    grade->WrittenControl(ids[0])->DoEvent(TIWEventKind::Click);
+    EXPECT_EQ(clicado, "ref-1");
+}
+
 TEST_F(ControlesRHTest, Modal)
 {
     auto* modal = form->Create<TIWBootstrapModalRH>("rgnDetalhe");

@@ -255,6 +255,20 @@ public:
         grade->OnRenderCell = [this](TIWGridCell& cell, int linha, int coluna) {
             if (linha == 0)
                 return;
+            if (semControles)
+            {
+                // The same cells written by the grid without a control.
+                if (coluna == 0)
+                    cell.Markup = "<i class=\"fa fa-info\"></i>";
+                else
+                    cell.Link = TIWGridLink{"ref-" + std::to_string(linha),
+                                            cell.Text,
+                                            {},
+                                            linha == 3 ? "Abrir Caio?" : "",
+                                            [this](TIWControl* s) { lblClique->Caption = "aberto " + s->Hint; },
+                                            linha != 2};
+                return;
+            }
             if (coluna == 0)
             {
                 cell.Control = criarRotuloHtml(*this, "<i class=\"fa fa-info\"></i>");
@@ -270,6 +284,7 @@ public:
     }
 
     static inline TPaginaGradeLinks* ultima = nullptr;
+    static inline bool semControles = false;
     TDataSet dados;
     TDataSource fonte{&dados};
     TIWLabel* lblClique;
@@ -299,12 +314,25 @@ protected:
                    ? m[1].str()
                    : std::string();
     }
+
+    void clicksAnswered();
 };
 
 // The grid keeps no control per cell between requests, yet every click of a link it showed last reaches its handler
 // with the row's reference, which the page never shows; a disabled link, a link of an older render and a made-up id
 // reach nothing.
 TEST_F(GradeLinks, CellLinksAreAnsweredByTheGridAndTheirControlsDoNotPileUp)
+{
+    for (bool semControles : {false, true})
+    {
+        SCOPED_TRACE(semControles ? "cells without controls" : "controls made for one cell");
+        TPaginaGradeLinks::semControles = semControles;
+        clicksAnswered();
+    }
+    TPaginaGradeLinks::semControles = false;
+}
+
+void GradeLinks::clicksAnswered()
 {
     Answer primeira = get("/");
     const std::string s = primeira.cookie;
