@@ -365,9 +365,14 @@ std::vector<TFieldDef> definicoesDoResultado(const TPgResult& r, bool bcd)
     return defs;
 }
 
-// Whether the shape is the one definicoesDoResultado would make of the answer. Run on every answer, it reads the
-// answer's columns from libpq directly.
-bool formaDoResultado(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
+// Whether the shape fits the answer: all that definicoesDoResultado would make of it, or, for the shape kept with the
+// prepared statement that gave the answer (`daPreparada`), only what may differ from one run of it to the next. That
+// shape was made of an answer of the same statement, and the server never changes the columns of a statement it
+// prepared (their names, types and type modifiers: it refuses to run the statement instead); what may differ is the
+// numeric setting, which decides the fields' types, and the tables the columns come from (a table dropped and made
+// again with the same columns has another number, and the statement runs on the new one). Run on every answer, it
+// reads the answer's columns from libpq directly.
+bool formaServe(const TFormaDataSet* forma, const TPgResult& r, bool bcd, bool daPreparada)
 {
     const pg_result* res = r.get();
     const int nc = res ? PQnfields(res) : 0;
@@ -375,27 +380,12 @@ bool formaDoResultado(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
         return false;
     const TFieldDef* d = forma->definicoes().data();
     for (int c = 0; c < nc; ++c, ++d)
-        if (d->oid != PQftype(res, c) || d->typmod != PQfmod(res, c) || d->tabelaOid != PQftable(res, c) ||
-            d->tipo != TipoDoCampo(d->oid, bcd) || d->nome != PQfname(res, c))
-            return false;
-    return true;
-}
-
-// Whether the shape kept with the prepared statement that gave the answer fits the answer. The shape was made of an
-// answer of that statement, and the server never changes the columns of a statement it prepared (their names, types
-// and type modifiers: it refuses to run the statement instead), so only what may differ from one run to the next is
-// compared: the numeric setting, which decides the fields' types, and the tables the columns come from (a table
-// dropped and made again with the same columns has another number, and the statement runs on the new one).
-bool formaDaPreparada(const TFormaDataSet* forma, const TPgResult& r, bool bcd)
-{
-    const pg_result* res = r.get();
-    const int nc = res ? PQnfields(res) : 0;
-    if (!forma || forma->quantidade() != static_cast<size_t>(nc))
-        return false;
-    const TFieldDef* d = forma->definicoes().data();
-    for (int c = 0; c < nc; ++c, ++d)
+    {
         if (d->tipo != TipoDoCampo(d->oid, bcd) || d->tabelaOid != PQftable(res, c))
             return false;
+        if (!daPreparada && (d->oid != PQftype(res, c) || d->typmod != PQfmod(res, c) || d->nome != PQfname(res, c)))
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -405,11 +395,11 @@ void TADOQuery::preencher(const TPgResult& r)
     // The answers of one statement have the same columns: the shape the query has from its last open, or the one
     // kept with the prepared statement, serves again; a new one is made only when neither fits the answer.
     std::shared_ptr<const TFormaDataSet> f = forma();
-    if (!formaDoResultado(f.get(), r, fBCD))
+    if (!formaServe(f.get(), r, fBCD, false))
     {
         TFormaGuardada* guardada = r.formaGuardada();
         f = guardada ? guardada->ler() : nullptr;
-        if (!formaDaPreparada(f.get(), r, fBCD))
+        if (!formaServe(f.get(), r, fBCD, true))
         {
             f = std::make_shared<const TFormaDataSet>(definicoesDoResultado(r, fBCD));
             if (guardada)
