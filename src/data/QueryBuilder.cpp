@@ -465,15 +465,7 @@ namespace
 bool chamaFuncaoDeData(std::string_view texto)
 {
     const auto terminaEm = [&texto](size_t fim, std::string_view nome) {
-        if (fim < nome.size())
-            return false;
-        for (size_t i = 0; i < nome.size(); ++i)
-        {
-            const char c = texto[fim - nome.size() + i];
-            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != nome[i])
-                return false;
-        }
-        return true;
+        return fim >= nome.size() && SameText(texto.substr(fim - nome.size(), nome.size()), nome);
     };
     for (size_t p = texto.find('('); p != std::string_view::npos; p = texto.find('(', p + 1))
         if (terminaEm(p, "month") || terminaEm(p, "year") || terminaEm(p, "day"))
