@@ -693,6 +693,14 @@
         return resposta;
     };
 
+    // A question the server asked: the answer goes back as an event of the page, named by the question's id ("sim"
+    // or "nao"), with the page's values as a click sends them.
+    qx.perguntar = function (id, texto, titulo, sim, nao) {
+        return qx.confirmar(texto, titulo, sim, nao).then(function (resposta) {
+            return qx.send(id, resposta ? 'sim' : 'nao');
+        });
+    };
+
     // Functions that the pages' start-up lines call.
     // Shows the element, or gives it the display it is asked for ('none' hides it).
     window.fieldsetControl = function (id, display) {

@@ -402,11 +402,6 @@ void TCursoInteresse::criarControles()
     lnkVoltar = link("lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { voltarLista(); });
     lnkVoltar->IconOptions.Css = "fa fa-reply";
     lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkConfirmacaoInclusao =
-        link("lnkConfirmacaoInclusao", "Confirmar inclusão", "", [this] { confirmarGravacao(true); });
-    lnkConfirmacaoAlteracao =
-        link("lnkConfirmacaoAlteracao", "Confirmar alteração", "", [this] { confirmarGravacao(false); });
-    lnkConfirmacaoExclusao = link("lnkConfirmacaoExclusao", "Confirmar exclusão", "", [this] { confirmarExclusao(); });
     if (fGestor)
     {
         cmbLookUpColaborador = p.Create<TIWDBComboboxGroupRH>("cmbLookUpColaborador");
@@ -729,10 +724,12 @@ bool TCursoInteresse::podeAlterar(int64_t id) const
            membroPermitido(static_cast<int32_t>(q.FieldByName("idPessoaInteresse").AsInteger()));
 }
 
-void TCursoInteresse::pedirConfirmacao(const std::string& texto, TIWLinkRH* link)
+void TCursoInteresse::pedirConfirmacao(const std::string& texto, std::function<void()> aoConfirmar)
 {
-    fPagina.AddToInitProc("qx.confirmar(" + JavaScriptString(texto) + ").then(function (sim) { if (sim) " +
-                          link->HTMLName() + "_onclick(); });");
+    fPagina.Perguntar({texto}, [aoConfirmar = std::move(aoConfirmar)](TIWResposta r) {
+        if (r == TIWResposta::Sim)
+            aoConfirmar();
+    });
 }
 
 void TCursoInteresse::salvarClick()
@@ -755,7 +752,7 @@ void TCursoInteresse::salvarClick()
                                      "comunicando a ") +
                              (nova ? "inclusão" : "alteração") + " do registro.";
     fConfirmacaoPendente = nova ? "I" : "A";
-    pedirConfirmacao(texto, nova ? lnkConfirmacaoInclusao : lnkConfirmacaoAlteracao);
+    pedirConfirmacao(texto, [this, nova] { confirmarGravacao(nova); });
 }
 
 void TCursoInteresse::confirmarGravacao(bool inclusao)
@@ -831,7 +828,7 @@ void TCursoInteresse::excluirClick()
     pedirConfirmacao(fEmailExclusao.empty() ? "Confirma a exclusão do curso de interesse ?"
                                             : "Confirma a exclusão do curso de interesse ? Será enviado um e-mail "
                                               "comunicando a exclusão do registro.",
-                     lnkConfirmacaoExclusao);
+                     [this] { confirmarExclusao(); });
 }
 
 void TCursoInteresse::confirmarExclusao()

@@ -4,7 +4,7 @@
 // what the four course-interest pages share: the lists of requests, the catalogue lookups, the cascade of the course,
 // class and institution combos ("Outro curso", "Outra turma" and "Outra entidade" last), the requester shown, the
 // checks before a write and the notice e-mails. Only the person who entered a request, while it is "Nova", changes or
-// deletes it; the confirmations the browser asks for act only right after the page asked, and check again.
+// deletes it; the answers to the page's questions act only right after the page asked, and check again.
 #include "wModelo.h"
 
 #include <functional>
@@ -111,9 +111,6 @@ public:
     TIWLinkRH* lnkExcluir = nullptr;
     TIWLinkRH* lnkCancelar = nullptr;
     TIWLinkRH* lnkVoltar = nullptr;
-    TIWLinkRH* lnkConfirmacaoInclusao = nullptr;
-    TIWLinkRH* lnkConfirmacaoAlteracao = nullptr;
-    TIWLinkRH* lnkConfirmacaoExclusao = nullptr;
     TIWEditRH* txtColaborador = nullptr;
     TIWDBComboboxGroupRH* cmbLookUpColaborador = nullptr;
 
@@ -142,7 +139,8 @@ private:
     void excluirClick();
     void confirmarGravacao(bool inclusao);
     void confirmarExclusao();
-    void pedirConfirmacao(const std::string& texto, TIWLinkRH* link);
+    // Asks the question; "Sim" runs aoConfirmar, which checks again that the question is still the one pending.
+    void pedirConfirmacao(const std::string& texto, std::function<void()> aoConfirmar);
     void dbgRenderCell(TIWGridCell& cell, int aRow, int aCol);
 
     TWebModelo& fPagina;
@@ -155,7 +153,8 @@ private:
     std::unique_ptr<TExADOQuery> fRequisicao;
     std::string fIdCursoInteresse;
     std::vector<std::string> codigosCurso, codigosTreinamento, codigosEntidade;
-    // The confirmation the page asked for last ("I", "A", "E"); a confirmation link acts only on its own.
+    // The confirmation the page asked for last ("I", "A", "E"); an answer acts only on its own, and only while nothing
+    // was changed since it was asked.
     std::string fConfirmacaoPendente;
     std::string fUltimoCurso;
 };

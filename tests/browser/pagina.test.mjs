@@ -109,6 +109,27 @@ test('alertas e confirmações são o diálogo do portal, com o foco preso nele 
         await context.close();
     });
 
+test('a pergunta do servidor aparece no diálogo do portal e a resposta volta como evento da página, uma vez',
+    { timeout: 60000 }, async () => {
+        const { context, page } = await novaPagina({ qxResponderMensagens: false });
+        const dialogo = page.locator('#qx-mensagem');
+        await page.fill('#TXTNOME', 'Ana');
+        await page.click('#LNKPERGUNTAR');
+        await dialogo.waitFor();
+        assert.equal((await dialogo.locator('.modal-title').innerText()).trim(), 'Exclusão');
+        assert.equal(await dialogo.locator('.qx-mensagem-texto').innerText(), 'Apagar "Ana"?');
+        assert.deepEqual(await dialogo.locator('.modal-footer button').allInnerTexts(), ['Apagar', 'Manter']);
+        // Esc is the refusal, and it is sent too; each answer runs the page's handler once.
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Mantido'));
+        assert.equal(await texto(page, 'LBLTEXTO'), 'Mantido Ana (1)');
+        await page.click('#LNKPERGUNTAR');
+        await dialogo.getByText('Apagar', { exact: true }).click();
+        await page.waitForFunction(() => document.getElementById('LBLTEXTO').innerText.startsWith('Apagado'));
+        assert.equal(await texto(page, 'LBLTEXTO'), 'Apagado Ana (2)');
+        await context.close();
+    });
+
 test('o indicador de carregamento aparece enquanto o evento está a caminho', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
     await page.click('#LNKLENTO');

@@ -3,8 +3,9 @@
 // them changes or deletes while they are new, and the notice e-mails queued for them.
 #include "LinhaTeste.h"
 #include "support/PaginaTeste.h"
-#include "support/PedidoTeste.h"
 #include "support/PaginasAvaliacaoDb.h"
+#include "support/PedidoTeste.h"
+#include "support/PerguntaTeste.h"
 #include "support/SessaoGestor.h"
 #include "uThreadEmailLote.h"
 #include "wCursoInteresse.h"
@@ -18,6 +19,7 @@ namespace
 using sessao_gestor::abrir;
 using sessao_gestor::evento;
 using namespace pagina_teste;
+using pergunta_teste::perguntaDe;
 
 class CursosInteresseDb : public PaginasAvaliacaoDb
 {
@@ -121,8 +123,8 @@ TEST_F(CursosInteresseDb, OColaboradorIncluiComACascataEConfirmacao)
     pagina = pedirPagina(bruno).body;
     EXPECT_NE(elementoDe(pagina, "TXTCOLABORADOR").find("BRUNO MEMBRO"), std::string::npos);
 
-    // A forged confirmation, with no question asked, writes nothing.
-    evento(bruno, "LNKCONFIRMACAOINCLUSAO", "click", {{"CMBLOOKUPCURSO", "0"}}, pagina);
+    // A forged answer, with no question asked, writes nothing.
+    evento(bruno, "QX_PERGUNTA_1", "sim", {{"CMBLOOKUPCURSO", "0"}}, pagina);
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse"), "4");
 
     // A catalogued class whose institution is catalogued brings it and locks the combo.
@@ -136,9 +138,9 @@ TEST_F(CursosInteresseDb, OColaboradorIncluiComACascataEConfirmacao)
         << pagina.substr(pagina.find("id=\"CMBLOOKUPENTIDADE\""), 400);
     const TIWResponse pergunta = evento(bruno, "LNKSALVAR", "click", {{"TXTMOTIVO", "Planilhas"}}, pagina);
     EXPECT_TRUE(mostrou(pergunta, "Será enviado um e-mail comunicando a inclusão do registro."));
-    EXPECT_NE(pergunta.body.find("LNKCONFIRMACAOINCLUSAO_onclick()"), std::string::npos);
+    ASSERT_FALSE(perguntaDe(pergunta.body).empty());
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOINCLUSAO", "click", {}, pagina);
+    evento(bruno, perguntaDe(pergunta.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select concat_ws('|', idPessoaInteresse, idPessoaCadastro, codCurso, idtreinamentos, "
                     "codEntidade, nomeCurso, melhorDataInicio, motivo, status) from web_req_cursosInteresse where id = "
                     "1001"),
@@ -185,9 +187,10 @@ TEST_F(CursosInteresseDb, DatasEOrdemDasValidacoes)
         mostrou(evento(bruno, "LNKSALVAR", "click", com({{"TXTDATAINI", "31/02/2027"}, {"TXTDATAFIM", ""}}), pagina),
                 "Data inicial inválida: 31/02/2027."));
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKSALVAR", "click", com({{"TXTDATAINI", ""}, {"TXTDATAFIM", "09/05/2027"}}), pagina);
+    const TIWResponse pergunta =
+        evento(bruno, "LNKSALVAR", "click", com({{"TXTDATAINI", ""}, {"TXTDATAFIM", "09/05/2027"}}), pagina);
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOINCLUSAO", "click", {}, pagina);
+    evento(bruno, perguntaDe(pergunta.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select concat_ws('|', nomeCurso, nomeTreinamento, nomeEntidade, melhorDataInicio, "
                     "melhorDataFim::date) from web_req_cursosInteresse where id = 1001"),
               "Curso livre|Noturna|Escola X|2027-05-09");
@@ -211,9 +214,9 @@ TEST_F(CursosInteresseDb, SoQuemIncluiuAlteraOuExcluiEnquantoNova)
     pagina = pedirPagina(bruno).body;
     evento(bruno, linkDe(pagina, "Espanhol"), "click", {}, pagina);
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKSALVAR", "click", {{"TXTCURSO", "Mudado"}}, pagina);
+    EXPECT_EQ(perguntaDe(evento(bruno, "LNKSALVAR", "click", {{"TXTCURSO", "Mudado"}}, pagina).body), "");
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOALTERACAO", "click", {}, pagina);
+    evento(bruno, "QX_PERGUNTA_1", "sim", {}, pagina);
     EXPECT_EQ(valor("select nomeCurso from web_req_cursosInteresse where id = 903"), "Espanhol");
 
     // His new one: the change has no template, so nothing is queued; the deletion has one.
@@ -226,15 +229,16 @@ TEST_F(CursosInteresseDb, SoQuemIncluiuAlteraOuExcluiEnquantoNova)
     EXPECT_TRUE(mostrou(pergunta, "Confirma as informações do curso de interesse ?"));
     EXPECT_FALSE(mostrou(pergunta, "Será enviado")) << "sem modelo de alteração";
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOALTERACAO", "click", {}, pagina);
+    evento(bruno, perguntaDe(pergunta.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select nomeCurso from web_req_cursosInteresse where id = 900"), "Inglês avançado");
     EXPECT_EQ(valor("select count(*) from email_lote"), "0");
     pagina = pedirPagina(bruno).body;
     evento(bruno, linkDe(pagina, "Inglês avançado"), "click", {}, pagina);
     pagina = pedirPagina(bruno).body;
-    EXPECT_TRUE(mostrou(evento(bruno, "LNKEXCLUIR", "click", {}, pagina), "comunicando a exclusão do registro."));
+    const TIWResponse exclusao = evento(bruno, "LNKEXCLUIR", "click", {}, pagina);
+    EXPECT_TRUE(mostrou(exclusao, "comunicando a exclusão do registro."));
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOEXCLUSAO", "click", {}, pagina);
+    evento(bruno, perguntaDe(exclusao.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 900"), "0");
     finalizar();
     EXPECT_EQ(valor("select rotina from email_lote"), "MODELO_EMAIL_CURSOS_INTERESSE_EXCLUSAO");
@@ -265,10 +269,11 @@ TEST_F(CursosInteresseDb, SemSMTPOPedidoFicaGravadoEAExclusaoEspera)
         evento(bruno, combo, "change", {{combo, item}}, pagina);
         pagina = pedirPagina(bruno).body;
     }
-    evento(bruno, "LNKSALVAR", "click",
-           {{"TXTCURSO", "Curso livre"}, {"TXTTREINAMENTO", "Noturna"}, {"TXTENTIDADE", "Escola X"}}, pagina);
+    const TIWResponse pergunta =
+        evento(bruno, "LNKSALVAR", "click",
+               {{"TXTCURSO", "Curso livre"}, {"TXTTREINAMENTO", "Noturna"}, {"TXTENTIDADE", "Escola X"}}, pagina);
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKCONFIRMACAOINCLUSAO", "click", {}, pagina);
+    evento(bruno, perguntaDe(pergunta.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select concat_ws('|', idPessoaInteresse, nomeCurso, status) from web_req_cursosInteresse "
                     "where id = 1001"),
               "2|Curso livre|N");
@@ -284,9 +289,9 @@ TEST_F(CursosInteresseDb, SemSMTPOPedidoFicaGravadoEAExclusaoEspera)
     // The deletion has a template: without the settings it does not happen, and says why.
     evento(bruno, linkDe(pagina, "Curso livre"), "click", {}, pagina);
     pagina = pedirPagina(bruno).body;
-    evento(bruno, "LNKEXCLUIR", "click", {}, pagina);
+    const std::string exclusao = perguntaDe(evento(bruno, "LNKEXCLUIR", "click", {}, pagina).body);
     pagina = pedirPagina(bruno).body;
-    EXPECT_TRUE(mostrou(evento(bruno, "LNKCONFIRMACAOEXCLUSAO", "click", {}, pagina),
+    EXPECT_TRUE(mostrou(evento(bruno, exclusao, "sim", {}, pagina),
                         "Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente "
                         "novamente."));
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 1001"), "1");
@@ -321,9 +326,9 @@ TEST_F(CursosInteresseDb, OGestorIncluiParaUmMembroENotificaASiMesmo)
     pagina = pedirPagina(mariana).body;
     evento(mariana, "CMBLOOKUPENTIDADE", "change", {{"CMBLOOKUPENTIDADE", "1"}}, pagina);
     pagina = pedirPagina(mariana).body;
-    evento(mariana, "LNKSALVAR", "click", {{"TXTTREINAMENTO", "Turma especial"}}, pagina);
+    const TIWResponse pergunta = evento(mariana, "LNKSALVAR", "click", {{"TXTTREINAMENTO", "Turma especial"}}, pagina);
     pagina = pedirPagina(mariana).body;
-    evento(mariana, "LNKCONFIRMACAOINCLUSAO", "click", {}, pagina);
+    evento(mariana, perguntaDe(pergunta.body), "sim", {}, pagina);
     EXPECT_EQ(valor("select concat_ws('|', idPessoaInteresse, idPessoaCadastro, codCurso, nomeTreinamento, "
                     "codEntidade) from web_req_cursosInteresse where id = 1001"),
               "2|1|0002|Turma especial|002");
@@ -335,7 +340,7 @@ TEST_F(CursosInteresseDb, OGestorIncluiParaUmMembroENotificaASiMesmo)
     pagina = pedirPagina(mariana).body;
     evento(mariana, linkDe(pagina, "Inglês"), "click", {}, pagina);
     pagina = pedirPagina(mariana).body;
-    evento(mariana, "LNKEXCLUIR", "click", {}, pagina);
-    evento(mariana, "LNKCONFIRMACAOEXCLUSAO", "click", {}, pagina);
+    EXPECT_EQ(perguntaDe(evento(mariana, "LNKEXCLUIR", "click", {}, pagina).body), "");
+    evento(mariana, "QX_PERGUNTA_1", "sim", {}, pagina);
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 900"), "1");
 }

@@ -130,6 +130,29 @@ void TIWAppForm::AddToInitProc(std::string line)
     fInitProc.push_back(std::move(line));
 }
 
+void TIWAppForm::Perguntar(TIWPergunta pergunta, TIWAoResponder aoResponder)
+{
+    std::string id = "QX_PERGUNTA_" + std::to_string(++fPerguntasFeitas);
+    AddToInitProc("qx.perguntar(" + JavaScriptString(id) + ", " + JavaScriptString(pergunta.texto) + ", " +
+                  JavaScriptString(pergunta.titulo) + ", " + JavaScriptString(pergunta.sim) + ", " +
+                  JavaScriptString(pergunta.nao) + ");");
+    fPerguntas[std::move(id)] = TPerguntaPendente{std::move(aoResponder)};
+}
+
+bool TIWAppForm::Responder(std::string_view pergunta, TIWResposta resposta)
+{
+    auto it = fPerguntas.find(pergunta);
+    // A question not yet written was never shown: nobody can have answered it.
+    if (it == fPerguntas.end() || it->second.render == 0)
+        return false;
+    // Taken out before it runs: the handler may ask again, and the same answer posted twice runs it once.
+    TIWAoResponder aoResponder = std::move(it->second.aoResponder);
+    fPerguntas.erase(it);
+    if (aoResponder)
+        aoResponder(resposta);
+    return true;
+}
+
 std::unique_ptr<TIWHTMLTag> TIWAppForm::RenderHTML(TIWRenderContext& context)
 {
     auto fragment = std::make_unique<TIWHTMLTag>("");
@@ -288,6 +311,14 @@ void TIWAppForm::RenderPage(std::string& html)
     for (auto& line : fInitProc)
         startup.push_back(std::move(line));
     fInitProc.clear();
+    // The questions among this page's start-up lines are written now. The answer to a question replaces the page, and
+    // a second question asked with it is shown and answered over that new page; once the page was sent twice more,
+    // no dialog of a question written before is left in the browser, and the question is forgotten.
+    ++fRenders;
+    std::erase_if(fPerguntas, [this](const auto& p) { return p.second.render != 0 && p.second.render + 1 < fRenders; });
+    for (auto& [id, pendente] : fPerguntas)
+        if (pendente.render == 0)
+            pendente.render = fRenders;
     for (auto& line : fApplication.TakeInitProc())
         startup.push_back(std::move(line));
     std::string formClose = "<script type=\"text/javascript\">qx.page(" + eventMap(context) + ", function () {\n";

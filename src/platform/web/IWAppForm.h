@@ -5,7 +5,9 @@
 #include "IWComponent.h"
 #include "uExceptions.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,35 @@ public:
 private:
     bool fLoginGone;
 };
+
+// A question the server puts to the user in the portal's titled dialog, with its two answers. A page asks it with
+// TIWAppForm::Perguntar; a model below the page that needs the user's word returns one (say as
+// std::optional<TIWPergunta>) and leaves the asking to its page:
+//
+//     void TPaginaX::excluirClick()
+//     {
+//         Perguntar({"Confirma a exclusão do registro?"}, [this](TIWResposta r) {
+//             if (r == TIWResposta::Sim)
+//                 excluir();
+//         });
+//     }
+//
+//     if (std::optional<TIWPergunta> p = fCadastro.perguntaDataRetorno(); p)
+//         Perguntar(*p, [this](TIWResposta r) { fCadastro.aceitarDataRetorno(r == TIWResposta::Sim); });
+struct TIWPergunta
+{
+    std::string texto;
+    std::string titulo = "Confirmação";
+    std::string sim = "Sim";
+    std::string nao = "Não";
+};
+
+enum class TIWResposta
+{
+    Sim,
+    Nao
+};
+using TIWAoResponder = std::function<void(TIWResposta)>;
 
 struct TIWScriptLink
 {
@@ -67,6 +98,14 @@ public:
     // A script line run once the page sent next has loaded.
     void AddToInitProc(std::string line);
 
+    // Asks the question on the page sent next. The user's answer comes back as an event of this page (posted with the
+    // page's values, as a click is) and runs aoResponder once; Esc answers "nao". A question whose page the browser
+    // no longer shows is forgotten, and its late answer runs nothing.
+    void Perguntar(TIWPergunta pergunta, TIWAoResponder aoResponder);
+    // Framework use: the answer the browser posted for the question of that id. False when the page has no such
+    // question waiting (answered already, forgotten, or never asked).
+    bool Responder(std::string_view pergunta, TIWResposta resposta);
+
     // Who may see the page, asked by the framework when the page is created (before its create handlers, so a refused
     // page never touches the session) and again before every event's handler; raises EIWAccessDenied to refuse.
     virtual void CheckAccess() {}
@@ -101,6 +140,15 @@ private:
     std::vector<std::string> fReadyLines;
     std::vector<TIWScriptLink> fScriptLinks;
     std::vector<std::string> fInitProc;
+    // The questions waiting for their answer, by id, with the render that wrote each (0: not written yet).
+    struct TPerguntaPendente
+    {
+        TIWAoResponder aoResponder;
+        uint64_t render = 0;
+    };
+    std::map<std::string, TPerguntaPendente, std::less<>> fPerguntas;
+    uint64_t fPerguntasFeitas = 0;
+    uint64_t fRenders = 0;
     // The head lines of the renders so far, and the names of RenderedControls each followed by a line break: texts
     // shared with the other pages of the class while they are the same.
     std::shared_ptr<const std::string> fHead;

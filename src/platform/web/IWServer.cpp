@@ -898,7 +898,8 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
                 if (TakesInput(*control))
                     control->SetSubmitValue(values);
             bool known = false;
-            TIWEventKind kind = eventKind(values.Value("qx_event").value_or(""), known);
+            const std::string eventName = values.Value("qx_event").value_or("");
+            TIWEventKind kind = eventKind(eventName, known);
             // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
             const std::string posted = values.Value("qx_control").value_or("");
             auto it = controls.find(posted);
@@ -907,13 +908,19 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             // that control, when it was written in the page.
             if (!target && rendered.count(posted) > 0)
                 for (auto c = controls.begin(); !target && c != controls.end(); ++c)
-                    if (auto* escritos = dynamic_cast<IIWWrittenControls*>(c->second); escritos && TakesInput(*c->second))
+                    if (auto* escritos = dynamic_cast<IIWWrittenControls*>(c->second);
+                        escritos && TakesInput(*c->second))
                         target = escritos->WrittenControl(posted);
-            if (known && target && TakesInput(*target) && target->HandlesEvent(kind))
+            // The answer to a question the page asked names the question and the answer ("sim" or "nao").
+            const bool answer = eventName == "sim" || eventName == "nao";
+            if (answer || (known && target && TakesInput(*target) && target->HandlesEvent(kind)))
             {
                 try
                 {
-                    target->DoEvent(kind);
+                    if (answer)
+                        form->Responder(posted, eventName == "sim" ? TIWResposta::Sim : TIWResposta::Nao);
+                    else
+                        target->DoEvent(kind);
                 }
                 catch (const EIWAccessDenied& e)
                 {

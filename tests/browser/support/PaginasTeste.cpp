@@ -84,6 +84,16 @@ public:
         lnkConfirmar->Caption = "Confirmar";
         lnkConfirmar->ConfirmationText = "Deseja realmente continuar?";
         lnkConfirmar->OnClick = [this](TIWControl*) { lblTexto->Caption = "Confirmado"; };
+        // The server asks, and the answer comes back with what the user typed meanwhile.
+        lnkPerguntar = Create<TIWLink>("lnkPerguntar");
+        lnkPerguntar->Caption = "Perguntar";
+        lnkPerguntar->OnClick = [this](TIWControl*) {
+            Perguntar({"Apagar \"" + txtNome->Text + "\"?", "Exclusão", "Apagar", "Manter"}, [this](TIWResposta r) {
+                ++respostas;
+                lblTexto->Caption = (r == TIWResposta::Sim ? "Apagado " : "Mantido ") + txtNome->Text + " (" +
+                                    std::to_string(respostas) + ")";
+            });
+        };
         lnkAbrir = Create<TIWLink>("lnkAbrir");
         lnkAbrir->Caption = "Abrir segunda";
         lnkAbrir->OnClick = [this](TIWControl*) { abrir("TPaginaTesteDois"); };
@@ -117,12 +127,14 @@ public:
     }
 
     int cliques = 0;
+    int respostas = 0;
     TIWLabel* lblTexto;
     TIWLink* lnkClicar;
     TIWEdit* txtNome;
     TIWComboBox* cmbOpcao;
     TIWLink* lnkAviso;
     TIWLink* lnkConfirmar;
+    TIWLink* lnkPerguntar;
     TIWLink* lnkAbrir;
     TIWFileUpload* arquivo;
     TIWLink* lnkEnviar;
