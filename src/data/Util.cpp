@@ -2,6 +2,7 @@
 
 #include "Formatacao.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "uContextoPortal.h"
 #include "uExceptions.h"
 
@@ -278,7 +279,7 @@ std::string ValorExtenso(double Valor, bool valorMonetario)
         r += " de Reais";
     else
         r += inteiro == 1 ? " Real" : " Reais";
-    r = AnsiUpperCase(Copy(r, 1, 1)) + Copy(r, 2, Length(r));
+    r = Maiusculas(Copy(r, 1, 1)) + Copy(r, 2, Length(r));
     if (inteiro == 0)
         r.clear();
     if (const std::string g = grupoPorExtenso(centavos); !g.empty())

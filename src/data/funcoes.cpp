@@ -3,6 +3,7 @@
 #include "Constantes.h"
 #include "Formatacao.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "uExceptions.h"
 
 #include <algorithm>
@@ -79,8 +80,8 @@ std::string nomeMes(int mes)
 {
     if (mes < 1 || mes > 12)
         return {};
-    std::string nome = NomesMesesLongos[mes];
-    return UpperCase(nome.substr(0, 1)) + nome.substr(1);
+    const std::string nome = NomesMesesLongos[mes];
+    return Maiusculas(Copy(nome, 1, 1)) + Copy(nome, 2, Length(nome));
 }
 
 std::string DiaDaSemana(TDateTime data)

@@ -11,6 +11,7 @@
 #include "QueryBuilder.h"
 #include "ReportBuilder.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "funcoes.h"
 #include "uDrawPopUpGrid.h"
 #include "uEmissaoRelatorioPortal.h"
@@ -227,7 +228,7 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::gridReciboFeriasRenderCell(TIWGrid
     case 1: {
         TIWLinkRH* link =
             criarLinkGrid(this, q.FieldByName("id").AsString() + "&" + q.FieldByName("idpessoa").AsString(),
-                          UpperCase(q.FieldByName("nomeColaborador").AsString()), {},
+                          Maiusculas(q.FieldByName("nomeColaborador").AsString()), {},
                           [this](TIWControl* sender) { ImprimirClick(sender); });
         link->SetParent(nullptr);
         link->Enabled = temModeloReciboFerias(qryConfigPortal.get()) && !q.FieldByName("idProcesso").IsNull();

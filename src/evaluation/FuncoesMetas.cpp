@@ -5,6 +5,7 @@
 #include "Formatacao.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ std::string textoResultadoMeta(TTipoIndicador tipo, Currency valorReferencia, Cu
     if (buscar)
         for (; !faixas.Eof(); faixas.Next())
             if (dentro(faixas, percentual))
-                return " (" + CurrToStr(percentual) + "%) " + UpperCase(faixas.FieldByName("nome").AsString());
+                return " (" + CurrToStr(percentual) + "%) " + Maiusculas(faixas.FieldByName("nome").AsString());
     return "Não se enquadrou em nenhuma faixa. (" + CurrToStr(percentual) + "%).";
 }
 

@@ -1,5 +1,6 @@
 #include "wHomeGestorPlanejamentoEscala.h"
 
+#include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
@@ -16,7 +17,7 @@
 #include "QueryBuilder.h"
 #include "TStrings.h"
 #include "Texto.h"
-#include "ApiUtil.h"
+#include "TextoExibicao.h"
 #include "Util.h"
 #include "funcoes.h"
 #include "uAlteracaoPlanejamento.h"
@@ -24,8 +25,8 @@
 #include "uMesclaPlanejamento.h"
 #include "uPlanejamentoEscala.h"
 #include "uPoolConexao.h"
-#include "wPlanejamentoComum.h"
 #include "wFuncoesWeb.h"
+#include "wPlanejamentoComum.h"
 
 #include <algorithm>
 
@@ -272,8 +273,7 @@ void TWebHomeGestorPlanejamentoEscala::projetarPeriodosFuturos()
     for (int i = 0; i < inteiro(qtdMesesPlanejamento); ++i, inicio = IncMonth(inicio))
     {
         std::string mes = FormatDateTime("mmmm", inicio);
-        if (!mes.empty())
-            mes = UpperCase(mes.substr(0, 1)) + mes.substr(1);
+        mes = Maiusculas(Copy(mes, 1, 1)) + Copy(mes, 2, Length(mes));
         periodos.push_back({mes + "/" + std::to_string(YearOf(inicio)), inicio, UltimoDiaDoMes(inicio)});
         cmbPeriodos->AddItem(periodos.back().descricao);
     }

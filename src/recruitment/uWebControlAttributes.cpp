@@ -13,6 +13,7 @@
 #include "Log.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "Transacao.h"
 #include "Util.h"
 #include "uLookupCheckBoxs.h"
@@ -51,10 +52,7 @@ void marcarRegiao(TIWRegion& r, const std::string& css)
 
 std::string tituloAtributo(const std::string& nome, bool obrigatorio)
 {
-    std::u32string t = Utf8ParaU32(nome);
-    for (size_t i = 0; i < t.size(); ++i)
-        t[i] = i == 0 ? AnsiUpperChar(t[i]) : AnsiLowerChar(t[i]);
-    return U32ParaUtf8(t) + (obrigatorio ? " *" : "");
+    return Maiusculas(Copy(nome, 1, 1)) + AnsiLowerCase(Copy(nome, 2, Length(nome))) + (obrigatorio ? " *" : "");
 }
 
 // One entry.

@@ -1,5 +1,7 @@
 #include "Texto.h"
 
+#include "TextoExibicao.h"
+
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -57,6 +59,31 @@ TEST(Texto, CaseFoldingAsciiAndAccented)
     EXPECT_EQ(AnsiUpperCase("× ÷ ß 1"), "× ÷ ß 1");
     EXPECT_EQ(AnsiUpperChar(U'ç'), U'Ç');
     EXPECT_EQ(AnsiLowerChar(U'Ã'), U'ã');
+}
+
+// Text shown in upper case keeps every letter whole and as many characters as it had.
+TEST(Texto, MaiusculasUpperCasesEveryLetterByCharacter)
+{
+    const struct
+    {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"próximo", "PRÓXIMO"},
+        {"Não atingiu", "NÃO ATINGIU"},
+        {"joão da conceição", "JOÃO DA CONCEIÇÃO"},
+        {"àéîõü ñ ÿ", "ÀÉÎÕÜ Ñ Ÿ"},
+        {"łódź šťě", "ŁÓDŹ ŠŤĚ"},
+        {"já É maiúscula 123 (95%)", "JÁ É MAIÚSCULA 123 (95%)"},
+        {"× ÷ € 😀", "× ÷ € 😀"},
+        {"", ""},
+        {"S\xE3o", "S\xE3O"}, // Latin-1 bytes stay as they are
+    };
+    for (const auto& c : casos)
+    {
+        EXPECT_EQ(Maiusculas(c.texto), c.esperado) << c.texto;
+        EXPECT_EQ(Length(Maiusculas(c.texto)), Length(c.texto)) << c.texto;
+    }
 }
 
 TEST(Texto, Comparisons)

@@ -88,9 +88,9 @@ TEST(FuncoesMetas, percentuaisDasFaixasEDosLimites)
     };
     const std::vector<Texto> textos = {
         {tbTipoProgressivo, "0", "100", "85", " (85%) ATINGIU"},
-        {tbTipoProgressivo, "0", "100", "40", " (40%) NãO ATINGIU"},
+        {tbTipoProgressivo, "0", "100", "40", " (40%) NÃO ATINGIU"},
         {tbTipoProgressivo, "0", "100", "150", " (150%) SUPEROU"},
-        {tbTipoProgressivo, "0", "3", "2", " (66,6667%) NãO ATINGIU"},
+        {tbTipoProgressivo, "0", "3", "2", " (66,6667%) NÃO ATINGIU"},
         {tbTipoProgressivo, "0", "0", "2", "Valor da meta inválido"},
         {tbTipoRegressivo, "50", "0", "0", " (100%) ATINGIU"},
         {tbTipoRegressivo, "50", "0", "60", "Não se enquadrou em nenhuma faixa. (-20%)."},

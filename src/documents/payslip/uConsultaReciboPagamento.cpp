@@ -9,6 +9,7 @@
 #include "QueryBuilder.h"
 #include "Tabela.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "uCompetencia.h"
 #include "uContextoPortal.h"
 #include "uEstruturaAbstract.h"
@@ -817,9 +818,9 @@ void TConsultaReciboPagamento::montarConsulta()
                         tmpVerbas.FieldByName("idProcesso").setValue(eventos->FieldByName("idProcesso").Value());
                         tmpVerbas.FieldByName("tipoFolha").setValue(eventos->FieldByName("tipoFolha").Value());
                         const int mes = static_cast<int>(porCompetencia->FieldByName("mes").AsInteger());
-                        std::string nome = "     " + Copy(mes >= 1 && mes <= 12 ? NomesMesesCurtos[mes] : "", 1, 3) +
-                                           "/" + porCompetencia->FieldByName("ano").AsString();
-                        nome[5] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[5])));
+                        const std::string mesCurto = Copy(mes >= 1 && mes <= 12 ? NomesMesesCurtos[mes] : "", 1, 3);
+                        std::string nome = "     " + Maiusculas(Copy(mesCurto, 1, 1)) + Copy(mesCurto, 2, 2) + "/" +
+                                           porCompetencia->FieldByName("ano").AsString();
                         if (porCompetencia->FieldByName("referencia").AsCurrency() > Currency())
                             nome += "  -  (" +
                                     FormatFloat("0.##", porCompetencia->FieldByName("referencia").AsFloat()) +

@@ -4,6 +4,7 @@
 #include "Formatacao.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "uExceptions.h"
 
 #include <cctype>
@@ -126,10 +127,8 @@ std::string TProcesso::getMesExtenso() const
 {
     if (pMes < 1 || pMes > 12)
         return "";
-    std::string nome = NomesMesesLongos[pMes];
-    // Month names start with an unaccented letter, so the first byte is the whole first character.
-    nome[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nome[0])));
-    return nome;
+    const std::string nome = NomesMesesLongos[pMes];
+    return Maiusculas(Copy(nome, 1, 1)) + Copy(nome, 2, Length(nome));
 }
 
 namespace
