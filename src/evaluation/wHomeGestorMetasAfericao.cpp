@@ -14,6 +14,7 @@
 #include "IWTemplateProcessor.h"
 #include "IWTemplateProcessorHTMLRH.h"
 #include "Log.h"
+#include "OrdemNomes.h"
 #include "TStrings.h"
 #include "Texto.h"
 #include "funcoes.h"
@@ -29,12 +30,12 @@ namespace
 // The picker of each scope: its source, label, caption and notice.
 struct TFonteAbrangencia
 {
-    const char* sql;
+    std::string sql;
     const char* rotulo;
     const char* titulo;
     const char* aviso;
 };
-constexpr std::array<TFonteAbrangencia, 5> kFontes = {{
+const std::array<TFonteAbrangencia, 5> kFontes = {{
     {"select codigo, nome from hierarquias where (:pesquisa = '' or lower(nome) like :padrao) order by codigo",
      "Hierarquia", "Hierarquias", "Selecione a hierarquia desejada."},
     {"select codigo, nome from departamentos where (:pesquisa = '' or lower(nome) like :padrao) order by codigo",
@@ -44,8 +45,10 @@ constexpr std::array<TFonteAbrangencia, 5> kFontes = {{
     {"select id as codigo, codigo as codigo_real, nome from gpe_equipes where (:pesquisa = '' or lower(nome) like "
      ":padrao) order by codigo",
      "Equipe", "Equipes", "Selecione a equipe desejada."},
-    {"select distinct id as codigo, nome from equipes_v where idGestor = :gestor and id <> :gestor and inativo <> '1' "
-     "and tipoPessoa <> 'C' and (:pesquisa = '' or lower(nome) like :padrao) order by nome",
+    {"select codigo, nome from (select distinct id as codigo, nome from equipes_v where idGestor = :gestor and id <> "
+     ":gestor and inativo <> '1' and tipoPessoa <> 'C' and (:pesquisa = '' or lower(nome) like :padrao)) membros "
+     "order by " +
+         ordemNome("nome"),
      "Colaborador", "Colaboradores", "Selecione o colaborador desejado."},
 }};
 
@@ -568,7 +571,8 @@ bool TWebHomeGestorMetasAfericao::gravar()
         return Trim(texto).empty() || !lerValorMeta(texto, v) ? Variant::Null() : Variant(v);
     };
     m.FieldByName("valorMeta").setValue(valor(txtValorMeta->Text));
-    m.FieldByName("valorAferido").setValue(valor(txtValorAtingido->Text));
+    const Variant aferido = valor(txtValorAtingido->Text);
+    m.FieldByName("valorAferido").setValue(aferido);
     const int status = cmbStatusMeta->ItemIndex;
     m.FieldByName("status").setValue(Variant(codigosStatus[static_cast<size_t>(status)]));
     m.FieldByName("codIndicador").setValue(Variant(codigoIndicador()));
@@ -592,7 +596,17 @@ bool TWebHomeGestorMetasAfericao::gravar()
         TField& alvo = m.FieldByName(kColunasAlvo[static_cast<size_t>(escopo)]);
         alvo.setValue(escopo >= 3 ? Variant(StrToIntDef(codigoSelecionado, 0)) : Variant(codigoSelecionado));
     }
+    const bool nova = m.State() == TDataSetState::dsInsert;
     m.Post();
+    // An insert leaves an empty column to the table's default, and the measured value's default is 0: a goal saved
+    // without a measured value keeps none, or it would read as measured at 0 (in the list and in an evaluation).
+    if (nova && aferido.isNull() && !m.FieldByName("valorAferido").IsNull())
+    {
+        TExADOQuery limpar;
+        limpar.setSQL("update gpe_metas set valorAferido = null where id = :id");
+        limpar.ParamByName("id").setValue(m.FieldByName("id").Value());
+        limpar.ExecSQL();
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "support/SessaoTeste.h"
 #include "wPaginasAvaliacao.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -324,4 +325,57 @@ TEST_F(MetasPaginasDb, OutraEquipeNemAbreNemSalvaNemExclui)
     evento(mariana, "LNKEXCLUIR", "click", {}, pagina);
     EXPECT_EQ(valor("select count(*) from gpe_metas where id = 100"), "0");
     EXPECT_EQ(valor("select count(*) from gpe_metas where id = 102"), "1");
+}
+
+// A goal saved without a measured value is not measured: it is stored without one and listed without a result, as the
+// planned goals already there are; a measured one shows its band with every accented letter in upper case. The
+// members offered for an individual goal come in the order a reader of Portuguese expects.
+TEST_F(MetasPaginasDb, MetaSemAfericaoSemResultadoEMembrosEmOrdemDeNome)
+{
+    conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, codHierarquia) values "
+                     "(3, '3', 'Felipe Lima', 'F', '0', 'H1'), (4, '4', 'Fábio Souza', 'F', '0', 'H1'), "
+                     "(5, '5', 'Álvaro Dias', 'F', '0', 'H1');"
+                     "insert into gpe_equipes_pessoas (idPessoa, idEquipe) values (3, 10), (4, 10), (5, 10);"
+                     "insert into gpe_metas (id, nome, codIndicador, dataInicial, dataFinal, idResponsavelMeta, "
+                     "valorMeta, valorAferido, dataValorAferido, idResponsavelAfericao, status, tipoAbrangencia, "
+                     "idEquipe) values (105, 'Meta pela metade', '02', '2026-01-01', '2026-05-31', 1, 100, 50, "
+                     "'2026-02-01', 1, 'A', 'G', 10)");
+    std::string corpo;
+    const std::string mariana = abrir("gestor/1/TWebHomeGestorMetasAfericao", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    std::string pagina = pedirPagina(mariana).body;
+    evento(mariana, "CMBINDICADOR", "change", {{"CMBINDICADOR", "1"}}, pagina);
+    evento(mariana, "CMBABRANGENCIA", "change", {{"CMBABRANGENCIA", "4"}}, pagina);
+    evento(mariana, "LNKSELECAO", "click", {}, pagina);
+    pagina = pedirPagina(mariana).body;
+    const size_t lista = pagina.find("LSTABRANGENCIA");
+    ASSERT_NE(lista, std::string::npos) << pagina;
+    std::vector<size_t> posicoes;
+    for (const char* nome : {">Álvaro Dias<", ">BRUNO MEMBRO<", ">Fábio Souza<", ">Felipe Lima<"})
+    {
+        posicoes.push_back(pagina.find(nome, lista));
+        ASSERT_NE(posicoes.back(), std::string::npos) << nome;
+    }
+    EXPECT_TRUE(std::is_sorted(posicoes.begin(), posicoes.end()));
+
+    evento(mariana, botaoDe(pagina, "Selecionar"), "click", {{"LSTABRANGENCIA", "2"}}, pagina);
+    evento(mariana, "LNKSALVAR", "click",
+           {{"TXTDATAINICIAL", "01/07/2026"}, {"TXTDATAFINAL", "31/07/2026"}, {"TXTVALORMETA", "1.000,00"}}, pagina);
+    EXPECT_EQ(valor("select concat_ws('|', status, idPessoaMeta, valorMeta, coalesce(valorAferido::text, 'sem "
+                    "aferição')) from gpe_metas where id = 201"),
+              "P|4|1000.00|sem aferição");
+
+    // Back on the list of planned goals: the new one, like the planned one before it, has no result.
+    pagina = pedirPagina(mariana).body;
+    for (const char* meta : {"Vendas", "Meta da equipe"})
+    {
+        const size_t nome = pagina.find(std::string(">") + meta + "<");
+        ASSERT_NE(nome, std::string::npos) << meta << pagina;
+        const std::string linha = pagina.substr(nome, pagina.find("</tr>", nome) - nome);
+        EXPECT_TRUE(linha.ends_with("<td class=\"hidden-xs\"></td>")) << linha;
+        EXPECT_EQ(linha.find('%'), std::string::npos) << linha;
+    }
+    evento(mariana, "CMBSTATUSMETA", "change", {{"CMBSTATUSMETA", "1"}}, pagina);
+    pagina = pedirPagina(mariana).body;
+    EXPECT_NE(pagina.find("<td class=\"hidden-xs\">(50%) NÃO ATINGIU</td>"), std::string::npos) << pagina;
 }
