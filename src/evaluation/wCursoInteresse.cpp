@@ -32,11 +32,25 @@ const char* const kMembrosGestor =
 const char* const kSemEmail = "Confirma as informações do curso de interesse ?";
 
 // Without the SMTP settings no notice is queued. A deletion waits for them; a new or changed request is already
-// written when the notice is prepared, so the user is told that it was kept and that its notice did not go.
-const char* const kSmtpInvalida =
-    "Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente novamente.";
-const char* const kGravadoSemAviso = "O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: "
-                                     "configuração SMTP inválida. Verifique as configurações em cadastros básicos.";
+// written when the notice is prepared, so the user is told that it was kept and that its notice did not go. The
+// settings are kept in the suite's basic registrations, which a manager or HR can reach and an employee cannot: he is
+// told whom to ask.
+std::string textoSmtpInvalida(bool gestor)
+{
+    return gestor
+               ? "Configuração SMTP inválida. Verifique as configurações em cadastros básicos (servidor SMTP, porta e "
+                 "e-mail do remetente) e tente novamente."
+               : "Configuração SMTP inválida. Peça ao departamento de Recursos Humanos que configure o envio de "
+                 "e-mails e tente novamente.";
+}
+
+std::string textoGravadoSemAviso(bool gestor)
+{
+    return std::string("O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: configuração SMTP "
+                       "inválida. ") +
+           (gestor ? "Verifique as configurações em cadastros básicos (servidor SMTP, porta e e-mail do remetente)."
+                   : "Avise o departamento de Recursos Humanos.");
+}
 
 std::string textoOuNulo(const TField& f)
 {
@@ -808,7 +822,7 @@ void TCursoInteresse::confirmarGravacao(bool inclusao)
             inclusao ? "MODELO_EMAIL_CURSOS_INTERESSE_INCLUSAO" : "MODELO_EMAIL_CURSOS_INTERESSE_ALTERACAO",
             inclusao ? "I" : "A", static_cast<int32_t>(r.FieldByName("idPessoaInteresse").AsInteger()),
             StrToIntDef(fIdCursoInteresse, 0)))
-        UserMessage(kGravadoSemAviso, "Aviso");
+        UserMessage(textoGravadoSemAviso(fGestor), "Aviso");
     voltarLista();
 }
 
@@ -842,7 +856,7 @@ void TCursoInteresse::confirmarExclusao()
         !enviarAvisoCursoInteresse("MODELO_EMAIL_CURSOS_INTERESSE_EXCLUSAO", "E",
                                    static_cast<int32_t>(fRequisicao->FieldByName("idPessoaInteresse").AsInteger()), id))
     {
-        UserMessage(kSmtpInvalida, "Aviso");
+        UserMessage(textoSmtpInvalida(fGestor), "Aviso");
         return;
     }
     SQL("Delete From web_req_cursosInteresse Where id = :id", Variant(id));

@@ -253,7 +253,7 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             await aguardarResposta(page, () => linha.locator('a', { hasText: 'Oratória para líderes' }).click());
             await page.locator('#LNKEXCLUIR').waitFor();
             await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click()),
-                /^Configuração SMTP inválida\. Verifique as configurações em cadastros básicos e tente novamente\./);
+                /^Configuração SMTP inválida\. Peça ao departamento de Recursos Humanos que configure o envio de e-mails e tente novamente\./);
             assert.equal(sql(`select count(*) ${pedido}`), '1');
             await page.locator('#LNKEXCLUIR').waitFor();
 

@@ -282,8 +282,9 @@ TEST_F(CursosInteresseDb, SemSMTPOPedidoFicaGravadoEAExclusaoEspera)
     pagina = lista.body;
     EXPECT_FALSE(linkDe(pagina, "Curso livre").empty()) << "de volta à lista";
     EXPECT_TRUE(mostrou(lista, "O curso de interesse foi gravado, mas o e-mail de aviso não foi enviado: "
-                               "configuração SMTP inválida."))
+                               "configuração SMTP inválida. Avise o departamento de Recursos Humanos."))
         << pagina;
+    EXPECT_FALSE(mostrou(lista, "cadastros básicos")) << "uma página que o colaborador não abre";
     EXPECT_FALSE(mostrou(lista, "tente novamente"));
 
     // The deletion has a template: without the settings it does not happen, and says why.
@@ -292,8 +293,8 @@ TEST_F(CursosInteresseDb, SemSMTPOPedidoFicaGravadoEAExclusaoEspera)
     const std::string exclusao = perguntaDe(evento(bruno, "LNKEXCLUIR", "click", {}, pagina).body);
     pagina = pedirPagina(bruno).body;
     EXPECT_TRUE(mostrou(evento(bruno, exclusao, "sim", {}, pagina),
-                        "Configuração SMTP inválida. Verifique as configurações em cadastros básicos e tente "
-                        "novamente."));
+                        "Configuração SMTP inválida. Peça ao departamento de Recursos Humanos que configure o envio "
+                        "de e-mails e tente novamente."));
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 1001"), "1");
     EXPECT_EQ(valor("select count(*) from email_lote"), "0");
 }
@@ -343,4 +344,17 @@ TEST_F(CursosInteresseDb, OGestorIncluiParaUmMembroENotificaASiMesmo)
     EXPECT_EQ(perguntaDe(evento(mariana, "LNKEXCLUIR", "click", {}, pagina).body), "");
     evento(mariana, "QX_PERGUNTA_1", "sim", {}, pagina);
     EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 900"), "1");
+
+    // Without the SMTP settings her own request waits, and she is told where the settings are.
+    conexao->Execute("update configuracoes set SMTP_servidor = null");
+    const std::string lista = abrir("gestor/1/TWebHomeGestorCursosInteresse", corpo);
+    pagina = pedirPagina(lista).body;
+    evento(lista, linkDe(pagina, "Liderança"), "click", {}, pagina);
+    pagina = pedirPagina(lista).body;
+    const std::string suaExclusao = perguntaDe(evento(lista, "LNKEXCLUIR", "click", {}, pagina).body);
+    pagina = pedirPagina(lista).body;
+    EXPECT_TRUE(mostrou(evento(lista, suaExclusao, "sim", {}, pagina),
+                        "Configuração SMTP inválida. Verifique as configurações em cadastros básicos (servidor SMTP, "
+                        "porta e e-mail do remetente) e tente novamente."));
+    EXPECT_EQ(valor("select count(*) from web_req_cursosInteresse where id = 1001"), "1");
 }
