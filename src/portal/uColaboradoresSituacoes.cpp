@@ -62,12 +62,6 @@ TFuncionariosSituacoes::TFuncionariosSituacoes(int mes, int ano, int dia, TDataS
     ler(mes, ano, dia, tmpSituacoes);
 }
 
-TFuncionariosSituacoes::TFuncionariosSituacoes(TDateTime dia, int32_t idpessoa) : idpessoa(idpessoa)
-{
-    // Ascending, so that the one in force (the latest start, the newest row among equal starts) comes last.
-    ler(DateOf(dia), DateOf(dia), nullptr, "pm.idPessoa, pm.dataInicial, pm.id");
-}
-
 void TFuncionariosSituacoes::refresh(int32_t idPessoa)
 {
     idpessoa = idPessoa;
@@ -90,11 +84,6 @@ void TFuncionariosSituacoes::ler(int mes, int ano, int dia, TDataSet* tmpSituaco
         inicio = EncodeDate(ano, mes, dia == 0 ? 1 : dia);
         fim = UltimoDiaDoMes(inicio);
     }
-    ler(inicio, fim, tmpSituacoes, "pm.idPessoa, pm.dataInicial desc");
-}
-
-void TFuncionariosSituacoes::ler(TDateTime inicio, TDateTime fim, TDataSet* tmpSituacoes, const char* ordem)
-{
     TQueryBuilder builder("pessoas_movimentacoes", "pm");
     builder.setFields("pm.codMovimentacao, tm.codSituacao, pm.idPessoa, tm.caracteristica");
     builder.addLeftJoin("tabela_movimentacoes", "tm", "tm.codigo = pm.codMovimentacao");
@@ -148,7 +137,8 @@ void TFuncionariosSituacoes::ler(TDateTime inicio, TDateTime fim, TDataSet* tmpS
         if (!condicao.empty())
             builder.addWhere("and (" + condicao + ")");
     }
-    builder.setOrderBy(ordem);
+    // Latest start first: the flags follow a person's last row, the movement that started earliest.
+    builder.setOrderBy("pm.idPessoa, pm.dataInicial desc");
     const std::unique_ptr<TExADOQuery> query = builder.CreateQuery(true);
     preencheArraySituacoes(*query);
 }

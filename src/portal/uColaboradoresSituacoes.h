@@ -2,8 +2,6 @@
 // The situations of people in a period: for each person with situation movements overlapping the period, the
 // movements' codes and whether those movements leave the person terminated, on vacation, on leave or in some other
 // situation. All movements of the period are read in one query; a list then finds each person by binary search.
-#include "DateTime.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,9 +25,6 @@ public:
     // A month outside 1..12 takes the active module's competence; day 0 is the month's first day; without
     // tmpSituacoes no situation filter applies; idpessoa 0 reads everybody.
     TFuncionariosSituacoes(int mes, int ano, int dia, TDataSet* tmpSituacoes, int32_t idpessoa);
-    // The situations on one day: of a person's movements covering it, the one that started last is the one in force
-    // and sets the flags; a movement that ended the day before counts no more.
-    TFuncionariosSituacoes(TDateTime dia, int32_t idpessoa);
 
     // The index of the person's entry in fSituacoesColaboradores, or -1.
     int getPosSituacoesMovimentacoes(int32_t idPessoa) const;
@@ -42,8 +37,6 @@ public:
 
 private:
     void ler(int mes, int ano, int dia, TDataSet* tmpSituacoes);
-    // The flags follow the person's last row in the order the rows are read.
-    void ler(TDateTime inicio, TDateTime fim, TDataSet* tmpSituacoes, const char* ordem);
     void preencheArraySituacoes(TExADOQuery& query);
     static void setaSituacao(TColaboradorSituacoes& entrada, const std::string& caracteristica);
 

@@ -62,10 +62,12 @@ void TWebHomeGestorPerfilEquipe::IWAppFormCreate()
     // The kinds and the situations are there before the base create asks for the member list.
     tiposPessoa = std::make_unique<TStrings>();
     putTipo_PessoaGPE(*tiposPessoa);
-    // Today's situation, as the manager home shows it: over the whole month, a leave that ended yesterday would
-    // still read "Afastado".
+    // The situation over the month of the page's creation: a vacation that ended on the 3rd still marks the month.
     if (!funcionariosSituacoes)
-        funcionariosSituacoes = std::make_unique<TFuncionariosSituacoes>(getDataHoraServidor(), 0);
+    {
+        const TDateTime hoje = getDataHoraServidor();
+        funcionariosSituacoes = std::make_unique<TFuncionariosSituacoes>(MonthOf(hoje), YearOf(hoje), 0, nullptr, 0);
+    }
     TWebModeloHomeGestor::IWAppFormCreate();
     addCssExtraHeader(this, "gestorEquipePerfilEquipe.css");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The manager's team members in a grid, of all his teams or of the chosen one, with their situation today; a name
-// opens the member's profile.
+// The manager's team members in a grid, of all his teams or of the chosen one, with their situation in the current
+// month; a name opens the member's profile.
 #include "wModeloHomeGestor.h"
 
 #include <memory>

@@ -257,25 +257,30 @@ TEST_F(GestorDb, TheHomeShowsTheSituationOfTheMovementCoveringTodayThatStartedLa
     EXPECT_EQ(rotulo(pagina, "LBLCOUNTEQUIPE"), "2 de 2");
 }
 
-TEST_F(GestorDb, TheTeamProfileShowsTheSituationOfTodayAsTheHomeDoes)
+// The team profile reads the situation over the current month, not on today's date: a vacation that ended on the 3rd
+// still marks the month, and of a vacation from the 2nd and a leave from the 10th the earliest start decides.
+TEST_F(GestorDb, TheTeamProfileShowsTheSituationOverTheCurrentMonth)
 {
     conexao->Execute("insert into tabela_situacoes (codigo, descricao) values ('02', 'férias'), ('03', 'afastado')");
     conexao->Execute("insert into tabela_movimentacoes (codigo, descricaoResumida, descricaoCompleta, codSituacao, "
                      "caracteristica) values ('G1', 'Férias', 'Férias', '02', 'G'), ('A1', 'Afast.', 'Afastamento', "
                      "'03', 'A')");
-    // Bruno: on leave since last month and on vacation since yesterday; Alice back from leave since today.
+    // Alice: on vacation from last month until the 3rd. Bruno: on vacation from the 2nd to the 5th, on leave from the
+    // 10th without end.
     conexao->Execute("insert into pessoas_movimentacoes (id, idPessoa, codSituacao, codMovimentacao, dataInicial, "
-                     "dataFinal) values (1, 2, '03', 'A1', current_date - 40, null), "
-                     "(2, 2, '02', 'G1', current_date - 1, current_date + 10), "
-                     "(3, 3, '03', 'A1', current_date - 1, current_date - 1)");
+                     "dataFinal) values "
+                     "(1, 3, '02', 'G1', date_trunc('month', current_date)::date - 10, "
+                     "date_trunc('month', current_date)::date + 2), "
+                     "(2, 2, '03', 'A1', date_trunc('month', current_date)::date + 9, null), "
+                     "(3, 2, '02', 'G1', date_trunc('month', current_date)::date + 1, "
+                     "date_trunc('month', current_date)::date + 4)");
     std::string corpo;
     const std::string perfil = pedirPagina(abrir("gestor/1/TWebHomeGestorPerfilEquipe", corpo)).body;
-    const std::string home = pedirPagina(abrir("gestor/1/TWebHomeGestor", corpo)).body;
-    EXPECT_EQ(vezes(perfil, ">Férias<"), 1u) << perfil;
-    EXPECT_EQ(vezes(perfil, ">Ativo<"), 1u);
+    ASSERT_EQ(vezes(perfil, ">ALICE DUAS EQUIPES<"), 1u) << perfil;
+    ASSERT_EQ(vezes(perfil, ">BRUNO MEMBRO<"), 1u);
+    EXPECT_EQ(vezes(perfil, ">Férias<"), 2u);
+    EXPECT_EQ(vezes(perfil, ">Ativo<"), 0u);
     EXPECT_EQ(vezes(perfil, ">Afastado<"), 0u);
-    EXPECT_EQ(vezes(home, "Status: </span>Férias"), 1u) << home;
-    EXPECT_EQ(vezes(home, "Status: </span>Ativo"), 1u);
 }
 
 TEST_F(GestorDb, TheMemberProfileShowsOnlyAMemberAndOnlyTheTabsTheViewAllows)
@@ -622,47 +627,6 @@ TEST_F(SituacoesDb, EachPersonsFlagsFollowTheEarliestMovementOfThePeriod)
     um.refresh();
     EXPECT_TRUE(um.fSituacoesColaboradores.empty());
     EXPECT_EQ(um.getPosSituacoesMovimentacoes(2), -1);
-}
-
-TEST_F(SituacoesDb, OnADayEachPersonsFlagsFollowTheMovementInForce)
-{
-    TIWRequestScope escopo(app, nullptr, nullptr);
-    struct Caso
-    {
-        TDateTime dia;
-        int32_t id;
-        int indice; // the flag set, or -1 for no entry
-    };
-    const Caso casos[] = {
-        {EncodeDate(2024, 3, 3), 1, 1},                                    // the vacation's last day
-        {EncodeDate(2024, 3, 4), 1, -1},                                   // back since today
-        {EncodeDate(2024, 3, 4), 2, 1},                                    // on vacation, the leave still to come
-        {EncodeDate(2024, 3, 12), 2, 2},                                   // on leave after the vacation
-        {EncodeDate(2024, 3, 21), 2, -1}, {EncodeDate(2024, 3, 12), 3, 0}, // terminated, without end date
-        {EncodeDate(2024, 3, 31), 5, -1}, {EncodeDate(2024, 4, 1), 5, 2},
-    };
-    for (const Caso& c : casos)
-    {
-        SCOPED_TRACE(DateToStr(c.dia) + " " + std::to_string(c.id));
-        const TFuncionariosSituacoes s(c.dia, 0);
-        const int pos = s.getPosSituacoesMovimentacoes(c.id);
-        if (c.indice < 0)
-        {
-            EXPECT_EQ(pos, -1);
-            continue;
-        }
-        ASSERT_GE(pos, 0);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(s.fSituacoesColaboradores[static_cast<size_t>(pos)].situacao[static_cast<size_t>(i)],
-                      i == c.indice)
-                << i;
-    }
-    // Of two movements in force, the one that started last.
-    conexao->Execute("insert into pessoas_movimentacoes (id, idPessoa, codSituacao, codMovimentacao, dataInicial, "
-                     "dataFinal) values (7, 3, '01', 'A', '2024-03-10', '2024-03-20')");
-    const TFuncionariosSituacoes s(EncodeDate(2024, 3, 12), 3);
-    ASSERT_EQ(s.fSituacoesColaboradores.size(), 1u);
-    EXPECT_TRUE(s.fSituacoesColaboradores[0].situacao[2]);
 }
 
 TEST_F(SituacoesDb, TheSituationFilterBindsItsListsAndKeepsOnlyTheChosenGroups)
