@@ -299,12 +299,15 @@ void TIWAppForm::RenderPage(std::string& html)
     // The form that carries every event of the page, around the whole body. It posts to the portal's root on the
     // page's own origin: an address built from the request's Host header would send the form wherever that header
     // pointed. The pages check what is typed and say why in Portuguese; the browser's own checks (an e-mail box,
-    // say) would hold every event of the page back without a word, "Cancelar" included.
+    // say) would hold every event of the page back without a word, "Cancelar" included. The page's number among
+    // those the session has shown tells an event made on a page the session has since left (in another tab).
     std::string formOpen = std::string(kFormTag) +
                            " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
                            "novalidate onsubmit=\"return false;\">\n"
                            "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                            HTMLEncode(fApplication.CSRFToken()) +
+                           "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
+                           std::to_string(fApplication.ShowCount()) +
                            "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
                            "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n";
     std::vector<std::string> startup = context.StartupLines();

@@ -64,10 +64,13 @@ TIWResponse plainAnswer(int status, const std::string& message, const TIWServerO
     return response;
 }
 
-// The text of a request the library could not take whole: too large, or not readable.
-std::string refusedRequestText(int status)
+// The text of a request the library could not take whole: too large (a file above the upload limit, in the user's
+// words), or not readable.
+std::string refusedRequestText(int status, const TIWServerOptions& options)
 {
-    return status == 413 ? "Requisição grande demais." : "Requisição inválida.";
+    return status == 413 ? "O arquivo enviado excede o tamanho máximo permitido de " +
+                               std::to_string(options.maxUpload / (1024 * 1024)) + " MB."
+                         : "Requisição inválida.";
 }
 
 // The whole text of an answer that the listener sends before any request reached the framework.
@@ -960,7 +963,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                     fromResponse(plainAnswer(status,
                                              status == 503 ? "O servidor está recebendo muitos arquivos agora. Tente "
                                                              "novamente em instantes."
-                                                           : refusedRequestText(status),
+                                                           : refusedRequestText(status, options),
                                              options),
                                  res);
                     return;
@@ -982,7 +985,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         withoutLibraryChoices(req);
         if (!res.body.empty())
             return;
-        fromResponse(plainAnswer(res.status, refusedRequestText(res.status), options), res);
+        fromResponse(plainAnswer(res.status, refusedRequestText(res.status, options), options), res);
     });
 
     int bound = port;

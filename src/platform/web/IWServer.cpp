@@ -149,6 +149,14 @@ void redirectToPage(const TIWRequest& request, TIWResponse& response)
         response.Redirect("/");
 }
 
+// Whether the event was made on a page the session has left: the page's number among those shown is posted with every
+// event. The keep-alive timer of a page left open in a background tab still counts as the session's activity.
+bool paginaDeixada(const TIWApplication& app, const TIWRequestValues& values)
+{
+    const auto pagina = values.Value("qx_pagina");
+    return pagina && values.Value("qx_event").value_or("") != "timer" && *pagina != std::to_string(app.ShowCount());
+}
+
 TIWEventKind eventKind(const std::string& name, bool& known)
 {
     known = true;
@@ -590,6 +598,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
         else
         {
             TIWContentHandler handler;
+            std::string folder;
             {
                 std::lock_guard lock(registrations().mutex);
                 // Addresses typed by people or written in e-mails may come in capitals: prefixes ignore case.
@@ -600,10 +609,17 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                         handler = h;
                         break;
                     }
+                    else if (folder.empty() && prefix.ends_with('/') && SameText(path + "/", prefix))
+                        folder = prefix;
             }
             const bool isPage = path == "/" || path.empty();
             const bool isPost = request.method == "POST";
-            if (!handler && !isPage)
+            if (!handler && !isPage && !folder.empty() && (request.method == "GET" || request.method == "HEAD"))
+            {
+                // A folder's address typed without its final slash ("/admin/relatorios") is the folder's.
+                response.Redirect(folder, 301);
+            }
+            else if (!handler && !isPage)
             {
                 answerError(response, "Página não encontrada.", 404);
             }
@@ -855,6 +871,23 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         if (!form || form->Released())
         {
             redirectToPage(request, response);
+            return;
+        }
+        if (paginaDeixada(app, values))
+        {
+            // Another tab of the session has opened another page since this one was sent: the event would run on a
+            // page the user does not see. He is told, and gets the page the session is on.
+            app.ShowMessage(
+                "Esta página estava desatualizada, pois o portal foi usado em outra aba ou janela. A página "
+                "atual foi carregada; repita a ação, se ainda for necessária.");
+            if (async)
+            {
+                response.contentType = "application/json";
+                response.SetHeader("Cache-Control", "no-store");
+                response.body = "{\"redirect\":\"/\"}";
+            }
+            else
+                redirectToPage(request, response);
             return;
         }
         bool tooLarge = false;

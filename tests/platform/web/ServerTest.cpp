@@ -349,13 +349,25 @@ TEST_F(ServerTest, ContentHandlersTakeAnythingButGetOnlyWithTheSessionsToken)
 TEST_F(ServerTest, NoSessionIsOpenedForHeadOrForAddressesNobodyHandles)
 {
     start();
-    for (const auto& [method, path, status] : std::vector<std::tuple<std::string, std::string, int>>{
-             {"HEAD", "/", 200}, {"HEAD", "/colab/dois", 200}, {"GET", "/colab/outro", 404}, {"GET", "/outra", 404}})
+    for (const auto& [method, path, status] :
+         std::vector<std::tuple<std::string, std::string, int>>{{"HEAD", "/", 200},
+                                                                {"HEAD", "/colab/dois", 200},
+                                                                {"GET", "/colab/outro", 404},
+                                                                {"GET", "/outra", 404},
+                                                                {"GET", "/colabx", 404},
+                                                                {"GET", "/colab", 301},
+                                                                {"GET", "/Colab", 301},
+                                                                {"HEAD", "/colab", 301}})
     {
         Answer a = get(path, "", "portal.local", method);
         EXPECT_EQ(a.response.status, status) << method << " " << path;
         EXPECT_TRUE(a.cookie.empty()) << method << " " << path;
         EXPECT_EQ(server->SessionCount(), 0u) << method << " " << path;
+        // A folder's address without its final slash leads to the folder.
+        if (status == 301)
+        {
+            EXPECT_EQ(a.response.Header("Location"), "/colab/") << method << " " << path;
+        }
     }
     EXPECT_EQ(controller->encerradas, controller->novas);
 }
@@ -461,6 +473,47 @@ TEST_F(ServerTest, OpeningAnotherPageRedirectsAndFreesThePrevious)
     Answer h = post(t, fields, true);
     EXPECT_EQ(h.response.status, 200);
     EXPECT_EQ(h.response.Header("HX-Redirect"), "/");
+}
+
+// Two tabs of one session: once one has opened another page, an event made on the page the other still shows runs
+// nothing there; that tab is told and led to the page the session is on. Its keep-alive timer still counts.
+TEST_F(ServerTest, AnEventMadeOnAPageTheSessionHasLeftIsRefusedWithAWord)
+{
+    start();
+    std::string s = get("/").cookie;
+    const auto paginaDe = [](const std::string& html) {
+        std::smatch m;
+        std::regex_search(html, m, std::regex("name=\"qx_pagina\" value=\"([0-9]+)\""));
+        return m.size() > 1 ? m[1].str() : std::string("<ausente>");
+    };
+    const std::string primeira = paginaDe(get("/", s).response.body);
+    // The same page sent again, and an event answered on it, keep the number: both tabs may go on using it.
+    EXPECT_EQ(paginaDe(get("/", s).response.body), primeira);
+    Answer mesma = event(s, "LNKMUDAR", "click", {{"qx_pagina", primeira}, {"TXTNOME", "Ana"}});
+    EXPECT_NE(mesma.response.body.find("clicado: Ana"), std::string::npos);
+    EXPECT_EQ(paginaDe(mesma.response.body), primeira);
+
+    // The other tab opens the second page.
+    EXPECT_EQ(event(s, "LNKABRIR", "click", {{"qx_pagina", primeira}}).response.status, 303);
+    const std::string atual = get("/", s).response.body;
+    EXPECT_NE(paginaDe(atual), primeira);
+
+    Answer velha = event(s, "LNKMUDAR", "click", {{"qx_pagina", primeira}, {"TXTNOME", "Bia"}});
+    EXPECT_EQ(velha.response.status, 303);
+    EXPECT_EQ(velha.response.Header("Location"), "/");
+    const std::string mostrada = get("/", s).response.body;
+    EXPECT_NE(mostrada.find(">segunda<"), std::string::npos);
+    EXPECT_NE(mostrada.find("qx.mensagem(\"Esta página estava desatualizada"), std::string::npos) << mostrada;
+    EXPECT_EQ(mostrada.find("Bia"), std::string::npos);
+    // Through htmx, and asynchronously, the same way to the page.
+    std::map<std::string, std::string> campos{
+        {"qx_csrf", csrfOf(s)}, {"qx_pagina", primeira}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}};
+    EXPECT_EQ(post(s, campos, true).response.Header("HX-Redirect"), "/");
+    campos["qx_async"] = "1";
+    EXPECT_EQ(post(s, campos).response.body, "{\"redirect\":\"/\"}");
+    campos["qx_control"] = "TIMER";
+    campos["qx_event"] = "timer";
+    EXPECT_EQ(post(s, campos).response.body.find("redirect"), std::string::npos);
 }
 
 TEST_F(ServerTest, APageRefusedAtCreationIsNeverMadeAndThePreviousStays)

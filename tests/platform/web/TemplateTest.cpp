@@ -80,7 +80,8 @@ TEST(Template, IncludedPiecesStandForTheirLines)
     templates.Write("parteCampos.html", "  <div>{%txtNome%}</div>\n{%include parteBotoes.html%}\n");
     templates.Write("parteBotoes.html", "  <p>{%lnkSalvar%}</p>\n");
     templates.Write("paginaA.html", "<section>\n  <h2>A</h2>\n{%include parteCampos.html%}\n</section>\n");
-    templates.Write("paginaB.html", "<h2>B</h2>{%include parteBotoes.html%}|{%include falta.html%}|{%include ../x%}|\n");
+    templates.Write("paginaB.html",
+                    "<h2>B</h2>{%include parteBotoes.html%}|{%include falta.html%}|{%include ../x%}|\n");
     templates.Write("ciclo.html", "[{%include ciclo.html%}]");
     templates.Write("aberta.html", "a{%include parteBotoes.html");
     const struct
@@ -98,7 +99,8 @@ TEST(Template, IncludedPiecesStandForTheirLines)
         EXPECT_EQ(TIWTemplateStore::Load(c.name), std::optional<std::string>(c.text));
     }
     const std::string ciclo = TIWTemplateStore::Load("ciclo.html").value_or("");
-    EXPECT_TRUE(ciclo.starts_with("[[") && ciclo.ends_with("]]") && ciclo.find("include") == std::string::npos) << ciclo;
+    EXPECT_TRUE(ciclo.starts_with("[[") && ciclo.ends_with("]]") && ciclo.find("include") == std::string::npos)
+        << ciclo;
     // The page's own placeholders and the piece's are filled alike.
     EXPECT_EQ(FillTemplate(*TIWTemplateStore::Load("paginaB.html"), resolveAs), "<h2>B</h2>  <p>[lnkSalvar]</p>|||\n");
 }
@@ -211,7 +213,8 @@ TEST(Template, PageIsWrittenIntoItsMasterWithTheFormAndStartupScript)
                     "<form method=\"POST\" name=\"SubmitForm\" id=\"SubmitForm\" action=\"/\" "
                     "enctype=\"multipart/form-data\" autocomplete=\"off\" novalidate onsubmit=\"return false;\">\n"
                     "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
-                        app.CSRFToken() +
+                        app.CSRFToken() + "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
+                        std::to_string(app.ShowCount()) +
                         "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
                         "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n"
                         "<header><span id=\"LBLUSUARIO\">Visitante &lt;b&gt;</span></header>"
