@@ -10,7 +10,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$digest" ] && [ -d node_modules/pla
     exit 0
 fi
 
-echo "vendor: installing the browser-side packages"
+echo "setup: instalando os pacotes do navegador (npm)..."
 npm install --no-audit --no-fund --loglevel=error >/dev/null
 
 m=node_modules

@@ -10,7 +10,6 @@
 #include "Transacao.h"
 #include "Util.h"
 #include "uDemoAvaliacao.h"
-#include "uDemoCursosCargos.h"
 #include "uDemoDirf.h"
 #include "uDemoEpi.h"
 #include "uDemoFerias.h"
@@ -173,17 +172,9 @@ template <size_t N> void gravarVisao(TGravador& g, const char* visao, const TPon
     // The workflow entries are on too: scripts/demo runs the workflow server's stand-in beside the portal (without
     // it the pages say that the service's address is not configured).
     for (const TPontoAcesso& p : pontos)
-        g.inserir("portal_visao_acessos", {{"codVisao", visao},
-                                           {"rotina", p.rotina},
-                                           {"rotinaPai", p.pai},
-                                           {"operacao", "ACE"},
-                                           {"acesso", "1"}});
-}
-
-// The portal keeps passwords in the suite's scrambled form, in code page 1252 like every stored secret.
-std::string senhaArmazenada(const std::string& senha)
-{
-    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+        g.inserir(
+            "portal_visao_acessos",
+            {{"codVisao", visao}, {"rotina", p.rotina}, {"rotinaPai", p.pai}, {"operacao", "ACE"}, {"acesso", "1"}});
 }
 
 void verificarBanco(TADOConnection& conexao)
@@ -384,8 +375,7 @@ void marcarDestaques(std::vector<TLoginDemo>& logins)
             l.destaque = l.perfil == "Gestor (2 equipes)" || l.perfil == "Colaborador (equipe Produção)" ||
                          l.perfil == "Colaborador (Recursos Humanos)" || l.perfil == "Estagiário(a)" ||
                          l.perfil == "Diretor(a)" || l.perfil == "Candidato" || l.perfil == "Candidato contratado" ||
-                         l.perfil == PERFIL_SENHA_PADRAO ||
-                         l.perfil == PERFIL_ADMIN_RELATORIOS;
+                         l.perfil == PERFIL_SENHA_PADRAO || l.perfil == PERFIL_ADMIN_RELATORIOS;
         }
 }
 
@@ -1033,6 +1023,363 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
     gravarPlanejamentoDemo(g, conexao, pessoas, ids, hoje);
 }
 
+// The portal keeps passwords in the suite's scrambled form, in code page 1252 like every stored secret.
+std::string senhaArmazenada(const std::string& senha)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+}
+
+namespace
+{
+
+// The portal's configuration: modules, the company's settings, the password reminder's e-mails, the portal's settings
+// and logo, the workflow flows and the documents' templates. Rows an administrator already wrote are kept.
+void gravarConfiguracaoDemo(TADOConnection& conexao, TGravador& g, const TOpcoesDemo& opcoes)
+{
+    for (const TModulo& m : MODULOS)
+    {
+        const char* codigo = m.codigo;
+        if (conexao.executar("select 1 from modulos where codigo = $1", 1, &codigo).linhas() == 0)
+            g.inserir("modulos", {{"codigo", m.codigo}, {"nome", m.nome}, {"ativo", "1"}});
+    }
+    if (g.contar("configuracoes") == 0)
+        g.inserir("configuracoes", {{"id", 1},
+                                    {"mascaraDepartamento", "99.999"},
+                                    {"regimeEmpresa", "E"},
+                                    // Any name but the schema's own makes it a test database: no e-mail leaves it.
+                                    {"SchemaProducao", opcoes.producao ? UpperCase(conexao.parametros().esquema)
+                                                                       : std::string("PRODUCAO")},
+                                    {"email_remetente", "portal@quorinax-demo.example"}});
+    // The password reminder's e-mails: the password tag receives the one-time link to the change page.
+    for (const auto& [codigo, nome, tabela, portal] :
+         {std::tuple{"LSCO", "Lembrete de senha do colaborador", "pessoas", "Portal do Colaborador"},
+          std::tuple{"LSCA", "Lembrete de senha do candidato", "candidatos", "Portal do Candidato"}})
+        if (conexao.executar("select 1 from modelo_emails where codigo = $1", 1, &codigo).linhas() == 0)
+            g.inserir("modelo_emails",
+                      {{"codigo", codigo},
+                       {"nome", nome},
+                       {"rotina", "Lembrete de senha do portal"},
+                       {"assunto", std::string("Nova senha do ") + portal},
+                       {"texto", std::string("Olá, <") + tabela + ".nome>!\n\nRecebemos um pedido de nova senha do " +
+                                     portal +
+                                     ". Para cadastrar a sua nova senha, acesse o endereço abaixo em até "
+                                     "uma hora (ele vale uma única vez):\n\n<" +
+                                     tabela +
+                                     ".portal_senha>\n\nSe você não fez esse pedido, desconsidere esta "
+                                     "mensagem: a sua senha atual continua valendo."}});
+    conexao.executar("update portal_configuracao set codEmailColaborador = 'LSCO' where codEmailColaborador is null");
+    conexao.executar("update portal_configuracao set codEmailCandidato = 'LSCA' where codEmailCandidato is null");
+    if (g.contar("portal_configuracao") == 0)
+        g.inserir("portal_configuracao", {{"id", 1},
+                                          {"campologin", "cpf"},
+                                          {"diasexpiracaosenha", 0},
+                                          {"senha_tamanhoMin", DEMO_SENHA_TAMANHO_MIN},
+                                          {"senha_qtdMinNumero", DEMO_SENHA_MIN_NUMEROS},
+                                          {"senha_qtdMinCaracEsp", DEMO_SENHA_MIN_ESPECIAIS},
+                                          {"logarCandColab", "1"},
+                                          {"diasAcessoRescisao", 30},
+                                          {"codEmailColaborador", "LSCO"},
+                                          {"codEmailCandidato", "LSCA"},
+                                          {"verAniversarios", "1"},
+                                          {"permitirVisualizarSalario", "1"}});
+    conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
+                     "', 'hex') where logomarca is null");
+    // The flows employees may start from the portal: of the three that the workflow stand-in of scripts/demo
+    // offers, the first two.
+    if (g.contar("portal_qdm_fluxos") == 0)
+        for (int fluxo : {1, 2})
+            g.inserir("portal_qdm_fluxos", {{"id_fluxo", fluxo}});
+    // Managers justify at most two hours of a member's day, and not their own days.
+    conexao.executar("update portal_configuracao set qtdHorasJustificativas = coalesce(qtdHorasJustificativas, "
+                     "timestamp '1899-12-30 02:00'), justificarGestor = coalesce(justificarGestor, '0')");
+    // The documents print on the templates the program ships.
+    preencherModelosPortal(conexao);
+}
+
+// What the people rows point at: schooling levels, authority levels, the union with its payroll tables, the payment
+// group, the company with its establishments, departments and positions.
+struct TCadastrosDemo
+{
+    std::vector<int> escolaridades;
+    int sindicato = 0;
+    int grupo = 0;
+    int estabelecimentos[2] = {};
+};
+
+TCadastrosDemo gravarCadastrosDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e)
+{
+    TCadastrosDemo r;
+    const std::pair<const char*, const char*> graus[] = {{"Ensino fundamental completo", "05"},
+                                                         {"Ensino médio completo", "07"},
+                                                         {"Ensino superior incompleto", "08"},
+                                                         {"Ensino superior completo", "09"}};
+    int ordem = 0;
+    for (const auto& [nome, caged] : graus)
+        r.escolaridades.push_back(
+            g.inserir("tabela_grauescolaridades", {{"nome", nome}, {"ordem", ++ordem}, {"codCaged", caged}}, "id"));
+    g.inserir("niveis_alcadas", {{"codigo", "01"}, {"nome", "Diretoria"}, {"status", "A"}});
+    g.inserir("niveis_alcadas", {{"codigo", "02"}, {"nome", "Gerência"}, {"status", "A"}});
+    r.sindicato = g.inserir("sindicatos",
+                            {{"numInscricao", cnpjComDigitos(61234567, 1)},
+                             {"nome", "Sindicato dos Trabalhadores da Demonstração"},
+                             {"mesReajuste", 5}},
+                            "id");
+    gravarTabelasFolha(g, conexao, r.sindicato);
+    r.grupo = g.inserir("fp_grupos_pagamento", {{"nome", "Mensalistas"}, {"tipoFolha", "M"}}, "id");
+
+    // The company, its two establishments and its departments.
+    g.inserir("hierarquias", {{"codigo", "01"},
+                              {"nome", "Aurora Demonstração Indústria e Comércio Ltda."},
+                              {"nomeFantasia", "Aurora Demonstração"},
+                              {"tipoInscricao", "1"},
+                              {"numInscricao", e.cnpjMatriz},
+                              {"end_logradouro", "Avenida das Indústrias Fictícias"},
+                              {"end_numero", "1000"},
+                              {"end_bairro", "Distrito Industrial Demo"},
+                              {"end_cidade", "Campinas"},
+                              {"end_uf", "SP"},
+                              {"end_cep", "13069000"},
+                              {"email", "contato@quorinax-demo.example"},
+                              // The ERP's company and branch of the EPI requests.
+                              {"ctb_codEmpresa", "001"},
+                              {"ctb_codFilial", "001"}});
+    for (const TDepartamentoDemo& d : e.departamentos)
+        g.inserir("departamentos", {{"codigo", d.codigo}, {"nome", d.nome}});
+    const int estabelecimentos[] = {g.inserir("estabelecimentos",
+                                              {{"codHierarquia", "01"},
+                                               {"nome", "Matriz Campinas"},
+                                               {"tipoInscricao", "1"},
+                                               {"numInscricao", e.cnpjMatriz},
+                                               {"end_logradouro", "Avenida das Indústrias Fictícias"},
+                                               {"end_numero", "1000"},
+                                               {"end_bairro", "Distrito Industrial Demo"},
+                                               {"end_cep", "13069000"}},
+                                              "id"),
+                                    g.inserir("estabelecimentos",
+                                              {{"codHierarquia", "01"},
+                                               {"nome", "Filial Sumaré"},
+                                               {"tipoInscricao", "1"},
+                                               {"numInscricao", e.cnpjFilial},
+                                               {"end_logradouro", "Rua dos Armazéns Imaginários"},
+                                               {"end_numero", "250"},
+                                               {"end_bairro", "Parque Logístico Demo"},
+                                               {"end_cep", "13170000"}},
+                                              "id")};
+    r.estabelecimentos[0] = estabelecimentos[0];
+    r.estabelecimentos[1] = estabelecimentos[1];
+    for (const TCargoDemo& c : e.cargos)
+        g.inserir("cargos", {{"codigo", c.codigo},
+                             {"nome", c.nome},
+                             {"codNivelAlcadaPadrao", c.codigo == "0001"   ? "01"
+                                                      : c.codigo == "0002" ? "02"
+                                                                           : ""}});
+    return r;
+}
+
+// The people, each with a portal password of their own, whose logins go into `logins`; answers their ids, in the
+// order of `e.pessoas`.
+std::vector<int> gravarPessoasDemo(TGravador& g, const TEmpresaDemo& e, const TCadastrosDemo& cad,
+                                   const TOpcoesDemo& opcoes, TDateTime hoje, std::vector<TLoginDemo>& logins)
+{
+    // The people, each with a portal password of their own. One employee has never changed the password the
+    // company gave, so a visitor meets the forced change at the first login.
+    std::vector<int> ids;
+    bool senhaPadraoMarcada = false;
+    for (const TPessoaDemo& p : e.pessoas)
+    {
+        const std::string senha = opcoes.gerarSenha();
+        const bool senhaPadrao = !senhaPadraoMarcada && std::string_view(p.papel) == "Colaborador (Administrativo)";
+        senhaPadraoMarcada = senhaPadraoMarcada || senhaPadrao;
+        TValoresLinha campos = {
+            {"tipoPessoa", std::string(1, p.tipo)},
+            {"codigo", p.codigo},
+            {"nome", p.nome},
+            {"apelido", p.apelido},
+            {"sexo", p.sexo},
+            {"estadoCivil", p.estadoCivil},
+            {"cpf", p.cpf},
+            {"dataNascimento", p.nascimento},
+            {"email", p.email},
+            {"emailEmpresa", p.emailEmpresa},
+            {"celular_DDD", "19"},
+            {"celular_Numero", p.celular},
+            {"end_logradouro", p.logradouro},
+            {"end_numero", p.numero},
+            {"end_bairro", p.bairro},
+            {"end_cidade", p.cidade},
+            {"end_uf", p.uf},
+            {"end_cep", p.cep},
+            {"idEscolaridade", cad.escolaridades[p.escolaridade]},
+            {"codHierarquia", "01"},
+            {"idEstabelecimento", cad.estabelecimentos[p.estabelecimento]},
+            {"codDepartamento", p.codDepartamento},
+            {"codCargo", p.codCargo},
+            {"codNivelAlcada", p.codCargo == "0001" ? "01"
+                               : p.gestor           ? "02"
+                                                    : ""},
+            {"remuneracao", p.remuneracao},
+            {"tipoSalario", "0"},
+            {"dataAdmissao", p.admissao},
+            {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(cad.sindicato) : Variant::Null()},
+            // The eSocial category the vacation and recess rules ask: a plain employee, and an intern.
+            {"codCategoriaESocial", p.tipo == 'F'   ? Variant(std::string("101"))
+                                    : p.tipo == 'E' ? Variant(std::string("901"))
+                                                    : Variant::Null()},
+            {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(cad.grupo)},
+            {"inativo", p.rescisao ? "1" : "0"},
+            {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
+            {"portal_senha", senhaArmazenada(senha)},
+            // A password the person has already set, except for the one who lands on the forced-change page.
+            {"portal_dataAltSenha", senhaPadrao ? Variant::Null() : Variant(hoje - 10)},
+            {"portal_exibirListaAniversario", "1"}};
+        if (p.tipo == 'T')
+        {
+            campos.emplace_back("aposentado", "1");
+            campos.emplace_back("pub_tipoAposentadoria", "2");
+            campos.emplace_back("pub_dataAposentadoria", IncMonth(hoje, -48));
+        }
+        if (p.tipo == 'P')
+        {
+            campos.emplace_back("pub_tipoPensionista", "2");
+            campos.emplace_back("pub_nomeServOrigem", "Servidor Instituidor da Demonstração");
+            campos.emplace_back("pub_cpfservOrigem", cpfComDigitos(123456780));
+        }
+        if (p.tipo == 'S')
+            campos.emplace_back("dataAdmissaoServPub", p.admissao);
+        if (p.tipo == 'E')
+            campos.emplace_back("data_termino_estagio", IncMonth(p.admissao, 24) - 1);
+        ids.push_back(g.inserir("pessoas", campos, "id"));
+        logins.push_back(
+            {senhaPadrao ? std::string(PERFIL_SENHA_PADRAO) : std::string(p.papel), p.nome, p.cpf, senha, false});
+    }
+    return ids;
+}
+
+// The two teams led by the one manager, their members' movements, and what the manager runs for his first team (EPI
+// requests, goals, course interests) and the evaluations and surveys.
+void gravarEquipesEAvaliacoesDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e,
+                                  const std::vector<int>& ids, TDateTime hoje)
+{
+    // Two teams led by the one manager.
+    std::vector<int> equipes;
+    for (const TEquipeDemo& eq : e.equipes)
+        equipes.push_back(g.inserir(
+            "gpe_equipes", {{"codigo", eq.codigo}, {"nome", eq.nome}, {"codDepartamento", eq.codDepartamento}}, "id"));
+    for (size_t i = 0; i < e.pessoas.size(); ++i)
+    {
+        const TPessoaDemo& p = e.pessoas[i];
+        if (p.gestor)
+            for (size_t k = 0; k < equipes.size(); ++k)
+                g.inserir("gpe_equipes_gestores",
+                          {{"idPessoa", ids[i]}, {"idEquipe", equipes[k]}, {"ordem", static_cast<int>(k)}});
+        if (p.equipe >= 0)
+            g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
+    }
+    gravarEquipesDemo(g, e, ids, equipes, DateOf(hoje));
+    {
+        // The manager's EPI requests for members of his first team.
+        int gestor = 0;
+        std::vector<int> membros;
+        const TPessoaDemo* primeiro = nullptr;
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+        {
+            const TPessoaDemo& p = e.pessoas[i];
+            if (p.gestor)
+                gestor = ids[i];
+            else if (p.equipe == 0 && !p.rescisao)
+            {
+                membros.push_back(ids[i]);
+                primeiro = primeiro ? primeiro : &p;
+            }
+        }
+        if (primeiro)
+        {
+            gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
+            gravarMetasDemo(g, conexao, gestor, equipes[0], membros, primeiro->codDepartamento, DateOf(hoje));
+            gravarCursosInteresseDemo(g, conexao, gestor, membros, DateOf(hoje));
+        }
+    }
+
+    {
+        // Evaluations and surveys: the printed employee of the production team, two of his peers, the manager.
+        TPessoasAvaliacaoDemo av;
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+        {
+            const TPessoaDemo& p = e.pessoas[i];
+            if (p.gestor)
+                av.gestor = ids[i];
+            else if (p.papel == "Colaborador (equipe Produção)" && !p.rescisao)
+            {
+                if (!av.colaborador)
+                {
+                    av.colaborador = ids[i];
+                    av.codCargo = p.codCargo;
+                }
+                else if (av.pares.size() < 2)
+                    av.pares.push_back(ids[i]);
+            }
+            else if (p.papel == "Colaborador (Recursos Humanos)" && !av.outro)
+                av.outro = ids[i];
+        }
+        av.codDepartamentos = {"02001", "02002"};
+        gravarAvaliacaoDemo(g, av, DateOf(hoje));
+    }
+}
+
+// Payroll months: every month closed and released to the portal except the current one, which is open; its monthly
+// payroll is already calculated and released, so that the vacation that began this month has its receipt.
+void gravarCompetenciasDemo(TGravador& g, const TEmpresaDemo& e, int grupo)
+{
+    for (size_t i = 0; i < e.competencias.size(); ++i)
+    {
+        const auto [ano, mes] = e.competencias[i];
+        const bool atual = i + 1 == e.competencias.size();
+        const int competencia = g.inserir("competencias", {{"ano", ano}, {"mes", mes}}, "id");
+        const TDateTime inicio = EncodeDate(ano, mes, 1);
+        const TDateTime fim = EndOfTheMonth(inicio);
+        const auto processo = [&](const char* codigo, const char* complemento, TDateTime pagamento) {
+            const bool calculado = !atual || std::string_view(codigo) == "fol";
+            g.inserir("fp_processos", {{"idCompetencia", competencia},
+                                       {"idGrupoPagamento", grupo},
+                                       {"processo", codigo},
+                                       {"complemento", complemento},
+                                       {"dataInicio", inicio},
+                                       {"dataFim", DateOf(fim)},
+                                       {"dataPagamento", pagamento},
+                                       {"fechado", atual ? "0" : "1"},
+                                       {"calculado", calculado ? "1" : "0"},
+                                       {"dataCalculo", calculado ? Variant(DateOf(fim) - 3) : Variant::Null()},
+                                       {"liberadoPortal", calculado ? "1" : "0"}});
+        };
+        processo("fol", "Folha mensal", ProximoDiaUtil(DateOf(fim) + 5));
+        if (mes == 11)
+            processo("a13", "Adiantamento de 13º salário", EncodeDate(ano, 11, 30));
+        if (mes == 12)
+            processo("f13", "13º salário", EncodeDate(ano, 12, 20));
+    }
+}
+
+// The HR staff's own user, whose group may keep the report templates.
+TLoginDemo gravarAdministradorDemo(TGravador& g, const TOpcoesDemo& opcoes)
+{
+    const int grupoAdmin = g.inserir("grupos_usuario", {{"nome", "Administradores do portal"}}, "id");
+    g.inserir("grupos_acessos", {{"idGrupo", grupoAdmin},
+                                 {"rotina", "repositorio_relatorios"},
+                                 {"operacao", "ACE"},
+                                 {"codModulo", "GR"},
+                                 {"acesso", "1"}});
+    const std::string senhaAdmin = opcoes.gerarSenha();
+    g.inserir("usuarios", {{"nome", "Administrador"},
+                           {"usuario", "admin"},
+                           {"idGrupo", grupoAdmin},
+                           {"senha", senhaArmazenada(senhaAdmin)},
+                           {"email", "admin@demo.example"},
+                           {"status", "A"}});
+    return {PERFIL_ADMIN_RELATORIOS, "Administrador", "admin", senhaAdmin, true};
+}
+
+} // namespace
+
 TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
 {
     verificarBanco(conexao);
@@ -1050,272 +1397,14 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
                                 " pessoas cadastradas; a empresa de demonstração só é carregada num banco vazio, "
                                 "criado por \"quorinax db init\".");
 
-        // Configuration. Rows an administrator already wrote are kept.
-        for (const TModulo& m : MODULOS)
-        {
-            const char* codigo = m.codigo;
-            if (conexao.executar("select 1 from modulos where codigo = $1", 1, &codigo).linhas() == 0)
-                g.inserir("modulos", {{"codigo", m.codigo}, {"nome", m.nome}, {"ativo", "1"}});
-        }
-        if (g.contar("configuracoes") == 0)
-            g.inserir("configuracoes", {{"id", 1},
-                                        {"mascaraDepartamento", "99.999"},
-                                        {"regimeEmpresa", "E"},
-                                        // Any name but the schema's own makes it a test database: no e-mail leaves it.
-                                        {"SchemaProducao", opcoes.producao ? UpperCase(conexao.parametros().esquema)
-                                                                           : std::string("PRODUCAO")},
-                                        {"email_remetente", "portal@quorinax-demo.example"}});
-        // The password reminder's e-mails: the password tag receives the one-time link to the change page.
-        for (const auto& [codigo, nome, tabela, portal] :
-             {std::tuple{"LSCO", "Lembrete de senha do colaborador", "pessoas", "Portal do Colaborador"},
-              std::tuple{"LSCA", "Lembrete de senha do candidato", "candidatos", "Portal do Candidato"}})
-            if (conexao.executar("select 1 from modelo_emails where codigo = $1", 1, &codigo).linhas() == 0)
-                g.inserir("modelo_emails",
-                          {{"codigo", codigo},
-                           {"nome", nome},
-                           {"rotina", "Lembrete de senha do portal"},
-                           {"assunto", std::string("Nova senha do ") + portal},
-                           {"texto", std::string("Olá, <") + tabela +
-                                         ".nome>!\n\nRecebemos um pedido de nova senha do " + portal +
-                                         ". Para cadastrar a sua nova senha, acesse o endereço abaixo em até "
-                                         "uma hora (ele vale uma única vez):\n\n<" +
-                                         tabela +
-                                         ".portal_senha>\n\nSe você não fez esse pedido, desconsidere esta "
-                                         "mensagem: a sua senha atual continua valendo."}});
-        conexao.executar(
-            "update portal_configuracao set codEmailColaborador = 'LSCO' where codEmailColaborador is null");
-        conexao.executar("update portal_configuracao set codEmailCandidato = 'LSCA' where codEmailCandidato is null");
-        if (g.contar("portal_configuracao") == 0)
-            g.inserir("portal_configuracao", {{"id", 1},
-                                              {"campologin", "cpf"},
-                                              {"diasexpiracaosenha", 0},
-                                              {"senha_tamanhoMin", DEMO_SENHA_TAMANHO_MIN},
-                                              {"senha_qtdMinNumero", DEMO_SENHA_MIN_NUMEROS},
-                                              {"senha_qtdMinCaracEsp", DEMO_SENHA_MIN_ESPECIAIS},
-                                              {"logarCandColab", "1"},
-                                              {"diasAcessoRescisao", 30},
-                                              {"codEmailColaborador", "LSCO"},
-                                              {"codEmailCandidato", "LSCA"},
-                                              {"verAniversarios", "1"},
-                                              {"permitirVisualizarSalario", "1"}});
-        conexao.executar("update portal_configuracao set logomarca = decode('" + std::string(LOGO_DEMO_HEX) +
-                         "', 'hex') where logomarca is null");
-        // The flows employees may start from the portal: of the three that the workflow stand-in of scripts/demo
-        // offers, the first two.
-        if (g.contar("portal_qdm_fluxos") == 0)
-            for (int fluxo : {1, 2})
-                g.inserir("portal_qdm_fluxos", {{"id_fluxo", fluxo}});
-        // Managers justify at most two hours of a member's day, and not their own days.
-        conexao.executar("update portal_configuracao set qtdHorasJustificativas = coalesce(qtdHorasJustificativas, "
-                         "timestamp '1899-12-30 02:00'), justificarGestor = coalesce(justificarGestor, '0')");
-        // The documents print on the templates the program ships.
-        preencherModelosPortal(conexao);
-
-        // Reference tables.
-        std::vector<int> escolaridades;
-        const std::pair<const char*, const char*> graus[] = {{"Ensino fundamental completo", "05"},
-                                                             {"Ensino médio completo", "07"},
-                                                             {"Ensino superior incompleto", "08"},
-                                                             {"Ensino superior completo", "09"}};
-        int ordem = 0;
-        for (const auto& [nome, caged] : graus)
-            escolaridades.push_back(
-                g.inserir("tabela_grauescolaridades", {{"nome", nome}, {"ordem", ++ordem}, {"codCaged", caged}}, "id"));
-        g.inserir("niveis_alcadas", {{"codigo", "01"}, {"nome", "Diretoria"}, {"status", "A"}});
-        g.inserir("niveis_alcadas", {{"codigo", "02"}, {"nome", "Gerência"}, {"status", "A"}});
-        const int sindicato = g.inserir("sindicatos",
-                                        {{"numInscricao", cnpjComDigitos(61234567, 1)},
-                                         {"nome", "Sindicato dos Trabalhadores da Demonstração"},
-                                         {"mesReajuste", 5}},
-                                        "id");
-        gravarTabelasFolha(g, conexao, sindicato);
-        const int grupo = g.inserir("fp_grupos_pagamento", {{"nome", "Mensalistas"}, {"tipoFolha", "M"}}, "id");
-
-        // The company, its two establishments and its departments.
-        g.inserir("hierarquias", {{"codigo", "01"},
-                                  {"nome", "Aurora Demonstração Indústria e Comércio Ltda."},
-                                  {"nomeFantasia", "Aurora Demonstração"},
-                                  {"tipoInscricao", "1"},
-                                  {"numInscricao", e.cnpjMatriz},
-                                  {"end_logradouro", "Avenida das Indústrias Fictícias"},
-                                  {"end_numero", "1000"},
-                                  {"end_bairro", "Distrito Industrial Demo"},
-                                  {"end_cidade", "Campinas"},
-                                  {"end_uf", "SP"},
-                                  {"end_cep", "13069000"},
-                                  {"email", "contato@quorinax-demo.example"},
-                                  // The ERP's company and branch of the EPI requests.
-                                  {"ctb_codEmpresa", "001"},
-                                  {"ctb_codFilial", "001"}});
-        for (const TDepartamentoDemo& d : e.departamentos)
-            g.inserir("departamentos", {{"codigo", d.codigo}, {"nome", d.nome}});
-        const int estabelecimentos[] = {g.inserir("estabelecimentos",
-                                                  {{"codHierarquia", "01"},
-                                                   {"nome", "Matriz Campinas"},
-                                                   {"tipoInscricao", "1"},
-                                                   {"numInscricao", e.cnpjMatriz},
-                                                   {"end_logradouro", "Avenida das Indústrias Fictícias"},
-                                                   {"end_numero", "1000"},
-                                                   {"end_bairro", "Distrito Industrial Demo"},
-                                                   {"end_cep", "13069000"}},
-                                                  "id"),
-                                        g.inserir("estabelecimentos",
-                                                  {{"codHierarquia", "01"},
-                                                   {"nome", "Filial Sumaré"},
-                                                   {"tipoInscricao", "1"},
-                                                   {"numInscricao", e.cnpjFilial},
-                                                   {"end_logradouro", "Rua dos Armazéns Imaginários"},
-                                                   {"end_numero", "250"},
-                                                   {"end_bairro", "Parque Logístico Demo"},
-                                                   {"end_cep", "13170000"}},
-                                                  "id")};
-        for (const TCargoDemo& c : e.cargos)
-            g.inserir("cargos", {{"codigo", c.codigo},
-                                 {"nome", c.nome},
-                                 {"codNivelAlcadaPadrao", c.codigo == "0001"   ? "01"
-                                                          : c.codigo == "0002" ? "02"
-                                                                               : ""}});
-
-        // The people, each with a portal password of their own. One employee has never changed the password the
-        // company gave, so a visitor meets the forced change at the first login.
-        std::vector<int> ids;
-        bool senhaPadraoMarcada = false;
-        for (const TPessoaDemo& p : e.pessoas)
-        {
-            const std::string senha = opcoes.gerarSenha();
-            const bool senhaPadrao = !senhaPadraoMarcada && std::string_view(p.papel) == "Colaborador (Administrativo)";
-            senhaPadraoMarcada = senhaPadraoMarcada || senhaPadrao;
-            TValoresLinha campos = {
-                {"tipoPessoa", std::string(1, p.tipo)},
-                {"codigo", p.codigo},
-                {"nome", p.nome},
-                {"apelido", p.apelido},
-                {"sexo", p.sexo},
-                {"estadoCivil", p.estadoCivil},
-                {"cpf", p.cpf},
-                {"dataNascimento", p.nascimento},
-                {"email", p.email},
-                {"emailEmpresa", p.emailEmpresa},
-                {"celular_DDD", "19"},
-                {"celular_Numero", p.celular},
-                {"end_logradouro", p.logradouro},
-                {"end_numero", p.numero},
-                {"end_bairro", p.bairro},
-                {"end_cidade", p.cidade},
-                {"end_uf", p.uf},
-                {"end_cep", p.cep},
-                {"idEscolaridade", escolaridades[p.escolaridade]},
-                {"codHierarquia", "01"},
-                {"idEstabelecimento", estabelecimentos[p.estabelecimento]},
-                {"codDepartamento", p.codDepartamento},
-                {"codCargo", p.codCargo},
-                {"codNivelAlcada", p.codCargo == "0001" ? "01"
-                                   : p.gestor           ? "02"
-                                                        : ""},
-                {"remuneracao", p.remuneracao},
-                {"tipoSalario", "0"},
-                {"dataAdmissao", p.admissao},
-                {"idSindicato", p.tipo == 'F' || p.tipo == 'E' ? Variant(sindicato) : Variant::Null()},
-                // The eSocial category the vacation and recess rules ask: a plain employee, and an intern.
-                {"codCategoriaESocial", p.tipo == 'F'   ? Variant(std::string("101"))
-                                        : p.tipo == 'E' ? Variant(std::string("901"))
-                                                        : Variant::Null()},
-                {"idGrupoPagamento", p.tipo == 'R' || p.tipo == 'A' ? Variant::Null() : Variant(grupo)},
-                {"inativo", p.rescisao ? "1" : "0"},
-                {"dataRescisao", p.rescisao ? Variant(*p.rescisao) : Variant::Null()},
-                {"portal_senha", senhaArmazenada(senha)},
-                // A password the person has already set, except for the one who lands on the forced-change page.
-                {"portal_dataAltSenha", senhaPadrao ? Variant::Null() : Variant(hoje - 10)},
-                {"portal_exibirListaAniversario", "1"}};
-            if (p.tipo == 'T')
-            {
-                campos.emplace_back("aposentado", "1");
-                campos.emplace_back("pub_tipoAposentadoria", "2");
-                campos.emplace_back("pub_dataAposentadoria", IncMonth(hoje, -48));
-            }
-            if (p.tipo == 'P')
-            {
-                campos.emplace_back("pub_tipoPensionista", "2");
-                campos.emplace_back("pub_nomeServOrigem", "Servidor Instituidor da Demonstração");
-                campos.emplace_back("pub_cpfservOrigem", cpfComDigitos(123456780));
-            }
-            if (p.tipo == 'S')
-                campos.emplace_back("dataAdmissaoServPub", p.admissao);
-            if (p.tipo == 'E')
-                campos.emplace_back("data_termino_estagio", IncMonth(p.admissao, 24) - 1);
-            ids.push_back(g.inserir("pessoas", campos, "id"));
-            resultado.logins.push_back(
-                {senhaPadrao ? std::string(PERFIL_SENHA_PADRAO) : std::string(p.papel), p.nome, p.cpf, senha, false});
-        }
+        // One loader per area, in this order: each area's rows point at what the ones before it wrote, and the ids
+        // the tests and the printed logins rely on follow from the order.
+        gravarConfiguracaoDemo(conexao, g, opcoes);
+        const TCadastrosDemo cad = gravarCadastrosDemo(conexao, g, e);
+        const std::vector<int> ids = gravarPessoasDemo(g, e, cad, opcoes, hoje, resultado.logins);
         resultado.pessoas = static_cast<int>(ids.size());
         gravarPontoDemo(conexao, g, e.pessoas, ids);
-
-        // Two teams led by the one manager.
-        std::vector<int> equipes;
-        for (const TEquipeDemo& eq : e.equipes)
-            equipes.push_back(
-                g.inserir("gpe_equipes",
-                          {{"codigo", eq.codigo}, {"nome", eq.nome}, {"codDepartamento", eq.codDepartamento}}, "id"));
-        for (size_t i = 0; i < e.pessoas.size(); ++i)
-        {
-            const TPessoaDemo& p = e.pessoas[i];
-            if (p.gestor)
-                for (size_t k = 0; k < equipes.size(); ++k)
-                    g.inserir("gpe_equipes_gestores",
-                              {{"idPessoa", ids[i]}, {"idEquipe", equipes[k]}, {"ordem", static_cast<int>(k)}});
-            if (p.equipe >= 0)
-                g.inserir("gpe_equipes_pessoas", {{"idPessoa", ids[i]}, {"idEquipe", equipes[p.equipe]}});
-        }
-        gravarEquipesDemo(g, e, ids, equipes, DateOf(hoje));
-        {
-            // The manager's EPI requests for members of his first team.
-            int gestor = 0;
-            std::vector<int> membros;
-            const TPessoaDemo* primeiro = nullptr;
-            for (size_t i = 0; i < e.pessoas.size(); ++i)
-            {
-                const TPessoaDemo& p = e.pessoas[i];
-                if (p.gestor)
-                    gestor = ids[i];
-                else if (p.equipe == 0 && !p.rescisao)
-                {
-                    membros.push_back(ids[i]);
-                    primeiro = primeiro ? primeiro : &p;
-                }
-            }
-            if (primeiro)
-            {
-                gravarEpiDemo(g, gestor, membros, primeiro->codCargo, primeiro->codDepartamento, DateOf(hoje));
-                gravarMetasDemo(g, conexao, gestor, equipes[0], membros, primeiro->codDepartamento, DateOf(hoje));
-                gravarCursosInteresseDemo(g, conexao, gestor, membros, DateOf(hoje));
-            }
-        }
-
-        {
-            // Evaluations and surveys: the printed employee of the production team, two of his peers, the manager.
-            TPessoasAvaliacaoDemo av;
-            for (size_t i = 0; i < e.pessoas.size(); ++i)
-            {
-                const TPessoaDemo& p = e.pessoas[i];
-                if (p.gestor)
-                    av.gestor = ids[i];
-                else if (p.papel == "Colaborador (equipe Produção)" && !p.rescisao)
-                {
-                    if (!av.colaborador)
-                    {
-                        av.colaborador = ids[i];
-                        av.codCargo = p.codCargo;
-                    }
-                    else if (av.pares.size() < 2)
-                        av.pares.push_back(ids[i]);
-                }
-                else if (p.papel == "Colaborador (Recursos Humanos)" && !av.outro)
-                    av.outro = ids[i];
-            }
-            av.codDepartamentos = {"02001", "02002"};
-            gravarAvaliacaoDemo(g, av, DateOf(hoje));
-        }
-
+        gravarEquipesEAvaliacoesDemo(conexao, g, e, ids, hoje);
         gravarFeriasDemo(g, conexao, e.pessoas, ids, hoje);
         gravarHomeColaboradorDemo(g, conexao, e.pessoas, ids, hoje);
 
@@ -1323,36 +1412,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarVisao(g, "GES", PONTOS_GESTOR);
         gravarVisao(g, "CAN", PONTOS_CANDIDATO);
 
-        // Payroll months: every month closed and released to the portal except the current one, which is open; its
-        // monthly payroll is already calculated and released, so that the vacation that began this month has its
-        // receipt.
-        for (size_t i = 0; i < e.competencias.size(); ++i)
-        {
-            const auto [ano, mes] = e.competencias[i];
-            const bool atual = i + 1 == e.competencias.size();
-            const int competencia = g.inserir("competencias", {{"ano", ano}, {"mes", mes}}, "id");
-            const TDateTime inicio = EncodeDate(ano, mes, 1);
-            const TDateTime fim = EndOfTheMonth(inicio);
-            const auto processo = [&](const char* codigo, const char* complemento, TDateTime pagamento) {
-                const bool calculado = !atual || std::string_view(codigo) == "fol";
-                g.inserir("fp_processos", {{"idCompetencia", competencia},
-                                           {"idGrupoPagamento", grupo},
-                                           {"processo", codigo},
-                                           {"complemento", complemento},
-                                           {"dataInicio", inicio},
-                                           {"dataFim", DateOf(fim)},
-                                           {"dataPagamento", pagamento},
-                                           {"fechado", atual ? "0" : "1"},
-                                           {"calculado", calculado ? "1" : "0"},
-                                           {"dataCalculo", calculado ? Variant(DateOf(fim) - 3) : Variant::Null()},
-                                           {"liberadoPortal", calculado ? "1" : "0"}});
-            };
-            processo("fol", "Folha mensal", ProximoDiaUtil(DateOf(fim) + 5));
-            if (mes == 11)
-                processo("a13", "Adiantamento de 13º salário", EncodeDate(ano, 11, 30));
-            if (mes == 12)
-                processo("f13", "13º salário", EncodeDate(ano, 12, 20));
-        }
+        gravarCompetenciasDemo(g, e, cad.grupo);
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
         gravarBeneficiosDemo(g, conexao, e.pessoas, ids, hoje);
         // The employee the login list shows first prints the split receipt.
@@ -1360,120 +1420,15 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         for (size_t i = 0; i < e.pessoas.size() && !colaboradorDemo; ++i)
             if (e.pessoas[i].papel == "Colaborador (equipe Produção)")
                 colaboradorDemo = ids[i];
-        gravarRecibosFeriasDemo(conexao, g, grupo, colaboradorDemo);
+        gravarRecibosFeriasDemo(conexao, g, cad.grupo, colaboradorDemo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
-        gravarFolhaDemo(conexao, g, grupo);
+        gravarFolhaDemo(conexao, g, cad.grupo);
         resultado.pessoas += gravarDirfDemo(conexao, g, e.pessoas, ids, hoje);
 
-        // Recruitment: processes of every scope and state; the printed candidate is enrolled in an open one and in a
-        // closed one, and an employee of the logistics team is also an internal candidate.
-        int responsavel = ids.front();
-        for (size_t i = 0; i < e.pessoas.size(); ++i)
-            if (e.pessoas[i].codCargo == "0009")
-            {
-                responsavel = ids[i];
-                break;
-            }
-        std::vector<int> contatos;
-        for (bool comEmail : {true, false})
-            for (size_t i = 0; i < e.pessoas.size(); ++i)
-                if (e.pessoas[i].emailEmpresa.empty() != comEmail && ids[i] != responsavel &&
-                    e.pessoas[i].papel != std::string("Desligado"))
-                {
-                    contatos.push_back(ids[i]);
-                    break;
-                }
-        const TProcessosDemo selecao = gravarSelecaoDemo(conexao, g, responsavel, contatos, hoje);
-        const TCandidatoDemo& c = e.candidato;
-        const std::string senhaCandidato = opcoes.gerarSenha();
-        const int candidato = g.inserir("candidatos",
-                                        {{"nome", c.nome},
-                                         {"cpf", c.cpf},
-                                         {"sexo", c.sexo},
-                                         {"dataNascimento", c.nascimento},
-                                         {"dataCadastro", hoje - 15},
-                                         {"formaInscricao", "C"},
-                                         {"emailPessoal", c.email},
-                                         {"celular_DDD", "19"},
-                                         {"celular_Numero", c.celular},
-                                         {"end_logradouro", c.logradouro},
-                                         {"end_numero", c.numero},
-                                         {"end_bairro", c.bairro},
-                                         {"end_cidade", c.cidade},
-                                         {"end_uf", c.uf},
-                                         {"end_cep", c.cep},
-                                         {"idEscolaridade", escolaridades[1]},
-                                         {"status", "P"},
-                                         {"portal_senha", senhaArmazenada(senhaCandidato)},
-                                         {"dataAlteracao", hoje - 15}},
-                                        "id");
-        g.inserir("cand_processos", {{"idCandidato", candidato},
-                                     {"idProcesso", selecao.aberto},
-                                     {"status", "P"},
-                                     {"formaInscricao", "C"},
-                                     {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
-        g.inserir("cand_processos", {{"idCandidato", candidato},
-                                     {"idProcesso", selecao.fechado},
-                                     {"status", "R"},
-                                     {"formaInscricao", "C"},
-                                     {"inscricaoDataHora", hoje - 80 + 15.25 / 24}});
-        for (size_t i = 0; i < e.pessoas.size(); ++i)
-            if (e.pessoas[i].papel == std::string("Colaborador (equipe Logística)"))
-            {
-                g.inserir("candidatos", {{"nome", e.pessoas[i].nome},
-                                         {"cpf", e.pessoas[i].cpf},
-                                         {"dataCadastro", hoje - 40},
-                                         {"formaInscricao", "C"},
-                                         {"status", "B"},
-                                         {"idPessoaInterna", ids[i]},
-                                         {"dataAlteracao", hoje - 40}});
-                break;
-            }
-        gravarCurriculoDemo(conexao, g, candidato, c.nome);
-        gravarListasCurriculoDemo(conexao, g, candidato, hoje);
-        gravarCursosCargosDemo(conexao, g, candidato);
-        resultado.logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
-
-        // The candidate hired through the open process, completing his admission.
-        const TCandidatoDemo& k = e.contratado;
-        const std::string senhaContratado = opcoes.gerarSenha();
-        const int contratado = g.inserir("candidatos",
-                                         {{"nome", k.nome},
-                                          {"cpf", k.cpf},
-                                          {"sexo", k.sexo},
-                                          {"dataNascimento", k.nascimento},
-                                          {"dataCadastro", hoje - 60},
-                                          {"formaInscricao", "C"},
-                                          {"emailPessoal", k.email},
-                                          {"status", "A"},
-                                          {"portal_senha", senhaArmazenada(senhaContratado)},
-                                          {"dataAlteracao", hoje - 20}},
-                                         "id");
-        g.inserir("cand_processos", {{"idCandidato", contratado},
-                                     {"idProcesso", selecao.aberto},
-                                     {"status", "S"},
-                                     {"formaInscricao", "C"},
-                                     {"inscricaoDataHora", hoje - 18 + 9.0 / 24}});
-        gravarAdmissaoDemo(conexao, g, contratado, k, selecao.aberto, responsavel, hoje);
-        resultado.logins.push_back({"Candidato contratado", k.nome, k.cpf, senhaContratado, true});
+        gravarRecrutamentoDemo(conexao, g, e, ids, cad.escolaridades[1], opcoes.gerarSenha, hoje, resultado.logins);
         resultado.cpfNovoCandidato = e.cpfNovoCandidato;
-
-        // The HR staff's own user, whose group may keep the report templates.
-        const int grupoAdmin = g.inserir("grupos_usuario", {{"nome", "Administradores do portal"}}, "id");
-        g.inserir("grupos_acessos", {{"idGrupo", grupoAdmin},
-                                     {"rotina", "repositorio_relatorios"},
-                                     {"operacao", "ACE"},
-                                     {"codModulo", "GR"},
-                                     {"acesso", "1"}});
-        const std::string senhaAdmin = opcoes.gerarSenha();
-        g.inserir("usuarios", {{"nome", "Administrador"},
-                               {"usuario", "admin"},
-                               {"idGrupo", grupoAdmin},
-                               {"senha", senhaArmazenada(senhaAdmin)},
-                               {"email", "admin@demo.example"},
-                               {"status", "A"}});
-        resultado.logins.push_back({PERFIL_ADMIN_RELATORIOS, "Administrador", "admin", senhaAdmin, true});
+        resultado.logins.push_back(gravarAdministradorDemo(g, opcoes));
 
         marcarDestaques(resultado.logins);
         if (opcoes.antesDeConfirmar)

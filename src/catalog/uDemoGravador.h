@@ -93,3 +93,6 @@ public:
 private:
     std::map<int, std::vector<std::pair<TDateTime, TDateTime>>> fDias;
 };
+
+// The portal keeps passwords in the suite's scrambled form, in code page 1252 like every stored secret.
+std::string senhaArmazenada(const std::string& senha);

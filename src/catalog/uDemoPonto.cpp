@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -145,6 +147,42 @@ int idCompetencia(TADOConnection& conexao, TGravador& g, int ano, int mes)
         return static_cast<int>(StrToInt(r.valor(0, 0)));
     return g.inserir("competencias", {{"ano", ano}, {"mes", mes}}, "id");
 }
+struct TFeriadoFixo
+{
+    const char* nome;
+    int dia, mes;
+};
+
+constexpr TFeriadoFixo FERIADOS_NACIONAIS_FIXOS[] = {{"Confraternização Universal", 1, 1},
+                                                     {"Tiradentes", 21, 4},
+                                                     {"Dia do Trabalho", 1, 5},
+                                                     {"Independência do Brasil", 7, 9},
+                                                     {"Nossa Senhora Aparecida", 12, 10},
+                                                     {"Finados", 2, 11},
+                                                     {"Proclamação da República", 15, 11},
+                                                     {"Dia Nacional de Zumbi e da Consciência Negra", 20, 11},
+                                                     {"Natal", 25, 12}};
+
+// Easter Sunday of the Gregorian calendar (the anonymous algorithm published in Nature in 1876).
+TDateTime domingoDePascoa(int ano)
+{
+    const int a = ano % 19, b = ano / 100, c = ano % 100, d = b / 4, e = b % 4, f = (b + 8) / 25;
+    const int g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7, m = (a + 11 * h + 22 * l) / 451;
+    const int mes = (h + l - 7 * m + 114) / 31, dia = (h + l - 7 * m + 114) % 31 + 1;
+    return EncodeDate(ano, mes, dia);
+}
+
+// The holidays that move with Easter: Carnival's Monday and Tuesday, Good Friday and Corpus Christi.
+std::vector<std::pair<const char*, TDateTime>> feriadosMoveis(int ano)
+{
+    const TDateTime pascoa = domingoDePascoa(ano);
+    return {{"Carnaval", pascoa - 48},
+            {"Carnaval", pascoa - 47},
+            {"Paixão de Cristo", pascoa - 2},
+            {"Corpus Christi", pascoa + 60}};
+}
+
 } // namespace
 
 void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
@@ -327,11 +365,26 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
     for (const auto& [nome, dia] : feriados)
         g.inserir("tabela_feriados",
                   {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
+    // The country's holidays: the fixed ones recur every year (no year), the ones that follow Easter are written for
+    // the years around the demo's months (its payroll goes 14 months back, its plans a year ahead).
+    for (const auto& [nome, dia, mes] : FERIADOS_NACIONAIS_FIXOS)
+        g.inserir("tabela_feriados", {{"nome", nome}, {"dia", dia}, {"mes", mes}});
+    std::vector<TDateTime> moveis;
+    for (int ano = YearOf(hoje) - 2; ano <= YearOf(hoje) + 1; ++ano)
+        for (const auto& [nome, dia] : feriadosMoveis(ano))
+        {
+            g.inserir("tabela_feriados",
+                      {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
+            moveis.push_back(dia);
+        }
     const auto ehFeriado = [&](TDateTime dia) {
         for (const auto& f : feriados)
             if (f.second == dia)
                 return true;
-        return false;
+        for (const auto& [nome, d, m] : FERIADOS_NACIONAIS_FIXOS)
+            if (DayOf(dia) == d && MonthOf(dia) == m)
+                return true;
+        return std::find(moveis.begin(), moveis.end(), dia) != moveis.end();
     };
 
     // One justification type per action, all offered on the portal.

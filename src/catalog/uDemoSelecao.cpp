@@ -1,11 +1,12 @@
 #include "uDemoSelecao.h"
 
 #include "ADOConnection.h"
+#include "Formatacao.h"
 #include "Imagem.h"
 #include "PgValores.h"
 #include "Texto.h"
-#include "Formatacao.h"
 #include "uDemo.h"
+#include "uDemoCursosCargos.h"
 #include "uDemoGravador.h"
 
 #include <cstdio>
@@ -87,8 +88,8 @@ void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, c
 {
     for (const char* campo : {"datanascimento", "sexo", "end_cidade"})
         g.inserir("camposObrigatorios", {{"rotina", "FormCandidato"}, {"campo", campo}});
-    const std::pair<const char*, const char*> tipos[] = {
-        {"R", "Rua"}, {"AV", "Avenida"}, {"AL", "Alameda"}, {"TV", "Travessa"}, {"PC", "Praça"}, {"ROD", "Rodovia"}};
+    const std::pair<const char*, const char*> tipos[] = {{"R", "Rua"},       {"AV", "Avenida"}, {"AL", "Alameda"},
+                                                         {"TV", "Travessa"}, {"PC", "Praça"},   {"ROD", "Rodovia"}};
     for (const auto& [codigo, descricao] : tipos)
         g.inserir("tipo_logradouro", {{"codigo", codigo}, {"sigla", codigo}, {"descricao", descricao}});
     int area = 0;
@@ -118,9 +119,8 @@ void gravarCurriculoDemo(TADOConnection& conexao, TGravador& g, int candidato, c
     const std::string arquivo = "curriculo-" + LowerCase(primeiroNome) + ".pdf";
     const std::string pdf = bytea(pdfDemo("Curriculo de " + primeiroNome));
     const char* anexoValores[] = {id.c_str(), arquivo.c_str(), pdf.c_str()};
-    conexao.executar(
-        "insert into cand_curriculo (idcandidato, nomearquivo, curriculo) values ($1::int, $2, $3::bytea)", 3,
-        anexoValores);
+    conexao.executar("insert into cand_curriculo (idcandidato, nomearquivo, curriculo) values ($1::int, $2, $3::bytea)",
+                     3, anexoValores);
 }
 
 TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int responsavel,
@@ -295,7 +295,8 @@ void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candid
     for (const char* nome : {"Trabalho em equipe", "Organização", "Controle de estoque"})
         g.inserir("cand_competencias",
                   {{"idCandidato", candidato}, {"idCompetencia", idDe("tabela_competencias", nome)}});
-    g.inserir("cand_idiomas", {{"idCandidato", candidato}, {"idIdioma", idDe("tabela_idiomas", "Inglês")}, {"nivel", 2}});
+    g.inserir("cand_idiomas",
+              {{"idCandidato", candidato}, {"idIdioma", idDe("tabela_idiomas", "Inglês")}, {"nivel", 2}});
 
     g.inserir("sel_configuracoes", {{"nomeAtributosEspeciais", "Informações adicionais"}});
     struct TAtributo
@@ -310,15 +311,35 @@ void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candid
     };
     const std::string disponivel = FormatDateTime("dd/mm/yyyy", hoje + 30);
     const TAtributo atributos[] = {
-        {"CATEGORIA DA CNH", "O", "1", "A categoria da sua carteira de habilitação", {"A", "B", "C", "D", "E"},
-         {"0004", "0013"}, {"B"}},
-        {"EQUIPAMENTOS QUE OPERA", "M", "0", "As máquinas da linha que já operou", {"Prensa", "Torno CNC", "Empilhadeira"},
-         {"0003", "0004"}, {"Empilhadeira"}},
-        {"TURNOS DISPONÍVEIS", "M", "0", "Os turnos em que pode trabalhar", {"Manhã", "Tarde", "Noite"}, {},
+        {"CATEGORIA DA CNH",
+         "O",
+         "1",
+         "A categoria da sua carteira de habilitação",
+         {"A", "B", "C", "D", "E"},
+         {"0004", "0013"},
+         {"B"}},
+        {"EQUIPAMENTOS QUE OPERA",
+         "M",
+         "0",
+         "As máquinas da linha que já operou",
+         {"Prensa", "Torno CNC", "Empilhadeira"},
+         {"0003", "0004"},
+         {"Empilhadeira"}},
+        {"TURNOS DISPONÍVEIS",
+         "M",
+         "0",
+         "Os turnos em que pode trabalhar",
+         {"Manhã", "Tarde", "Noite"},
+         {},
          {"Manhã", "Tarde"}},
         {"DATA DE DISPONIBILIDADE", "D", "1", "A partir de quando pode começar", {}, {}, {disponivel.c_str()}},
         {"PRETENSÃO POR HORA", "V", "0", "O valor por hora que pretende receber", {}, {}, {}},
-        {"OBSERVAÇÕES", "C", "0", "O que mais quiser contar", {}, {},
+        {"OBSERVAÇÕES",
+         "C",
+         "0",
+         "O que mais quiser contar",
+         {},
+         {},
          {"Tenho disponibilidade para horas extras aos sábados."}},
         {"TAMANHO DO UNIFORME", "O", "0", "", {"P", "M", "G", "GG"}, {}, {}},
     };
@@ -354,11 +375,12 @@ int gravarAdmissaoDemo(TADOConnection& conexao, TGravador& g, int candidato, con
         const std::pair<const char*, const char*> agencias[] = {{"0012", "Centro - Campinas"}, {"3301", "Cambuí"}};
         for (const auto& [numero, nomeAgencia] : agencias)
         {
-            const int id = g.inserir("agencias", {{"codBanco", codigo},
-                                                  {"codigo", numero},
-                                                  {"nome", nomeAgencia},
-                                                  {"end_cidade", "Campinas"},
-                                                  {"end_uf", "SP"}},
+            const int id = g.inserir("agencias",
+                                     {{"codBanco", codigo},
+                                      {"codigo", numero},
+                                      {"nome", nomeAgencia},
+                                      {"end_cidade", "Campinas"},
+                                      {"end_uf", "SP"}},
                                      "id");
             if (!agenciaPensao)
                 agenciaPensao = id;
@@ -424,4 +446,99 @@ int gravarAdmissaoDemo(TADOConnection& conexao, TGravador& g, int candidato, con
     const char* fotoValores[] = {id.c_str(), foto.c_str()};
     conexao.executar("insert into pessoas_fotos (idpessoa, foto) values ($1::int, $2::bytea)", 2, fotoValores);
     return pessoa;
+}
+
+void gravarRecrutamentoDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
+                            int escolaridade, const std::function<std::string()>& gerarSenha, TDateTime hoje,
+                            std::vector<TLoginDemo>& logins)
+{
+    int responsavel = ids.front();
+    for (size_t i = 0; i < e.pessoas.size(); ++i)
+        if (e.pessoas[i].codCargo == "0009")
+        {
+            responsavel = ids[i];
+            break;
+        }
+    std::vector<int> contatos;
+    for (bool comEmail : {true, false})
+        for (size_t i = 0; i < e.pessoas.size(); ++i)
+            if (e.pessoas[i].emailEmpresa.empty() != comEmail && ids[i] != responsavel &&
+                e.pessoas[i].papel != std::string("Desligado"))
+            {
+                contatos.push_back(ids[i]);
+                break;
+            }
+    const TProcessosDemo selecao = gravarSelecaoDemo(conexao, g, responsavel, contatos, hoje);
+    const TCandidatoDemo& c = e.candidato;
+    const std::string senhaCandidato = gerarSenha();
+    const int candidato = g.inserir("candidatos",
+                                    {{"nome", c.nome},
+                                     {"cpf", c.cpf},
+                                     {"sexo", c.sexo},
+                                     {"dataNascimento", c.nascimento},
+                                     {"dataCadastro", hoje - 15},
+                                     {"formaInscricao", "C"},
+                                     {"emailPessoal", c.email},
+                                     {"celular_DDD", "19"},
+                                     {"celular_Numero", c.celular},
+                                     {"end_logradouro", c.logradouro},
+                                     {"end_numero", c.numero},
+                                     {"end_bairro", c.bairro},
+                                     {"end_cidade", c.cidade},
+                                     {"end_uf", c.uf},
+                                     {"end_cep", c.cep},
+                                     {"idEscolaridade", escolaridade},
+                                     {"status", "P"},
+                                     {"portal_senha", senhaArmazenada(senhaCandidato)},
+                                     {"dataAlteracao", hoje - 15}},
+                                    "id");
+    g.inserir("cand_processos", {{"idCandidato", candidato},
+                                 {"idProcesso", selecao.aberto},
+                                 {"status", "P"},
+                                 {"formaInscricao", "C"},
+                                 {"inscricaoDataHora", hoje - 12 + 10.5 / 24}});
+    g.inserir("cand_processos", {{"idCandidato", candidato},
+                                 {"idProcesso", selecao.fechado},
+                                 {"status", "R"},
+                                 {"formaInscricao", "C"},
+                                 {"inscricaoDataHora", hoje - 80 + 15.25 / 24}});
+    for (size_t i = 0; i < e.pessoas.size(); ++i)
+        if (e.pessoas[i].papel == std::string("Colaborador (equipe Logística)"))
+        {
+            g.inserir("candidatos", {{"nome", e.pessoas[i].nome},
+                                     {"cpf", e.pessoas[i].cpf},
+                                     {"dataCadastro", hoje - 40},
+                                     {"formaInscricao", "C"},
+                                     {"status", "B"},
+                                     {"idPessoaInterna", ids[i]},
+                                     {"dataAlteracao", hoje - 40}});
+            break;
+        }
+    gravarCurriculoDemo(conexao, g, candidato, c.nome);
+    gravarListasCurriculoDemo(conexao, g, candidato, hoje);
+    gravarCursosCargosDemo(conexao, g, candidato);
+    logins.push_back({"Candidato", c.nome, c.cpf, senhaCandidato, true});
+
+    // The candidate hired through the open process, completing his admission.
+    const TCandidatoDemo& k = e.contratado;
+    const std::string senhaContratado = gerarSenha();
+    const int contratado = g.inserir("candidatos",
+                                     {{"nome", k.nome},
+                                      {"cpf", k.cpf},
+                                      {"sexo", k.sexo},
+                                      {"dataNascimento", k.nascimento},
+                                      {"dataCadastro", hoje - 60},
+                                      {"formaInscricao", "C"},
+                                      {"emailPessoal", k.email},
+                                      {"status", "A"},
+                                      {"portal_senha", senhaArmazenada(senhaContratado)},
+                                      {"dataAlteracao", hoje - 20}},
+                                     "id");
+    g.inserir("cand_processos", {{"idCandidato", contratado},
+                                 {"idProcesso", selecao.aberto},
+                                 {"status", "S"},
+                                 {"formaInscricao", "C"},
+                                 {"inscricaoDataHora", hoje - 18 + 9.0 / 24}});
+    gravarAdmissaoDemo(conexao, g, contratado, k, selecao.aberto, responsavel, hoje);
+    logins.push_back({"Candidato contratado", k.nome, k.cpf, senhaContratado, true});
 }

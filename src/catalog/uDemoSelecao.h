@@ -4,10 +4,13 @@
 // the processes shown on the portal, the requisition's contacts and the enrolment notice.
 #include "DateTime.h"
 
-struct TCandidatoDemo;
-
+#include <functional>
 #include <string>
 #include <vector>
+
+struct TCandidatoDemo;
+struct TEmpresaDemo;
+struct TLoginDemo;
 
 class TADOConnection;
 class TGravador;
@@ -36,3 +39,11 @@ void gravarListasCurriculoDemo(TADOConnection& conexao, TGravador& g, int candid
 // pensioners' accounts name; the process's responsible gets company and personal e-mails. Answers the person id.
 int gravarAdmissaoDemo(TADOConnection& conexao, TGravador& g, int candidato, const TCandidatoDemo& c, int processo,
                        int responsavel, TDateTime hoje);
+
+// The recruitment area: the selection processes; the printed candidate, enrolled in an open one and in a closed one,
+// with his résumé; an employee of the logistics team who is also an internal candidate; and the candidate hired
+// through the open process, completing his admission. `escolaridade` is the printed candidate's schooling level; the
+// two candidates' logins, with passwords from `gerarSenha`, go into `logins`.
+void gravarRecrutamentoDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
+                            int escolaridade, const std::function<std::string()>& gerarSenha, TDateTime hoje,
+                            std::vector<TLoginDemo>& logins);

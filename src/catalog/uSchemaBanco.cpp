@@ -167,14 +167,33 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
         throw EBaseException("Schema não configurado.");
     // An upgrade completes a schema; a mistyped name must not build a new one.
     const char* nome = esquema.c_str();
-    if (!inicializar && conexao.executar("select 1 from pg_namespace where nspname = $1", 1, &nome).linhas() == 0)
-        throw EBaseException("O schema " + esquema + " não existe; use db init");
+    if (!inicializar)
+    {
+        const TPgResult dono = conexao.executar(
+            "select pg_has_role(current_user, n.nspowner, 'USAGE') or r.rolsuper, pg_get_userbyid(n.nspowner), "
+            "current_user from pg_namespace n join pg_roles r on r.rolname = current_user where n.nspname = $1",
+            1, &nome);
+        if (dono.linhas() == 0)
+            throw EBaseException("O schema " + esquema + " não existe; use db init");
+        // The portal's own connection file holds a role that only reads and writes rows: an upgrade changes tables,
+        // which only the schema's owner may do, and PostgreSQL's own refusal would read as a fault.
+        if (std::string(dono.valor(0, 0)) != "t")
+            throw EBaseException(
+                "O usuário " + std::string(dono.valor(0, 2)) + " não pode atualizar o schema " + esquema +
+                ": uma atualização altera tabelas, e só o dono do schema (" + std::string(dono.valor(0, 1)) +
+                ") pode fazê-la. O arquivo de conexão do portal (WebConfig.ini) guarda um usuário que só lê e grava "
+                "dados; rode a atualização com o login do dono, por exemplo PGUSER=" +
+                std::string(dono.valor(0, 1)) + " PGPASSWORD=... quorinax db upgrade --schema " + esquema + ".");
+    }
     TTransacao transacao(conexao);
     // The extension and the package schemas belong to the whole database: two schema commands running at once
     // (two installations of one database, or parallel tests) would both try to create them.
     travarObjetosCompartilhados(conexao);
-    conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
-    conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
+    // Created only when missing: creating anything in the database needs a right that a schema's owner may lack.
+    if (conexao.executar("select 1 from pg_extension where extname = 'orafce'").linhas() == 0)
+        conexao.Execute("CREATE EXTENSION IF NOT EXISTS orafce");
+    if (inicializar)
+        conexao.Execute("CREATE SCHEMA IF NOT EXISTS " + identificador(esquema));
     conexao.Execute("SET LOCAL search_path TO " + identificador(esquema) + ", public, oracle");
     TEstadoSchema estado = lerEstadoSchema(conexao, esquema);
     if (inicializar && !estado.colunas.empty())

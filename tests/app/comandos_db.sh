@@ -85,6 +85,12 @@ contem "$tmp/err" "O usuário qx_$s1 já existe, e $c2 não tem a senha dele; pa
 # The check before keeping a password logs in with it: the first file still opens the role.
 config_tcp --config "$c1" >/dev/null 2>"$tmp/err" || falha "o primeiro arquivo deixou de conectar: $(cat "$tmp/err")"
 
+# --- an upgrade with the portal's own file, whose role only reads and writes rows, says that it needs the owner
+"$qx" db upgrade --config "$c1" >"$tmp/out" 2>"$tmp/err" && falha "db upgrade com o arquivo do portal terminou com 0"
+contem "$tmp/err" "O usuário qx_$s1 não pode atualizar o schema $s1: uma atualização altera tabelas, e só o dono do \
+schema (postgres) pode fazê-la." "db upgrade diz que precisa do dono do schema"
+grep -qi "permission denied" "$tmp/err" && falha "db upgrade mostrou o erro do PostgreSQL: $(cat "$tmp/err")"
+
 # --- a calculation that did not end is made by db demo --ponto; interrupted, it leaves no private folder behind
 sql "delete from $s1.pt_espelhoponto" >/dev/null
 mkdir -p "$tmp/privado"

@@ -3,7 +3,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
-import { aguardarMensagens, mensagensDoContexto } from './support/vigia.mjs';
+import { aguardarMensagemCom, aguardarMensagens, mensagensDoContexto } from './support/vigia.mjs';
 
 describe('login na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
@@ -51,7 +51,8 @@ describe('login na empresa de demonstração', () => {
         await page.getByPlaceholder('Digite seu CPF').fill(l.login);
         await page.getByPlaceholder('Digite sua senha').fill(l.senha + 'x');
         await page.getByText('Login', { exact: true }).click();
-        await page.waitForFunction(() => document.querySelector('#TXTSENHACOLABORADOR'));
+        // The login box is on the page before the answer comes: wait for the answer's message itself.
+        await aguardarMensagemCom(page, /Usuário\/senha/);
         await aguardarMensagens(page);
         assert.deepEqual(alertas, ['Usuário/senha não foram encontrados']);
         assert.match(await saudacao(page), /Visitante/);

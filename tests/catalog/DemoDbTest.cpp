@@ -323,9 +323,18 @@ TEST_F(DemoLidoDb, CadaPaginaDePlanejamentoTemOsSeusCasos)
          "select string_agg(distinct tipoPessoa || coalesce(trim(codCategoriaESocial), '-'), ',') from pessoas where "
          "tipoPessoa in ('F', 'E')",
          "E901,F101"},
-        {"feriados: mês passado, este mês e um mês planejável",
-         "select string_agg(make_date(ano, mes, dia)::text, ',' order by ano, mes, dia) from tabela_feriados",
+        {"feriados da empresa: mês passado, este mês e um mês planejável",
+         "select string_agg(make_date(ano, mes, dia)::text, ',' order by ano, mes, dia) from tabela_feriados where "
+         "nome like '%(demonstração)'",
          "2024-02-15,2024-03-22,2024-06-10"},
+        {"feriados nacionais de data fixa, todos os anos",
+         "select string_agg(to_char(make_date(2000, mes, dia), 'DD/MM'), ',' order by mes, dia) from tabela_feriados "
+         "where ano is null",
+         "01/01,21/04,01/05,07/09,12/10,02/11,15/11,20/11,25/12"},
+        {"feriados nacionais móveis do ano, pela Páscoa",
+         "select string_agg(to_char(make_date(ano, mes, dia), 'DD/MM') || ' ' || nome, ',' order by mes, dia) from "
+         "tabela_feriados where ano = 2024 and nome not like '%(demonstração)'",
+         "12/02 Carnaval,13/02 Carnaval,29/03 Paixão de Cristo,30/05 Corpus Christi"},
         {"avos na competência; os 12 de um período gozado em parte",
          "select string_agg(a.avos || (case when exists (select 1 from ferias f where f.idPessoa = a.idPessoa and "
          "f.dataInicioAquisicao = a.dataIni and f.dataFimAquisicao = a.dataFim and f.saldo > 0) then 'p' else '' "

@@ -1,9 +1,9 @@
 // The server under the attacks that once stopped it or took its memory: during each, a normal client on another
-// address keeps loading its page, measured against the same page loaded just before the attack (the same machine at
-// the same moment, so a busy machine moves both sides): its median load at most ten times the median before, its
-// 95th percentile at most twenty times the slowest before (the attacker's own work takes the server's CPU; a stalled
-// server holds back many pages and takes far more, while one page held up by another program on a busy machine is no
-// stall); and the server's resident memory grows by less than 64 MB.
+// address keeps loading its page, alternating with the same page of a second server of the same build that nobody
+// attacks. Both loads share the machine, its load and the client's thread, so what sets them apart is the attack: the
+// attacked page's median at most ten times the control's median, its 95th percentile at most twenty times the
+// control's (the attacker's own work takes the server's CPU; a stalled server holds back many pages and takes far
+// more); and the attacked server's resident memory grows by less than 64 MB.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
@@ -22,22 +22,28 @@ const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files')
 let servidor;
 let porta;
 let sessao;
+let controle;
+let sessaoControle;
 
 before(async () => {
-    servidor = await iniciarServidor();
+    [servidor, controle] = await Promise.all([iniciarServidor(), iniciarServidor()]);
     porta = Number(new URL(servidor.url).port);
     sessao = await abrirSessao(servidor.url, CLIENTE);
+    sessaoControle = await abrirSessao(controle.url, CLIENTE);
     // The first pages of a process build what every later page reuses (templates, the thread's buffers).
-    for (let i = 0; i < 20; i++) await carregarPagina();
+    for (let i = 0; i < 20; i++) {
+        await carregarPagina(servidor.url, sessao);
+        await carregarPagina(controle.url, sessaoControle);
+    }
 });
 
 after(async () => {
     if (process.env.QX_LOG) console.log(servidor?.log());
-    await servidor?.parar();
+    await Promise.all([servidor?.parar(), controle?.parar()]);
 });
 
-async function carregarPagina() {
-    const pagina = await pedir(servidor.url + '/', { origem: CLIENTE, headers: { cookie: sessao.cookie } });
+async function carregarPagina(url, s) {
+    const pagina = await pedir(url + '/', { origem: CLIENTE, headers: { cookie: s.cookie } });
     assert.equal(pagina.status, 200);
     return pagina.ms;
 }
@@ -45,14 +51,21 @@ async function carregarPagina() {
 // Runs an attack while the normal client loads its page over and over and the server's memory is sampled.
 async function sobAtaque(ataque) {
     const antes = [];
-    for (let i = 0; i < CARGAS_ANTES; i++) antes.push(await carregarPagina());
+    for (let i = 0; i < CARGAS_ANTES; i++) antes.push(await carregarPagina(servidor.url, sessao));
     const base = memoria(servidor.pid);
     let pico = base;
     const amostras = setInterval(() => (pico = Math.max(pico, memoria(servidor.pid))), 25);
     const parar = new Int32Array(new SharedArrayBuffer(4));
     const tempos = [];
+    const controles = [];
     const cliente = new Worker(new URL('./support/cliente.mjs', import.meta.url), {
-        workerData: { url: servidor.url, cookie: sessao.cookie, parar },
+        workerData: {
+            url: servidor.url,
+            cookie: sessao.cookie,
+            urlControle: controle.url,
+            cookieControle: sessaoControle.cookie,
+            parar,
+        },
     });
     const clienteTerminou = new Promise((resolve, reject) => {
         cliente.on('error', reject);
@@ -61,7 +74,10 @@ async function sobAtaque(ataque) {
     // The attack starts once the client's thread has loaded its first page: a thread still starting would count as
     // pages the server did not serve.
     await Promise.race([new Promise((resolve) => cliente.once('message', resolve)), clienteTerminou]);
-    cliente.on('message', (ms) => tempos.push(ms));
+    cliente.on('message', ({ ms, msControle }) => {
+        tempos.push(ms);
+        controles.push(msControle);
+    });
     try {
         await ataque();
     } finally {
@@ -70,12 +86,14 @@ async function sobAtaque(ataque) {
         clearInterval(amostras);
     }
     pico = Math.max(pico, memoria(servidor.pid));
-    const [mediana, medianaAntes] = [medianaDe(tempos), medianaDe(antes)];
-    const [pior, piorAntes] = [percentil95(tempos), Math.max(...antes)];
-    console.log(`${tempos.length} páginas, mediana ${Math.round(mediana)} ms, 95% em até ${Math.round(pior)} ms e a mais lenta em ${Math.round(Math.max(...tempos))} ms (antes do ataque, mediana ${Math.round(medianaAntes)} e a mais lenta ${Math.round(piorAntes)} ms); memória +${Math.round((pico - base) / 1048576)} MB`);
+    const [mediana, medianaControle] = [medianaDe(tempos), medianaDe(controles)];
+    const [pior, piorControle] = [percentil95(tempos), percentil95(controles)];
+    // A page takes at least a millisecond in these figures: below that the timer's rounding, not the server, decides.
+    const [refMediana, refPior] = [Math.max(medianaControle, 1), Math.max(piorControle, 1)];
+    console.log(`${tempos.length} páginas, mediana ${Math.round(mediana)} ms, 95% em até ${Math.round(pior)} ms e a mais lenta em ${Math.round(Math.max(...tempos))} ms; no servidor de controle, mediana ${Math.round(medianaControle)} ms e 95% em até ${Math.round(piorControle)} ms; antes do ataque, mediana ${Math.round(medianaDe(antes))} ms; memória +${Math.round((pico - base) / 1048576)} MB`);
     assert.ok(tempos.length >= 3, `o cliente carregou só ${tempos.length} páginas`);
-    assert.ok(mediana <= VEZES_MEDIANA * medianaAntes, `a mediana foi ${Math.round(mediana)} ms, mais de ${VEZES_MEDIANA} vezes a de antes do ataque (${Math.round(medianaAntes)} ms)`);
-    assert.ok(pior <= VEZES_MAIS_LENTA * piorAntes, `o percentil 95 foi ${Math.round(pior)} ms, mais de ${VEZES_MAIS_LENTA} vezes a mais lenta antes do ataque (${Math.round(piorAntes)} ms)`);
+    assert.ok(mediana <= VEZES_MEDIANA * refMediana, `a mediana foi ${Math.round(mediana)} ms, mais de ${VEZES_MEDIANA} vezes a do servidor de controle (${Math.round(medianaControle)} ms)`);
+    assert.ok(pior <= VEZES_MAIS_LENTA * refPior, `o percentil 95 foi ${Math.round(pior)} ms, mais de ${VEZES_MAIS_LENTA} vezes o do servidor de controle (${Math.round(piorControle)} ms)`);
     const cresceu = pico - base;
     assert.ok(cresceu < LIMITE_MEMORIA, `a memória cresceu ${Math.round(cresceu / 1048576)} MB`);
 }
