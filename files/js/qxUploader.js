@@ -1,7 +1,7 @@
 // The portal's file uploader. The server writes a hidden file field and a function that builds this uploader with an
 // options object: the general template (its macros {dragText}, {uploadButtonText}, {cancelButtonText},
-// {failUploadText} and {classUploadButton} filled in here), the template of one chosen file and the css classes by
-// which the parts are found. Choosing a file lists it and calls onComplete; the file itself goes with the page's
+// {failUploadText} and {classUploadButton} filled in here), the template of one chosen file, the css classes by
+// which the parts are found and, optionally, the question asked before the chooser opens (confirm). Choosing a file lists it and calls onComplete; the file itself goes with the page's
 // next event, as any field of the page's form.
 (function () {
     'use strict';
@@ -32,12 +32,22 @@
         var classes = options.classes || {};
         var button = first(box, classes.button);
         var self = this;
+        // With a question, the chooser opens only on "Sim": the answer's click is the gesture that lets it open.
+        function escolher() {
+            if (!options.confirm) {
+                input.click();
+                return;
+            }
+            qx.confirmar(options.confirm).then(function (sim) {
+                if (sim) input.click();
+            });
+        }
         if (button) {
             button.setAttribute('role', 'button');
             button.tabIndex = 0;
-            button.addEventListener('click', function () { input.click(); });
+            button.addEventListener('click', escolher);
             button.addEventListener('keydown', function (e) {
-                if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); input.click(); }
+                if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); escolher(); }
             });
         }
         input.addEventListener('change', function () {

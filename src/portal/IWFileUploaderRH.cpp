@@ -189,7 +189,9 @@ std::unique_ptr<TIWHTMLTag> TIWFileUploaderRH::RenderHTML(TIWRenderContext& cont
     TIWHelperContext helper;
     helper.setJavaScript(
         "function create" + nome + "(){var " + nome + "=new QxUploader({element: document.getElementById(\"" + nome +
-        "\"), input: \"" + nome + "_INPUT\", texts: {dragText: " + JavaScriptString(DragText) + ", uploadButtonText: " +
+        "\"), input: \"" + nome + "_INPUT\"" +
+        (ConfirmationText.empty() ? std::string() : ", confirm: " + JavaScriptString(ConfirmationText)) +
+        ", texts: {dragText: " + JavaScriptString(DragText) + ", uploadButtonText: " +
         JavaScriptString(UploadButtonText) + ", cancelButtonText: " + JavaScriptString(CancelButtonText) +
         ", failUploadText: " + JavaScriptString(FailUploadText) +
         "}, classes: {button: 'qx-upload-button', buttonHover: 'qx-upload-button-hover', buttonFocus: "

@@ -50,6 +50,9 @@ public:
     std::string UploadButtonText = "Enviar arquivo";
     std::string CancelButtonText = "Cancelar";
     std::string FailUploadText = "Falha no envio";
+    // When set, the uploader's button asks this question (the portal's "Sim"/"Não" dialog) before the file chooser
+    // opens; "Não" leaves everything as it is.
+    std::string ConfirmationText;
 
     const TNotifyEvent& OnSubmit() const { return fOnSubmit; }
     void setOnSubmit(TNotifyEvent handler);

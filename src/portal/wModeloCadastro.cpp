@@ -224,14 +224,12 @@ void TWebModeloCadastro::processarWizardDiv()
             continue;
         TIWLinkRH* link = menu->criarLink(item.getLink()->Name() + "wizard", listWizard, item.getLink()->OnClick);
         const std::string id = HTMLEncode(link->HTMLName());
-        const std::string icone = "<i class=\"fa fa-lg fa-fw " + HTMLEncode(item.getIcone()) + "\"></i>";
-        // A step shown by its icon alone is named for screen readers by its title.
-        const std::string titulo = HTMLEncode(item.getTitulo());
-        const std::string html = item.active ? "<a href=\"javascript:void(0);\" id=\"" + id + "\"> " + icone + titulo +
-                                                   "<span class=\"chevron\"></span></a>"
-                                             : "<a href=\"javascript:void(0);\" id=\"" + id + "\" title=\"" + titulo +
-                                                   "\" aria-label=\"" + titulo + "\">" + icone +
-                                                   " <span class=\"chevron\"></span></a>";
+        const std::string icone =
+            "<i class=\"fa fa-lg fa-fw " + HTMLEncode(item.getIcone()) + "\" aria-hidden=\"true\"></i>";
+        // Every step shows its caption; the current one is marked for screen readers as well as by its colour.
+        const std::string html = "<a href=\"javascript:void(0);\" id=\"" + id + "\"" +
+                                 (item.active ? " aria-current=\"step\"" : "") + ">" + icone +
+                                 "<span class=\"passo-titulo\">" + HTMLEncode(item.getTitulo()) + "</span></a>";
         listWizard->addParent(html, item.active)->linkedControl = link;
     }
 }

@@ -319,6 +319,13 @@ bool TWebRedirecionamento::Execute(TIWApplication& app, const TIWRequest& reques
     if (!sessao)
         return false;
     TContexto ctx{app, *sessao, Trim(request.path), {}, {}, nullptr};
+    // A logged-in candidate who opened an employee address and then one of his own has left the employee login it
+    // brought: his session stays a candidate's.
+    if (fNivel == aCandidato && sessao->isAcessivel(aCandidato) && lerFlagAtalho(*sessao, scAutenticando))
+    {
+        gravarFlagAtalho(*sessao, scAutenticando, false);
+        gravarPathAtalho(*sessao, {});
+    }
     if (lerPathAtalho(*sessao).empty())
         gravarPathAtalho(*sessao, ctx.pathURL);
 

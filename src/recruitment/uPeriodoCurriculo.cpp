@@ -13,6 +13,9 @@
 namespace
 {
 
+// Month 0 and years before the date scale make no date: their durations would count from 1899.
+constexpr int kPrimeiroAno = 1900;
+
 bool dado(const std::string& s)
 {
     return !Trim(s).empty();
@@ -60,17 +63,17 @@ std::optional<TFalhaPeriodo> validarPeriodo(const TPeriodoDigitado& p, TDateTime
     using enum TCaixaPeriodo;
     if (!dado(p.entradaMes))
         return falha("Mês de entrada não foi informado", entradaMes);
-    if (!eMes || *eMes > 12)
+    if (!eMes || *eMes < 1 || *eMes > 12)
         return falha("Mês de entrada inválido", entradaMes);
     if (dado(p.entradaAno) && *eMes > mesAtual && igual(eAno, anoAtual))
         return falha("O mês de entrada não pode ser maior que a data atual", entradaMes);
     if (!dado(p.entradaAno))
         return falha("Ano de entrada não foi informado", entradaAno);
-    if (!eAno || *eAno < 1000)
+    if (!eAno || *eAno < kPrimeiroAno)
         return falha("Ano de entrada inválido", entradaAno);
     if (*eAno > anoAtual)
         return falha("O ano de entrada não pode ser maior que a data atual", entradaAno);
-    if (dado(p.saidaMes) && (!sMes || *sMes > 12))
+    if (dado(p.saidaMes) && (!sMes || *sMes < 1 || *sMes > 12))
         return falha("Mês de saída inválido", saidaMes);
     if (dado(p.saidaMes) && dado(p.saidaAno) && *sMes > mesAtual && igual(sAno, anoAtual))
         return falha("O mês de saída não pode ser maior que a data atual", saidaMes);
@@ -78,7 +81,7 @@ std::optional<TFalhaPeriodo> validarPeriodo(const TPeriodoDigitado& p, TDateTime
         return falha("Ano de saída deve ser informado", saidaAno);
     if (dado(p.saidaAno) && !dado(p.saidaMes))
         return falha("Mês de saída deve ser informado", saidaMes);
-    if (dado(p.saidaAno) && (!sAno || *sAno < 1000))
+    if (dado(p.saidaAno) && (!sAno || *sAno < kPrimeiroAno))
         return falha("Ano de saída inválido", saidaAno);
     if (dado(p.saidaAno) && *sAno < *eAno)
         return falha("O ano de saída não pode ser menor que o ano de entrada", saidaAno);

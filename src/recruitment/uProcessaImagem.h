@@ -1,6 +1,7 @@
 #pragma once
 // The photos of candidates and of the people they become: the sent picture (GIF, PNG, JPEG or BMP, by its content)
-// stretched to the photo's size, passed through a JPEG of quality 100 and stored as a 24-bit Windows bitmap.
+// cut around its centre to the photo's proportions and scaled to its size, passed through a JPEG of quality 100 and
+// stored as a 24-bit Windows bitmap.
 #include "Imagem.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ inline constexpr uint64_t kMaxPixelsFoto = 50'000'000;
 inline constexpr int kLarguraFoto = 89;
 inline constexpr int kAlturaFoto = 112;
 
-// The picture as a JPEG of quality 100: stretched to Largura × Altura (the proportions are not kept) when both are
-// above 0, at its own size otherwise.
+// The picture as a JPEG of quality 100: when both sizes are above 0, its largest centred part with the proportions of
+// Largura × Altura scaled to exactly that size (nothing is stretched); at its own size otherwise.
 std::string ConvertToJPG(const TImagemRGB& Imagem, int Largura, int Altura);
 
 // The stored photo made from the bytes sent: decoded (EImagemGrande over kMaxPixelsFoto, EImagemInvalida when not a

@@ -88,7 +88,8 @@ bool cpfValidoCandidato(const std::string& cpf)
 {
     try
     {
-        return cpf.size() == 11 && validarCPF(cpf);
+        // Eleven equal digits pass the check digits but belong to nobody.
+        return cpf.size() == 11 && cpf.find_first_not_of(cpf[0]) != std::string::npos && validarCPF(cpf);
     }
     catch (const std::exception&)
     {
@@ -111,7 +112,9 @@ std::unique_ptr<TExADOQuery> abrirProcessosAbertos(int32_t idPessoa, bool home)
     b.setFields(std::string("p.id, p.nome, p.datainicio, p.status, ") + (home ? "p.idRequisicao, " : "") +
                 "r.qtdVagas, " + (home ? "r.descricao, " : "") +
                 "c.nome cargo_nome, fc.nome FAMILIACARGO_NOME, fc.codigo FAMILIACARGO_CODIGO, "
-                "(c.nome || fc.nome) nomeFamiliaCargo_Cargo, cast(null as varchar(60)) ProcStatus");
+                // The position, or the family when the vacancy names only a family: the two run together otherwise.
+                "coalesce(nullif(trim(c.nome), ''), fc.nome) nomeFamiliaCargo_Cargo, "
+                "cast(null as varchar(60)) ProcStatus");
     b.addLeftJoin("sel_requisicoes", "r", "r.id = p.idRequisicao");
     b.addLeftJoin("cargos", "c", "c.codigo = r.codCargo");
     b.addLeftJoin("cs_familias_cargos", "fc", "fc.codigo = r.codFamiliaCargo");

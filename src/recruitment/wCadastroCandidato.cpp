@@ -6,11 +6,13 @@
 #include "IWDBImageRH.h"
 #include "IWEditRH.h"
 #include "IWFileUploaderRH.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWServer.h"
 #include "TStrings.h"
 #include "Texto.h"
 #include "uCurriculoCandidato.h"
+#include "Util.h"
 #include "uEncrypt.h"
 #include "funcoes.h"
 #include "uFuncoesExtras.h"
@@ -211,6 +213,18 @@ void TwebCadastroCandidato::IWAppFormRender()
     TWebModeloCadastro::IWAppFormRender();
     enableAba("CA");
     drawAbasEnabled();
+    // During a registration nobody is logged in yet: once the personal data are saved, the header names the newcomer.
+    if (!comLogin() && Id > 0 && qryCandidato && !qryCandidato->IsEmpty())
+    {
+        TWebUser novo;
+        novo.setNome(Trim(qryCandidato->FieldByName("nome").AsString()));
+        if (!novo.getNome().empty())
+        {
+            // As a logged-in candidate's: his first name, and his name with the first surname.
+            lblUsuarioApelido->Caption = PrimeiraLetraMaiscula(novo.getNome().substr(0, novo.getNome().find(' ')));
+            lblUsuario->Caption = novo.getNomeSobrenome();
+        }
+    }
 }
 
 void TwebCadastroCandidato::Show()
@@ -441,6 +455,25 @@ std::string textoDigitado(const std::string& texto, int maximo)
     if (u.size() <= static_cast<size_t>(maximo))
         return t;
     return Trim(U32ParaUtf8(std::u32string_view(u).substr(0, static_cast<size_t>(maximo))));
+}
+
+TIWEditRH* caixaExcedida(std::initializer_list<TIWEditRH*> caixas)
+{
+    for (TIWEditRH* c : caixas)
+        if (c->MaxLength > 0 && Utf8ParaU32(Trim(c->Text)).size() > static_cast<size_t>(c->MaxLength))
+            return c;
+    return nullptr;
+}
+
+std::string mensagemTextoLongo(int maximo)
+{
+    return "O texto informado excede o limite de " + std::to_string(maximo) + " caracteres";
+}
+
+bool cepDigitadoValido(const std::string& texto)
+{
+    const std::string digitos = RetiraSimbolos(Trim(texto), "");
+    return digitos.empty() || (digitos.size() == 8 && digitos.find_first_not_of("0123456789") == std::string::npos);
 }
 
 void putIdNome(TStrings& lista, const std::string& tabela, const std::string& ordem)

@@ -10,6 +10,7 @@
 #include "wModeloHomeCandidato.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,15 @@ void putIdNome(TStrings& lista, const std::string& tabela, const std::string& or
 std::string guardarEnvio(TIWFileUploaderRH* uploader, const std::string& pastaCache, const std::string& extensao);
 // Deletes the waiting file, if any, and forgets its name.
 void apagarEnvio(std::string& caminho);
+
+// The first of the boxes whose text, trimmed, has more characters than the box takes (its MaxLength), or nullptr.
+// The browser stops typing at the limit: a longer text comes only from a post, and is refused rather than cut.
+TIWEditRH* caixaExcedida(std::initializer_list<TIWEditRH*> caixas);
+// What a step says of a text longer than its box takes.
+std::string mensagemTextoLongo(int maximo);
+// A CEP as typed: blank, or its eight digits with or without the mask's symbols.
+bool cepDigitadoValido(const std::string& texto);
+inline constexpr const char* kCepInvalido = "CEP inválido: informe os 8 dígitos do CEP";
 
 // A typed text as a step stores it: trimmed, and cut to the column's `maximo` characters (0: no limit), as the
 // browser's box would have cut it.

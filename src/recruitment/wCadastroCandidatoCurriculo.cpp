@@ -69,6 +69,8 @@ void TWebCadastroCandidatoCurriculo::IWAppFormRender()
     FreeRecycledItems();
     TwebCadastroCandidato::IWAppFormRender();
     dbgCurriculo->Visible = MontarQuery && !tmpDocs.IsEmpty();
+    // The button that opens the chooser is the uploader's: it asks before a listed document is replaced.
+    abrirArquivo->ConfirmationText = dbgCurriculo->Visible ? kConfirmarAnexo : "";
 }
 
 std::string TWebCadastroCandidatoCurriculo::textSizeDocs()

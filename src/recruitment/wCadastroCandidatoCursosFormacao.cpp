@@ -231,6 +231,8 @@ bool TWebCadastroCandidatoCursosFormacao::validarCampos()
         return falhar("Nível não informado", cmbNivel);
     if (fFormacaoObrigatoria && cmbFormacaoAcademica->ItemIndex < 0)
         return falhar("Formação acadêmica não informada", cmbFormacaoAcademica);
+    if (TIWEditRH* longa = caixaExcedida({txtNome, txtNomeCursoFormacao, txtCidade}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
     return validarPeriodoDigitado() && validarOrdemMeses();
 }
 

@@ -17,6 +17,7 @@
 #include "Util.h"
 #include "funcoes.h"
 #include "IWApplication.h"
+#include "funcoesBanco.h"
 #include "uCurriculoCandidato.h"
 #include "uEncrypt.h"
 #include "uListas.h"
@@ -40,6 +41,7 @@ constexpr size_t kMaxBytes = 16'777'216;
 constexpr const char* kConfirmarFoto = "Já existe uma foto anexada. Deseja sobrescrever?";
 // What the password column holds once scrambled.
 constexpr size_t kTamanhoSenhaGravada = 20;
+constexpr int kTamanhoObservacao = 255;
 
 std::string embaralhar(const std::string& senha)
 {
@@ -129,6 +131,7 @@ TwebCadastroCandidatoDadosPessoais::TwebCadastroCandidatoDadosPessoais(TIWApplic
     txtDefObservacao = Create<TIWMemoRH>("txtDefObservacao");
     txtDefObservacao->Rows = 2;
     txtDefObservacao->Css = "form-control";
+    txtDefObservacao->ExtraTagParams = {"maxlength=" + std::to_string(kTamanhoObservacao)};
     lblDataCadastro = Create<TIWLabelRH>("lblDataCadastro");
     lblDataAlteracao = Create<TIWLabelRH>("lblDataAlteracao");
     // The labels carry the hints of their fields: a mandatory field marks its label.
@@ -301,13 +304,11 @@ void TwebCadastroCandidatoDadosPessoais::getup()
     ds->FieldByName("ufOrigem").setAsString(codigoCombo(cmbEstadoOrigem));
     setInteiroOuNulo(ds->FieldByName("idPaisNacionalidade"), codigoCombo(cmbNacionalidade));
     setInteiroOuNulo(ds->FieldByName("idEscolaridade"), codigoCombo(cmbLookUpEscolaridade));
-    if (const std::string senha = Trim(txtSenha->Text); !senha.empty())
-        ds->FieldByName("portal_senha").setAsString(embaralhar(txtSenha->Text));
     if (const std::string letras = GetDeficiencia(); letras.empty())
         ds->FieldByName("deficiente").Clear();
     else
         ds->FieldByName("deficiente").setAsString(letras);
-    ds->FieldByName("deficiente_observacoes").setAsString(textoDigitado(txtDefObservacao->Text, 255));
+    ds->FieldByName("deficiente_observacoes").setAsString(textoDigitado(txtDefObservacao->Text, kTamanhoObservacao));
     // A new candidate enters the talent bank, registered through the web.
     if (Trim(ds->FieldByName("status").AsString()).empty())
         ds->FieldByName("status").setAsString("B");
@@ -320,14 +321,20 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
     TDataSet* ds = DataSource1.DataSet;
     if (Trim(txtNome->Text).empty())
         return falhar("Nome não informado", txtNome);
-    std::string mensagem;
-    if (!validarCamposObrigatorios("candidatos", mensagem))
-        return falhar(mensagem);
+    if (TIWEditRH* longa =
+            caixaExcedida({txtNome, txtNatural, txtDDD, txtTelefone, txtDDDCel, txtCelular, txtEmailPessoa}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
+    if (Utf8ParaU32(Trim(txtDefObservacao->Text)).size() > static_cast<size_t>(kTamanhoObservacao))
+        return falhar(mensagemTextoLongo(kTamanhoObservacao), txtDefObservacao);
+    // A typed date that is no date is said to be so: read as blank, it would be reported as not given.
     if (!Trim(txtDataNascimento->Text).empty() && !validaDataEdit(Trim(txtDataNascimento->Text), "Data de nascimento"))
     {
         erro = txtDataNascimento;
         return false;
     }
+    std::string mensagem;
+    if (!validarCamposObrigatorios("candidatos", mensagem))
+        return falhar(mensagem);
     const std::string email = Trim(txtEmailPessoa->Text);
     if (!email.empty() && !validarEmail(email))
         return falhar("E-mail inválido", txtEmailPessoa);
@@ -339,6 +346,8 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
         return falhar("O DDD do celular não é válido", txtDDDCel);
     if (!txtSenha->Text.empty() && txtConfirmarSenha->Text != txtSenha->Text)
         return falhar("As senhas informadas não estão corretas", txtConfirmarSenha);
+    if (!Trim(txtSenha->Text).empty() && !validarSenhaPortal(Trim(txtSenha->Text), mensagem))
+        return falhar(mensagem, txtSenha);
     // A password whose stored form would not fit its column is refused here rather than failing the save.
     if (!Trim(txtSenha->Text).empty() && embaralhar(txtSenha->Text).size() > kTamanhoSenhaGravada)
         return falhar("A senha informada é muito longa", txtSenha);
@@ -349,6 +358,9 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
 
 void TwebCadastroCandidatoDadosPessoais::salvar()
 {
+    // The password reaches the row only once the step is valid: a refused one must not count as stored.
+    if (TDataSet* ds = candidato(); ds && !Trim(txtSenha->Text).empty())
+        ds->FieldByName("portal_senha").setAsString(embaralhar(txtSenha->Text));
     TwebCadastroCandidato::salvar();
     if (salvou)
         salvarFoto();

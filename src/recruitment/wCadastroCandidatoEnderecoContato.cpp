@@ -117,5 +117,9 @@ bool TwebCadastroCandidatoEnderecoContato::validar()
     std::string mensagem;
     if (!validarCamposObrigatorios("candidatos", mensagem))
         return falhar(mensagem);
+    if (TIWEditRH* longa = caixaExcedida({txtLogradouro, txtBairro, txtLograNumero, txtComplemento, txtCidade}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
+    if (!cepDigitadoValido(txtCep->Text))
+        return falhar(kCepInvalido, txtCep);
     return true;
 }

@@ -162,6 +162,8 @@ bool TwebCadastroCandidatoExperiencias::validarCampos()
         return falhar(mensagem);
     if (Trim(txtNomeEmpresa->Text).empty())
         return falhar("Nome da empresa não foi informado", txtNomeEmpresa);
+    if (TIWEditRH* longa = caixaExcedida({txtNomeEmpresa, txtNomeOutroCargo}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
     if (!validarPeriodoDigitado())
         return false;
     if (cmbCargo->ItemIndex < 0 || (outrosSelecionado() && Trim(txtNomeOutroCargo->Text).empty()))

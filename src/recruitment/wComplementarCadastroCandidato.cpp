@@ -139,7 +139,10 @@ void TWebComplementarCadastroCandidato::Show()
     id = candidatoDaSessao(sessao());
     abrirPessoa();
     dsFotoCand.DataSet = nullptr;
-    qryFotoCand = abrirFotoCandidato(id);
+    // The side shows the photo of the admission's form once there is one, the résumé's until then.
+    qryFotoCand = abrirFotoPessoa(idPessoa());
+    if (qryFotoCand->IsEmpty())
+        qryFotoCand = abrirFotoCandidato(id);
     dsFotoCand.DataSet = qryFotoCand.get();
     TWebModeloCadastro::Show();
 }

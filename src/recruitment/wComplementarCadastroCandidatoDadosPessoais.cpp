@@ -26,6 +26,9 @@
 namespace
 {
 
+// What the naturalidade column holds.
+constexpr int kTamanhoNaturalidade = 20;
+
 void setInteiroOuNulo(TField& campo, const std::string& codigo)
 {
     if (codigo.empty())
@@ -153,6 +156,11 @@ bool TWebComplementarCadastroCandidatoDadosPessoais::validar()
         return falhar("Nome não informado", txtNome);
     if (codigoCombo(cmbSexo).empty())
         return falhar("Sexo não informado", cmbSexo);
+    if (TIWEditRH* longa = caixaExcedida({txtNome, txtNatural}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
+    // The column holds fewer characters than the box.
+    if (Utf8ParaU32(Trim(txtNatural->Text)).size() > static_cast<size_t>(kTamanhoNaturalidade))
+        return falhar(mensagemTextoLongo(kTamanhoNaturalidade), txtNatural);
     return true;
 }
 
@@ -166,8 +174,7 @@ void TWebComplementarCadastroCandidatoDadosPessoais::salvar()
             ds->FieldByName("datanascimento").setAsDateTime(nascimento.data);
         else
             ds->FieldByName("datanascimento").Clear();
-        // The column holds fewer characters than the box.
-        ds->FieldByName("naturalidade").setAsString(textoDigitado(txtNatural->Text, 20));
+        ds->FieldByName("naturalidade").setAsString(textoDigitado(txtNatural->Text, kTamanhoNaturalidade));
         ds->FieldByName("estadoCivil").setAsString(codigoCombo(cmbEstadoCivil));
         ds->FieldByName("sexo").setAsString(codigoCombo(cmbSexo));
         ds->FieldByName("ufOrigem").setAsString(codigoCombo(cmbEstadoOrigem));

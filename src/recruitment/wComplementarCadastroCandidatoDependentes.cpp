@@ -30,6 +30,11 @@ const std::vector<std::string> kColunas = {
     "dataDeclaracaoEscolar", "dataBaixaSalarioFamilia", "dataBaixaImpostoRenda",
 };
 
+// The kinship codes of a spouse and of a partner.
+constexpr const char* kEsposo = "2";
+constexpr const char* kCompanheiro = "6";
+constexpr int kIdadeMinimaConjuge = 16;
+
 std::string dataTexto(const TField& f)
 {
     return f.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy", f.AsDateTime());
@@ -137,6 +142,15 @@ void TWebComplementarCadastroCandidatoDependentes::lnkAdicionarClick()
     salvarTabelaTemp(IdEdit);
 }
 
+bool TWebComplementarCadastroCandidatoDependentes::cpfDeOutroDependente(const std::string& cpf)
+{
+    TDataSet& m = lista->memoria();
+    for (m.First(); !m.Eof(); m.Next())
+        if (m.FieldByName("tmpid").AsInteger() != IdEdit && Trim(m.FieldByName("cpf").AsString()) == cpf)
+            return true;
+    return false;
+}
+
 bool TWebComplementarCadastroCandidatoDependentes::salvarTabelaTemp(int idEdit)
 {
     IdEdit = idEdit;
@@ -155,6 +169,15 @@ bool TWebComplementarCadastroCandidatoDependentes::salvarTabelaTemp(int idEdit)
         erro = txtDataNascimento;
         return false;
     }
+    // Marriage and a stable union are open from 16 years of age.
+    if (const std::string grau = codigoCombo(cmbGrauParentesco);
+        (grau == kEsposo || grau == kCompanheiro) && Idade(lerDataDigitada(nascimento).data) < kIdadeMinimaConjuge)
+        return falhar("Esposo(a) ou companheiro(a) deve ter no mínimo 16 anos", txtDataNascimento);
+    if (!cpf.empty() && cpfDeOutroDependente(cpf))
+        return falhar("Este CPF já foi informado para outro dependente", txtcpf);
+    if (TIWEditRH* longa = caixaExcedida({txtNome, txtLocalNascimento, txtNomePai, txtNomeMae, txtCartorio,
+                                          txtNumeroRegistro, txtNumeroLivro, txtNumeroFolha}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
     gravarLinha([&](TDataSet& m) {
         m.FieldByName("nome").setAsString(textoDigitado(txtNome->Text, 40));
         m.FieldByName("localNascimento").setAsString(textoDigitado(txtLocalNascimento->Text, 15));

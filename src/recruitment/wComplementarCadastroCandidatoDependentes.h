@@ -16,6 +16,8 @@ public:
     void lnkAdicionarClick();
     // Checks the controls and writes them into the row being edited (IdEdit) or a new one.
     bool salvarTabelaTemp(int idEdit);
+    // Another row of the list (not the one being edited) holds the CPF.
+    bool cpfDeOutroDependente(const std::string& cpf);
     void dbgDependentesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The copy-back, inside the step's save.
     void SalvarDependentesFuncionario();

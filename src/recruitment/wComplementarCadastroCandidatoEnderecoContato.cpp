@@ -100,6 +100,11 @@ void TWebComplementarCadastroCandidatoEnderecoContato::cmbLookUpAreaGeograficaAs
 
 bool TWebComplementarCadastroCandidatoEnderecoContato::validar()
 {
+    if (TIWEditRH* longa = caixaExcedida(
+            {txtLogradouro, txtLograNumero, txtComplemento, txtBairro, txtCidade, txtDDD, txtDDDCel, txtEmailPessoal}))
+        return falhar(mensagemTextoLongo(longa->MaxLength), longa);
+    if (!cepDigitadoValido(txtCep->Text))
+        return falhar(kCepInvalido, txtCep);
     const std::string email = Trim(txtEmailPessoal->Text);
     if (!email.empty() && !validarEmail(email))
         return falhar("E-mail inválido", txtEmailPessoal);

@@ -475,6 +475,14 @@ void TWebHomeCandidatoParticiparProcesso::lnkParticiparProcessoClick()
             return;
         }
     }
+    // The box stops typing at the column's size; a longer name comes only from a post and is refused, not cut.
+    if (Utf8ParaU32(Trim(txtIndicacao->Text)).size() > static_cast<size_t>(txtIndicacao->MaxLength))
+    {
+        UserMessage("O nome de quem indicou excede o limite de " + std::to_string(txtIndicacao->MaxLength) +
+                        " caracteres",
+                    "Atenção");
+        return;
+    }
     bool gravada = false;
     try
     {

@@ -353,6 +353,66 @@ TEST_F(ComplementoCadastroDb, DependantsAreKeptInMemoryAndWrittenWithTheirAuditB
                                                 "EXC:TWebComplementarCadastroCandidatoDependentes");
 }
 
+// A spouse or partner is 16 or older, and a CPF belongs to one dependant of the list; each row is checked as it is
+// added, and only the accepted ones reach the table when the step saves.
+TEST_F(ComplementoCadastroDb, DependantsRefuseAYoungSpouseAndARepeatedCpf)
+{
+    conexao->Execute("insert into pessoas_dependentes (id, idPessoa, nome, sexo, grauParentesco, dataNascimento, cpf) "
+                     "values (1, 10, 'ANA', 'F', '1', '2015-01-01', '39053344705');"
+                     "select setval(pg_get_serial_sequence('pessoas_dependentes', 'id'), 10)");
+    abrirJoao("Dependentes");
+    ASSERT_EQ(pagina(), "Dependentes") << b.ultima.body;
+    const std::string filho = opcao("CMBGRAUPARENTESCO", "1 - Filho\\(a\\)");
+    const std::string esposo = opcao("CMBGRAUPARENTESCO", "2 - Esposo\\(a\\)");
+    const std::string companheiro = opcao("CMBGRAUPARENTESCO", "6 - Companheiro\\(a\\)");
+    ASSERT_FALSE(filho.empty() || esposo.empty() || companheiro.empty()) << b.ultima.body;
+    const auto haAnos = [&](int anos, int dias = 0) {
+        return valor("select to_char((current_date - interval '" + std::to_string(anos) + " years')::date + " +
+                     std::to_string(dias) + ", 'DD/MM/YYYY')");
+    };
+    const std::string jovem = "Esposo(a) ou companheiro(a) deve ter no mínimo 16 anos";
+    const std::string repetido = "Este CPF já foi informado para outro dependente";
+    struct Caso
+    {
+        std::string nome, grau, nascimento, cpf;
+        std::string mensagem; // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {"ESPOSA CRIANCA", esposo, haAnos(7), "", jovem},
+        {"COMPANHEIRA QUASE", companheiro, haAnos(16, 1), "", jovem},
+        {"FILHO REPETIDO", filho, haAnos(7), "390.533.447-05", repetido},
+        {"FILHO CPF FALSO", filho, haAnos(7), "111.111.111-11", "CPF inválido!"},
+        {"ESPOSA", esposo, haAnos(16), "529.982.247-25", ""},
+        {"FILHO", filho, haAnos(7), "111.444.777-35", ""},
+        {"FILHO DE NOVO", filho, haAnos(5), "111.444.777-35", repetido},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.nome);
+        b.evento("LNKADICIONAR", {{"TXTNOME", c.nome},
+                                  {"CMBGRAUPARENTESCO", c.grau},
+                                  {"TXTDATANASCIMENTO", c.nascimento},
+                                  {"TXTCPF", c.cpf}});
+        if (c.mensagem.empty())
+            EXPECT_FALSE(mostra("qx.mensagem(")) << b.ultima.body.substr(0, 300);
+        else
+            EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(0, 300);
+    }
+    // ANA edited keeps her own CPF: it is no other dependant's.
+    b.evento(links("btn btn-default")[0]);
+    ASSERT_TRUE(mostra("value=\"ANA\""));
+    b.evento("LNKADICIONAR", {{"TXTNOME", "ANA CLARA"},
+                              {"CMBGRAUPARENTESCO", filho},
+                              {"TXTDATANASCIMENTO", "01/01/2015"},
+                              {"TXTCPF", "390.533.447-05"}});
+    EXPECT_FALSE(mostra("qx.mensagem(")) << b.ultima.body.substr(0, 300);
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(pagina(), "Pensionistas");
+    EXPECT_EQ(valor("select string_agg(nome || ':' || grauParentesco || ':' || coalesce(cpf, ''), ',' order by id) "
+                    "from pessoas_dependentes where idPessoa = 10"),
+              "ANA CLARA:1:39053344705,ESPOSA:2:52998224725,FILHO:1:11144477735");
+}
+
 TEST_F(ComplementoCadastroDb, AddedRowsFollowTheStoredOnesInTheListsNumbering)
 {
     conexao->Execute("insert into pessoas_dependentes (idPessoa, nome, grauParentesco) values (10, 'A', '1'), "

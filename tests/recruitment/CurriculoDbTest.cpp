@@ -204,6 +204,144 @@ TEST_F(CurriculoDb, PersonalDataRefusesWithTheFirstFailingMessage)
     EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Senha@123"));
 }
 
+// A newcomer's personal data, each case on a registration of its own: refused with its message and nothing written,
+// or accepted and stored as typed. The installation asks for passwords of 8 characters with a digit, and for the
+// date of birth.
+TEST_F(CurriculoDb, ARegistrationKeepsOnlyValidDataAndARefusedStepWritesNothing)
+{
+    permitir({"cadastro_Endereco_contato"});
+    conexao->Execute("update portal_configuracao set senha_tamanhoMin = 8, senha_qtdMinNumero = 1, "
+                     "senha_qtdMinCaracEsp = 0;"
+                     "insert into camposObrigatorios (rotina, campo) values ('FormCandidato', 'datanascimento')");
+    const std::string cpf = "11144477735";
+    const auto novoRegistro = [&] {
+        b = NavegadorTeste();
+        entrarNoPortal();
+        login("111.444.777-35", "", true);
+        ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+    };
+    const std::map<std::string, std::string> validos = {{"TXTNOME", "ANA NOVA"},
+                                                        {"TXTDATANASCIMENTO", "02/03/1990"},
+                                                        {"TXTEMAILPESSOA", "ana@casa.example"},
+                                                        {"TXTSENHA", "Nova1234"},
+                                                        {"TXTCONFIRMARSENHA", "Nova1234"}};
+    // Seventy characters of two bytes each fill the name's column; one more does not fit.
+    const std::string nome70 = [] {
+        std::string t;
+        for (int i = 0; i < 70; ++i)
+            t += "É";
+        return t;
+    }();
+    const std::string email61 = std::string(48, 'a') + "@casa.example";
+    ASSERT_EQ(email61.size(), 61u);
+    const std::string longo = "O texto informado excede o limite de ";
+    struct Caso
+    {
+        std::map<std::string, std::string> mudancas;
+        std::string mensagem; // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {{{"TXTSENHA", "Nova1234"}, {"TXTCONFIRMARSENHA", "Nova1235"}}, "As senhas informadas não estão corretas"},
+        {{{"TXTSENHA", "Nova123"}, {"TXTCONFIRMARSENHA", "Nova123"}},
+         "A senha deve conter um mínimo de 8 caracter(es)"},
+        {{{"TXTSENHA", "abc"}, {"TXTCONFIRMARSENHA", "abc"}}, "A senha deve conter um mínimo de 8 caracter(es)"},
+        {{{"TXTSENHA", "NovaSenha"}, {"TXTCONFIRMARSENHA", "NovaSenha"}},
+         "A senha deve conter um mínimo de 1 número(s)"},
+        {{{"TXTSENHA", ""}, {"TXTCONFIRMARSENHA", ""}}, "Você deve definir uma senha"},
+        {{{"TXTDATANASCIMENTO", "31/02/1990"}}, "31/02/1990 não é uma data válida"},
+        {{{"TXTDATANASCIMENTO", ""}}, "Data de nascimento não informado"},
+        {{{"TXTEMAILPESSOA", "ana@"}}, "E-mail inválido"},
+        {{{"TXTEMAILPESSOA", email61}}, longo + "60 caracteres"},
+        {{{"TXTNOME", nome70 + "É"}}, longo + "70 caracteres"},
+        {{{"TXTDDD", "419"}}, longo + "2 caracteres"},
+        {{{"TXTDEFOBSERVACAO", std::string(256, 'x')}}, longo + "255 caracteres"},
+        {{{"TXTNOME", nome70}, {"TXTEMAILPESSOA", std::string(47, 'a') + "@casa.example"}}, ""},
+        {{}, ""},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.mensagem.empty() ? "aceito" : c.mensagem);
+        conexao->Execute("delete from candidatos where cpf = '" + cpf + "'");
+        novoRegistro();
+        std::map<std::string, std::string> campos = validos;
+        for (const auto& [k, v] : c.mudancas)
+            campos[k] = v;
+        b.evento("LNKCONTINUAR", campos);
+        if (!c.mensagem.empty())
+        {
+            EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(0, 300);
+            EXPECT_EQ(pagina(), "DadosPessoais");
+            EXPECT_EQ(valor("select count(*) from candidatos where cpf = '" + cpf + "'"), "0");
+            continue;
+        }
+        EXPECT_EQ(pagina(), "Endereco") << b.ultima.body.substr(0, 300);
+        EXPECT_EQ(valor("select nome || '|' || emailPessoal || '|' || dataNascimento::date::text || '|' || "
+                        "portal_senha from candidatos where cpf = '" +
+                        cpf + "'"),
+                  campos["TXTNOME"] + "|" + campos["TXTEMAILPESSOA"] + "|1990-03-02|" + embaralhar("Nova1234"));
+    }
+
+    // Two different passwords refused, then both boxes emptied: the first is not taken as stored.
+    conexao->Execute("delete from candidatos where cpf = '" + cpf + "'");
+    novoRegistro();
+    std::map<std::string, std::string> campos = validos;
+    campos["TXTCONFIRMARSENHA"] = "Outra1234";
+    b.evento("LNKCONTINUAR", campos);
+    EXPECT_TRUE(alerta("As senhas informadas não estão corretas"));
+    campos["TXTSENHA"] = campos["TXTCONFIRMARSENHA"] = "";
+    b.evento("LNKCONTINUAR", campos);
+    EXPECT_TRUE(alerta("Você deve definir uma senha")) << b.ultima.body.substr(0, 300);
+    EXPECT_EQ(valor("select count(*) from candidatos where cpf = '" + cpf + "'"), "0");
+
+    // A CPF of one repeated digit passes the check digits but is no CPF: the registration does not start.
+    for (const char* invalido : {"111.111.111-11", "999.999.999-99", "000.000.000-00"})
+    {
+        b = NavegadorTeste();
+        entrarNoPortal();
+        login(invalido, "", true);
+        EXPECT_TRUE(alerta("CPF inválido!")) << invalido;
+        EXPECT_EQ(pagina(), "Entrada") << invalido;
+    }
+}
+
+// The address refuses a CEP that is not eight digits and a text longer than its box, and writes nothing of the step.
+TEST_F(CurriculoDb, TheAddressTakesOnlyAWholeCepAndTextsThatFit)
+{
+    permitir({"cadastro_Endereco_contato", "cadastro_perfil_apresentacao"});
+    editarJoao();
+    b.evento(link("Endereço"));
+    ASSERT_EQ(pagina(), "Endereco") << b.ultima.body;
+    struct Caso
+    {
+        std::map<std::string, std::string> campos;
+        std::string mensagem;
+    };
+    const std::vector<Caso> recusados = {
+        {{{"TXTCEP", "1301"}}, "CEP inválido: informe os 8 dígitos do CEP"},
+        {{{"TXTCEP", "13010-0000"}}, "CEP inválido: informe os 8 dígitos do CEP"},
+        {{{"TXTCEP", "1301A-000"}}, "CEP inválido: informe os 8 dígitos do CEP"},
+        {{{"TXTCEP", "13010-000"}, {"TXTLOGRADOURO", std::string(51, 'R')}},
+         "O texto informado excede o limite de 50 caracteres"},
+        {{{"TXTCEP", "13010-000"}, {"TXTLOGRANUMERO", "1234567"}}, "O texto informado excede o limite de 6 caracteres"},
+    };
+    // The page shows what was typed: every case posts every box it checks.
+    const std::map<std::string, std::string> validos = {
+        {"TXTCEP", "13010-000"}, {"TXTLOGRADOURO", "Rua das Flores"}, {"TXTLOGRANUMERO", "12"}};
+    for (const Caso& c : recusados)
+    {
+        std::map<std::string, std::string> campos = validos;
+        for (const auto& [k, v] : c.campos)
+            campos[k] = v;
+        b.evento("LNKCONTINUAR", campos);
+        EXPECT_TRUE(alerta(c.mensagem)) << c.mensagem;
+        EXPECT_EQ(pagina(), "Endereco");
+        EXPECT_EQ(valor("select coalesce(end_cep, '<vazio>') from candidatos where id = 1"), "<vazio>");
+    }
+    b.evento("LNKCONTINUAR", {{"TXTCEP", "13010-000"}, {"TXTLOGRADOURO", std::string(50, 'R')}, {"TXTLOGRANUMERO", "12"}});
+    EXPECT_EQ(pagina(), "Perfil");
+    EXPECT_EQ(valor("select end_cep || '|' || length(end_logradouro) from candidatos where id = 1"), "13010000|50");
+}
+
 TEST_F(CurriculoDb, DisabilityLettersAndDddsAsStoredAndAsTicked)
 {
     permitir({});
@@ -378,6 +516,51 @@ TEST_F(CurriculoDb, APhotoIsCheckedByContentAndStoredAsASmallBitmap)
     EXPECT_EQ(restantes, 0u);
 }
 
+// A picture of other proportions than the photo's is cut around its centre, never stretched: the red middle of a
+// landscape or portrait picture with blue ends fills the stored bitmap from edge to edge.
+TEST_F(CurriculoDb, APhotoKeepsItsProportionsCutAroundItsCentre)
+{
+    permitir({});
+    // Red where `vermelho` says, blue elsewhere.
+    const auto faixas = [](int largura, int altura, auto vermelho) {
+        return imagens_teste::pintada(largura, altura, [&](int x, int y, uint8_t* p) {
+            const bool v = vermelho(x, y);
+            p[0] = v ? 220 : 0;
+            p[1] = 0;
+            p[2] = v ? 0 : 220;
+        });
+    };
+    struct Caso
+    {
+        const char* nome;
+        TImagemRGB imagem;
+    };
+    const std::vector<Caso> casos = {
+        // 300 × 100: the cut is 79 columns wide, inside the red 100 to 200.
+        {"paisagem.bmp", faixas(300, 100, [](int x, int) { return x >= 100 && x < 200; })},
+        // 100 × 400: the cut is 126 rows high, inside the red 120 to 280.
+        {"retrato.bmp", faixas(100, 400, [](int, int y) { return y >= 120 && y < 280; })},
+    };
+    // Red and blue of a pixel of the stored bitmap: rows bottom-up of 268 bytes (89 × 3 padded), blue-green-red.
+    const auto pixel = [&](int x, int y) {
+        const int base = 54 + (111 - y) * 268 + x * 3;
+        return valor("select (get_byte(foto, " + std::to_string(base + 2) + ") > 180 and get_byte(foto, " +
+                     std::to_string(base) + ") < 60)::text from cand_fotos where idcandidato = 1");
+    };
+    editarJoao();
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.nome);
+        conexao->Execute("delete from cand_fotos");
+        b.abrir("/cand/curriculo/");
+        enviar(c.nome, gravarBMP24(c.imagem));
+        proximoJoao();
+        ASSERT_EQ(valor("select get_byte(foto, 18) || 'x' || get_byte(foto, 22) from cand_fotos"), "89x112");
+        for (const auto& [x, y] : {std::pair{0, 0}, {88, 0}, {0, 111}, {88, 111}, {44, 56}})
+            EXPECT_EQ(pixel(x, y), "true") << x << "," << y;
+    }
+}
+
 TEST_F(CurriculoDb, RemovingThePhotoTakesEffectOnlyWhenTheStepSaves)
 {
     permitir({});
@@ -461,6 +644,9 @@ TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
     // One byte more is refused (the server keeps no more than that of any upload, and says so) and changes nothing;
     // so is a text named ".pdf".
     abrirPasso();
+    // With a document listed, the uploader's button asks before its chooser opens.
+    const std::string pergunta = ", confirm: " + JavaScriptString("Já existe um arquivo anexado. Deseja sobrescrever?");
+    EXPECT_TRUE(mostra(pergunta));
     enviar("grande.pdf", pdf(16'777'217));
     EXPECT_TRUE(mostra("excede o tamanho máximo permitido de 16 MB.")) << b.ultima.body.substr(b.ultima.body.rfind("<script"));
     enviar("texto.pdf", "apenas texto");
@@ -475,6 +661,7 @@ TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
         return m[1].str();
     }()
                                                                              : std::string());
+    EXPECT_FALSE(mostra(pergunta));
     const std::string nomeLongo = std::string(116, 'a') + ".pdf";
     enviar(nomeLongo, pdf(2048));
     b.evento("LNKCONTINUAR");

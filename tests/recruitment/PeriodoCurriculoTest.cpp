@@ -39,14 +39,18 @@ TEST(PeriodoCurriculo, TheChecksInTheirOrderTheFirstFailureWinning)
         {{"13", "2010", "", ""}, "Mês de entrada inválido", "entradaMes"},
         {{"13", "2999", "", ""}, "Mês de entrada inválido", "entradaMes"},
         {{"ab", "2010", "", ""}, "Mês de entrada inválido", "entradaMes"},
+        {{"00", "2010", "", ""}, "Mês de entrada inválido", "entradaMes"},
         {{"-1", "2010", "", ""}, "Mês de entrada inválido", "entradaMes"},
         {{"07", "2026", "", ""}, "O mês de entrada não pode ser maior que a data atual", "entradaMes"},
         {{"5", "", "", ""}, "Ano de entrada não foi informado", "entradaAno"},
         {{"5", "999", "", ""}, "Ano de entrada inválido", "entradaAno"},
         {{"5", "20x0", "", ""}, "Ano de entrada inválido", "entradaAno"},
+        {{"5", "1800", "", ""}, "Ano de entrada inválido", "entradaAno"},
+        {{"5", "1899", "", ""}, "Ano de entrada inválido", "entradaAno"},
         {{"5", "2027", "", ""}, "O ano de entrada não pode ser maior que a data atual", "entradaAno"},
         {{"5", "2020", "13", "2021"}, "Mês de saída inválido", "saidaMes"},
         {{"5", "2020", "1.", "2021"}, "Mês de saída inválido", "saidaMes"},
+        {{"5", "2020", "0", "2021"}, "Mês de saída inválido", "saidaMes"},
         {{"5", "2020", "07", "2026"}, "O mês de saída não pode ser maior que a data atual", "saidaMes"},
         {{"5", "2020", "07", ""}, "Ano de saída deve ser informado", "saidaAno"},
         {{"5", "2020", "", "2021"}, "Mês de saída deve ser informado", "saidaMes"},
@@ -63,10 +67,12 @@ TEST(PeriodoCurriculo, TheChecksInTheirOrderTheFirstFailureWinning)
         EXPECT_EQ(f->mensagem, c.mensagem);
         EXPECT_EQ(nomeCaixa(f->caixa), c.caixa);
     }
-    // Month 0, the current month of the current year, a course in progress, an exit in a later year.
-    for (const TPeriodoDigitado& p : {TPeriodoDigitado{"00", "2010", "0", "2011"}, TPeriodoDigitado{"6", "2026", "", ""},
-                                      TPeriodoDigitado{"07", "2025", "", ""}, TPeriodoDigitado{"5", "2011", "2", "2012"},
-                                      TPeriodoDigitado{" 6 ", " 2026 ", "6", "2026"}})
+    // The first year of the date scale, the current month of the current year, a course in progress, an exit in a
+    // later year.
+    for (const TPeriodoDigitado& p :
+         {TPeriodoDigitado{"01", "1900", "12", "1900"}, TPeriodoDigitado{"6", "2026", "", ""},
+          TPeriodoDigitado{"07", "2025", "", ""}, TPeriodoDigitado{"5", "2011", "2", "2012"},
+          TPeriodoDigitado{" 6 ", " 2026 ", "6", "2026"}})
         EXPECT_FALSE(validarPeriodo(p, kHoje).has_value()) << p.entradaMes << "/" << p.entradaAno;
     // The exit month before the entry month in the same year.
     const auto f = ordemMeses({"05", "2011", "02", "2011"});

@@ -131,6 +131,11 @@ TEST_F(PortalCandidatoDb, ThePrintedCandidateLogsInSeesHisProcessesAndEnrolsWith
     EXPECT_TRUE(mostra("Linha um\nLinha &lt;dois&gt;")) << b.ultima.body;
     b.evento("LNKPARTICIPARPROCESSO");
     ASSERT_TRUE(mostra("TXTINDICACAO")) << b.ultima.body;
+    // The box takes 70 characters; a longer name posted is refused, not cut, and nothing is written.
+    b.evento("LNKPARTICIPARPROCESSO", {{"TXTINDICACAO", std::string(71, 'M')}});
+    EXPECT_TRUE(alerta("O nome de quem indicou excede o limite de 70 caracteres")) << b.ultima.body;
+    EXPECT_TRUE(mostra("TXTINDICACAO"));
+    EXPECT_EQ(valor("select count(*) from cand_processos"), "0");
     b.evento("LNKPARTICIPARPROCESSO", {{"TXTINDICACAO", "  Maria Indicadora "}});
     EXPECT_TRUE(alerta("Inscrição realizada com sucesso!")) << b.ultima.body;
     EXPECT_TRUE(mostra("Você já está inscrito neste processo. Sua inscrição foi realizada em: ")) << b.ultima.body;
@@ -139,6 +144,20 @@ TEST_F(PortalCandidatoDb, ThePrintedCandidateLogsInSeesHisProcessesAndEnrolsWith
               "1/Maria Indicadora/C");
     // "Voltar" returns to the home it came from.
     b.evento("LNKVOLTAR");
+    EXPECT_TRUE(mostra("Processos seletivos abertos")) << b.ultima.body;
+}
+
+// An employee address opened by a logged-in candidate shows the employee login; his own address leaves it.
+TEST_F(PortalCandidatoDb, ACandidateWhoOpensAnEmployeeAddressStaysACandidate)
+{
+    entrarComo("529.982.247-25", "Senha@123");
+    ASSERT_TRUE(mostra("Processos seletivos abertos")) << b.ultima.body;
+    b.abrir("/colab/");
+    ASSERT_TRUE(mostra("TXTUSUARIOCOLABORADOR")) << b.ultima.body;
+    b.abrir("/cand/");
+    EXPECT_FALSE(mostra("TXTUSUARIOCOLABORADOR")) << b.ultima.body;
+    EXPECT_TRUE(mostra("Processos seletivos abertos")) << b.ultima.body;
+    b.abrir("/");
     EXPECT_TRUE(mostra("Processos seletivos abertos")) << b.ultima.body;
 }
 

@@ -14,8 +14,9 @@
 namespace imagens_teste
 {
 
-// A gradient, so stretching and coding have something to keep.
-inline TImagemRGB gradiente(int largura, int altura)
+// A picture whose pixel (x, y) is painted by `pintar` with its three bytes (red, green, blue).
+template <typename F>
+inline TImagemRGB pintada(int largura, int altura, F pintar)
 {
     TImagemRGB r;
     r.largura = largura;
@@ -23,13 +24,18 @@ inline TImagemRGB gradiente(int largura, int altura)
     r.pixels.resize(static_cast<size_t>(largura) * static_cast<size_t>(altura) * 3);
     for (int y = 0; y < altura; ++y)
         for (int x = 0; x < largura; ++x)
-        {
-            uint8_t* p = r.linha(y) + x * 3;
-            p[0] = static_cast<uint8_t>(x * 255 / std::max(1, largura - 1));
-            p[1] = static_cast<uint8_t>(y * 255 / std::max(1, altura - 1));
-            p[2] = 128;
-        }
+            pintar(x, y, r.linha(y) + x * 3);
     return r;
+}
+
+// A gradient, so stretching and coding have something to keep.
+inline TImagemRGB gradiente(int largura, int altura)
+{
+    return pintada(largura, altura, [&](int x, int y, uint8_t* p) {
+        p[0] = static_cast<uint8_t>(x * 255 / std::max(1, largura - 1));
+        p[1] = static_cast<uint8_t>(y * 255 / std::max(1, altura - 1));
+        p[2] = 128;
+    });
 }
 
 // RGBA, the top-left quarter fully transparent black.
