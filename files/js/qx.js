@@ -81,7 +81,9 @@
                 $(this).datepicker('hide');
             });
         if ($.fn.inputmask) {
-            $root.find('.mask-data').inputmask('99/99/9999');
+            // Esc only closes the calendar: the mask's own Esc would put back what the field held before the user
+            // typed, emptying a date just typed.
+            $root.find('.mask-data').inputmask('99/99/9999', { undoOnEscape: false });
             $root.find('.mask-cpf').inputmask('999.999.999-99');
             $root.find('.mask-cep').inputmask('99999-999');
             $root.find('.mask-hora').inputmask('99:99');
@@ -96,6 +98,9 @@
                     e.stopImmediatePropagation();
                 }, true);
             });
+            $root.find('.mask-data').each(function () {
+                this.addEventListener('keydown', completarDiaOuMes, true);
+            });
             $root.find('.datepicker.mask-data').each(function () {
                 var campo = this;
                 var picker = $(campo).data('datepicker');
@@ -109,6 +114,37 @@
         }
         if ($.fn.tooltip) $root.find('[rel=tooltip]').tooltip();
     };
+
+    // Esc on a date field closes its calendar and does nothing else: the calendar's own Esc would open it again once
+    // closed. Bound when each calendar is made, so it is changed before the page's plugins start.
+    if (window.jQuery && window.jQuery.fn.datepicker && window.jQuery.fn.datepicker.Constructor) {
+        var calendario = window.jQuery.fn.datepicker.Constructor.prototype;
+        var teclaDoCalendario = calendario.keydown;
+        calendario.keydown = function (e) {
+            if (e.keyCode !== 27) return teclaDoCalendario.apply(this, arguments);
+            if (!this.picker.is(':visible')) return;
+            this.hide();
+            e.preventDefault();
+            e.stopPropagation();
+        };
+    }
+
+    // A "/" typed after a single digit of day or month ("1/1/2030") ends that part with a leading zero: the mask
+    // would otherwise take the next digits into it ("11/20/30__").
+    function completarDiaOuMes(e) {
+        if (e.key !== '/' || e.ctrlKey || e.altKey || e.metaKey) return;
+        var campo = e.target;
+        var posicao = campo.selectionStart;
+        if (posicao !== campo.selectionEnd) return;
+        var inicio = posicao === 1 ? 0 : posicao === 4 ? 3 : -1;
+        if (inicio < 0 || !/^[0-9]_$/.test(campo.value.substr(inicio, 2))) return;
+        e.preventDefault();
+        e.stopImmediatePropagation();
+        var valor = campo.value;
+        campo.inputmask.setValue(valor.substr(0, inicio) + '0' + valor.charAt(inicio) + valor.substr(inicio + 2));
+        campo.setSelectionRange(inicio + 3, inicio + 3);
+        if (window.jQuery && window.jQuery(campo).data('datepicker')) window.jQuery(campo).datepicker('hide');
+    }
 
     // Called by the script at the end of every page: the controls that have server events, and the start-up lines.
     qx.page = function (eventMap, startup) {
@@ -493,9 +529,12 @@
     });
     document.addEventListener('htmx:responseError', function (e) {
         respostaFalhou = true;
-        var status = e.detail && e.detail.xhr ? e.detail.xhr.status : 0;
-        qx.mensagem(status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').',
-            'Erro');
+        var xhr = e.detail && e.detail.xhr;
+        var status = xhr ? xhr.status : 0;
+        // A file too large is refused before the page sees it; the server's answer says what the limit is.
+        var texto = status === 413 && xhr.responseText ? xhr.responseText
+            : status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').';
+        qx.mensagem(texto, 'Erro');
     });
     document.addEventListener('DOMContentLoaded', function () {
         Array.prototype.forEach.call(document.querySelectorAll('script[src]'), function (s) {
@@ -636,7 +675,9 @@
         icone.appendChild(elemento('i', 'fa ' + (TITULOS_ICONES[titulo] || 'fa-exclamation-triangle'))).setAttribute(
             'aria-hidden', 'true');
         h2.appendChild(document.createTextNode(' ' + titulo));
-        var p = conteudo.appendChild(elemento('div', 'modal-body')).appendChild(elemento('p', 'qx-mensagem-texto', texto));
+        // Lines joined by a carriage return alone show one per line, as those joined by a line feed do.
+        var p = conteudo.appendChild(elemento('div', 'modal-body')).appendChild(
+            elemento('p', 'qx-mensagem-texto', texto.replace(/\r(?!\n)/g, '\n')));
         p.id = id + '-texto';
         var rodape = conteudo.appendChild(elemento('div', 'modal-footer'));
         var fundo = elemento('div', 'modal-backdrop in qx-mensagem-fundo');

@@ -169,3 +169,89 @@ test('um evento para um controle que a página não escreveu não roda nada', { 
     assert.equal(await texto(page, 'LBLVALOR'), 'Matrícula de Caio: 1003');
     await fechar();
 });
+
+test('uma data digitada sem os zeros ganha os zeros na máscara e o servidor a lê como foi mostrada', { timeout: 60000 },
+    async () => {
+        const { page, fechar } = await novaPagina();
+        const data = page.locator('#TXTDATA');
+        for (const [digitado, mostrado, lido] of [
+            ['1/1/2030', '01/01/2030', 'Data lida 01/01/2030'],
+            ['12/3/2030', '12/03/2030', 'Data lida 12/03/2030'],
+            ['5/11/2030', '05/11/2030', 'Data lida 05/11/2030'],
+            ['31/12/2030', '31/12/2030', 'Data lida 31/12/2030'],
+            // No century is guessed: a short year stays short, and is no date.
+            ['1/1/30', '01/01/30__', 'Data não lida: 01/01/30'],
+        ]) {
+            await data.click();
+            await data.press('Control+a');
+            await data.press('Backspace');
+            await data.pressSequentially(digitado);
+            assert.equal(await data.inputValue(), mostrado, digitado);
+            await page.keyboard.press('Tab');
+            await esperarValor(page, lido);
+        }
+        await fechar();
+    });
+
+test('Esc no calendário só o fecha: a data digitada fica, e um Esc a mais não o abre de novo', { timeout: 60000 },
+    async () => {
+        const { page, fechar } = await novaPagina();
+        const data = page.locator('#TXTDATA');
+        const calendario = page.locator('.datepicker-dropdown');
+        await data.click();
+        await data.pressSequentially('05/03/2026');
+        // Open again from the keyboard, as a user looks the date up.
+        await page.keyboard.press('ArrowDown');
+        await calendario.waitFor({ state: 'visible' });
+        await page.keyboard.press('Escape');
+        await calendario.waitFor({ state: 'hidden' });
+        assert.equal(await data.inputValue(), '05/03/2026');
+        await page.keyboard.press('Escape');
+        assert.equal(await calendario.isVisible(), false);
+        assert.equal(await data.inputValue(), '05/03/2026');
+        await page.keyboard.press('Tab');
+        await esperarValor(page, 'Data lida 05/03/2026');
+        await fechar();
+    });
+
+test('depois da mensagem que o esvaziar da data traz, o foco volta à data e o que se digita chega a ela',
+    { timeout: 60000 }, async () => {
+        const { page, fechar } = await novaPagina({ qxResponderMensagens: false });
+        const data = page.locator('#TXTDATA');
+        await data.click();
+        await data.pressSequentially('05/03/2026');
+        await page.keyboard.press('Tab');
+        await esperarValor(page, 'Data lida 05/03/2026');
+
+        await data.click();
+        await data.press('Control+a');
+        await data.press('Backspace');
+        const dialogo = page.locator('#qx-mensagem');
+        await dialogo.waitFor();
+        assert.equal(await dialogo.locator('.qx-mensagem-texto').innerText(), 'A data ficou em branco.');
+        await page.keyboard.press('Enter');
+        await dialogo.waitFor({ state: 'detached' });
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'TXTDATA');
+        await page.keyboard.type('07/04/2026');
+        assert.equal(await data.inputValue(), '07/04/2026');
+        await page.keyboard.press('Tab');
+        await esperarValor(page, 'Data lida 07/04/2026');
+        await fechar();
+    });
+
+test('as linhas de uma mensagem aparecem uma por linha, também as separadas só por "\\r"', { timeout: 60000 },
+    async () => {
+        const { page, fechar } = await novaPagina({ qxResponderMensagens: false });
+        await page.click('#LNKAVISOS');
+        const texto = page.locator('#qx-mensagem .qx-mensagem-texto');
+        await texto.waitFor();
+        assert.equal(await texto.innerText(), 'Erro um\nErro dois\nAviso um');
+        const linhas = await texto.evaluate((p) => {
+            const r = document.createRange();
+            r.selectNodeContents(p);
+            return new Set(Array.from(r.getClientRects(), (c) => Math.round(c.top))).size;
+        });
+        assert.equal(linhas, 3);
+        await page.keyboard.press('Enter');
+        await fechar();
+    });

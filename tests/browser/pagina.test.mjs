@@ -200,6 +200,23 @@ test('uma segunda página criada libera a primeira e "Voltar" retorna', { timeou
     await context.close();
 });
 
+test('um clique numa aba cuja página ficou para trás avisa que ela estava desatualizada e mostra a atual',
+    { timeout: 60000 }, async () => {
+        const { context, page } = await novaPagina();
+        const outra = await context.newPage();
+        await outra.goto(servidor.url + '/');
+        await outra.click('#LNKABRIR');
+        await outra.waitForSelector('#LBLDOIS');
+
+        const aviso = proximaMensagem(page);
+        await page.fill('#TXTNOME', 'Ana');
+        await page.click('#LNKCLICAR');
+        assert.match(await aviso, /^Esta página estava desatualizada/);
+        await page.waitForSelector('#LBLDOIS');
+        assert.equal(await texto(page, 'LBLDOIS'), 'Segunda página');
+        await context.close();
+    });
+
 test('um POST forjado sem o código do formulário é recusado', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
     permitir(context, { console: [/status of 403/] });

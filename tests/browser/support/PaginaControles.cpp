@@ -1,6 +1,8 @@
 // The test build's control page: the portal's own controls on one page, fed from data sets held in memory, for the
 // browser tests of their markup, scripts and events.
+#include "DataDigitada.h"
 #include "DataSet.h"
+#include "Formatacao.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
 #include "IWEditRH.h"
@@ -57,6 +59,8 @@ public:
                                                            std::to_string(upArquivo->Size()) + " bytes"
                                                      : "Nenhum arquivo";
         });
+
+        criarData();
 
         auto* oculto = Create<TIWLinkRH>("lnkOculto");
         oculto->Caption = "Oculto";
@@ -139,7 +143,8 @@ private:
         mdlDetalhe->Caption = "Detalhe";
         mdlDetalhe->addButton("Fechar");
         mdlDetalhe->OnCloseModal = [this](TIWControl*) {
-            lblValor->Caption = "Diálogo fechado" + (txtDataDialogo->Text.empty() ? "" : " com " + txtDataDialogo->Text);
+            lblValor->Caption =
+                "Diálogo fechado" + (txtDataDialogo->Text.empty() ? "" : " com " + txtDataDialogo->Text);
         };
 
         auto* contar = mdlDetalhe->Create<TIWLinkRH>("lnkContar");
@@ -154,6 +159,24 @@ private:
         // A date typed into the dialog, under the mask the portal's date fields have.
         txtDataDialogo = mdlDetalhe->Create<TIWEditRH>("txtDataDialogo");
         txtDataDialogo->Css = "form-control mask-data";
+    }
+
+    // A date field with the calendar and the mask of the portal's date fields: what the server read of it is shown,
+    // and emptying it brings a message, as a vacation entry does. A message whose lines are joined as the portal's
+    // warnings are.
+    void criarData()
+    {
+        txtData = Create<TIWEditRH>("txtData");
+        txtData->Css = "form-control datepicker mask-data";
+        txtData->OnChange = [this](TIWControl*) {
+            const TDataDigitada lida = lerDataDigitada(txtData->Text);
+            if (lida.estado == TEstadoDataDigitada::Vazia)
+                UserMessage("A data ficou em branco.", "Atenção");
+            lblValor->Caption = lida.valida() ? "Data lida " + DateToStr(lida.data) : "Data não lida: " + lida.texto;
+        };
+        auto* avisos = Create<TIWLinkRH>("lnkAvisos");
+        avisos->Caption = "Avisos";
+        avisos->OnClick = [](TIWControl*) { UserMessage("Erro um\nErro dois\rAviso um", "Erro"); };
     }
 
     void criarCombo()
@@ -190,6 +213,7 @@ private:
     TIWBootstrapModalRH* mdlDetalhe = nullptr;
     TIWLabelRH* lblContagem = nullptr;
     TIWEditRH* txtDataDialogo = nullptr;
+    TIWEditRH* txtData = nullptr;
     int contagem = 0;
     TIWDBComboboxGroupRH* cmbPessoa = nullptr;
     TIWFileUploaderRH* upArquivo = nullptr;
