@@ -13,9 +13,9 @@ describe('acessibilidade das páginas', () => {
     async function conferirArea(page, atalho) {
         const achados = {};
         await page.goto(ambiente.servidor.url + atalho);
-        await page.locator('a[id^="LNKMENU"]').first().waitFor();
+        await page.locator('#menu a[id^="LNKMENU"]').first().waitFor();
         achados[atalho] = await violacoes(page);
-        const entradas = await page.locator('a[id^="LNKMENU"]').evaluateAll((as) => as.map((a) => a.id));
+        const entradas = await page.locator('#menu a[id^="LNKMENU"]').evaluateAll((as) => as.map((a) => a.id));
         assert.ok(entradas.length > 3, entradas.join(','));
         for (const id of entradas) {
             await page.goto(ambiente.servidor.url + atalho);

@@ -32,7 +32,7 @@ describe('complemento de cadastro do candidato contratado', () => {
         await page.getByPlaceholder('Digite o CPF').fill(login);
         await page.getByPlaceholder('Digite sua senha').fill(senha);
         await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
-        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Completar cadastro' }).click());
+        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Completar cadastro' }).click());
         await page.locator('#TXTNATURAL').waitFor();
         const achados = { dadosPessoais: await violacoes(page) };
 

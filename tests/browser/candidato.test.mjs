@@ -9,7 +9,7 @@ import { empresaDemoDoBloco } from './support/servidor.mjs';
 import {
     aguardarResposta, dialogoMostrado, novaNavegacao, pdfDoVisualizador, textoPdf, violacoes,
 } from './support/sessao.mjs';
-import { aguardarMensagemCom } from './support/vigia.mjs';
+import { aguardarMensagemCom, aguardarMensagemQue } from './support/vigia.mjs';
 
 // The home's list of open processes.
 const home = (page) => page.getByRole('heading', { name: 'Processos seletivos abertos' });
@@ -43,7 +43,10 @@ describe('área do candidato', () => {
         achados.home = await violacoes(page);
         assert.ok(await page.getByRole('link', { name: 'Operador de Produção - turno da manhã' }).isVisible());
         assert.equal(await page.getByRole('link', { name: 'Motorista - processo encerrado' }).count(), 0);
-        const badge = await page.locator('a[id^="LNKMENU"]', { hasText: 'Processos ativos' }).innerText();
+        // The position of a vacancy that names a position and its family, not the two run together.
+        const linha = await page.locator('tr', { hasText: 'Operador de Produção - turno da manhã' }).innerText();
+        assert.doesNotMatch(linha, /ProduçãoProdução/);
+        const badge = await page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Processos ativos' }).innerText();
         assert.match(badge, /4/);
 
         // The vacancy of the paid requisition, with its extra column.
@@ -61,9 +64,11 @@ describe('área do candidato', () => {
         achados.detalhe = await violacoes(page);
         await aguardarResposta(page, () => page.getByText('Inscrever-se no processo').click());
         await page.locator('#TXTINDICACAO').fill('Maria Indicadora');
-        const sucesso = aguardarMensagemCom(page, /Inscrição realizada com sucesso!/);
+        const sucesso = aguardarMensagemQue(page, (m) => /Inscrição realizada com sucesso!/.test(m.texto));
         await aguardarResposta(page, () => page.locator('#LNKPARTICIPARPROCESSO').click());
-        await sucesso;
+        // The message under the title the enrolment states, with its one button.
+        const mensagem = await sucesso;
+        assert.deepEqual([mensagem.titulo, mensagem.botoes], ['Atenção', ['OK']]);
         assert.match(
             await page.locator('#aviso').innerText(),
             /Você já está inscrito neste processo\. Sua inscrição foi realizada em: \d\d\/\d\d\/\d{4}/,
@@ -76,7 +81,7 @@ describe('área do candidato', () => {
             'Maria Indicadora',
         );
 
-        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).click());
+        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Meus processos' }).click());
         const meus = await page.locator('#DBGCANDPROCESSOS').innerText();
         for (const nome of ['Estágio em Produção', 'Operador de Produção - turno da manhã', 'Motorista - processo encerrado'])
             assert.ok(meus.includes(nome), meus);
@@ -102,13 +107,13 @@ describe('área do candidato', () => {
         const pdf = await pdfDoVisualizador(page, () => page.locator('#LNKIMPRIMIR').click());
         assert.match(textoPdf(pdf), /Ana Conceição/);
         // The viewer stands under the candidate's menu.
-        assert.ok(await page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
+        assert.ok(await page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
         await fechar();
     });
 
     test('o candidato impresso acrescenta um idioma, responde os atributos e os encontra depois', { timeout: 180000 }, async () => {
         const passo = async (page, nome) => {
-            await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: nome }).click());
+            await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: nome }).click());
         };
         const visitar = async () => {
             const navegacao = await novaNavegacao(ambiente);

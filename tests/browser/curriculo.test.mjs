@@ -45,9 +45,24 @@ describe('currículo do candidato', () => {
             assert.deepEqual(await mover(page, alertas), ['Nome não informado']);
             assert.equal(ambiente.sql(`select count(*) from candidatos where cpf = '${cpf}'`), '0');
 
-            // The photo goes as soon as it is chosen and comes back as the page's picture.
+            // The steps side by side, every one with its caption, the current one marked; nobody is logged in yet.
+            const passosDoAssistente = ['Dados pessoais', 'Endereço', 'Perfil/Apresentação', 'Cursos/Formação',
+                'Experiências Prof.', 'Pretensões/Cargos', 'Informações adicionais', 'Habilidades', 'Competências',
+                'Idiomas', 'Disponibilidade', 'Currículo(Anexo)'];
+            const faixa = page.locator('#wizard_list ul.steps > li');
+            assert.deepEqual((await faixa.allInnerTexts()).map((t) => t.trim()), passosDoAssistente);
+            assert.equal(await page.locator('#wizard_list [aria-current="step"]').innerText(), 'Dados pessoais');
+            const [primeiro, segundo] = [await faixa.nth(0).boundingBox(), await faixa.nth(1).boundingBox()];
+            assert.equal(segundo.y, primeiro.y);
+            assert.ok(segundo.x >= primeiro.x + primeiro.width, JSON.stringify({ primeiro, segundo }));
+            assert.ok((await faixa.nth(0).boundingBox()).height < 60);
+            assert.equal((await page.locator('#LBLUSUARIOAPELIDO').innerText()).trim(), 'Visitante');
+
+            // The photo goes as soon as it is chosen and comes back as the page's picture: a landscape one, blue at
+            // its ends and red in the middle third.
+            const paisagem = png(300, 100, (x) => (x >= 100 && x < 200 ? [220, 0, 0] : [0, 0, 220]));
             await aguardarResposta(page, () =>
-                page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'FOTO.PNG', mimeType: 'image/png', buffer: png(40, 30, [220, 30, 30]) }));
+                page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'FOTO.PNG', mimeType: 'image/png', buffer: paisagem }));
             await page.locator('#IMGREGIONFOTO[src^="/qx/cache/"]').waitFor();
             achados['Dados pessoais com a foto'] = await violacoes(page);
             await page.locator('#TXTNOME').fill('Renato Novo Candidato');
@@ -67,6 +82,8 @@ describe('currículo do candidato', () => {
 
             await titulo(page, 'Endereço').waitFor();
             achados['Endereço'] = await violacoes(page);
+            // Saved, the personal data name the newcomer in the header.
+            assert.equal((await page.locator('#LBLUSUARIOAPELIDO').innerText()).trim(), 'Renato');
             await page.locator('#CMBTIPOLOGRADOURO').selectOption({ label: 'Rua' });
             await page.locator('#TXTLOGRADOURO').fill('das Palmeiras');
             await page.locator('#TXTLOGRANUMERO').fill('120');
@@ -126,7 +143,7 @@ describe('currículo do candidato', () => {
             assert.match(await page.locator('#DBGCURRICULO').innerText(), /renato\.pdf/);
             assert.deepEqual(await mover(page, alertas), ['Cadastro realizado com sucesso.']);
             await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
-            assert.ok(await page.locator('a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
+            assert.ok(await page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Meus processos' }).isVisible());
 
             const id = `(select id from candidatos where cpf = '${cpf}')`;
             assert.equal(
@@ -141,16 +158,77 @@ describe('currículo do candidato', () => {
                 // The photo is stored as a 24-bit bitmap of 89 × 112: a 54-byte header and rows of 268 bytes.
                 'Renato Novo Candidato|14/03/1996|Campinas|13025000|R|LOG|SNS|30070|02/01/2027|renato.pdf',
             );
+            // The photo was cut around its centre, not stretched: its four corners are red (rows bottom-up of 268
+            // bytes after the 54-byte header, blue-green-red).
+            for (const [x, y] of [[0, 0], [88, 0], [0, 111], [88, 111]]) {
+                const base = 54 + (111 - y) * 268 + x * 3;
+                assert.equal(
+                    ambiente.sql(`select get_byte(foto, ${base + 2}) > 180 and get_byte(foto, ${base}) < 60 ` +
+                        `from cand_fotos where idCandidato = ${id}`),
+                    't',
+                    `${x},${y}`,
+                );
+            }
             assert.deepEqual(achados, Object.fromEntries(Object.keys(achados).map((k) => [k, []])));
             await fechar();
         });
+
+    test('a faixa de passos quebra em linhas no celular', { timeout: 90000 }, async () => {
+        const { page, fechar } = await entrarComoCandidato(ambiente);
+        await page.setViewportSize({ width: 360, height: 740 });
+        await page.goto(ambiente.servidor.url + '/cand/curriculo/');
+        await titulo(page, 'Dados pessoais').waitFor();
+        const faixa = page.locator('#wizard_list ul.steps');
+        const caixa = await faixa.boundingBox();
+        const passos = await faixa.locator('> li').all();
+        const caixas = await Promise.all(passos.map((p) => p.boundingBox()));
+        assert.ok(caixas.some((c) => c.y > caixas[0].y), 'os passos quebram em mais de uma linha');
+        for (const c of caixas) assert.ok(c.x >= caixa.x - 1 && c.x + c.width <= caixa.x + caixa.width + 1, JSON.stringify(c));
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+        for (const p of passos) assert.notEqual((await p.innerText()).trim(), '');
+        await fechar();
+    });
+
+    test('com um documento listado, "Selecionar arquivo" pergunta antes de abrir a escolha do arquivo', { timeout: 90000 }, async () => {
+        // The test answers the portal's dialogs itself: the chooser opens only from a person's click on "Sim".
+        const { page, fechar } = await entrarComoCandidato(ambiente, { qxResponderMensagens: false });
+        await page.goto(ambiente.servidor.url + '/cand/curriculo/');
+        await titulo(page, 'Dados pessoais').waitFor();
+        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());
+        await titulo(page, 'Currículo(Anexo)').waitFor();
+        assert.match(await page.locator('#DBGCURRICULO').innerText(), /\.pdf/);
+        const escolhas = [];
+        page.on('filechooser', (escolha) => escolhas.push(escolha));
+        const dialogo = page.locator('#qx-mensagem');
+        const botao = page.locator('.qx-upload-button', { hasText: 'Selecionar arquivo' });
+
+        // "Não": the question goes, nothing is chosen.
+        await botao.click();
+        await dialogo.waitFor();
+        assert.equal(await dialogo.locator('.qx-mensagem-texto').innerText(), 'Já existe um arquivo anexado. Deseja sobrescrever?');
+        assert.deepEqual(await dialogo.locator('.modal-footer button').allInnerTexts(), ['Sim', 'Não']);
+        await dialogo.getByRole('button', { name: 'Não' }).click();
+        await dialogo.waitFor({ state: 'detached' });
+
+        // "Sim": the chooser opens and the chosen file replaces the listed one.
+        const escolha = page.waitForEvent('filechooser');
+        await botao.click();
+        await dialogo.waitFor();
+        await dialogo.getByRole('button', { name: 'Sim' }).click();
+        const chooser = await escolha;
+        assert.equal(escolhas.length, 1, 'só o "Sim" abre a escolha');
+        await aguardarResposta(page, () =>
+            chooser.setFiles({ name: 'novo-curriculo.pdf', mimeType: 'application/pdf', buffer: pdf(2048) }));
+        assert.match(await page.locator('#DBGCURRICULO').innerText(), /novo-curriculo\.pdf/);
+        await fechar();
+    });
 
     test('o candidato impresso anexa um PDF, vê o tamanho, remove e sai com "Próximo"', { timeout: 90000 }, async () => {
         const { login } = ambiente.login('Candidato');
         const { page, alertas, fechar } = await entrarComoCandidato(ambiente);
         await page.goto(ambiente.servidor.url + '/cand/curriculo/');
         await titulo(page, 'Dados pessoais').waitFor();
-        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());
+        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());
         await titulo(page, 'Currículo(Anexo)').waitFor();
         // The demo's attachment is listed; a new one takes its place.
         assert.match(await page.locator('#DBGCURRICULO').innerText(), /\.pdf/);

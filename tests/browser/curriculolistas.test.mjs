@@ -31,7 +31,7 @@ describe('listas do currículo', () => {
         const { page } = navegacao;
         await page.goto(ambiente.servidor.url + '/cand/curriculo/');
         await titulo(page, 'Dados pessoais').waitFor();
-        await aguardarResposta(page, () => page.locator('a[id^="LNKMENU"]', { hasText: nome }).click());
+        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: nome }).click());
         await titulo(page, nome).waitFor();
         return navegacao;
     }

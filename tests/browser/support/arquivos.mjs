@@ -1,8 +1,10 @@
 // Small files the browser tests send through the pages' uploaders, built in memory.
 import { deflateSync } from 'node:zlib';
 
-// A small PNG of one colour.
-export function png(largura, altura, [r, g, b]) {
+// A small PNG, of one colour or drawn pixel by pixel.
+export function png(largura, altura, cor) {
+    // One colour, or the colour of each pixel (x, y).
+    const corDe = typeof cor === 'function' ? cor : () => cor;
     const crcTabela = Array.from({ length: 256 }, (_, n) => {
         let c = n;
         for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -29,7 +31,7 @@ export function png(largura, altura, [r, g, b]) {
     const linhas = [];
     for (let y = 0; y < altura; y++) {
         linhas.push(Buffer.from([0]));
-        for (let x = 0; x < largura; x++) linhas.push(Buffer.from([r, g, b]));
+        for (let x = 0; x < largura; x++) linhas.push(Buffer.from(corDe(x, y)));
     }
     return Buffer.concat([
         Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),

@@ -11,11 +11,11 @@ import { join } from 'node:path';
 import { entrarColaborador } from './servidor.mjs';
 import { aguardarMensagens, mensagensDoContexto } from './vigia.mjs';
 
-// A new context of the environment's browser on a new page. The portal's messages are answered and their texts kept
-// in `alertas`; `fechar` fails on any script error of the pages and, with `semAlertas`, on any message (a print that
+// A new context of the environment's browser on a new page. The portal's messages are answered (unless
+// `qxResponderMensagens` is false: the test answers them) and their texts kept in `alertas`; `fechar` fails on any script error of the pages and, with `semAlertas`, on any message (a print that
 // alerts failed, say), besides what the watch of every context refuses (support/vigia.mjs).
-export async function novaNavegacao(ambiente, { semAlertas = false } = {}) {
-    const context = await ambiente.navegador.browser.newContext();
+export async function novaNavegacao(ambiente, { semAlertas = false, qxResponderMensagens = true } = {}) {
+    const context = await ambiente.navegador.browser.newContext({ qxResponderMensagens });
     const page = await context.newPage();
     const erros = [];
     const alertas = mensagensDoContexto(context).textos;
