@@ -1,6 +1,7 @@
 #include "Util.h"
 
 #include "Formatacao.h"
+#include "LarguraTexto.h"
 #include "Texto.h"
 #include "TextoExibicao.h"
 #include "uContextoPortal.h"
@@ -23,13 +24,11 @@ std::u32string trocarCaracteres(std::u32string texto, std::u32string_view de, st
 
 std::string preencher(std::string_view texto, int tamanho, std::string_view preenchimento, bool aEsquerda)
 {
-    const std::string t = Trim(texto);
-    const int n = Length(t);
-    if (n >= tamanho)
-        return Copy(t, 1, tamanho);
-    const std::string caractere = preenchimento.empty() ? std::string(" ") : Copy(preenchimento, 1, 1);
-    const std::string enchimento = Replicate(caractere, tamanho - n);
-    return aEsquerda ? enchimento + t : t + enchimento;
+    char32_t caractere = U' ';
+    if (!preenchimento.empty())
+        LerCaractereUtf8(preenchimento, 0, caractere);
+    return AjustarLargura(Trim(texto), tamanho, aEsquerda ? TPreenchimento::AEsquerda : TPreenchimento::ADireita,
+                          TExcessoLargura::Cortar, caractere);
 }
 
 // Words of a group of three digits (0..999): "cento e quinze", "dez", "" for 0.

@@ -2,6 +2,7 @@
 
 #include "CustomQuery.h"
 #include "Formatacao.h"
+#include "LarguraTexto.h"
 #include "Texto.h"
 #include "Util.h"
 #include "uApiCommons.h"
@@ -543,7 +544,7 @@ bool TIntegracaoEPIMorvanta::DevolverItemRequisicao()
                                {"nQtdDevolucao", 'f', fQtdRequisitada},
                                {"strNDO", 't', Variant::Null()},
                                {"strUnimed", 't', fUnidadeMedida},
-                               {"strResponsavel", 't', fNomePessoa.substr(0, 40)}});
+                               {"strResponsavel", 't', AjustarLargura(fNomePessoa, 40)}});
         },
         false, "Conexão não foi ativada para a realização da integração.");
 }

@@ -10,6 +10,7 @@
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
+#include "LarguraTexto.h"
 #include "Texto.h"
 #include "sApiEpiUtilities.h"
 #include "uEstruturaAbstract.h"
@@ -134,7 +135,7 @@ std::string aplicacaoDaPessoa(int idPessoa)
     q.setSQL("select " + coluna + " as valor from pessoas where id = :id");
     q.ParamByName("id").setValue(Variant(idPessoa));
     q.Open();
-    return q.IsEmpty() ? "" : q.FieldByName("valor").AsString().substr(0, 6);
+    return q.IsEmpty() ? "" : AjustarLargura(q.FieldByName("valor").AsString(), 6);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // the profit sharing and the complementary information beside them.
 #include "ADOQuery.h"
 #include "Formatacao.h"
+#include "LarguraTexto.h"
 #include "Texto.h"
 #include "Util.h"
 #include "uDirfAdapter.h"
@@ -32,8 +33,7 @@ void somar(TField& campo, Currency valor)
 // Filled with blanks on the left up to `tamanho` characters; a longer text stays whole.
 std::string preencherEsquerda(const std::string& texto, int tamanho)
 {
-    const int n = Length(texto);
-    return n >= tamanho ? texto : std::string(static_cast<size_t>(tamanho - n), ' ') + texto;
+    return AjustarLargura(texto, tamanho, TPreenchimento::AEsquerda, TExcessoLargura::Manter);
 }
 
 // The first row of the person (field idPessoa) whose event field holds the event, padding aside.

@@ -3,6 +3,7 @@
 // are separated by a carriage return alone; columns are fixed-width for a monospaced area.
 #include "ADOQuery.h"
 #include "Formatacao.h"
+#include "LarguraTexto.h"
 #include "Texto.h"
 #include "Util.h"
 #include "funcoes.h"
@@ -26,8 +27,7 @@ std::string valor(Currency v)
 // Filled with blanks on the left up to `tamanho`; a longer amount stays whole rather than lose digits.
 std::string preencherEsquerda(const std::string& texto, int tamanho)
 {
-    const int n = Length(texto);
-    return n >= tamanho ? texto : std::string(static_cast<size_t>(tamanho - n), ' ') + texto;
+    return AjustarLargura(texto, tamanho, TPreenchimento::AEsquerda, TExcessoLargura::Manter);
 }
 
 void acrescentarBloco(std::string& texto, const std::string& bloco)

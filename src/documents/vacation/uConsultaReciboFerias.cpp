@@ -8,6 +8,7 @@
 #include "Formatacao.h"
 #include "FormulaBanco.h"
 #include "FuncoesFolha.h"
+#include "LarguraTexto.h"
 #include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
@@ -543,15 +544,7 @@ std::string TConsultaReciboFerias::mesAno(int mes, const std::string& ano) const
 {
     const std::string nome = mes >= 1 && mes <= 12 ? meses[static_cast<size_t>(mes)] : "";
     // Three letters of the month's name, accented ones included.
-    std::string abrev;
-    size_t letras = 0;
-    for (size_t i = 0; i < nome.size() && letras < 3; ++letras)
-    {
-        const size_t fim = i + 1 + ((static_cast<unsigned char>(nome[i]) & 0xC0) == 0xC0 ? 1 : 0);
-        abrev += nome.substr(i, fim - i);
-        i = fim;
-    }
-    return abrev + "/" + ano;
+    return AjustarLargura(nome, 3) + "/" + ano;
 }
 
 void TConsultaReciboFerias::atualizarDemonstrativo()
