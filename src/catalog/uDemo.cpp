@@ -1013,12 +1013,42 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
                                               {"numDiasGozo", 20},
                                               {"status", "A"}});
         if (pessoas[i].tipo == 'E')
-            g.inserir("recessos_planejamento", {{"idPessoa", ids[i]},
-                                                {"mes", MonthOf(gozo)},
-                                                {"ano", YearOf(gozo)},
-                                                {"dataInicioAquisicao", IncMonth(hoje, -12)},
-                                                {"dataInicioGozo", gozo},
-                                                {"numDiasGozo", 15}});
+        {
+            // In the intern's current recess period: the latest recess's while its 30 days are not all taken, the
+            // next one after it, the one from admission before any recess. It returns on the next weekday.
+            const std::string id = std::to_string(ids[i]);
+            const TDateTime inicioAq(static_cast<double>(StrToInt(
+                conexao
+                    .executar("select coalesce((select case when sum(r.numDiasGozo) >= 30 then "
+                              "max(r.dataFimAquisicao)::date + 1 else r.dataInicioAquisicao::date end from recessos r "
+                              "where r.idPessoa = " +
+                              id +
+                              " group by r.dataInicioAquisicao order by r.dataInicioAquisicao desc limit 1), "
+                              "p.dataAdmissao::date) - date '1899-12-30' from pessoas p where p.id = " +
+                              id)
+                    .valor(0, 0))));
+            const auto planejar = [&](TDateTime inicio, TDateTime aquisicao, int dias) {
+                TDateTime retorno = inicio + dias;
+                while (DayOfTheWeek(retorno) > 5)
+                    retorno = retorno + 1;
+                g.inserir("recessos_planejamento", {{"idPessoa", ids[i]},
+                                                    {"mes", MonthOf(inicio)},
+                                                    {"ano", YearOf(inicio)},
+                                                    {"dataInicioAquisicao", aquisicao},
+                                                    {"dataFimAquisicao", IncMonth(aquisicao, 12) - 1},
+                                                    {"dataInicioGozo", inicio},
+                                                    {"dataAvisoRecesso", inicio - 30},
+                                                    {"dataRetorno", retorno},
+                                                    {"numDiasGozo", dias}});
+            };
+            planejar(gozo, inicioAq, 15);
+            // And ten days early in the next period, which the intern's own list shows while no recess of that
+            // period is taken (a plan of a period with a recess already taken leaves it).
+            TDateTime seguinte = StartOfTheMonth(IncMonth(inicioAq, 14));
+            while (DayOfTheWeek(seguinte) > 5)
+                seguinte = seguinte + 1;
+            planejar(seguinte, IncMonth(inicioAq, 12), 10);
+        }
     }
     gravarPlanejamentoDemo(g, conexao, pessoas, ids, hoje);
 }

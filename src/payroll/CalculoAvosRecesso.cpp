@@ -45,8 +45,9 @@ TDateTime TAvosRecesso::getInicioAquisicao(int idPessoa, bool, TDateTime dataLim
     // Only the recesses begun before the competence (up to it, unless it is to be ignored) count.
     const bool comCorte = fMes > 0 && fAno > 0;
     TADOQuery q(&fConexao);
-    q.setSQL("select g.dataInicioAquisicao, g.dataFimAquisicao, g.dataInicioGozo, f.dataAdmissao from pessoas f"
-             " left join (select idPessoa, dataInicioAquisicao, dataFimAquisicao, dataInicioGozo from recessos" +
+    q.setSQL("select g.dataInicioAquisicao, g.dataFimAquisicao, g.dataInicioGozo, g.diasPeriodo, f.dataAdmissao"
+             " from pessoas f left join (select idPessoa, dataInicioAquisicao, dataFimAquisicao, dataInicioGozo,"
+             " sum(numDiasGozo) over (partition by dataInicioAquisicao) as diasPeriodo from recessos" +
              std::string(comCorte ? fIgnoreCompetenciaAtual ? " where dataInicioGozo < :corte"
                                                             : " where dataInicioGozo <= :corte"
                                   : "") +
@@ -61,9 +62,16 @@ TDateTime TAvosRecesso::getInicioAquisicao(int idPessoa, bool, TDateTime dataLim
     if (!q.IsEmpty())
     {
         dataAdmissao = DateOf(q.FieldByName("dataAdmissao").AsDateTime());
-        candidato = q.FieldByName("dataFimAquisicao").IsNull()
-                        ? dataAdmissao
-                        : DateOf(q.FieldByName("dataFimAquisicao").AsDateTime()) + 1;
+        // The latest recess's period is over only once its days are all taken: after a shorter recess the intern is
+        // still owed the rest of that period, which stays the current one.
+        calculaDiasGozoTempoParcial(idPessoa);
+        const int devidos = diasGozoTempoParcial > 0 ? diasGozoTempoParcial : GetDias(0);
+        if (q.FieldByName("dataFimAquisicao").IsNull())
+            candidato = dataAdmissao;
+        else if (q.FieldByName("diasPeriodo").AsFloat() < devidos)
+            candidato = DateOf(q.FieldByName("dataInicioAquisicao").AsDateTime());
+        else
+            candidato = DateOf(q.FieldByName("dataFimAquisicao").AsDateTime()) + 1;
     }
     if (fPrimeiroPeriodoAquisitivo.idPessoa == idPessoa &&
         fPrimeiroPeriodoAquisitivo.periodoAquisitivoAnterior == candidato)

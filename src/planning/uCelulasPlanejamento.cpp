@@ -24,7 +24,7 @@ std::string desenhar(const TBarra& b, int valor)
     return "<div class=\"" + classe + "\" style=\"" + estilo + "\"" + (b.oculta ? " aria-hidden=\"true\"" : "") +
            "><div class=\"progress-bar " + b.classeBarra + "\" role=\"progressbar\" aria-valuenow=\"" + v +
            "\" aria-valuemin=\"0\" aria-valuemax=\"100\" aria-label=\"" + b.nome + "\"><span class=\"sr-only\">" + v +
-           "% Complete</span></div></div>";
+           "% concluído</span></div></div>";
 }
 
 std::string barraAquisicao(int p, bool esquerda, int larguraOculta, bool classeOculta)
@@ -127,8 +127,8 @@ std::string barrasAquisicao(bool iniciando, bool terminando, TDateTime fimPeriod
 std::string barrasMovimentacao(TDateTime inicio, TDateTime fim, TDateTime inicioColuna)
 {
     const TDateTime primeiro = DateOf(inicioColuna);
-    const TDateTime ultimo = EncodeDate(YearOf(primeiro), MonthOf(primeiro),
-                                        DaysInAMonth(YearOf(primeiro), MonthOf(primeiro)));
+    const TDateTime ultimo =
+        EncodeDate(YearOf(primeiro), MonthOf(primeiro), DaysInAMonth(YearOf(primeiro), MonthOf(primeiro)));
     const bool semFim = fim.value() <= 0;
     const bool comecaNoMes = DateOf(inicio) >= primeiro && DateOf(inicio) <= ultimo;
     const bool comecaAntes = DateOf(inicio) < primeiro;

@@ -4,6 +4,7 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "Formatacao.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "funcoes.h"
@@ -408,7 +409,7 @@ std::unique_ptr<TQueryBuilder> TPlanejamento::getBuilderPlanejamento()
     orderBy.clear();
     for (const std::string& o : ordemAgrupamento)
         orderBy += o + ", ";
-    orderBy += "p.nome, p.codigo, pte.idPessoa, pte.dataPonto";
+    orderBy += ordemNome("p.nome") + ", p.codigo, pte.idPessoa, pte.dataPonto";
     for (const std::string& o : ordemOrdenacao)
         orderBy += ", " + o;
     b->setOrderBy(orderBy);

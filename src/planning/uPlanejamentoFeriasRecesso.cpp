@@ -7,11 +7,15 @@
 #include "CustomQuery.h"
 #include "DataSet.h"
 #include "Formatacao.h"
+#include "FuncoesFolha.h"
 #include "IWHTMLTag.h"
 #include "Log.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
+#include "TStrings.h"
 #include "Texto.h"
 #include "Util.h"
+#include "uCompetenciaFolha.h"
 #include "uFiltrosPlanejamento.h"
 #include "uPoolConexao.h"
 
@@ -573,12 +577,12 @@ std::string TPlanejamentoFeriasRecesso::OrderBy() const
 {
     const std::string alias = "pl", taken = "tm";
     if (fOrdem == "A")
-        return "mesAdmissao, p.nome";
+        return "mesAdmissao, " + ordemNome("p.nome");
     if (fOrdem == "J")
         return alias + ".dataInicioGozo, " + alias + ".numDiasGozo, " + taken + ".dataInicioGozo, " + taken +
                ".numDiasGozo";
     if (fOrdem == "N")
-        return "p.nome";
+        return ordemNome("p.nome");
     if (fOrdem == "O")
         return "p.codigo";
     return "";
@@ -850,7 +854,7 @@ std::string TPlanejamentoFerias::DicaPlano(TDataSet& q, const std::string& dias,
 {
     return "<h6><b>" + dias + "d " + data(ini) + " à " + data(fim) + marcas(q, "adiantamento13", "abonoPecuniario") +
            "</b></h6> - <small><em><b>planejamento (período aquisitivo: " + dataDe(q, "dataInicioAquisicao") + " à " +
-           dataDe(q, "dataFimAquisicao") + cancelado(q, "status") + ")<b></em></small>";
+           dataDe(q, "dataFimAquisicao") + cancelado(q, "status") + ")</b></em></small>";
 }
 
 std::string TPlanejamentoFerias::DicaTomada(TDataSet& q, const std::string& dias, TDateTime ini, TDateTime fim) const
@@ -858,7 +862,7 @@ std::string TPlanejamentoFerias::DicaTomada(TDataSet& q, const std::string& dias
     return "<h6><b>" + dias + "d " + data(ini) + " à " + data(fim) + "</b></h6><small><em><b>" +
            marcas(q, "adiantamento13Ferias", "abonoPecuniarioFerias") +
            " - férias (período aquisitivo: " + dataDe(q, "inicioAquisicaoTomado") + " à " +
-           dataDe(q, "fimAquisicaoTomado") + cancelado(q, "statusFerias") + ")<b></em></small>";
+           dataDe(q, "fimAquisicaoTomado") + cancelado(q, "statusFerias") + ")</b></em></small>";
 }
 
 std::vector<std::pair<TDateTime, TDateTime>> TPlanejamentoFerias::PeriodosAquisitivos(TADOConnection& conexao,
@@ -893,14 +897,14 @@ std::string TPlanejamentoRecesso::DicaPlano(TDataSet& q, const std::string& dias
 {
     return "<h6><b>" + dias + "d " + data(ini) + " a " + data(fim) +
            "</b></h6> - <small><em><b>planejamento (período aquisitivo: " + dataDe(q, "dataInicioAquisicao") + " a " +
-           dataDe(q, "dataFimAquisicao") + ")<b></em></small>";
+           dataDe(q, "dataFimAquisicao") + ")</b></em></small>";
 }
 
 std::string TPlanejamentoRecesso::DicaTomada(TDataSet& q, const std::string& dias, TDateTime ini, TDateTime fim) const
 {
     return "<h6><b>" + dias + "d " + data(ini) + " a " + data(fim) +
            "</b></h6><small><em><b> - recesso (período aquisitivo: " + dataDe(q, "inicioAquisicaoTomado") + " a " +
-           dataDe(q, "fimAquisicaoTomado") + ")<b></em></small>";
+           dataDe(q, "fimAquisicaoTomado") + ")</b></em></small>";
 }
 
 std::vector<std::pair<TDateTime, TDateTime>> TPlanejamentoRecesso::PeriodosAquisitivos(TADOConnection& conexao,
@@ -926,6 +930,22 @@ bool membroEquipePlanejamento(int idGestor, int idPessoa, TTipoPlanejamento tipo
                              {inteiroP(idPessoa), inteiroP(idGestor)}));
     b.setLimit(1);
     return !b.CreateQuery(true)->IsEmpty();
+}
+
+bool demitidoNaCompetencia(int idPessoa)
+{
+    TCompetenciaFolha* competencia = getCompetenciaFolha();
+    if (!competencia || !competencia->isDefined() || idPessoa <= 0)
+        return false;
+    const int mes = competencia->getMes(), ano = competencia->getAno();
+    TConexaoLease conexao = wPoolConexao().obter(false);
+    const TRecMovimentacoes m = movimentacoesColaboradorPeriodo(*conexao, idPessoa, "", EncodeDate(ano, mes, 1),
+                                                                EncodeDate(ano, mes, DaysInAMonth(ano, mes)));
+    if (m.movimentacoes)
+        for (int i = 0; i < m.movimentacoes->Count(); ++i)
+            if (const TItemBase* item = m.movimentacoes->Objects(i); item && Trim(item->getCodigo()) == "R")
+                return true;
+    return false;
 }
 
 std::string ExcluirPlanejamento(int idPessoa, int mes, int ano, TTipoPlanejamento tipoPlanejamento)

@@ -297,6 +297,10 @@ protected:
 // recesses): the only people whose plans the pages read, save or delete.
 bool membroEquipePlanejamento(int idGestor, int idPessoa, TTipoPlanejamento tipo);
 
+// Whether the person has a dismissal movement (characteristic "R") in the month of the open payroll competence: no
+// plan of the person may be opened then. False when no competence is open.
+bool demitidoNaCompetencia(int idPessoa);
+
 // Deletes the plan of a person and payroll month, logged in the audit trail; refused, with the message answered, when
 // payroll already computed the person's vacation (or recess) of that month. Empty when deleted.
 std::string ExcluirPlanejamento(int idPessoa, int mes, int ano, TTipoPlanejamento tipoPlanejamento);

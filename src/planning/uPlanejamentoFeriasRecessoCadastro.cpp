@@ -122,8 +122,7 @@ TRotulosPlanejamento RotulosPlanejamento(const TInformacoesPeriodo& anterior, TD
     r.dataFimGozoAnt = data(anterior.dataFimGozo);
     r.numDiasGozoAnt = anterior.numDiasGozo > 0 ? FormatFloat("0.##", anterior.numDiasGozo) : std::string();
     if (!r.dataInicioGozoAnt.empty() && !r.dataFimGozoAnt.empty() && !r.numDiasGozoAnt.empty())
-        r.ultimoGozo =
-            "De  " + r.dataInicioGozoAnt + sep + r.dataFimGozoAnt + "  -  " + r.numDiasGozoAnt + " dias";
+        r.ultimoGozo = "De  " + r.dataInicioGozoAnt + sep + r.dataFimGozoAnt + "  -  " + r.numDiasGozoAnt + " dias";
     r.inicioAquisicao = data(inicioAquisicao);
     r.fimAquisicao = data(fimAquisicao);
     if (ferias && faltas > 0)
@@ -294,20 +293,25 @@ TDateTime TPlanejamentoFeriasRecessoCadastro::GetProxDataUtil(TDateTime data, bo
     b.setOrderBy("e.dataPonto");
     b.setLimit(6);
     auto q = b.CreateQuery(true);
+    // The mirror speaks only for the days it holds: its rows count while they follow one another from the asked date
+    // on. A mirror that starts later (or has a gap) says nothing about the days before, which are stepped through, so
+    // a return in a month without mirror rows is never moved to the first day the mirror happens to hold.
+    TDateTime dia = data;
+    const auto seguido = [&] { return !q->Eof() && DateOf(q->FieldByName("dataPonto").AsDateTime()) == dia; };
+    const auto folga = [&] { return Trim(q->FieldByName("horarioFolga").AsString()) == "1"; };
     TDateTime resultado;
-    if (q->IsEmpty())
+    if (!seguido() || !folga())
         resultado = passo(data);
-    else if (Trim(q->FieldByName("horarioFolga").AsString()) != "1")
-        resultado = passo(DateOf(q->FieldByName("dataPonto").AsDateTime()));
     else
     {
-        while (!q->Eof() && Trim(q->FieldByName("horarioFolga").AsString()) == "1")
+        while (seguido() && folga())
         {
-            ValidarDataUtil(q->FieldByName("dataPonto").AsDateTime());
+            ValidarDataUtil(dia);
             q->Next();
+            dia = IncDay(dia);
         }
-        if (!q->Eof() && Trim(q->FieldByName("horarioFolga").AsString()) == "0")
-            resultado = DateOf(q->FieldByName("dataPonto").AsDateTime());
+        if (seguido() && Trim(q->FieldByName("horarioFolga").AsString()) == "0")
+            resultado = dia;
         else
             resultado = passo(data);
     }

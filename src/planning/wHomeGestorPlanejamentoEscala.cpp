@@ -14,6 +14,7 @@
 #include "IWListboxRH.h"
 #include "IWModalRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
+#include "LarguraTexto.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
 #include "Texto.h"
@@ -117,6 +118,8 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
     lnkDesfazerAlteracoes =
         criarBotao(*this, "lnkDesfazerAlteracoes", "Desfazer alterações", "btn btn-default", "fa fa-recycle");
     lnkDesfazerAlteracoes->OnClick = [this](TIWControl*) { lnkDesfazerAlteracoesClick(); };
+    // The undo deletes the days' justifications and absences: the manager confirms it first.
+    lnkDesfazerAlteracoes->ConfirmationText = "Deseja realmente desfazer as alterações dos dias selecionados?";
     lnkLancarFolga = criarBotao(*this, "lnkLancarFolga", "Lançar folga/ausência", "btn btn-default", "fa fa-history");
     lnkLancarFolga->OnClick = [this](TIWControl*) { lnkLancarFolgaClick(); };
     lblPeriodoFechado = Create<TIWLabelRH>("lblPeriodoFechado");
@@ -172,8 +175,10 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
     lblTituloEscalaHorario = regionEscalasHorarios->Create<TIWLabelRH>("lblTituloEscalaHorario");
     regionEscalasHorarios->addButton("Selecionar", "pull-left btn btn-primary",
                                      [this](TIWControl*) { clickEscalasHorarios(); });
-    regionEscalasHorarios->addButton("Cancelar", "pull-left btn btn-default",
-                                     [this](TIWControl*) { regionEscalasHorarios->HideModal(); limparSelecao(); });
+    regionEscalasHorarios->addButton("Cancelar", "pull-left btn btn-default", [this](TIWControl*) {
+        regionEscalasHorarios->HideModal();
+        limparSelecao();
+    });
 
     regionFolga = criarModal(*this, "regionFolga", "regionFolga.html", "Folga/Ausência");
     regionFolga->IconClass = "fa fa-history";
@@ -194,8 +199,10 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
     txtAcao->Enabled = false;
     grdSelecaoFolga = gradeSelecao(regionFolga, "grdSelecaoFolga");
     regionFolga->addButton("Lançar", "pull-left btn btn-primary", [this](TIWControl*) { clickFolga(); });
-    regionFolga->addButton("Cancelar", "pull-left btn btn-default",
-                           [this](TIWControl*) { regionFolga->HideModal(); limparSelecao(); });
+    regionFolga->addButton("Cancelar", "pull-left btn btn-default", [this](TIWControl*) {
+        regionFolga->HideModal();
+        limparSelecao();
+    });
 }
 
 TWebHomeGestorPlanejamentoEscala::~TWebHomeGestorPlanejamentoEscala()
@@ -359,16 +366,17 @@ void TWebHomeGestorPlanejamentoEscala::lnkProcessarClick()
     planejamento->setFiltroIDGestor(idGestor());
     planejamento->setCampoDiario(campoDiasProcessado);
     const int dep = cmbDepartamento->ItemIndex;
-    const std::string codDep =
-        dep >= 0 && dep < static_cast<int>(codigosDepartamento.size()) ? codigosDepartamento[static_cast<size_t>(dep)] : "0";
+    const std::string codDep = dep >= 0 && dep < static_cast<int>(codigosDepartamento.size())
+                                   ? codigosDepartamento[static_cast<size_t>(dep)]
+                                   : "0";
     if (codDep != "0")
         planejamento->setFiltroDepartamento(codDep);
     const int pessoa = inteiro(cmbPessoas->getItemCodigo(0));
     // Only a member of the manager's teams narrows the roster to one person.
     planejamento->Processar(pessoa > 0 && membroDoGestor(pessoa) ? pessoa : 0);
-    lnkAlterarFiltros->Caption = "Mês: " + periodo.descricao +
-                                 (pessoa > 0 ? " - Colaborador específico"
-                                             : " - Departamento: " + cmbDepartamento->Text());
+    lnkAlterarFiltros->Caption =
+        "Mês: " + periodo.descricao +
+        (pessoa > 0 ? " - Colaborador específico" : " - Departamento: " + cmbDepartamento->Text());
     limparSelecao();
     roster = planejamento->getPlanejamento();
     indiceInicioDias = planejamento->getIndiceInicioDias();
@@ -409,8 +417,11 @@ void TWebHomeGestorPlanejamentoEscala::CarregarPeriodosFechados()
         periodosFechados.push_back({static_cast<int>(q->FieldByName("idGrupoBatimento").AsInteger()),
                                     DateOf(q->FieldByName("dataInicio").AsDateTime()),
                                     DateOf(q->FieldByName("dataFim").AsDateTime())});
-        linhas.push_back("Período: " + FormatDateTime("dd/mm/yyyy", periodosFechados.back().inicio) + " - " +
-                         FormatDateTime("dd/mm/yyyy", periodosFechados.back().fim));
+        // Groups closed over the same dates show that period once.
+        const std::string linha = "Período: " + FormatDateTime("dd/mm/yyyy", periodosFechados.back().inicio) + " - " +
+                                  FormatDateTime("dd/mm/yyyy", periodosFechados.back().fim);
+        if (std::find(linhas.begin(), linhas.end(), linha) == linhas.end())
+            linhas.push_back(linha);
     }
     std::string texto;
     if (linhas.size() == 1)
@@ -544,7 +555,7 @@ void TWebHomeGestorPlanejamentoEscala::atualizarLinha()
             texto.clear();
         if (texto == "0")
             texto.clear();
-        dataSetDados->FieldByName(nomeCampoDia(dia)).setAsString(texto.substr(0, 4));
+        dataSetDados->FieldByName(nomeCampoDia(dia)).setAsString(AjustarLargura(texto, 4));
     }
     dataSetDados->Post();
     const size_t linha = static_cast<size_t>(dataSetDados->RecNo() - 1);
@@ -606,9 +617,10 @@ std::string TWebHomeGestorPlanejamentoEscala::getCssCorDia(int linha, int coluna
     }
     const int grupo = static_cast<int>(roster->FieldByName("idGrupoBatimento").AsInteger());
     const int pessoa = static_cast<int>(roster->FieldByName("idPessoa").AsInteger());
-    const bool pode = selecionavel && !inPeriodoFechado(grupo, dia) && !planejamento->colabBloqueado(pessoa, grupo, dia);
+    const bool pode =
+        selecionavel && !inPeriodoFechado(grupo, dia) && !planejamento->colabBloqueado(pessoa, grupo, dia);
     AddToInitProc("setCursor(" + JavaScriptString(getIdCelula(linha, coluna)) + ", " +
-                       JavaScriptString(pode ? "pointer" : "no-drop") + ");");
+                  JavaScriptString(pode ? "pointer" : "no-drop") + ");");
     return Trim(classes);
 }
 
@@ -684,7 +696,8 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
         cell.Css = "icon-container hidden-xs";
         if (row > 0 && dataSetDados && !dataSetDados->IsEmpty())
         {
-            cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), ""));
+            cell.Control =
+                criarRotuloHtml(*this, getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), ""));
         }
         return;
     }
@@ -692,7 +705,8 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
         return;
     const std::string id = getIdCelula(row, col);
     const bool selecionada = selecaoGrid.count(id) > 0;
-    cell.Css = selecionada ? "selected-table-item " + getCssColumnDias(row, col, true) : getCssColumnDias(row, col, false);
+    cell.Css =
+        selecionada ? "selected-table-item " + getCssColumnDias(row, col, true) : getCssColumnDias(row, col, false);
     // The cell's link names it to the server; its hint is kept on the server, never read from the request.
     TIWLinkRH* link = criarLinkAsync(this, "LNKCELL" + std::to_string(row) + std::to_string(col),
                                      "[" + std::to_string(row) + "," + std::to_string(col) + "]",
@@ -701,8 +715,8 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
     link->Caption = cell.Text;
     link->Css = "lnk-celula";
     const TDateTime dia = diaDaColuna(col);
-    const bool editado = localizarPessoa(row) && textoDia("prog_idhorario_alt", dia) == "U" &&
-                         textoDia("codMovimentacao", dia).empty();
+    const bool editado =
+        localizarPessoa(row) && textoDia("prog_idhorario_alt", dia) == "U" && textoDia("codMovimentacao", dia).empty();
     link->IconOptions.Css = editado ? "fa fa-user icon-edited" : "";
     link->IconOptions.Position = TIconPosition::ipLeft;
     // The name a reader hears starts with the text the cell shows.
@@ -791,7 +805,8 @@ std::vector<TDiaSelecionado> TWebHomeGestorPlanejamentoEscala::diasSelecionados(
         }
         dias.push_back({cell.idPessoa(), cell.matricula(), cell.nome(), cell.dataSelecao(), horas});
     }
-    std::sort(dias.begin(), dias.end(), [](const TDiaSelecionado& a, const TDiaSelecionado& b) { return a.dia < b.dia; });
+    std::sort(dias.begin(), dias.end(),
+              [](const TDiaSelecionado& a, const TDiaSelecionado& b) { return a.dia < b.dia; });
     return dias;
 }
 
@@ -870,14 +885,16 @@ void TWebHomeGestorPlanejamentoEscala::putHorarios(const std::string& pesquisa)
     const auto q = b.CreateQuery(true);
     lstEscalasHorario->Clear();
     codigosEscalaHorario.clear();
-    const auto hora = [](TField& f) { return f.IsNull() ? std::string("--:--") : FormatDateTime("hh:nn", f.AsDateTime()); };
+    const auto hora = [](TField& f) {
+        return f.IsNull() ? std::string("--:--") : FormatDateTime("hh:nn", f.AsDateTime());
+    };
     for (q->First(); !q->Eof(); q->Next())
     {
         codigosEscalaHorario.push_back(q->FieldByName("id").AsString());
         TField& saida = q->FieldByName("saida2").IsNull() ? q->FieldByName("saida1") : q->FieldByName("saida2");
         lstEscalasHorario->AddItem(codigosEscalaHorario.back() + " - " + q->FieldByName("horario").AsString() +
-                                   " - CH: " + hora(q->FieldByName("ch_diaria")) + " - entrada: " +
-                                   hora(q->FieldByName("entrada1")) + " - saída: " + hora(saida));
+                                   " - CH: " + hora(q->FieldByName("ch_diaria")) +
+                                   " - entrada: " + hora(q->FieldByName("entrada1")) + " - saída: " + hora(saida));
     }
 }
 
@@ -901,7 +918,7 @@ void TWebHomeGestorPlanejamentoEscala::lnkPesquisarEscalaHorarioClick()
     valorEscala() ? putEscalas(txtPesquisaEscalaHorario->Text) : putHorarios(txtPesquisaEscalaHorario->Text);
 }
 
-template <typename F> void TWebHomeGestorPlanejamentoEscala::executarAcao(F&& acao)
+template <typename F> void TWebHomeGestorPlanejamentoEscala::executarAcao(F&& acao, const std::string& feito)
 {
     std::vector<TDiaSelecionado> dias = diasSelecionados();
     std::vector<int> pessoas;
@@ -928,6 +945,8 @@ template <typename F> void TWebHomeGestorPlanejamentoEscala::executarAcao(F&& ac
     limparSelecao();
     if (!mensagem.empty())
         UserMessage(mensagem, "Aviso");
+    else
+        UserMessage(feito, "Informação");
 }
 
 void TWebHomeGestorPlanejamentoEscala::clickEscalasHorarios()
@@ -940,7 +959,9 @@ void TWebHomeGestorPlanejamentoEscala::clickEscalasHorarios()
     }
     const std::string valor = codigosEscalaHorario[static_cast<size_t>(i)];
     // Closing the dialog clears the selection: the action takes it first.
-    executarAcao([&](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.alterar(std::move(dias), valor); });
+    executarAcao(
+        [&](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.alterar(std::move(dias), valor); },
+        valorEscala() ? "Escala alterada nos dias selecionados." : "Horário alterado nos dias selecionados.");
     regionEscalasHorarios->HideModal();
 }
 
@@ -948,7 +969,9 @@ void TWebHomeGestorPlanejamentoEscala::lnkDesfazerAlteracoesClick()
 {
     if (!exigirSelecao())
         return;
-    executarAcao([](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.desfazer(std::move(dias)); });
+    executarAcao(
+        [](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.desfazer(std::move(dias)); },
+        "Alterações desfeitas nos dias selecionados.");
 }
 
 void TWebHomeGestorPlanejamentoEscala::lnkLancarFolgaClick()
@@ -975,8 +998,9 @@ void TWebHomeGestorPlanejamentoEscala::lnkLancarFolgaClick()
         for (qj->First(); !qj->Eof(); qj->Next())
         {
             idsJustificativa.push_back(static_cast<int>(qj->FieldByName("id").AsInteger()));
-            cmbJustificativa->AddItem(qj->FieldByName("nome").AsString(),
-                                      std::make_unique<TItem>(Trim(qj->FieldByName("acaoJustificativa").AsString()), ""));
+            cmbJustificativa->AddItem(
+                qj->FieldByName("nome").AsString(),
+                std::make_unique<TItem>(Trim(qj->FieldByName("acaoJustificativa").AsString()), ""));
         }
     }
     cmbAusencia->Enabled = cmbJustificativa->Enabled = !idsAusencia.empty();
@@ -1009,9 +1033,9 @@ void TWebHomeGestorPlanejamentoEscala::clickFolga()
     const Variant justificativa = j >= 0 && j < static_cast<int>(idsJustificativa.size())
                                       ? Variant(int64_t{idsJustificativa[static_cast<size_t>(j)]})
                                       : Variant::Null();
-    executarAcao([&](TAlteracaoPlanejamento& alteracao, std::vector<TDiaSelecionado> dias) {
-        return alteracao.lancarFolga(dias, horario, justificativa);
-    });
+    executarAcao([&](TAlteracaoPlanejamento& alteracao,
+                     std::vector<TDiaSelecionado> dias) { return alteracao.lancarFolga(dias, horario, justificativa); },
+                 "Folga/ausência lançada nos dias selecionados.");
     regionFolga->HideModal();
 }
 

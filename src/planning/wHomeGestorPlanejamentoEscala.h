@@ -159,7 +159,9 @@ private:
     void alterarClasseCss(const std::string& idElemento, const std::string& css);
     void AtualizarPessoa(int idPessoa);
     // Runs an action of the roster on the session's isolated connection, shows its messages and reloads the people.
-    template <typename F> void executarAcao(F&& acao);
+    // Runs an action on the selected days and reloads their people; `feito` tells the manager it was done when the
+    // action has nothing else to say.
+    template <typename F> void executarAcao(F&& acao, const std::string& feito);
 
     std::unique_ptr<TPlanejamentoEscala> planejamento;
     std::unique_ptr<TDataSet> roster;

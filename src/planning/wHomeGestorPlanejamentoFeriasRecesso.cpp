@@ -3,6 +3,7 @@
 #include "ApiUtil.h"
 #include "CalculoAvosFerias.h"
 #include "CustomQuery.h"
+#include "DataDigitada.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
@@ -13,6 +14,7 @@
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
+#include "OrdemNomes.h"
 #include "QueryBuilder.h"
 #include "TStrings.h"
 #include "Texto.h"
@@ -91,6 +93,19 @@ std::string perguntaDoPortal(const std::string& script)
     const std::string texto = StringReplace(StringReplace(m[2].str(), "''", "'", true), "\\n", "\n", true);
     return "qx.confirmar(" + JavaScriptString(texto) + ").then(function (sim) { if (" +
            (m[1].length() > 0 ? "!sim" : "sim") + ") " + m[3].str() + "_onclick(); });";
+}
+
+// The tooltip of a person's ID and name cells, from the person's row of the chart's result.
+std::string dicaPessoa(TDataSet& q)
+{
+    const auto linha = [](const char* titulo, const std::string& valor) {
+        return std::string("<h6><b>") + titulo + "</b><small><em>" + HTMLEncode(valor) + "</em></small></h6>";
+    };
+    const TField& admissao = q.FieldByName("dataAdmissao");
+    return linha("ID: ", q.FieldByName("idPessoa").AsString()) +
+           linha("Matrícula: ", q.FieldByName("codigo").AsString()) +
+           linha("Nome: ", q.FieldByName("nome").AsString()) +
+           linha("Admissão: ", admissao.IsNull() ? std::string() : data(admissao.AsDateTime()));
 }
 
 // A month cell's content: its link (none when the cell takes no click) followed by the markup of its text and bars.
@@ -188,7 +203,7 @@ void TWebPlanejamentoFeriasRecessoLista::putPessoas()
     b.setParameter(0, Variant(int64_t{idGestor()}), TFieldType::ftInteger);
     if (!departamento.empty() && departamento != "0")
         b.setParameter(1, Variant(departamento), TFieldType::ftString);
-    b.setOrderBy("p.nome");
+    b.setOrderBy(ordemNome("p.nome"));
     const auto q = b.CreateQuery(true);
     cmbPessoas->Clear();
     codigosPessoa = {"0"};
@@ -236,6 +251,7 @@ void TWebPlanejamentoFeriasRecessoLista::processar()
     dsDados->DataSet = nullptr;
     dataSetDados.reset();
     pessoasLinhas.clear();
+    dicasPessoas.clear();
     larguras.clear();
     try
     {
@@ -280,6 +296,7 @@ void TWebPlanejamentoFeriasRecessoLista::processar()
             if (std::find(pessoasLinhas.begin(), pessoasLinhas.end(), pessoa) != pessoasLinhas.end())
                 continue;
             pessoasLinhas.push_back(pessoa);
+            dicasPessoas.push_back(dicaPessoa(*resultado));
             dataSetDados->Append();
             dataSetDados->FieldByName("idPessoa").setAsInteger(pessoa);
             dataSetDados->FieldByName("nome").setAsString(resultado->FieldByName("nome").AsString());
@@ -392,15 +409,19 @@ void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoRenderCell(TIWGridCell& 
 
 void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoHTMLDrawCell(int row, int col, TIWHTMLTag& tag)
 {
+    // The ID and name cells show who the person is; a month cell shows its own tooltip.
     const TDado* d = dadoDaCelula(row, col);
-    if (!d || d->hint.empty())
+    const std::string* dica = d ? &d->hint : nullptr;
+    if (col < COL_INICIO_MESES && row >= 1 && row <= static_cast<int>(dicasPessoas.size()))
+        dica = &dicasPessoas[static_cast<size_t>(row - 1)];
+    if (!dica || dica->empty())
         return;
     tag.AddStringParam("data-container", "body");
     tag.AddStringParam("rel", "tooltip");
     tag.AddStringParam("data-placement",
                        col + 1 < static_cast<int>(grdPlanejamento->Columns.size()) - 3 ? "right" : "left");
     tag.AddStringParam("data-html", "true");
-    tag.AddStringParam("data-original-title", d->hint);
+    tag.AddStringParam("data-original-title", *dica);
 }
 
 void TWebPlanejamentoFeriasRecessoLista::clickCell(TIWControl* sender)
@@ -418,6 +439,12 @@ void TWebPlanejamentoFeriasRecessoLista::clickCell(TIWControl* sender)
         return;
     if (!membroEquipePlanejamento(idGestor(), d->pessoa.id, fTipo))
         return;
+    // A person dismissed in the open payroll month gets no plan in an open month: the chart stays, with the reason.
+    if (!d->campo.inPeriodoFechado && demitidoNaCompetencia(d->pessoa.id))
+    {
+        UserMessage("O colaborador está com movimentação definitiva (demitido)", "Atenção");
+        return;
+    }
     salvarFiltros();
     const TDado dado = *d;
     auto* pagina = static_cast<TWebPlanejamentoFeriasRecesso*>(
@@ -516,7 +543,7 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     txtDataRetorno = caixa("txtDataRetorno");
     txtDiasAbono = Create<TIWEditRH>("txtDiasAbono");
     txtDiasAbono->Css = "form-control";
-    txtDiasAbono->ReadOnly = true;
+    txtDiasAbono->OnChange = [this](TIWControl*) { setDiasAbono(); };
     txtDataRecibo->Visible = lbDataRecibo->Visible = tipo == tpFerias;
     cmbNumDiasGozo = combo(*this, "cmbNumDiasGozo");
     for (int i = 1; i <= 30; ++i)
@@ -571,6 +598,7 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
         if (TPlanFeriasCadastro* f = ferias())
         {
             f->setPagaAbonoPecuniario(cmbAbonoPecuniario->ItemIndex == 0);
+            txtDiasAbono->Enabled = fieldsEnabled && cmbAbonoPecuniario->ItemIndex == 0;
             AjustarInfoForms();
         }
     };
@@ -677,6 +705,7 @@ void TWebPlanejamentoFeriasRecesso::carregar(const TDado& dado)
         cmbAdiantamento13->ItemIndex = Trim(r.FieldByName("adiantamento13").AsString()) == "1" ? 0 : 1;
         cmbStatus->ItemIndex = Trim(r.FieldByName("status").AsString()) == "C" ? 1 : 0;
         cmbAbonoPecuniario->Enabled = fieldsEnabled && f->podeAbonar();
+        txtDiasAbono->Enabled = cmbAbonoPecuniario->Enabled && cmbAbonoPecuniario->ItemIndex == 0;
         if (f->GetAvosFerias() && !f->GetAvosFerias()->getAdvertencias().empty())
         {
             std::string texto;
@@ -702,10 +731,9 @@ void TWebPlanejamentoFeriasRecesso::Alerta(const std::string& texto, const std::
 
 void TWebPlanejamentoFeriasRecesso::HabilitarCampos(bool habilitar)
 {
-    for (TIWControl* c :
-         std::initializer_list<TIWControl*>{txtDiasAbono, cmbAbonoPecuniario, cmbAdiantamento13, txtInicioGozo,
-                                            cmbNumDiasGozo, txtDataRetorno, txtDataAviso, txtDataRecibo, cmbStatus,
-                                            cmbMeses, txtAno})
+    for (TIWControl* c : std::initializer_list<TIWControl*>{txtDiasAbono, cmbAbonoPecuniario, cmbAdiantamento13,
+                                                            txtInicioGozo, cmbNumDiasGozo, txtDataRetorno, txtDataAviso,
+                                                            txtDataRecibo, cmbStatus, cmbMeses, txtAno})
         c->Enabled = habilitar;
     lnkSalvar->Visible = habilitar;
     fieldsEnabled = habilitar;
@@ -762,15 +790,11 @@ void TWebPlanejamentoFeriasRecesso::AjustarInfoForms()
 
 bool TWebPlanejamentoFeriasRecesso::lerData(TIWEditRH* caixa, TDateTime& data)
 {
-    const std::string texto = Trim(caixa->Text);
-    if (texto.empty())
-    {
-        data = TDateTime();
+    const TDataDigitada lida = lerDataDigitada(caixa->Text);
+    data = lida.valida() ? lida.data : TDateTime();
+    if (lida.estado != TEstadoDataDigitada::Invalida)
         return true;
-    }
-    if (TryStrToDate(texto, data))
-        return true;
-    UserMessage(texto + " não é uma data válida", "Atenção");
+    UserMessage(lida.texto + " não é uma data válida", "Atenção");
     return false;
 }
 
@@ -795,6 +819,7 @@ bool TWebPlanejamentoFeriasRecesso::getup()
             cadastroPlan->SetProcessamentoGozo(mes, ano, false);
         }
     }
+    setDiasAbono();
     cadastroPlan->SetDiasGozo(cmbNumDiasGozo->ItemIndex + 1);
     if (TPlanFeriasCadastro* f = ferias())
     {
@@ -807,6 +832,19 @@ bool TWebPlanejamentoFeriasRecesso::getup()
     cadastroPlan->SetDataAviso(aviso);
     cadastroPlan->ProcessarInformacoes();
     return true;
+}
+
+void TWebPlanejamentoFeriasRecesso::setDiasAbono()
+{
+    // The days sold as the manager typed them; a text that is no number clears them.
+    if (!ferias() || !cadastroPlan->IsPlanejamentoAberto() || !txtDiasAbono->Enabled)
+        return;
+    TField& dias = cadastroPlan->GetQueryPlanejamento()->FieldByName("diasAbonoPecuniario");
+    Currency valor;
+    if (TryStrToCurr(Trim(txtDiasAbono->Text), valor))
+        dias.setAsCurrency(valor);
+    else
+        dias.Clear();
 }
 
 bool TWebPlanejamentoFeriasRecesso::lerMesAno(int& mes, int& ano)
@@ -854,8 +892,10 @@ bool TWebPlanejamentoFeriasRecesso::validar()
     if (!cadastroPlan->GetAvisos().empty())
     {
         fPerguntouAvisos = true;
-        TWebModeloHomeGestor::AddToInitProc(
-            perguntaDoPortal("if (confirm(" + QuotedStr(avisos) + ")){ LNKCONFIRMACAOVALIDAR_onclick(); }"));
+        // The warnings, then the question the manager answers, as the entry words its other questions.
+        TWebModeloHomeGestor::AddToInitProc(perguntaDoPortal("if (confirm(" +
+                                                             QuotedStr(avisos + "\\nContinuar mesmo assim?") +
+                                                             ")){ LNKCONFIRMACAOVALIDAR_onclick(); }"));
         return false;
     }
     return true;

@@ -61,6 +61,8 @@ private:
     std::unique_ptr<TDataSource> dsDados;
     std::vector<std::string> codigosDepartamento, codigosPessoa, codigosAno;
     std::vector<int> pessoasLinhas;
+    // Per grid row, the tooltip of the person's ID and name cells.
+    std::vector<std::string> dicasPessoas;
     // Per grid row, the width in columns of each month cell (0: covered by the cell before it).
     std::vector<std::vector<int>> larguras;
 };
@@ -122,6 +124,8 @@ private:
     // A box's date; false, with the alert, when the text is no date. An empty box is the date 0.
     bool lerData(TIWEditRH* caixa, TDateTime& data);
     bool getup();
+    // The days sold typed in their box, into the plan row.
+    void setDiasAbono();
     // The recess plan's payroll month and year as chosen; false, with the alert, when the year is no number.
     bool lerMesAno(int& mes, int& ano);
     // The payroll month or year of a recess plan changed: a new plan starts on the first day of that month.

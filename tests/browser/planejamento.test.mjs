@@ -95,7 +95,43 @@ describe('planejamento de escala na empresa de demonstração', () => {
             assert.equal(sql(`select count(*) from pt_ausencias a join pt_justificativas j on j.idpessoa = a.idpessoa ` +
                 `and j.dataespelhoponto = a.datainicio where a.idpessoa = ${id} and extract(day from a.datainicio) = ` +
                 `${Number(segunda)} and a.datainicio >= date_trunc('month', current_date) - interval '7 days'`), '1');
-            assert.deepEqual(alertas, []);
+            // Each action says it was done, and the undo, which deletes the days' absences, asks first.
+            assert.deepEqual(alertas, ['Horário alterado nos dias selecionados.',
+                'Deseja realmente desfazer as alterações dos dias selecionados?',
+                'Alterações desfeitas nos dias selecionados.', 'Folga/ausência lançada nos dias selecionados.']);
+            await fechar();
+        });
+
+    test('as férias planejadas aparecem na escala pelas quatro primeiras letras, sem letra partida', { timeout: 300000 },
+        async () => {
+            const { page, fechar } = await entrarComoGestor(ambiente);
+            await processar(page);
+            // A closed period shared by several groups is listed once.
+            const fechado = (await page.locator('#hintPeriodoFechado').innerText()).split('\n').map((l) => l.trim())
+                .filter((l) => l.startsWith('Período:') || l.includes('Período:'));
+            assert.equal(new Set(fechado).size, fechado.length, fechado.join(' | '));
+            const id = (await celula(page, 1, 1).innerText()).trim();
+            sql(`insert into ferias_planejamento (idPessoa, mes, ano, dataInicioGozo, numDiasGozo, status, ` +
+                `adiantamento13, abonoPecuniario) values (${id}, 1, 2099, date_trunc('month', current_date)::date, ` +
+                `28, 'A', '0', '0')`);
+            try {
+                await processar(page);
+                const dias = await page.evaluate((id) => {
+                    const tr = [...document.querySelectorAll('#GRDPLANEJAMENTO tbody tr')]
+                        .find((l) => l.children[1]?.textContent.trim() === id);
+                    return [...(tr?.children ?? [])].slice(3).map((td) => ({
+                        texto: td.textContent.trim(),
+                        rotulo: td.querySelector('a')?.getAttribute('aria-label') ?? '',
+                    }));
+                }, id);
+                const planejados = dias.filter((d) => d.texto === 'Perí');
+                assert.ok(planejados.length >= 1, JSON.stringify(dias));
+                for (const d of planejados) assert.match(d.rotulo, /^Perí - /);
+                assert.ok(dias.every((d) => !d.texto.includes('\uFFFD') && !d.rotulo.includes('\uFFFD')),
+                    JSON.stringify(dias));
+            } finally {
+                sql(`delete from ferias_planejamento where idPessoa = ${id} and ano = 2099`);
+            }
             await fechar();
         });
 

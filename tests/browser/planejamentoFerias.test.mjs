@@ -166,6 +166,8 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         const perguntas = await salvar(page);
         assert.ok(perguntas.some((p) => p.includes('pelo menos um dos perídos de gozo maior ou igual a 14 dias')),
             perguntas.join(' | '));
+        // The warnings end with the question the manager answers.
+        assert.ok(perguntas.some((p) => p.trim().endsWith('Continuar mesmo assim?')), perguntas.join(' | '));
         assert.equal(planos(), '1', alertas.join(' | '));
         assert.equal(await page.locator(`#${livre.td} .fa-search`).count(), 1, 'o gráfico não mostra o plano salvo');
 
@@ -173,6 +175,87 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         assert.equal(planos(), '0', alertas.join(' | '));
         await fechar();
     });
+
+    test('o gestor vende menos de um terço das férias digitando os dias abonados', { timeout: 600000 }, async () => {
+        const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+        await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
+        await processar(page);
+        const livre = await celulasLivres(page, 1);
+        const sugerido = await abrirEntrada(page, livre.link);
+        const mes = lerData(sugerido.inicio).getUTCMonth() + 1, ano = lerData(sugerido.inicio).getUTCFullYear();
+        const abono = () => sql(`select coalesce(max(diasAbonoPecuniario), -1)::int || '|' || max(abonoPecuniario) ` +
+            `from ferias_planejamento where idPessoa = ${livre.id} and mes = ${mes} and ano = ${ano}`);
+        // "Sim" opens the box with the third the manager may sell; he sells 5 days instead.
+        assert.ok(await page.locator('#TXTDIASABONO').isDisabled());
+        await aguardarResposta(page, () => page.locator('#CMBABONOPECUNIARIO').selectOption('0'));
+        assert.ok(await page.locator('#TXTDIASABONO').isEditable(), 'a caixa dos dias abonados não aceita digitação');
+        assert.equal(Number(await page.locator('#TXTDIASABONO').inputValue()), 10);
+        await page.locator('#TXTDIASABONO').fill('5');
+        await salvar(page);
+        assert.equal(abono(), '5|1', alertas.join(' | '));
+        await excluir(page, livre.link);
+        await fechar();
+    });
+
+    test('um colaborador demitido no mês da folha não abre planejamento', { timeout: 600000 }, async () => {
+        const { page, fechar } = await entrarComoGestor(ambiente);
+        await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
+        await processar(page);
+        const livre = await celulasLivres(page, 1);
+        // A dismissal from the first day of the open payroll month, with no end.
+        sql(`insert into tabela_movimentacoes (codigo, descricaoResumida, descricaoCompleta, codSituacao, ` +
+            `caracteristica, perdeFerias, influenciaPonto, ausenciaProgramado) values ('DM', 'Demissão', ` +
+            `'Demissão sem justa causa', '03', 'R', '0', '0', '0')`);
+        sql(`insert into pessoas_movimentacoes (idPessoa, codMovimentacao, codSituacao, dataInicial) select ` +
+            `${livre.id}, 'DM', '03', c.inicio from (select make_date(ano, mes, 1) inicio from competencias c join ` +
+            `fp_processos p on p.idCompetencia = c.id where coalesce(p.fechado, '0') = '0' order by ano desc, ` +
+            `mes desc limit 1) c`);
+        try {
+            const mensagens = mensagensDoContexto(page.context()).completas;
+            const antes = mensagens.length;
+            await aguardarResposta(page, () => page.locator(`#${livre.link}`).click());
+            const aviso = await aguardarMensagemQue(page, () => true, antes);
+            assert.deepEqual([aviso.titulo, aviso.texto],
+                ['Atenção', 'O colaborador está com movimentação definitiva (demitido)']);
+            assert.equal(await page.locator('#TXTINICIOGOZO').count(), 0, 'a entrada abriu');
+            await page.locator('#GRDPLANEJAMENTO').waitFor();
+        } finally {
+            sql(`delete from pessoas_movimentacoes where codMovimentacao = 'DM'`);
+            sql(`delete from tabela_movimentacoes where codigo = 'DM'`);
+        }
+        await fechar();
+    });
+
+    test('o gestor salva o recesso planejado do estagiário da demonstração no seu período aquisitivo',
+        { timeout: 600000 }, async () => {
+            const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+            const id = membro(ambiente, 'E');
+            const [mes, ano] = sql(`select mes || '|' || ano from recessos_planejamento where idPessoa = ${id} ` +
+                `order by ano, mes limit 1`).split('|').map(Number);
+            const linha = () => sql(`select to_char(dataInicioAquisicao, 'DD/MM/YYYY') || '|' || ` +
+                `to_char(dataFimAquisicao, 'DD/MM/YYYY') || '|' || (dataInicioAquisicao >= (select dataAdmissao ` +
+                `from pessoas where id = ${id})) || '|' || coalesce(idGestor::text, '') from recessos_planejamento ` +
+                `where idPessoa = ${id} and mes = ${mes} and ano = ${ano}`);
+            const [inicioAq, fimAq, depoisDaAdmissao] = linha().split('|');
+            assert.equal(depoisDaAdmissao, 'true', 'o período do planejamento começa antes da admissão');
+
+            await abrirGrafico(page, 'PLANEJAMENTORECESSO');
+            const semestre = `${mes <= 6 ? 1 : 2}º semestre/${ano}`;
+            await page.locator('#CMBANO').selectOption({ label: semestre });
+            await processar(page);
+            const link = await linkDoMes(page, String(id), mes);
+            assert.ok(link, `o plano de ${mes}/${ano} não aparece no gráfico`);
+            await abrirEntrada(page, link);
+            assert.equal((await page.locator('#LBLPLANEJAMENTO').innerText()).replace(/\s+/g, ' ').trim(),
+                `De ${inicioAq} a ${fimAq}`);
+
+            // Saved as it stands: the manager confirms the warnings and the chart comes back.
+            await salvar(page);
+            const [inicioSalvo, fimSalvo, , gestor] = linha().split('|');
+            assert.deepEqual([inicioSalvo, fimSalvo], [inicioAq, fimAq], alertas.join(' | '));
+            assert.notEqual(gestor, '', 'o planejamento não foi salvo pelo gestor');
+            await fechar();
+        });
 
     test('o gestor planeja o recesso do estagiário, muda o mês da folha e exclui o planejamento', { timeout: 600000 },
         async () => {

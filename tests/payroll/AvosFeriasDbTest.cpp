@@ -136,7 +136,8 @@ TEST_F(FolhaCatalogoLidoDb, internsRecessUpToTheContractEnd)
     inserir("recessos", {{"idpessoa", "9109"},
                          {"datainicioaquisicao", "'2023-01-01'"},
                          {"datafimaquisicao", "'2023-12-31'"},
-                         {"datainiciogozo", "'2024-01-10'"}});
+                         {"datainiciogozo", "'2024-01-10'"},
+                         {"numdiasgozo", "30"}});
 
     // Admitted on the 31st: the steps fall on 29/02, 31/03, 30/04, 31/05 and the contract's end.
     TAvosRecesso recesso(*c, false, 3, 2024);
@@ -147,12 +148,32 @@ TEST_F(FolhaCatalogoLidoDb, internsRecessUpToTheContractEnd)
     EXPECT_EQ(recesso.getPeriodoAquisitivo(0).avos, 5);
     EXPECT_EQ(recesso.getDiasContratoTempoParcial(), 18); // 25 weekly hours
 
-    // After a recess the period starts the day after it and runs to the extended contract end; 26 hours give none.
+    // After a whole recess the period starts the day after it and runs to the extended contract end; 26 hours give
+    // none.
     recesso.processar(9109);
     EXPECT_EQ(recesso.getInicio(), EncodeDate(2024, 1, 1));
     EXPECT_EQ(recesso.getFim(), EncodeDate(2024, 12, 31));
     EXPECT_EQ(recesso.getAvos(0), 12);
     EXPECT_EQ(recesso.getDiasContratoTempoParcial(), 0);
+
+    // A recess shorter than the period's 30 days leaves the intern in that period: it stays the current one, also when
+    // the days are taken in two recesses that fall short together, and ends once they add up to 30.
+    // (Written as the fixture's rows are, without checking the keys it leaves out.)
+    c->Execute("set session_replication_role = replica; update recessos set numdiasgozo = 5 where idpessoa = 9109; "
+               "set session_replication_role = origin");
+    for (const auto& [segundo, inicio] : {std::pair{0, EncodeDate(2023, 1, 1)}, std::pair{24, EncodeDate(2023, 1, 1)},
+                                          std::pair{25, EncodeDate(2024, 1, 1)}})
+    {
+        c->Execute("delete from recessos where idpessoa = 9109 and datainiciogozo = '2024-02-05'");
+        if (segundo > 0)
+            inserir("recessos", {{"idpessoa", "9109"},
+                                 {"datainicioaquisicao", "'2023-01-01'"},
+                                 {"datafimaquisicao", "'2023-12-31'"},
+                                 {"datainiciogozo", "'2024-02-05'"},
+                                 {"numdiasgozo", std::to_string(segundo)}});
+        TAvosRecesso curto(*c, false, 3, 2024);
+        EXPECT_EQ(curto.getInicioAquisicao(9109, false, TDateTime()), inicio) << segundo;
+    }
 
     // A final fraction of 14 days earns nothing, one of 15 a twelfth.
     for (const auto& [fim, avos] : {std::pair{EncodeDate(2024, 2, 14), 1}, std::pair{EncodeDate(2024, 2, 15), 2}})

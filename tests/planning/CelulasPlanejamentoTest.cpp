@@ -74,10 +74,10 @@ TEST(CelulasPlanejamento, acquisitionBarsShareTheMonthByWhereTheOldPeriodEnds)
     EXPECT_NE(oculta.find("progress-bar bar-hidden"), std::string::npos);
     EXPECT_NE(barrasAquisicao(false, false, TDateTime(), inicio, fim, 0, false).find("progress-bar-left"),
               std::string::npos);
-    // A visible bar names itself and its share.
+    // A visible bar names itself and its share, in Portuguese.
     const std::string visivel = barrasAquisicao(true, false, TDateTime(), inicio, fim, 100, true);
     EXPECT_NE(visivel.find("aria-label=\"Início de período aquisitivo\""), std::string::npos);
-    EXPECT_NE(visivel.find("<span class=\"sr-only\">100% Complete</span>"), std::string::npos);
+    EXPECT_NE(visivel.find("<span class=\"sr-only\">100% concluído</span>"), std::string::npos);
 }
 
 TEST(CelulasPlanejamento, movementBarsFollowWhereTheMovementRunsInTheMonth)

@@ -2,12 +2,14 @@
 #include "CalculoAvosFerias.h"
 #include "CustomQuery.h"
 #include "EsquemaLido.h"
+#include "Formatacao.h"
 #include "support/PlanejamentoDbBase.h"
 #include "uCompetenciaFolha.h"
 #include "uPlanFeriasCadastro.h"
 #include "uPlanejamentoFeriasRecesso.h"
 #include "uPlanejamentoRecessoCadastro.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -376,6 +378,183 @@ TEST_F(PlanejamentoFeriasRecessoDb, aReturnOnSaturdayIsQuestioned)
     EXPECT_EQ(form.scripts[0], "if (confirm('A data de retorno (13/04/2024) calculada é um Sábado\\nAlterar para o "
                                "próximo dia útil (15/04/2024 - segunda-feira)?\\n')){ "
                                "LNKCONFIRMACAODATARETORNO_onclick(); }");
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, theReturnDateFollowsRealWorkingDays)
+{
+    // 01/05/2024 (a Wednesday) is a holiday everywhere; the person's mirror starts only on Monday 03/06/2024 and
+    // gives Monday 10/06 a day-off schedule.
+    inserir("tabela_feriados", {{"id", "7"}, {"nome", "'Dia do Trabalho'"}, {"dia", "1"}, {"mes", "5"}});
+    inserir("horariotrabalho", {{"id", "71"}, {"horario", "'Trabalho'"}, {"horariofolga", "'0'"}});
+    inserir("horariotrabalho", {{"id", "72"}, {"horario", "'Folga semanal'"}, {"horariofolga", "'1'"}});
+    inserirLinhaTeste(*c, esquema, "pt_espelhoponto",
+                      {{"id", "1000 + g"},
+                       {"idpessoa", "1"},
+                       {"dataponto", "date '2024-06-02' + g"},
+                       {"prog_idhorario", "case when g = 8 then 72 else 71 end"}},
+                      "from generate_series(1, 9) g");
+    FormGravado form;
+    TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, true);
+    e.SetIdPessoa(1);
+    ASSERT_TRUE(e.IsInserindo());
+    struct Caso
+    {
+        TDateTime retorno, proximo;
+        const char* pergunta; // empty: a working day, nothing is asked
+    };
+    const Caso casos[] = {
+        // A plain Tuesday long before the mirror's first day is a working day: nothing moves it there.
+        {EncodeDate(2024, 4, 30), EncodeDate(2024, 4, 30), ""},
+        {EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2),
+         "A data de retorno (01/05/2024) calculada é um feriado\\nAlterar para o próximo dia útil (02/05/2024 - "
+         "quinta-feira)?\\n"},
+        {EncodeDate(2024, 5, 4), EncodeDate(2024, 5, 6),
+         "A data de retorno (04/05/2024) calculada é um Sábado\\nAlterar para o próximo dia útil (06/05/2024 - "
+         "segunda-feira)?\\n"},
+        {EncodeDate(2024, 6, 10), EncodeDate(2024, 6, 11),
+         "A data de retorno calculada (10/06/2024) equivale a: Folga semanal\\nAlterar para o próximo dia útil "
+         "(11/06/2024 - terça-feira)?\\n"},
+        // A working day of the mirror.
+        {EncodeDate(2024, 6, 4), EncodeDate(2024, 6, 4), ""},
+    };
+    for (const Caso& caso : casos)
+    {
+        const std::string data = FormatDateTime("dd/mm/yyyy", caso.retorno);
+        EXPECT_EQ(e.GetProxDataUtil(caso.retorno, false), caso.proximo) << data;
+        EXPECT_EQ(e.ChecarDataUtil(caso.retorno), std::string(caso.pergunta).empty()) << data;
+        form.scripts.clear();
+        e.SetDataRetorno(caso.retorno, true);
+        EXPECT_EQ(e.GetDataRetorno(), caso.retorno) << data; // the date stays until the manager accepts
+        if (std::string(caso.pergunta).empty())
+        {
+            EXPECT_TRUE(form.scripts.empty()) << data;
+        }
+        else
+        {
+            ASSERT_EQ(form.scripts.size(), 1u) << data;
+            EXPECT_NE(form.scripts[0].find(caso.pergunta), std::string::npos) << form.scripts[0];
+        }
+    }
+    // A typed start whose return falls on a plain working day long before the mirror keeps that return, unasked.
+    form.scripts.clear();
+    e.SetDiasGozo(28);
+    e.SetDataInicioGozo(EncodeDate(2024, 4, 2));
+    EXPECT_EQ(e.GetDataRetorno(), EncodeDate(2024, 4, 30));
+    EXPECT_TRUE(form.scripts.empty());
+}
+
+TEST_F(PlanejamentoFeriasRecessoDb, theStatedRefusalsRefuseAndNothingIsSaved)
+{
+    // Another plan of the person in May; a leave that allows no collision in early June; a dismissal in March.
+    plano("ferias_planejamento", 1, 5, "2024-05-06", 10);
+    inserir("tabela_situacoes", {{"codigo", "'AF'"}, {"descricao", "'Afastado'"}});
+    inserir("tabela_movimentacoes", {{"codigo", "'LI'"},
+                                     {"descricaoresumida", "'Licença'"},
+                                     {"permitecolisao", "'0'"},
+                                     {"caracteristica", "'A'"},
+                                     {"codsituacao", "'AF'"}});
+    inserir(
+        "tabela_movimentacoes",
+        {{"codigo", "'DM'"}, {"descricaoresumida", "'Demissão'"}, {"caracteristica", "'R'"}, {"codsituacao", "'AF'"}});
+    inserir("pessoas_movimentacoes", {{"id", "501"},
+                                      {"idpessoa", "1"},
+                                      {"codmovimentacao", "'LI'"},
+                                      {"datainicial", "'2024-06-03'"},
+                                      {"datafinal", "'2024-06-10'"}});
+    // Double pay is only a warning here, so that the plan below passes as it stands.
+    c->Execute("update portal_configuracao set planferposperconcessivo = '1'");
+    const auto planos = [&] { return conta("select count(*) from ferias_planejamento where idpessoa = 1"); };
+    const int antes = planos();
+    struct Caso
+    {
+        const char* nome;
+        std::function<void(TPlanFeriasCadastro&, TDataSet&)> mudar;
+        const char* erro;
+    };
+    const std::vector<Caso> casos = {
+        {"as it stands", [](TPlanFeriasCadastro&, TDataSet&) {}, nullptr},
+        {"31 days", [](TPlanFeriasCadastro&, TDataSet& r) { r.FieldByName("numdiasgozo").setAsInteger(31); },
+         "Dias de gozo inválido"},
+        {"start outside the payroll month",
+         [](TPlanFeriasCadastro&, TDataSet& r) { r.FieldByName("mes").setAsInteger(3); },
+         "O Período para processamento não corresponde com o início do gozo"},
+        {"no notice", [](TPlanFeriasCadastro&, TDataSet& r) { r.FieldByName("dataavisoferias").Clear(); },
+         "Data do aviso não informada"},
+        {"return within the vacation",
+         [](TPlanFeriasCadastro&, TDataSet& r) { r.FieldByName("dataretorno").setAsDateTime(EncodeDate(2024, 4, 20)); },
+         "Data de retorno não pode estar dentro do período de gozo"},
+        {"receipt on the start day",
+         [](TPlanFeriasCadastro&, TDataSet& r) {
+             r.FieldByName("datareciboferias").setAsDateTime(EncodeDate(2024, 4, 2));
+         },
+         "Data do pagamento deve ser inferior ao início do gozo e maior ou igual a data do aviso"},
+        {"a third sold and more",
+         [](TPlanFeriasCadastro&, TDataSet& r) {
+             r.FieldByName("abonopecuniario").setAsString("1");
+             r.FieldByName("diasabonopecuniario").setAsInteger(11);
+         },
+         "O número de dias de abono pecuniário não pode ser superior a 1/3 dos dias de férias aos quais o colaborador "
+         "tem direito"},
+        {"no eSocial category",
+         [&](TPlanFeriasCadastro&, TDataSet&) {
+             c->Execute("update pessoas set codcategoriaesocial = null where id = 1");
+         },
+         "Categoria eSocial não informada no cadastro do colaborador"},
+        {"the month of another plan",
+         [](TPlanFeriasCadastro& e, TDataSet&) { e.SetDataInicioGozo(EncodeDate(2024, 5, 20)); },
+         "Já existe férias programadas no período especificado para esta matrícula"},
+        {"a leave that allows no collision",
+         [](TPlanFeriasCadastro& e, TDataSet&) { e.SetDataInicioGozo(EncodeDate(2024, 6, 4)); },
+         "Período de gozo em colisão com outra movimentação"},
+        {"dismissed in the payroll month",
+         [&](TPlanFeriasCadastro&, TDataSet&) {
+             inserir("pessoas_movimentacoes",
+                     {{"id", "502"}, {"idpessoa", "1"}, {"codmovimentacao", "'DM'"}, {"datainicial", "'2024-04-15'"}});
+         },
+         "Colaborador está com movimentação definitiva (demitido) para o mês/ano de processamento"},
+    };
+    for (const Caso& caso : casos)
+    {
+        FormGravado form;
+        TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, false);
+        e.SetIdPessoa(1);
+        ASSERT_TRUE(e.IsInserindo());
+        TDataSet& r = *e.GetQueryPlanejamento();
+        // A plan that passes: Tuesday 02/04 for 30 days, notice and receipt in time, back on Thursday 02/05.
+        e.SetDiasGozo(30);
+        e.SetDataInicioGozo(EncodeDate(2024, 4, 2));
+        r.FieldByName("datainicioaquisicao").setAsDateTime(EncodeDate(2023, 1, 10));
+        r.FieldByName("datafimaquisicao").setAsDateTime(EncodeDate(2024, 1, 9));
+        r.FieldByName("dataavisoferias").setAsDateTime(EncodeDate(2024, 3, 1));
+        r.FieldByName("datareciboferias").setAsDateTime(EncodeDate(2024, 3, 29));
+        r.FieldByName("dataretorno").setAsDateTime(EncodeDate(2024, 5, 2));
+        r.FieldByName("numdiasgozoori").setAsInteger(30);
+        caso.mudar(e, r);
+        // The page posts only what the checks let through.
+        const bool aceito = e.ValidarInformacoes();
+        if (aceito)
+        {
+            e.ProcessarInformacoes();
+            e.Gravar();
+        }
+        if (!caso.erro)
+        {
+            EXPECT_TRUE(aceito) << ::testing::PrintToString(e.GetErros());
+            EXPECT_EQ(planos(), antes + 1);
+            c->Execute("delete from ferias_planejamento where idpessoa = 1 and mes = 4");
+            continue;
+        }
+        EXPECT_FALSE(aceito) << caso.nome;
+        EXPECT_NE(std::find(e.GetErros().begin(), e.GetErros().end(), caso.erro), e.GetErros().end()) << caso.nome;
+        EXPECT_EQ(planos(), antes) << caso.nome;
+        c->Execute("update pessoas set codcategoriaesocial = '101' where id = 1");
+        c->Execute("delete from pessoas_movimentacoes where id = 502");
+    }
+    // The same dismissal keeps the manager from opening a plan of the person in the chart.
+    EXPECT_FALSE(demitidoNaCompetencia(1));
+    inserir("pessoas_movimentacoes",
+            {{"id", "502"}, {"idpessoa", "1"}, {"codmovimentacao", "'DM'"}, {"datainicial", "'2024-03-15'"}});
+    EXPECT_TRUE(demitidoNaCompetencia(1));
 }
 
 TEST_F(PlanejamentoFeriasRecessoDb, recessPlansHoldThirtyDaysPerPeriod)
