@@ -343,12 +343,12 @@ std::string TPlanejamentoFeriasRecessoCadastro::MsgRequestPortal(TDateTime data)
         texto = "A data de retorno calculada (" + d + ") equivale a: " + folga;
     else
         texto = "A data de retorno (" + d + ") calculada é um feriado";
-    return texto + "\\nAlterar para o próximo dia útil " + n + "?\\n";
+    return texto + "\nAlterar para o próximo dia útil " + n + "?";
 }
 
 void TPlanejamentoFeriasRecessoCadastro::ConfirmacaoDataRetorno(const std::string& mensagem)
 {
-    form.AddToInitProc("if (confirm(" + QuotedStr(mensagem) + ")){ LNKCONFIRMACAODATARETORNO_onclick(); }");
+    form.Perguntar(TPerguntaPlanejamento::DataRetorno, {mensagem});
 }
 
 bool TPlanejamentoFeriasRecessoCadastro::ChecarPeriodo(double saldo, TDateTime dataInicioAquisicao)
@@ -571,10 +571,8 @@ void TPlanejamentoFeriasRecessoCadastro::PerguntarMovimentacoes(const std::strin
     movimentacoesMes(texto, demitido);
     if (texto.empty())
         return;
-    const std::string pergunta = StringReplace(sujeito + " esteve ou está nas seguintes movimentações: \n " + texto +
-                                                   " \n Continuar mesmo assim?",
-                                               "\n", "\\n", true);
-    form.AddToInitProc("if (!confirm(" + QuotedStr(pergunta) + ")) { LNKVOLTAR_onclick(); }");
+    form.Perguntar(TPerguntaPlanejamento::Movimentacoes, {sujeito + " esteve ou está nas seguintes movimentações: \n " +
+                                                          texto + " \n Continuar mesmo assim?"});
 }
 
 // ---- validation and posting

@@ -8,6 +8,7 @@
 // The entry never writes HTML: what the page must show or ask goes through `IFormPlanejamento`, which the page
 // implements (and a test may record).
 #include "DateTime.h"
+#include "IWAppForm.h"
 
 #include <memory>
 #include <string>
@@ -17,12 +18,20 @@ class TDataSet;
 class TExADOQuery;
 class TField;
 
+// What the entry asks the manager: whether to move a return that is no working day to the next one ("Sim" moves
+// it), and whether to go on with a person who had movements in the plan's month ("Não" goes back to the chart).
+enum class TPerguntaPlanejamento
+{
+    DataRetorno,
+    Movimentacoes,
+};
+
 class IFormPlanejamento
 {
 public:
     virtual ~IFormPlanejamento() = default;
-    // A line of the page's start-up script (the browser's confirmations).
-    virtual void AddToInitProc(const std::string& script) = 0;
+    // The page puts the entry's question to the manager and acts on the answer as `tipo` says.
+    virtual void Perguntar(TPerguntaPlanejamento tipo, const TIWPergunta& pergunta) = 0;
     virtual void Alerta(const std::string& texto, const std::string& titulo) = 0;
     // The editable controls and "Salvar"; the delete link.
     virtual void HabilitarCampos(bool habilitar) = 0;
@@ -100,7 +109,8 @@ public:
     std::string EhFolgaColaborador(TDateTime data);
     bool ChecarDataUtil(TDateTime data);
     bool ValidarDataUtil(TDateTime data);
-    // The question put when a return date is not a working day; empty without an entitlement.
+    // The question put when a return date is not a working day, one line break between its parts; empty without an
+    // entitlement.
     std::string MsgRequestPortal(TDateTime data);
     bool ChecarPeriodo(double saldo, TDateTime dataInicioAquisicao);
 

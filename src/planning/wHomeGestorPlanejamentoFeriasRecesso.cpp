@@ -33,7 +33,6 @@
 #include "wUserSession.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace
 {
@@ -80,19 +79,6 @@ TIWComboboxRH* combo(TWebModelo& pagina, const char* nome)
 std::string codigo(const std::vector<std::string>& codigos, int indice)
 {
     return indice >= 0 && indice < static_cast<int>(codigos.size()) ? codigos[static_cast<size_t>(indice)] : "";
-}
-
-// The entry puts its questions as the browser's own boxes ("if (confirm('...')){ X_onclick(); }", or with "!" to act
-// on the refusal); the portal puts them in its own dialog, with the same answer firing the same link.
-std::string perguntaDoPortal(const std::string& script)
-{
-    static const std::regex pergunta(R"re(^if \((!?)confirm\('((?:[^']|'')*)'\)\)\s*\{\s*(\w+)_onclick\(\);\s*\}$)re");
-    std::smatch m;
-    if (!std::regex_match(script, m, pergunta))
-        return script;
-    const std::string texto = StringReplace(StringReplace(m[2].str(), "''", "'", true), "\\n", "\n", true);
-    return "qx.confirmar(" + JavaScriptString(texto) + ").then(function (sim) { if (" +
-           (m[1].length() > 0 ? "!sim" : "sim") + ") " + m[3].str() + "_onclick(); });";
 }
 
 // The tooltip of a person's ID and name cells, from the person's row of the chart's result.
@@ -605,10 +591,7 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     txtDataRetorno->OnChange = [this](TIWControl*) {
         TDateTime d;
         if (cadastroPlan && lerData(txtDataRetorno, d))
-        {
-            fPerguntouRetorno = false;
             cadastroPlan->SetDataRetorno(d, d.value() > 0);
-        }
     };
     lnkSalvar = criarBotao(*this, "lnkSalvar", "Salvar", "btn btn-primary", "fa fa-check");
     lnkSalvar->OnClick = [this](TIWControl*) { salvar(); };
@@ -618,23 +601,6 @@ TWebPlanejamentoFeriasRecesso::TWebPlanejamentoFeriasRecesso(TIWApplication& app
     lnkExcluir->Visible = false;
     lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-arrow-left");
     lnkVoltar->OnClick = [this](TIWControl*) { voltar(); };
-    lnkConfirmacaoDataRetorno = Create<TIWLinkRH>("lnkConfirmacaoDataRetorno");
-    lnkConfirmacaoDataRetorno->Css = "hidden";
-    lnkConfirmacaoDataRetorno->OnClick = [this](TIWControl*) {
-        if (!std::exchange(fPerguntouRetorno, false) || !cadastroPlan)
-            return;
-        const TDateTime retorno = cadastroPlan->GetProxDataUtil(cadastroPlan->GetDataRetorno(), false);
-        cadastroPlan->SetDataRetorno(retorno, false);
-        cadastroPlan->SetDataInicioGozoAtual(cadastroPlan->GetDataInicioGozo());
-        AjustarInfoForms();
-    };
-    lnkConfirmacaoValidar = Create<TIWLinkRH>("lnkConfirmacaoValidar");
-    lnkConfirmacaoValidar->Css = "hidden";
-    lnkConfirmacaoValidar->OnClick = [this](TIWControl*) {
-        // A confirmed save is checked again: only warnings may stand.
-        if (std::exchange(fPerguntouAvisos, false) && getup() && cadastroPlan->ValidarInformacoes())
-            doSalvar();
-    };
     HabilitarCampos(false);
 }
 
@@ -717,11 +683,26 @@ void TWebPlanejamentoFeriasRecesso::carregar(const TDado& dado)
     AjustarInfoForms();
 }
 
-void TWebPlanejamentoFeriasRecesso::AddToInitProc(const std::string& script)
+void TWebPlanejamentoFeriasRecesso::Perguntar(TPerguntaPlanejamento tipo, const TIWPergunta& pergunta)
 {
-    if (script.find("LNKCONFIRMACAODATARETORNO") != std::string::npos)
-        fPerguntouRetorno = true;
-    TWebModeloHomeGestor::AddToInitProc(perguntaDoPortal(script));
+    TWebModeloHomeGestor::Perguntar(pergunta, [this, tipo](TIWResposta resposta) {
+        if (tipo == TPerguntaPlanejamento::Movimentacoes)
+        {
+            if (resposta == TIWResposta::Nao)
+                voltar();
+            return;
+        }
+        if (resposta != TIWResposta::Sim || !cadastroPlan)
+            return;
+        // The return moves to the next working day of the date in its box.
+        TDateTime retorno;
+        if (!lerData(txtDataRetorno, retorno) || retorno.value() <= 0)
+            return;
+        retorno = cadastroPlan->GetProxDataUtil(retorno, false);
+        cadastroPlan->SetDataRetorno(retorno, false);
+        cadastroPlan->SetDataInicioGozoAtual(cadastroPlan->GetDataInicioGozo());
+        AjustarInfoForms();
+    });
 }
 
 void TWebPlanejamentoFeriasRecesso::Alerta(const std::string& texto, const std::string& titulo)
@@ -880,7 +861,7 @@ bool TWebPlanejamentoFeriasRecesso::validar()
     for (const std::string& e : cadastroPlan->GetErros())
         erros += e + "\n";
     for (const std::string& a : cadastroPlan->GetAvisos())
-        avisos += (avisos.empty() ? "" : "\\n") + a;
+        avisos += a + "\n";
     if (!cadastroPlan->GetErros().empty() || !semErros)
     {
         std::string texto = erros;
@@ -891,11 +872,12 @@ bool TWebPlanejamentoFeriasRecesso::validar()
     }
     if (!cadastroPlan->GetAvisos().empty())
     {
-        fPerguntouAvisos = true;
-        // The warnings, then the question the manager answers, as the entry words its other questions.
-        TWebModeloHomeGestor::AddToInitProc(perguntaDoPortal("if (confirm(" +
-                                                             QuotedStr(avisos + "\\nContinuar mesmo assim?") +
-                                                             ")){ LNKCONFIRMACAOVALIDAR_onclick(); }"));
+        // The warnings, then the question the manager answers, as the entry words its other questions. A confirmed
+        // save is checked again: only warnings may stand.
+        Perguntar({avisos + "Continuar mesmo assim?"}, [this](TIWResposta resposta) {
+            if (resposta == TIWResposta::Sim && getup() && cadastroPlan->ValidarInformacoes())
+                doSalvar();
+        });
         return false;
     }
     return true;

@@ -96,7 +96,8 @@ public:
     // The cell the chart's manager clicked; nothing opens for a person who is no member of his teams of the kind.
     void carregar(const TDado& dado);
 
-    void AddToInitProc(const std::string& script) override;
+    void Perguntar(TPerguntaPlanejamento tipo, const TIWPergunta& pergunta) override;
+    using TWebModeloHomeGestor::Perguntar;
     void Alerta(const std::string& texto, const std::string& titulo) override;
     void HabilitarCampos(bool habilitar) override;
     void MostrarExcluir(bool mostrar) override;
@@ -114,7 +115,7 @@ public:
     TIWLabelRH *lbInicioGozo, *lbDataAviso, *lbDataRecibo, *lbDataRetorno;
     TIWEditRH *txtInicioGozo, *txtDataAviso, *txtDataRecibo, *txtDataRetorno, *txtDiasAbono, *txtAno;
     TIWComboboxRH *cmbNumDiasGozo, *cmbAbonoPecuniario, *cmbAdiantamento13, *cmbStatus, *cmbMeses;
-    TIWLinkRH *lnkSalvar, *lnkExcluir, *lnkVoltar, *lnkConfirmacaoDataRetorno, *lnkConfirmacaoValidar;
+    TIWLinkRH *lnkSalvar, *lnkExcluir, *lnkVoltar;
 
 protected:
     TGuardaPagina guarda() const override;
@@ -141,8 +142,6 @@ private:
     std::unique_ptr<TDataSource> dsColaborador;
     int fIDPessoa = 0, fMes = 0, fAno = 0;
     bool fPeriodoBloqueado = false, fieldsEnabled = false;
-    // The confirmation links act only right after the page asked.
-    bool fPerguntouRetorno = false, fPerguntouAvisos = false;
 };
 
 class TWebHomeGestorPlanejamentoFerias : public TWebPlanejamentoFeriasRecesso

@@ -191,6 +191,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         assert.ok(await page.locator('#TXTDIASABONO').isEditable(), 'a caixa dos dias abonados não aceita digitação');
         assert.equal(Number(await page.locator('#TXTDIASABONO').inputValue()), 10);
         await page.locator('#TXTDIASABONO').fill('5');
+        await aguardarResposta(page, () => page.locator('#TXTDIASABONO').press('Tab'));
         await salvar(page);
         assert.equal(abono(), '5|1', alertas.join(' | '));
         await excluir(page, livre.link);
@@ -281,7 +282,9 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
                 `mes = ${outro} and ano = ${ano}`);
             assert.equal(planos(), '0');
 
-            // The save asks about the plan's warnings (a period ending after the payroll month, say).
+            // Ten days, which the intern's period still holds beside the demo's plan of it; the save asks about the
+            // plan's warnings (a period ending after the payroll month, say).
+            await aguardarResposta(page, () => page.locator('#CMBNUMDIASGOZO').selectOption('9'));
             assert.ok((await salvar(page)).length >= 1);
             assert.equal(planos(), '1', alertas.join(' | '));
 

@@ -23,7 +23,11 @@ std::string q(const std::string& s)
 class FormGravado : public IFormPlanejamento
 {
 public:
-    void AddToInitProc(const std::string& script) override { scripts.push_back(script); }
+    void Perguntar(TPerguntaPlanejamento tipo, const TIWPergunta& pergunta) override
+    {
+        perguntas.push_back(pergunta.texto);
+        tipos.push_back(tipo);
+    }
     void Alerta(const std::string& texto, const std::string& titulo) override
     {
         alertas.push_back(titulo + ": " + texto);
@@ -33,7 +37,8 @@ public:
     void AjustarInfoForms() override {}
     void EscolhasSolicitacao(bool a, bool, bool) override { abono = a; }
 
-    std::vector<std::string> scripts, alertas;
+    std::vector<std::string> perguntas, alertas;
+    std::vector<TPerguntaPlanejamento> tipos;
     bool habilitado = false, excluir = false, abono = false;
 };
 
@@ -273,8 +278,8 @@ TEST_F(PlanejamentoFeriasRecessoDb, aNewVacationPlanIsSuggested)
     EXPECT_EQ(e.getDataRecibo(), EncodeDate(2024, 3, 29));
     // Monday + 12 days is a Saturday: the manager is asked, and the date stays until he accepts.
     EXPECT_EQ(e.GetDataRetorno(), EncodeDate(2024, 4, 13));
-    ASSERT_EQ(form.scripts.size(), 1u);
-    EXPECT_EQ(form.scripts[0].rfind("if (confirm('A data de retorno (13/04/2024) calculada é um Sábado", 0), 0u);
+    ASSERT_EQ(form.perguntas.size(), 1u);
+    EXPECT_EQ(form.perguntas[0].rfind("A data de retorno (13/04/2024) calculada é um Sábado", 0), 0u);
 }
 
 TEST_F(PlanejamentoFeriasRecessoDb, vacationPlanRules)
@@ -372,12 +377,13 @@ TEST_F(PlanejamentoFeriasRecessoDb, aReturnOnSaturdayIsQuestioned)
     FormGravado form;
     TPlanFeriasCadastro e(form, 1, 4, 2024, 90, false, true);
     e.SetIdPessoa(1);
-    form.scripts.clear();
+    form.perguntas.clear();
     e.SetDataRetorno(EncodeDate(2024, 4, 13), true);
-    ASSERT_EQ(form.scripts.size(), 1u);
-    EXPECT_EQ(form.scripts[0], "if (confirm('A data de retorno (13/04/2024) calculada é um Sábado\\nAlterar para o "
-                               "próximo dia útil (15/04/2024 - segunda-feira)?\\n')){ "
-                               "LNKCONFIRMACAODATARETORNO_onclick(); }");
+    ASSERT_EQ(form.perguntas.size(), 1u);
+    EXPECT_EQ(form.perguntas[0],
+              "A data de retorno (13/04/2024) calculada é um Sábado\nAlterar para o próximo dia útil "
+              "(15/04/2024 - segunda-feira)?");
+    EXPECT_EQ(form.tipos[0], TPerguntaPlanejamento::DataRetorno);
 }
 
 TEST_F(PlanejamentoFeriasRecessoDb, theReturnDateFollowsRealWorkingDays)
@@ -406,14 +412,14 @@ TEST_F(PlanejamentoFeriasRecessoDb, theReturnDateFollowsRealWorkingDays)
         // A plain Tuesday long before the mirror's first day is a working day: nothing moves it there.
         {EncodeDate(2024, 4, 30), EncodeDate(2024, 4, 30), ""},
         {EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2),
-         "A data de retorno (01/05/2024) calculada é um feriado\\nAlterar para o próximo dia útil (02/05/2024 - "
-         "quinta-feira)?\\n"},
+         "A data de retorno (01/05/2024) calculada é um feriado\nAlterar para o próximo dia útil (02/05/2024 - "
+         "quinta-feira)?"},
         {EncodeDate(2024, 5, 4), EncodeDate(2024, 5, 6),
-         "A data de retorno (04/05/2024) calculada é um Sábado\\nAlterar para o próximo dia útil (06/05/2024 - "
-         "segunda-feira)?\\n"},
+         "A data de retorno (04/05/2024) calculada é um Sábado\nAlterar para o próximo dia útil (06/05/2024 - "
+         "segunda-feira)?"},
         {EncodeDate(2024, 6, 10), EncodeDate(2024, 6, 11),
-         "A data de retorno calculada (10/06/2024) equivale a: Folga semanal\\nAlterar para o próximo dia útil "
-         "(11/06/2024 - terça-feira)?\\n"},
+         "A data de retorno calculada (10/06/2024) equivale a: Folga semanal\nAlterar para o próximo dia útil "
+         "(11/06/2024 - terça-feira)?"},
         // A working day of the mirror.
         {EncodeDate(2024, 6, 4), EncodeDate(2024, 6, 4), ""},
     };
@@ -422,25 +428,25 @@ TEST_F(PlanejamentoFeriasRecessoDb, theReturnDateFollowsRealWorkingDays)
         const std::string data = FormatDateTime("dd/mm/yyyy", caso.retorno);
         EXPECT_EQ(e.GetProxDataUtil(caso.retorno, false), caso.proximo) << data;
         EXPECT_EQ(e.ChecarDataUtil(caso.retorno), std::string(caso.pergunta).empty()) << data;
-        form.scripts.clear();
+        form.perguntas.clear();
         e.SetDataRetorno(caso.retorno, true);
         EXPECT_EQ(e.GetDataRetorno(), caso.retorno) << data; // the date stays until the manager accepts
         if (std::string(caso.pergunta).empty())
         {
-            EXPECT_TRUE(form.scripts.empty()) << data;
+            EXPECT_TRUE(form.perguntas.empty()) << data;
         }
         else
         {
-            ASSERT_EQ(form.scripts.size(), 1u) << data;
-            EXPECT_NE(form.scripts[0].find(caso.pergunta), std::string::npos) << form.scripts[0];
+            ASSERT_EQ(form.perguntas.size(), 1u) << data;
+            EXPECT_NE(form.perguntas[0].find(caso.pergunta), std::string::npos) << form.perguntas[0];
         }
     }
     // A typed start whose return falls on a plain working day long before the mirror keeps that return, unasked.
-    form.scripts.clear();
+    form.perguntas.clear();
     e.SetDiasGozo(28);
     e.SetDataInicioGozo(EncodeDate(2024, 4, 2));
     EXPECT_EQ(e.GetDataRetorno(), EncodeDate(2024, 4, 30));
-    EXPECT_TRUE(form.scripts.empty());
+    EXPECT_TRUE(form.perguntas.empty());
 }
 
 TEST_F(PlanejamentoFeriasRecessoDb, theStatedRefusalsRefuseAndNothingIsSaved)
