@@ -121,10 +121,11 @@ void TWebModelo::criarControlesModelo()
     lblCompetencia = Create<TIWLabelRH>("lblCompetencia");
     lblUsuarioApelido = Create<TIWLabelRH>("lblUsuarioApelido");
     lnkLogOut = Create<TIWLinkRH>("lnkLogOut");
-    lnkLogOut->Caption = "Sair";
+    lnkLogOut->Caption = "Logout";
     lnkLogOut->ConfirmationText = "Deseja realmente sair?";
     lnkLogOut->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
-        tag.AddStringParam("title", "Sair");
+        tag.AddStringParam("title", "Logout");
+        // The link shows only an icon; screen readers announce it in the user's language.
         tag.AddStringParam("aria-label", "Sair");
         tag.ClearContents();
         tag.AddTag("i").AddStringParam("class", "fa fa-sign-out");

@@ -115,7 +115,7 @@ const TEntradaMenu kMenu[] = {
      TBadge::nenhum, "Lista de contatos"},
     {TEntradaMenu::tEntrada, "alterar_senha", "TWebAlterarSenhaLogado", "Quorinax", "fa-lock", TBadge::nenhum,
      "Alterar Senha"},
-    {TEntradaMenu::tLogout, "logOut_Colaborador", "", "Quorinax", "fa-sign-out", TBadge::nenhum, "Sair"},
+    {TEntradaMenu::tLogout, "logOut_Colaborador", "", "Quorinax", "fa-sign-out", TBadge::nenhum, "Efetuar Logout"},
 };
 
 const char* corBadge(TBadge b)

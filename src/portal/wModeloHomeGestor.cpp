@@ -328,7 +328,7 @@ void TWebModeloHomeGestor::setMenu(bool contagens)
             e.grupo, avaliacao ? avaliacoes : 0, avaliacao ? "green" : "");
     }
     fMenuPortal->addParent("Quorinax", "fa-desktop");
-    fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Sair", "fa-sign-out", "Quorinax");
+    fMenuPortal->add("logOut_gestor", lnkLogOut->HTMLName(), {}, "Efetuar Logout", "fa-sign-out", "Quorinax");
     fMenuPortal->montarMenu();
     fMenuPortal->soltarItens();
 }

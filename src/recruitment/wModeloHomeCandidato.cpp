@@ -182,6 +182,6 @@ void TWebModeloHomeCandidato::setMenu()
         ponto("processos_candidato"), "TWebHomeCandidatoProcessos", "Meus processos",
         [this](TIWControl*) { clickCandProcessos(); }, "fa-list-ul", "Seleção");
     menu->addParent("Quorinax", "fa-desktop");
-    menu->add("logOut_Candidato", lnkLogOut->HTMLName(), "", "Sair", "fa-sign-out", "Quorinax");
+    menu->add("logOut_Candidato", lnkLogOut->HTMLName(), "", "Efetuar Logout", "fa-sign-out", "Quorinax");
     menu->montarMenu();
 }

@@ -78,16 +78,67 @@ describe('login na empresa de demonstração', () => {
         await segundo.close();
     });
 
-    test('o logout pergunta "Deseja realmente sair?" e sai', { timeout: 60000 }, async () => {
+    test('"Usuário" e "Senha" da página de login levam aos seus campos', { timeout: 60000 }, async () => {
         const context = await ambiente.navegador.browser.newContext();
         const page = await context.newPage();
-        await entrar(page, ambiente.logins.find(ehColaborador));
-        await saudacao(page);
-        const perguntas = mensagensDoContexto(context).completas;
-        await page.locator('a[title="Sair"]').click();
-        await page.getByText('Portal do Colaborador').waitFor();
-        assert.deepEqual(perguntas, [{ titulo: 'Confirmação', texto: 'Deseja realmente sair?', botoes: ['Sim', 'Não'] }]);
-        assert.match(await saudacao(page), /Visitante/);
+        const l = ambiente.logins.find(ehColaborador);
+        await page.goto(ambiente.servidor.url + '/');
+        await page.getByText('Portal do Colaborador').click();
+        // A click on a label puts the cursor in its field, as a user and a screen reader find it.
+        await page.getByText('Usuário', { exact: true }).click();
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'TXTUSUARIOCOLABORADOR');
+        await page.keyboard.type(l.login);
+        await page.getByText('Senha', { exact: true }).click();
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'TXTSENHACOLABORADOR');
+        await page.getByLabel('Senha', { exact: true }).pressSequentially(l.senha);
+        assert.equal(await page.getByLabel('Usuário', { exact: true }).inputValue(), l.login);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('#TXTSENHACOLABORADOR'));
+        assert.doesNotMatch(await saudacao(page), /Visitante/);
         await context.close();
     });
+
+    // The menus of the employee, the manager and the candidate end with "Efetuar Logout", and the header's link is
+    // titled "Logout"; both ask before the session ends.
+    test('"Efetuar Logout" no menu e o link "Logout" perguntam "Deseja realmente sair?" e saem', { timeout: 300000 },
+        async () => {
+            const perfis = [
+                ['colaborador', (page) => entrar(page, ambiente.logins.find(ehColaborador))],
+                ['gestor', async (page) => {
+                    await entrar(page, ambiente.login('Gestor (2 equipes)'));
+                    await page.locator('#LNKGESTOR').click();
+                    await page.locator('#LBLCOUNTEQUIPE').waitFor();
+                }],
+                ['candidato', async (page) => {
+                    const { login, senha } = ambiente.login('Candidato');
+                    await page.goto(ambiente.servidor.url + '/');
+                    await page.getByText('Portal do Candidato').click();
+                    await page.getByPlaceholder('Digite o CPF').fill(login);
+                    await page.getByPlaceholder('Digite sua senha').fill(senha);
+                    await page.locator('#LNKLOGIN').click();
+                    await page.getByRole('heading', { name: 'Processos seletivos abertos' }).waitFor();
+                }],
+            ];
+            for (const [perfil, entrarComo] of perfis) {
+                for (const porOnde of ['menu', 'link']) {
+                    const context = await ambiente.navegador.browser.newContext();
+                    const page = await context.newPage();
+                    await entrarComo(page);
+                    const menu = page.locator('a[id^="LNKMENU"]', { hasText: 'Efetuar Logout' });
+                    assert.equal(await menu.count(), 1, perfil);
+                    assert.equal((await menu.innerText()).trim(), 'Efetuar Logout', perfil);
+                    const link = page.locator('a[title="Logout"]');
+                    assert.equal(await link.count(), 1, perfil);
+                    assert.equal(await link.getAttribute('aria-label'), 'Sair', perfil);
+                    const perguntas = mensagensDoContexto(context).completas;
+                    await (porOnde === 'menu' ? menu : link).click();
+                    await page.getByText('Portal do Colaborador').waitFor();
+                    assert.deepEqual(perguntas,
+                        [{ titulo: 'Confirmação', texto: 'Deseja realmente sair?', botoes: ['Sim', 'Não'] }],
+                        perfil + ' ' + porOnde);
+                    assert.match(await saudacao(page), /Visitante/, perfil + ' ' + porOnde);
+                    await context.close();
+                }
+            }
+        });
 });

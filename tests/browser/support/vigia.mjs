@@ -11,7 +11,7 @@ import { EventEmitter } from 'node:events';
 
 // Words that mean English reached the page; the product's old name counts as foreign too.
 export const PALAVRAS_ESTRANGEIRAS = [
-    'Logout', 'Log out', 'Sign in', 'cover image', 'cover user', 'Step', 'Close', 'Cancel', 'Submit', 'Loading',
+    'Log out', 'Sign in', 'cover image', 'cover user', 'Step', 'Close', 'Cancel', 'Submit', 'Loading',
     'Search', 'Previous', 'Next', 'Save', 'Delete', 'Warning', 'Error', 'Success', 'KV9',
 ];
 
