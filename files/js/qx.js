@@ -774,31 +774,26 @@
         var el = document.getElementById(id);
         if (el) el.style.display = visivel ? '' : 'none';
     };
-    // Key-up helpers of typed numbers: a grade keeps only digits and one decimal comma and never passes the limits
-    // (a text over the maximum loses its last key); a value keeps digits, one comma and a leading minus sign.
-    function numeroDigitado(texto, sinal) {
-        var limpo = '', virgula = false;
-        for (var i = 0; i < texto.length; i++) {
-            var c = texto.charAt(i);
-            if (c >= '0' && c <= '9') limpo += c;
-            else if (c === ',' && !virgula) { limpo += c; virgula = true; }
-            else if (c === '-' && sinal && limpo === '') limpo += c;
+    // Key-up helpers of typed numbers. A key that is never part of a number (a letter, a blank) is dropped; every
+    // digit, comma, dot and minus sign stays where it was typed, so that no number turns into another one unseen. A
+    // box whose text is not a number the save keeps (digits, at most two after one decimal comma, a leading minus sign
+    // where negatives are allowed, within the limits) is marked invalid; the save refuses it with a message naming
+    // the question.
+    function marcarNumero(el, sinal, minimo, maximo) {
+        var texto = el.value.replace(/[^0-9,.\-]/g, '');
+        if (el.value !== texto) el.value = texto;
+        var valido = texto === '' || new RegExp('^' + (sinal ? '-?' : '') + '\\d{1,11}(,\\d{1,2})?$').test(texto);
+        if (valido && texto !== '' && minimo !== undefined) {
+            var valor = parseFloat(texto.replace(',', '.'));
+            valido = valor >= minimo && valor <= maximo;
         }
-        return limpo;
+        if (valido) el.removeAttribute('aria-invalid');
+        else el.setAttribute('aria-invalid', 'true');
     }
     window.limitaValor = function (el, minimo, maximo) {
-        if (!el) return;
-        var texto = numeroDigitado(el.value, minimo < 0);
-        var valor = parseFloat(texto.replace(',', '.'));
-        while (texto && !isNaN(valor) && (valor > maximo || valor < minimo)) {
-            texto = texto.slice(0, -1);
-            valor = parseFloat(texto.replace(',', '.'));
-        }
-        if (el.value !== texto) el.value = texto;
+        if (el) marcarNumero(el, minimo < 0, minimo, maximo);
     };
     window.justNumbers = function (el) {
-        if (!el) return;
-        var texto = numeroDigitado(el.value, true);
-        if (el.value !== texto) el.value = texto;
+        if (el) marcarNumero(el, true);
     };
 })();

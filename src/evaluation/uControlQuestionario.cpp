@@ -159,6 +159,11 @@ void TControlQuestionario::consultarRespostas()
 void TControlQuestionario::carregarControles()
 {
     consultarRespostas();
+    if (!questionarioAnonimo() && !fCampoStatusResp.empty())
+    {
+        TExADOQuery q;
+        fStatusAoCarregar = statusMatriz(q, false);
+    }
     const std::string categoriasTab = tabela(prefixo + "_categorias");
     const std::string perguntasTab = tabela(prefixo + "_perguntas");
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 class TADOConnection;
+class TADOQuery;
 class TDataSet;
 class TExADOQuery;
 class TIWAppForm;
@@ -273,10 +274,21 @@ protected:
     // What every kind of engine does first with a question row: the entry's fields, the question label (with the
     // disabled look when read-only), the description and the answer control; answers carregarMeta's text.
     std::string prepararPergunta(TControls& pergunta, const TDadosPergunta& dados, bool somenteLeitura);
-    // The grade typed in a grade edit, when it is a number from 0 to 10.
-    static bool notaValida(const std::string& texto, Currency& nota);
+    // A number typed in a grade ("N") or value ("V") box, read only when it can be kept as typed: digits with at most
+    // two after a decimal comma, a leading minus sign for a value, a grade from 0 to 10. False for anything else,
+    // blank included.
+    static bool lerNumeroDigitado(char tipo, const std::string& texto, Currency& valor);
+    // "A pergunta de número n", with " da categoria " and its name when every category is on the page.
+    std::string textoPergunta(const TCategorias& c, const TControls& p) const;
+    // Refuses, with an alert naming the question, a grade or value of the category that is neither blank nor a
+    // number lerNumeroDigitado keeps.
+    bool validarNumeros(int indice);
     bool gravar(bool validar);
     void reservarMatrizAnonima(TADOConnection& conexao);
+    // The answer status of the matrix row, read with `q` (locked for the transaction when `travar`); 0 without a row.
+    int statusMatriz(TADOQuery& q, bool travar);
+    // Refuses the save of a named questionnaire whose row was completed since the page loaded it.
+    void recusarConcluidoEmOutraJanela(TADOConnection& conexao);
     // concluir: a validated save, which completes the questionnaire on its last page.
     void gravarStatus(TADOConnection& conexao, bool concluir);
 
@@ -339,6 +351,8 @@ protected:
     std::unique_ptr<TExADOQuery> qrOpcoes;
     // An anonymous save has taken its matrix row (the engine's idMatriz) and the respondent's anonymous row.
     bool fMatrizReservada = false;
+    // The matrix row's answer status when the page loaded it (named questionnaires).
+    int fStatusAoCarregar = 0;
     bool fMostrarResultado = false;
     bool ExibirRespAbertas = false;
     bool naoAdicionarPergDecimal = false;

@@ -26,6 +26,15 @@ namespace
 const char* const kSemMatrizLivre = "Não foi localizado nenhuma matriz disponível para resposta. Favor entrar em contato "
                                     "com o departamento responsável.";
 const char* const kJaRespondida = "Esta pesquisa já foi respondida por você.";
+const char* const kAvaliacaoJaRespondida = "Esta avaliação já foi respondida por você.";
+
+// A save refused because the respondent's questionnaire was completed elsewhere (another tab or session): nothing of
+// this save is kept, and the user is told so, not that an error happened.
+class EQuestionarioRespondido : public EBaseException
+{
+public:
+    using EBaseException::EBaseException;
+};
 
 std::string textoDe(TIWControl* c)
 {
@@ -56,9 +65,61 @@ std::string TControlQuestionario::textoPontos(Currency valor, const std::string&
     return texto;
 }
 
-bool TControlQuestionario::notaValida(const std::string& texto, Currency& nota)
+bool TControlQuestionario::lerNumeroDigitado(char tipo, const std::string& texto, Currency& valor)
 {
-    return lerDecimal(texto, nota) && nota >= Currency() && nota <= Currency(10);
+    const std::string t = Trim(texto);
+    const auto digitos = [&t](size_t& i) {
+        const size_t inicio = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - inicio;
+    };
+    size_t i = tipo == 'V' && !t.empty() && t[0] == '-' ? 1 : 0;
+    // The column holds 11 digits before the comma and 2 after it.
+    const size_t inteiros = digitos(i);
+    if (inteiros == 0 || inteiros > 11)
+        return false;
+    if (i < t.size() && t[i] == ',')
+    {
+        const size_t decimais = digitos(++i);
+        if (decimais == 0 || decimais > 2)
+            return false;
+    }
+    if (i != t.size() || !TryStrToCurr(t, valor))
+        return false;
+    return tipo != 'N' || (valor >= Currency() && valor <= Currency(10));
+}
+
+std::string TControlQuestionario::textoPergunta(const TCategorias& c, const TControls& p) const
+{
+    std::string numero = p.numPergunta;
+    if (!numero.empty() && numero.back() == '.')
+        numero.pop_back();
+    return tipoQuebra == qpSemQuebra ? "A pergunta de número " + numero + " da categoria " + c.textoNome
+                                     : "A pergunta de número " + numero;
+}
+
+bool TControlQuestionario::validarNumeros(int indice)
+{
+    const TCategorias& c = categorias[static_cast<size_t>(indice)];
+    for (const TControls& p : c.perguntas)
+    {
+        // A goal-linked grade is the band's, never typed.
+        if (p.resultadoFinal || p.vinculoMeta || (p.tipo != 'N' && p.tipo != 'V'))
+            continue;
+        auto* edit = dynamic_cast<TIWEdit*>(p.objControl);
+        Currency valor;
+        if (!edit || Trim(edit->Text).empty() || lerNumeroDigitado(p.tipo, edit->Text, valor))
+            continue;
+        alerta(textoPergunta(c, p) + (p.tipo == 'N' ? " aceita somente uma nota de 0 a 10, com até duas casas após a "
+                                                      "vírgula (ex.: 7,5)."
+                                                    : " aceita somente um número, com até duas casas após a vírgula "
+                                                      "(ex.: 1234,56)."),
+               "Alerta");
+        focar(edit);
+        return false;
+    }
+    return true;
 }
 
 void TControlQuestionario::atualizarResultado()
@@ -80,7 +141,7 @@ void TControlQuestionario::atualizarResultado()
                     continue;
                 }
                 Currency valor;
-                if (!lerDecimal(texto, valor))
+                if (!lerNumeroDigitado('N', texto, valor))
                     valor = Currency();
                 respostasPerguntas.push_back({p.id, p.peso, valor});
             }
@@ -125,7 +186,7 @@ void TControlQuestionario::mostrarConceitoDigitado(const std::string& nomeRotulo
         return;
     rotulo->Caption.clear();
     Currency valor;
-    if (!codConceito.empty() && lerDecimal(texto, valor))
+    if (!codConceito.empty() && lerNumeroDigitado('N', texto, valor))
         rotulo->Caption = getDescConceito(codConceito, valor);
 }
 
@@ -134,10 +195,7 @@ void TControlQuestionario::editConceitoAsyncExit(TIWControl* sender)
     auto* edit = dynamic_cast<TIWEdit*>(sender);
     if (!edit)
         return;
-    // A grade above 10 keeps only its first digit, as typed (a "15" becomes "1").
-    Currency valor;
-    if (lerDecimal(edit->Text, valor) && valor > Currency(10))
-        edit->Text = Trim(edit->Text).substr(0, 1);
+    // The grade stays as typed: one that is not a grade from 0 to 10 shows no concept and is refused by the save.
     atualizarResultado();
     mostrarConceitoDigitado("lblConceito" + Trim(edit->Name()), Trim(edit->Hint), Trim(edit->Text));
 }
@@ -149,6 +207,8 @@ void TControlQuestionario::objetivaAsyncClick()
 
 bool TControlQuestionario::validarCategoria(int indice)
 {
+    if (!validarNumeros(indice))
+        return false;
     const TCategorias& c = categorias[static_cast<size_t>(indice)];
     for (const TControls& p : c.perguntas)
     {
@@ -160,14 +220,9 @@ bool TControlQuestionario::validarCategoria(int indice)
         {
         case 'A':
         case 'V':
+        case 'N':
             ok = !Trim(textoDe(p.objControl)).empty();
             break;
-        case 'N': {
-            // A grade counts only as a number from 0 to 10: what the browser lets through is checked here again.
-            Currency nota;
-            ok = notaValida(textoDe(p.objControl), nota);
-            break;
-        }
         case 'M':
             ok = false;
             foco = nullptr;
@@ -190,13 +245,7 @@ bool TControlQuestionario::validarCategoria(int indice)
         }
         if (ok)
             continue;
-        std::string numero = p.numPergunta;
-        if (!numero.empty() && numero.back() == '.')
-            numero.pop_back();
-        alerta(tipoQuebra == qpSemQuebra
-                   ? "A pergunta de número " + numero + " da categoria " + c.textoNome + " deve ser respondida"
-                   : "A pergunta de número " + numero + " deve ser respondida",
-               "Alerta");
+        alerta(textoPergunta(c, p) + " deve ser respondida", "Alerta");
         focar(foco);
         return false;
     }
@@ -241,17 +290,16 @@ bool TControlQuestionario::salvarSemValidacao()
 
 bool TControlQuestionario::gravar(bool validar)
 {
-    if (validar)
+    // A number that cannot be kept as typed is refused even where the answers go unchecked ("Voltar").
+    const auto aceita = [this, validar](int i) { return validar ? validarCategoria(i) : validarNumeros(i); };
+    if (tipoQuebra == qpSemQuebra)
     {
-        if (tipoQuebra == qpSemQuebra)
-        {
-            for (size_t i = 0; i < categorias.size(); ++i)
-                if (!validarCategoria(static_cast<int>(i)))
-                    return false;
-        }
-        else if (!categorias.empty() && !validarCategoria(adicionarCategoria))
-            return false;
+        for (size_t i = 0; i < categorias.size(); ++i)
+            if (!aceita(static_cast<int>(i)))
+                return false;
     }
+    else if (!categorias.empty() && !aceita(adicionarCategoria))
+        return false;
     if (!checarIntegridadeBanco())
     {
         alerta("Este questionário foi alterado e não pode ser mais respondido. Favor entrar em contato com o "
@@ -264,13 +312,15 @@ bool TControlQuestionario::gravar(bool validar)
     TADOConnection* conexao = lease.get();
     const int matrizAnterior = idMatriz;
     bool ok = true;
-    std::string erro;
+    std::string erro, respondido;
     try
     {
         TTransacao transacao(*conexao);
         auto* respostas = dynamic_cast<TADOQuery*>(qrRespostas.get());
         if (respostas)
             respostas->setConnection(conexao);
+        if (!questionarioAnonimo())
+            recusarConcluidoEmOutraJanela(*conexao);
         // The pages after the first of a paged survey go on the row the first one took.
         if (questionarioAnonimo() && !fMatrizReservada)
             reservarMatrizAnonima(*conexao);
@@ -286,6 +336,13 @@ bool TControlQuestionario::gravar(bool validar)
         if (respostas)
             respostas->setConnection(nullptr);
         fMatrizReservada = questionarioAnonimo();
+        if (fquestionarioRespondido)
+            fStatusAoCarregar = 3;
+    }
+    catch (const EQuestionarioRespondido& e)
+    {
+        ok = false;
+        respondido = e.what();
     }
     catch (const std::exception& e)
     {
@@ -300,9 +357,34 @@ bool TControlQuestionario::gravar(bool validar)
         idMatriz = matrizAnterior;
         fquestionarioRespondido = false;
         consultarRespostas();
-        alerta("Ocorreu um erro ao tentar salvar o questionário.\r\nDescrição do erro: " + erro, "Aviso");
+        if (!respondido.empty())
+            alerta(respondido, "Aviso");
+        else
+            alerta("Ocorreu um erro ao tentar salvar o questionário.\r\nDescrição do erro: " + erro, "Aviso");
     }
     return ok;
+}
+
+int TControlQuestionario::statusMatriz(TADOQuery& q, bool travar)
+{
+    q.setSQL("select " + fCampoStatusResp + " from " + tabelaMatriz + " where id = :id" +
+             (travar ? " for update" : ""));
+    q.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
+    q.Open();
+    return q.IsEmpty() ? 0 : static_cast<int>(q.Fields(0).AsInteger());
+}
+
+void TControlQuestionario::recusarConcluidoEmOutraJanela(TADOConnection& conexao)
+{
+    // A row completed by an earlier save of this page, or already completed when the page was loaded, takes the
+    // answers again (the respondent changes them); one completed since the page was loaded was completed elsewhere,
+    // and its answers stand.
+    if (fCampoStatusResp.empty() || fStatusAoCarregar == 3)
+        return;
+    TADOQuery q(&conexao);
+    if (statusMatriz(q, true) != 3)
+        return;
+    throw EQuestionarioRespondido(prefixo == "pesq" ? kJaRespondida : kAvaliacaoJaRespondida);
 }
 
 void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
@@ -323,7 +405,7 @@ void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
         q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
         q.Open();
         if (!q.IsEmpty() && q.Fields(0).AsInteger() == 3)
-            throw EBaseException(kJaRespondida);
+            throw EQuestionarioRespondido(kJaRespondida);
     }
     // The matrix row shown, when still free; else one of the free rows drawn at random. A row another respondent is
     // taking right now is skipped, not waited for.
@@ -419,9 +501,7 @@ bool TControlQuestionario::salvarCategoria(int indice)
         case 'N':
         case 'V': {
             Currency valor;
-            const bool numero = p.tipo == 'N' ? notaValida(textoDe(p.objControl), valor)
-                                              : lerDecimal(textoDe(p.objControl), valor);
-            if (numero)
+            if (lerNumeroDigitado(p.tipo, textoDe(p.objControl), valor))
                 r.FieldByName("valor").setAsCurrency(valor);
             else
                 r.FieldByName("valor").Clear();

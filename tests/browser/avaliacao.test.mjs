@@ -7,32 +7,12 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, entrarComoGestor, entrarComPerfil, violacoes } from './support/sessao.mjs';
+import { responderQuestionario } from './support/questionario.mjs';
 
 describe('avaliações e pesquisas na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebIndex');
     const sql = (comando) => ambiente.sql(comando);
     const colaborador = () => ambiente.login('Colaborador (equipe Produção)');
-
-    // Answers the questionnaire on the page: the first grade, the first option of each objective question and the
-    // first box of the multiple-choice one.
-    async function responder(page, nota) {
-        const corpo = page.locator('#questCorpo');
-        const grade = corpo.locator('input[type=text]:not([disabled])').first();
-        if (await grade.count()) {
-            await grade.fill(nota);
-            await aguardarResposta(page, () => grade.press('Tab'));
-        }
-        const nomes = await corpo.evaluate((el) => [...new Set([...el.querySelectorAll(
-            'input[type=radio]:not([disabled])')].map((i) => i.name))]);
-        // An option sends its event only where it counts in the running result (an evaluation, not a survey).
-        for (const nome of nomes) {
-            const opcao = corpo.locator(`label:has(input[name="${nome}"])`).first();
-            const comEvento = await page.evaluate((n) => typeof window[n + '_onclick'] === 'function', nome);
-            await (comEvento ? aguardarResposta(page, () => opcao.click()) : opcao.click());
-        }
-        const caixa = corpo.locator('label:has(input[type=checkbox]:not([disabled]))').first();
-        if (await caixa.count()) await caixa.click();
-    }
 
     test('o colaborador avalia um colega e a lista mostra o par respondido com o resultado', { timeout: 300000 },
         async () => {
@@ -46,7 +26,7 @@ describe('avaliações e pesquisas na empresa de demonstração', () => {
             await page.locator('#DBGAVALIACOES a', { hasText: par }).first().click();
             await page.locator('#questCorpo').waitFor();
             assert.deepEqual(await violacoes(page), []);
-            await responder(page, '8,5');
+            await responderQuestionario(page, '8,5');
             await page.locator('#LNKCONCLUIR').click();
             await page.locator('#DBGAVALIACOES').waitFor();
             const linha = page.locator('#DBGAVALIACOES tr', { hasText: par });
@@ -76,7 +56,7 @@ describe('avaliações e pesquisas na empresa de demonstração', () => {
             await page.locator('#DBGAVALIACOES').waitFor();
             await page.locator('#DBGAVALIACOES a', { hasText: colaborador().nome }).first().click();
             await page.locator('#questCorpo').waitFor();
-            await responder(page, '9');
+            await responderQuestionario(page, '9');
             await page.locator('#LNKCONCLUIR').click();
             await page.locator('#DBGAVALIACOES').waitFor();
             assert.match(await page.locator('#DBGAVALIACOES tr', { hasText: colaborador().nome }).first().innerText(),
@@ -100,7 +80,7 @@ describe('avaliações e pesquisas na empresa de demonstração', () => {
             await abrir('Pesquisa de clima');
             assert.deepEqual(await violacoes(page), []);
             for (let pagina = 0; pagina < 2; pagina++) {
-                await responder(page, '');
+                await responderQuestionario(page, '');
                 await aguardarResposta(page, () => page.locator('#LNKPROXIMO').click());
             }
             await page.locator('#LNKCONCLUIR').click();
@@ -108,7 +88,7 @@ describe('avaliações e pesquisas na empresa de demonstração', () => {
 
             await abrir('Pesquisa anônima');
             assert.match(await page.locator('#LNKCARGO, #LBLCARGO').first().innerText(), /\S/);
-            await responder(page, '');
+            await responderQuestionario(page, '');
             await page.locator('#LNKCONCLUIR').click();
             await page.locator('text=o questionário foi concluído com sucesso').waitFor();
             await abrir('Pesquisa anônima');

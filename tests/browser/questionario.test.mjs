@@ -68,10 +68,12 @@ describe('o motor de questionários numa página de teste', () => {
             assert.deepEqual(alertas.splice(0), ['A pergunta de número 1 deve ser respondida']);
             assert.equal(await paginacao(), 'Página 1 de 4');
 
-            // The grade box keeps digits and a comma up to 10 as keys are typed; leaving it shows the concept.
+            // The grade box drops a letter as it is typed and keeps every digit: a grade over 10 stays as typed,
+            // marked invalid, never cut to another number. Leaving the box shows the concept.
             const nota = page.locator('#CTRL11');
             await nota.pressSequentially('a15');
-            assert.equal(await nota.inputValue(), '1');
+            assert.equal(await nota.inputValue(), '15');
+            assert.equal(await nota.getAttribute('aria-invalid'), 'true');
             await nota.fill('8,5');
             await aguardarResposta(page, () => nota.press('Tab'));
             assert.equal(await page.locator('#LBLCONCEITOCTRL11').innerText(), 'Ótimo - Acima do esperado');
@@ -89,10 +91,16 @@ describe('o motor de questionários numa página de teste', () => {
             assert.equal(status(), '2');
             assert.equal(respostas(), '11:|8.50| 12:121||');
             assert.deepEqual(await violacoes(page), []);
-            // A value keeps digits, a comma and a sign; the multiple choice is required.
+            // A value keeps digits, commas, dots and signs as typed; one the save cannot keep is refused naming the
+            // question. The multiple choice is required.
             const valor = page.locator('#CTRL22');
             await valor.pressSequentially('1.234,5x');
-            assert.equal(await valor.inputValue(), '1234,5');
+            assert.equal(await valor.inputValue(), '1.234,5');
+            await clicar('#LNKPROXIMO');
+            assert.deepEqual(alertas.splice(0), ['A pergunta de número 2 aceita somente um número, com até duas casas ' +
+                'após a vírgula (ex.: 1234,56).']);
+            assert.equal(await paginacao(), 'Página 2 de 4');
+            await valor.fill('1234,5');
             await clicar('#LNKPROXIMO');
             assert.deepEqual(alertas.splice(0), ['A pergunta de número 1 deve ser respondida']);
             await opcao('Qualidade').click();

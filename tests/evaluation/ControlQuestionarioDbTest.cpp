@@ -89,11 +89,23 @@ TEST_F(ControlQuestionarioDb, pagedByCategoryStoresEachPageAndCompletesOnTheLast
 
     marcar(21, 211, false);
     marcar(21, 212, true);
+    // A value that is not a number is refused, by "Próximo" and by "Voltar" alike, and nothing of the page is stored.
     digitar(22, "abc");
-    digitar(23, "abc");
+    alertas();
+    m->clickProximo();
+    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número, com até duas casas após a vírgula "
+                        "(ex.: 1234,56).",
+                        "Alerta"));
+    m->clickVoltar();
+    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número, com até duas casas após a vírgula "
+                        "(ex.: 1234,56).",
+                        "Alerta"));
+    EXPECT_EQ(m->getNumeroPagina(), 2);
+    EXPECT_EQ(respostas(100), "11:|7.50| 12:121|| 21:211|| 21:213||");
+    digitar(22, "");
     m->clickProximo();
     EXPECT_EQ(statusMatriz(), "2 -");
-    // The untouched option stays; an optional value or grade that is not a number is stored empty.
+    // The untouched option stays; an optional value or grade left blank is stored empty.
     EXPECT_EQ(respostas(100), "11:|7.50| 12:121|| 21:212|| 21:213|| 22:|| 23:||");
 
     m->clickProximo();
@@ -121,30 +133,81 @@ TEST_F(ControlQuestionarioDb, pagedByCategoryStoresEachPageAndCompletesOnTheLast
     EXPECT_EQ(statusMatriz(), "3 01/03/2024 00:00");
 }
 
-TEST_F(ControlQuestionarioDb, gradesAreCheckedOnTheServer)
+// What is typed in a grade or value box is stored as typed, or the whole save is refused with a message naming the
+// question: never a different number, never an empty answer in place of a typed one.
+TEST_F(ControlQuestionarioDb, typedGradesAndValuesAreKeptAsTypedOrRefusedNamingTheQuestion)
 {
     avaliacao();
-    for (const char* nota : {"abc", "-1", "11"})
+    const std::string nota = "A pergunta de número 1 da categoria Comportamento aceita somente uma nota de 0 a 10, com "
+                             "até duas casas após a vírgula (ex.: 7,5).";
+    const std::string notaOpcional = "A pergunta de número 3 da categoria Entregas aceita somente uma nota de 0 a 10, "
+                                     "com até duas casas após a vírgula (ex.: 7,5).";
+    const std::string valorNumerico = "A pergunta de número 2 da categoria Entregas aceita somente um número, com até "
+                                      "duas casas após a vírgula (ex.: 1234,56).";
+    const std::string obrigatoria = "A pergunta de número 1 da categoria Comportamento deve ser respondida";
+    struct Caso
     {
+        int pergunta;
+        const char* digitado;
+        // The value stored for the question, or the alert when the save is refused.
+        std::string gravado, alerta;
+    };
+    const std::vector<Caso> casos = {
+        // Grade 11: required, from 0 to 10.
+        {11, "7,5", "7.50", ""},
+        {11, " 10 ", "10.00", ""},
+        {11, "0", "0.00", ""},
+        {11, "9,75", "9.75", ""},
+        {11, "3.5", "", nota},
+        {11, "11", "", nota},
+        {11, "10,01", "", nota},
+        {11, "-3", "", nota},
+        {11, "abc", "", nota},
+        {11, "7,", "", nota},
+        {11, "7,555", "", nota},
+        {11, "", "", obrigatoria},
+        // Value 22: optional, any sign.
+        {22, "1234,56", "1234.56", ""},
+        {22, "-3", "-3.00", ""},
+        {22, "-0,5", "-0.50", ""},
+        {22, "", "", ""},
+        {22, "3.5", "", valorNumerico},
+        {22, "1.234,5", "", valorNumerico},
+        {22, "1,2,3", "", valorNumerico},
+        {22, "12a", "", valorNumerico},
+        {22, "- 3", "", valorNumerico},
+        {22, "123456789012", "", valorNumerico},
+        // Grade 23: optional.
+        {23, "", "", ""},
+        {23, "12", "", notaOpcional},
+    };
+    for (const Caso& k : casos)
+    {
+        sql("delete from aval_respostas; update avaliacao_matriz_pessoas set statusResposta = 1, dataResposta = null");
         auto m = motorAvaliacao(1, 100);
         m->carregarControles();
-        alertas();
         responderTudo();
-        digitar(11, nota);
+        digitar(k.pergunta, k.digitado);
+        alertas();
         m->clickConcluir();
-        EXPECT_TRUE(alertou("A pergunta de número 1 da categoria Comportamento deve ser respondida", "Alerta"))
-            << nota;
-        EXPECT_EQ(statusMatriz(), "1 -") << nota;
-        EXPECT_EQ(respostas(100), "") << nota;
+        const std::vector<std::string> vistos = alertas();
+        if (k.alerta.empty())
+        {
+            EXPECT_EQ(vistos, std::vector<std::string>{}) << k.digitado;
+            EXPECT_EQ(statusMatriz(), "3 15/03/2024 10:30") << k.digitado;
+            EXPECT_EQ(valor("select coalesce(valor::text, '') from aval_respostas where idPergunta = " +
+                            std::to_string(k.pergunta)),
+                      k.gravado)
+                << k.digitado;
+        }
+        else
+        {
+            EXPECT_EQ(vistos, std::vector<std::string>{"qx.mensagem(" + js(k.alerta) + ", " + js("Alerta") + ");"})
+                << k.digitado;
+            EXPECT_EQ(statusMatriz(), "1 -") << k.digitado;
+            EXPECT_EQ(respostas(100), "") << k.digitado;
+        }
     }
-    auto m = motorAvaliacao(1, 100);
-    m->carregarControles();
-    responderTudo();
-    digitar(11, "7,5");
-    digitar(23, "abc");
-    m->clickConcluir();
-    EXPECT_EQ(statusMatriz(), "3 15/03/2024 10:30");
-    EXPECT_EQ(respostas(100), "11:|7.50| 12:121|| 21:212|| 22:|| 23:|| 31:||Bom trabalho");
 }
 
 TEST_F(ControlQuestionarioDb, aClosedOrExpiredEvaluationOrSomeoneElsesRowTakesNothing)
@@ -219,12 +282,13 @@ TEST_F(ControlQuestionarioDb, drawsEveryKindWithItsLabelsAndConcepts)
                                 "class=\"pull-left btn btn-primary\" href=\"javascript:void(0);\">Concluir</a>"
                                 "</footer></div>"));
 
-    // Leaving a grade box: a grade over 10 keeps its first digit and shows that digit's concept.
+    // Leaving a grade box: a grade over 10 stays as typed (the save refuses it), with no concept and no grade in the
+    // running result.
     digitar(11, "15");
     m->editConceitoAsyncExit(controle("ctrl11"));
-    EXPECT_EQ(legenda("ctrl11"), "1");
-    EXPECT_EQ(legenda("lblConceitoctrl11"), "Ruim - Abaixo do esperado");
-    EXPECT_EQ(legenda("lblResultado"), "1");
+    EXPECT_EQ(legenda("ctrl11"), "15");
+    EXPECT_EQ(legenda("lblConceitoctrl11"), "");
+    EXPECT_EQ(legenda("lblResultado"), "0");
     digitar(11, "6");
     m->editConceitoAsyncExit(controle("ctrl11"));
     EXPECT_EQ(legenda("lblConceitoctrl11"), "Bom");
@@ -354,4 +418,55 @@ TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
     EXPECT_EQ(valor("select statusResposta from pesq_clima_matriz_pessoas where id = 602"), "1");
     EXPECT_EQ(valor("select count(*) from pesq_respostas"), "2");
     ContextoTeste::entrar("cookie-secreto-de-teste-0001");
+}
+
+// A named survey open in two tabs: the other tab completes it while this one is still open. This tab's save is refused
+// with a message saying so, and the answers stored are the other tab's. A survey that was already completed when the
+// page opened takes the respondent's changes, as before.
+TEST_F(ControlQuestionarioDb, aSurveyCompletedInAnotherTabIsNotOverwritten)
+{
+    avaliacao();
+    sql("insert into pesquisas (id, nome, codQuestionario, status, dataLimite, anonima) values "
+        "(6, 'Clima nomeado', 'Q01', 'I', '2024-03-31', 'N');"
+        "insert into pesq_categorias (id, idPesquisa, nome, ordem) values (61, 6, 'Ambiente', 1);"
+        "insert into pesq_perguntas (id, idCategoria, pergunta, tipoPergunta, ordem, obrigatoria, peso, "
+        "vinculoMetasInd, gerarNota) values (601, 61, 'Recomendaria a empresa?', 'O', 1, '1', 1, '0', '0');"
+        "insert into pesq_perguntasOpcoes (id, idPergunta, nome, peso, ordem) values (6011, 601, 'Sim', 1, 1), "
+        "(6012, 601, 'Não', 1, 2);"
+        "insert into pesq_clima_matriz_pessoas (id, idPesquisa, idPessoaAvaliador, pesoAvaliador, statusResposta) "
+        "values (700, 6, 10, 1, 1)");
+    const auto motor = [this] {
+        auto m = std::make_unique<TControlQuestionario>(6, 700, "pesquisas", "pesq_clima_matriz_pessoas", "pesq",
+                                                        "idPesquisa", "codQuestionario", *pagina);
+        m->setCampoStatusResposta("statusResposta");
+        m->carregarControles();
+        alertas();
+        return m;
+    };
+    const auto status = [this] {
+        return valor("select statusResposta || ' ' || to_char(dataResposta, 'DD/MM/YYYY') from "
+                     "pesq_clima_matriz_pessoas where id = 700");
+    };
+
+    auto segundaAba = motor();
+    // The first tab answers "Sim" and completes the survey.
+    sql("insert into pesq_respostas (idMatriz, idPergunta, idOpcObjetiva) values (700, 601, 6011);"
+        "update pesq_clima_matriz_pessoas set statusResposta = 3, dataResposta = '2024-03-14' where id = 700");
+    escolher(601, 1);
+    segundaAba->clickConcluir();
+    EXPECT_EQ(alertas(), std::vector<std::string>{"qx.mensagem(" + js("Esta pesquisa já foi respondida por você.") +
+                                                  ", " + js("Aviso") + ");"});
+    EXPECT_THAT(markup(*segundaAba), Not(HasSubstr("concluído com sucesso")));
+    EXPECT_EQ(respostas(700, "pesq_respostas"), "601:6011||");
+    EXPECT_EQ(status(), "3 14/03/2024");
+    segundaAba.reset();
+
+    // Opened again after completion, the survey takes a change of answer.
+    auto depois = motor();
+    escolher(601, 1);
+    depois->clickConcluir();
+    EXPECT_EQ(alertas(), std::vector<std::string>{});
+    EXPECT_THAT(markup(*depois), HasSubstr("concluído com sucesso"));
+    EXPECT_EQ(respostas(700, "pesq_respostas"), "601:6012||");
+    EXPECT_EQ(status(), "3 14/03/2024");
 }
