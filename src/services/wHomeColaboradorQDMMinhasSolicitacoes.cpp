@@ -11,15 +11,15 @@
 TWebHomeColaboradorQDMMinhasSolicitacoes::TWebHomeColaboradorQDMMinhasSolicitacoes(TIWApplication& app)
     : TWebModeloHomeColaboradorQDMTarefas(app, "Minhas solicitações", "fa-tasks")
 {
-    dbgTarefas->Columns = {{"", "", {}},
-                           {"", "", {}},
-                           {"nome_def_fluxo", "Fluxo", {}},
-                           {"", "Assunto", {}},
-                           {"status", "Status", {}},
-                           {"data_criacao", "Criação", {}},
-                           {"data_finalizacao", "Finalização", {}},
-                           {"nomeusuario", "Atribuição ", {}},
-                           {"", "", {}}};
+    dbgTarefas->Columns = {{"", "", "visible-xs btn-container"},
+                           {"", "", ""},
+                           {"nome_def_fluxo", "Fluxo", "hidden-xs"},
+                           {"", "Assunto", ""},
+                           {"status", "Status", "hidden-xs"},
+                           {"data_criacao", "Criação", "hidden-xs"},
+                           {"data_finalizacao", "Finalização", "hidden-xs"},
+                           {"nomeusuario", "Atribuição ", "hidden-xs"},
+                           {"", "", "btn-container"}};
 }
 
 void TWebHomeColaboradorQDMMinhasSolicitacoes::carregarTarefasUsuario()
@@ -48,9 +48,6 @@ void TWebHomeColaboradorQDMMinhasSolicitacoes::prepararLista(TDataSet& lista)
 
 void TWebHomeColaboradorQDMMinhasSolicitacoes::celula(TIWGridCell& cell, int aCol)
 {
-    static const char* const classes[] = {"visible-xs btn-container", "", "hidden-xs", "", "hidden-xs",
-                                          "hidden-xs", "hidden-xs", "hidden-xs", "btn-container"};
-    cell.Css = classes[aCol];
     TDataSet& ds = *dsTarefas->DataSet;
     const TField* fim = ds.FindField("data_finalizacao");
     const bool finalizado = fim && !Trim(fim->AsString()).empty();

@@ -9,15 +9,15 @@
 TWebHomeColaboradorQDMSolicitacoesAtivas::TWebHomeColaboradorQDMSolicitacoesAtivas(TIWApplication& app)
     : TWebModeloHomeColaboradorQDMTarefas(app, "Solicitações ativas", "fa-pencil-square-o")
 {
-    dbgTarefas->Columns = {{"", "", {}},
-                           {"nome_def_fluxo", "Fluxo", {}},
-                           {"", "Assunto", {}},
-                           {"status", "Status", {}},
-                           {"nomeusuario", "Atribuição ", {}},
-                           {"data_criacao", "Criação", {}},
-                           {"data_expiracao", "Expiração", {}},
-                           {"data_prazo", "Prazo", {}},
-                           {"", "", {}}};
+    dbgTarefas->Columns = {{"", "", "visible-xs btn-container"},
+                           {"nome_def_fluxo", "Fluxo", "hidden-xs"},
+                           {"", "Assunto", ""},
+                           {"status", "Status", "hidden-xs"},
+                           {"nomeusuario", "Atribuição ", "hidden-xs"},
+                           {"data_criacao", "Criação", "hidden-xs"},
+                           {"data_expiracao", "Expiração", "hidden-xs"},
+                           {"data_prazo", "Prazo", "hidden-xs"},
+                           {"", "", "btn-container"}};
 }
 
 void TWebHomeColaboradorQDMSolicitacoesAtivas::carregarTarefasAtivas()
@@ -35,9 +35,6 @@ void TWebHomeColaboradorQDMSolicitacoesAtivas::listaRecebida(TQDMUserSession& s,
 
 void TWebHomeColaboradorQDMSolicitacoesAtivas::celula(TIWGridCell& cell, int aCol)
 {
-    static const char* const classes[] = {"visible-xs btn-container", "hidden-xs", "", "hidden-xs", "hidden-xs",
-                                          "hidden-xs", "hidden-xs", "hidden-xs", "btn-container"};
-    cell.Css = classes[aCol];
     TDataSet& ds = *dsTarefas->DataSet;
     switch (aCol)
     {

@@ -21,8 +21,7 @@
 #include "wUserSession.h"
 
 TWebModeloHomeColaboradorQDM::TWebModeloHomeColaboradorQDM(TIWApplication& app)
-    : TWebModeloHomeColaborador(app), fImagem(std::make_unique<TDataSet>()),
-      dsImagem(std::make_unique<TDataSource>())
+    : TWebModeloHomeColaborador(app), fImagem(std::make_unique<TDataSet>()), dsImagem(std::make_unique<TDataSource>())
 {
     regionFluxo = Create<TIWBootstrapModalRH>("regionFluxo");
     auto* layout = regionFluxo->Create<TIWTemplateProcessorHTMLRH>("processorRegionFluxo");
@@ -173,8 +172,9 @@ std::string textoCampo(TDataSource& ds, const char* nome)
 }
 } // namespace
 
-std::string TWebModeloHomeColaboradorQDMTarefas::textoLinha(TTextoLinha qual,
-                                                          std::string (*calcular)(TWebModeloHomeColaboradorQDMTarefas&))
+std::string
+TWebModeloHomeColaboradorQDMTarefas::textoLinha(TTextoLinha qual,
+                                                std::string (*calcular)(TWebModeloHomeColaboradorQDMTarefas&))
 {
     if (!temLinha())
         return {};
@@ -189,7 +189,8 @@ std::string TWebModeloHomeColaboradorQDMTarefas::textoLinha(TTextoLinha qual,
 std::string TWebModeloHomeColaboradorQDMTarefas::getTextFluxo()
 {
     return textoLinha(tlFluxo, [](TWebModeloHomeColaboradorQDMTarefas& p) {
-        return "#" + textoCampo(*p.dsTarefas, "id_instancia_fluxo") + " - " + textoCampo(*p.dsTarefas, "nome_def_fluxo");
+        return "#" + textoCampo(*p.dsTarefas, "id_instancia_fluxo") + " - " +
+               textoCampo(*p.dsTarefas, "nome_def_fluxo");
     });
 }
 
@@ -226,7 +227,16 @@ std::string TWebModeloHomeColaboradorQDMTarefas::getTextFinalizacao()
 
 void TWebModeloHomeColaboradorQDMTarefas::dbgTarefasRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
-    if (aRow == 0 || !temLinha())
+    if (aRow == 0)
+    {
+        // A title shows and hides with its column's cells, or the titles slide over the wrong cells.
+        const std::string& classes = dbgTarefas->Columns[static_cast<size_t>(aCol)].Css;
+        cell.Css = classes.find("visible-xs") != std::string::npos  ? "visible-xs"
+                   : classes.find("hidden-xs") != std::string::npos ? "hidden-xs"
+                                                                    : "";
+        return;
+    }
+    if (!temLinha())
         return;
     // A row's cells come in column order, its pop-up first: its texts are kept from the first column to the last.
     if (aCol == 0)

@@ -63,6 +63,55 @@ describe('solicitações de workflow do colaborador na empresa de demonstração
         workflow?.apagar();
     });
 
+    // At desktop width every visible column title stands over its own column's cells: the first data row's cell of
+    // the title's column is visible, its text starts inside the title's span, and no other visible cell of that row
+    // starts there.
+    async function conferirTitulos(grade, titulos) {
+        const colunas = await grade.evaluate((tabela) => {
+            const visivel = (c) => c.getClientRects().length > 0 && getComputedStyle(c).display !== 'none';
+            const [cabecalho, linha] = tabela.rows;
+            return Array.from(cabecalho.cells).map((titulo, i) => {
+                const celula = linha.cells[i];
+                const t = titulo.getBoundingClientRect();
+                const texto = document.createRange();
+                texto.selectNodeContents(celula);
+                // An empty cell (a task not finished yet) is placed by its own box.
+                const lido = texto.getBoundingClientRect();
+                const c = lido.width > 0 ? lido : celula.getBoundingClientRect();
+                const outras = Array.from(linha.cells).filter((o, j) => j !== i && visivel(o)).map((o) => o.getBoundingClientRect());
+                return {
+                    titulo: titulo.innerText.trim(),
+                    tituloVisivel: visivel(titulo),
+                    celulaVisivel: visivel(celula),
+                    dentro: c.left >= t.left - 1 && c.left < t.right,
+                    abaixo: c.top >= t.bottom - 1,
+                    outraNaMesma: outras.some((o) => o.left < t.right - 1 && o.right > t.left + 1),
+                };
+            });
+        });
+        const vistos = colunas.filter((c) => c.tituloVisivel && c.titulo).map((c) => c.titulo);
+        assert.deepEqual(vistos, titulos);
+        for (const c of colunas.filter((c) => c.tituloVisivel)) {
+            assert.ok(c.celulaVisivel && c.dentro && c.abaixo && !c.outraNaMesma, JSON.stringify(c));
+        }
+        // Nothing of the phone layout is left over a desktop column.
+        for (const c of colunas.filter((c) => !c.tituloVisivel)) assert.ok(!c.celulaVisivel, JSON.stringify(c));
+    }
+
+    test('os títulos das listas de tarefas sobre as suas colunas a 1366 px', { timeout: 120000 }, async () => {
+        const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
+        await page.setViewportSize({ width: 1366, height: 900 });
+        await abrirMenu(page, 'LNKMENUQDMSOLICITACOESATIVAS');
+        const ativas = page.locator('#DBGTAREFAS', { hasText: 'Aprovar viagem a São Paulo' });
+        await ativas.waitFor();
+        await conferirTitulos(ativas, ['Fluxo', 'Assunto', 'Status', 'Atribuição', 'Criação', 'Expiração', 'Prazo']);
+        await abrirMenu(page, 'LNKMENUQDMMINHASSOLICITACOES');
+        const minhas = page.locator('#DBGTAREFAS', { hasText: 'Reembolso de táxi' });
+        await minhas.waitFor();
+        await conferirTitulos(minhas, ['Fluxo', 'Assunto', 'Status', 'Criação', 'Finalização', 'Atribuição']);
+        await fechar();
+    });
+
     // Opens a page of the employee menu by its entry, as its click does.
     async function abrirMenu(page, id) {
         await page.locator('#' + id).waitFor({ state: 'attached' });
