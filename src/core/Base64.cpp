@@ -43,3 +43,47 @@ std::optional<std::string> decodificarBase64(std::string_view texto)
     }
     return bytes;
 }
+
+std::string base64(std::string_view dados)
+{
+    static const char* alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string r;
+    r.reserve((dados.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < dados.size(); i += 3)
+    {
+        const unsigned v = (static_cast<unsigned char>(dados[i]) << 16) |
+                           (static_cast<unsigned char>(dados[i + 1]) << 8) | static_cast<unsigned char>(dados[i + 2]);
+        r += alfabeto[(v >> 18) & 63];
+        r += alfabeto[(v >> 12) & 63];
+        r += alfabeto[(v >> 6) & 63];
+        r += alfabeto[v & 63];
+    }
+    if (i < dados.size())
+    {
+        unsigned v = static_cast<unsigned char>(dados[i]) << 16;
+        if (i + 1 < dados.size())
+            v |= static_cast<unsigned char>(dados[i + 1]) << 8;
+        r += alfabeto[(v >> 18) & 63];
+        r += alfabeto[(v >> 12) & 63];
+        r += i + 1 < dados.size() ? alfabeto[(v >> 6) & 63] : '=';
+        r += '=';
+    }
+    return r;
+}
+
+std::string base64EmLinhas(std::string_view dados, TQuebraFinal quebraFinal)
+{
+    const std::string b = base64(dados);
+    std::string r;
+    r.reserve(b.size() + b.size() / 38 + 2);
+    for (std::size_t i = 0; i < b.size(); i += 76)
+    {
+        if (i > 0)
+            r += "\r\n";
+        r.append(b, i, 76);
+    }
+    if (quebraFinal == TQuebraFinal::sim && !r.empty())
+        r += "\r\n";
+    return r;
+}

@@ -166,23 +166,34 @@ void TSafeConnectionMorvanta::ConnectInstance()
 bool TSafeConnectionMorvanta::EsquemaExiste()
 {
     auto lease = usar();
-    const std::string dono = UpperCase(fEsquema.empty() ? fUsuario : fEsquema);
-    const char* v[] = {dono.c_str()};
-    return lease
-               ->executar("select 1 from information_schema.tables "
-                          "where upper(table_name) = 'MRV_APLICATIVO' and upper(table_schema) = $1",
-                          1, v)
-               .linhas() > 0;
+    // The query retries on a new session when the server dropped this one while it was idle.
+    TADOQuery q(this);
+    q.setSQL("select 1 from information_schema.tables "
+             "where upper(table_name) = 'MRV_APLICATIVO' and upper(table_schema) = :dono");
+    q.ParamByName("dono").setValue(Variant(UpperCase(fEsquema.empty() ? fUsuario : fEsquema)));
+    q.Open();
+    return !q.IsEmpty();
 }
 
 bool TSafeConnectionMorvanta::ValidConnection()
 {
-    if (!Connected())
+    try
+    {
+        auto lease = usar();
+        checarInatividade();
+        if (!Connected())
+            return false;
+        if (IsKV9Connection())
+            return true;
+        if (EsquemaExiste())
+            return true;
+    }
+    catch (const std::exception& e)
+    {
+        // Unreachable now: the link reports it as a connection it could not use.
+        getDebug().log(dpConexao, std::string("Conexão: ") + e.what());
         return false;
-    if (IsKV9Connection())
-        return true;
-    if (EsquemaExiste())
-        return true;
+    }
     getDebug().log(dpConexao, std::string("Confirmação: ") + MSG_ESQUEMA_ERP_INVALIDO + " Não");
     return false;
 }

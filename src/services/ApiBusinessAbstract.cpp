@@ -20,21 +20,20 @@ TApiAbstractBusiness::~TApiAbstractBusiness() = default;
 
 void TApiAbstractBusiness::addParameter(const std::string& pName, const Variant& pValue)
 {
-    addParameter(pName, new TTuvexVariantValue(pValue));
+    addParameter(pName, std::make_unique<TTuvexVariantValue>(pValue));
 }
 
-void TApiAbstractBusiness::addParameter(const std::string& pName, TTuvexValue* pValue)
+void TApiAbstractBusiness::addParameter(const std::string& pName, std::unique_ptr<TTuvexValue> pValue)
 {
-    std::unique_ptr<TTuvexValue> dono(pValue);
     const std::string nome = chaveParametro(pName);
     if (fParameters.ContainsKey(nome))
         return;
-    fParameters.AddObject(nome, dono.release());
+    fParameters.AddObject(nome, std::move(pValue));
 }
 
 void TApiAbstractBusiness::addParameter(const std::string& pName, const TJson* pValue)
 {
-    addParameter(pName, new TTuvexJSONValue(pValue));
+    addParameter(pName, std::make_unique<TTuvexJSONValue>(pValue));
 }
 
 void TApiAbstractBusiness::loadParameters(const TTuvexItemList<TTuvexValue>& pParams)
@@ -43,9 +42,9 @@ void TApiAbstractBusiness::loadParameters(const TTuvexItemList<TTuvexValue>& pPa
     {
         const TTuvexValue* v = pParams.GetItem(i);
         if (const auto* j = dynamic_cast<const TTuvexJSONValue*>(v))
-            addParameter(pParams.Name(i), new TTuvexJSONValue(j->GetJSONValue()));
+            addParameter(pParams.Name(i), std::make_unique<TTuvexJSONValue>(j->GetJSONValue()));
         else if (v)
-            addParameter(pParams.Name(i), new TTuvexVariantValue(v->GetValue()));
+            addParameter(pParams.Name(i), std::make_unique<TTuvexVariantValue>(v->GetValue()));
     }
 }
 
@@ -94,7 +93,7 @@ void TApiAbstractBusiness::addError(const std::string& pItemName, const std::str
                                     const std::string& pItemReference)
 {
     const std::string referencia = Trim(pItemReference).empty() ? GetName() : pItemReference;
-    fErrors.AddObject(pItemName, new TTuvexResultItem(pItemName, pItemMessage, referencia));
+    fErrors.AddObject(pItemName, std::make_unique<TTuvexResultItem>(pItemName, pItemMessage, referencia));
 }
 
 void TApiAbstractBusiness::addMessage(const std::string& pItemName, const std::string& pItemMessage,
@@ -107,7 +106,7 @@ void TApiAbstractBusiness::addMessage(const std::string& pItemName, const std::s
         if (LowerCase(Trim(fMessages.Name(i))) == LowerCase(codigo))
             return;
     const std::string referencia = Trim(pItemReference).empty() ? GetName() : pItemReference;
-    fMessages.AddObject(pItemName, new TTuvexResultItem(pItemName, pItemMessage, referencia));
+    fMessages.AddObject(pItemName, std::make_unique<TTuvexResultItem>(pItemName, pItemMessage, referencia));
 }
 
 void TApiAbstractBusiness::execute()

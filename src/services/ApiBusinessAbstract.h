@@ -27,7 +27,7 @@ public:
 
     // Parameters: names trimmed and lower-cased; the first value of a name wins.
     void addParameter(const std::string& pName, const Variant& pValue);
-    void addParameter(const std::string& pName, TTuvexValue* pValue);
+    void addParameter(const std::string& pName, std::unique_ptr<TTuvexValue> pValue);
     void addParameter(const std::string& pName, const TJson* pValue);
     void loadParameters(const TTuvexItemList<TTuvexValue>& pParams);
     void clearParameters() { fParameters.Clear(); }

@@ -203,11 +203,20 @@ bool TIntegracaoEPIMorvanta::ConfigurarConexaoBancoDadosMorvanta()
             registrar(fNewConnection->getMensagemErro());
         return false;
     }
-    auto relatar = [](const std::string& texto) {
+    auto relatar = [this](const std::string& texto) {
         registrar(texto);
-        msgErro(texto);
+        fAvisos.push_back({texto, "Atenção"});
         return false;
     };
+    try
+    {
+        // A connection the server dropped while the link was idle opens again before the check.
+        fConexao->checarInatividade();
+    }
+    catch (const std::exception& e)
+    {
+        registrar(e.what());
+    }
     if (!fConexao->Connected())
         return relatar("Conexão inválida para acesso ao Morvanta Daltrevo.\rA conexão com o banco de dados do "
                        "Morvanta não está aberta.");
@@ -219,11 +228,13 @@ bool TIntegracaoEPIMorvanta::ConfigurarConexaoBancoDadosMorvanta()
     try
     {
         auto uso = reservar();
-        TPgResult r = fConexao->executar("SELECT COD_VERSAO FROM " + fEsquemaObjetos + "MRV_VERSAO_MORVANTA " +
-                                         "ORDER BY COD_VERSAO DESC");
-        for (int i = 0; i < r.linhas(); ++i)
+        // The query retries on a new session when the link was lost since the last exchange.
+        TADOQuery q(fConexao);
+        q.setSQL("SELECT COD_VERSAO FROM " + fEsquemaObjetos + "MRV_VERSAO_MORVANTA ORDER BY COD_VERSAO DESC");
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
         {
-            const std::string v = r.nulo(i, 0) ? "" : Trim(r.valor(i, 0));
+            const std::string v = Trim(q.Fields(0).AsString());
             if (!v.empty() && (maior.empty() || compararVersoes(v, maior) > 0))
                 maior = v;
         }
@@ -280,42 +291,26 @@ void TIntegracaoEPIMorvanta::terminar(bool sempre)
 }
 
 bool TIntegracaoEPIMorvanta::chamar(const std::string& pacote, const std::string& rotina,
-                                    const std::vector<TParametroErp>& entradas, TPgResult* resultado)
+                                    const std::vector<TParametroErp>& entradas, TADOQuery* resultado)
 {
+    static const char* const tipos[] = {"varchar", "integer", "float8", "date"};
     const std::string funcao = nomeChamada(fNomeInstanciaOracle, pacote, rotina);
+    // The casts pick the routine by its parameters' types; the values are bound.
     std::string sql = "select * from " + funcao + "(";
-    std::vector<std::string> textos(entradas.size());
-    std::vector<const char*> valores(entradas.size());
     for (size_t i = 0; i < entradas.size(); ++i)
-    {
-        const auto& p = entradas[i];
-        const char* tipo = p.tipo == 'i' ? "integer" : p.tipo == 'f' ? "float8" : p.tipo == 'd' ? "date" : "varchar";
-        sql += (i ? ", " : "") + std::string("$") + std::to_string(i + 1) + "::" + tipo;
-        if (p.valor.isNullOrEmpty())
-            continue;
-        if (p.tipo == 'd')
-            textos[i] = FormatDateTime("yyyy-mm-dd", p.valor.asDateTime());
-        else if (p.tipo == 'f')
-        {
-            std::ostringstream s;
-            s.imbue(std::locale::classic());
-            s << p.valor.asDouble();
-            textos[i] = s.str();
-        }
-        else if (p.tipo == 'i')
-            textos[i] = std::to_string(p.valor.asInteger());
-        else
-            textos[i] = p.valor.asString();
-        valores[i] = textos[i].c_str();
-    }
+        sql += (i ? ", :p" : ":p") + std::to_string(i) + "::" + tipos[entradas[i].tipo];
     sql += ")";
     try
     {
         if (funcao.empty())
             throw EBaseException("nome de rotina inválido");
-        TPgResult r = fConexao->executar(sql, static_cast<int>(valores.size()), valores.data());
-        if (resultado)
-            *resultado = std::move(r);
+        TADOQuery proprio(fConexao);
+        TADOQuery& q = resultado ? *resultado : proprio;
+        q.setConnection(fConexao);
+        q.setSQL(sql);
+        for (size_t i = 0; i < entradas.size(); ++i)
+            q.ParamByName("p" + std::to_string(i)).setValue(entradas[i].valor);
+        q.Open();
         return true;
     }
     catch (const std::exception& e)
@@ -332,13 +327,12 @@ bool TIntegracaoEPIMorvanta::chamar(const std::string& pacote, const std::string
 bool TIntegracaoEPIMorvanta::chamarComErro(const std::string& pacote, const std::string& rotina,
                                            const std::vector<TParametroErp>& entradas)
 {
-    TPgResult r;
+    TADOQuery r;
     if (!chamar(pacote, rotina, entradas, &r))
         return false;
-    int codigo = 0;
-    for (int c = 0; c < r.colunas(); ++c)
-        if (LowerCase(r.nomeColuna(c)) == "ncoderro" && r.linhas() > 0 && !r.nulo(0, c))
-            codigo = static_cast<int>(StrToIntDef(r.valor(0, c), -1));
+    const TField* campo = r.FindField("nCodErro");
+    const int codigo =
+        campo && !r.IsEmpty() && !campo->IsNull() ? static_cast<int>(StrToIntDef(campo->AsString(), -1)) : 0;
     if (codigo == 0)
         return true;
     TratarErro(codigo, nomeCompleto(pacote, rotina));
@@ -352,17 +346,15 @@ void TIntegracaoEPIMorvanta::SetItensProcedure(const std::string& rotina, const 
 
 void TIntegracaoEPIMorvanta::TratarErro(int codigo, const std::string& nome)
 {
-    TPgResult r;
+    TADOQuery r;
     std::string descricao, solucao;
-    if (chamar(PCK_BASE, "GETERROFORMATADO", {}, &r) && r.linhas() > 0)
-        for (int c = 0; c < r.colunas(); ++c)
-        {
-            const std::string col = LowerCase(r.nomeColuna(c));
-            if (col == "strdscerro" && !r.nulo(0, c))
-                descricao = r.valor(0, c);
-            else if (col == "strdscsolucao" && !r.nulo(0, c))
-                solucao = r.valor(0, c);
-        }
+    if (chamar(PCK_BASE, "GETERROFORMATADO", {}, &r) && !r.IsEmpty())
+    {
+        if (const TField* f = r.FindField("strDscErro"); f && !f->IsNull())
+            descricao = f->AsString();
+        if (const TField* f = r.FindField("strDscSolucao"); f && !f->IsNull())
+            solucao = f->AsString();
+    }
     fCodigoErro = codigo;
     fErros.push_back("Package: " + nome);
     fErros.push_back("Erro: " + std::to_string(codigo) + " - " + descricao);
@@ -408,24 +400,24 @@ bool TIntegracaoEPIMorvanta::IncluirRequisicao()
         "A hierarquia do colaborador informado está desativada para integração", [&] {
             if (chamar(PCK_REQUISICAO, "ResetDadosGeraisReq", {}))
             {
-                SetItensProcedure("SetEmpresa", {"strEmpresa", 't', fCodigoEmpresa});
-                SetItensProcedure("SetFilial", {"strFilial", 't', fCodigoFilial});
-                SetItensProcedure("SetAplicacao", {"strAplicacao", 't', fAplicacao});
-                SetItensProcedure("SetRequisitante", {"strRequisitante", 't', fRequisitantePadrao});
-                SetItensProcedure("SetDataRequisicao", {"dtRequisicao", 'd', fDataRequisicao});
-                SetItensProcedure("SetOrigem", {"strOrigem", 't', std::string("59")});
-                SetItensProcedure("SetObservacaoReq", {"strObservacao", 't', fObsRequisicao});
-                SetItensProcedure("SetNDO", {"strNDO", 't', fNDO});
+                SetItensProcedure("SetEmpresa", {"strEmpresa", erpTexto, fCodigoEmpresa});
+                SetItensProcedure("SetFilial", {"strFilial", erpTexto, fCodigoFilial});
+                SetItensProcedure("SetAplicacao", {"strAplicacao", erpTexto, fAplicacao});
+                SetItensProcedure("SetRequisitante", {"strRequisitante", erpTexto, fRequisitantePadrao});
+                SetItensProcedure("SetDataRequisicao", {"dtRequisicao", erpData, fDataRequisicao});
+                SetItensProcedure("SetOrigem", {"strOrigem", erpTexto, std::string("59")});
+                SetItensProcedure("SetObservacaoReq", {"strObservacao", erpTexto, fObsRequisicao});
+                SetItensProcedure("SetNDO", {"strNDO", erpTexto, fNDO});
                 if (chamarComErro(PCK_REQUISICAO, "GeraRequisicao", {}))
                 {
-                    TPgResult r;
-                    if (chamar(PCK_REQUISICAO, "GetRequisicao", {}, &r) && r.linhas() > 0 && !r.nulo(0, 0))
-                        fCodigoRequisicao = r.valor(0, 0);
+                    TADOQuery r;
+                    if (chamar(PCK_REQUISICAO, "GetRequisicao", {}, &r) && !r.IsEmpty() && !r.Fields(0).IsNull())
+                        fCodigoRequisicao = r.Fields(0).AsString();
                 }
             }
         });
     if (!ok && !fErros.empty())
-        msgErro(textoErros(), "Erro");
+        fAvisos.push_back({textoErros(), "Erro"});
     return ok;
 }
 
@@ -437,12 +429,12 @@ bool TIntegracaoEPIMorvanta::IncluirItemRequisicao()
         [&] {
             if (chamar(PCK_REQUISICAO, "IncIndiceItem", {}))
             {
-                SetItensProcedure("SetQtdReq", {"nQtdRequisitada", 'f', fQtdRequisitada});
-                SetItensProcedure("SetDeposito", {"strDeposito", 't', fDepositoPadrao});
-                SetItensProcedure("SetProduto", {"strProduto", 't', fCodigoProduto});
-                SetItensProcedure("SetComplementoProd", {"strComplemento", 't', fComplementoItem});
-                SetItensProcedure("SetObsItem", {"strObservacao", 't', fObsItem});
-                SetItensProcedure("SetUnimed", {"strUnimed", 't', fUnidadeMedida});
+                SetItensProcedure("SetQtdReq", {"nQtdRequisitada", erpReal, fQtdRequisitada});
+                SetItensProcedure("SetDeposito", {"strDeposito", erpTexto, fDepositoPadrao});
+                SetItensProcedure("SetProduto", {"strProduto", erpTexto, fCodigoProduto});
+                SetItensProcedure("SetComplementoProd", {"strComplemento", erpTexto, fComplementoItem});
+                SetItensProcedure("SetObsItem", {"strObservacao", erpTexto, fObsItem});
+                SetItensProcedure("SetUnimed", {"strUnimed", erpTexto, fUnidadeMedida});
                 if (chamarComErro(PCK_REQUISICAO, "GeraItemRequisicao", {}))
                 {
                     const std::pair<const std::string*, const std::string*> atributos[] = {
@@ -450,12 +442,12 @@ bool TIntegracaoEPIMorvanta::IncluirItemRequisicao()
                     for (const auto& [tipo, conteudo] : atributos)
                         if (!tipo->empty())
                             chamarComErro(PCK_ATRIBUTO, "InserirAtributoItensReq",
-                                          {{"strFilial", 't', fCodigoFilial},
-                                           {"strRequisicao", 't', fCodigoRequisicao},
-                                           {"strDeposito", 't', fDepositoPadrao},
-                                           {"strProduto", 't', fCodigoProduto},
-                                           {"strTipoAtributo", 't', *tipo},
-                                           {"strConteudoAtributo", 't', *conteudo}});
+                                          {{"strFilial", erpTexto, fCodigoFilial},
+                                           {"strRequisicao", erpTexto, fCodigoRequisicao},
+                                           {"strDeposito", erpTexto, fDepositoPadrao},
+                                           {"strProduto", erpTexto, fCodigoProduto},
+                                           {"strTipoAtributo", erpTexto, *tipo},
+                                           {"strConteudoAtributo", erpTexto, *conteudo}});
                 }
             }
         },
@@ -467,23 +459,23 @@ bool TIntegracaoEPIMorvanta::AlterarItemRequisicao()
     return executarOperacao("A hierarquia do colaborador informado está desativada para integração",
                             "A hierarquia do colaborador informado está desativada para integração", [&] {
                                 chamarComErro(PCK_REQUISICAO, "AlteraItemRequisicao",
-                                              {{"strEmpresa", 't', fCodigoEmpresa},
-                                               {"strFilial", 't', fCodigoFilial},
-                                               {"strRequisicao", 't', fCodigoRequisicao},
-                                               {"strDeposito", 't', fDepositoPadrao},
-                                               {"strProduto", 't', fCodigoProduto},
-                                               {"nQtdAlterada", 'f', fQtdRequisitada}});
+                                              {{"strEmpresa", erpTexto, fCodigoEmpresa},
+                                               {"strFilial", erpTexto, fCodigoFilial},
+                                               {"strRequisicao", erpTexto, fCodigoRequisicao},
+                                               {"strDeposito", erpTexto, fDepositoPadrao},
+                                               {"strProduto", erpTexto, fCodigoProduto},
+                                               {"nQtdAlterada", erpReal, fQtdRequisitada}});
                             });
 }
 
 bool TIntegracaoEPIMorvanta::ExcluirRequisicao()
 {
-    return executarOperacao("A hierarquia do colaborador informado está desativada para integração",
-                            "A hierarquia do colaborador informado está desativada para integração", [&] {
-                                chamarComErro(
-                                    PCK_REQUISICAO, "ExcluirRequisicao",
-                                    {{"strFilial", 't', fCodigoFilial}, {"strRequisicao", 't', fCodigoRequisicao}});
-                            });
+    return executarOperacao(
+        "A hierarquia do colaborador informado está desativada para integração",
+        "A hierarquia do colaborador informado está desativada para integração", [&] {
+            chamarComErro(PCK_REQUISICAO, "ExcluirRequisicao",
+                          {{"strFilial", erpTexto, fCodigoFilial}, {"strRequisicao", erpTexto, fCodigoRequisicao}});
+        });
 }
 
 bool TIntegracaoEPIMorvanta::AtenderRequisicao()
@@ -493,15 +485,15 @@ bool TIntegracaoEPIMorvanta::AtenderRequisicao()
                                 if (!fCodigoRequisicao.empty() &&
                                     chamarComErro(PCK_REQUISICAO, "GeraGrupoOperacaoHist", {}))
                                     chamarComErro(PCK_REQUISICAO, "AtenderItemRequisicao",
-                                                  {{"strEmpresa", 't', fCodigoEmpresa},
-                                                   {"strFilial", 't', fCodigoFilial},
-                                                   {"strRequisicao", 't', fCodigoRequisicao},
-                                                   {"strDeposito", 't', fDepositoPadrao},
-                                                   {"strProduto", 't', fCodigoProduto},
-                                                   {"dtAtendimento", 'd', fDataRequisicao},
-                                                   {"nQtdAtendimento", 'f', fQtdRequisitada},
-                                                   {"strUnimed", 't', fUnidadeMedida},
-                                                   {"strResponsavel", 't', fNomeResponsavel}});
+                                                  {{"strEmpresa", erpTexto, fCodigoEmpresa},
+                                                   {"strFilial", erpTexto, fCodigoFilial},
+                                                   {"strRequisicao", erpTexto, fCodigoRequisicao},
+                                                   {"strDeposito", erpTexto, fDepositoPadrao},
+                                                   {"strProduto", erpTexto, fCodigoProduto},
+                                                   {"dtAtendimento", erpData, fDataRequisicao},
+                                                   {"nQtdAtendimento", erpReal, fQtdRequisitada},
+                                                   {"strUnimed", erpTexto, fUnidadeMedida},
+                                                   {"strResponsavel", erpTexto, fNomeResponsavel}});
                             });
 }
 
@@ -510,19 +502,19 @@ bool TIntegracaoEPIMorvanta::CancelarRequisicao()
     return executarOperacao("A hierarquia do colaborador informado está desativada para integração",
                             "A hierarquia do colaborador informado está desativada para integração", [&] {
                                 chamarComErro(PCK_REQUISICAO, "EstornarAtendimento",
-                                              {{"strEmpresa", 't', fCodigoEmpresa},
-                                               {"strFilial", 't', fCodigoFilial},
-                                               {"strRequisicao", 't', fCodigoRequisicao},
-                                               {"strDeposito", 't', fDepositoPadrao},
-                                               {"strProduto", 't', fCodigoProduto},
-                                               {"dtEstorno", 'd', fDataRequisicao},
-                                               {"nQtdestorno", 'f', fQtdRequisitada},
-                                               {"strUnimed", 't', fUnidadeMedida},
-                                               {"nSeqAtendimento", 'i', 1}});
+                                              {{"strEmpresa", erpTexto, fCodigoEmpresa},
+                                               {"strFilial", erpTexto, fCodigoFilial},
+                                               {"strRequisicao", erpTexto, fCodigoRequisicao},
+                                               {"strDeposito", erpTexto, fDepositoPadrao},
+                                               {"strProduto", erpTexto, fCodigoProduto},
+                                               {"dtEstorno", erpData, fDataRequisicao},
+                                               {"nQtdestorno", erpReal, fQtdRequisitada},
+                                               {"strUnimed", erpTexto, fUnidadeMedida},
+                                               {"nSeqAtendimento", erpInteiro, 1}});
                                 chamarComErro(PCK_REQUISICAO, "CancelaRequisicao",
-                                              {{"strEmpresa", 't', fCodigoEmpresa},
-                                               {"strFilial", 't', fCodigoFilial},
-                                               {"strRequisicao", 't', fCodigoRequisicao}});
+                                              {{"strEmpresa", erpTexto, fCodigoEmpresa},
+                                               {"strFilial", erpTexto, fCodigoFilial},
+                                               {"strRequisicao", erpTexto, fCodigoRequisicao}});
                             });
 }
 
@@ -534,17 +526,17 @@ bool TIntegracaoEPIMorvanta::DevolverItemRequisicao()
         [&] {
             if (chamarComErro(PCK_REQUISICAO, "GeraGrupoOperacaoHist", {}))
                 chamarComErro(PCK_REQUISICAO, "DevolverItem",
-                              {{"strEmpresa", 't', fCodigoEmpresa},
-                               {"strFilial", 't', fCodigoFilial},
-                               {"strRequisicao", 't', fCodigoRequisicao},
-                               {"strDeposito", 't', fDepositoPadrao},
-                               {"strDepositoDev", 't', fDepositoDevolucao},
-                               {"strProduto", 't', fCodigoProduto},
-                               {"dtDevolucao", 'd', fDataDevolucao},
-                               {"nQtdDevolucao", 'f', fQtdRequisitada},
-                               {"strNDO", 't', Variant::Null()},
-                               {"strUnimed", 't', fUnidadeMedida},
-                               {"strResponsavel", 't', AjustarLargura(fNomePessoa, 40)}});
+                              {{"strEmpresa", erpTexto, fCodigoEmpresa},
+                               {"strFilial", erpTexto, fCodigoFilial},
+                               {"strRequisicao", erpTexto, fCodigoRequisicao},
+                               {"strDeposito", erpTexto, fDepositoPadrao},
+                               {"strDepositoDev", erpTexto, fDepositoDevolucao},
+                               {"strProduto", erpTexto, fCodigoProduto},
+                               {"dtDevolucao", erpData, fDataDevolucao},
+                               {"nQtdDevolucao", erpReal, fQtdRequisitada},
+                               {"strNDO", erpTexto, Variant::Null()},
+                               {"strUnimed", erpTexto, fUnidadeMedida},
+                               {"strResponsavel", erpTexto, AjustarLargura(fNomePessoa, 40)}});
         },
         false, "Conexão não foi ativada para a realização da integração.");
 }

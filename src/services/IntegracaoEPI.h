@@ -68,6 +68,13 @@ public:
     const std::vector<std::string>& GetAdvertencias() const { return fAdvertencias; }
     // The error lines, each followed by a line break.
     std::string textoErros() const;
+    // What the person who asked must be told besides the error lines (a failed connection check, a requisition the
+    // ERP refused), with the title of its alert; the page shows them. Kept until the link ends.
+    struct TAviso
+    {
+        std::string texto, titulo;
+    };
+    const std::vector<TAviso>& GetAvisos() const { return fAvisos; }
     const std::string& GetCodigoEmpresa() const { return fCodigoEmpresa; }
     const std::string& GetCodigoFilial() const { return fCodigoFilial; }
 
@@ -94,10 +101,18 @@ public:
     static int compararVersoes(const std::string& a, const std::string& b);
 
 private:
+    // The SQL type a routine's parameter is declared with.
+    enum TTipoErp
+    {
+        erpTexto,
+        erpInteiro,
+        erpReal,
+        erpData
+    };
     struct TParametroErp
     {
         std::string nome;
-        char tipo; // 't' text, 'i' integer, 'f' floating point, 'd' date
+        TTipoErp tipo;
         Variant valor;
     };
 
@@ -114,7 +129,7 @@ private:
                      const std::string& linhaSemConexao = "Conexão não foi ativada para a realização da integração");
     // Calls the routine; false after a database error (its three lines added). `resultado` holds its row.
     bool chamar(const std::string& pacote, const std::string& rotina, const std::vector<TParametroErp>& entradas,
-                TPgResult* resultado = nullptr);
+                TADOQuery* resultado = nullptr);
     // Calls the routine and reads its nCodErro; true when it is 0. A code other than 0 is recorded (TratarErro).
     bool chamarComErro(const std::string& pacote, const std::string& rotina,
                        const std::vector<TParametroErp>& entradas);
@@ -127,6 +142,7 @@ private:
     TSafeConnectionMorvanta* fNewConnection = nullptr;
     TADOConnection* fConexao = nullptr; // the ERP connection once attached
     std::vector<std::string> fErros, fAdvertencias;
+    std::vector<TAviso> fAvisos;
     std::string fNomeInstanciaOracle;
     // Where the ERP's tables and views are: the prefix, or, without one, the ERP login's own schema (a separate ERP
     // database) or the search path (the portal's own database).

@@ -5,10 +5,10 @@
 #include "IntegracaoEPI.h"
 #include "Texto.h"
 #include "Transacao.h"
-#include "sApiEpiUtilities.h"
 #include "uApiCommons.h"
 #include "uPoolConexao.h"
 #include "uTuvexExceptions.h"
+#include "wDebugPortal.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,8 +16,6 @@
 
 namespace
 {
-using TValores = std::vector<std::optional<std::string>>;
-
 // The members of an item object, in order.
 constexpr const char* MEMBROS_ITEM[] = {"id",           "qtdRequisitada", "complementoProduto",
                                         "observacoes",  "codErroMrv",     "descErroMrv",
@@ -26,33 +24,15 @@ constexpr size_t QTD_MEMBROS = std::size(MEMBROS_ITEM);
 
 const std::string MSG_ERRO_ITENS = "Ocorreu um erro na integração de um ou mais itens de EPI.";
 
-// Runs the statement on the connection with the values bound by position ($1...); an empty optional is NULL.
-TPgResult executar(TADOConnection& c, const std::string& sql, const TValores& valores)
-{
-    std::vector<const char*> p;
-    for (const auto& v : valores)
-        p.push_back(v ? v->c_str() : nullptr);
-    return c.executar(sql, static_cast<int>(p.size()), p.data());
-}
-
-// Reads on a pooled connection, handed back at once.
-TPgResult consultar(const std::string& sql, const TValores& valores)
-{
-    TConexaoLease conexao = wPoolConexao().obter(false);
-    return executar(*conexao, sql, valores);
-}
-
 // Empty text is stored as NULL, as the suite's other database does.
-std::optional<std::string> texto(const std::string& s)
+Variant texto(const std::string& s)
 {
-    if (s.empty())
-        return std::nullopt;
-    return s;
+    return s.empty() ? Variant::Null() : Variant(s);
 }
 
-std::string campo(const TPgResult& r, int linha, int coluna)
+Variant texto(const std::optional<std::string>& s)
 {
-    return r.nulo(linha, coluna) ? "" : r.valor(linha, coluna);
+    return s ? texto(*s) : Variant::Null();
 }
 
 // A JSON member's value as text.
@@ -63,11 +43,6 @@ std::string textoJson(const TJson& v)
     if (v.is_string())
         return v.get<std::string>();
     return v.dump();
-}
-
-size_t caracteres(const std::string& s)
-{
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 bool inteiro(const std::string& s, int64_t& valor)
@@ -87,52 +62,6 @@ std::string data(TDateTime d)
     return FormatDateTime("yyyy-mm-dd", d);
 }
 
-// The columns of smt_parametros the ERP exchange needs.
-struct TParametrosErp
-{
-    std::string codAplicacao, codRequisitantePadrao, codNDO, codAtributo1, campoAtributo1, codAtributo2, campoAtributo2;
-};
-
-TParametrosErp lerParametrosErp()
-{
-    TParametrosErp p;
-    TPgResult r = consultar("select codAplicacao, codRequisitantePadrao, codNDO, codAtributo1, campoAtributo1, "
-                            "codAtributo2, campoAtributo2 from smt_parametros limit 1",
-                            {});
-    if (r.linhas() == 0)
-        return p;
-    std::string* destinos[] = {&p.codAplicacao,   &p.codRequisitantePadrao, &p.codNDO,        &p.codAtributo1,
-                               &p.campoAtributo1, &p.codAtributo2,          &p.campoAtributo2};
-    for (int c = 0; c < 7; ++c)
-        *destinos[c] = campo(r, 0, c);
-    return p;
-}
-
-// A stored item as the ERP needs it: its depot (the warehouse's, or the default depot), product and unit.
-struct TItemErp
-{
-    int id = 0;
-    int quantidade = 0;
-    std::string complemento, observacoes, deposito, produto, unidade;
-};
-
-std::vector<TItemErp> lerItensErp(int idRequisicao)
-{
-    TPgResult r = consultar(
-        "select i.id, i.qtdRequisitada, i.complementoProduto, i.observacoes, "
-        "coalesce(nullif(trim(a.int_codAlmoxarifado), ''), (select codDepositoPadrao from smt_parametros limit 1)), "
-        "e.codProduto, e.unidade from smt_epi_requisicoes_itens i "
-        "left join smt_almoxarifados a on a.codigo = i.codAlmoxarifado left join epi_itens e on e.id = i.idEPI "
-        "where i.idRequisicao = $1 order by i.id",
-        {std::to_string(idRequisicao)});
-    std::vector<TItemErp> itens;
-    for (int l = 0; l < r.linhas(); ++l)
-        itens.push_back({static_cast<int>(StrToIntDef(campo(r, l, 0), 0)),
-                         static_cast<int>(StrToIntDef(campo(r, l, 1), 0)), campo(r, l, 2), campo(r, l, 3),
-                         campo(r, l, 4), campo(r, l, 5), campo(r, l, 6)});
-    return itens;
-}
-
 // The outcome of an ERP exchange for a request or an item: code "0" and the text null when it went through.
 struct TDesfecho
 {
@@ -146,12 +75,25 @@ std::string mensagemCodigo(const TIntegracaoEPIMorvanta& link)
 }
 } // namespace
 
+TApiEpiRequisicaoBusiness::TApiEpiRequisicaoBusiness(bool p2Plano) : TApiAbstractBusiness(p2Plano) {}
+
+TApiEpiRequisicaoBusiness::~TApiEpiRequisicaoBusiness() = default;
+
 std::string TApiEpiRequisicaoBusiness::TItemJson::valor(const std::string& nome) const
 {
     for (const auto& [n, v] : membros)
         if (LowerCase(n) == LowerCase(nome))
             return v;
     return "";
+}
+
+std::vector<std::pair<std::string, std::string>> TApiEpiRequisicaoBusiness::avisosErp() const
+{
+    std::vector<std::pair<std::string, std::string>> avisos;
+    if (fLink)
+        for (const auto& a : fLink->GetAvisos())
+            avisos.emplace_back(a.texto, a.titulo);
+    return avisos;
 }
 
 void TApiEpiRequisicaoBusiness::lerParametrosComuns()
@@ -163,25 +105,99 @@ void TApiEpiRequisicaoBusiness::lerParametrosComuns()
     fDataRequisicao = paramAsDateTime("dataRequisicao");
     fObservacoes = paramAsString("observacoes");
     fCodAplicacao = paramAsString("codAplicacao");
-    fEPIIntegrado = IsEPIIntegradoMrv();
-    fEstoqueIntegrado = EstoqueIntegradoMorvanta();
+    fParametros = lerParametrosEPI();
+    fEPIIntegrado = fParametros.epiIntegrado;
+    fEstoqueIntegrado = fParametros.estoqueIntegrado;
+}
+
+bool TApiEpiRequisicaoBusiness::semItens() const
+{
+    if (Trim(fItens).empty())
+        return true;
+    // A list without items would make a request the ERP then refuses to add items to.
+    const TJson itens = TJson::parse(fItens, nullptr, false);
+    return !itens.is_discarded() && itens.is_array() && itens.empty();
+}
+
+TIntegracaoEPIMorvanta& TApiEpiRequisicaoBusiness::link()
+{
+    if (!fLink)
+        fLink = std::make_unique<TIntegracaoEPIMorvanta>(fIDPessoa, "");
+    return *fLink;
+}
+
+void TApiEpiRequisicaoBusiness::lerConsultasItens(const std::vector<TItemJson>& itens)
+{
+    fEpis.clear();
+    fDepositos.clear();
+    fSaldos.clear();
+    // Each EPI item and warehouse once, or the stock would add up once per repetition.
+    std::set<int64_t> idsLidos;
+    std::set<std::string> codigosLidos;
+    for (const TItemJson& item : itens)
+    {
+        int64_t id = 0;
+        if (inteiro(item.valor("idEPI"), id) && id >= INT32_MIN && id <= INT32_MAX)
+            idsLidos.insert(id);
+        if (!Trim(item.valor("codAlmoxarifado")).empty())
+            codigosLidos.insert(item.valor("codAlmoxarifado"));
+    }
+    if (idsLidos.empty() && codigosLidos.empty())
+        return;
+    const TJson ids(idsLidos), codigos(codigosLidos);
+    TExADOQuery epis, almoxarifados, saldos;
+    epis.setSQL("select e.id, e.codProduto, e.unidade from epi_itens e "
+                "where e.id in (select value::int from jsonb_array_elements_text(:ids::jsonb))");
+    epis.ParamByName("ids").setValue(Variant(ids.dump()));
+    // The default depot stands in for a warehouse without one of its own.
+    almoxarifados.setSQL("select c.value codigo, coalesce(nullif(trim(a.int_codAlmoxarifado), ''), "
+                         "(select codDepositoPadrao from smt_parametros order by 1 limit 1)) deposito "
+                         "from jsonb_array_elements_text(:codigos::jsonb) c "
+                         "join smt_almoxarifados a on a.codigo = c.value");
+    almoxarifados.ParamByName("codigos").setValue(Variant(codigos.dump()));
+    saldos.setSQL("select s.idEPI, c.value codigo, coalesce(sum(s.quantidade), 0) quantidade "
+                  "from jsonb_array_elements_text(:codigos::jsonb) c "
+                  "join epi_itens_saldos s on s.codAlmoxarifado = c.value "
+                  "where s.idEPI in (select value::int from jsonb_array_elements_text(:ids::jsonb)) "
+                  "group by s.idEPI, c.value");
+    saldos.ParamByName("codigos").setValue(Variant(codigos.dump()));
+    saldos.ParamByName("ids").setValue(Variant(ids.dump()));
+    {
+        TConexaoLease conexao = wPoolConexao().obter(false);
+        std::vector<TADOQuery*> consultas{&epis, &almoxarifados};
+        if (!fEstoqueIntegrado)
+            consultas.push_back(&saldos);
+        for (TADOQuery* q : consultas)
+            q->setConnection(&*conexao);
+        TADOQuery::abrirJuntas(*conexao, consultas);
+    }
+    for (epis.First(); !epis.Eof(); epis.Next())
+        fEpis[static_cast<int>(epis.FieldByName("id").AsInteger())] = {epis.FieldByName("codProduto").AsString(),
+                                                                       epis.FieldByName("unidade").AsString()};
+    for (almoxarifados.First(); !almoxarifados.Eof(); almoxarifados.Next())
+        fDepositos[almoxarifados.FieldByName("codigo").AsString()] = almoxarifados.FieldByName("deposito").AsString();
+    if (saldos.Active())
+        for (saldos.First(); !saldos.Eof(); saldos.Next())
+            fSaldos[{static_cast<int>(saldos.FieldByName("idEPI").AsInteger()),
+                     saldos.FieldByName("codigo").AsString()}] =
+                static_cast<int>(saldos.FieldByName("quantidade").AsInteger());
 }
 
 int TApiEpiRequisicaoBusiness::estoque(int idEPI, const std::string& almoxarifado)
 {
     if (!fEstoqueIntegrado)
     {
-        TPgResult r = consultar("select coalesce(sum(quantidade), 0) quantidade from epi_itens_saldos "
-                                "where idEPI = $1 and codAlmoxarifado = $2",
-                                {std::to_string(idEPI), almoxarifado});
-        return static_cast<int>(StrToIntDef(campo(r, 0, 0), 0));
+        const auto s = fSaldos.find({idEPI, almoxarifado});
+        return s == fSaldos.end() ? 0 : s->second;
     }
-    TIntegracaoEPIMorvanta link(fIDPessoa, "");
-    link.SetCodigoProduto(Trim(GetCodigoEPIMorvanta(idEPI)));
-    link.SetDeposito(Trim(GetCodigoAlmoxarifadoMorvanta(almoxarifado)));
-    std::unique_ptr<TDataSet> depositos = link.GetAlmoxarifadosMorvanta(false);
-    if (!link.GetErros().empty())
-        addError(codigosItens().erroErp, "Ocorreram erros na integração com o sistema Morvanta: " + link.textoErros());
+    TIntegracaoEPIMorvanta& erp = link();
+    const auto epi = fEpis.find(idEPI);
+    const auto deposito = fDepositos.find(almoxarifado);
+    erp.SetCodigoProduto(Trim(epi == fEpis.end() ? std::string() : epi->second.codProduto));
+    erp.SetDeposito(Trim(deposito == fDepositos.end() ? std::string() : deposito->second));
+    std::unique_ptr<TDataSet> depositos = erp.GetAlmoxarifadosMorvanta(false);
+    if (!erp.GetErros().empty())
+        addError(codigosItens().erroErp, "Ocorreram erros na integração com o sistema Morvanta: " + erp.textoErros());
     if (!depositos || depositos->IsEmpty())
         return 0;
     depositos->First();
@@ -199,16 +215,23 @@ bool TApiEpiRequisicaoBusiness::ValidarItensRequisicao()
         addError(cod.formato, "Itens de EPI no formato JSON inválido. Consulte documentação da API.");
         return !hasErrors();
     }
+    std::vector<TItemJson> lidos;
     for (const TJson& elemento : itens)
     {
-        if (!elemento.is_object() || elemento.size() != QTD_MEMBROS)
+        TItemJson item;
+        if (elemento.is_object() && elemento.size() == QTD_MEMBROS)
+            for (auto it = elemento.begin(); it != elemento.end(); ++it)
+                item.membros.emplace_back(it.key(), textoJson(it.value()));
+        lidos.push_back(std::move(item));
+    }
+    lerConsultasItens(lidos);
+    for (TItemJson& item : lidos)
+    {
+        if (item.membros.empty())
         {
             addError(cod.formato, "Itens de EPI no formato JSON inválido. Consulte documentação da API.");
             continue;
         }
-        TItemJson item;
-        for (auto it = elemento.begin(); it != elemento.end(); ++it)
-            item.membros.emplace_back(it.key(), textoJson(it.value()));
         JSONArray.push_back(item);
         int64_t idEPI = 0, quantidade = 0;
         std::string almoxarifado;
@@ -227,23 +250,25 @@ bool TApiEpiRequisicaoBusiness::ValidarItensRequisicao()
             }
             else if (pos == 7)
             {
+                const auto epi = fEpis.end();
                 if (!inteiro(valor, idEPI) || idEPI > INT32_MAX || idEPI < INT32_MIN)
                 {
                     idEPI = 0;
                     addError(cod.epiNaoInformado, "Item de EPI não informado.");
                 }
-                else if (!IsItemEPIExists(static_cast<int>(idEPI)))
+                else if (const auto e = fEpis.find(static_cast<int>(idEPI)); e == epi)
                     addError(cod.epiInvalido, "Item de EPI inválido.");
-                else if (fEPIIntegrado && Trim(GetCodigoEPIMorvanta(static_cast<int>(idEPI))).empty())
+                else if (fEPIIntegrado && Trim(e->second.codProduto).empty())
                     addError(cod.epiSemCodigo, "Código de integração (Morvanta) do item de EPI não informado.");
             }
             else if (pos == 8)
             {
+                const auto deposito = fDepositos.find(valor);
                 if (Trim(valor).empty())
                     addError(cod.almoxNaoInformado, "Almoxarifado não informado.");
-                else if (!AlmoxarifadoExiste(valor))
+                else if (deposito == fDepositos.end())
                     addError(cod.almoxInvalido, "Almoxarifado inválido.");
-                else if (fEPIIntegrado && Trim(GetCodigoAlmoxarifadoMorvanta(valor)).empty())
+                else if (fEPIIntegrado && Trim(deposito->second).empty())
                     addError(cod.almoxSemCodigo, "Código de integração (Morvanta) do almoxarifado não informado.");
                 else
                     almoxarifado = valor;
@@ -261,40 +286,76 @@ bool TApiEpiRequisicaoBusiness::ValidarItensRequisicao()
     return !hasErrors();
 }
 
-void TApiEpiRequisicaoBusiness::enviarAoErp(int idRequisicao)
+void TApiEpiRequisicaoBusiness::vincularCabecalho(TADOQuery& q) const
 {
-    const char* cod = codigoMensagemErp();
-    // Everything the exchange needs from the portal is read before the ERP connection is taken.
-    const TParametrosErp p = lerParametrosErp();
-    const std::vector<TItemErp> itens = lerItensErp(idRequisicao);
-    TIntegracaoEPIMorvanta link(fIDPessoa, "");
-    link.SetAplicacao(!Trim(fCodAplicacao).empty() ? fCodAplicacao : p.codAplicacao);
-    link.SetRequisitante(p.codRequisitantePadrao);
-    link.SetDataRequisicao(fDataRequisicao);
-    link.SetObsRequisicao(fObservacoes);
-    link.SetNDO(p.codNDO);
+    q.ParamByName("nome").setValue(Variant(Trim(fNome)));
+    q.ParamByName("data").setValue(Variant(data(fDataRequisicao)));
+    q.ParamByName("observacoes").setValue(texto(fObservacoes));
+    q.ParamByName("idPessoa").setValue(Variant(fIDPessoa));
+    q.ParamByName("idRequisitante").setValue(Variant(fIDRequisitante));
+    q.ParamByName("codAplicacao").setValue(texto(fCodAplicacao));
+}
+
+void TApiEpiRequisicaoBusiness::prepararRequisicaoErp()
+{
+    TIntegracaoEPIMorvanta& erp = link();
+    const TParametrosEPI& p = fParametros;
+    erp.SetAplicacao(!Trim(fCodAplicacao).empty() ? fCodAplicacao : p.codAplicacao);
+    erp.SetRequisitante(p.codRequisitantePadrao);
+    erp.SetDataRequisicao(fDataRequisicao);
+    erp.SetObsRequisicao(fObservacoes);
+    erp.SetNDO(p.codNDO);
     if (!Trim(p.codAtributo1).empty() && !Trim(p.campoAtributo1).empty())
     {
-        link.SetAtributo1(p.codAtributo1);
-        link.SetCampoAtributo1(p.campoAtributo1);
+        erp.SetAtributo1(p.codAtributo1);
+        erp.SetCampoAtributo1(p.campoAtributo1);
     }
     if (!Trim(p.codAtributo2).empty() && !Trim(p.campoAtributo2).empty())
     {
-        link.SetAtributo2(p.codAtributo2);
-        link.SetCampoAtributo2(p.campoAtributo2);
+        erp.SetAtributo2(p.codAtributo2);
+        erp.SetCampoAtributo2(p.campoAtributo2);
     }
+}
 
+std::vector<TApiEpiRequisicaoBusiness::TItemErp> TApiEpiRequisicaoBusiness::lerItensErp(TADOConnection& conexao,
+                                                                                        int idRequisicao)
+{
+    TExADOQuery q(&conexao);
+    q.setSQL("select i.id, i.qtdRequisitada, i.complementoProduto, i.observacoes, "
+             "coalesce(nullif(trim(a.int_codAlmoxarifado), ''), "
+             "(select codDepositoPadrao from smt_parametros order by 1 limit 1)) deposito, "
+             "e.codProduto, e.unidade from smt_epi_requisicoes_itens i "
+             "left join smt_almoxarifados a on a.codigo = i.codAlmoxarifado left join epi_itens e on e.id = i.idEPI "
+             "where i.idRequisicao = :id order by i.id");
+    q.ParamByName("id").setValue(Variant(idRequisicao));
+    q.Open();
+    std::vector<TItemErp> itens;
+    for (q.First(); !q.Eof(); q.Next())
+        itens.push_back({static_cast<int>(q.FieldByName("id").AsInteger()),
+                         static_cast<int>(q.FieldByName("qtdRequisitada").AsInteger()),
+                         q.FieldByName("complementoProduto").AsString(), q.FieldByName("observacoes").AsString(),
+                         q.FieldByName("deposito").AsString(), q.FieldByName("codProduto").AsString(),
+                         q.FieldByName("unidade").AsString()});
+    return itens;
+}
+
+void TApiEpiRequisicaoBusiness::enviarAoErp(TADOConnection& conexao, int idRequisicao,
+                                            const std::vector<TItemErp>& itens)
+{
+    const char* cod = codigoMensagemErp();
+    TIntegracaoEPIMorvanta& erp = link();
     TDesfecho requisicao;
     std::optional<std::string> codigoMrv;
-    std::vector<std::pair<int, TDesfecho>> desfechoItens;
+    TJson desfechoItens = TJson::array();
+    try
     {
-        auto uso = link.reservar();
-        if (link.IncluirRequisicao())
-            codigoMrv = link.GetCodigoRequisicao();
+        auto uso = erp.reservar();
+        if (erp.IncluirRequisicao())
+            codigoMrv = erp.GetCodigoRequisicao();
         else
         {
-            addMessage(cod, mensagemCodigo(link));
-            requisicao = {std::to_string(link.GetCodigoErro()), texto(link.GetDescricaoErro())};
+            addMessage(cod, mensagemCodigo(erp));
+            requisicao = {std::to_string(erp.GetCodigoErro()), erp.GetDescricaoErro()};
         }
         bool falhou = false;
         if (codigoMrv)
@@ -302,26 +363,28 @@ void TApiEpiRequisicaoBusiness::enviarAoErp(int idRequisicao)
             for (size_t i = 0; i < itens.size(); ++i)
             {
                 const TItemErp& item = itens[i];
-                link.SetFinalProcessamento(i + 1 == itens.size());
-                link.SetQtdRequisitada(item.quantidade);
-                link.SetDeposito(item.deposito);
-                link.SetCodigoProduto(item.produto);
-                link.SetComplementoItem(item.complemento);
-                link.SetObsItem(item.observacoes);
-                link.SetUnidadeMedida(item.unidade);
-                TDesfecho d;
-                if (!link.IncluirItemRequisicao())
+                erp.SetFinalProcessamento(i + 1 == itens.size());
+                erp.SetQtdRequisitada(item.quantidade);
+                erp.SetDeposito(item.deposito);
+                erp.SetCodigoProduto(item.produto);
+                erp.SetComplementoItem(item.complemento);
+                erp.SetObsItem(item.observacoes);
+                erp.SetUnidadeMedida(item.unidade);
+                TJson d = {{"id", item.id}, {"codigo", "0"}, {"descricao", nullptr}};
+                if (!erp.IncluirItemRequisicao())
                 {
-                    addMessage(cod, mensagemCodigo(link));
-                    d = {std::to_string(link.GetCodigoErro()), texto(link.GetDescricaoErro())};
+                    addMessage(cod, mensagemCodigo(erp));
+                    d["codigo"] = std::to_string(erp.GetCodigoErro());
+                    if (!erp.GetDescricaoErro().empty())
+                        d["descricao"] = erp.GetDescricaoErro();
                     falhou = true;
                 }
-                desfechoItens.emplace_back(item.id, d);
+                desfechoItens.push_back(std::move(d));
             }
         }
         if (falhou)
         {
-            if (link.ExcluirRequisicao())
+            if (erp.ExcluirRequisicao())
             {
                 addMessage(cod, MSG_ERRO_ITENS);
                 codigoMrv.reset();
@@ -331,22 +394,37 @@ void TApiEpiRequisicaoBusiness::enviarAoErp(int idRequisicao)
             {
                 addMessage(cod, "Ocorreu um erro na integração da requisição. Os itens não foram integrados e a "
                                 "requisição não foi excluída do Morvanta.");
-                requisicao = {std::to_string(link.GetCodigoErro()), texto(link.GetDescricaoErro())};
+                requisicao = {std::to_string(erp.GetCodigoErro()), erp.GetDescricaoErro()};
             }
         }
-    }
-    if (!link.GetErros().empty())
-        addMessage(cod, "Erros ocorridos na integração da requisição: " + link.textoErros());
+        if (!erp.GetErros().empty())
+            addMessage(cod, "Erros ocorridos na integração da requisição: " + erp.textoErros());
 
-    TConexaoLease conexao = wPoolConexao().obter(false);
-    TTransacao transacao(*conexao);
-    executar(*conexao,
-             "update smt_epi_requisicoes set codRequisicaoMrv = $1, codErroMrv = $2, descErroMrv = $3 where id = $4",
-             {codigoMrv, requisicao.codigo, requisicao.descricao, std::to_string(idRequisicao)});
-    for (const auto& [id, d] : desfechoItens)
-        executar(*conexao, "update smt_epi_requisicoes_itens set codErroMrv = $1, descErroMrv = $2 where id = $3",
-                 {d.codigo, d.descricao, std::to_string(id)});
-    transacao.confirmar();
+        TExADOQuery q(&conexao);
+        q.setSQL("update smt_epi_requisicoes set codRequisicaoMrv = :codigo, codErroMrv = :erro, "
+                 "descErroMrv = :descricao where id = :id");
+        q.ParamByName("codigo").setValue(texto(codigoMrv));
+        q.ParamByName("erro").setValue(Variant(requisicao.codigo));
+        q.ParamByName("descricao").setValue(texto(requisicao.descricao));
+        q.ParamByName("id").setValue(Variant(idRequisicao));
+        q.ExecSQL();
+        if (!desfechoItens.empty())
+        {
+            q.setSQL("update smt_epi_requisicoes_itens i set codErroMrv = d.codigo, descErroMrv = d.descricao "
+                     "from jsonb_to_recordset(:desfechos::jsonb) as d(id int, codigo varchar, descricao text) "
+                     "where i.id = d.id");
+            q.ParamByName("desfechos").setValue(Variant(desfechoItens.dump()));
+            q.ExecSQL();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        // The portal's writes are undone by the caller's transaction: a requisition the ERP kept would be an orphan.
+        if (codigoMrv && !erp.ExcluirRequisicao())
+            getDebug().log(dpConexao, "Integração EPI Morvanta: a requisição " + *codigoMrv +
+                                          " ficou no Morvanta sem a requisição do portal");
+        throw;
+    }
 }
 
 // Creation.
@@ -373,11 +451,11 @@ void TApiEpiIncluirRequisicaoEPIBusiness::ExecValidation()
         addError("003", "Requisitante não informado");
     else if (!TApiCommonsUtils::PessoaExiste(fIDRequisitante))
         addError("004", "Requisitante informado não é válido");
-    if (Trim(fItens).empty())
+    if (semItens())
         addError("005", "Nenhum item da requisição foi informado");
     else
         ValidarItensRequisicao();
-    if (Trim(fNome).empty() || caracteres(Trim(fNome)) > 80)
+    if (Trim(fNome).empty() || Length(Trim(fNome)) > 80)
         addError("016", "Nome da requisição não informado ou inválido (tamanho máximo de 80)");
     if (fDataRequisicao.value() <= 0)
         addError("017", "Data da requisição não informada ou inválida");
@@ -385,28 +463,55 @@ void TApiEpiIncluirRequisicaoEPIBusiness::ExecValidation()
 
 void TApiEpiIncluirRequisicaoEPIBusiness::ExecMethod()
 {
-    int id = 0;
-    {
-        TConexaoLease conexao = wPoolConexao().obter(false);
-        TTransacao transacao(*conexao);
-        TPgResult r = executar(*conexao,
-                               "insert into smt_epi_requisicoes (nome, dataRequisicao, observacoes, codErroMrv, "
-                               "idPessoa, idRequisitante, codAplicacao) values ($1, $2::date, $3, '0', $4, $5, $6) "
-                               "returning id",
-                               {Trim(fNome), data(fDataRequisicao), texto(fObservacoes), std::to_string(fIDPessoa),
-                                std::to_string(fIDRequisitante), texto(fCodAplicacao)});
-        id = static_cast<int>(StrToInt(r.valor(0, 0)));
-        for (const TItemJson& item : JSONArray)
-            executar(*conexao,
-                     "insert into smt_epi_requisicoes_itens (idRequisicao, codErroMrv, qtdRequisitada, "
-                     "complementoProduto, observacoes, idEPI, codAlmoxarifado) values ($1, '0', $2, $3, $4, $5, $6)",
-                     {std::to_string(id), Trim(item.valor("qtdRequisitada")), texto(item.valor("complementoProduto")),
-                      texto(item.valor("observacoes")), Trim(item.valor("idEPI")), item.valor("codAlmoxarifado")});
-        transacao.confirmar();
-    }
+    if (fEPIIntegrado)
+        prepararRequisicaoErp();
+    TConexaoLease conexao = wPoolConexao().obter(false);
+    TTransacao transacao(*conexao);
+    TExADOQuery q(&*conexao);
+    q.setSQL("insert into smt_epi_requisicoes (nome, dataRequisicao, observacoes, codErroMrv, idPessoa, "
+             "idRequisitante, codAplicacao) values (:nome, :data::date, :observacoes, '0', :idPessoa, "
+             ":idRequisitante, :codAplicacao) returning id");
+    vincularCabecalho(q);
+    q.Open();
+    const int id = static_cast<int>(q.FieldByName("id").AsInteger());
+    // The items in one statement, in their order; their ids come from the sequence in that order.
+    TJson linhas = TJson::array();
+    for (const TItemJson& item : JSONArray)
+        linhas.push_back({{"qtd", Trim(item.valor("qtdRequisitada"))},
+                          {"complemento", item.valor("complementoProduto")},
+                          {"observacoes", item.valor("observacoes")},
+                          {"epi", Trim(item.valor("idEPI"))},
+                          {"almoxarifado", item.valor("codAlmoxarifado")}});
+    q.setSQL("insert into smt_epi_requisicoes_itens (idRequisicao, codErroMrv, qtdRequisitada, complementoProduto, "
+             "observacoes, idEPI, codAlmoxarifado) select :id, '0', (i->>'qtd')::int, nullif(i->>'complemento', ''), "
+             "nullif(i->>'observacoes', ''), (i->>'epi')::int, i->>'almoxarifado' "
+             "from jsonb_array_elements(:itens::jsonb) with ordinality as t(i, n) order by n returning id");
+    q.ParamByName("id").setValue(Variant(id));
+    q.ParamByName("itens").setValue(Variant(linhas.dump()));
+    q.Open();
+    std::vector<int> ids;
+    for (q.First(); !q.Eof(); q.Next())
+        ids.push_back(static_cast<int>(q.FieldByName("id").AsInteger()));
+    std::sort(ids.begin(), ids.end());
     setResult(id);
     if (fEPIIntegrado)
-        enviarAoErp(id);
+    {
+        // What the ERP needs of each item was read by the validation.
+        std::vector<TItemErp> itens;
+        for (size_t i = 0; i < JSONArray.size() && i < ids.size(); ++i)
+        {
+            const TItemJson& item = JSONArray[i];
+            const auto epi = fEpis.find(static_cast<int>(StrToIntDef(Trim(item.valor("idEPI")), 0)));
+            const auto deposito = fDepositos.find(item.valor("codAlmoxarifado"));
+            itens.push_back({ids[i], static_cast<int>(StrToIntDef(Trim(item.valor("qtdRequisitada")), 0)),
+                             item.valor("complementoProduto"), item.valor("observacoes"),
+                             deposito == fDepositos.end() ? std::string() : deposito->second,
+                             epi == fEpis.end() ? std::string() : epi->second.codProduto,
+                             epi == fEpis.end() ? std::string() : epi->second.unidade});
+        }
+        enviarAoErp(*conexao, id, itens);
+    }
+    transacao.confirmar();
 }
 
 // Change.
@@ -439,11 +544,11 @@ void TApiEpiAlterarRequisicaoEPIBusiness::ExecValidation()
         addError("005", "Requisitante não informado");
     else if (!TApiCommonsUtils::PessoaExiste(fIDRequisitante))
         addError("006", "Requisitante informado não é válido");
-    if (Trim(fItens).empty())
+    if (semItens())
         addError("007", "Nenhum item da requisição foi informado");
     else
         ValidarItensRequisicao();
-    if (Trim(fNome).empty() || caracteres(Trim(fNome)) > 80)
+    if (Trim(fNome).empty() || Length(Trim(fNome)) > 80)
         addError("018", "Nome da requisição não informado ou inválido (tamanho máximo de 80)");
     if (fDataRequisicao.value() <= 0)
         addError("019", "Data da requisição não informada ou inválida");
@@ -475,10 +580,12 @@ void TApiEpiAlterarRequisicaoEPIBusiness::ExecValidation()
     {
         // The request's own items; an id that names none of them stands for a new item.
         std::set<int> proprios;
-        TPgResult r =
-            consultar("select id from smt_epi_requisicoes_itens where idRequisicao = $1", {std::to_string(fID)});
-        for (int l = 0; l < r.linhas(); ++l)
-            proprios.insert(static_cast<int>(StrToIntDef(campo(r, l, 0), 0)));
+        TExADOQuery q;
+        q.setSQL("select id from smt_epi_requisicoes_itens where idRequisicao = :id");
+        q.ParamByName("id").setValue(Variant(fID));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            proprios.insert(static_cast<int>(q.FieldByName("id").AsInteger()));
         for (const TItemJson& item : JSONArray)
         {
             int id = 0;
@@ -511,93 +618,111 @@ void TApiEpiAlterarRequisicaoEPIBusiness::ExecValidation()
 
 void TApiEpiAlterarRequisicaoEPIBusiness::ExecMethod()
 {
-    std::vector<std::pair<int, int>> anteriores; // the stored items before the change: id and quantity
+    // The ERP link is made, with what it reads of the portal, before the connection is taken.
+    std::string codigoMrv;
+    if (fEPIIntegrado)
     {
-        TConexaoLease conexao = wPoolConexao().obter(false);
-        TTransacao transacao(*conexao);
-        executar(
-            *conexao,
-            "update smt_epi_requisicoes set nome = $1, dataRequisicao = $2::date, observacoes = $3, idPessoa = $4, "
-            "idRequisitante = $5, codAplicacao = $6 where id = $7",
-            {Trim(fNome), data(fDataRequisicao), texto(fObservacoes), std::to_string(fIDPessoa),
-             std::to_string(fIDRequisitante), texto(fCodAplicacao), std::to_string(fID)});
-        TPgResult r = executar(*conexao,
-                               "select id, qtdRequisitada from smt_epi_requisicoes_itens where idRequisicao = $1 "
-                               "order by id for update",
-                               {std::to_string(fID)});
-        std::set<int> mantidos;
-        for (int l = 0; l < r.linhas(); ++l)
-        {
-            const int id = static_cast<int>(StrToIntDef(campo(r, l, 0), 0));
-            anteriores.emplace_back(id, static_cast<int>(StrToIntDef(campo(r, l, 1), 0)));
-            const bool informado = std::any_of(JSONArray.begin(), JSONArray.end(),
-                                               [&](const TItemJson& item) { return idItem(item) == id; });
-            if (informado)
-                mantidos.insert(id);
-            else
-                executar(*conexao, "delete from smt_epi_requisicoes_itens where id = $1", {std::to_string(id)});
-        }
-        for (const TItemJson& item : JSONArray)
-        {
-            const int id = idItem(item);
-            const TValores valores{Trim(item.valor("qtdRequisitada")), texto(item.valor("complementoProduto")),
-                                   texto(item.valor("observacoes")),   Trim(item.valor("idEPI")),
-                                   item.valor("codAlmoxarifado"),      std::to_string(fID)};
-            if (mantidos.count(id))
-            {
-                TValores v = valores;
-                v.push_back(std::to_string(id));
-                executar(*conexao,
-                         "update smt_epi_requisicoes_itens set qtdRequisitada = $1, complementoProduto = $2, "
-                         "observacoes = $3, idEPI = $4, codAlmoxarifado = $5 where idRequisicao = $6 and id = $7",
-                         v);
-            }
-            else
-                executar(*conexao,
-                         "insert into smt_epi_requisicoes_itens (qtdRequisitada, complementoProduto, observacoes, "
-                         "idEPI, codAlmoxarifado, idRequisicao, codErroMrv) values ($1, $2, $3, $4, $5, $6, '0')",
-                         valores);
-        }
-        transacao.confirmar();
+        TExADOQuery q;
+        q.setSQL("select codRequisicaoMrv from smt_epi_requisicoes where id = :id");
+        q.ParamByName("id").setValue(Variant(fID));
+        q.Open();
+        codigoMrv = q.IsEmpty() ? "" : Trim(q.FieldByName("codRequisicaoMrv").AsString());
+        if (codigoMrv.empty())
+            prepararRequisicaoErp();
+        else
+            link().SetCodigoRequisicao(codigoMrv);
     }
-    setResult(fID);
-    if (!fEPIIntegrado || ExisteMovimentacaoRequisicao(fID))
-        return;
-    TPgResult r = consultar("select codRequisicaoMrv from smt_epi_requisicoes where id = $1", {std::to_string(fID)});
-    if (r.linhas() == 0 || r.nulo(0, 0))
-    {
-        enviarAoErp(fID);
-        return;
-    }
-    // Sent already: only raised quantities go to the ERP.
-    const std::vector<TItemErp> atuais = lerItensErp(fID);
-    TIntegracaoEPIMorvanta link(fIDPessoa, campo(r, 0, 0));
-    std::vector<std::pair<int, int>> desfazer;
-    {
-        auto uso = link.reservar();
-        for (const auto& [id, antes] : anteriores)
-        {
-            const auto atual =
-                std::find_if(atuais.begin(), atuais.end(), [id = id](const TItemErp& i) { return i.id == id; });
-            if (atual == atuais.end() || atual->quantidade <= antes)
-                continue;
-            link.SetDeposito(atual->deposito);
-            link.SetCodigoProduto(atual->produto);
-            link.SetQtdRequisitada(atual->quantidade);
-            if (!link.AlterarItemRequisicao())
-                desfazer.emplace_back(id, antes);
-            if (!link.GetErros().empty())
-                addMessage("023", "Erros ocorridos na integração da requisição: " + link.textoErros());
-        }
-    }
-    if (desfazer.empty())
-        return;
     TConexaoLease conexao = wPoolConexao().obter(false);
     TTransacao transacao(*conexao);
-    for (const auto& [id, antes] : desfazer)
-        executar(*conexao, "update smt_epi_requisicoes_itens set qtdRequisitada = $1 where id = $2",
-                 {std::to_string(antes), std::to_string(id)});
+    TExADOQuery q(&*conexao);
+    q.setSQL("update smt_epi_requisicoes set nome = :nome, dataRequisicao = :data::date, observacoes = :observacoes, "
+             "idPessoa = :idPessoa, idRequisitante = :idRequisitante, codAplicacao = :codAplicacao where id = :id");
+    vincularCabecalho(q);
+    q.ParamByName("id").setValue(Variant(fID));
+    q.ExecSQL();
+    std::vector<std::pair<int, int>> anteriores; // the stored items before the change: id and quantity
+    q.setSQL(
+        "select id, qtdRequisitada from smt_epi_requisicoes_itens where idRequisicao = :id order by id for update");
+    q.ParamByName("id").setValue(Variant(fID));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        anteriores.emplace_back(static_cast<int>(q.FieldByName("id").AsInteger()),
+                                static_cast<int>(q.FieldByName("qtdRequisitada").AsInteger()));
+    // The items the list no longer names go; the others are written as listed, a new one added.
+    std::set<int> mantidos;
+    for (const auto& [id, antes] : anteriores)
+    {
+        const bool informado = std::any_of(JSONArray.begin(), JSONArray.end(),
+                                           [id = id](const TItemJson& item) { return idItem(item) == id; });
+        if (informado)
+            mantidos.insert(id);
+        else
+        {
+            q.setSQL("delete from smt_epi_requisicoes_itens where id = :id");
+            q.ParamByName("id").setValue(Variant(id));
+            q.ExecSQL();
+        }
+    }
+    for (const TItemJson& item : JSONArray)
+    {
+        const int id = idItem(item);
+        if (mantidos.count(id))
+        {
+            q.setSQL("update smt_epi_requisicoes_itens set qtdRequisitada = :qtd::int, complementoProduto = "
+                     ":complemento, observacoes = :observacoes, idEPI = :epi::int, codAlmoxarifado = :almoxarifado "
+                     "where idRequisicao = :requisicao and id = :id");
+            q.ParamByName("id").setValue(Variant(id));
+        }
+        else
+            q.setSQL("insert into smt_epi_requisicoes_itens (qtdRequisitada, complementoProduto, observacoes, idEPI, "
+                     "codAlmoxarifado, idRequisicao, codErroMrv) values (:qtd::int, :complemento, :observacoes, "
+                     ":epi::int, :almoxarifado, :requisicao, '0')");
+        q.ParamByName("qtd").setValue(Variant(Trim(item.valor("qtdRequisitada"))));
+        q.ParamByName("complemento").setValue(texto(item.valor("complementoProduto")));
+        q.ParamByName("observacoes").setValue(texto(item.valor("observacoes")));
+        q.ParamByName("epi").setValue(Variant(Trim(item.valor("idEPI"))));
+        q.ParamByName("almoxarifado").setValue(Variant(item.valor("codAlmoxarifado")));
+        q.ParamByName("requisicao").setValue(Variant(fID));
+        q.ExecSQL();
+    }
+    setResult(fID);
+    if (fEPIIntegrado && !ExisteMovimentacaoRequisicao(fID))
+    {
+        if (codigoMrv.empty())
+            enviarAoErp(*conexao, fID, lerItensErp(*conexao, fID));
+        else
+            alterarNoErp(*conexao, anteriores);
+    }
     transacao.confirmar();
+}
+
+void TApiEpiAlterarRequisicaoEPIBusiness::alterarNoErp(TADOConnection& conexao,
+                                                       const std::vector<std::pair<int, int>>& anteriores)
+{
+    // Sent already: only raised quantities go to the ERP; one it refuses keeps its former quantity.
+    const std::vector<TItemErp> atuais = lerItensErp(conexao, fID);
+    TIntegracaoEPIMorvanta& erp = link();
+    TExADOQuery q(&conexao);
+    q.setSQL("update smt_epi_requisicoes_itens set qtdRequisitada = :qtd where id = :id");
+    auto uso = erp.reservar();
+    for (const auto& [id, antes] : anteriores)
+    {
+        const auto atual =
+            std::find_if(atuais.begin(), atuais.end(), [id = id](const TItemErp& i) { return i.id == id; });
+        if (atual == atuais.end() || atual->quantidade <= antes)
+            continue;
+        erp.SetDeposito(atual->deposito);
+        erp.SetCodigoProduto(atual->produto);
+        erp.SetQtdRequisitada(atual->quantidade);
+        if (!erp.AlterarItemRequisicao())
+        {
+            q.ParamByName("qtd").setValue(Variant(antes));
+            q.ParamByName("id").setValue(Variant(id));
+            q.ExecSQL();
+        }
+        if (!erp.GetErros().empty())
+            addMessage("023", "Erros ocorridos na integração da requisição: " + erp.textoErros());
+    }
 }
 
 // Deletion.
@@ -622,10 +747,12 @@ void TApiEpiExcluirRequisicaoEPIBusiness::ExecValidation()
 void TApiEpiExcluirRequisicaoEPIBusiness::ExecMethod()
 {
     const char* semExclusao = "O registro não pode ser excluído, pois possui dependências.";
-    TPgResult r =
-        consultar("select idPessoa, codRequisicaoMrv from smt_epi_requisicoes where id = $1", {std::to_string(fID)});
-    const int idPessoa = r.linhas() ? static_cast<int>(StrToIntDef(campo(r, 0, 0), 0)) : 0;
-    const std::string codigoMrv = r.linhas() ? campo(r, 0, 1) : "";
+    TExADOQuery r;
+    r.setSQL("select idPessoa, codRequisicaoMrv from smt_epi_requisicoes where id = :id");
+    r.ParamByName("id").setValue(Variant(fID));
+    r.Open();
+    const int idPessoa = r.IsEmpty() ? 0 : static_cast<int>(r.FieldByName("idPessoa").AsInteger());
+    const std::string codigoMrv = r.IsEmpty() ? "" : r.FieldByName("codRequisicaoMrv").AsString();
     // The link reads the person before any lease is taken.
     std::unique_ptr<TIntegracaoEPIMorvanta> link;
     if (fEPIIntegrado)
@@ -634,7 +761,10 @@ void TApiEpiExcluirRequisicaoEPIBusiness::ExecMethod()
     TTransacao transacao(*conexao);
     try
     {
-        executar(*conexao, "delete from smt_epi_requisicoes where id = $1", {std::to_string(fID)});
+        TExADOQuery q(&*conexao);
+        q.setSQL("delete from smt_epi_requisicoes where id = :id");
+        q.ParamByName("id").setValue(Variant(fID));
+        q.ExecSQL();
     }
     catch (const std::exception& e)
     {

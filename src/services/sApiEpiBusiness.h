@@ -7,24 +7,35 @@
 // idRequisicao, idEPI, codAlmoxarifado (names compared without regard to case). Only the known columns are written,
 // every value bound.
 //
-// One operation's writes to the portal are one transaction. The ERP exchange follows the commit (holding the ERP
-// connection for the whole exchange) and its outcome is stored after it, so an ERP refusal leaves the request with
-// the ERP's code and text and a database error leaves nothing half-written. A deletion of a request that is in the
-// ERP commits only once the ERP deleted the requisition.
+// One operation's work on the portal is one transaction, and the ERP exchange runs inside it: a failure anywhere
+// (the database, the link to the ERP) leaves nothing written, while an ERP refusal is an outcome, stored in the
+// request and its items with the ERP's code and text. A deletion of a request that is in the ERP commits only once
+// the ERP deleted the requisition. The items' lookups (EPI items, warehouses, stock) are read together, and one ERP
+// link serves the whole operation; everything the link reads from the portal is read before a connection is taken.
 #include "ApiBusinessAbstract.h"
+#include "sApiEpiUtilities.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TADOConnection;
+class TADOQuery;
+class TIntegracaoEPIMorvanta;
 
 // What the creation and the change share: the item validation (with each operation's own error codes) and the
 // sending of a stored request to the ERP.
 class TApiEpiRequisicaoBusiness : public TApiAbstractBusiness
 {
 public:
-    using TApiAbstractBusiness::TApiAbstractBusiness;
+    explicit TApiEpiRequisicaoBusiness(bool p2Plano = false);
+    ~TApiEpiRequisicaoBusiness() override;
 
     // True when the operation holds no error after it.
     bool ValidarItensRequisicao();
+    // What the ERP link asked to tell the person (text and alert title), in order.
+    std::vector<std::pair<std::string, std::string>> avisosErp() const;
 
     // One item object as read: its members' names and texts, in order.
     struct TItemJson
@@ -46,18 +57,50 @@ protected:
     // The code of the ERP messages of the execution.
     virtual const char* codigoMensagemErp() const = 0;
 
+    // A stored item as the ERP needs it: its depot (the warehouse's, or the default depot), product and unit.
+    struct TItemErp
+    {
+        int id = 0;
+        int quantidade = 0;
+        std::string complemento, observacoes, deposito, produto, unidade;
+    };
+
     void lerParametrosComuns();
-    // Sends the stored request to the ERP and stores the outcome in the request and its items.
-    void enviarAoErp(int idRequisicao);
+    // The request's header values of the statement: :nome, :data, :observacoes, :idPessoa, :idRequisitante and
+    // :codAplicacao.
+    void vincularCabecalho(TADOQuery& q) const;
+    // True when the items are missing: an empty text, or a list without a single item.
+    bool semItens() const;
+    // The operation's ERP link, made at its first use (the person's and the installation's data read then).
+    TIntegracaoEPIMorvanta& link();
+    // The requisition's header in the link; reads the attributes' columns of the person, so before any lease.
+    void prepararRequisicaoErp();
+    // Sends the request just written to the ERP on the caller's connection and transaction, and stores the outcome
+    // in the request and its items.
+    void enviarAoErp(TADOConnection& conexao, int idRequisicao, const std::vector<TItemErp>& itens);
+    // The items of a stored request as the ERP needs them.
+    static std::vector<TItemErp> lerItensErp(TADOConnection& conexao, int idRequisicao);
 
     int fIDPessoa = 0, fIDRequisitante = 0;
     std::string fItens, fNome, fObservacoes, fCodAplicacao;
     TDateTime fDataRequisicao;
     bool fEPIIntegrado = false, fEstoqueIntegrado = false;
+    TParametrosEPI fParametros;
     std::vector<TItemJson> JSONArray;
 
+    // The items' lookups, read together: the EPI items and warehouses named, and the local stock of each pair.
+    struct TEpi
+    {
+        std::string codProduto, unidade;
+    };
+    std::map<int, TEpi> fEpis;
+    std::map<std::string, std::string> fDepositos; // warehouse code as given: its ERP depot (own or default)
+    std::map<std::pair<int, std::string>, int> fSaldos;
+
 private:
+    void lerConsultasItens(const std::vector<TItemJson>& itens);
     int estoque(int idEPI, const std::string& almoxarifado);
+    std::unique_ptr<TIntegracaoEPIMorvanta> fLink;
 };
 
 class TApiEpiIncluirRequisicaoEPIBusiness : public TApiEpiRequisicaoBusiness
@@ -90,6 +133,9 @@ protected:
     const char* codigoMensagemErp() const override { return "023"; }
 
 private:
+    // The raised quantities of a request the ERP holds, sent to it; `anteriores`: the stored items' ids and
+    // quantities before the change.
+    void alterarNoErp(TADOConnection& conexao, const std::vector<std::pair<int, int>>& anteriores);
     int fID = 0;
 };
 

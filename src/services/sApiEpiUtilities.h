@@ -4,6 +4,16 @@
 // item count, and the ERP codes of a warehouse and of an EPI item. None of them changes data.
 #include <string>
 
+// The first row of smt_parametros as the EPI operations use it: the two switches below, the default ERP depot and
+// what a requisition sent to the ERP carries. No row reads as everything off and empty.
+struct TParametrosEPI
+{
+    bool epiIntegrado = false, estoqueIntegrado = false;
+    std::string codDepositoPadrao, codAplicacao, codRequisitantePadrao, codNDO, codAtributo1, campoAtributo1,
+        codAtributo2, campoAtributo2;
+};
+TParametrosEPI lerParametrosEPI();
+
 // The first row of smt_parametros has the EPI link on (its integra_epi_almoxarifado, trimmed, is "1"); no row or no
 // such column counts as off.
 bool IsEPIIntegradoMrv();

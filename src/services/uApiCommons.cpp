@@ -1,6 +1,7 @@
 #include "uApiCommons.h"
 
 #include "CustomQuery.h"
+#include "DataIso.h"
 #include "Formatacao.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -46,34 +47,10 @@ bool TApiCommonsUtils::TryStrDateToDateTime(const std::string& strDate, TDateTim
     resultDate = TDateTime();
     if (!VerificarExpressaoReg(strDate, iso))
         return false;
-    auto numero = [&](size_t inicio, size_t tamanho, int& valor) {
-        if (strDate.size() < inicio + tamanho)
-            return false;
-        int64_t v = 0;
-        for (size_t i = inicio; i < inicio + tamanho; ++i)
-            if (strDate[i] < '0' || strDate[i] > '9')
-                return false;
-        if (!TryStrToInt(strDate.substr(inicio, tamanho), v))
-            return false;
-        valor = static_cast<int>(v);
-        return true;
-    };
-    int ano, mes, dia;
-    if (!numero(0, 4, ano) || !numero(5, 2, mes) || !numero(8, 2, dia))
+    const TDataIsoLida lida = LerDataIso(strDate);
+    // A time after the date carries its seconds ("2023-12-31T23:59" is refused); a zone after it is not read.
+    if (lida.lidos == 0 || (strDate.size() > 10 && !lida.comSegundos))
         return false;
-    TDateTime data;
-    if (!TryEncodeDate(ano, mes, dia, data))
-        return false;
-    if (strDate.size() <= 10)
-    {
-        resultDate = data;
-        return true;
-    }
-    int hora, minuto, segundo;
-    TDateTime tempo;
-    if (!numero(11, 2, hora) || !numero(14, 2, minuto) || !numero(17, 2, segundo) ||
-        !TryEncodeTime(hora, minuto, segundo, 0, tempo))
-        return false;
-    resultDate = data + tempo.value();
+    resultDate = lida.valor;
     return true;
 }

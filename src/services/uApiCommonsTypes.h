@@ -3,6 +3,7 @@
 // item of an answer (an error, a message, a header or a parameter), the name-keyed list that holds them and the
 // record describing the process that runs an operation.
 #include "DateTime.h"
+#include "Texto.h"
 #include "Variant.h"
 
 #include <memory>
@@ -78,22 +79,17 @@ private:
     const TJson* fItemObject = nullptr;
 };
 
-// An unsorted list of (name, object) entries; names compare without regard to case and may repeat. An owning list
-// frees its objects when they leave it.
+// An unsorted list of (name, object) entries that owns its objects; names compare without regard to case and may
+// repeat.
 template <typename T> class TTuvexItemList
 {
 public:
-    explicit TTuvexItemList(bool AOwnsObjects = true) : fOwns(AOwnsObjects) {}
-    ~TTuvexItemList() { Clear(); }
-    TTuvexItemList(const TTuvexItemList&) = delete;
-    TTuvexItemList& operator=(const TTuvexItemList&) = delete;
-
-    int AddObject(const std::string& nome, T* objeto)
+    int AddObject(const std::string& nome, std::unique_ptr<T> objeto)
     {
-        fEntradas.push_back({nome, objeto});
+        fEntradas.push_back({nome, std::move(objeto)});
         return Count() - 1;
     }
-    int AddObject(T* objeto) { return AddObject("", objeto); }
+    int AddObject(std::unique_ptr<T> objeto) { return AddObject("", std::move(objeto)); }
     bool ContainsKey(const std::string& nome) const
     {
         int pos;
@@ -102,7 +98,7 @@ public:
     bool ContainsKey(const std::string& nome, int& pos) const
     {
         for (size_t i = 0; i < fEntradas.size(); ++i)
-            if (iguais(fEntradas[i].nome, nome))
+            if (SameText(fEntradas[i].nome, nome))
             {
                 pos = static_cast<int>(i);
                 return true;
@@ -113,55 +109,29 @@ public:
     T* GetItem(const std::string& nome) const
     {
         int pos;
-        return ContainsKey(nome, pos) ? fEntradas[static_cast<size_t>(pos)].objeto : nullptr;
+        return ContainsKey(nome, pos) ? fEntradas[static_cast<size_t>(pos)].objeto.get() : nullptr;
     }
     T* GetItem(int indice) const
     {
-        return indice >= 0 && indice < Count() ? fEntradas[static_cast<size_t>(indice)].objeto : nullptr;
+        return indice >= 0 && indice < Count() ? fEntradas[static_cast<size_t>(indice)].objeto.get() : nullptr;
     }
     const std::string& Name(int indice) const { return fEntradas.at(static_cast<size_t>(indice)).nome; }
-    // Replaces the object of an entry; the old one is freed when the list owns it.
-    void SetObject(int indice, T* objeto)
+    // Replaces the object of an entry, freeing the old one.
+    void SetObject(int indice, std::unique_ptr<T> objeto)
     {
-        auto& e = fEntradas.at(static_cast<size_t>(indice));
-        if (fOwns && e.objeto != objeto)
-            delete e.objeto;
-        e.objeto = objeto;
+        fEntradas.at(static_cast<size_t>(indice)).objeto = std::move(objeto);
     }
-    void Delete(int indice)
-    {
-        auto it = fEntradas.begin() + indice;
-        if (fOwns)
-            delete it->objeto;
-        fEntradas.erase(it);
-    }
-    void Clear()
-    {
-        if (fOwns)
-            for (auto& e : fEntradas)
-                delete e.objeto;
-        fEntradas.clear();
-    }
+    void Delete(int indice) { fEntradas.erase(fEntradas.begin() + indice); }
+    void Clear() { fEntradas.clear(); }
     int Count() const { return static_cast<int>(fEntradas.size()); }
-    bool OwnsObjects() const { return fOwns; }
 
 private:
-    static bool iguais(const std::string& a, const std::string& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    }
     struct TEntrada
     {
         std::string nome;
-        T* objeto;
+        std::unique_ptr<T> objeto;
     };
     std::vector<TEntrada> fEntradas;
-    bool fOwns;
 };
 
 // Who runs an operation and where; an operation keeps a copy and the framework reads none of it.

@@ -1,7 +1,7 @@
 #include "uJSONResult.h"
 
+#include "Base64.h"
 #include "Formatacao.h"
-#include "SmtpCliente.h"
 #include "TStrings.h"
 #include "Texto.h"
 #include "funcoes.h"
@@ -29,28 +29,6 @@ bool numerico(TFieldType t)
     }
 }
 
-std::string base64Compacto(const std::string& bytes)
-{
-    std::string b = base64(bytes);
-    b.erase(std::remove(b.begin(), b.end(), '\r'), b.end());
-    b.erase(std::remove(b.begin(), b.end(), '\n'), b.end());
-    return b;
-}
-
-// Lines of 76 characters joined by CR LF.
-std::string base64EmLinhas(const std::string& bytes)
-{
-    const std::string b = base64Compacto(bytes);
-    std::string r;
-    for (size_t i = 0; i < b.size(); i += 76)
-    {
-        if (i > 0)
-            r += "\r\n";
-        r.append(b, i, 76);
-    }
-    return r;
-}
-
 std::vector<std::string> nomesCampos(const std::string& campos)
 {
     std::vector<std::string> nomes;
@@ -70,7 +48,7 @@ TJson valorCampo(TField& f)
     switch (f.DataType())
     {
     case TFieldType::ftBlob:
-        return base64Compacto(f.AsString());
+        return base64(f.AsString());
     case TFieldType::ftDateTime:
         return FormatDateTime("yyyy-mm-dd hh:nn", f.AsDateTime());
     default:
@@ -314,7 +292,7 @@ void TTuvexResult::SetResult(const TTuvexListDBResult& l)
                          (c && (t == tcInt || t == tcLongInt || t == tcAutoInt || t == tcAutoLongInt)))
                     linha.push_back(f.AsInteger());
                 else if (ft == TFieldType::ftBlob)
-                    linha.push_back(base64EmLinhas(f.AsString()));
+                    linha.push_back(base64EmLinhas(f.AsString(), TQuebraFinal::nao));
                 else
                     linha.push_back(f.AsString());
             }
@@ -397,13 +375,13 @@ void TTuvexResult::AddResult(const std::string& AAttribute, std::unique_ptr<TDat
 void TTuvexResult::AddError(const std::string& pErrorCode, const std::string& pErrorText,
                             const std::string& pErrorReference)
 {
-    fErrors.AddObject(pErrorCode, new TTuvexResultItem(pErrorCode, pErrorText, pErrorReference));
+    fErrors.AddObject(pErrorCode, std::make_unique<TTuvexResultItem>(pErrorCode, pErrorText, pErrorReference));
 }
 
 void TTuvexResult::AddMessage(const std::string& pItemName, const std::string& pMessageText,
                               const std::string& pMessageReference)
 {
-    fMessages.AddObject(pItemName, new TTuvexResultItem(pItemName, pMessageText, pMessageReference));
+    fMessages.AddObject(pItemName, std::make_unique<TTuvexResultItem>(pItemName, pMessageText, pMessageReference));
 }
 
 void TTuvexResult::AddError(TTuvexMessage* mensagem, bool owned)
@@ -422,22 +400,22 @@ void TTuvexResult::AddMessage(TTuvexMessage* mensagem, bool owned)
 
 void TTuvexResult::AddHeader(const std::string& nome, const std::string& valor)
 {
-    fHeaders.AddObject(nome, new TTuvexResultItem(nome, valor, ""));
+    fHeaders.AddObject(nome, std::make_unique<TTuvexResultItem>(nome, valor, ""));
 }
 
 void TTuvexResult::AddHeader(const std::string& nome, const TJson* valor)
 {
-    fHeaders.AddObject(nome, new TTuvexResultItem(nome, valor, ""));
+    fHeaders.AddObject(nome, std::make_unique<TTuvexResultItem>(nome, valor, ""));
 }
 
 void TTuvexResult::AddParam(const std::string& nome, const std::string& valor)
 {
-    fParams.AddObject(nome, new TTuvexResultItem(nome, valor, ""));
+    fParams.AddObject(nome, std::make_unique<TTuvexResultItem>(nome, valor, ""));
 }
 
 void TTuvexResult::AddParam(const std::string& nome, const TJson* valor)
 {
-    fParams.AddObject(nome, new TTuvexResultItem(nome, valor, ""));
+    fParams.AddObject(nome, std::make_unique<TTuvexResultItem>(nome, valor, ""));
 }
 
 TJson TTuvexResult::toJson()

@@ -10,12 +10,13 @@
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
 #include "IWLinkRH.h"
+#include "IWServer.h"
 #include "LarguraTexto.h"
 #include "Texto.h"
 #include "sApiEpiUtilities.h"
 #include "uEstruturaAbstract.h"
+#include "uTuvexExceptions.h"
 #include "wFuncoesWeb.h"
-#include "wHomeGestorRequisicaoEPIDetalhe.h"
 #include "wModelo.h"
 #include "wModeloHomeGestor.h"
 
@@ -103,15 +104,41 @@ TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::func
     return link;
 }
 
-void mostrarRetorno(TApiAbstractBusiness& operacao)
+void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha)
 {
     TTuvexResult& r = operacao.getReturn();
     std::string linhas;
     for (const auto* lista : {&r.GetErrors(), &r.GetMessages()})
         for (int i = 0; i < lista->Count(); ++i)
             linhas += (linhas.empty() ? "" : "\n") + lista->GetItem(i)->GetDescription();
+    if (!falha.empty())
+        linhas += (linhas.empty() ? "" : "\n") + falha;
     if (!linhas.empty())
         UserMessage(linhas, "Atenção");
+}
+
+void mostrarAvisosErp(const std::vector<std::pair<std::string, std::string>>& avisos)
+{
+    for (const auto& [texto, titulo] : avisos)
+        UserMessage(texto, titulo);
+}
+
+std::string executarOperacaoEPI(TApiAbstractBusiness& operacao, bool soItens)
+{
+    try
+    {
+        soItens ? operacao.ExecuteJSONValidation() : operacao.execute();
+    }
+    catch (const EInvalidRequestException&)
+    {
+        // Stopped by the validation: the answer's errors say why.
+    }
+    catch (const std::exception& e)
+    {
+        return "Não foi possível salvar a requisição. " +
+               TIWServer::UserErrorMessage(e, "erro ao salvar a requisição de EPI (" + operacao.GetName() + ")");
+    }
+    return {};
 }
 
 void recusarAcessoEPI()
@@ -139,7 +166,7 @@ std::string aplicacaoDaPessoa(int idPessoa)
 }
 } // namespace
 
-void abrirRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequisicao)
+TRequisicaoEPIEmEdicao lerRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequisicao)
 {
     if (!pagina.membroDoGestor(idPessoa))
         recusarAcessoEPI();
@@ -182,18 +209,5 @@ void abrirRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequis
         r.dataRequisicao = DateToStr(getDataHoraServidor());
         r.codAplicacao = aplicacaoDaPessoa(idPessoa);
     }
-    auto* detalhe =
-        static_cast<TwebHomeGestorRequisicaoEPIDetalhe*>(CreateWebForm("TwebHomeGestorRequisicaoEPIDetalhe"));
-    detalhe->setClasseRetorno(TIWFormRegistry::Find("TWebHomeGestorRequisicaoEPI"));
-    detalhe->setRequisicao(r);
-    detalhe->Show();
-}
-
-void mostrarRequisicaoEPI(const TRequisicaoEPIEmEdicao& requisicao)
-{
-    auto* detalhe =
-        static_cast<TwebHomeGestorRequisicaoEPIDetalhe*>(CreateWebForm("TwebHomeGestorRequisicaoEPIDetalhe"));
-    detalhe->setClasseRetorno(TIWFormRegistry::Find("TWebHomeGestorRequisicaoEPI"));
-    detalhe->setRequisicao(requisicao);
-    detalhe->Show();
+    return r;
 }

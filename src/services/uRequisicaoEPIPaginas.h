@@ -67,14 +67,18 @@ TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSo
                             std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar);
 
 // The errors, then the messages, of the operation's answer as "code: text" lines, in one alert titled "Atenção"
-// when there is any.
-void mostrarRetorno(TApiAbstractBusiness& operacao);
+// when there is any; `falha`, when given, ends it (what stopped the run unexpectedly).
+void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha = "");
+// What the ERP link asked to tell the person (text and title), each in an alert of its own.
+void mostrarAvisosErp(const std::vector<std::pair<std::string, std::string>>& avisos);
+// Runs the operation (`soItens`: only its item validation). A run stopped by the operation's validation leaves its
+// answer to say why; any other failure is logged under an incident code, and the text the person may read of it is
+// answered (empty when the run got through or stopped on validation).
+std::string executarOperacaoEPI(TApiAbstractBusiness& operacao, bool soItens);
 
-// Opens the detail page of a request of the manager (0: a new one) for a member of his teams; refuses, before the
+// A request of the manager (0: a new one) for a member of his teams, as its detail page edits it; refuses, before the
 // calling page is left, a member who is not his or a request he did not make.
-void abrirRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequisicao);
-// Shows the detail page for the request being edited (back from the item page).
-void mostrarRequisicaoEPI(const TRequisicaoEPIEmEdicao& requisicao);
+TRequisicaoEPIEmEdicao lerRequisicaoEPI(TWebModeloHomeGestor& pagina, int idPessoa, int idRequisicao);
 
 // The refusal of anything the page did not offer.
 [[noreturn]] void recusarAcessoEPI();

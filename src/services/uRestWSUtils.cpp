@@ -1,5 +1,6 @@
 #include "uRestWSUtils.h"
 
+#include "DataIso.h"
 #include "DataSet.h"
 #include "Formatacao.h"
 #include "HttpCliente.h"
@@ -85,23 +86,12 @@ std::string textoValorJson(const TJson& valor)
 TDateTime lerDataWorkflow(const std::string& texto)
 {
     const std::string t = Trim(texto);
+    if (const TDataIsoLida lida = LerDataIso(t); lida.lidos > 0)
+        return lida.lidos == t.size() ? lida.valor : TDateTime(0.0);
     int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
     char sep = 0;
-    int lidos = 0;
     bool ok = false;
-    if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n", &a, &m, &d, &lidos) == 3 && lidos == 10)
-    {
-        ok = true;
-        if (t.size() > 10)
-        {
-            int mais = 0;
-            ok = (t[10] == ' ' || t[10] == 'T') &&
-                 std::sscanf(t.c_str() + 11, "%2d:%2d%n:%2d%n", &h, &n, &mais, &s, &mais) >= 2 &&
-                 11 + mais == static_cast<int>(t.size());
-        }
-    }
-    else if (std::sscanf(t.c_str(), "%2d/%2d/%4d%c", &d, &m, &a, &sep) >= 3 && t.size() >= 10 && t[2] == '/' &&
-             t[5] == '/')
+    if (std::sscanf(t.c_str(), "%2d/%2d/%4d%c", &d, &m, &a, &sep) >= 3 && t.size() >= 10 && t[2] == '/' && t[5] == '/')
     {
         ok = t.size() == 10;
         if (t.size() > 10)
@@ -216,7 +206,8 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
         for (int i = 0; i <= ultima; ++i)
         {
             const auto it = fParams.find(i);
-            json = json || (it != fParams.end() && it->second.getJsonValue() && !it->second.getJsonValue()->is_boolean());
+            json =
+                json || (it != fParams.end() && it->second.getJsonValue() && !it->second.getJsonValue()->is_boolean());
             entradas += json ? 'J' : 'T';
         }
     }
@@ -351,8 +342,7 @@ std::optional<TParJson> TResultQDM::getResult() const
         return std::nullopt;
     }
     if (fJSONResult.size() >= 2)
-        if (const auto it = fJSONResult.find("result");
-            it != fJSONResult.end() && (it->is_array() || it->is_object()))
+        if (const auto it = fJSONResult.find("result"); it != fJSONResult.end() && (it->is_array() || it->is_object()))
             return TParJson{"result", &*it};
     return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "uRequisicaoEPIPaginas.h"
 #include "uTuvexExceptions.h"
 #include "wFuncoesWeb.h"
+#include "wHomeGestorRequisicaoEPIDetalhe.h"
 
 TWebHomeGestorRequisicaoEPI::TWebHomeGestorRequisicaoEPI(TIWApplication& app)
     : TWebModeloHomeGestor(app), dsRequisicoes(std::make_unique<TDataSource>())
@@ -36,11 +37,10 @@ TWebHomeGestorRequisicaoEPI::TWebHomeGestorRequisicaoEPI(TIWApplication& app)
     cmbPessoas->Css = "form-control";
     cmbPessoas->RequireSelection = true;
     cmbPessoas->OnChange = [this](TIWControl*) { cmbPessoasChange(); };
-    dbgRequisicoes = gradeLinhasEPI(*this, "dbgRequisicoes", dsRequisicoes.get(), "Nome",
-                                    {{"dataRequisicao", "Data", {}},
-                                     {"nomePessoa", "Colaborador", {}},
-                                     {"qtdItens", "Qtd. EPIs", {}}},
-                                    [this](TIWGridCell& c, int r, int col) { dbgRequisicoesRenderCell(c, r, col); });
+    dbgRequisicoes = gradeLinhasEPI(
+        *this, "dbgRequisicoes", dsRequisicoes.get(), "Nome",
+        {{"dataRequisicao", "Data", {}}, {"nomePessoa", "Colaborador", {}}, {"qtdItens", "Qtd. EPIs", {}}},
+        [this](TIWGridCell& c, int r, int col) { dbgRequisicoesRenderCell(c, r, col); });
 }
 
 TWebHomeGestorRequisicaoEPI::~TWebHomeGestorRequisicaoEPI()
@@ -174,8 +174,9 @@ void TWebHomeGestorRequisicaoEPI::LinkGridEditar(TIWControl* sender)
     TDataSet* ds = dsRequisicoes->DataSet;
     if (!sender || !ds || !ds->Locate("id", Variant(StrToIntDef(sender->Hint, 0))))
         recusarAcessoEPI();
-    abrirRequisicaoEPI(*this, static_cast<int>(ds->FieldByName("idPessoa").AsInteger()),
-                       static_cast<int>(ds->FieldByName("id").AsInteger()));
+    TwebHomeGestorRequisicaoEPIDetalhe::mostrar(
+        lerRequisicaoEPI(*this, static_cast<int>(ds->FieldByName("idPessoa").AsInteger()),
+                         static_cast<int>(ds->FieldByName("id").AsInteger())));
 }
 
 void TWebHomeGestorRequisicaoEPI::lnkIncluirClick()
@@ -185,7 +186,7 @@ void TWebHomeGestorRequisicaoEPI::lnkIncluirClick()
         UserMessage("Colaborador não informado!", "Atenção");
         return;
     }
-    abrirRequisicaoEPI(*this, fIDPessoa, 0);
+    TwebHomeGestorRequisicaoEPIDetalhe::mostrar(lerRequisicaoEPI(*this, fIDPessoa, 0));
 }
 
 void TWebHomeGestorRequisicaoEPI::LinkGridExcluir(TIWControl* sender)

@@ -102,6 +102,15 @@ void TwebHomeGestorRequisicaoEPIDetalhe::setRequisicao(const TRequisicaoEPIEmEdi
     montarItens();
 }
 
+void TwebHomeGestorRequisicaoEPIDetalhe::mostrar(const TRequisicaoEPIEmEdicao& requisicao)
+{
+    auto* detalhe =
+        static_cast<TwebHomeGestorRequisicaoEPIDetalhe*>(CreateWebForm("TwebHomeGestorRequisicaoEPIDetalhe"));
+    detalhe->setClasseRetorno(TIWFormRegistry::Find("TWebHomeGestorRequisicaoEPI"));
+    detalhe->setRequisicao(requisicao);
+    detalhe->Show();
+}
+
 void TwebHomeGestorRequisicaoEPIDetalhe::IWAppFormRender()
 {
     TWebModeloHomeGestor::IWAppFormRender();
@@ -285,7 +294,7 @@ void TwebHomeGestorRequisicaoEPIDetalhe::lnkSalvarClick()
             q.FieldByName("idPessoa").AsInteger() != fReq.idPessoa)
             recusarAcessoEPI();
     }
-    std::unique_ptr<TApiAbstractBusiness> operacao;
+    std::unique_ptr<TApiEpiRequisicaoBusiness> operacao;
     if (nova)
         operacao = std::make_unique<TApiEpiIncluirRequisicaoEPIBusiness>();
     else
@@ -302,15 +311,9 @@ void TwebHomeGestorRequisicaoEPIDetalhe::lnkSalvarClick()
     operacao->addParameter("dataRequisicao",
                            Variant(data.valida() ? FormatDateTime("yyyy-mm-dd", data.data) : std::string()));
     operacao->addParameter("observacoes", Variant(fReq.observacoes));
-    try
-    {
-        operacao->execute();
-    }
-    catch (const std::exception&)
-    {
-        // The answer's errors say why.
-    }
-    mostrarRetorno(*operacao);
+    const std::string falha = executarOperacaoEPI(*operacao, false);
+    mostrarRetorno(*operacao, falha);
+    mostrarAvisosErp(static_cast<TApiEpiRequisicaoBusiness&>(*operacao).avisosErp());
     if (operacao->getStatus())
         lnkVoltarClick();
 }

@@ -26,6 +26,8 @@ public:
 
     // The request the page shows and edits.
     void setRequisicao(const TRequisicaoEPIEmEdicao& requisicao);
+    // Opens the page on the request (from the list, or back from the item page); "Voltar" leads to the list.
+    static void mostrar(const TRequisicaoEPIEmEdicao& requisicao);
     const TRequisicaoEPIEmEdicao& requisicao() const { return fReq; }
 
     void lnkIncluirClick();

@@ -12,6 +12,7 @@
 #include "Texto.h"
 #include "sApiEpiBusiness.h"
 #include "wFuncoesWeb.h"
+#include "wHomeGestorRequisicaoEPIDetalhe.h"
 
 namespace
 {
@@ -215,6 +216,8 @@ void TWebHomeGestorRequisicaoEPIItem::CarregarAlmoxarifados(bool escolherUnico)
                 fAlmoxarifados.emplace_back(Trim(lista->FieldByName("codigoKV9").AsString()),
                                             lista->FieldByName("quantidade").AsFloat());
             }
+        for (const auto& aviso : link.GetAvisos())
+            UserMessage(aviso.texto, aviso.titulo);
     }
     else
     {
@@ -279,7 +282,14 @@ void TWebHomeGestorRequisicaoEPIItem::lnkSalvarClick()
         item.novo = true;
         item.id = fReq.proximoIdTemporario();
     }
-    item.qtdRequisitada = static_cast<int>(StrToIntDef(Trim(txtQuantidadeRequisitada->Text), 0));
+    // A quantity counts whole pieces: "1,5" or "2.0" is not one, and must not read as zero.
+    int64_t quantidade = 0;
+    if (!TryStrToInt(Trim(txtQuantidadeRequisitada->Text), quantidade) || quantidade < 1 || quantidade > INT32_MAX)
+    {
+        UserMessage("Quantidade requisitada deve ser um número inteiro maior que zero.", "Atenção");
+        return;
+    }
+    item.qtdRequisitada = static_cast<int>(quantidade);
     if (!fSoQuantidade)
     {
         item.idEPI = itemEscolhido();
@@ -289,7 +299,7 @@ void TWebHomeGestorRequisicaoEPIItem::lnkSalvarClick()
     }
     TRequisicaoEPIEmEdicao so = fReq;
     so.itens = {item};
-    std::unique_ptr<TApiAbstractBusiness> operacao;
+    std::unique_ptr<TApiEpiRequisicaoBusiness> operacao;
     if (fReq.idRequisicao > 0)
         operacao = std::make_unique<TApiEpiAlterarRequisicaoEPIBusiness>();
     else
@@ -298,27 +308,21 @@ void TWebHomeGestorRequisicaoEPIItem::lnkSalvarClick()
     operacao->addParameter("id", Variant(item.novo ? 0 : item.id));
     operacao->addParameter("idPessoa", Variant(fReq.idPessoa));
     operacao->addParameter("itens", Variant(so.itensJson()));
-    try
-    {
-        operacao->ExecuteJSONValidation();
-    }
-    catch (const std::exception&)
-    {
-        // The answer's errors say why.
-    }
-    mostrarRetorno(*operacao);
+    const std::string falha = executarOperacaoEPI(*operacao, true);
+    mostrarRetorno(*operacao, falha);
+    mostrarAvisosErp(operacao->avisosErp());
     if (!operacao->getStatus())
         return;
     if (fIndice >= 0)
         fReq.itens[static_cast<size_t>(fIndice)] = item;
     else
         fReq.itens.push_back(item);
-    mostrarRequisicaoEPI(fReq);
+    TwebHomeGestorRequisicaoEPIDetalhe::mostrar(fReq);
 }
 
 void TWebHomeGestorRequisicaoEPIItem::lnkVoltarClick()
 {
     // The list as the detail page left it: a new item never saved is gone.
     TRequisicaoEPIEmEdicao antes = fReq;
-    mostrarRequisicaoEPI(antes);
+    TwebHomeGestorRequisicaoEPIDetalhe::mostrar(antes);
 }

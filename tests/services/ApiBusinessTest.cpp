@@ -76,8 +76,8 @@ TEST(ApiBusiness, ParametrosSemCaixaNemBrancosEPrimeiroValorVence)
     TOperacaoTeste outra;
     outra.addParameter("id", Variant(9));
     TTuvexItemList<TTuvexValue> lista;
-    lista.AddObject("ID", new TTuvexVariantValue(Variant(3)));
-    lista.AddObject("corpo", new TTuvexJSONValue(&objeto));
+    lista.AddObject("ID", std::make_unique<TTuvexVariantValue>(Variant(3)));
+    lista.AddObject("corpo", std::make_unique<TTuvexJSONValue>(&objeto));
     outra.loadParameters(lista);
     EXPECT_EQ(outra.paramAsInteger("id"), 9) << "o primeiro valor vence também ao carregar";
     EXPECT_FALSE(outra.paramIsEmpty("corpo"));
@@ -295,7 +295,7 @@ TEST(ApiBusiness, LayoutDoResultadoDeLista)
     auto header = new TTuvexItemList<TTuvexItemHeader>();
     for (TCampo* c : {&inteiro, &longo, &auto1, &carimbo, &texto, &decimal})
         header->AddObject(c->getNome(true),
-                          new TTuvexItemHeader(" " + c->getNome(false) + " ", c->getNome(false), c, ""));
+                          std::make_unique<TTuvexItemHeader>(" " + c->getNome(false) + " ", c->getNome(false), c, ""));
     auto ds = new TDataSet();
     ds->addFieldDef("qtd", TFieldType::ftString, 5);
     ds->addFieldDef("valor", TFieldType::ftFloat);

@@ -3,11 +3,14 @@
 // prefix, company and branch codes, quantity changes, version check, attributes) and sixteen saves at once.
 #include "../data/support/PoolTeste.h"
 #include "ErpTeste.h"
+#include "IWServer.h"
 #include "IntegracaoEPI.h"
 #include "LinhaTeste.h"
 #include "Texto.h"
 #include "sApiEpiBusiness.h"
 #include "sApiEpiUtilities.h"
+#include "uRequisicaoEPIPaginas.h"
+#include "uSafeConnection.h"
 #include "uSchemaBanco.h"
 #include "uTuvexExceptions.h"
 
@@ -201,6 +204,7 @@ TEST_F(EpiDb, CriacaoErros001a018)
         {"sem requisitante", {{"idRequisitante", ""}}, {"003"}},
         {"requisitante inexistente", {{"idRequisitante", "999"}}, {"004"}},
         {"sem itens", {{"itens", "  "}}, {"005"}},
+        {"lista sem itens", {{"itens", "[]"}}, {"005"}},
         {"membros fora de ordem",
          {{"itens", R"([{"qtdRequisitada":"1","id":"","complementoProduto":"","observacoes":"","codErroMrv":"",)"
                     R"("descErroMrv":"","idRequisicao":"","idEPI":"10","codAlmoxarifado":"A1"}])"}},
@@ -598,7 +602,8 @@ TEST_F(EpiDb, ErpVersaoEstoqueEFalhas)
         TIntegracaoEPIMorvanta link(2, "");
         link.SetCodigoProduto("P-LUVA");
         const auto lista = link.GetAlmoxarifadosMorvanta(true);
-        const auto avisos = contexto.retirarAvisos();
+        EXPECT_TRUE(contexto.retirarAvisos().empty()) << "o aviso é da página, não do vínculo";
+        const auto& avisos = link.GetAvisos();
         EXPECT_EQ(lista != nullptr, c.aceita) << (c.versoes.empty() ? "vazia" : c.versoes[0]);
         if (!c.aceita)
         {
@@ -620,6 +625,61 @@ TEST_F(EpiDb, ErpVersaoEstoqueEFalhas)
     erp.conexao->Execute("drop view " + esq() + ".vw_consulta_prod_kv9");
     EXPECT_EQ(rodar<TApiEpiIncluirRequisicaoEPIBusiness>(novo(itens({item("", "1", "10", "A1")})), true).erros,
               (Codigos{"018", "008"}));
+}
+
+TEST_F(EpiDb, SemItensNadaVaiAoErpELigacaoCaidaOuFalhaNaoDeixamMeiaGravacao)
+{
+    ligarErp();
+    const std::string requisicoesErp = "select count(*) from " + esq() + ".mrv_requisicao";
+    // A list without items is refused with its message: nothing is stored, nothing reaches the ERP.
+    const Execucao vazia = rodar<TApiEpiIncluirRequisicaoEPIBusiness>(novo("[]"));
+    EXPECT_FALSE(vazia.status);
+    EXPECT_EQ(vazia.erros, Codigos{"005"});
+    EXPECT_NE(vazia.json.find("Nenhum item da requisição foi informado"), std::string::npos) << vazia.json;
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes"), "0");
+    EXPECT_EQ(erp.valor(requisicoesErp), "0");
+
+    // The ERP connection stays open between saves, as on a portal serving all day; the ERP's server drops it.
+    struct TDonoErp
+    {
+        TDonoErp() { TSafeConnectionMorvanta::GetInstance(this); }
+        ~TDonoErp() { TSafeConnectionMorvanta::ReleaseInstance(this); }
+    } dono;
+    const auto umItem = novo(itens({item("", "1", "10", "A1")}));
+    ASSERT_TRUE(rodar<TApiEpiIncluirRequisicaoEPIBusiness>(umItem).status);
+    admin->executar("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = '" + erp.banco +
+                    "' and pid <> " + std::to_string(erp.conexao->backendPid()));
+    const Execucao depois = rodar<TApiEpiIncluirRequisicaoEPIBusiness>(umItem);
+    ASSERT_TRUE(depois.status) << depois.json;
+    EXPECT_TRUE(depois.mensagens.empty()) << depois.json;
+    EXPECT_EQ(valor("select codErroMrv || length(codRequisicaoMrv) from smt_epi_requisicoes where id = " +
+                    std::to_string(depois.id)),
+              "08")
+        << "a gravação seguinte reconecta e integra";
+    EXPECT_EQ(erp.valor(requisicoesErp), "2");
+
+    // The portal refuses the ERP's outcome after the ERP took the requisition: nothing of this save stays, here or
+    // there, and the page says so while the log keeps the cause.
+    conexao->Execute("create function recusar() returns trigger language plpgsql as $$ begin "
+                     "raise exception 'gravação recusada pelo banco'; end $$;"
+                     "create trigger recusar before update on smt_epi_requisicoes for each row "
+                     "execute function recusar()");
+    std::vector<std::string> log;
+    TIWServer::SetLogger([&log](const std::string& linha) { log.push_back(linha); });
+    TApiEpiIncluirRequisicaoEPIBusiness op;
+    op.clearParameters();
+    for (const auto& [n, v] : umItem)
+        op.addParameter(n, Variant(v));
+    const std::string falha = executarOperacaoEPI(op, false);
+    TIWServer::SetLogger(nullptr);
+    EXPECT_FALSE(op.getStatus());
+    EXPECT_EQ(falha.rfind("Não foi possível salvar a requisição. ", 0), 0u) << falha;
+    EXPECT_EQ(falha.find("gravação recusada"), std::string::npos) << "o texto do banco fica no log";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("gravação recusada pelo banco"), std::string::npos) << log[0];
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes"), "2");
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens"), "2");
+    EXPECT_EQ(erp.valor(requisicoesErp), "2") << "a requisição do Morvanta foi desfeita";
 }
 
 TEST_F(EpiDb, DezesseisGravacoesAoMesmoTempo)

@@ -124,3 +124,40 @@ TEST_F(EpiPaginasDb, OGestorVeAbreSalvaEExcluiSoAsSuas)
     EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes where id = 901"), "1");
     EXPECT_EQ(valor("select nome from smt_epi_requisicoes where id = 901"), "Pedido do Outro");
 }
+
+TEST_F(EpiPaginasDb, QuantidadeQueNaoEInteiraERequisicaoSemItensSaoRecusadas)
+{
+    std::string corpo;
+    const std::string mariana = abrir("gestor/1/TWebHomeGestorRequisicaoEPI", corpo);
+    ASSERT_EQ(corpo, "aberto");
+    std::string pagina = pedirPagina(mariana).body;
+    evento(mariana, linkDe(pagina, "Pedido da Mariana"), "click", {}, pagina);
+    pagina = pedirPagina(mariana).body;
+
+    // The item page says what is wrong with "1,5" and keeps it typed; nothing changes.
+    evento(mariana, linkDe(pagina, "Luva"), "click", {}, pagina);
+    pagina = pedirPagina(mariana).body;
+    ASSERT_NE(pagina.find("TXTQUANTIDADEREQUISITADA"), std::string::npos) << pagina;
+    pagina = evento(mariana, "LNKSALVAR", "click", {{"TXTQUANTIDADEREQUISITADA", "1,5"}}, pagina).body;
+    EXPECT_NE(pagina.find("Quantidade requisitada deve ser um n"), std::string::npos) << pagina;
+    EXPECT_EQ(pagina.find("deve ser maior que zero"), std::string::npos);
+    EXPECT_NE(pagina.find("value=\"1,5\""), std::string::npos) << "o valor digitado fica";
+    EXPECT_EQ(valor("select qtdRequisitada from smt_epi_requisicoes_itens where id = 100"), "2");
+
+    // Back on the request, its only item removed: the save is refused with the reason and the item stays stored.
+    evento(mariana, "LNKCANCELAR", "click", {}, pagina);
+    pagina = pedirPagina(mariana).body;
+    const std::string excluir = excluirDe(pagina, "Luva");
+    ASSERT_FALSE(excluir.empty()) << pagina;
+    evento(mariana, excluir, "click", {}, pagina);
+    pagina = pedirPagina(mariana).body;
+    pagina = evento(mariana, "LNKSALVAR", "click",
+                    {{"TXTNOMEREQUISICAO", "Pedido da Mariana"},
+                     {"TXTDATAREQUISICAO", "02/01/2026"},
+                     {"TXTCODAPLICACAO", ""},
+                     {"MMOOBSERVACOES", ""}},
+                    pagina)
+                 .body;
+    EXPECT_NE(pagina.find("007: Nenhum item da requisi"), std::string::npos) << pagina;
+    EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens where idRequisicao = 900"), "1");
+}

@@ -1,5 +1,7 @@
 #include "PgValores.h"
 
+#include "DataIso.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,70 +38,23 @@ double lerDouble(const char* t, int n)
     return v;
 }
 
-int digitos(const char*& p, const char* fim, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i, ++p)
-    {
-        if (p >= fim || *p < '0' || *p > '9')
-            return -1;
-        v = v * 10 + (*p - '0');
-    }
-    return v;
-}
-
-// "HH:MM:SS[.ffffff]" as a fraction of a day (hours may pass 24 only in intervals, which do not come here).
-bool lerHora(const char*& p, const char* fim, double& dia)
-{
-    const int h = digitos(p, fim, 2);
-    if (h < 0 || p >= fim || *p++ != ':')
-        return false;
-    const int m = digitos(p, fim, 2);
-    if (m < 0 || p >= fim || *p++ != ':')
-        return false;
-    const int s = digitos(p, fim, 2);
-    if (s < 0)
-        return false;
-    double fracao = 0;
-    if (p < fim && *p == '.')
-    {
-        double escala = 0.1;
-        for (++p; p < fim && *p >= '0' && *p <= '9'; ++p, escala /= 10)
-            fracao += (*p - '0') * escala;
-    }
-    dia = (h * 3600.0 + m * 60.0 + s + fracao) / SecsPerDay;
-    return true;
-}
-
 TDateTime lerTimestamp(const char* t, int n, bool soHora)
 {
-    const char* p = t;
-    const char* fim = t + n;
-    double dias = 0;
-    if (!soHora)
+    const std::string_view texto(t, static_cast<size_t>(n));
+    if (soHora)
     {
-        const int a = digitos(p, fim, 4);
-        if (a < 0 || p >= fim || *p++ != '-')
-            valorInvalido(t, "data");
-        const int m = digitos(p, fim, 2);
-        if (m < 0 || p >= fim || *p++ != '-')
-            valorInvalido(t, "data");
-        const int d = digitos(p, fim, 2);
-        TDateTime data;
-        if (d < 0 || !TryEncodeDate(a, m, d, data))
-            valorInvalido(t, "data");
-        dias = data.value();
-        if (p < fim && *p == ' ')
-            ++p;
-        else
-            return TDateTime(dias);
+        size_t pos = 0;
+        double hora = 0;
+        if (!LerHoraIso(texto, pos, hora))
+            valorInvalido(t, "hora");
+        return TDateTime(hora);
     }
-    double hora = 0;
-    if (!lerHora(p, fim, hora))
+    const TDataIsoLida lida = LerDataIso(texto);
+    if (lida.lidos == 0)
+        valorInvalido(t, "data");
+    if (!lida.comHora && lida.lidos < texto.size() && texto[lida.lidos] == ' ')
         valorInvalido(t, "hora");
-    // A time of day after 30/12/1899 adds to the date; before it the date part is negative and the time still counts
-    // forward within the day, as the desktop suite encodes it.
-    return TDateTime(dias >= 0 ? dias + hora : dias - hora);
+    return lida.valor;
 }
 
 std::string lerBytea(const char* t, int n)

@@ -1,6 +1,27 @@
 #include "Transacao.h"
 
-TTransacao::TTransacao(TADOConnection& conexao) : fConexao(conexao), fNivel(conexao.BeginTrans()) {}
+namespace
+{
+// A transaction begun on a link the server dropped while the connection lay idle (a server restart, an idle timeout)
+// begins again on a new session: nothing had been done on the old one.
+int comecar(TADOConnection& conexao)
+{
+    try
+    {
+        return conexao.BeginTrans();
+    }
+    catch (const EDatabaseError& e)
+    {
+        if (conexao.nivelTransacao() > 0 || !conexao.linkPerdido(e))
+            throw;
+    }
+    conexao.Close();
+    conexao.Open();
+    return conexao.BeginTrans();
+}
+} // namespace
+
+TTransacao::TTransacao(TADOConnection& conexao) : fConexao(conexao), fNivel(comecar(conexao)) {}
 
 TTransacao::~TTransacao()
 {

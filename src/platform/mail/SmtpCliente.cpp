@@ -1,5 +1,6 @@
 #include "SmtpCliente.h"
 
+#include "Base64.h"
 #include "Texto.h"
 
 #include <array>
@@ -110,16 +111,6 @@ std::string comCrlf(std::string_view s)
         else
             r += s[i];
     }
-    return r;
-}
-
-std::string base64EmLinhas(std::string_view dados)
-{
-    const std::string b = base64(dados);
-    std::string r;
-    r.reserve(b.size() + b.size() / 38 + 2);
-    for (std::size_t i = 0; i < b.size(); i += 76)
-        r.append(b, i, 76).append("\r\n");
     return r;
 }
 
@@ -262,34 +253,6 @@ std::vector<TEnderecoEmail> separarEnderecos(std::string_view lista)
     return r;
 }
 
-std::string base64(std::string_view dados)
-{
-    static const char* alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string r;
-    r.reserve((dados.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < dados.size(); i += 3)
-    {
-        const unsigned v = (static_cast<unsigned char>(dados[i]) << 16) |
-                           (static_cast<unsigned char>(dados[i + 1]) << 8) | static_cast<unsigned char>(dados[i + 2]);
-        r += alfabeto[(v >> 18) & 63];
-        r += alfabeto[(v >> 12) & 63];
-        r += alfabeto[(v >> 6) & 63];
-        r += alfabeto[v & 63];
-    }
-    if (i < dados.size())
-    {
-        unsigned v = static_cast<unsigned char>(dados[i]) << 16;
-        if (i + 1 < dados.size())
-            v |= static_cast<unsigned char>(dados[i + 1]) << 8;
-        r += alfabeto[(v >> 18) & 63];
-        r += alfabeto[(v >> 12) & 63];
-        r += i + 1 < dados.size() ? alfabeto[(v >> 6) & 63] : '=';
-        r += '=';
-    }
-    return r;
-}
-
 std::string codificarCabecalho(std::string_view texto)
 {
     const std::string limpo = semQuebras(texto);
@@ -339,7 +302,7 @@ std::string montarMensagemMime(const TMensagemEmail& msg, const std::string& dat
 
     const std::string corpo = "Content-Type: text/plain; charset=utf-8\r\n"
                               "Content-Transfer-Encoding: base64\r\n\r\n" +
-                              base64EmLinhas(comCrlf(msg.texto));
+                              base64EmLinhas(comCrlf(msg.texto), TQuebraFinal::sim);
     if (msg.anexos.empty())
         return m + corpo;
 
@@ -354,7 +317,7 @@ std::string montarMensagemMime(const TMensagemEmail& msg, const std::string& dat
         m += "Content-Type: " + tipoConteudo(anexo) + "; name=" + nome + "\r\n";
         m += "Content-Transfer-Encoding: base64\r\n";
         m += "Content-Disposition: attachment; filename=" + nome + "\r\n\r\n";
-        m += base64EmLinhas(conteudo);
+        m += base64EmLinhas(conteudo, TQuebraFinal::sim);
     }
     m += "--" + fronteira + "--\r\n";
     return m;

@@ -65,8 +65,6 @@ std::string semQuebras(std::string_view valor);
 // line grows past the limit.
 std::string codificarCabecalho(std::string_view texto);
 
-std::string base64(std::string_view dados);
-
 // The whole message as it goes after DATA: headers, then the body (and the attachments as a multipart/mixed).
 // Lines end with CRLF. `data` is the Date header's value and `fronteira` the multipart boundary; both are parameters
 // so that the output can be compared. An attachment that cannot be read raises EEnvioEmail.

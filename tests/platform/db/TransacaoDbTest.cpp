@@ -127,3 +127,17 @@ TEST_F(TransacaoDb, LigacaoPerdidaNoDestrutorNaoLancaENaoDeixaTransacaoAberta)
     EXPECT_EQ(c->nivelTransacao(), 0);
     EXPECT_EQ(ids(), "2");
 }
+
+TEST_F(TransacaoDb, ComecadaSobreLigacaoCaidaNaOciosidadeAbreNovaSessao)
+{
+    // The server ends the session while the connection lies idle (a restart): the client still sees it open.
+    const int pidAntes = c->backendPid();
+    admin->executar("select pg_terminate_backend(" + std::to_string(pidAntes) + ", 10000)");
+    {
+        TTransacao t(*c);
+        c->Execute("insert into t values (5)");
+        t.confirmar();
+    }
+    EXPECT_NE(c->backendPid(), pidAntes);
+    EXPECT_EQ(ids(), "5");
+}

@@ -1,5 +1,6 @@
 #include "SmtpCliente.h"
 
+#include "Base64.h"
 #include "Mensagem.h"
 #include "SmtpSink.h"
 

@@ -1,15 +1,15 @@
 #include "ServidorQdm.h"
 
-#include <httplib.h>
+#include "Base64.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <httplib.h>
+#include <jpeglib.h>
 #include <random>
 #include <regex>
-
-#include <jpeglib.h>
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -54,29 +54,7 @@ std::string TServidorQdm::decodificar(const std::string& s)
 
 std::string TServidorQdm::base64(const std::string& dados)
 {
-    static const char* const t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string r;
-    size_t i = 0;
-    for (; i + 2 < dados.size(); i += 3)
-    {
-        const unsigned v = (static_cast<unsigned char>(dados[i]) << 16) |
-                           (static_cast<unsigned char>(dados[i + 1]) << 8) | static_cast<unsigned char>(dados[i + 2]);
-        r += t[(v >> 18) & 63];
-        r += t[(v >> 12) & 63];
-        r += t[(v >> 6) & 63];
-        r += t[v & 63];
-    }
-    if (i < dados.size())
-    {
-        unsigned v = static_cast<unsigned char>(dados[i]) << 16;
-        if (i + 1 < dados.size())
-            v |= static_cast<unsigned char>(dados[i + 1]) << 8;
-        r += t[(v >> 18) & 63];
-        r += t[(v >> 12) & 63];
-        r += i + 1 < dados.size() ? t[(v >> 6) & 63] : '=';
-        r += '=';
-    }
-    return r;
+    return ::base64(dados);
 }
 
 TServidorQdm::TServidorQdm(json fixture) : fFixture(std::move(fixture))
@@ -230,7 +208,8 @@ int TServidorQdm::iniciar(int porta)
         while (i < resto.size())
         {
             const size_t fim = resto.find('/', i);
-            const std::string pedaco = decodificar(resto.substr(i, fim == std::string::npos ? std::string::npos : fim - i));
+            const std::string pedaco =
+                decodificar(resto.substr(i, fim == std::string::npos ? std::string::npos : fim - i));
             entradas.push_back(pedaco == "null" ? json(nullptr) : json(pedaco));
             if (fim == std::string::npos)
                 break;
@@ -355,7 +334,8 @@ ordered_json TServidorQdm::responder(const TChamadaQdm& chamada, const std::vect
     auto resposta = [&](bool sucesso, ordered_json dados) {
         if (fFormaMembros)
             return ordered_json{{"sucesso", sucesso}, {"result", std::move(dados)}};
-        return ordered_json{{"result", ordered_json::array({ordered_json{{"sucesso", sucesso}, {"dados", std::move(dados)}}})}};
+        return ordered_json{
+            {"result", ordered_json::array({ordered_json{{"sucesso", sucesso}, {"dados", std::move(dados)}}})}};
     };
     auto recusa = [&](const std::string& codigo, const std::string& motivo) {
         return resposta(false, ordered_json{{codigo, motivo}});
@@ -419,15 +399,16 @@ ordered_json TServidorQdm::responder(const TChamadaQdm& chamada, const std::vect
         ordered_json lista = ordered_json::array();
         for (const json& f : fFixture.value("fluxos", json::array()))
             if (texto(f, "status").empty() || texto(f, "status") == "A")
-                lista.push_back(ordered_json{{"id", texto(f, "id")}, {"nome", texto(f, "nome")},
-                                             {"descricao", texto(f, "descricao")}});
+                lista.push_back(ordered_json{
+                    {"id", texto(f, "id")}, {"nome", texto(f, "nome")}, {"descricao", texto(f, "descricao")}});
         return resposta(true, lista);
     }
     if (metodo == "getImgFluxoDefinicao")
     {
         for (const json& f : fFixture.value("fluxos", json::array()))
             if (texto(f, "id") == entrada(1))
-                return resposta(true, ordered_json{{"nome_fluxo", texto(f, "nome")}, {"imagem", base64(diagramaJpeg())}});
+                return resposta(true,
+                                ordered_json{{"nome_fluxo", texto(f, "nome")}, {"imagem", base64(diagramaJpeg())}});
         return recusa("erro", "Fluxo não encontrado");
     }
     if (metodo == "getImgFluxoInstancia")
@@ -447,21 +428,22 @@ ordered_json TServidorQdm::responder(const TChamadaQdm& chamada, const std::vect
                 std::string dono = texto(f, "primeiro");
                 if (dono.empty())
                     dono = usuario;
-                tarefas.push_back(json{{"id", idTarefa},
-                                       {"usuario", dono},
-                                       {"solicitante", usuario},
-                                       {"assunto", texto(f, "assunto").empty() ? texto(f, "nome") : texto(f, "assunto")},
-                                       {"descricao", texto(f, "descricao")},
-                                       {"status", "Em andamento"},
-                                       {"nomeusuario", texto(eu, "nome")},
-                                       {"nome_def_fluxo", texto(f, "nome")},
-                                       {"id_instancia_fluxo", instancia},
-                                       {"data_criacao", data("@+0n")},
-                                       {"data_expiracao", data("@+5d")},
-                                       {"data_prazo", data("@+10d")},
-                                       {"data_finalizacao", ""}});
-                return resposta(true, ordered_json{{"id_usuario_instancia_tarefa", dono},
-                                                   {"id_instancia_tarefa", idTarefa}});
+                tarefas.push_back(
+                    json{{"id", idTarefa},
+                         {"usuario", dono},
+                         {"solicitante", usuario},
+                         {"assunto", texto(f, "assunto").empty() ? texto(f, "nome") : texto(f, "assunto")},
+                         {"descricao", texto(f, "descricao")},
+                         {"status", "Em andamento"},
+                         {"nomeusuario", texto(eu, "nome")},
+                         {"nome_def_fluxo", texto(f, "nome")},
+                         {"id_instancia_fluxo", instancia},
+                         {"data_criacao", data("@+0n")},
+                         {"data_expiracao", data("@+5d")},
+                         {"data_prazo", data("@+10d")},
+                         {"data_finalizacao", ""}});
+                return resposta(true,
+                                ordered_json{{"id_usuario_instancia_tarefa", dono}, {"id_instancia_tarefa", idTarefa}});
             }
         return recusa("erro", "Fluxo não encontrado");
     }
