@@ -237,6 +237,17 @@ void TEstruturaRH::montarEstrutura2()
         };
         portal_tokens_senha = Tab(db, "portal_tokens_senha", "Links de redefinição de senha do portal").campos(c).unq("digest").semLog().add();
     }
+    // portal_tentativas_login: the login attempts of the last minutes, one row per attempt and key (the typed login,
+    // the client address), shared by every portal process on the database. A key is kept as the SHA-256 digest of
+    // its kind and text, so the table holds nothing that was typed.
+    {
+        static constexpr Col c[] = {
+            C("id", tcAutoInt, "ID da tentativa"),
+            C("chave", tcChar, 64, NN, "SHA-256 do login ou do endereço"),
+            C("momento", tcTimeStamp, NN, "Data e hora da tentativa"),
+        };
+        Tab(db, "portal_tentativas_login", "Tentativas de login do portal").campos(c).idx("chave, momento", "IDX_portal_tentativas_chave").idx("momento", "IDX_portal_tentativas_momento").semLog().add();
+    }
     // controle_processamento
     {
         static constexpr Col c[] = {

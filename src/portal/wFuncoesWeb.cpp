@@ -5,8 +5,8 @@
 #include "DataDigitada.h"
 #include "Formatacao.h"
 #include "IWAppForm.h"
-#include "IWControls.h"
 #include "IWApplication.h"
+#include "IWControls.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
 #include "IWHTMLTag.h"
@@ -647,16 +647,30 @@ bool checarCookieInfoColab()
     TUserSession* s = UserSession();
     if (!s)
         return false;
-    const int32_t idPessoa = pessoaDoTokenManterConectado(token);
-    if (idPessoa > 0 && TWebLogin("COL", false).loginPorId(idPessoa))
+    // A token logs in once: it is taken before the login, so a copy of it sent at the same time opens nothing; the
+    // browser gets a new one for its next visit.
+    const int32_t idPessoa = gastarTokenManterConectado(token);
+    bool entrou = false;
+    try
     {
-        // A token logs in once: the browser gets a new one for its next visit, and the one it brought is revoked
-        // with the person's earlier ones, so a copy of it opens nothing.
+        entrou = idPessoa > 0 && TWebLogin("COL", false).loginPorId(idPessoa);
+    }
+    catch (...)
+    {
+        devolverTokenManterConectado(token);
+        throw;
+    }
+    if (entrou)
+    {
         gravarNovoTokenManterConectado(idPessoa);
         abrirHomeColaborador();
+        return true;
     }
+    // A login that did not log in (refused, or held up for a password change) leaves the token as it was.
+    if (idPessoa > 0)
+        devolverTokenManterConectado(token);
     // A login whose password must be changed stays in the session with the change page shown.
-    else if (!s->isAcessivel(aColaborador))
+    if (!s->isAcessivel(aColaborador))
         abrirPagina("TWebPortalColaborador");
     return true;
 }

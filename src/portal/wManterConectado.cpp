@@ -81,3 +81,24 @@ void revogarTokenManterConectado(const std::string& token)
     if (tokenBemFormado(token))
         SQL("update portal_manter_conectado set revogado = '1' where digesto = :digesto", Variant(digestoToken(token)));
 }
+
+int32_t gastarTokenManterConectado(const std::string& token)
+{
+    if (!tokenBemFormado(token))
+        return 0;
+    TExADOQuery q;
+    q.setSQL("update portal_manter_conectado set revogado = '1' where digesto = :digesto and revogado = '0' and "
+             "dataExpiracao > :agora returning idPessoa");
+    q.ParamByName("digesto").setValue(Variant(digestoToken(token)));
+    q.ParamByName("agora").setValue(Variant(getDataHoraServidor()));
+    q.Open();
+    return q.IsEmpty() ? 0 : static_cast<int32_t>(q.FieldByName("idPessoa").AsInteger());
+}
+
+void devolverTokenManterConectado(const std::string& token)
+{
+    if (tokenBemFormado(token))
+        SQL("update portal_manter_conectado t set revogado = '0' where digesto = :digesto and revogado = '1' and "
+            "not exists (select 1 from portal_manter_conectado n where n.idPessoa = t.idPessoa and n.id > t.id)",
+            Variant(digestoToken(token)));
+}

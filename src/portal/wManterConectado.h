@@ -20,5 +20,11 @@ inline constexpr int DIAS_MANTER_CONECTADO = 60;
 std::string emitirTokenManterConectado(int32_t idPessoa);
 // The person of a token that is kept, not revoked and not expired; 0 for any other text.
 int32_t pessoaDoTokenManterConectado(const std::string& token);
+// Takes the token for an automatic login: the person of a valid token, which is revoked by the same statement, so that
+// of two requests racing with one token (on any process of the database) one logs in; 0 for any other text.
+int32_t gastarTokenManterConectado(const std::string& token);
+// Gives a token taken by gastarTokenManterConectado back when its login ended without logging in, unless the person
+// has a newer token since.
+void devolverTokenManterConectado(const std::string& token);
 // Revokes the token (nothing for an unknown or malformed text).
 void revogarTokenManterConectado(const std::string& token);

@@ -1,18 +1,117 @@
 #include "wTentativasLogin.h"
 
+#include "ADOConnection.h"
 #include "IWApplication.h"
 #include "Texto.h"
+#include "Transacao.h"
 #include "uConnection.h"
 #include "uIniFile.h"
+#include "wManterConectado.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <libpq-fe.h>
 #include <sstream>
+
+namespace
+{
+
+// A key as the table keeps it: the digest of its kind and text, so that a password typed in the login's box is not
+// stored; "" for no key, which matches no row.
+std::string chaveGuardada(const char* tipo, const std::string& chave)
+{
+    return chave.empty() ? std::string() : digestoSha256(std::string(tipo) + chave);
+}
+
+// The database's clock, moved by the test clock's lead (the parameter, in seconds), and the count of a key's attempts
+// in the window.
+std::string agora(const char* adiantamento)
+{
+    return std::string("agora as (select localtimestamp(0) + make_interval(secs => ") + adiantamento +
+           "::float8) as t)";
+}
+
+std::string contagem(const char* chave)
+{
+    return std::string("(select count(*) from portal_tentativas_login c, agora where c.chave = ") + chave +
+           " and c.momento > agora.t - interval '15 minutes')";
+}
+
+// The attempt's keys are locked until the round trip's transaction ends, the lower digest first, so that attempts of
+// one key on any process count one after the other, and two attempts never wait on each other in a cycle.
+const std::string SQL_TRAVAR =
+    "select pg_advisory_xact_lock(hashtextextended('portal_tentativas_login:' || current_schema() || ':' || $1, 0)), "
+    "pg_advisory_xact_lock(hashtextextended('portal_tentativas_login:' || current_schema() || ':' || $2, 0))";
+
+// Counts the attempt for each key given ($1 the login's, $2 the address's), unless either reached its limit ($3, $4);
+// the attempts that left the window go at the same time. Answers the rows it counted.
+const std::string SQL_INICIAR = "with " + agora("$5") +
+                                ", velhas as (delete from portal_tentativas_login where momento <= "
+                                "(select t from agora) - interval '15 minutes') "
+                                "insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
+                                "agora, (values ($1::varchar), ($2::varchar)) k(chave) where k.chave <> '' and " +
+                                contagem("$1") + " < $3::integer and " + contagem("$2") + " < $4::integer returning id";
+
+const std::string SQL_FALHA = "with " + agora("$3") +
+                              " insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
+                              "agora, (values ($1::varchar), ($2::varchar)) k(chave) where k.chave <> ''";
+
+const std::string SQL_BLOQUEADO = "with " + agora("$5") + " select " + contagem("$1") + " >= $3::integer or " +
+                                  contagem("$2") + " >= $4::integer from agora";
+
+// The latest attempt of a key: the one this login counted, or one of its time that others counted meanwhile.
+const std::string SQL_SUCESSO = "delete from portal_tentativas_login where chave = $1 or id = (select max(id) from "
+                                "portal_tentativas_login where chave = $2)";
+const std::string SQL_DESFAZER = "delete from portal_tentativas_login where id in (select max(id) from "
+                                 "portal_tentativas_login where chave = $1 union all select max(id) from "
+                                 "portal_tentativas_login where chave = $2)";
+
+const std::string TEXTO_LIMITE_LOGIN = std::to_string(TTentativasLogin::LIMITE_LOGIN);
+const std::string TEXTO_LIMITE_ENDERECO = std::to_string(TTentativasLogin::LIMITE_ENDERECO);
+
+struct TChaves
+{
+    std::string login, endereco;
+    TChaves(const std::string& chaveLogin, const std::string& enderecoCliente)
+        : login(chaveGuardada("L:", chaveLogin)), endereco(chaveGuardada("E:", enderecoCliente))
+    {
+    }
+};
+
+} // namespace
 
 TTentativasLogin& TTentativasLogin::instancia()
 {
-    static TTentativasLogin tentativas;
+    static TTentativasLogin tentativas(TGuarda::banco);
     return tentativas;
+}
+
+bool TTentativasLogin::noBanco() const
+{
+    if (fGuarda != TGuarda::banco)
+        return false;
+    if (fFornecedor)
+        return true;
+    // Logins run in requests, where the pool lends its connections; outside one (a test's set-up) the memory counts.
+    const TIWApplication* app = WebApplication();
+    std::error_code ec;
+    return app && app->InRequest() && std::filesystem::exists(CONNECTION_FILE(), ec);
+}
+
+TConexaoLease TTentativasLogin::conexao()
+{
+    return fFornecedor ? fFornecedor() : getConnection();
+}
+
+std::string TTentativasLogin::adiantamento()
+{
+    std::lock_guard trava(fTrava);
+    if (!fRelogio)
+        return "0";
+    const auto agora = std::chrono::steady_clock::now();
+    // Whole seconds, as the table keeps its times.
+    return std::to_string(std::llround(std::chrono::duration<double>(fRelogio() - agora).count()));
 }
 
 size_t TTentativasLogin::contar(std::map<std::string, TMomentos>& mapa, const std::string& chave)
@@ -56,6 +155,35 @@ void TTentativasLogin::contarFalha(const std::string& chaveLogin, const std::str
 
 bool TTentativasLogin::iniciarTentativa(const std::string& chaveLogin, const std::string& endereco)
 {
+    if (noBanco())
+    {
+        const TChaves k(chaveLogin, endereco);
+        if (k.login.empty() && k.endereco.empty())
+            return true;
+        std::string primeira = k.login.empty() ? k.endereco : k.login;
+        std::string segunda = k.endereco.empty() ? k.login : k.endereco;
+        if (segunda < primeira)
+            std::swap(primeira, segunda);
+        const std::string lead = adiantamento();
+        const char* travas[] = {primeira.c_str(), segunda.c_str()};
+        const char* valores[] = {k.login.c_str(), k.endereco.c_str(), TEXTO_LIMITE_LOGIN.c_str(),
+                                 TEXTO_LIMITE_ENDERECO.c_str(), lead.c_str()};
+        TConexaoLease lease = conexao();
+        // One round trip: the statements of a pipeline share its transaction, which holds the locks until the count
+        // is written. Inside a transaction of the caller's, or when the pipeline failed, one statement at a time.
+        if (lease->podeExecutarJuntas())
+        {
+            std::vector<TPgResult> r = lease->executarJuntas(
+                {{&SQL_TRAVAR, 2, travas, nullptr, false}, {&SQL_INICIAR, 5, valores, nullptr, false}});
+            if (r[1].get() && PQresultStatus(r[1].get()) == PGRES_TUPLES_OK)
+                return r[1].linhas() > 0;
+        }
+        TTransacao transacao(*lease);
+        lease->executar(SQL_TRAVAR, 2, travas);
+        const bool contada = lease->executar(SQL_INICIAR, 5, valores).linhas() > 0;
+        transacao.confirmar();
+        return contada;
+    }
     std::lock_guard trava(fTrava);
     if (atingiuLimite(chaveLogin, endereco))
         return false;
@@ -65,12 +193,28 @@ bool TTentativasLogin::iniciarTentativa(const std::string& chaveLogin, const std
 
 bool TTentativasLogin::bloqueado(const std::string& chaveLogin, const std::string& endereco)
 {
+    if (noBanco())
+    {
+        const TChaves k(chaveLogin, endereco);
+        const std::string lead = adiantamento();
+        const char* valores[] = {k.login.c_str(), k.endereco.c_str(), TEXTO_LIMITE_LOGIN.c_str(),
+                                 TEXTO_LIMITE_ENDERECO.c_str(), lead.c_str()};
+        return std::string_view(conexao()->executar(SQL_BLOQUEADO, 5, valores).valor(0, 0)) == "t";
+    }
     std::lock_guard trava(fTrava);
     return atingiuLimite(chaveLogin, endereco);
 }
 
 void TTentativasLogin::registrarFalha(const std::string& chaveLogin, const std::string& endereco)
 {
+    if (noBanco())
+    {
+        const TChaves k(chaveLogin, endereco);
+        const std::string lead = adiantamento();
+        const char* valores[] = {k.login.c_str(), k.endereco.c_str(), lead.c_str()};
+        conexao()->executar(SQL_FALHA, 3, valores);
+        return;
+    }
     std::lock_guard trava(fTrava);
     contarFalha(chaveLogin, endereco);
 }
@@ -88,6 +232,13 @@ void TTentativasLogin::retirarUltima(std::map<std::string, TMomentos>& mapa, con
 
 void TTentativasLogin::registrarSucesso(const std::string& chaveLogin, const std::string& endereco)
 {
+    if (noBanco())
+    {
+        const TChaves k(chaveLogin, endereco);
+        const char* valores[] = {k.login.c_str(), k.endereco.c_str()};
+        conexao()->executar(SQL_SUCESSO, 2, valores);
+        return;
+    }
     std::lock_guard trava(fTrava);
     fPorLogin.erase(chaveLogin);
     retirarUltima(fPorEndereco, endereco);
@@ -95,6 +246,13 @@ void TTentativasLogin::registrarSucesso(const std::string& chaveLogin, const std
 
 void TTentativasLogin::desfazerTentativa(const std::string& chaveLogin, const std::string& endereco)
 {
+    if (noBanco())
+    {
+        const TChaves k(chaveLogin, endereco);
+        const char* valores[] = {k.login.c_str(), k.endereco.c_str()};
+        conexao()->executar(SQL_DESFAZER, 2, valores);
+        return;
+    }
     std::lock_guard trava(fTrava);
     retirarUltima(fPorLogin, chaveLogin);
     retirarUltima(fPorEndereco, endereco);
@@ -108,6 +266,8 @@ void TTentativasLogin::setRelogio(std::function<std::chrono::steady_clock::time_
 
 void TTentativasLogin::limpar()
 {
+    if (noBanco())
+        conexao()->executar("delete from portal_tentativas_login");
     std::lock_guard trava(fTrava);
     fPorLogin.clear();
     fPorEndereco.clear();

@@ -1,11 +1,20 @@
 #pragma once
 // Failed login attempts, counted per typed login and per client address over a sliding window, so that passwords
 // cannot be guessed by trying: a login that failed 5 times, or an address that failed 20 times, in the last 15
-// minutes is refused before anything is compared. The counts are the process's, kept in memory.
+// minutes is refused before anything is compared.
+//
+// The process's counts live in the database (portal_tentativas_login) once the connection is configured, so that every
+// portal process on it, and the next one after a restart, sees the same counts: behind a proxy that spreads requests
+// a guesser gets five tries in all, not five per process. An attempt's check and count is one round trip (under
+// advisory locks on its keys, so attempts racing on several processes cannot all pass); the table keeps only digests
+// of the keys, never what was typed. Without a database the counts are kept in memory.
+#include "ADOQuery.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,9 +31,21 @@ public:
     static constexpr size_t LIMITE_ENDERECO = 20;
     static constexpr std::chrono::minutes JANELA{15};
 
-    // The process's counts; tests may make counts of their own.
+    enum class TGuarda
+    {
+        memoria,
+        // The database in requests once the connection file exists, memory until then.
+        banco,
+    };
+
+    // The process's counts, in the database; tests may make counts of their own.
     static TTentativasLogin& instancia();
-    TTentativasLogin() = default;
+    // In the database, statements run on the connection `fornecedor` lends, or else on the request's pooled
+    // connection.
+    explicit TTentativasLogin(TGuarda guarda = TGuarda::memoria, TFornecedorConexao fornecedor = {})
+        : fGuarda(guarda), fFornecedor(std::move(fornecedor))
+    {
+    }
 
     // Counts an attempt of the login and of the address (either may be empty) before anything is compared, in one
     // step with the check of their limits, so that attempts sent at once cannot all pass the check before any of them
@@ -42,11 +63,16 @@ public:
     // An attempt that ended neither way (held up for a password change, failed on its way) is taken back.
     void desfazerTentativa(const std::string& chaveLogin, const std::string& endereco);
 
-    // Tests move the clock and start from nothing.
+    // Tests move the clock and start from nothing (in the database: every count of the schema).
     void setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio);
     void limpar();
 
 private:
+    bool noBanco() const;
+    TConexaoLease conexao();
+    // How far the test clock is ahead of the real one, in seconds; the database adds it to its own clock.
+    std::string adiantamento();
+
     using TMomentos = std::deque<std::chrono::steady_clock::time_point>;
     size_t contar(std::map<std::string, TMomentos>& mapa, const std::string& chave);
     // Under fTrava.
@@ -54,6 +80,8 @@ private:
     void contarFalha(const std::string& chaveLogin, const std::string& endereco);
     void retirarUltima(std::map<std::string, TMomentos>& mapa, const std::string& chave);
 
+    TGuarda fGuarda;
+    TFornecedorConexao fFornecedor;
     std::mutex fTrava;
     std::function<std::chrono::steady_clock::time_point()> fRelogio;
     std::map<std::string, TMomentos> fPorLogin;

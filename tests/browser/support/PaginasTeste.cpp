@@ -223,6 +223,7 @@ void registrarPaginasGestorTeste();
 void registrarPaginaCandidatoTeste();
 void registrarInstrucoesCarga();
 void registrarPaginaQuestionario();
+void registrarProcessosCompartilhados();
 
 // Called by the test build's start-up after the program's own pages. QX_TESTE_PAGINA_INICIAL names another start
 // page (a page of the portal) for the tests that open it.
@@ -239,6 +240,7 @@ void registrarPaginasTeste()
     registrarPaginaCandidatoTeste();
     registrarInstrucoesCarga();
     registrarPaginaQuestionario();
+    registrarProcessosCompartilhados();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {

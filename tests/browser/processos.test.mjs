@@ -1,0 +1,199 @@
+// Two portal processes on one database behave as one portal: the failed-login counts are the database's (spread
+// over both processes and kept over a restart of both), a queued mail goes out once while both processes' senders
+// run, and the collective time-clock run held on one process is refused on the other. Then the same two processes behind nginx with the repository's
+// configuration: a browser logs in through the proxy and keeps its session over many requests, and when the process
+// holding it stops, the proxy sends the browser to the other one, where it logs in again.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { appendFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import net from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa } from './support/servidor.mjs';
+import { iniciarSmtp } from './support/smtp.mjs';
+import { NavegadorHttp, alerta, naHome } from './support/navegador.mjs';
+import { conectar, pedir } from '../security/support/rede.mjs';
+
+const RAIZ = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const MUITAS_TENTATIVAS = 'Muitas tentativas de login sem sucesso. Aguarde alguns minutos e tente novamente.';
+const NAO_ENCONTRADO = 'Usuário/senha não foram encontrados';
+
+let empresa;
+let logins;
+let smtp;
+const sql = (comando) => sqlDaEmpresa(empresa, comando);
+
+// The two processes, on the company's configuration, each on a free port.
+async function iniciarDois() {
+    const env = { QX_TESTE_PAGINA_INICIAL: 'TWebPortalColaborador' };
+    return Promise.all([iniciarServidor(env, empresa.config), iniciarServidor(env, empresa.config)]);
+}
+
+before(async () => {
+    empresa = criarEmpresaDemo();
+    logins = loginsImpressos(empresa);
+    smtp = await iniciarSmtp();
+    // The company's production schema is this one: every process's sender sends every row of the queue.
+    sql(`update configuracoes set SMTP_servidor = '127.0.0.1', SMTP_porta = ${smtp.porta}, ` +
+        `SMTP_requerAutenticacao = '0', SchemaProducao = upper('${empresa.schema}')`);
+    appendFileSync(empresa.config, '\n[web]\nproxies = 127.0.0.1\n');
+});
+
+after(async () => {
+    await smtp?.parar();
+    empresa?.apagar();
+});
+
+describe('dois processos num banco', () => {
+    let servidores = [];
+    before(async () => {
+        servidores = await iniciarDois();
+    });
+    after(async () => {
+        if (process.env.QX_LOG) for (const s of servidores) console.log(s.log());
+        await Promise.all(servidores.map((s) => s.parar()));
+    });
+
+    test('six wrong passwords over both processes are refused from the sixth, also after both restart', async () => {
+        const { login, senha } = loginDoPerfil(logins, 'Gestor (2 equipes)');
+        const tentar = async (servidor, tentativa) => {
+            const navegador = new NavegadorHttp(servidor.url);
+            await navegador.abrir('/');
+            return alerta((await navegador.entrarColaborador({ login, senha: tentativa })).texto);
+        };
+        for (let i = 0; i < 5; i++)
+            assert.equal(await tentar(servidores[i % 2], 'errada' + i), NAO_ENCONTRADO, `tentativa ${i + 1}`);
+        assert.equal(await tentar(servidores[1], 'errada5'), MUITAS_TENTATIVAS);
+        assert.equal(await tentar(servidores[0], senha), MUITAS_TENTATIVAS, 'the right password, too');
+
+        await Promise.all(servidores.map((s) => s.parar()));
+        servidores = await iniciarDois();
+        for (const servidor of servidores) assert.equal(await tentar(servidor, senha), MUITAS_TENTATIVAS);
+        // Another login is not touched.
+        const outro = loginDoPerfil(logins, 'Colaborador (equipe Produção)');
+        const navegador = new NavegadorHttp(servidores[1].url);
+        await navegador.abrir('/');
+        assert.ok(naHome(await navegador.entrarColaborador(outro)));
+    });
+
+    test('a mail queued once is sent once while both processes send the queue', async () => {
+        const destinatario = 'fila.unica@exemplo.com.br';
+        const id = sql(
+            `insert into email_lote (destinatario, assunto, texto, rotina) values ('${destinatario}', ` +
+                `'Aviso da fila', 'Texto do aviso', 'teste') returning id`,
+        ).split('\n')[0];
+        await Promise.all(servidores.map((s) => pedir(s.url + '/teste/processos/enviar')));
+        await smtp.aguardar((m) => m.rcptTo.some((r) => r.includes(destinatario)));
+        // Both processes stop: a sender that had the row too would have sent it by then.
+        await Promise.all(servidores.map((s) => s.parar()));
+        assert.equal(smtp.mensagens.filter((m) => m.rcptTo.some((r) => r.includes(destinatario))).length, 1);
+        assert.equal(sql(`select status from email_lote where id = ${id}`), 'E');
+        servidores = await iniciarDois();
+    });
+
+    test('the collective time-clock run held on one process is refused on the other', async () => {
+        const [a, b] = servidores.map((s) => new NavegadorHttp(s.url));
+        await a.abrir('/');
+        await b.abrir('/');
+        const acao = async (navegador, caminho) => (await navegador.abrir('/teste/processos/' + caminho)).texto;
+        assert.equal(await acao(a, 'travar?periodo=1'), 'travado');
+        const recusa = await acao(b, 'travar?periodo=1');
+        assert.notEqual(recusa, 'travado');
+        assert.match(recusa, /processamento/i);
+        assert.equal(await acao(a, 'soltar?periodo=1'), 'solto');
+        assert.equal(await acao(b, 'travar?periodo=1'), 'travado');
+        assert.equal(await acao(b, 'soltar?periodo=1'), 'solto');
+    });
+});
+
+// A free loopback port, for nginx.
+async function portaLivre() {
+    const s = net.createServer().listen(0, '127.0.0.1');
+    await new Promise((r) => s.once('listening', r));
+    const porta = s.address().port;
+    await new Promise((r) => s.close(r));
+    return porta;
+}
+
+// nginx on loopback with the repository's configuration, its upstream naming the two processes, in a folder of its
+// own: never the system's nginx.
+async function iniciarNginx(portas) {
+    const pasta = mkdtempSync(join(tmpdir(), 'qx-nginx-'));
+    const porta = await portaLivre();
+    let site = readFileSync(join(RAIZ, 'scripts', 'nginx', 'quorinax.conf'), 'utf8');
+    const servidores = portas.map((p) => `    server 127.0.0.1:${p} max_fails=1 fail_timeout=10s;`).join('\n');
+    site = site.replace(/(upstream quorinax \{\n(?:.*\n)*?)(?:    server .*\n)+/, `$1${servidores}\n`);
+    site = site.replace(/listen 80;/, `listen 127.0.0.1:${porta};`);
+    writeFileSync(join(pasta, 'quorinax.conf'), site);
+    writeFileSync(
+        join(pasta, 'nginx.conf'),
+        `daemon off;\nmaster_process off;\npid ${pasta}/nginx.pid;\nerror_log ${pasta}/error.log;\n` +
+            `events { worker_connections 256; }\n` +
+            `http {\n    access_log off;\n` +
+            ['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map((t) => `    ${t}_temp_path ${pasta}/${t};\n`).join('') +
+            `    include ${pasta}/quorinax.conf;\n}\n`,
+    );
+    const proc = spawn('nginx', ['-p', pasta, '-c', join(pasta, 'nginx.conf'), '-e', join(pasta, 'error.log')], {
+        stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    let erros = '';
+    proc.stderr.on('data', (d) => (erros += d));
+    const terminou = new Promise((r) => proc.on('exit', r));
+    // Until it takes connections, or ends.
+    for (;;) {
+        const c = conectar(porta, '127.0.0.1');
+        const aberta = await Promise.race([c.aberta.then(() => true, () => false), terminou.then(() => null)]);
+        c.fechar();
+        if (aberta === null) throw new Error('o nginx terminou: ' + erros + (existsSync(join(pasta, 'error.log')) ? readFileSync(join(pasta, 'error.log'), 'utf8') : ''));
+        if (aberta) break;
+        await new Promise((r) => setImmediate(r));
+    }
+    return {
+        url: `http://127.0.0.1:${porta}`,
+        async parar() {
+            proc.kill('SIGTERM');
+            await terminou;
+            rmSync(pasta, { recursive: true, force: true });
+        },
+    };
+}
+
+describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx') && 'nginx não instalado (scripts/setup)' }, () => {
+    let servidores = [];
+    let nginx;
+    before(async () => {
+        servidores = await iniciarDois();
+        nginx = await iniciarNginx(servidores.map((s) => Number(new URL(s.url).port)));
+    });
+    after(async () => {
+        await nginx?.parar();
+        await Promise.all(servidores.map((s) => s.parar()));
+    });
+
+    test('a browser logs in through the proxy and keeps its session; a stopped process loses only its own', async () => {
+        const colaborador = loginDoPerfil(logins, 'Colaborador (equipe Produção)');
+        const navegador = new NavegadorHttp(nginx.url);
+        await navegador.abrir('/');
+        assert.ok(navegador.cookies.has('QXROTA'), 'the proxy routes the browser by a cookie of its own');
+        assert.ok(naHome(await navegador.entrarColaborador(colaborador)));
+        const pid = (await navegador.abrir('/teste/processos/pid')).texto;
+        for (let i = 0; i < 60; i++) {
+            assert.ok(naHome(await navegador.abrir('/')), `request ${i + 1}`);
+            assert.equal((await navegador.abrir('/teste/processos/pid')).texto, pid);
+        }
+
+        // The process holding the session stops: the proxy sends the browser to the other, where it logs in again.
+        const parado = servidores.find((s) => String(s.pid) === pid);
+        assert.ok(parado, `pid ${pid} is one of the processes`);
+        await parado.parar();
+        servidores = servidores.filter((s) => s !== parado);
+        const pagina = await navegador.abrir('/');
+        assert.ok(!naHome(pagina));
+        assert.ok(pagina.texto.includes('TXTSENHACOLABORADOR'), 'the login page');
+        assert.ok(naHome(await navegador.entrarColaborador(colaborador)));
+        assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(servidores[0].pid));
+        for (let i = 0; i < 10; i++) assert.ok(naHome(await navegador.abrir('/')));
+    });
+});
