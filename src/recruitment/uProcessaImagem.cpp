@@ -37,10 +37,16 @@ std::string ConvertToJPG(const TImagemRGB& Imagem, int Largura, int Altura)
     return gravarJPEG(Imagem, 100);
 }
 
-std::string converterFoto(std::string_view bytes)
+std::string converterFoto(std::string_view bytes, TOrcamentoImagem& orcamento)
 {
     // A large JPEG is reduced while it is decoded, never below the photo's size.
-    const TImagemRGB imagem = lerImagem(bytes, kMaxPixelsFoto, kLarguraFoto, kAlturaFoto);
+    const TImagemRGB imagem = lerImagem(bytes, orcamento, kLarguraFoto, kAlturaFoto);
     const std::string jpeg = ConvertToJPG(imagem, kLarguraFoto, kAlturaFoto);
-    return gravarBMP24(lerJPEG(jpeg, kMaxPixelsFoto));
+    return gravarBMP24(lerJPEG(jpeg, orcamento));
+}
+
+std::string converterFoto(std::string_view bytes)
+{
+    TOrcamentoImagem orcamento(kMaxPixelsFoto, kMemoriaFoto, kTrabalhoFoto);
+    return converterFoto(bytes, orcamento);
 }

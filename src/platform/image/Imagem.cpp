@@ -1,6 +1,7 @@
 #include "Imagem.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include <gif_lib.h>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -25,6 +27,24 @@ void verificarTamanho(uint64_t largura, uint64_t altura, uint64_t maxPixels)
                             " pixels, mais que o permitido");
 }
 
+constexpr const char* kPesada = "A imagem exige mais memória ou processamento que o permitido";
+
+// The declared size against the budget's pixels, and the decoded pixels (three bytes each, plus what the decoder
+// keeps beside them) against its memory: both before the pixel buffer is allocated.
+void verificarOrcamento(uint64_t largura, uint64_t altura, const TOrcamentoImagem& o, uint64_t bytesDecodificador = 0)
+{
+    verificarTamanho(largura, altura, o.maxPixels());
+    const uint64_t bytes = largura * altura * 3;
+    if (bytes > o.maxMemoria() || bytesDecodificador > o.maxMemoria() - bytes)
+        throw EImagemGrande(kPesada);
+}
+
+void trabalhar(TOrcamentoImagem& o, uint64_t pixels)
+{
+    if (!o.trabalhar(pixels))
+        throw EImagemGrande(kPesada);
+}
+
 TImagemRGB branca(int largura, int altura)
 {
     TImagemRGB r;
@@ -36,25 +56,42 @@ TImagemRGB branca(int largura, int altura)
 
 // JPEG: the library's errors jump back to the reader, which raises them.
 
+enum class TFalhaJpeg
+{
+    nenhuma,
+    ilegivel,
+    grande // over the budget's pixels, memory or work
+};
+
 struct TErroJpeg
 {
     jpeg_error_mgr padrao;
     std::jmp_buf retorno;
     char mensagem[JMSG_LENGTH_MAX];
+    TFalhaJpeg falha = TFalhaJpeg::nenhuma;
 };
 
 void sairErroJpeg(j_common_ptr info)
 {
     auto* erro = reinterpret_cast<TErroJpeg*>(info->err);
     (*info->err->format_message)(info, erro->mensagem);
+    // The memory manager refuses what passes max_memory_to_use: with no backing store, a whole-image buffer over it
+    // ends in JERR_NO_BACKING_STORE.
+    const int codigo = info->err->msg_code;
+    erro->falha =
+        codigo == JERR_OUT_OF_MEMORY || codigo == JERR_NO_BACKING_STORE ? TFalhaJpeg::grande : TFalhaJpeg::ilegivel;
     std::longjmp(erro->retorno, 1);
 }
 
-// A warning is corrupt data (a truncated file among them): counted, and the picture refused.
+// A warning is corrupt data (a truncated file among them) and the picture is refused: at once, so that a file of
+// broken scans costs no more than its first.
 void avisoJpeg(j_common_ptr info, int nivel)
 {
-    if (nivel < 0)
-        ++info->err->num_warnings;
+    if (nivel >= 0)
+        return;
+    auto* erro = reinterpret_cast<TErroJpeg*>(info->err);
+    erro->falha = TFalhaJpeg::ilegivel;
+    std::longjmp(erro->retorno, 1);
 }
 
 // Everything the reader allocates lives outside the jump: the jump only skips plain locals.
@@ -62,13 +99,39 @@ struct TLeituraJpeg
 {
     jpeg_decompress_struct info{};
     TErroJpeg erro{};
+    jpeg_progress_mgr progresso{};
+    TOrcamentoImagem* orcamento = nullptr;
+    // Whole-picture bands are counted while the scans are read in; rows once they are handed out.
+    bool lendoLinhas = false;
     TImagemRGB imagem;
     bool criado = false;
 };
 
-bool lerJpegBruto(TLeituraJpeg& l, std::string_view bytes, uint64_t maxPixels, int minLargura, int minAltura,
-                  bool& grande)
+void pararJpeg(TLeituraJpeg& l, TFalhaJpeg falha)
 {
+    l.erro.falha = falha;
+    std::longjmp(l.erro.retorno, 1);
+}
+
+// Called before each band of a scan is read in: each counts as the whole width of the picture over one band of
+// its rows, whatever the components the scan holds, and the scans are counted against their limit.
+void progressoJpeg(j_common_ptr comum)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(comum);
+    auto& l = *static_cast<TLeituraJpeg*>(info->client_data);
+    if (l.lendoLinhas)
+        return;
+    if (info->input_scan_number > kMaxVarredurasJpeg)
+        pararJpeg(l, TFalhaJpeg::ilegivel);
+    const uint64_t faixa = static_cast<uint64_t>(info->image_width) *
+                           static_cast<uint64_t>(std::max(info->max_v_samp_factor, 1)) * DCTSIZE;
+    if (!l.orcamento->trabalhar(faixa))
+        pararJpeg(l, TFalhaJpeg::grande);
+}
+
+bool lerJpegBruto(TLeituraJpeg& l, std::string_view bytes, int minLargura, int minAltura)
+{
+    TOrcamentoImagem& o = *l.orcamento;
     l.info.err = jpeg_std_error(&l.erro.padrao);
     l.erro.padrao.error_exit = sairErroJpeg;
     l.erro.padrao.emit_message = avisoJpeg;
@@ -76,12 +139,16 @@ bool lerJpegBruto(TLeituraJpeg& l, std::string_view bytes, uint64_t maxPixels, i
         return false;
     jpeg_create_decompress(&l.info);
     l.criado = true;
+    l.info.client_data = &l;
+    l.progresso.progress_monitor = progressoJpeg;
+    l.info.progress = &l.progresso;
     jpeg_mem_src(&l.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&l.info, TRUE);
     const uint64_t w = l.info.image_width, h = l.info.image_height;
-    if (w == 0 || h == 0 || w > 65535 || h > 65535 || w * h > maxPixels)
+    if (w == 0 || h == 0 || w > 65535 || h > 65535 || w * h > o.maxPixels())
     {
-        grande = w * h > maxPixels;
+        if (w * h > o.maxPixels())
+            l.erro.falha = TFalhaJpeg::grande;
         return false;
     }
     l.info.out_color_space = JCS_RGB;
@@ -94,24 +161,131 @@ bool lerJpegBruto(TLeituraJpeg& l, std::string_view bytes, uint64_t maxPixels, i
                 l.info.scale_denom = denom;
                 break;
             }
+    jpeg_calc_output_dimensions(&l.info);
+    const uint64_t bytesSaida = static_cast<uint64_t>(l.info.output_width) * l.info.output_height * 3;
+    if (bytesSaida > o.maxMemoria())
+    {
+        l.erro.falha = TFalhaJpeg::grande;
+        return false;
+    }
+    // What the library may hold beside the pixels it hands out: a progressive picture's coefficients among them.
+    if (o.maxMemoria() != TOrcamentoImagem::kSemLimite)
+        l.info.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(o.maxMemoria() - bytesSaida, LONG_MAX));
     jpeg_start_decompress(&l.info);
     if (l.info.output_components != 3)
         return false;
+    l.lendoLinhas = true;
     l.imagem = branca(static_cast<int>(l.info.output_width), static_cast<int>(l.info.output_height));
+    // Each row handed out stands for the source rows it was reduced from.
+    const uint64_t porLinha = w * h / l.info.output_height;
     while (l.info.output_scanline < l.info.output_height)
     {
+        if (!o.trabalhar(porLinha))
+            pararJpeg(l, TFalhaJpeg::grande);
         JSAMPROW linha = l.imagem.linha(static_cast<int>(l.info.output_scanline));
         jpeg_read_scanlines(&l.info, &linha, 1);
     }
     jpeg_finish_decompress(&l.info);
-    return l.erro.padrao.num_warnings == 0;
+    return true;
 }
 
-// PNG through the library's simplified reader, composed on white.
+// PNG through the library's full reader, so that its own limits hold: the largest sides (checked on IHDR, before
+// anything is decoded), the largest ancillary chunk and how many are kept. Composed on white; nothing after the
+// pixels is read.
 
-TImagemRGB lerPng(std::string_view bytes, uint64_t maxPixels)
+struct TFontePng
 {
-    // The size stands in the first chunk, IHDR: checked before the library reads anything more.
+    std::string_view bytes;
+    size_t pos = 0;
+};
+
+void lerBytesPng(png_structp png, png_bytep destino, size_t n)
+{
+    auto* fonte = static_cast<TFontePng*>(png_get_io_ptr(png));
+    if (n > fonte->bytes.size() - fonte->pos)
+        png_error(png, "fim do arquivo");
+    std::memcpy(destino, fonte->bytes.data() + fonte->pos, n);
+    fonte->pos += n;
+}
+
+void erroPng(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void avisoPng(png_structp, png_const_charp)
+{
+    // Warnings are benign by the library's own judgement (an unknown chunk, a doubtful gamma): the picture is read.
+}
+
+struct TLeituraPng
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    TFontePng fonte;
+    TImagemRGB imagem;
+    bool grande = false;
+
+    ~TLeituraPng() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Ancillary chunks are read to compose the picture (its gamma, colour profile, transparency): a few, small.
+constexpr png_alloc_size_t kMaxBlocoPng = 1 << 20;
+constexpr png_uint_32 kMaxBlocosPng = 64;
+
+bool lerPngBruto(TLeituraPng& l, TOrcamentoImagem& o)
+{
+    l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, erroPng, avisoPng);
+    if (!l.png)
+        return false;
+    l.info = png_create_info_struct(l.png);
+    if (!l.info)
+        return false;
+    if (setjmp(png_jmpbuf(l.png)))
+        return false;
+    const auto lado = static_cast<png_uint_32>(std::min<uint64_t>(o.maxPixels(), PNG_USER_WIDTH_MAX));
+    png_set_user_limits(l.png, lado, lado);
+    png_set_chunk_malloc_max(l.png, std::min<png_alloc_size_t>(kMaxBlocoPng, o.maxMemoria()));
+    png_set_chunk_cache_max(l.png, kMaxBlocosPng);
+    png_set_read_fn(l.png, &l.fonte, lerBytesPng);
+    png_read_info(l.png, l.info);
+    const uint64_t w = png_get_image_width(l.png, l.info), h = png_get_image_height(l.png, l.info);
+    const uint64_t bytesLinha = png_get_rowbytes(l.png, l.info);
+    if (w == 0 || h == 0)
+        return false;
+    if (w * h > o.maxPixels() || w * h * 3 > o.maxMemoria() || bytesLinha * 2 > o.maxMemoria() - w * h * 3)
+    {
+        l.grande = true;
+        return false;
+    }
+    png_set_expand(l.png);
+    png_set_scale_16(l.png);
+    png_set_gray_to_rgb(l.png);
+    png_set_alpha_mode(l.png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_color_16 branco{0, 255, 255, 255, 255};
+    png_set_background(l.png, &branco, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+    const int passos = png_set_interlace_handling(l.png);
+    png_read_update_info(l.png, l.info);
+    if (png_get_rowbytes(l.png, l.info) != w * 3)
+        return false;
+    l.imagem = branca(static_cast<int>(w), static_cast<int>(h));
+    for (int passo = 0; passo < passos; ++passo)
+        for (int y = 0; y < static_cast<int>(h); ++y)
+        {
+            if (!o.trabalhar(w))
+            {
+                l.grande = true;
+                return false;
+            }
+            png_read_row(l.png, l.imagem.linha(y), nullptr);
+        }
+    return true;
+}
+
+TImagemRGB lerPng(std::string_view bytes, TOrcamentoImagem& o)
+{
+    // The size stands in the first chunk, IHDR: checked before the library reads anything, so that a size over the
+    // budget is told from a broken file.
     if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR")
     {
         const auto be32 = [&](size_t pos) {
@@ -120,30 +294,16 @@ TImagemRGB lerPng(std::string_view bytes, uint64_t maxPixels)
                 v = v << 8 | static_cast<uint8_t>(bytes[pos + i]);
             return v;
         };
-        verificarTamanho(be32(16), be32(20), maxPixels);
+        verificarOrcamento(be32(16), be32(20), o);
     }
-    png_image imagem{};
-    imagem.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&imagem, bytes.data(), bytes.size()))
+    TLeituraPng l;
+    l.fonte.bytes = bytes;
+    const bool ok = lerPngBruto(l, o);
+    if (l.grande)
+        throw EImagemGrande(kPesada);
+    if (!ok)
         throw EImagemInvalida(kIlegivel);
-    try
-    {
-        verificarTamanho(imagem.width, imagem.height, maxPixels);
-    }
-    catch (...)
-    {
-        png_image_free(&imagem);
-        throw;
-    }
-    imagem.format = PNG_FORMAT_RGB;
-    TImagemRGB r = branca(static_cast<int>(imagem.width), static_cast<int>(imagem.height));
-    png_color fundo{255, 255, 255};
-    if (!png_image_finish_read(&imagem, &fundo, r.pixels.data(), static_cast<png_int_32>(r.largura * 3), nullptr))
-    {
-        png_image_free(&imagem);
-        throw EImagemInvalida(kIlegivel);
-    }
-    return r;
+    return std::move(l.imagem);
 }
 
 // GIF: the first frame over a white canvas of the logical screen.
@@ -173,15 +333,17 @@ struct TFecharGif
     }
 };
 
-TImagemRGB lerGif(std::string_view bytes, uint64_t maxPixels)
+TImagemRGB lerGif(std::string_view bytes, TOrcamentoImagem& o)
 {
     TFonteGif fonte{bytes};
     int erro = 0;
     std::unique_ptr<GifFileType, TFecharGif> gif(DGifOpen(&fonte, lerBytesGif, &erro));
     if (!gif)
         throw EImagemInvalida(kIlegivel);
-    verificarTamanho(static_cast<uint64_t>(std::max(gif->SWidth, 0)), static_cast<uint64_t>(std::max(gif->SHeight, 0)),
-                     maxPixels);
+    // The picture is the whole logical screen, whatever the size of the frame drawn on it: the screen is checked
+    // against the budget before anything is allocated for it.
+    verificarOrcamento(static_cast<uint64_t>(std::max(gif->SWidth, 0)),
+                       static_cast<uint64_t>(std::max(gif->SHeight, 0)), o);
     int transparente = -1;
     for (;;)
     {
@@ -208,7 +370,7 @@ TImagemRGB lerGif(std::string_view bytes, uint64_t maxPixels)
         const GifImageDesc& d = gif->Image;
         if (d.Width <= 0 || d.Height <= 0)
             throw EImagemInvalida(kIlegivel);
-        verificarTamanho(static_cast<uint64_t>(d.Width), static_cast<uint64_t>(d.Height), maxPixels);
+        verificarTamanho(static_cast<uint64_t>(d.Width), static_cast<uint64_t>(d.Height), o.maxPixels());
         const ColorMapObject* cores = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (!cores || !cores->Colors)
             throw EImagemInvalida(kIlegivel);
@@ -227,6 +389,7 @@ TImagemRGB lerGif(std::string_view bytes, uint64_t maxPixels)
                 ordem.push_back(y);
         for (int y : ordem)
         {
+            trabalhar(o, static_cast<uint64_t>(d.Width));
             if (DGifGetLine(gif.get(), linha.data(), d.Width) == GIF_ERROR)
                 throw EImagemInvalida(kIlegivel);
             const int destinoY = d.Top + y;
@@ -282,7 +445,7 @@ uint8_t canal(uint32_t valor, uint32_t mascara)
     return static_cast<uint8_t>(static_cast<uint64_t>(v) * 255 / m);
 }
 
-TImagemRGB lerBmp(std::string_view b, uint64_t maxPixels)
+TImagemRGB lerBmp(std::string_view b, TOrcamentoImagem& o)
 {
     const uint32_t inicioPixels = le32(b, 10);
     const uint32_t cabecalho = le32(b, 14);
@@ -296,7 +459,7 @@ TImagemRGB lerBmp(std::string_view b, uint64_t maxPixels)
         throw EImagemInvalida(kIlegivel);
     const bool deCimaParaBaixo = alturaBruta < 0;
     const int32_t altura = deCimaParaBaixo ? -alturaBruta : alturaBruta;
-    verificarTamanho(static_cast<uint64_t>(largura), static_cast<uint64_t>(altura), maxPixels);
+    verificarOrcamento(static_cast<uint64_t>(largura), static_cast<uint64_t>(altura), o);
     uint32_t mr = 0, mg = 0, mb = 0;
     if (compressao == 3 && (bits == 16 || bits == 32))
     {
@@ -329,6 +492,7 @@ TImagemRGB lerBmp(std::string_view b, uint64_t maxPixels)
     const uint64_t bytesLinha = ((static_cast<uint64_t>(largura) * bits + 31) / 32) * 4;
     if (inicioPixels > b.size() || bytesLinha * static_cast<uint64_t>(altura) > b.size() - inicioPixels)
         throw EImagemInvalida(kIlegivel);
+    trabalhar(o, static_cast<uint64_t>(largura) * static_cast<uint64_t>(altura));
     TImagemRGB r = branca(largura, altura);
     for (int32_t y = 0; y < altura; ++y)
     {
@@ -388,35 +552,47 @@ TFormatoImagem formatoImagem(std::string_view b)
     return TFormatoImagem::desconhecido;
 }
 
-TImagemRGB lerJPEG(std::string_view bytes, uint64_t maxPixels, int minLargura, int minAltura)
+TImagemRGB lerJPEG(std::string_view bytes, TOrcamentoImagem& orcamento, int minLargura, int minAltura)
 {
     TLeituraJpeg l;
-    bool grande = false;
-    const bool ok = lerJpegBruto(l, bytes, maxPixels, minLargura, minAltura, grande);
+    l.orcamento = &orcamento;
+    const bool ok = lerJpegBruto(l, bytes, minLargura, minAltura);
     if (l.criado)
         jpeg_destroy_decompress(&l.info);
-    if (grande)
-        throw EImagemGrande("A imagem tem mais pixels que o permitido");
+    if (l.erro.falha == TFalhaJpeg::grande)
+        throw EImagemGrande(kPesada);
     if (!ok)
         throw EImagemInvalida(kIlegivel);
     return std::move(l.imagem);
 }
 
-TImagemRGB lerImagem(std::string_view bytes, uint64_t maxPixels, int minLargura, int minAltura)
+TImagemRGB lerJPEG(std::string_view bytes, uint64_t maxPixels, int minLargura, int minAltura)
+{
+    TOrcamentoImagem orcamento(maxPixels);
+    return lerJPEG(bytes, orcamento, minLargura, minAltura);
+}
+
+TImagemRGB lerImagem(std::string_view bytes, TOrcamentoImagem& orcamento, int minLargura, int minAltura)
 {
     switch (formatoImagem(bytes))
     {
     case TFormatoImagem::gif:
-        return lerGif(bytes, maxPixels);
+        return lerGif(bytes, orcamento);
     case TFormatoImagem::png:
-        return lerPng(bytes, maxPixels);
+        return lerPng(bytes, orcamento);
     case TFormatoImagem::jpeg:
-        return lerJPEG(bytes, maxPixels, minLargura, minAltura);
+        return lerJPEG(bytes, orcamento, minLargura, minAltura);
     case TFormatoImagem::bmp:
-        return lerBmp(bytes, maxPixels);
+        return lerBmp(bytes, orcamento);
     default:
         throw EImagemInvalida(kIlegivel);
     }
+}
+
+TImagemRGB lerImagem(std::string_view bytes, uint64_t maxPixels, int minLargura, int minAltura)
+{
+    TOrcamentoImagem orcamento(maxPixels);
+    return lerImagem(bytes, orcamento, minLargura, minAltura);
 }
 
 TImagemRGB esticarImagem(const TImagemRGB& origem, int largura, int altura)

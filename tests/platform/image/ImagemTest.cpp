@@ -45,6 +45,53 @@ TEST(Imagem, EachFormatIsReadByItsContentAndTransparencyLiesOnWhite)
     EXPECT_NEAR(pixel(j, 0, 0)[1], 0, 8);
 }
 
+// The PNG reader's transforms: 16-bit samples, grey and interlaced rows end as the same 8-bit RGB pixels.
+TEST(Imagem, PngSampleDepthsGreyAndInterlacingReadAsTheSamePixels)
+{
+    const TImagemRGB original = gradiente(13, 9);
+    const auto gravar = [&](int tipoCor, int bitsPorAmostra, int entrelacamento) {
+        std::string saida;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(
+            png, &saida,
+            [](png_structp p, png_bytep dados, size_t n) {
+                static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(dados), n);
+            },
+            nullptr);
+        png_set_IHDR(png, info, 13, 9, bitsPorAmostra, tipoCor, entrelacamento, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        const int canais = tipoCor == PNG_COLOR_TYPE_GRAY ? 1 : 3;
+        const int bytes = bitsPorAmostra / 8;
+        std::vector<std::vector<uint8_t>> linhas(9, std::vector<uint8_t>(static_cast<size_t>(13 * canais * bytes)));
+        std::vector<png_bytep> ponteiros;
+        for (int y = 0; y < 9; ++y)
+        {
+            for (int x = 0; x < 13; ++x)
+                for (int c = 0; c < canais; ++c)
+                {
+                    const uint8_t v = canais == 1 ? original.linha(y)[x * 3 + 1] : original.linha(y)[x * 3 + c];
+                    for (int b = 0; b < bytes; ++b)
+                        linhas[static_cast<size_t>(y)][static_cast<size_t>((x * canais + c) * bytes + b)] = v;
+                }
+            ponteiros.push_back(linhas[static_cast<size_t>(y)].data());
+        }
+        png_write_image(png, ponteiros.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return saida;
+    };
+    const TImagemRGB rgb8 = lerImagem(gravar(PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE), 1000);
+    EXPECT_EQ(rgb8.pixels, original.pixels);
+    EXPECT_EQ(lerImagem(gravar(PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE), 1000).pixels, original.pixels);
+    EXPECT_EQ(lerImagem(gravar(PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7), 1000).pixels, original.pixels);
+    const TImagemRGB cinza = lerImagem(gravar(PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_ADAM7), 1000);
+    EXPECT_EQ(pixel(cinza, 5, 8), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(pixel(cinza, 5, 4),
+              (std::array<int, 3>{original.linha(4)[16], original.linha(4)[16], original.linha(4)[16]}));
+}
+
 TEST(Imagem, WhatIsNotAReadablePictureIsRefused)
 {
     const std::string jpeg = gravarJPEG(gradiente(64, 64), 90);
