@@ -9,7 +9,10 @@
 #include "wDebugPortal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -61,6 +64,82 @@ TJson jsonParametro(const TParamRest* p)
     if (const TJson* j = p->getJsonValue())
         return *j;
     return p->getStringValue().empty() ? TJson(nullptr) : TJson(p->getStringValue());
+}
+
+// The server's answers nest a few levels (the result, its rows, a row's sub-lists); a deeper one is refused while it is
+// read, since copying it and reading its rows recurse once per level.
+constexpr int kProfundidadeMaximaResposta = 64;
+
+// The answer's JSON; a body that is not JSON is a discarded value, as the caller checks.
+TJson lerRespostaJson(const std::string& corpo)
+{
+    try
+    {
+        return TJson::parse(corpo, [](int profundidade, TJson::parse_event_t, TJson&) {
+            if (profundidade > kProfundidadeMaximaResposta)
+                throw EHttpFalha(MSG_RESPOSTA);
+            return true;
+        });
+    }
+    catch (const TJson::exception&)
+    {
+        return TJson(TJson::value_t::discarded);
+    }
+}
+
+// One back-off for every session of the process: a server that could not be reached, did not answer in time or
+// answered too much is asked by no one for ESPERA_FALHA, each call failing at once with the reason of the failure;
+// then one call tries it while the others still fail at once, and its answer ends the wait for all.
+class TEsperaServidores
+{
+public:
+    // Whether a call may go to the server; when not, `motivo` is why the last call failed.
+    bool podeChamar(const std::string& servidor, std::string& motivo)
+    {
+        std::lock_guard trava(fTrava);
+        const auto it = fEstados.find(servidor);
+        if (it == fEstados.end())
+            return true;
+        TEstado& e = it->second;
+        if (std::chrono::steady_clock::now() < e.ate || e.sondando)
+        {
+            motivo = e.motivo;
+            return false;
+        }
+        e.sondando = true;
+        return true;
+    }
+    void respondeu(const std::string& servidor)
+    {
+        std::lock_guard trava(fTrava);
+        fEstados.erase(servidor);
+    }
+    void falhou(const std::string& servidor, const std::string& motivo)
+    {
+        std::lock_guard trava(fTrava);
+        fEstados[servidor] = {std::chrono::steady_clock::now() + TRestWS::ESPERA_FALHA, false, motivo};
+    }
+    void esquecer()
+    {
+        std::lock_guard trava(fTrava);
+        fEstados.clear();
+    }
+
+private:
+    struct TEstado
+    {
+        std::chrono::steady_clock::time_point ate;
+        bool sondando = false;
+        std::string motivo;
+    };
+    std::mutex fTrava;
+    std::map<std::string, TEstado> fEstados;
+};
+
+TEsperaServidores& esperaServidores()
+{
+    static TEsperaServidores espera;
+    return espera;
 }
 
 int linhaDoValor(const std::string& nome, const std::string& texto)
@@ -241,6 +320,10 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
     req.timeoutConexaoMs = TIMEOUT_CONEXAO_MS;
     req.timeoutMs = TIMEOUT_CHAMADA_MS;
 
+    const std::string servidor = e.host + ":" + std::to_string(e.porta);
+    std::string motivo;
+    if (!esperaServidores().podeChamar(servidor, motivo))
+        throw EHttpFalha("Não foi possível conectar ao KV9 Workflow: " + motivo);
     TRespostaHttp resposta;
     try
     {
@@ -248,15 +331,26 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
     }
     catch (const EHttpFalha& ex)
     {
+        esperaServidores().falhou(servidor, ex.what());
         registrarFalha(fClass, fMethod, ex.what());
         throw EHttpFalha("Não foi possível conectar ao KV9 Workflow: " + std::string(ex.what()));
     }
+    esperaServidores().respondeu(servidor);
     if (resposta.status != 200)
     {
         registrarFalha(fClass, fMethod, "HTTP " + std::to_string(resposta.status));
         throw EHttpFalha("O KV9 Workflow recusou a chamada (HTTP " + std::to_string(resposta.status) + ").");
     }
-    const TJson lido = TJson::parse(resposta.corpo, nullptr, false);
+    TJson lido;
+    try
+    {
+        lido = lerRespostaJson(resposta.corpo);
+    }
+    catch (const EHttpFalha&)
+    {
+        registrarFalha(fClass, fMethod, "HTTP 200 aninhado profundo demais");
+        throw;
+    }
     const TJson* resultado = nullptr;
     if (lido.is_object())
         if (const auto it = lido.find("result"); it != lido.end() && it->is_array() && !it->empty())
@@ -267,6 +361,11 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
         throw EHttpFalha(MSG_RESPOSTA);
     }
     return std::make_unique<TJson>(*resultado);
+}
+
+void TRestWS::esquecerFalhas()
+{
+    esperaServidores().esquecer();
 }
 
 std::unique_ptr<TJson> TRestWS::doGet()
@@ -294,7 +393,7 @@ std::unique_ptr<TJson> TRestWS::doGet()
     req.timeoutConexaoMs = TIMEOUT_CONEXAO_MS;
     req.timeoutMs = TIMEOUT_CHAMADA_MS;
     const TRespostaHttp resposta = executarHttp(req);
-    TJson lido = TJson::parse(resposta.corpo, nullptr, false);
+    TJson lido = lerRespostaJson(resposta.corpo);
     if (!lido.is_object())
         throw EHttpFalha(MSG_RESPOSTA);
     return std::make_unique<TJson>(std::move(lido));

@@ -9,6 +9,7 @@
 // before every call.
 #include "uApiCommonsTypes.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,11 @@ public:
     // Time bounds of every call.
     static constexpr long TIMEOUT_CONEXAO_MS = 3000;
     static constexpr long TIMEOUT_CHAMADA_MS = 10000;
+    // How long a server that failed a call (unreachable, silent past the time-out, an answer too long) is not asked
+    // again, by any session.
+    static constexpr std::chrono::seconds ESPERA_FALHA{30};
+    // Forgets the failures of every server, as a new process would.
+    static void esquecerFalhas();
 
     TRestWS();
     // A client of one class of the workflow server: the address gains the server library "QDMWS.dll" unless it
@@ -68,8 +74,9 @@ public:
     // address without its final "/".
     TEnderecoHttp destino() const;
     // Performs the call (the HTTP verb, "POST" for every call of the portal) and returns the method's return value,
-    // a JSON object. A server that cannot be reached, an HTTP error or an answer without that object raise
-    // EHttpFalha, whose text names neither the address nor what was sent.
+    // a JSON object. A server that cannot be reached, an HTTP error, an answer without that object or nested past
+    // 64 levels raise EHttpFalha, whose text names neither the address nor what was sent; so does a call to a server
+    // that failed within ESPERA_FALHA, at once.
     std::unique_ptr<TJson> doRequest(const std::string& requestType);
     // The plain GET form: the address, the context and "rest/", the class, the method and the text parameters.
     std::unique_ptr<TJson> doGet();

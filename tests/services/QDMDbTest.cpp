@@ -9,10 +9,12 @@
 #include "support/SessaoTeste.h"
 #include "uEncrypt.h"
 #include "uQDMUserSession.h"
+#include "uRestWSUtils.h"
 #include "wPaginasServicos.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <regex>
@@ -60,6 +62,7 @@ protected:
             return;
         registrarPaginasServicos();
         registrarRotasTeste();
+        TRestWS::esquecerFalhas();
         servidor = std::make_unique<TServidorQdm>(kFixture);
         servidor->iniciar();
         conexao->Execute("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" +
@@ -420,6 +423,68 @@ TEST_F(QDMDb, WithTheServerStoppedThePagesShowTheConnectionMessage)
         EXPECT_NE(pagina.find("fieldsetControl('msgInfo')"), std::string::npos);
         EXPECT_EQ(pagina.find("127.0.0.1:" + std::to_string(servidor->porta())), std::string::npos);
     }
+}
+
+// Hostile answers: the portal stays up, the menu's badge counts 0 and the page says the server could not be read.
+TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRead)
+{
+    const std::string profundo =
+        "{\"result\":[{\"lista\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}]}";
+    struct TCaso
+    {
+        const char* nome;
+        std::function<void(TServidorQdm&)> preparar;
+        std::string mensagem;
+    };
+    const std::string inesperada = "O KV9 Workflow respondeu de forma inesperada.";
+    const std::vector<TCaso> casos = {
+        {"aninhado 100.000 níveis", [&](TServidorQdm& s) { s.setCorpoFixo(profundo); }, inesperada},
+        {"lixo", [](TServidorQdm& s) { s.setCorpoFixo("\x01\xFFnão é JSON{{"); }, inesperada},
+        {"100 MB", [](TServidorQdm& s) { s.setCorpoLongo(100u << 20); },
+         "Não foi possível conectar ao KV9 Workflow: A resposta do serviço passa do tamanho permitido."},
+        {"mudo", [](TServidorQdm& s) { s.setSilencio(true); },
+         "Não foi possível conectar ao KV9 Workflow: O serviço não respondeu no tempo esperado."},
+    };
+    for (const TCaso& c : casos)
+    {
+        SCOPED_TRACE(c.nome);
+        TRestWS::esquecerFalhas();
+        c.preparar(*servidor);
+        NavegadorSessao b = colaborador("", "mari@empresa.com");
+        int ativas = -1;
+        b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+        EXPECT_EQ(ativas, 0);
+        ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+        const std::string pagina = b.get();
+        EXPECT_NE(pagina.find("A seguinte falha ocorreu ao conectar com o QDM: " + c.mensagem), std::string::npos)
+            << pagina.substr(0, 2000);
+        servidor->setCorpoFixo("");
+        servidor->setCorpoLongo(0);
+        servidor->setSilencio(false);
+    }
+}
+
+// A server that stays silent costs one time-out: within the wait every other session fails at once without asking it.
+TEST_F(QDMDb, ASilentServerCostsOneTimeOutForEverySession)
+{
+    servidor->setSilencio(true);
+    NavegadorSessao primeira = colaborador("", "mari@empresa.com");
+    ASSERT_EQ(primeira.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    EXPECT_NE(primeira.get().find("O serviço não respondeu no tempo esperado."), std::string::npos);
+    const int perguntas = static_cast<int>(servidor->chamadas().size());
+    EXPECT_EQ(perguntas, 1);
+
+    servidor->setSilencio(false);
+    for (const char* email : {"mari@empresa.com", "bruno@empresa.com"})
+    {
+        NavegadorSessao outra = colaborador("", email, email == std::string("bruno@empresa.com") ? "outra" : "segredo");
+        int ativas = -1;
+        outra.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
+        EXPECT_EQ(ativas, 0);
+        ASSERT_EQ(outra.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+        EXPECT_NE(outra.get().find("O serviço não respondeu no tempo esperado."), std::string::npos) << email;
+    }
+    EXPECT_EQ(static_cast<int>(servidor->chamadas().size()), perguntas) << "no session asked within the wait";
 }
 
 } // namespace

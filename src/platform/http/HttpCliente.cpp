@@ -41,9 +41,23 @@ std::string parte(CURLU* u, CURLUPart qual, unsigned flags = 0)
     return dono.get();
 }
 
+struct TRecebido
+{
+    std::string* corpo;
+    size_t maximo;
+    bool excedeu = false;
+};
+
+// Returning less than was handed over makes libcurl stop the transfer.
 size_t receber(char* dados, size_t tamanho, size_t n, void* destino)
 {
-    static_cast<std::string*>(destino)->append(dados, tamanho * n);
+    auto* r = static_cast<TRecebido*>(destino);
+    if (tamanho * n > r->maximo - r->corpo->size())
+    {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(dados, tamanho * n);
     return tamanho * n;
 }
 
@@ -140,8 +154,13 @@ TRespostaHttp executarHttp(const TRequisicaoHttp& req)
     }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta.corpo);
+    TRecebido recebido{&resposta.corpo, req.maxBytesResposta};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recebido);
+    // A declared length over the limit is refused before the body is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBytesResposta));
     const CURLcode rc = curl_easy_perform(c);
+    if (recebido.excedeu || rc == CURLE_FILESIZE_EXCEEDED)
+        throw EHttpFalha("A resposta do serviço passa do tamanho permitido.");
     if (rc == CURLE_OPERATION_TIMEDOUT)
         throw EHttpFalha("O serviço não respondeu no tempo esperado.");
     if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CONNECT_ERROR)

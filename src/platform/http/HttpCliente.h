@@ -44,6 +44,8 @@ struct TRequisicaoHttp
     std::string proxy, proxyUsuario, proxySenha;
     long timeoutConexaoMs = 3000;
     long timeoutMs = 10000;
+    // The largest answer body kept; a longer one is cut off and the call fails.
+    size_t maxBytesResposta = 8u << 20;
 };
 
 struct TRespostaHttp
@@ -52,6 +54,6 @@ struct TRespostaHttp
     std::string corpo;
 };
 
-// Performs the request and returns whatever status the server answered; a server that cannot be reached, or does
-// not answer in time, raises EHttpFalha. Safe to call from any thread.
+// Performs the request and returns whatever status the server answered; a server that cannot be reached, does not
+// answer in time, or answers more than maxBytesResposta, raises EHttpFalha. Safe to call from any thread.
 TRespostaHttp executarHttp(const TRequisicaoHttp& requisicao);

@@ -224,9 +224,33 @@ int TServidorQdm::iniciar(int porta)
             else
                 entradas.push_back(corpo);
         }
+        std::string corpoFixo;
         {
-            std::lock_guard lk(fTrava);
+            std::unique_lock lk(fTrava);
             fChamadas.push_back(chamada);
+            fFimSilencio.wait(lk, [this] { return !fSilencio || fParando; });
+            corpoFixo = fCorpoFixo;
+        }
+        if (!corpoFixo.empty())
+        {
+            res.set_content(corpoFixo, "application/json");
+            return;
+        }
+        if (const size_t longo = fCorpoLongo.load(); longo > 0)
+        {
+            // "[0,0,0,...]" of that length, in pieces of 64 KiB.
+            res.set_content_provider(longo, "application/json",
+                                     [longo](size_t inicio, size_t, httplib::DataSink& destino) {
+                                         std::string pedaco(std::min<size_t>(65536, longo - inicio), ',');
+                                         for (size_t i = 0; i < pedaco.size(); i += 2)
+                                             pedaco[i] = '0';
+                                         if (inicio == 0)
+                                             pedaco[0] = '[';
+                                         if (inicio + pedaco.size() == longo)
+                                             pedaco.back() = ']';
+                                         return destino.write(pedaco.data(), pedaco.size());
+                                     });
+            return;
         }
         if (const int atraso = fAtrasoMs.load(); atraso > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
@@ -251,13 +275,35 @@ int TServidorQdm::iniciar(int porta)
     return fPorta;
 }
 
+void TServidorQdm::setCorpoFixo(std::string corpo)
+{
+    std::lock_guard lk(fTrava);
+    fCorpoFixo = std::move(corpo);
+}
+
+void TServidorQdm::setSilencio(bool silencio)
+{
+    {
+        std::lock_guard lk(fTrava);
+        fSilencio = silencio;
+    }
+    fFimSilencio.notify_all();
+}
+
 void TServidorQdm::parar()
 {
+    {
+        std::lock_guard lk(fTrava);
+        fParando = true;
+    }
+    fFimSilencio.notify_all();
     if (fServidor)
         fServidor->stop();
     if (fThread.joinable())
         fThread.join();
     fServidor.reset();
+    std::lock_guard lk(fTrava);
+    fParando = false;
 }
 
 void TServidorQdm::expirarTokens()

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,12 @@ public:
     void setRecusar(bool recusar) { fRecusar = recusar; }
     // "lista" or "membros".
     void setForma(const std::string& forma);
+    // Hostile answers to every call but the task form's: exactly these bytes (garbage, deep nesting), a JSON list
+    // of that many bytes sent in pieces, or no answer at all until silence ends or the server stops. An empty body
+    // and 0 bytes end each.
+    void setCorpoFixo(std::string corpo);
+    void setCorpoLongo(size_t bytes) { fCorpoLongo = bytes; }
+    void setSilencio(bool silencio);
 
     std::vector<TChamadaQdm> chamadas() const;
     int contar(const std::string& metodo) const;
@@ -84,6 +91,11 @@ private:
     int fPorta = 0;
     std::atomic<int> fAtrasoMs{0};
     std::atomic<bool> fRecusar{false};
+    std::string fCorpoFixo;
+    std::atomic<size_t> fCorpoLongo{0};
+    bool fSilencio = false;
+    bool fParando = false;
+    std::condition_variable fFimSilencio;
     mutable std::mutex fTrava;
     std::vector<TChamadaQdm> fChamadas;
     std::map<std::string, std::string> fTokens; // token -> user id
