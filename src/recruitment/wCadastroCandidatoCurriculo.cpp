@@ -15,13 +15,23 @@
 #include "wFuncoesWeb.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace
 {
 
 constexpr const char* kConfirmarAnexo = "Já existe um arquivo anexado. Deseja sobrescrever?";
 constexpr const char* kLimite = "Não foi possível salvar o arquivo por que o tamanho excede o limite permitido";
+
+bool comecaComoPdf(const std::string& caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    char inicio[5] = {};
+    return arquivo.read(inicio, sizeof inicio) && std::string_view(inicio, sizeof inicio) == "%PDF-";
+}
 
 } // namespace
 
@@ -52,6 +62,7 @@ TWebCadastroCandidatoCurriculo::TWebCadastroCandidatoCurriculo(TIWApplication& a
 TWebCadastroCandidatoCurriculo::~TWebCadastroCandidatoCurriculo()
 {
     limparTmpPDFFile();
+    apagarEnvio(fAnexoPendente);
     dsDocs.DataSet = nullptr;
 }
 
@@ -75,7 +86,11 @@ void TWebCadastroCandidatoCurriculo::IWAppFormRender()
 
 std::string TWebCadastroCandidatoCurriculo::textSizeDocs()
 {
-    if (!MontarQuery || tmpDocs.IsEmpty() || tmpDocs.FieldByName("curriculo").IsNull())
+    if (!MontarQuery || tmpDocs.IsEmpty())
+        return {};
+    if (fTamanhoAnexo > 0)
+        return formatoComTamanhoArquivo(static_cast<int64_t>(fTamanhoAnexo));
+    if (tmpDocs.FieldByName("curriculo").IsNull())
         return {};
     return formatoComTamanhoArquivo(static_cast<int64_t>(tmpDocs.FieldByName("curriculo").AsString().size()));
 }
@@ -109,6 +124,8 @@ void TWebCadastroCandidatoCurriculo::lnkGridClick(TIWControl* sender)
     if (tmpid <= 0 || !tmpDocs.Locate("tmpid", Variant(static_cast<int64_t>(tmpid))))
         return;
     tmpDocs.Delete();
+    apagarEnvio(fAnexoPendente);
+    fTamanhoAnexo = 0;
     lnkEnviar->ConfirmationText.clear();
     eventobtnEnviar = false;
 }
@@ -136,22 +153,29 @@ void TWebCadastroCandidatoCurriculo::AdicionarArquivo()
         limparTmpPDFFile();
         return;
     }
-    const std::optional<std::string> bytes = lerArquivo(tmpPDFFile);
-    limparTmpPDFFile();
-    if (!bytes)
-        return;
-    if (fTamanhoEnviado > kMaxBytesAnexo || bytes->size() > kMaxBytesAnexo)
+    const uint64_t tamanho = std::filesystem::file_size(tmpPDFFile, e);
+    if (e)
     {
+        limparTmpPDFFile();
+        return;
+    }
+    if (fTamanhoEnviado > kMaxBytesAnexo || tamanho > kMaxBytesAnexo)
+    {
+        limparTmpPDFFile();
         UserMessage(kLimite, "Atenção");
         return;
     }
     // Only a PDF is kept, whatever its name says.
-    if (bytes->compare(0, 5, "%PDF-") != 0)
+    if (!comecaComoPdf(tmpPDFFile))
     {
+        limparTmpPDFFile();
         UserMessage(StringReplace("{file} possui extensão inválida", "{file}", NomeArquivo(namePDFFile), true),
                     "Atenção");
         return;
     }
+    apagarEnvio(fAnexoPendente);
+    fAnexoPendente = std::exchange(tmpPDFFile, std::string());
+    fTamanhoAnexo = tamanho;
     if (!MontarQuery)
         setup();
     if (!tmpDocs.IsEmpty())
@@ -166,7 +190,7 @@ void TWebCadastroCandidatoCurriculo::AdicionarArquivo()
         tmpDocs.FieldByName("tmpid").setAsInteger(1);
     }
     tmpDocs.FieldByName("nomeArquivo").setAsString(textoDigitado(NomeArquivo(namePDFFile), 100));
-    tmpDocs.FieldByName("curriculo").setAsString(*bytes);
+    tmpDocs.FieldByName("curriculo").Clear();
     tmpDocs.Post();
     if (!eventobtnEnviar)
     {
@@ -197,8 +221,18 @@ void TWebCadastroCandidatoCurriculo::SalvarDocumentos()
         return;
     }
     tmpDocs.First();
-    gravarCurriculoAnexo(Id, TArquivoAnexo{tmpDocs.FieldByName("nomeArquivo").AsString(),
-                                           tmpDocs.FieldByName("curriculo").AsString()});
+    if (!fAnexoPendente.empty())
+    {
+        const std::optional<std::string> bytes = lerArquivo(fAnexoPendente);
+        if (!bytes)
+            throw EBaseException("O arquivo anexado não pôde ser lido. Envie-o novamente.");
+        gravarCurriculoAnexo(Id, TArquivoAnexo{tmpDocs.FieldByName("nomeArquivo").AsString(), *bytes});
+        apagarEnvio(fAnexoPendente);
+    }
+    // A file saved from the folder in an earlier save of this visit stands in the database as it was written.
+    else if (!tmpDocs.FieldByName("curriculo").IsNull())
+        gravarCurriculoAnexo(Id, TArquivoAnexo{tmpDocs.FieldByName("nomeArquivo").AsString(),
+                                               tmpDocs.FieldByName("curriculo").AsString()});
     tmpDocs.Edit();
     tmpDocs.FieldByName("idCandidato").setAsInteger(Id);
     tmpDocs.Post();

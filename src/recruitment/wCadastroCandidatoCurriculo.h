@@ -1,6 +1,6 @@
 #pragma once
-// The résumé's attachment step: one PDF file per candidate, kept in memory as it is sent (only content that is a
-// PDF, at most 16 MiB) and written, or removed, when the step saves.
+// The résumé's attachment step: one PDF file per candidate (only content that is a PDF, at most 16 MiB), kept as it
+// is sent in the session's private folder, not in memory, and written, or removed, when the step saves.
 #include "wCadastroCandidato.h"
 
 #include <string>
@@ -46,6 +46,10 @@ private:
     void dbgCurriculoRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The size the browser declared for the waiting file.
     uint64_t fTamanhoEnviado = 0;
+    // The file attached in this visit and not yet saved, in the session's private folder, and its size (kept for the
+    // grid once it is saved).
+    std::string fAnexoPendente;
+    uint64_t fTamanhoAnexo = 0;
 };
 
 // The largest attachment kept, in bytes.

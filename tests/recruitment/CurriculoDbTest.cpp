@@ -620,6 +620,45 @@ TEST_F(CurriculoDb, APhotoWhoseWriteFailedIsWrittenByTheNextSave)
     EXPECT_EQ(valor("select count(*) from cand_fotos where idcandidato = 1"), "1");
 }
 
+// An attached résumé waits for the save in the session's private folder, not in the session's memory: the file is
+// there as sent until the step saves it, and gone once it is written or removed.
+TEST_F(CurriculoDb, TheAttachedResumeWaitsInTheSessionsFolderUntilTheStepSavesIt)
+{
+    permitir({"cadastro_curriculo"});
+    std::string pdf = "%PDF-1.4\n";
+    pdf.resize(300'000, 'x');
+    const auto guardados = [&] {
+        std::vector<std::string> conteudos;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(pasta / "cache"))
+            if (e.is_regular_file() && e.path().extension() != ".bmp")
+                conteudos.push_back(lerArquivo(e.path().string()).value_or(""));
+        return conteudos;
+    };
+    const auto abrirPasso = [&] {
+        b.abrir("/cand/curriculo/");
+        b.evento(link("Currículo\\(Anexo\\)"));
+        ASSERT_EQ(pagina(), "Curriculo") << b.ultima.body;
+    };
+    editarJoao();
+    abrirPasso();
+    enviar("cv.pdf", pdf);
+    EXPECT_TRUE(mostra("292,97 KB")) << b.ultima.body.substr(b.ultima.body.find("<main"));
+    EXPECT_EQ(guardados(), std::vector<std::string>{pdf});
+    EXPECT_EQ(valor("select count(*) from cand_curriculo where idCandidato = 1"), "0");
+    b.evento("LNKCONTINUAR");
+    EXPECT_EQ(valor("select nomeArquivo || ':' || md5(curriculo) from cand_curriculo where idCandidato = 1"),
+              "cv.pdf:" + valor("select md5(" + QuotedStr(pdf) + "::bytea)"));
+    EXPECT_TRUE(guardados().empty());
+    // Sent and removed in the same visit: nothing waits, nothing new is written.
+    abrirPasso();
+    enviar("outro.pdf", "%PDF-1.7\noutro");
+    ASSERT_EQ(guardados().size(), 1u);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger")));
+    b.evento(m[1].str());
+    EXPECT_TRUE(guardados().empty());
+}
+
 TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
 {
     permitir({"cadastro_curriculo"});
