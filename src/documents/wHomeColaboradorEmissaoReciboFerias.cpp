@@ -95,12 +95,12 @@ void TWebHomeColaboradorEmissaoReciboFerias::dbgReciboFeriasRenderCell(TIWGridCe
     TExADOQuery& q = *qryReciboFerias;
     const std::string periodo = textoDataFerias(q.FieldByName("datainicioaquisicao")) + " a " +
                                 textoDataFerias(q.FieldByName("datafimaquisicao"));
-    TIWLinkRH* link = criarLinkGrid(this, q.FieldByName("id").AsString(), periodo, {},
-                                    [this](TIWControl* sender) { imprimirClick(sender); });
-    link->SetParent(nullptr);
     // A vacation the payroll has not calculated yet has no receipt.
-    link->Enabled = temModeloReciboFerias(qryConfigPortal.get()) && !q.FieldByName("idProcesso").IsNull();
-    cell.Control = link;
+    cell.Link =
+        TIWGridLink{.Hint = q.FieldByName("id").AsString(),
+                    .Caption = periodo,
+                    .OnClick = [this](TIWControl* sender) { imprimirClick(sender); },
+                    .Enabled = temModeloReciboFerias(qryConfigPortal.get()) && !q.FieldByName("idProcesso").IsNull()};
 }
 
 void TWebHomeColaboradorEmissaoReciboFerias::imprimirClick(TIWControl* sender)

@@ -160,16 +160,15 @@ void TWebHomeColaboradorEmissaoReciboPagamento::renderCell(TDataSet* ds, TIWGrid
     if (aCol == 0)
     {
         cell.Css = "badge-container";
-        cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(ds->FieldByName("tipopessoa").AsString(), ""));
+        cell.Markup = getSpanTipoPessoa(ds->FieldByName("tipopessoa").AsString(), "");
     }
     else if (aCol == 1)
     {
         // The row's keys stay in the link on the server; the browser only names the link.
-        auto* link =
-            criarLinkGrid(this, ds->FieldByName("idprocesso").AsString() + "&" + ds->FieldByName("idpessoa").AsString(),
-                          getCompetenciaProcesso(*ds), "", [this](TIWControl* s) { ImprimirClick(s); });
-        link->SetParent(nullptr);
-        cell.Control = link;
+        cell.Link =
+            TIWGridLink{.Hint = ds->FieldByName("idprocesso").AsString() + "&" + ds->FieldByName("idpessoa").AsString(),
+                        .Caption = getCompetenciaProcesso(*ds),
+                        .OnClick = [this](TIWControl* s) { ImprimirClick(s); }};
     }
 }
 

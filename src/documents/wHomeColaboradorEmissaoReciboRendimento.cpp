@@ -261,14 +261,13 @@ void TWebHomeColaboradorEmissaoRendimentos::dbgAnosRenderCell(TIWGridCell& cell,
     {
     case 0:
         cell.Css = "badge-container";
-        cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(texto(ds, "tipoPessoa"), {}));
+        cell.Markup = getSpanTipoPessoa(texto(ds, "tipoPessoa"), {});
         break;
     case 1: {
-        auto* link = criarLinkGrid(this, texto(ds, "id"), texto(ds, "descricao"), {},
-                                   [this](TIWControl* s) { imprimirClick(s); });
-        link->SetParent(nullptr);
-        link->Enabled = modeloConfigurado();
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = texto(ds, "id"),
+                                .Caption = texto(ds, "descricao"),
+                                .OnClick = [this](TIWControl* s) { imprimirClick(s); },
+                                .Enabled = modeloConfigurado()};
         break;
     }
     default:

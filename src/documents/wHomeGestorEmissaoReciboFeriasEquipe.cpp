@@ -222,17 +222,15 @@ void TWebHomeGestorEmissaoReciboFeriasEquipe::gridReciboFeriasRenderCell(TIWGrid
         popup.addInfo("Período de aquisição", periodo);
         popup.addInfo("Início do gozo", textoDataFerias(q.FieldByName("datainiciogozo")));
         popup.addInfo("Fim do gozo", textoDataFerias(q.FieldByName("datafimgozo")));
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1: {
-        TIWLinkRH* link =
-            criarLinkGrid(this, q.FieldByName("id").AsString() + "&" + q.FieldByName("idpessoa").AsString(),
-                          Maiusculas(q.FieldByName("nomeColaborador").AsString()), {},
-                          [this](TIWControl* sender) { ImprimirClick(sender); });
-        link->SetParent(nullptr);
-        link->Enabled = temModeloReciboFerias(qryConfigPortal.get()) && !q.FieldByName("idProcesso").IsNull();
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = q.FieldByName("id").AsString() + "&" + q.FieldByName("idpessoa").AsString(),
+                                .Caption = Maiusculas(q.FieldByName("nomeColaborador").AsString()),
+                                .OnClick = [this](TIWControl* sender) { ImprimirClick(sender); },
+                                .Enabled = temModeloReciboFerias(qryConfigPortal.get()) &&
+                                           !q.FieldByName("idProcesso").IsNull()};
         break;
     }
     case 2:

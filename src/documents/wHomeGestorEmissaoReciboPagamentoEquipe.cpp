@@ -218,17 +218,16 @@ void TWebHomeGestorEmissaoReciboPagamentoEquipe::renderCell(TIWGridCell& cell, i
         TDrawPopUpGrid popup(true);
         popup.addInfo("Processo", descricaoProcesso(ds));
         popup.addInfo("Tipo recibo", getNomeTipoPessoa(tipo));
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1:
     case 2: {
         // The row's keys stay on the server, in the link; the browser only names the link.
-        auto* link = criarLinkGrid(
-            this, tipo + ds.FieldByName("idprocesso").AsString() + "&" + ds.FieldByName("idGrupoPagamento").AsString(),
-            ds.FieldByName("nomeGrupoPagto").AsString(), "", [this](TIWControl* s) { ImprimirClick(s); });
-        link->SetParent(nullptr);
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = tipo + ds.FieldByName("idprocesso").AsString() + "&" +
+                                        ds.FieldByName("idGrupoPagamento").AsString(),
+                                .Caption = ds.FieldByName("nomeGrupoPagto").AsString(),
+                                .OnClick = [this](TIWControl* s) { ImprimirClick(s); }};
         break;
     }
     case 3:

@@ -30,13 +30,8 @@ bool temResultadoFinal(int idAvaliacao, int idPessoa)
 
 TIWLinkRH* criarLinkVoltar(TWebModelo& pagina, TNotifyEvent click)
 {
-    auto* link = pagina.Create<TIWLinkRH>("lnkVoltar");
-    link->Caption = "Voltar";
-    link->Css = "btn btn-default btn-back";
-    link->IconOptions.Css = "fa fa-reply";
-    link->IconOptions.Position = TIconPosition::ipLeft;
-    link->OnClick = std::move(click);
-    return link;
+    return criarBotao(pagina, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply", TIconPosition::ipLeft,
+                      std::move(click));
 }
 
 TPerfilAvaliado::TPerfilAvaliado(TWebModelo& pagina) : dsDadosAvaliado(std::make_unique<TDataSource>())

@@ -94,7 +94,8 @@ void TAvaliacaoDesempenho::consultarAvaliacao(int idAvaliacao)
               "from avaliacao_matriz_pessoas m "
               "left join pessoas p on p.id = m.idPessoaAvaliado "
               "left join avaliacoes_desempenho av on av.id = m.idAvaliacao " +
-              juntarCadastroAvaliacao() + " "
+              juntarCadastroAvaliacao() +
+              " "
               "where av.dataCarregamento is not null and av.status = 'I' and m.idPessoaAvaliador = :avaliador "
               "and m.idAvaliacao = :avaliacao order by m.statusResposta, p.nome");
     q->ParamByName("avaliador").setValue(Variant(int64_t{idAvaliador}));
@@ -151,8 +152,8 @@ std::string TAvaliacaoDesempenho::textResultadoAval()
     if (!dataSetMatriz || dataSetMatriz->IsEmpty())
         return {};
     if (!resultados)
-        resultados = std::make_unique<std::map<int, TResultadoAvaliador>>(
-            resultadosDaAvaliacao(idAvaliacaoSel, idAvaliador, 0));
+        resultados =
+            std::make_unique<std::map<int, TResultadoAvaliador>>(resultadosDaAvaliacao(idAvaliacaoSel, idAvaliador, 0));
     const auto it = resultados->find(static_cast<int>(dataSetMatriz->FieldByName("id").AsInteger()));
     if (it == resultados->end())
         return {};
@@ -207,8 +208,9 @@ void TAvaliacaoDesempenho::eventoRenderCell(TIWGridCell& cell, int aRow, int aCo
         cell.Css = "hidden";
     if (linha && (aCol == 1 || aCol == 2))
     {
-        cell.Link = TIWGridLink{
-            ds->FieldByName("id").AsString(), ds->FieldByName("nome").AsString(), {}, {}, eventoClick, true};
+        cell.Link = TIWGridLink{.Hint = ds->FieldByName("id").AsString(),
+                                .Caption = ds->FieldByName("nome").AsString(),
+                                .OnClick = eventoClick};
     }
 }
 
@@ -312,8 +314,8 @@ void TAvaliado::consultarResultadosAvaliado(int avaliacaoId, int idMatriz, int g
         {
             const Currency valor = r->second.valor(q.FieldByName("tipoCalculoIndividual").AsString());
             t->FieldByName("resultadoFinal").setAsCurrency(valor);
-            t->FieldByName("conceito").setAsString(
-                conceitos.conceito(q.FieldByName("codTabelaConceitoIndividual").AsString(), valor));
+            t->FieldByName("conceito")
+                .setAsString(conceitos.conceito(q.FieldByName("codTabelaConceitoIndividual").AsString(), valor));
         }
         if (r != resultados.end())
             t->FieldByName("descResultado")
@@ -357,13 +359,11 @@ void TAvaliado::eventoRenderCell(TIWGridCell& cell, int aRow, int aCol)
     else if (aCol == 2)
     {
         const bool abre = gestorDetalhesResultado && ds->FieldByName("statusResposta").AsInteger() == 3;
-        cell.Link =
-            TIWGridLink{ds->FieldByName("idMatriz").AsString(),
-                        ds->FieldByName("nome").AsString(),
-                        {},
-                        {},
-                        abre ? TNotifyEvent([this](TIWControl* s) { clickVisualizarQuestionario(s); }) : TNotifyEvent(),
-                        abre};
+        cell.Link = TIWGridLink{
+            .Hint = ds->FieldByName("idMatriz").AsString(),
+            .Caption = ds->FieldByName("nome").AsString(),
+            .OnClick = abre ? TNotifyEvent([this](TIWControl* s) { clickVisualizarQuestionario(s); }) : TNotifyEvent(),
+            .Enabled = abre};
     }
 }
 
@@ -404,10 +404,10 @@ void TAvaliado::clickVisualizarQuestionario(TIWControl* sender)
     mostrar(lblNivelAval, "nivelAlcada");
     avaliacao.reset();
     owner->AddToInitProc("fieldsetControl('infoAvaliador');");
-    auto v = std::make_unique<TVisualizarQuestionario>(
-        static_cast<int>(ds->FieldByName("idAvaliacao").AsInteger()),
-        static_cast<int>(ds->FieldByName("idMatriz").AsInteger()), "avaliacoes_desempenho",
-        "avaliacao_matriz_pessoas", "aval", "idAvaliacao", "codQuestionario", *regionResultado);
+    auto v = std::make_unique<TVisualizarQuestionario>(static_cast<int>(ds->FieldByName("idAvaliacao").AsInteger()),
+                                                       static_cast<int>(ds->FieldByName("idMatriz").AsInteger()),
+                                                       "avaliacoes_desempenho", "avaliacao_matriz_pessoas", "aval",
+                                                       "idAvaliacao", "codQuestionario", *regionResultado);
     v->setIdAvaliado(idAvaliado);
     v->setLabelPaginacao(lblPaginacao);
     v->setCampoStatusResposta("statusResposta");

@@ -349,7 +349,7 @@ void TCursoInteresse::dbgRenderCell(TIWGridCell& cell, int aRow, int aCol)
         if (!fGestor)
             popup.addInfo("Data Fim", ds.FieldByName("melhorDataFim").DisplayText());
         popup.addInfo("Solicitante", ds.FieldByName(fGestor ? "nome_colaborador" : "nome_gestor").AsString());
-        cell.Control = criarRotuloHtml(static_cast<TWebModelo&>(fPagina), popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1:
@@ -359,9 +359,9 @@ void TCursoInteresse::dbgRenderCell(TIWGridCell& cell, int aRow, int aCol)
         cell.Text = getDescricaoStatusAtual();
         break;
     case 3: {
-        cell.Control = criarLinkGrid(&fPagina, ds.FieldByName("id").AsString(),
-                                     ds.FieldByName("nomeCursoConsol").AsString(), {}, fAbrir);
-        cell.Control->SetParent(nullptr);
+        cell.Link = TIWGridLink{.Hint = ds.FieldByName("id").AsString(),
+                                .Caption = ds.FieldByName("nomeCursoConsol").AsString(),
+                                .OnClick = fAbrir};
         break;
     }
     default:

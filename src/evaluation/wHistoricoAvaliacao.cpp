@@ -93,10 +93,8 @@ void TResultadosFinais::configurarGrade(TIWDBGridRH& grade, TDataSource& fonte, 
         TDataSet* ds = qrResultados.get();
         if (aRow == 0 || aCol != 0 || !ds || ds->IsEmpty())
             return;
-        TIWLinkRH* link =
-            criarLinkGrid(&owner, ds->FieldByName("id").AsString(), ds->FieldByName("nome").AsString(), {}, click);
-        link->SetParent(nullptr);
-        cell.Control = link;
+        cell.Link = TIWGridLink{
+            .Hint = ds->FieldByName("id").AsString(), .Caption = ds->FieldByName("nome").AsString(), .OnClick = click};
     };
     grade.OnHTMLHeadCol = [](int aCol, TIWHTMLTag& tag) {
         tag.AddStringParam("data-class", "expand");
@@ -201,8 +199,7 @@ void TWebHomeColaboradorHistoricoAvaliacao::consultarMatrizAvaliacao(int id)
                                      ds->FieldByName("codTabelaConceitoIndividual").AsString(), conceitos);
     };
     // The answers behind the results, once per load.
-    resultados = q->IsEmpty() ? std::map<int, TResultadoAvaliador>{}
-                              : resultadosDaAvaliacao(id, idColaborador(), 0);
+    resultados = q->IsEmpty() ? std::map<int, TResultadoAvaliador>{} : resultadosDaAvaliacao(id, idColaborador(), 0);
     qrMatriz = std::move(q);
     dsMatriz->DataSet = qrMatriz.get();
     dbgAvaliacoesRespondidas->Visible = !qrMatriz->IsEmpty();
@@ -229,20 +226,17 @@ void TWebHomeColaboradorHistoricoAvaliacao::eventoRenderCell(TIWGridCell& cell, 
         else if (texto("gestorAvaliado") == "0")
             tipo = "X";
         if (!tipo.empty())
-            cell.Control = criarRotuloHtml(*this, badgeAvaliacao(tipo));
+            cell.Markup = badgeAvaliacao(tipo);
     }
     else if (aCol == 1)
     {
-        TIWLinkRH* link = criarLinkGrid(this, ds->FieldByName("id").AsString(), ds->FieldByName("nome").AsString(),
-                                        {}, [this](TIWControl* s) { eventoClick(s); });
-        link->SetParent(nullptr);
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = ds->FieldByName("id").AsString(),
+                                .Caption = ds->FieldByName("nome").AsString(),
+                                .OnClick = [this](TIWControl* s) { eventoClick(s); }};
     }
     else if (aCol == 2)
-        cell.Control = criarRotuloHtml(*this, "<div class=\"relation-container\">" +
-                                                  relacaoAvaliacao(texto("gestorAvaliador") == "1",
-                                                                   texto("gestorAvaliado") == "1") +
-                                                  "</div>");
+        cell.Markup = "<div class=\"relation-container\">" +
+                      relacaoAvaliacao(texto("gestorAvaliador") == "1", texto("gestorAvaliado") == "1") + "</div>";
 }
 
 void TWebHomeColaboradorHistoricoAvaliacao::IWAppFormRender()
@@ -257,8 +251,7 @@ void TWebHomeColaboradorHistoricoAvaliacao::IWAppFormRender()
     if (idAvaliacao > 0)
     {
         const auto it = std::find(idsAvaliacoes.begin(), idsAvaliacoes.end(), idAvaliacao);
-        cmbAvalParticipacao->ItemIndex =
-            it == idsAvaliacoes.end() ? -1 : static_cast<int>(it - idsAvaliacoes.begin());
+        cmbAvalParticipacao->ItemIndex = it == idsAvaliacoes.end() ? -1 : static_cast<int>(it - idsAvaliacoes.begin());
         cmbAvalParticipacaoChange();
     }
 }
@@ -473,9 +466,9 @@ TWebHomeColaboradorVisualizarHistAvaliacao::~TWebHomeColaboradorVisualizarHistAv
             historico->setAvaliacao(idAvaliacaoResp);
 }
 
-void TWebHomeColaboradorVisualizarHistAvaliacao::setPropriedades(int avaliacaoId, int avaliacaoResp, int matrizId,
-                                                                 int, const std::string& nomeAvaliacao,
-                                                                 bool abertas, bool resultado)
+void TWebHomeColaboradorVisualizarHistAvaliacao::setPropriedades(int avaliacaoId, int avaliacaoResp, int matrizId, int,
+                                                                 const std::string& nomeAvaliacao, bool abertas,
+                                                                 bool resultado)
 {
     idAvaliacaoResp = avaliacaoResp;
     TExADOQuery q;

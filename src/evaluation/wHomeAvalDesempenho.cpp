@@ -41,13 +41,11 @@ TRespostaAvalDesempenho<Base>::TRespostaAvalDesempenho(TIWApplication& app)
     grdResultados->Css = "table table-striped table-bordered table-hover";
     grdResultados->DataSource = dsResultados.get();
     grdResultados->Visible = false;
-    modalResultado = this->template Create<TIWBootstrapModalRH>("modalResultado");
-    auto* processador = modalResultado->template Create<TIWTemplateProcessorHTMLRH>("ProcessormodalResultado");
-    processador->Template = "regionAvaliacao.html";
-    modalResultado->TemplateProcessor = processador;
-    modalResultado->IconClass =
-        std::is_same_v<Base, TWebModeloHomeGestor> ? "fa fa-bullhorn" : "fa fa-bar-chart";
-    modalResultado->addButton("Fechar", "pull-left btn btn-default");
+    modalResultado =
+        criarModal(*this, "modalResultado",
+                   {.modelo = "regionAvaliacao.html",
+                    .icone = std::is_same_v<Base, TWebModeloHomeGestor> ? "fa fa-bullhorn" : "fa fa-bar-chart",
+                    .fechar = true});
     const auto rotuloModal = [this](const char* nome) { return modalResultado->template Create<TIWLabelRH>(nome); };
     lblNomeAvaliador = rotuloModal("lblNomeAvaliador");
     lblHierarquiaAvaliador = rotuloModal("lblHierarquiaAvaliador");
@@ -97,7 +95,7 @@ template <class Base> int TRespostaAvalDesempenho<Base>::idGestorSessao() const
 
 template <class Base>
 void TRespostaAvalDesempenho<Base>::setPropriedades(int avaliacaoId, int matrizId, bool resultados,
-                                                     const std::string& nomeAvaliacao, int)
+                                                    const std::string& nomeAvaliacao, int)
 {
     // The pair is read again: it must be the session's employee's, in an evaluation open for answers today.
     TExADOQuery q;
@@ -133,8 +131,8 @@ template <class Base> void TRespostaAvalDesempenho<Base>::IWAppFormRender()
         perfil->consultarDadosAvaliado(idAvaliado);
         dadosAvaliado = std::make_unique<TAvaliado>(idAvaliado, this);
         avaliacao = std::make_unique<TControlQuestionarioAvaliacao>(idAvaliacao, idMatriz, "avaliacoes_desempenho",
-                                                                   "avaliacao_matriz_pessoas", "aval", "idAvaliacao",
-                                                                   "codQuestionario", *this);
+                                                                    "avaliacao_matriz_pessoas", "aval", "idAvaliacao",
+                                                                    "codQuestionario", *this);
         avaliacao->setIdAvaliado(idAvaliado);
         avaliacao->setCampoStatusResposta("statusResposta");
         avaliacao->setFormOrigemClass(classeLista());
@@ -195,13 +193,13 @@ template <class Base> void TRespostaAvalDesempenho<Base>::lnkVoltarClick()
 template class TRespostaAvalDesempenho<TWebModeloHomeColaborador>;
 template class TRespostaAvalDesempenho<TWebModeloHomeGestor>;
 
-TWebHomeColaboradorAvalDesempenho::TWebHomeColaboradorAvalDesempenho(TIWApplication& app)
-    : TRespostaAvalDesempenho(app)
+TWebHomeColaboradorAvalDesempenho::TWebHomeColaboradorAvalDesempenho(TIWApplication& app) : TRespostaAvalDesempenho(app)
 {
     lnkVoltar->Caption = " Voltar";
     lblDescConceitoResultadoFinal->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
         tag.ClearContents();
-        tag.Contents().emplace_back(TIWHTMLTag::Text{"<em>" + HTMLEncode(lblDescConceitoResultadoFinal->Caption) + "</em>", true});
+        tag.Contents().emplace_back(
+            TIWHTMLTag::Text{"<em>" + HTMLEncode(lblDescConceitoResultadoFinal->Caption) + "</em>", true});
     };
     grdResultados->Columns = {{"", "", ""},
                               {"matricula", "Matrícula", ""},

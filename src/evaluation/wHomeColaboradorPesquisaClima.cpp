@@ -58,11 +58,7 @@ TWebHomeColaboradorPesquisaClima::TWebHomeColaboradorPesquisaClima(TIWApplicatio
     lblTipoPesquisa = Create<TIWLabelRH>("lblTipoPesquisa");
     lblTipoPesquisa->Visible = false;
     lblPaginacao = Create<TIWLabelRH>("lblPaginacao");
-    regionFiltros = Create<TIWBootstrapModalRH>("regionFiltros");
-    auto* processador = regionFiltros->Create<TIWTemplateProcessorHTMLRH>("ProcessorregionFiltros");
-    processador->Template = "regionPesquisaFiltros.html";
-    regionFiltros->TemplateProcessor = processador;
-    regionFiltros->addButton("Fechar", "pull-left btn btn-default");
+    regionFiltros = criarModal(*this, "regionFiltros", {.modelo = "regionPesquisaFiltros.html", .fechar = true});
     lblTituloFiltro = regionFiltros->Create<TIWLabelRH>("lblTituloFiltro");
     lblIconeFiltro = regionFiltros->Create<TIWLabelRH>("lblIconeFiltro");
     lblIconeFiltro->Css = "widget-icon widget-icon-avisos";

@@ -170,9 +170,9 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
     case 1: {
         std::string id = q.FieldByName("ID").AsString();
         if (id != "0")
-            cell.Link = TIWGridLink{
-                std::move(id), q.FieldByName("nome").AsString(), {}, {}, [this](TIWControl* s) { linkMetaClick(s); },
-                true};
+            cell.Link = TIWGridLink{.Hint = std::move(id),
+                                    .Caption = q.FieldByName("nome").AsString(),
+                                    .OnClick = [this](TIWControl* s) { linkMetaClick(s); }};
         break;
     }
     case 2:

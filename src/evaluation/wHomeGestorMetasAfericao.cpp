@@ -147,11 +147,8 @@ TWebHomeGestorMetasAfericao::TWebHomeGestorMetasAfericao(TIWApplication& app)
     lnkVoltar->IconOptions.Css = "fa fa-reply";
     lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
 
-    regionAbrangencia = Create<TIWBootstrapModalRH>("regionAbrangencia");
-    auto* processador = regionAbrangencia->Create<TIWTemplateProcessorHTMLRH>("ProcessorAbrangencia");
-    processador->Template = "regionAbrangencia.html";
-    regionAbrangencia->TemplateProcessor = processador;
-    regionAbrangencia->Warnings.MsgType = TTypeMessage::tmInfo;
+    regionAbrangencia =
+        criarModal(*this, "regionAbrangencia", {.modelo = "regionAbrangencia.html", .informacao = true});
     lblTituloAbrangencia = regionAbrangencia->Create<TIWLabelRH>("lblTituloAbrangencia");
     txtPesquisaAbrangencia = regionAbrangencia->Create<TIWEditRH>("txtPesquisaAbrangencia");
     txtPesquisaAbrangencia->Css = "form-control";

@@ -31,7 +31,9 @@ TWebListaPlanejamentoColaborador::TWebListaPlanejamentoColaborador(TIWApplicatio
         gridPlanejamento->Columns.insert(gridPlanejamento->Columns.end(), {{"adiantamento13", "Adt. 13º", {}},
                                                                            {"abonopecuniario", "Ab. Pecuniário", {}},
                                                                            {"descStatus", "Status", {}}});
-    gridPlanejamento->OnRenderCell = [this](TIWGridCell& cell, int r, int c) { gridPlanejamentoRenderCell(cell, r, c); };
+    gridPlanejamento->OnRenderCell = [this](TIWGridCell& cell, int r, int c) {
+        gridPlanejamentoRenderCell(cell, r, c);
+    };
     gridPlanejamento->OnHTMLHeadCol = [](int c, TIWHTMLTag& tag) {
         tag.AddStringParam("data-class", "expand");
         if (c == 1)
@@ -112,7 +114,7 @@ void TWebListaPlanejamentoColaborador::gridPlanejamentoRenderCell(TIWGridCell& c
         popup.addInfo("Ab. Pecuniário", textoCampo("abonopecuniario"));
         popup.addInfo("Status", textoCampo("descStatus"));
     }
-    cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
+    cell.Markup = popup.getHTML(true);
 }
 
 void TWebListaPlanejamentoColaborador::IWAppFormRender()
@@ -124,7 +126,7 @@ void TWebListaPlanejamentoColaborador::IWAppFormRender()
 }
 
 std::unique_ptr<TQueryBuilder> TWebHomeColaboradorPlanejamentoFeriasLista::consulta(int32_t idPessoa,
-                                                                                      TDateTime hoje) const
+                                                                                    TDateTime hoje) const
 {
     return consultaFeriasPlanejadas(idPessoa, hoje);
 }

@@ -61,17 +61,6 @@ std::string padraoPesquisa(const std::string& pesquisa)
     return "%" + padrao + "%";
 }
 
-TIWBootstrapModalRH* criarModal(TWebModelo& pagina, const char* nome, const char* modelo, const char* titulo)
-{
-    auto* modal = pagina.Create<TIWBootstrapModalRH>(nome);
-    auto* processador = modal->Create<TIWTemplateProcessorHTMLRH>(std::string("Processor") + nome);
-    processador->Template = modelo;
-    modal->TemplateProcessor = processador;
-    modal->Caption = titulo;
-    modal->Warnings.MsgType = TTypeMessage::tmInfo;
-    return modal;
-}
-
 } // namespace
 
 TSelectCell::TSelectCell(int idPessoa, int linha, int coluna, std::string tipoPessoa, std::string matricula,
@@ -150,12 +139,14 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
             TDataSet* ds = dsDiasSelecao->DataSet;
             if (r > 0 && ds && !ds->IsEmpty())
             {
-                cell.Control = criarRotuloHtml(*this, getSpanTipoPessoa(ds->FieldByName("tipoPessoa").AsString(), ""));
+                cell.Markup = getSpanTipoPessoa(ds->FieldByName("tipoPessoa").AsString(), "");
             }
         };
         return g;
     };
-    regionEscalasHorarios = criarModal(*this, "regionEscalasHorarios", "regionEscalasHorarios.html", "Alterar escala");
+    regionEscalasHorarios =
+        criarModal(*this, "regionEscalasHorarios",
+                   {.modelo = "regionEscalasHorarios.html", .titulo = "Alterar escala", .informacao = true});
     regionEscalasHorarios->OnCloseModal = [this](TIWControl*) { limparSelecao(); };
     lstEscalasHorario = regionEscalasHorarios->Create<TIWListboxRH>("lstEscalasHorario");
     lstEscalasHorario->Css = "form-control";
@@ -180,7 +171,8 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
         limparSelecao();
     });
 
-    regionFolga = criarModal(*this, "regionFolga", "regionFolga.html", "Folga/Ausência");
+    regionFolga = criarModal(*this, "regionFolga",
+                             {.modelo = "regionFolga.html", .titulo = "Folga/Ausência", .informacao = true});
     regionFolga->IconClass = "fa fa-history";
     regionFolga->Warnings.MsgText = "Selecione a ausência desejada";
     regionFolga->OnCloseModal = [this](TIWControl*) { limparSelecao(); };
@@ -696,8 +688,7 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
         cell.Css = "icon-container hidden-xs";
         if (row > 0 && dataSetDados && !dataSetDados->IsEmpty())
         {
-            cell.Control =
-                criarRotuloHtml(*this, getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), ""));
+            cell.Markup = getSpanTipoPessoa(dataSetDados->FieldByName("tipoPessoa").AsString(), "");
         }
         return;
     }

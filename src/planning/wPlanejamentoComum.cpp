@@ -37,13 +37,3 @@ void putDepartamentosGestor(TIWComboboxRH& cmbDepartamento, std::vector<std::str
     }
     cmbDepartamento.ItemIndex = 0;
 }
-
-TIWLinkRH* criarBotao(TWebModelo& pagina, const char* nome, const char* titulo, const char* css, const char* icone)
-{
-    auto* link = pagina.Create<TIWLinkRH>(nome);
-    link->Caption = titulo;
-    link->Css = css;
-    link->IconOptions.Css = icone;
-    link->IconOptions.Position = TIconPosition::ipLeft;
-    return link;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // What the manager's planning pages share: the departments of the manager's teams as their filter offers them
-// ("Todos (n)" first, code "0", when there is more than one, then "code - name" of each), and their buttons.
+// ("Todos (n)" first, code "0", when there is more than one, then "code - name" of each).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,5 +11,3 @@ class TWebModelo;
 
 void putDepartamentosGestor(TIWComboboxRH& cmbDepartamento, std::vector<std::string>& codigosDepartamento,
                             int32_t idGestor);
-// A link styled as a button, with its icon on the left.
-TIWLinkRH* criarBotao(TWebModelo& pagina, const char* nome, const char* titulo, const char* css, const char* icone);

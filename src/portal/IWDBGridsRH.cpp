@@ -66,40 +66,48 @@ std::string classeLink(const TIWGridLink& link)
     return classe;
 }
 
-// The link as text, byte for byte what its element below writes once limpar has taken the grid's class (cssGrade)
-// out of it.
+void escreverAtributo(std::string& out, std::string_view nome, std::string_view valor)
+{
+    out += ' ';
+    out += nome;
+    out += "=\"";
+    AppendHTMLEncoded(out, valor);
+    out += '"';
+}
+
+// The link as the portal's link with these properties is written, its class left out when it is the grid's own
+// (cssGrade), as the grid leaves no class of its own on what its cells hold.
 void escreverLink(std::string& out, const TIWGridLink& link, const std::string& nome, const std::string& cssGrade)
 {
-    out += "<a id=\"";
-    AppendHTMLEncoded(out, nome);
-    out += '"';
+    out += "<a";
+    escreverAtributo(out, "id", nome);
     if (const std::string classe = classeLink(link); !classe.empty() && classe != cssGrade)
+        escreverAtributo(out, "class", classe);
+    if (link.Enabled)
+        escreverAtributo(out, "href", "javascript:void(0);");
+    else
+        escreverAtributo(out, "disabled", "true");
+    for (const auto& [atributo, valor] : link.Attributes)
+        escreverAtributo(out, atributo, valor);
+    out += '>';
+    if (link.Icon.Css.empty())
+        AppendHTMLEncoded(out, link.Caption);
+    else
     {
-        out += " class=\"";
-        AppendHTMLEncoded(out, classe);
-        out += '"';
+        // The caption beside its icon, trimmed and set off by one blank; an icon alone has no caption.
+        const TIconPosition posicao = link.Icon.Position;
+        if (posicao == TIconPosition::ipRight)
+            AppendHTMLEncoded(out, Trim(link.Caption) + " ");
+        out += "<i";
+        escreverAtributo(out, "class", link.Icon.Css);
+        out += "></i>";
+        if (posicao == TIconPosition::ipLeft)
+            AppendHTMLEncoded(out, " " + Trim(link.Caption));
     }
-    out += link.Enabled ? " href=\"javascript:void(0);\">" : " disabled=\"true\">";
-    AppendHTMLEncoded(out, link.Caption);
     out += "</a>";
 }
 
-std::unique_ptr<TIWHTMLTag> elementoLink(const TIWGridLink& link, const std::string& nome)
-{
-    auto a = std::make_unique<TIWHTMLTag>("a");
-    a->AddStringParam("id", nome);
-    if (const std::string classe = classeLink(link); !classe.empty())
-        a->AddStringParam("class", classe);
-    if (link.Enabled)
-        a->AddStringParam("href", "javascript:void(0);");
-    else
-        a->AddStringParam("disabled", "true");
-    if (!link.Caption.empty())
-        a->AddText(link.Caption);
-    return a;
-}
-
-// Markup in its span as criarRotuloHtml's label writes it.
+// Markup in a span of its own.
 void escreverRotulo(std::string& out, const std::string& markup, const std::string& nome)
 {
     out += "<span id=\"";
@@ -107,15 +115,6 @@ void escreverRotulo(std::string& out, const std::string& markup, const std::stri
     out += "\">";
     out += markup;
     out += "</span>";
-}
-
-std::unique_ptr<TIWHTMLTag> elementoRotulo(const std::string& markup, const std::string& nome)
-{
-    auto span = std::make_unique<TIWHTMLTag>("span");
-    span->AddStringParam("id", nome);
-    if (!markup.empty())
-        span->AddRawHTML(markup);
-    return span;
 }
 
 // A grid makes controls for its cells at every render: a counter of the process names them apart from every other
@@ -134,7 +133,7 @@ std::string nomeCelula(const char* prefixo, const char* digitos)
     return nome;
 }
 
-// The id of a link or label written for one cell: the name such a control would have, as the page writes names.
+// The id of a link or span written for one cell, as the page writes the names of controls.
 std::string nomeHtmlCelula(const char* prefixo)
 {
     static const std::string link = UpperCase(kPrefixoLinkCelula), rotulo = UpperCase(kPrefixoRotuloCelula);
@@ -146,23 +145,6 @@ std::string nomeHtmlCelula(const char* prefixo)
 std::string nomeControleCelula(const char* prefixo)
 {
     return nomeCelula(prefixo, "0123456789abcdef");
-}
-
-bool TIWDBGridRH::controleUnico(const TIWControl& controle, const TIWAppForm* pagina) const
-{
-    if (controle.Owner() == nullptr || controle.Owner() != pagina ||
-        (controle.Parent() != nullptr && controle.Parent() != controle.Owner()))
-        return false;
-    const std::string& nome = controle.Name();
-    for (const char* prefixo : {kPrefixoLinkCelula, kPrefixoRotuloCelula})
-    {
-        const size_t n = std::strlen(prefixo);
-        if (nome.size() == n + 12 && nome.compare(0, n, prefixo) == 0 &&
-            std::all_of(nome.begin() + static_cast<std::ptrdiff_t>(n), nome.end(),
-                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-            return dynamic_cast<const TIWLink*>(&controle) || dynamic_cast<const TIWLabel*>(&controle);
-    }
-    return false;
 }
 
 TIWControl* TIWDBGridRH::WrittenControl(std::string_view htmlName)
@@ -179,13 +161,8 @@ void TIWDBGridRH::ForEachWrittenControl(
 std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
 {
     auto table = NewTag("table");
-    // The controls written and freed at this render go once the whole table is done, whatever happens to it.
+    // The clicks of the links of the render before are answered no more.
     fEscritos.comecar();
-    struct TLiberar
-    {
-        TControlesEscritos& escritos;
-        ~TLiberar() { escritos.liberar(); }
-    } liberar{fEscritos};
     RenderCells(context, *table);
     if (UseSize)
         table->AddStringParam("width", "100%");
@@ -195,26 +172,33 @@ std::unique_ptr<TIWHTMLTag> TIWDBGridRH::RenderHTML(TIWRenderContext& context)
 // The framework's part: one tr per title row and data row, one td per column.
 void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
 {
-    // A data cell without a control is written as its markup at once when nothing reads the cells as elements
-    // afterwards: a grid of a month has hundreds of them, rendered again at every event of its page.
+    // A data cell is written as its markup at once when nothing reads the cells as elements afterwards: a grid of a
+    // month has hundreds of them, rendered again at every event of its page. Otherwise the cell is an element, and what
+    // it holds is the same text inside it.
     const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns && !OnColSpan;
-    // The grid's page, looked up once for all its cells.
-    const TIWAppForm* pagina = OwnerForm();
-    // A link written without a control: its id counts as written, and its click is kept as a link control's.
+    // A link's id counts as written, and its click is kept.
     auto registrarLink = [&](const std::string& nome, TIWGridLink& link) {
         context.MarkRendered(nome);
         if (link.Enabled && link.OnClick)
             fEscritos.link(nome, std::move(link.Hint), std::move(link.Confirmation), std::move(link.OnClick));
     };
+    // What the cell holds (its link, its markup or its text), appended to out.
+    auto escreverConteudo = [&](std::string& out, TIWGridCell& cell) {
+        if (cell.Link)
+        {
+            const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
+            escreverLink(out, *cell.Link, nome, Css);
+            registrarLink(nome, *cell.Link);
+        }
+        else if (cell.Markup)
+            escreverRotulo(out, *cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula));
+        else
+            AppendHTMLEncoded(out, cell.Text);
+    };
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
-        // A control made for this cell alone is written here and freed after the rows (its click kept by the grid).
-        std::unique_ptr<TIWHTMLTag> elemento;
-        const bool unico = cell.Control && controleUnico(*cell.Control, pagina);
-        if (unico)
-            elemento = fEscritos.escrever(context, *cell.Control);
-        if (celulasComoTexto && linha > 0 && (!cell.Control || unico))
+        if (celulasComoTexto && linha > 0 && !cell.Control)
         {
             // The row's cells go into one text of the row.
             auto& nos = tr.Contents();
@@ -234,49 +218,24 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
                 td += '"';
             }
             td += '>';
-            if (elemento)
-            {
-                // As limpar would leave it in the cell.
-                limparElemento(*elemento, Css);
-                elemento->Render(td);
-            }
-            else if (unico)
-            {
-            }
-            else if (cell.Link)
-            {
-                const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
-                escreverLink(td, *cell.Link, nome, Css);
-                registrarLink(nome, *cell.Link);
-            }
-            else if (cell.Markup)
-                escreverRotulo(td, *cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula));
-            else
-                AppendHTMLEncoded(td, cell.Text);
+            escreverConteudo(td, cell);
             td += "</td>";
             return;
         }
         auto& td = tr.AddTag("td");
         if (!cell.Css.empty())
             td.AddClass(cell.Css);
-        if (unico)
-        {
-            if (elemento)
-                td.AddTag(std::move(elemento));
-        }
-        else if (cell.Control)
+        if (cell.Control)
         {
             if (auto controle = cell.Control->RenderTag(context))
                 td.AddTag(std::move(controle));
         }
-        else if (cell.Link)
+        else if (cell.Link || cell.Markup)
         {
-            const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
-            td.AddTag(elementoLink(*cell.Link, nome));
-            registrarLink(nome, *cell.Link);
+            std::string conteudo;
+            escreverConteudo(conteudo, cell);
+            td.AddRawHTML(conteudo);
         }
-        else if (cell.Markup)
-            td.AddTag(elementoRotulo(*cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula)));
         else if (!cell.Text.empty())
             td.Contents().emplace_back(TIWHTMLTag::Text{std::move(cell.Text), false});
     };

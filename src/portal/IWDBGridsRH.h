@@ -2,25 +2,24 @@
 // A data set as a plain HTML table for the theme and the browser's table plug-in: titles in a thead with th cells,
 // optional ids on rows ("G0row" + row) and cells ("G0c" + column + "r" + row), and hooks for the page on the table,
 // the head, each head cell, each row, each cell, and to merge a row into one cell. Cell texts come from the fields'
-// display texts and are always escaped; a page that needs markup in a cell places a control there or works on the
-// cell's element in OnHTMLDrawCell. Controls placed in cells are written as controls of the page, so their events
-// reach their handlers. A control of the page made for the cell alone (named by nomeControleCelula: criarLinkGrid's
-// links, criarRotuloHtml's markup) is written and freed at once: the grid keeps what its link's click needs (its id,
-// the row's reference in its hint, the handler, the confirmation) until its next render and answers the click with a
-// link of its own carrying them, so a page of hundreds of such cells keeps no control per cell between its requests.
-// A cell's Link or Markup does the same without a control at all: the grid writes them as such a link or label would
-// be written, and answers the link's click the same way.
+// display texts and are always escaped; a page that needs markup in a cell gives it as the cell's markup or works on
+// the cell's element in OnHTMLDrawCell. A cell shows its text, a link or markup: the grid writes the link itself and
+// keeps what its click needs (its id, the row's reference in its hint, the handler, the confirmation) until its next
+// render, answering the click with a link of its own carrying them, so a page of hundreds of linked cells keeps no
+// control per cell between its requests.
 #include "DataSet.h"
 #include "IWControlesEscritos.h"
 #include "IWControls.h"
+#include "IWLinkRH.h"
 #include "IWWrittenControls.h"
 
 #include <functional>
 #include <optional>
 #include <unordered_map>
 
-// The name of a control made for one grid cell of one render: the prefix (kPrefixoLinkCelula or
-// kPrefixoRotuloCelula) and a number of the process, so that it is never another control's.
+// The name of a link or span written for one cell or row of one render (a grid's, or a list's made by criarLinkGrid):
+// the prefix (kPrefixoLinkCelula or kPrefixoRotuloCelula) and a number of the process, so that it is never another
+// control's.
 inline constexpr const char* kPrefixoLinkCelula = "lnkGrid";
 inline constexpr const char* kPrefixoRotuloCelula = "lblCelula";
 std::string nomeControleCelula(const char* prefixo);
@@ -32,27 +31,33 @@ struct TIWDBGridColumn
     std::string Css;
 };
 
-// A link of one cell, written by the grid as criarLinkGrid's link with these properties would be; its click reaches
-// OnClick with a sender whose Hint is this Hint.
+// A link of one cell, written by the grid as the portal's link with these properties is; its click reaches OnClick
+// with a sender whose Hint is this Hint.
 struct TIWGridLink
 {
-    std::string Hint;
-    std::string Caption;
-    std::string Css;
-    std::string Confirmation;
-    TNotifyEvent OnClick;
+    std::string Hint = {};
+    std::string Caption = {};
+    std::string Css = {};
+    std::string Confirmation = {};
+    TNotifyEvent OnClick = {};
     bool Enabled = true;
+    // An icon beside the caption, or alone.
+    TIconOptions Icon = {};
+    // Attributes written after the link's own (a title, an aria-label), each name and value.
+    std::vector<std::pair<std::string, std::string>> Attributes = {};
 };
 
-// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A control takes
-// the place of a link, a link that of markup, and markup that of the text.
+// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A link takes the
+// place of markup, and markup that of the text.
 struct TIWGridCell
 {
     std::string Text;
     std::string Css;
+    // A control of the page written in the cell, which stays the page's and takes its events as the page's own (the
+    // planning grids' day cells, whose links keep their names); it takes the place of everything else.
     TIWControl* Control = nullptr;
     std::optional<TIWGridLink> Link;
-    // Trusted markup, written in a span of its own as criarRotuloHtml's label with it would be.
+    // Trusted markup (every text in it escaped by the page), written in a span of its own.
     std::optional<std::string> Markup;
 };
 
@@ -94,9 +99,7 @@ protected:
 private:
     void escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table);
     void limpar(TIWHTMLTag& tag);
-    // Whether the cell's control was made for it alone by the grid's page (`pagina`, the grid's OwnerForm()).
-    bool controleUnico(const TIWControl& controle, const TIWAppForm* pagina) const;
 
-    // The controls made for one cell alone, written and freed after the table, their links' clicks kept.
+    // The clicks of the links written at the last render.
     TControlesEscritos fEscritos{*this};
 };

@@ -61,3 +61,16 @@ std::unique_ptr<TIWHTMLTag> TIWLinkRH::RenderHTML(TIWRenderContext& context)
     }
     return tag;
 }
+
+TIWLinkRH* criarBotao(TIWComponent& dono, const std::string& nome, const std::string& caption, const std::string& css,
+                      const std::string& icone, TIconPosition posicao, TNotifyEvent click)
+{
+    auto* link = dono.Create<TIWLinkRH>(nome);
+    link->Caption = caption;
+    link->Css = css;
+    link->IconOptions.Css = icone;
+    link->IconOptions.Position = posicao;
+    if (click)
+        link->OnClick = std::move(click);
+    return link;
+}

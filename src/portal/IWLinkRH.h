@@ -43,3 +43,8 @@ protected:
 private:
     void adicionarTexto(TIWHTMLTag& tag, std::string_view texto) const;
 };
+
+// A button of the portal's pages: a link of the owner (a page or a region) with its caption, the button's css and an
+// icon beside the caption (at its left unless told otherwise), and its click when one is given.
+TIWLinkRH* criarBotao(TIWComponent& dono, const std::string& nome, const std::string& caption, const std::string& css,
+                      const std::string& icone, TIconPosition posicao = TIconPosition::ipLeft, TNotifyEvent click = {});

@@ -4,6 +4,7 @@
 #include "IWListboxRH.h"
 #include "IWRenderContext.h"
 #include "IWTemplateProcessor.h"
+#include "IWTemplateProcessorHTMLRH.h"
 #include "Texto.h"
 
 TIWBootstrapModalRH::TIWBootstrapModalRH(TIWComponent* owner, std::string name) : TIWRegion(owner, std::move(name))
@@ -240,4 +241,20 @@ std::unique_ptr<TIWHTMLTag> TIWBootstrapModalRH::RenderHTML(TIWRenderContext& co
     if (OnRenderContainer)
         OnRenderContainer(content, context);
     return region;
+}
+
+TIWBootstrapModalRH* criarModal(TIWComponent& dono, const std::string& nome, const TModeloModal& modelo)
+{
+    auto* modal = dono.Create<TIWBootstrapModalRH>(nome);
+    auto* processador = modal->Create<TIWTemplateProcessorHTMLRH>("Processor" + nome);
+    processador->Template = modelo.modelo;
+    modal->TemplateProcessor = processador;
+    modal->Caption = modelo.titulo;
+    modal->IconClass = modelo.icone;
+    if (modelo.informacao)
+        modal->Warnings.MsgType = TTypeMessage::tmInfo;
+    modal->Warnings.MsgText = modelo.aviso;
+    if (modelo.fechar)
+        modal->addButton("Fechar", "pull-left btn btn-default");
+    return modal;
 }

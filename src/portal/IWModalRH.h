@@ -78,3 +78,17 @@ private:
     std::string fIdCloseLink;
     std::vector<std::string> fLoadLines;
 };
+
+// A dialog laid out by a template of its own, as the pages make them: its title and icon, the block above its body
+// as information instead of an alert (with the block's markup, written by the page's own code), and a "Fechar"
+// button in its footer that closes it. What is left empty is left as a new dialog has it.
+struct TModeloModal
+{
+    std::string modelo = {};
+    std::string titulo = {};
+    std::string icone = {};
+    bool informacao = false;
+    std::string aviso = {};
+    bool fechar = false;
+};
+TIWBootstrapModalRH* criarModal(TIWComponent& dono, const std::string& nome, const TModeloModal& modelo);

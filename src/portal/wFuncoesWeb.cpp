@@ -12,6 +12,7 @@
 #include "IWHTMLTag.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
+#include "IWRenderContext.h"
 #include "IWServer.h"
 #include "OrdemNomes.h"
 #include "QueryBuilder.h"
@@ -215,14 +216,11 @@ TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, c
     return link;
 }
 
-TIWLabelRH* criarRotuloHtml(TWebModelo& owner, const std::string& html)
+std::string marcacaoDoControle(TWebModelo& pagina, TIWControl& controle)
 {
-    auto* l = owner.Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
-    l->SetParent(nullptr);
-    l->RawText = true;
-    l->Caption = html;
-    owner.addToRecycledList(l);
-    return l;
+    TIWRenderContext contexto(pagina);
+    const auto tag = controle.RenderTag(contexto);
+    return tag ? tag->Render() : std::string();
 }
 
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click)

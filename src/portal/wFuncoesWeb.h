@@ -55,9 +55,8 @@ std::string getFileNameTemp(const std::string& extencao);
 // written to the page.
 TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
                          const std::string& css, TNotifyEvent click, const std::string& confirmation = {});
-// A label for a grid cell or list row whose caption is markup the page built itself (every text in it already
-// escaped), freed with the page's recycled items.
-TIWLabelRH* criarRotuloHtml(TWebModelo& owner, const std::string& html);
+// The markup of a control of the page that takes no events, written now: a row's picture in a grid cell.
+std::string marcacaoDoControle(TWebModelo& pagina, TIWControl& controle);
 // The owner's link of that name, or a new one laid out in the owner.
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
 // A click handler that also reads the values the page posted with the click (its fields by name).

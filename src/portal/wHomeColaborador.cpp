@@ -128,11 +128,8 @@ void TWebHomeColaborador::criarControlesHome()
             abrirPagina("TwebHomeColaboradorQuadroAniversariantes");
     };
 
-    regionAvisos = Create<TIWBootstrapModalRH>("regionAvisos");
-    auto* layout = regionAvisos->Create<TIWTemplateProcessorHTMLRH>("processorRegionAvisos");
-    layout->Template = "regionHomeColaboradorAvisos.html";
-    regionAvisos->TemplateProcessor = layout;
-    regionAvisos->IconClass = "fa-bullhorn";
+    regionAvisos =
+        criarModal(*this, "regionAvisos", {.modelo = "regionHomeColaboradorAvisos.html", .icone = "fa-bullhorn"});
     regionAvisos->OnCloseModal = [this](TIWControl*) {
         idAvisoAberto = 0;
         if (qryAnexos)

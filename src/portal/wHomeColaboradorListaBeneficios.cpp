@@ -243,7 +243,7 @@ void TwebHomeColaboradorListaBeneficios::dbgBenEmpresaRenderCell(TIWGridCell& ce
             popup.addInfo("Nome", ds.FieldByName("nome").AsString());
             popup.addInfo("Titular", titular);
             popup.addInfo("Dependente", dependente);
-            cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
+            cell.Markup = popup.getHTML(true);
         }
         break;
     case 1:

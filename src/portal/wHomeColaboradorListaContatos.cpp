@@ -106,20 +106,17 @@ TWebHomeColaboradorListaContatos::TWebHomeColaboradorListaContatos(TIWApplicatio
             cell.Css = "birthday-img-container";
             TIWDBImageRH* foto = fotoDaLinha(dsPessoas.get(), "img-responsive birthday-person-img");
             foto->AltText = "Foto de " + qryPessoas->FieldByName("nome").AsString();
-            cell.Control = foto;
+            cell.Markup = marcacaoDoControle(*this, *foto);
             return;
         }
         cell.Css = "birthday-person-name";
-        cell.Control =
-            criarLinkGrid(this, qryPessoas->FieldByName("id").AsString(), qryPessoas->FieldByName("nome").AsString(),
-                          "", [this](TIWControl* s) { MostrarDadosClick(s); });
+        cell.Link = TIWGridLink{.Hint = qryPessoas->FieldByName("id").AsString(),
+                                .Caption = qryPessoas->FieldByName("nome").AsString(),
+                                .OnClick = [this](TIWControl* s) { MostrarDadosClick(s); }};
     };
 
-    regionListaRamais = Create<TIWBootstrapModalRH>("regionListaRamais");
-    auto* layout = regionListaRamais->Create<TIWTemplateProcessorHTMLRH>("processorRegion");
-    layout->Template = "regionListaContatos.html";
-    regionListaRamais->TemplateProcessor = layout;
-    regionListaRamais->Caption = "Informações do Colaborador";
+    regionListaRamais = criarModal(*this, "regionListaRamais",
+                                   {.modelo = "regionListaContatos.html", .titulo = "Informações do Colaborador"});
     for (auto [campo, nome] : {std::pair{&lblNome, "lblNome"},
                                {&lblApelido, "lblApelido"},
                                {&lblDepartamento, "lblDepartamento"},

@@ -94,7 +94,7 @@ void TWebHomeColaboradorListaMovimentoBeneficios::dbgMovimentosBeneficioRenderCe
             popup.addInfo("Total parcelas", ds.FieldByName("totalparcelas").AsString());
             popup.addInfo("Valor colaborador", ds.FieldByName("valorcolaborador").DisplayText());
             popup.addInfo("Valor contra-partida", ds.FieldByName("valorcontrapartida").DisplayText());
-            cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
+            cell.Markup = popup.getHTML(true);
         }
         break;
     case 2:

@@ -29,7 +29,7 @@ TwebHomeColaboradorQuadroAniversariantes::TwebHomeColaboradorQuadroAniversariant
             cell.Css = "birthday-img-container";
             TIWDBImageRH* foto = fotoDaLinha(dsAniversariantes.get(), "img-responsive birthday-person-img");
             foto->AltText = "foto aniversariante";
-            cell.Control = foto;
+            cell.Markup = marcacaoDoControle(*this, *foto);
         }
         else if (col == 1)
             cell.Css = "birthday-person-name";

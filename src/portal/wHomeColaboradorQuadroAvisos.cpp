@@ -175,8 +175,10 @@ TWebHomeColaboradorQuadroAvisos::TWebHomeColaboradorQuadroAvisos(TIWApplication&
         if (col == 0)
         {
             const bool lido = std::find(lidos.begin(), lidos.end(), id) != lidos.end();
-            cell.Control = criarLinkGrid(this, std::to_string(id), qryAvisos->FieldByName("titulo").AsString(),
-                                         lido ? "lido" : "", [this](TIWControl* s) { clickAviso(s); });
+            cell.Link = TIWGridLink{.Hint = std::to_string(id),
+                                    .Caption = qryAvisos->FieldByName("titulo").AsString(),
+                                    .Css = lido ? "lido" : "",
+                                    .OnClick = [this](TIWControl* s) { clickAviso(s); }};
         }
         else if (col == 2)
         {

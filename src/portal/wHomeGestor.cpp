@@ -68,18 +68,11 @@ void TWebHomeGestor::criarControlesHome()
     imgGestor->AltText = "Foto do gestor";
     lblCountEquipe = Create<TIWLabelRH>("lblCountEquipe");
     lblCountEquipe->Css = "date-range";
-    auto criarBotao = [this](const char* nome, const char* texto, const char* icone) {
-        auto* l = Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = "btn btn-default btn-show-more";
-        l->IconOptions.Css = icone;
-        l->IconOptions.Position = TIconPosition::ipLeft;
-        return l;
-    };
-    lnkMostrarMais = criarBotao("lnkMostrarMais", "Mostrar mais ...", "fa fa-plus");
-    lnkMostrarMais->OnClick = [this](TIWControl*) { lnkMostrarMaisClick(); };
-    lnkMostrarTodos = criarBotao("lnkMostrarTodos", "Mostrar todos", "fa fa-angle-double-down");
-    lnkMostrarTodos->OnClick = [this](TIWControl*) { lnkMostrarTodosClick(); };
+    lnkMostrarMais = criarBotao(*this, "lnkMostrarMais", "Mostrar mais ...", "btn btn-default btn-show-more",
+                                "fa fa-plus", TIconPosition::ipLeft, [this](TIWControl*) { lnkMostrarMaisClick(); });
+    lnkMostrarTodos =
+        criarBotao(*this, "lnkMostrarTodos", "Mostrar todos", "btn btn-default btn-show-more",
+                   "fa fa-angle-double-down", TIconPosition::ipLeft, [this](TIWControl*) { lnkMostrarTodosClick(); });
     lnkImgCoverGestor = Create<TIWLinkRH>("lnkImgCoverGestor");
     lblPrimeiroNome = Create<TIWLabelRH>("lblPrimeiroNome");
     lblPrimeiroNome->Css = "semi-bold";

@@ -85,14 +85,12 @@ TWebHomeGestorAnotacoes::TWebHomeGestorAnotacoes(TIWApplication& app)
     imgProfile->Css = "profile-img";
     imgProfile->AltText = "Foto do colaborador";
 
-    regionAnotacoes = Create<TIWBootstrapModalRH>("regionAnotacoes");
-    auto* processorAnotacoes = regionAnotacoes->Create<TIWTemplateProcessorHTMLRH>("ProcessorAnotacoes");
-    processorAnotacoes->Template = "regionHomeGestorAnotacoes.html";
-    regionAnotacoes->TemplateProcessor = processorAnotacoes;
-    regionAnotacoes->Caption = "Anotações do Colaborador";
-    regionAnotacoes->Warnings.MsgType = TTypeMessage::tmInfo;
-    regionAnotacoes->Warnings.MsgText =
-        "Todos os campos em <span class=\"text-warning\">amarelo</span> são obrigatórios.";
+    regionAnotacoes =
+        criarModal(*this, "regionAnotacoes",
+                   {.modelo = "regionHomeGestorAnotacoes.html",
+                    .titulo = "Anotações do Colaborador",
+                    .informacao = true,
+                    .aviso = "Todos os campos em <span class=\"text-warning\">amarelo</span> são obrigatórios."});
     txtNomePessoa = regionAnotacoes->Create<TIWEditRH>("txtNomePessoa");
     txtNomePessoa->Css = "form-control";
     txtDescricao = regionAnotacoes->Create<TIWMemoRH>("txtDescricao");
@@ -374,35 +372,33 @@ void TWebHomeGestorAnotacoes::dbgAnotacoesRenderCell(TIWGridCell& cell, int aRow
         TDrawPopUpGrid popup(true);
         popup.addInfo("Descrição", ds.FieldByName("descricao").AsString());
         popup.addInfo("Data Anotação", ds.FieldByName("dataAnotacao").DisplayText());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1:
         cell.Css = "icon-container btn-container";
-        cell.Control = criarRotuloHtml(*this, getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
+        cell.Markup = getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString());
         break;
     case 4:
     case 6:
         if (id != "0")
         {
-            auto* link = criarLinkGrid(this, id, ds.FieldByName(aCol == 4 ? "descricao" : "nome").AsString(), {},
-                                       [this](TIWControl* s) { lnkGridEditar(s); });
-            link->SetParent(nullptr);
-            cell.Control = link;
+            cell.Link = TIWGridLink{.Hint = id,
+                                    .Caption = ds.FieldByName(aCol == 4 ? "descricao" : "nome").AsString(),
+                                    .OnClick = [this](TIWControl* s) { lnkGridEditar(s); }};
         }
         break;
     case 7:
         cell.Css = "btn-container";
         if (id != "0")
         {
-            auto* link = criarLinkGrid(
-                this, id, {}, "btn btn-danger", [this](TIWControl* s) { lnkGridExcluir(s); },
-                "Confirmar exclusão de registro?");
-            link->SetParent(nullptr);
-            link->IconOptions.Css = "fa fa-trash-o";
-            link->ExtraTagParams = {"title=Excluir", "aria-label=Excluir"};
-            link->Enabled = propria;
-            cell.Control = link;
+            cell.Link = TIWGridLink{.Hint = id,
+                                    .Css = "btn btn-danger",
+                                    .Confirmation = "Confirmar exclusão de registro?",
+                                    .OnClick = [this](TIWControl* s) { lnkGridExcluir(s); },
+                                    .Enabled = propria,
+                                    .Icon = {"fa fa-trash-o", TIconPosition::ipOnly},
+                                    .Attributes = {{"title", "Excluir"}, {"aria-label", "Excluir"}}};
         }
         break;
     default:
@@ -423,12 +419,12 @@ void TWebHomeGestorAnotacoes::dbgUltimasAnotacoesRenderCell(TIWGridCell& cell, i
         cell.Css += " btn-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Descrição", ds.FieldByName("descricao").AsString());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
     }
     else if (aCol == 2)
     {
         cell.Css = "icon-container btn-container visible-xs";
-        cell.Control = criarRotuloHtml(*this, getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString()));
+        cell.Markup = getSpanAnotacao(ds.FieldByName("tipoAnotacao").AsString());
     }
 }
 

@@ -167,7 +167,7 @@ void TWebHomeGestorPerfilEquipe::dbgEquipeRenderCell(TIWGridCell& cell, int aRow
     {
     case 0:
         cell.Css = "hidden-xs";
-        cell.Control = foto();
+        cell.Markup = marcacaoDoControle(*this, *foto());
         break;
     case 1: {
         cell.Css = "visible-xs";
@@ -177,16 +177,15 @@ void TWebHomeGestorPerfilEquipe::dbgEquipeRenderCell(TIWGridCell& cell, int aRow
         popup.addInfo("Tipo", ds.FieldByName("tipo").DisplayText());
         popup.addInfo("Situação", ds.FieldByName("colab_situacao").DisplayText());
         imagem->Container = popup.getHTMLObj();
-        cell.Control = imagem;
+        cell.Markup = marcacaoDoControle(*this, *imagem);
         break;
     }
     case 3:
         if (ds.FieldByName("id").AsInteger() != 0)
         {
-            TIWLinkRH* link = criarLinkGrid(this, ds.FieldByName("id").AsString(), ds.FieldByName("nome").AsString(),
-                                            {}, [this](TIWControl* s) { lnkGridEditar(s); });
-            link->SetParent(nullptr);
-            cell.Control = link;
+            cell.Link = TIWGridLink{.Hint = ds.FieldByName("id").AsString(),
+                                    .Caption = ds.FieldByName("nome").AsString(),
+                                    .OnClick = [this](TIWControl* s) { lnkGridEditar(s); }};
         }
         break;
     case 2:

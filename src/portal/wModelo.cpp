@@ -14,6 +14,7 @@
 #include "IWListboxRH.h"
 #include "IWMessage.h"
 #include "IWModalRH.h"
+#include "IWRenderContext.h"
 #include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
@@ -22,6 +23,7 @@
 #include "uAplicacao.h"
 #include "uContextoPortal.h"
 #include "uFuncoesExtras.h"
+#include "uMenu.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
@@ -657,6 +659,16 @@ void TWebModeloPessoas::CheckAccess()
     if (!s || !s->isAcessivel(aColaborador))
         throw EIWAccessDenied(mensagemLoginRequerido(aColaborador), true);
     TWebModeloLogado::CheckAccess();
+}
+
+void TWebModeloPessoas::soltarMenu(std::unique_ptr<TWebMenu>& menu)
+{
+    menu.reset();
+    if (!lstMenu)
+        return;
+    lstMenu->limpar();
+    TIWRenderContext contexto(*this);
+    lstMenu->RenderTag(contexto);
 }
 
 TGuardaPagina TWebModeloPessoas::guarda() const

@@ -25,6 +25,7 @@ class TIWTimer;
 class TStrings;
 class TTIWHTMLListRH;
 class TUserSession;
+class TWebMenu;
 struct TIWFormClass;
 
 // The access points of a page's view of which any one lets the viewer in; none when the login alone suffices. A page
@@ -221,6 +222,10 @@ public:
 
 protected:
     TGuardaPagina guarda() const override;
+    // Lets go of the side menu made for the last render (the home bases make it again at the next one): its entries,
+    // and the list's marks of the active entries, which point into them. Drawing the emptied list drops the marks; a
+    // page that let go of its controls has no list.
+    void soltarMenu(std::unique_ptr<TWebMenu>& menu);
 };
 
 // Candidate-area pages.

@@ -18,15 +18,6 @@
 namespace
 {
 
-void botao(TIWLinkRH* link, const std::string& caption, const std::string& css, const std::string& icone,
-           TIconPosition posicao)
-{
-    link->Caption = caption;
-    link->Css = css;
-    link->IconOptions.Css = icone;
-    link->IconOptions.Position = posicao;
-}
-
 // The page's controls, depth first in ownership order, as the mandatory fields are looked up.
 void controles(const TIWComponent& dono, std::vector<TIWControl*>& saida)
 {
@@ -47,20 +38,18 @@ bool editando(const TDataSet* ds)
 
 TWebModeloCadastro::TWebModeloCadastro(TIWApplication& app) : TWebModeloLogado(app)
 {
-    lnkContinuar = Create<TIWLinkRH>("lnkContinuar");
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar2 = Create<TIWLinkRH>("lnkVoltar2");
-    lnkContinuar2 = Create<TIWLinkRH>("lnkContinuar2");
-    for (TIWLinkRH* l : {lnkContinuar, lnkContinuar2})
-    {
-        botao(l, "Próximo", "btn btn-sm btn-primary btn-next", "fa fa-arrow-right", TIconPosition::ipRight);
-        l->OnClick = [this](TIWControl*) { executarContinuarVoltar(tProximo); };
-    }
-    for (TIWLinkRH* l : {lnkVoltar, lnkVoltar2})
-    {
-        botao(l, "Voltar", "btn btn-sm btn-default btn-prev", "fa fa-arrow-left", TIconPosition::ipLeft);
-        l->OnClick = [this](TIWControl*) { executarContinuarVoltar(tVoltar); };
-    }
+    const auto proximo = [this](const char* nome) {
+        return criarBotao(*this, nome, "Próximo", "btn btn-sm btn-primary btn-next", "fa fa-arrow-right",
+                          TIconPosition::ipRight, [this](TIWControl*) { executarContinuarVoltar(tProximo); });
+    };
+    const auto voltar = [this](const char* nome) {
+        return criarBotao(*this, nome, "Voltar", "btn btn-sm btn-default btn-prev", "fa fa-arrow-left",
+                          TIconPosition::ipLeft, [this](TIWControl*) { executarContinuarVoltar(tVoltar); });
+    };
+    lnkContinuar = proximo("lnkContinuar");
+    lnkVoltar = voltar("lnkVoltar");
+    lnkVoltar2 = voltar("lnkVoltar2");
+    lnkContinuar2 = proximo("lnkContinuar2");
     // The second button shows its caption only on wider screens.
     lnkContinuar2->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
         tag.ClearContents();

@@ -257,14 +257,7 @@ void TWebModeloHomeColaborador::soltarDados()
 {
     DataSource1->DataSet = nullptr;
     qryColaborador.reset();
-    fMenuPortal.reset();
-    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries (a page that let
-    // go of its controls has no list).
-    if (!lstMenu)
-        return;
-    lstMenu->limpar();
-    TIWRenderContext contexto(*this);
-    lstMenu->RenderTag(contexto);
+    soltarMenu(fMenuPortal);
 }
 
 TLotacaoColaborador TWebModeloHomeColaborador::lotacao() const

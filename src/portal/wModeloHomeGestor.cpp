@@ -231,14 +231,7 @@ void TWebModeloHomeGestor::soltarDados()
 {
     DataSource1->DataSet = nullptr;
     qryGestor.reset();
-    fMenuPortal.reset();
-    // Drawing the emptied list drops its marks of the active entries, which pointed into the entries (a page that let
-    // go of its controls has no list).
-    if (!lstMenu)
-        return;
-    lstMenu->limpar();
-    TIWRenderContext contexto(*this);
-    lstMenu->RenderTag(contexto);
+    soltarMenu(fMenuPortal);
 }
 
 void TWebModeloHomeGestor::CarregarEquipes()

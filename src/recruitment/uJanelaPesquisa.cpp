@@ -40,13 +40,9 @@ TJanelaPesquisa criarJanelaPesquisa(TWebModelo& pagina, const TNomesJanela& nome
     j.campoCodigo = identificador(nomes.campoCodigo);
     j.campoNome = identificador(nomes.campoNome);
     j.primeiraEntrada = nomes.compacta;
-    j.janela = pagina.Create<TIWBootstrapModalRH>(nomes.janela);
-    auto* processador = j.janela->Create<TIWTemplateProcessorHTMLRH>(std::string("Processor") + nomes.janela);
-    processador->Template = nomes.layout;
-    j.janela->TemplateProcessor = processador;
-    j.janela->Caption = nomes.titulo;
-    j.janela->Warnings.MsgType = TTypeMessage::tmInfo;
-    j.janela->Warnings.MsgText = nomes.mensagem;
+    j.janela =
+        criarModal(pagina, nomes.janela,
+                   {.modelo = nomes.layout, .titulo = nomes.titulo, .informacao = true, .aviso = nomes.mensagem});
     j.pesquisa = j.janela->Create<TIWEditRH>(nomes.pesquisa);
     j.pesquisa->Css = "form-control";
     j.pesquisa->PlaceHolder = "Localizar";

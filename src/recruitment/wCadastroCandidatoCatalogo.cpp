@@ -225,13 +225,11 @@ void TwebCadastroCandidatoCatalogo::renderCell(TIWGridCell& cell, int aRow, int 
     const int32_t chave = inteiro(memoria().FieldByName(fPasso.chave));
     if (chave == 0)
         return;
-    TIWLinkRH* link = criarLinkGrid(this, std::to_string(chave), "", "btn btn-danger",
-                                    [this](TIWControl* s) { excluir(s); }, "Confirmar exclusão de registro?");
-    link->IconOptions.Css = "fa fa-trash-o";
-    link->Hint = std::to_string(chave);
-    link->SetParent(nullptr);
-    addToRecycledList(link);
-    cell.Control = link;
+    cell.Link = TIWGridLink{.Hint = std::to_string(chave),
+                            .Css = "btn btn-danger",
+                            .Confirmation = "Confirmar exclusão de registro?",
+                            .OnClick = [this](TIWControl* s) { excluir(s); },
+                            .Icon = {"fa fa-trash-o", TIconPosition::ipOnly}};
 }
 
 void TwebCadastroCandidatoCatalogo::lnkSelecionarClick()

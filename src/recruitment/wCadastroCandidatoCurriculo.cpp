@@ -106,14 +106,11 @@ void TWebCadastroCandidatoCurriculo::dbgCurriculoRenderCell(TIWGridCell& cell, i
     cell.Css = "btn-container";
     if (Trim(tmpDocs.FieldByName("nomeArquivo").AsString()).empty())
         return;
-    TIWLinkRH* link =
-        criarLinkGrid(this, tmpDocs.FieldByName("tmpid").AsString(), "", "btn btn-danger",
-                      [this](TIWControl* s) { lnkGridClick(s); }, "Confirmar exclusão de registro?");
-    link->IconOptions.Css = "fa fa-trash-o";
-    link->Hint = tmpDocs.FieldByName("tmpid").AsString();
-    link->SetParent(nullptr);
-    addToRecycledList(link);
-    cell.Control = link;
+    cell.Link = TIWGridLink{.Hint = tmpDocs.FieldByName("tmpid").AsString(),
+                            .Css = "btn btn-danger",
+                            .Confirmation = "Confirmar exclusão de registro?",
+                            .OnClick = [this](TIWControl* s) { lnkGridClick(s); },
+                            .Icon = {"fa fa-trash-o", TIconPosition::ipOnly}};
 }
 
 void TWebCadastroCandidatoCurriculo::lnkGridClick(TIWControl* sender)

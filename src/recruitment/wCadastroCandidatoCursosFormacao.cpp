@@ -96,9 +96,10 @@ void TWebCadastroCandidatoCursosFormacao::load()
     preencherCombo(cmbPais, putPais);
     TConexaoLease lease = getConnection();
     const char* valores[] = {kRotina};
-    fFormacaoObrigatoria = lease->executar("select 1 from camposobrigatorios where rotina = $1 and "
-                                           "lower(campo) = 'idcursoformacao' limit 1",
-                                           1, valores)
+    fFormacaoObrigatoria = lease
+                               ->executar("select 1 from camposobrigatorios where rotina = $1 and "
+                                          "lower(campo) = 'idcursoformacao' limit 1",
+                                          1, valores)
                                .linhas() > 0;
 }
 
@@ -181,7 +182,7 @@ void TWebCadastroCandidatoCursosFormacao::cmbPaisAsyncChange()
 
 std::vector<std::string> TWebCadastroCandidatoCursosFormacao::colunasGravadas() const
 {
-    return {"inst_nome", "inst_cidade", "inst_uf", "entradaMes", "entradaAno", "saidaMes",
+    return {"inst_nome", "inst_cidade", "inst_uf",   "entradaMes",      "entradaAno",       "saidaMes",
             "saidaAno",  "nivel",       "inst_pais", "idcursoformacao", "nomeCursoFormacao"};
 }
 
@@ -294,8 +295,8 @@ std::string TWebCadastroCandidatoCursosFormacao::textTempoCurso()
 
 void TWebCadastroCandidatoCursosFormacao::dbgCursosRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
-    static const char* const classes[] = {"visible-xs", "", "hidden-xs", "hidden-xs", "hidden-xs",
-                                          "",           "hidden-xs", "visible-xs", "", ""};
+    static const char* const classes[] = {"visible-xs", "",          "hidden-xs",  "hidden-xs", "hidden-xs",
+                                          "",           "hidden-xs", "visible-xs", "",          ""};
     cell.Css = classes[aCol];
     TDataSet& m = lista.memoria();
     if (aRow == 0 || m.IsEmpty())
@@ -304,7 +305,7 @@ void TWebCadastroCandidatoCursosFormacao::dbgCursosRenderCell(TIWGridCell& cell,
     {
     case 0:
         cell.Css = "visible-xs btn-container";
-        cell.Control = popupPeriodo(m, {{"Formação", Trim(m.FieldByName("nomecursoformacao").AsString())}});
+        cell.Markup = popupPeriodo(m, {{"Formação", Trim(m.FieldByName("nomecursoformacao").AsString())}});
         break;
     case 2:
         cell.Text = textoEntradaLinha();

@@ -211,8 +211,8 @@ std::string TwebCadastroCandidatoExperiencias::textTempoExperiencia()
 
 void TwebCadastroCandidatoExperiencias::dbgExperienciasRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
-    static const char* const classes[] = {"visible-xs", "", "", "hidden-xs", "hidden-xs", "hidden-xs",
-                                          "visible-xs", "", ""};
+    static const char* const classes[] = {"visible-xs", "",           "", "hidden-xs", "hidden-xs",
+                                          "hidden-xs",  "visible-xs", "", ""};
     cell.Css = classes[aCol];
     TDataSet& m = lista.memoria();
     if (aRow == 0 || m.IsEmpty())
@@ -221,7 +221,7 @@ void TwebCadastroCandidatoExperiencias::dbgExperienciasRenderCell(TIWGridCell& c
     {
     case 0:
         cell.Css = "visible-xs btn-container";
-        cell.Control = popupPeriodo(m);
+        cell.Markup = popupPeriodo(m);
         break;
     case 2:
         cell.Text = textCargoExperiencias();

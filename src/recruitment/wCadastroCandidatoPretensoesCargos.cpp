@@ -321,7 +321,7 @@ void TwebCadastroCandidatoPretensoesCargos::dbgCargosPretendidosRenderCell(TIWGr
         cell.Css = "visible-xs btn-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Descrição", m.FieldByName("descCargo").AsString());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 2:
@@ -333,9 +333,8 @@ void TwebCadastroCandidatoPretensoesCargos::dbgCargosPretendidosRenderCell(TIWGr
     case 5:
         if (!codigo.empty())
         {
-            TIWLinkRH* link = linkExcluir(codigo);
-            link->OnClick = [this](TIWControl* s) { lnkExcluirCargo(s); };
-            cell.Control = link;
+            cell.Link = linkExcluir(codigo);
+            cell.Link->OnClick = [this](TIWControl* s) { lnkExcluirCargo(s); };
         }
         break;
     default:

@@ -1,12 +1,13 @@
 #include "wComplementarCadastroCandidato.h"
 
 #include "CustomQuery.h"
+#include "Formatacao.h"
 #include "IWComboboxRH.h"
 #include "IWDBGridsRH.h"
 #include "IWDBImageRH.h"
 #include "IWEditRH.h"
+#include "IWLabelRH.h"
 #include "IWLinkRH.h"
-#include "Formatacao.h"
 #include "Log.h"
 #include "Texto.h"
 #include "Transacao.h"
@@ -17,7 +18,6 @@
 #include "uListaPasso.h"
 #include "uMenu.h"
 #include "uProcessosCandidato.h"
-#include "IWLabelRH.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
@@ -251,11 +251,26 @@ void TWebComplementarCadastroCandidato::passo(const std::string& classe)
     pagina->Show();
 }
 
-void TWebComplementarCadastroCandidato::clickDadosPessoais() { passo(kPassos[0].classe); }
-void TWebComplementarCadastroCandidato::clickEnderecoContato() { passo(kPassos[1].classe); }
-void TWebComplementarCadastroCandidato::clickDocumentosFiliacao() { passo(kPassos[2].classe); }
-void TWebComplementarCadastroCandidato::clickDependentes() { passo(kPassos[3].classe); }
-void TWebComplementarCadastroCandidato::clickPensionistas() { passo(kPassos[4].classe); }
+void TWebComplementarCadastroCandidato::clickDadosPessoais()
+{
+    passo(kPassos[0].classe);
+}
+void TWebComplementarCadastroCandidato::clickEnderecoContato()
+{
+    passo(kPassos[1].classe);
+}
+void TWebComplementarCadastroCandidato::clickDocumentosFiliacao()
+{
+    passo(kPassos[2].classe);
+}
+void TWebComplementarCadastroCandidato::clickDependentes()
+{
+    passo(kPassos[3].classe);
+}
+void TWebComplementarCadastroCandidato::clickPensionistas()
+{
+    passo(kPassos[4].classe);
+}
 
 void TWebComplementarCadastroCandidato::concluirCadastro()
 {
@@ -285,8 +300,9 @@ void TWebComplementarCadastroCandidato::carregarLista()
     dsLista.DataSet = &lista->memoria();
 }
 
-TIWDBGridRH* TWebComplementarCadastroCandidato::gradeLista(
-    const char* nome, const std::vector<std::pair<std::string, std::string>>& colunas)
+TIWDBGridRH*
+TWebComplementarCadastroCandidato::gradeLista(const char* nome,
+                                              const std::vector<std::pair<std::string, std::string>>& colunas)
 {
     auto* grade = Create<TIWDBGridRH>(nome);
     grade->Css = "table table-striped table-bordered table-hover";
@@ -302,8 +318,7 @@ TIWDBGridRH* TWebComplementarCadastroCandidato::gradeLista(
 void TWebComplementarCadastroCandidato::celulaLista(TIWGridCell& cell, int aRow, int aCol,
                                                     const std::vector<std::pair<std::string, std::string>>& popup)
 {
-    static const char* const classes[] = {"visible-xs", "", "hidden-xs", "hidden-xs", "btn-container",
-                                          "btn-container"};
+    static const char* const classes[] = {"visible-xs", "", "hidden-xs", "hidden-xs", "btn-container", "btn-container"};
     if (aCol >= 0 && aCol < 6)
         cell.Css = classes[aCol];
     TDataSet* ds = dsLista.DataSet;
@@ -315,12 +330,13 @@ void TWebComplementarCadastroCandidato::celulaLista(TIWGridCell& cell, int aRow,
     const std::string chave = std::to_string(tmpid);
     const auto link = [&](const std::string& caption, const std::string& css, const std::string& icone,
                           TNotifyEvent click, const std::string& confirmacao, const char* rotulo) {
-        TIWLinkRH* l = criarLinkGrid(this, chave, caption, css, std::move(click), confirmacao);
-        l->SetParent(nullptr);
-        l->IconOptions.Css = icone;
-        l->ExtraTagParams = {std::string("title=") + rotulo, std::string("aria-label=") + rotulo};
-        addToRecycledList(l);
-        return l;
+        return TIWGridLink{.Hint = chave,
+                           .Caption = caption,
+                           .Css = css,
+                           .Confirmation = confirmacao,
+                           .OnClick = std::move(click),
+                           .Icon = {icone, TIconPosition::ipOnly},
+                           .Attributes = {{"title", rotulo}, {"aria-label", rotulo}}};
     };
     switch (aCol)
     {
@@ -328,16 +344,17 @@ void TWebComplementarCadastroCandidato::celulaLista(TIWGridCell& cell, int aRow,
         TDrawPopUpGrid p(true);
         for (const auto& [titulo, texto] : popup)
             p.addInfo(titulo, texto);
-        cell.Control = criarRotuloHtml(*this, p.getHTML(false));
+        cell.Markup = p.getHTML(false);
         break;
     }
     case 4:
-        cell.Control = link("", "btn btn-default", "fa fa-pencil", [this](TIWControl* c) { lnkGridEdit(c); }, "",
-                            "Editar");
+        cell.Link = link(
+            "", "btn btn-default", "fa fa-pencil", [this](TIWControl* c) { lnkGridEdit(c); }, "", "Editar");
         break;
     case 5:
-        cell.Control = link("Excluir", "btn btn-danger", "fa fa-trash-o", [this](TIWControl* c) { lnkGridClick(c); },
-                            "Confirmar exclusão de registro?", "Excluir");
+        cell.Link = link(
+            "Excluir", "btn btn-danger", "fa fa-trash-o", [this](TIWControl* c) { lnkGridClick(c); },
+            "Confirmar exclusão de registro?", "Excluir");
         break;
     default:
         break;

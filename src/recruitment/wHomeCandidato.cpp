@@ -79,13 +79,11 @@ void abrirDetalheProcesso(int32_t idProcesso, const std::string& classeOrigem)
 TDialogoVaga::TDialogoVaga(TWebModelo& pagina)
     : fPagina(pagina), dsVaga(std::make_unique<TDataSource>()), dsCamposAdicionais(std::make_unique<TDataSource>())
 {
-    regionVagas = pagina.Create<TIWBootstrapModalRH>("regionVagas");
-    auto* processor = regionVagas->Create<TIWTemplateProcessorHTMLRH>("ProcessorVagas");
-    processor->Template = "regionHomeCandidatosVagas.html";
-    regionVagas->TemplateProcessor = processor;
-    regionVagas->Caption = "Detalhes da vaga";
-    regionVagas->IconClass = "fa fa-search";
-    regionVagas->addButton("Fechar", "pull-left btn btn-default");
+    regionVagas = criarModal(pagina, "regionVagas",
+                             {.modelo = "regionHomeCandidatosVagas.html",
+                              .titulo = "Detalhes da vaga",
+                              .icone = "fa fa-search",
+                              .fechar = true});
     const auto rotulo = [this](const char* nome) {
         auto* l = regionVagas->Create<TIWLabelRH>(nome);
         l->Css = "textfield";
@@ -262,17 +260,16 @@ void TWebHomeCandidato::dbgProcessosRenderCell(TIWGridCell& cell, int aRow, int 
         cell.Css = "visible-xs badge-container";
         break;
     case 1:
-        cell.Control = linkCelula(p.FieldByName("id").AsString(), p.FieldByName("nome").AsString(), {},
-                                  [this](TIWControl* s) { clickDetalhes(s); });
+        cell.Link = linkCelula(p.FieldByName("id").AsString(), p.FieldByName("nome").AsString(), {},
+                               [this](TIWControl* s) { clickDetalhes(s); });
         break;
     case 6:
         if (!Trim(p.FieldByName("idRequisicao").AsString()).empty())
         {
-            TIWLinkRH* link = linkCelula(p.FieldByName("idRequisicao").AsString(), {}, "btn btn-default",
-                                         [this](TIWControl* s) { DetalhesClick(s); });
-            link->IconOptions.Css = "fa fa-search";
-            link->ExtraTagParams = {"title=Detalhes da vaga", "aria-label=Detalhes da vaga"};
-            cell.Control = link;
+            cell.Link = linkCelula(p.FieldByName("idRequisicao").AsString(), {}, "btn btn-default",
+                                   [this](TIWControl* s) { DetalhesClick(s); });
+            cell.Link->Icon = {"fa fa-search", TIconPosition::ipOnly};
+            cell.Link->Attributes = {{"title", "Detalhes da vaga"}, {"aria-label", "Detalhes da vaga"}};
         }
         break;
     default:
@@ -354,11 +351,11 @@ void TWebHomeCandidatoListaProcesso::dbgProcessosRenderCell(TIWGridCell& cell, i
         TDrawPopUpGrid popup(true);
         popup.addInfo("Cargo/Família do Cargo", p.FieldByName("nomeFamiliaCargo_Cargo").AsString());
         popup.addInfo("Status", p.FieldByName("ProcStatus").DisplayText());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(true));
+        cell.Markup = popup.getHTML(true);
     }
     else if (aCol == 1)
-        cell.Control = linkCelula(p.FieldByName("id").AsString(), p.FieldByName("nome").AsString(), {},
-                                  [this](TIWControl* s) { clickDetalhes(s); });
+        cell.Link = linkCelula(p.FieldByName("id").AsString(), p.FieldByName("nome").AsString(), {},
+                               [this](TIWControl* s) { clickDetalhes(s); });
 }
 
 void TWebHomeCandidatoListaProcesso::clickDetalhes(TIWControl* sender)

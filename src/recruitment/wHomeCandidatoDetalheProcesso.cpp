@@ -13,8 +13,8 @@
 #include "IWModalRH.h"
 #include "IWServer.h"
 #include "IWTemplateProcessor.h"
-#include "uConnection.h"
 #include "Texto.h"
+#include "uConnection.h"
 #include "uDrawPopUpGrid.h"
 #include "uListas.h"
 #include "wFuncoesWeb.h"
@@ -36,16 +36,6 @@ TIWLabelRH* blocoTexto(TWebModelo& pagina, const char* nome)
         tag.AddStringParam("id", UpperCase(nome));
         tag.AddStringParam("style", kEstiloTexto);
     };
-    return l;
-}
-
-TIWLinkRH* botao(TWebModelo& pagina, const char* nome, const char* caption, const char* css, const char* icone)
-{
-    auto* l = pagina.Create<TIWLinkRH>(nome);
-    l->Caption = caption;
-    l->Css = css;
-    l->IconOptions.Css = icone;
-    l->IconOptions.Position = TIconPosition::ipLeft;
     return l;
 }
 
@@ -78,7 +68,7 @@ TIWDBGridRH* gradeEtapas(TWebModeloHomeCandidato& pagina, TDataSource* ds)
         TDrawPopUpGrid popup(true);
         popup.addInfo("Responsável:", ds->DataSet->FieldByName("nomeResponsavel").AsString());
         popup.addInfo("Status", ds->DataSet->FieldByName("statusEtapa").DisplayText());
-        cell.Control = criarRotuloHtml(pagina, popup.getHTML(true));
+        cell.Markup = popup.getHTML(true);
     };
     return g;
 }
@@ -251,12 +241,12 @@ TWebHomeCandidatoDetalheProcesso::TWebHomeCandidatoDetalheProcesso(TIWApplicatio
         dsSecoes[i] = std::make_unique<TDataSource>();
         dbgSecoes[i] = grade(*this, nomes[i], dsSecoes[i].get(), colunas[i]);
     }
-    lnkVoltar = botao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-reply");
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-reply");
     lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
-    lnkParticiparProcesso =
-        botao(*this, "lnkParticiparProcesso", "Inscrever-se no processo", "btn btn-default", "fa fa-plus-square-o");
+    lnkParticiparProcesso = criarBotao(*this, "lnkParticiparProcesso", "Inscrever-se no processo", "btn btn-default",
+                                       "fa fa-plus-square-o");
     lnkParticiparProcesso->OnClick = [this](TIWControl*) { lnkParticiparProcessoClick(); };
-    lnkDetalheVaga = botao(*this, "lnkDetalheVaga", "Detalhes da vaga", "btn btn-primary", "fa fa-search");
+    lnkDetalheVaga = criarBotao(*this, "lnkDetalheVaga", "Detalhes da vaga", "btn btn-primary", "fa fa-search");
     lnkDetalheVaga->OnClick = [this](TIWControl*) { dialogo->regionVagas->ShowModal(); };
     dialogo = std::make_unique<TDialogoVaga>(*this);
 }
@@ -530,8 +520,8 @@ TWebHomeCandidatoProcessos::TWebHomeCandidatoProcessos(TIWApplication& app)
     dbgCandProcessos->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
         if (aRow == 0 || aCol != 0 || !inscricoes || inscricoes->IsEmpty())
             return;
-        cell.Control = linkCelula(inscricoes->FieldByName("id").AsString(), inscricoes->FieldByName("nome").AsString(),
-                                  {}, [this](TIWControl* s) { clickDetalhes(s); });
+        cell.Link = linkCelula(inscricoes->FieldByName("id").AsString(), inscricoes->FieldByName("nome").AsString(), {},
+                               [this](TIWControl* s) { clickDetalhes(s); });
     };
 }
 
@@ -604,13 +594,13 @@ TWebHomeCandidatoDetalheProcessoCandidato::TWebHomeCandidatoDetalheProcessoCandi
         *campo = Create<TIWLabelRH>(nome);
     txtObservacao = blocoTexto(*this, "txtObservacao");
     dbgEtapas = gradeEtapas(*this, dsEtapasProcesso.get());
-    lnkVoltar = botao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-reply");
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-reply");
     lnkVoltar->OnClick = [this](TIWControl*) {
         if (verificarCandExiste())
             abrirPagina("TWebHomeCandidatoProcessos");
     };
-    lnkDetalheVaga =
-        botao(*this, "lnkDetalheVaga", "Detalhes da vaga", "btn btn-default", "fa fa-search btn-detalhes-vaga-icon");
+    lnkDetalheVaga = criarBotao(*this, "lnkDetalheVaga", "Detalhes da vaga", "btn btn-default",
+                                "fa fa-search btn-detalhes-vaga-icon");
     lnkDetalheVaga->OnClick = [this](TIWControl*) { dialogo->regionVagas->ShowModal(); };
     dialogo = std::make_unique<TDialogoVaga>(*this);
 }

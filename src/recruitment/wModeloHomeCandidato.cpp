@@ -98,13 +98,10 @@ TIWAppForm* TWebModeloHomeCandidato::abrirPagina(const std::string& nomeClasse,
     return pagina;
 }
 
-TIWLinkRH* TWebModeloHomeCandidato::linkCelula(const std::string& referencia, const std::string& caption,
-                                               const std::string& css, TNotifyEvent click)
+TIWGridLink TWebModeloHomeCandidato::linkCelula(const std::string& referencia, const std::string& caption,
+                                                const std::string& css, TNotifyEvent click)
 {
-    TIWLinkRH* link = criarLinkGrid(this, referencia, caption, css, std::move(click));
-    link->SetParent(nullptr);
-    addToRecycledList(link);
-    return link;
+    return {.Hint = referencia, .Caption = caption, .Css = css, .OnClick = std::move(click)};
 }
 
 void TWebModeloHomeCandidato::prepararWizard(TIWAppForm& pagina) const

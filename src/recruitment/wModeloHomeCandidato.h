@@ -4,6 +4,7 @@
 // processes, and the logout of a candidate whose row has gone. The résumé and admission wizards are entries of the
 // menu and shortcuts of "/cand/" that show once their pages are registered.
 #include "DateTime.h"
+#include "IWDBGridsRH.h"
 #include "uProcessosCandidato.h"
 #include "wModelo.h"
 
@@ -74,8 +75,8 @@ protected:
     // A wizard's first page gets the candidate's id.
     void prepararWizard(TIWAppForm& pagina) const;
     // A grid cell's link: its reference stays on the server, the link goes with the next render.
-    TIWLinkRH* linkCelula(const std::string& referencia, const std::string& caption, const std::string& css,
-                          TNotifyEvent click);
+    static TIWGridLink linkCelula(const std::string& referencia, const std::string& caption, const std::string& css,
+                                  TNotifyEvent click);
 
 private:
     std::unique_ptr<TDataSource> fDataSource;

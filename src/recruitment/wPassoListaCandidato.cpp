@@ -149,25 +149,23 @@ TIWDBGridRH* TPassoListaCandidato::criarGrade(const char* nome, std::vector<TIWD
     return grade;
 }
 
-TIWLinkRH* TPassoListaCandidato::linkEditar(const std::string& chave)
+TIWGridLink TPassoListaCandidato::linkEditar(const std::string& chave)
 {
-    TIWLinkRH* link = criarLinkGrid(this, chave, "", "btn btn-default", [this](TIWControl* s) { lnkGridEditar(s); });
-    link->IconOptions.Css = "fa fa-pencil-square-o";
-    link->ExtraTagParams = {"title=Editar", "aria-label=Editar"};
-    link->SetParent(nullptr);
-    addToRecycledList(link);
-    return link;
+    return {.Hint = chave,
+            .Css = "btn btn-default",
+            .OnClick = [this](TIWControl* s) { lnkGridEditar(s); },
+            .Icon = {"fa fa-pencil-square-o", TIconPosition::ipOnly},
+            .Attributes = {{"title", "Editar"}, {"aria-label", "Editar"}}};
 }
 
-TIWLinkRH* TPassoListaCandidato::linkExcluir(const std::string& chave)
+TIWGridLink TPassoListaCandidato::linkExcluir(const std::string& chave)
 {
-    TIWLinkRH* link = criarLinkGrid(this, chave, "", "btn btn-danger", [this](TIWControl* s) { lnkGridClick(s); },
-                                    "Confirmar exclusão de registro?");
-    link->IconOptions.Css = "fa fa-trash-o";
-    link->ExtraTagParams = {"title=Excluir", "aria-label=Excluir"};
-    link->SetParent(nullptr);
-    addToRecycledList(link);
-    return link;
+    return {.Hint = chave,
+            .Css = "btn btn-danger",
+            .Confirmation = "Confirmar exclusão de registro?",
+            .OnClick = [this](TIWControl* s) { lnkGridClick(s); },
+            .Icon = {"fa fa-trash-o", TIconPosition::ipOnly},
+            .Attributes = {{"title", "Excluir"}, {"aria-label", "Excluir"}}};
 }
 
 void TPassoListaCandidato::celulaLink(TIWGridCell& cell, bool editar)
@@ -175,7 +173,7 @@ void TPassoListaCandidato::celulaLink(TIWGridCell& cell, bool editar)
     cell.Css = "btn-container";
     const std::string tmpid = Trim(lista.memoria().FieldByName("tmpid").AsString());
     if (!tmpid.empty() && tmpid != "0")
-        cell.Control = editar ? linkEditar(tmpid) : linkExcluir(tmpid);
+        cell.Link = editar ? linkEditar(tmpid) : linkExcluir(tmpid);
 }
 
 void TPassoListaCandidato::modoAdicionar()
@@ -271,8 +269,7 @@ std::string TPassoListaCandidato::textoTempoLinha()
     return textoTempo(p.entradaMes, p.entradaAno, p.saidaMes, p.saidaAno, hojeGrade);
 }
 
-void TPassoListaCandidato::criarPeriodo(int ordemMesEntrada, int ordemAnoEntrada, int ordemMesSaida,
-                                        int ordemAnoSaida)
+void TPassoListaCandidato::criarPeriodo(int ordemMesEntrada, int ordemAnoEntrada, int ordemMesSaida, int ordemAnoSaida)
 {
     txtMesEntrada = caixa("txtMesEntrada", "Mês", 2, "", ordemMesEntrada);
     txtAnoEntrada = caixa("txtAnoEntrada", "Ano", 4, "", ordemAnoEntrada);
@@ -291,8 +288,10 @@ TPeriodoDigitado TPassoListaCandidato::periodoDigitado() const
 void TPassoListaCandidato::escreverPeriodo(TDataSet& ds) const
 {
     const TPeriodoDigitado p = periodoDigitado();
-    const std::pair<const char*, const std::string*> campos[] = {
-        {"entradaMes", &p.entradaMes}, {"entradaAno", &p.entradaAno}, {"saidaMes", &p.saidaMes}, {"saidaAno", &p.saidaAno}};
+    const std::pair<const char*, const std::string*> campos[] = {{"entradaMes", &p.entradaMes},
+                                                                 {"entradaAno", &p.entradaAno},
+                                                                 {"saidaMes", &p.saidaMes},
+                                                                 {"saidaAno", &p.saidaAno}};
     for (const auto& [campo, texto] : campos)
         if (texto->empty())
             ds.FieldByName(campo).Clear();
@@ -349,7 +348,8 @@ void TPassoListaCandidato::selecionarPais(const std::string& nome)
     selecionarTexto(cmbPais, nome);
 }
 
-TIWControl* TPassoListaCandidato::popupPeriodo(TDataSet& ds, const std::vector<std::pair<std::string, std::string>>& mais)
+std::string TPassoListaCandidato::popupPeriodo(TDataSet& ds,
+                                               const std::vector<std::pair<std::string, std::string>>& mais)
 {
     auto texto = [&ds](const char* campo) { return Trim(ds.FieldByName(campo).AsString()); };
     TDrawPopUpGrid popup(true);
@@ -357,5 +357,5 @@ TIWControl* TPassoListaCandidato::popupPeriodo(TDataSet& ds, const std::vector<s
     popup.addInfo("Mês/Ano saída", texto("saidaMes") + "/" + texto("saidaAno"));
     for (const auto& [titulo, valor] : mais)
         popup.addInfo(titulo, valor);
-    return criarRotuloHtml(*this, popup.getHTML(false));
+    return popup.getHTML(false);
 }

@@ -3,6 +3,7 @@
 // the rows are edited in memory (TListaPasso) and written when the step saves, after the candidate's row. The grid's
 // links carry the row's tmpid (or key) in their hint only, so a forged event can only name a row the page holds.
 // Courses and jobs share besides the entry and exit month and year boxes and the country list.
+#include "IWDBGridsRH.h"
 #include "uListaPasso.h"
 #include "uPeriodoCurriculo.h"
 #include "wCadastroCandidato.h"
@@ -59,8 +60,8 @@ protected:
     TIWDBGridRH* criarGrade(const char* nome, std::vector<TIWDBGridColumn> colunas,
                             std::function<void(TIWGridCell& cell, int aRow, int aCol)> desenhar);
     // The grid's links of the current row.
-    TIWLinkRH* linkEditar(const std::string& chave);
-    TIWLinkRH* linkExcluir(const std::string& chave);
+    TIWGridLink linkEditar(const std::string& chave);
+    TIWGridLink linkExcluir(const std::string& chave);
     // The "Editar" or "Excluir" cell of the current row (no link on a row without tmpid).
     void celulaLink(TIWGridCell& cell, bool editar);
     // Goes back to adding: caption "Adicionar", no row being changed.
@@ -92,7 +93,7 @@ protected:
     void selecionarPais(const std::string& nome);
     void selecionarBrasil() { selecionarPais("Brasil"); }
     // The grid's small-screen block with the entry and exit month/year (and more lines, when given).
-    TIWControl* popupPeriodo(TDataSet& ds, const std::vector<std::pair<std::string, std::string>>& mais = {});
+    std::string popupPeriodo(TDataSet& ds, const std::vector<std::pair<std::string, std::string>>& mais = {});
 };
 
 // Key and name pairs read by the program's own statement, which takes the keys as the text array $1 and answers the

@@ -72,12 +72,9 @@ std::string badgeIntegracao(const std::string& icone, const std::string& texto)
     return a.Render();
 }
 
-TIWLinkRH* linkAbrirLinha(TWebModelo& pagina, const std::string& id, const std::string& nome,
-                          std::function<void(TIWControl*)> click)
+TIWGridLink linkAbrirLinha(const std::string& id, const std::string& nome, std::function<void(TIWControl*)> click)
 {
-    auto* link = criarLinkGrid(&pagina, id, nome, {}, std::move(click));
-    link->SetParent(nullptr);
-    return link;
+    return {.Hint = id, .Caption = nome, .OnClick = std::move(click)};
 }
 
 TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSource* dados,
@@ -95,13 +92,14 @@ TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSo
     return grade;
 }
 
-TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::function<void(TIWControl*)> click)
+TIWGridLink linkExcluirLinha(const std::string& id, std::function<void(TIWControl*)> click)
 {
-    auto* link = criarLinkGrid(&pagina, id, {}, "btn btn-danger", std::move(click), "Confirmar exclusão de registro?");
-    link->SetParent(nullptr);
-    link->IconOptions.Css = "fa fa-trash-o";
-    link->ExtraTagParams = {"title=Excluir", "aria-label=Excluir"};
-    return link;
+    return {.Hint = id,
+            .Css = "btn btn-danger",
+            .Confirmation = "Confirmar exclusão de registro?",
+            .OnClick = std::move(click),
+            .Icon = {"fa fa-trash-o", TIconPosition::ipOnly},
+            .Attributes = {{"title", "Excluir"}, {"aria-label", "Excluir"}}};
 }
 
 void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha)

@@ -4,6 +4,7 @@
 // alert that shows an operation's errors and messages.
 #include "DataSet.h"
 #include "DateTime.h"
+#include "IWDBGridsRH.h"
 
 #include <functional>
 #include <memory>
@@ -49,19 +50,12 @@ std::string badgeIntegracao(const std::string& icone, const std::string& texto);
 
 // The grid links of a request or item row: its name, opening it, and the delete button (asking first); the row's
 // id rides in the link's hint, never in the page.
-class TIWControl;
-class TIWLinkRH;
-class TWebModelo;
-TIWLinkRH* linkAbrirLinha(TWebModelo& pagina, const std::string& id, const std::string& nome,
-                          std::function<void(TIWControl*)> click);
-TIWLinkRH* linkExcluirLinha(TWebModelo& pagina, const std::string& id, std::function<void(TIWControl*)> click);
+TIWGridLink linkAbrirLinha(const std::string& id, const std::string& nome, std::function<void(TIWControl*)> click);
+TIWGridLink linkExcluirLinha(const std::string& id, std::function<void(TIWControl*)> click);
 
 // The striped grid of requests or items: two columns for the row's badges, the row's name (a link) under
 // `tituloNome`, the data columns, and the delete button; its columns fold on small screens.
-class TDataSource;
-class TIWDBGridRH;
-struct TIWDBGridColumn;
-struct TIWGridCell;
+class TWebModelo;
 TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSource* dados,
                             const std::string& tituloNome, const std::vector<TIWDBGridColumn>& colunas,
                             std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar);

@@ -54,21 +54,21 @@ void TWebHomeColaboradorQDMMinhasSolicitacoes::celula(TIWGridCell& cell, int aCo
     switch (aCol)
     {
     case 0:
-        cell.Control = popup({{"Fluxo", getTextFluxo()},
-                              {"Status", ds.FieldByName("status").AsString()},
-                              {"Criação", getTextCriacao()},
-                              {"Finalização", getTextFinalizacao()},
-                              {"Atribuição", ds.FieldByName("nomeusuario").AsString()}});
+        cell.Markup = popup({{"Fluxo", getTextFluxo()},
+                             {"Status", ds.FieldByName("status").AsString()},
+                             {"Criação", getTextCriacao()},
+                             {"Finalização", getTextFinalizacao()},
+                             {"Atribuição", ds.FieldByName("nomeusuario").AsString()}});
         break;
     case 1:
-        cell.Control = criarRotuloHtml(*this, finalizado ? "<span class=\"label label-success\">Finalizado</span>"
-                                                         : "<span class=\"label label-warning\">Execução</span>");
+        cell.Markup = finalizado ? "<span class=\"label label-success\">Finalizado</span>"
+                                 : "<span class=\"label label-warning\">Execução</span>";
         break;
     case 3:
-        cell.Control = linkAssunto();
+        cell.Link = linkAssunto();
         break;
     case 8:
-        cell.Control = botaoFluxo();
+        cell.Link = botaoFluxo();
         break;
     default:
         break;

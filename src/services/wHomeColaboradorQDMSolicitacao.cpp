@@ -29,7 +29,8 @@ TWebHomeColaboradorQDMSolicitacao::TWebHomeColaboradorQDMSolicitacao(TIWApplicat
     dbgFluxo = Create<TIWDBGridRH>("dbgFluxo");
     dbgFluxo->Css = "table table-striped table-bordered table-hover";
     dbgFluxo->DataSource = dsFluxos.get();
-    dbgFluxo->Columns = {{"", "", {}}, {"nome", "Nome", {}}, {"descricao", "Descrição", {}}, {"", "", {}}, {"", "", {}}};
+    dbgFluxo->Columns = {
+        {"", "", {}}, {"nome", "Nome", {}}, {"descricao", "Descrição", {}}, {"", "", {}}, {"", "", {}}};
     dbgFluxo->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgFluxoRenderCell(c, r, col); };
     dbgFluxo->OnHTMLHeadCol = [](int aCol, TIWHTMLTag& tag) {
         if (aCol == 0)
@@ -133,22 +134,23 @@ void TWebHomeColaboradorQDMSolicitacao::dbgFluxoRenderCell(TIWGridCell& cell, in
     case 0: {
         TDrawPopUpGrid p(true);
         p.addInfo("Descrição", ds.FieldByName("descricao").AsString());
-        cell.Control = criarRotuloHtml(*this, p.getHTML(false));
+        cell.Markup = p.getHTML(false);
         break;
     }
     case 3: {
-        auto* link = criarLinkGrid(this, id, "Iniciar", "btn btn-primary", [this](TIWControl* s) { lnkIniciarFluxo(s); });
-        link->IconOptions.Css = "fa fa-play";
-        link->IconOptions.Position = TIconPosition::ipLeft;
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = id,
+                                .Caption = "Iniciar",
+                                .Css = "btn btn-primary",
+                                .OnClick = [this](TIWControl* s) { lnkIniciarFluxo(s); },
+                                .Icon = {"fa fa-play", TIconPosition::ipLeft}};
         break;
     }
     case 4: {
-        auto* link =
-            criarLinkGrid(this, id, "", "btn btn-default", [this](TIWControl* s) { lnkVisualizarFluxo(s); });
-        link->IconOptions.Css = "fa fa-code-fork";
-        link->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { tag.AddStringParam("aria-label", "Visualizar fluxo"); };
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = id,
+                                .Css = "btn btn-default",
+                                .OnClick = [this](TIWControl* s) { lnkVisualizarFluxo(s); },
+                                .Icon = {"fa fa-code-fork", TIconPosition::ipOnly},
+                                .Attributes = {{"aria-label", "Visualizar fluxo"}}};
         break;
     }
     default:
@@ -209,8 +211,7 @@ void TWebHomeColaboradorQDMSolicitacao::instanciarFluxo(const std::string& idFlu
     const TResultQDM resultado(*resposta);
     if (!resultado.getReturn())
     {
-        mostrarRecusaQDM("Não foi possível instanciar o fluxo selecionado, por conta do seguinte motivo: ",
-                         resultado);
+        mostrarRecusaQDM("Não foi possível instanciar o fluxo selecionado, por conta do seguinte motivo: ", resultado);
         return;
     }
     const std::string dono = resultado.getStringResult("id_usuario_instancia_tarefa");

@@ -39,18 +39,18 @@ void TWebHomeColaboradorQDMSolicitacoesAtivas::celula(TIWGridCell& cell, int aCo
     switch (aCol)
     {
     case 0:
-        cell.Control = popup({{"Fluxo", getTextFluxo()},
-                              {"Status", ds.FieldByName("status").AsString()},
-                              {"Atribuição", ds.FieldByName("nomeusuario").AsString()},
-                              {"Criação", getTextCriacao()},
-                              {"Expiração", getTextExpiracao()},
-                              {"Prazo", getTextPrazo()}});
+        cell.Markup = popup({{"Fluxo", getTextFluxo()},
+                             {"Status", ds.FieldByName("status").AsString()},
+                             {"Atribuição", ds.FieldByName("nomeusuario").AsString()},
+                             {"Criação", getTextCriacao()},
+                             {"Expiração", getTextExpiracao()},
+                             {"Prazo", getTextPrazo()}});
         break;
     case 2:
-        cell.Control = linkAssunto();
+        cell.Link = linkAssunto();
         break;
     case 8:
-        cell.Control = botaoFluxo();
+        cell.Link = botaoFluxo();
         break;
     default:
         break;

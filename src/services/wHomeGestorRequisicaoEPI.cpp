@@ -131,7 +131,7 @@ void TWebHomeGestorRequisicaoEPI::dbgRequisicoesRenderCell(TIWGridCell& cell, in
         popup.addInfo("Colaborador", ds->FieldByName("nomePessoa").AsString());
         popup.addInfo("Data requisição", ds->FieldByName("dataRequisicao").DisplayText());
         popup.addInfo("Qtd. itens", ds->FieldByName("qtdItens").AsString());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1: {
@@ -146,22 +146,21 @@ void TWebHomeGestorRequisicaoEPI::dbgRequisicoesRenderCell(TIWGridCell& cell, in
         }
         else if (fEPIIntegrado)
             texto = "Requisição não integrada: " + ds->FieldByName("descErroMrv").AsString();
-        cell.Control = criarRotuloHtml(*this, badgeIntegracao(icone, texto));
+        cell.Markup = badgeIntegracao(icone, texto);
         break;
     }
     case 2:
         if (id != "0")
         {
-            cell.Control = linkAbrirLinha(*this, id, ds->FieldByName("nome").AsString(),
-                                          [this](TIWControl* s) { LinkGridEditar(s); });
+            cell.Link =
+                linkAbrirLinha(id, ds->FieldByName("nome").AsString(), [this](TIWControl* s) { LinkGridEditar(s); });
         }
         break;
     case 6:
         if (id != "0")
         {
-            auto* link = linkExcluirLinha(*this, id, [this](TIWControl* s) { LinkGridExcluir(s); });
-            link->Enabled = ds->FieldByName("idRequisitante").AsInteger() == idGestor();
-            cell.Control = link;
+            cell.Link = linkExcluirLinha(id, [this](TIWControl* s) { LinkGridExcluir(s); });
+            cell.Link->Enabled = ds->FieldByName("idRequisitante").AsInteger() == idGestor();
         }
         break;
     default:

@@ -189,7 +189,7 @@ void TwebHomeGestorRequisicaoEPIDetalhe::dbgItensEPIRenderCell(TIWGridCell& cell
         const std::string almox = ds->FieldByName("descAlmoxarifado").AsString();
         popup.addInfo("Almoxarifado", almox.empty() ? "Não localizado" : almox);
         popup.addInfo("Qtd. requisitada", ds->FieldByName("qtdRequisitada").AsString());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1: {
@@ -204,21 +204,20 @@ void TwebHomeGestorRequisicaoEPIDetalhe::dbgItensEPIRenderCell(TIWGridCell& cell
         }
         else if (fReq.epiIntegrado)
             texto = "Item não integrado: " + ds->FieldByName("descErroMrv").AsString();
-        cell.Control = criarRotuloHtml(*this, badgeIntegracao(icone, texto));
+        cell.Markup = badgeIntegracao(icone, texto);
         break;
     }
     case 2:
         if (id != "0")
         {
-            cell.Control = linkAbrirLinha(*this, id, ds->FieldByName("nomeEPI").AsString(),
-                                          [this](TIWControl* s) { LinkGridEditar(s); });
+            cell.Link =
+                linkAbrirLinha(id, ds->FieldByName("nomeEPI").AsString(), [this](TIWControl* s) { LinkGridEditar(s); });
         }
         break;
     case 6:
         if (id != "0")
         {
-            auto* link = linkExcluirLinha(*this, id, [this](TIWControl* s) { LinkGridExcluir(s); });
-            cell.Control = link;
+            cell.Link = linkExcluirLinha(id, [this](TIWControl* s) { LinkGridExcluir(s); });
         }
         break;
     default:

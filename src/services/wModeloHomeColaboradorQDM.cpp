@@ -23,11 +23,8 @@
 TWebModeloHomeColaboradorQDM::TWebModeloHomeColaboradorQDM(TIWApplication& app)
     : TWebModeloHomeColaborador(app), fImagem(std::make_unique<TDataSet>()), dsImagem(std::make_unique<TDataSource>())
 {
-    regionFluxo = Create<TIWBootstrapModalRH>("regionFluxo");
-    auto* layout = regionFluxo->Create<TIWTemplateProcessorHTMLRH>("processorRegionFluxo");
-    layout->Template = "regionHomeColaboradorFluxo.html";
-    regionFluxo->TemplateProcessor = layout;
-    regionFluxo->IconClass = "fa-code-fork";
+    regionFluxo =
+        criarModal(*this, "regionFluxo", {.modelo = "regionHomeColaboradorFluxo.html", .icone = "fa-code-fork"});
     lblNomeFluxo = regionFluxo->Create<TIWLabelRH>("lblNomeFluxo");
     txtdescricaoFluxo = regionFluxo->Create<TIWLabelRH>("txtdescricaoFluxo");
     txtdescricaoFluxo->Css = "qdm-descricao";
@@ -249,28 +246,29 @@ void TWebModeloHomeColaboradorQDMTarefas::dbgTarefasRenderCell(TIWGridCell& cell
         fLinhaEscrita = 0;
 }
 
-TIWControl* TWebModeloHomeColaboradorQDMTarefas::popup(const std::vector<std::pair<std::string, std::string>>& linhas)
+std::string TWebModeloHomeColaboradorQDMTarefas::popup(const std::vector<std::pair<std::string, std::string>>& linhas)
 {
     TDrawPopUpGrid p(true);
     for (const auto& [titulo, texto] : linhas)
         p.addInfo(titulo, texto);
-    return criarRotuloHtml(*this, p.getHTML(false));
+    return p.getHTML(false);
 }
 
-TIWControl* TWebModeloHomeColaboradorQDMTarefas::linkAssunto()
+TIWGridLink TWebModeloHomeColaboradorQDMTarefas::linkAssunto()
 {
     const std::string id = textoCampo(*dsTarefas, "id");
-    return criarLinkGrid(this, id, "#" + id + " - " + textoCampo(*dsTarefas, "assunto"), "",
-                         [this](TIWControl* s) { lnkAbrirFormulario(s); });
+    return {.Hint = id,
+            .Caption = "#" + id + " - " + textoCampo(*dsTarefas, "assunto"),
+            .OnClick = [this](TIWControl* s) { lnkAbrirFormulario(s); }};
 }
 
-TIWControl* TWebModeloHomeColaboradorQDMTarefas::botaoFluxo()
+TIWGridLink TWebModeloHomeColaboradorQDMTarefas::botaoFluxo()
 {
-    auto* link = criarLinkGrid(this, textoCampo(*dsTarefas, "id"), "", "btn btn-default",
-                               [this](TIWControl* s) { lnkVisualizarTarefa(s); });
-    link->IconOptions.Css = "fa fa-code-fork";
-    link->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) { tag.AddStringParam("aria-label", "Visualizar fluxo"); };
-    return link;
+    return {.Hint = textoCampo(*dsTarefas, "id"),
+            .Css = "btn btn-default",
+            .OnClick = [this](TIWControl* s) { lnkVisualizarTarefa(s); },
+            .Icon = {"fa fa-code-fork", TIconPosition::ipOnly},
+            .Attributes = {{"aria-label", "Visualizar fluxo"}}};
 }
 
 void TWebModeloHomeColaboradorQDMTarefas::lnkAbrirFormulario(TIWControl* sender)

@@ -4,6 +4,7 @@
 // loaded from the workflow server on every render, whose subjects open the task form and whose buttons show the
 // flow's diagram. A clicked task is always one of the rows the page rendered.
 #include "DataSet.h"
+#include "IWDBGridsRH.h"
 #include "wModeloHomeColaborador.h"
 
 #include <array>
@@ -89,9 +90,9 @@ protected:
     virtual void carregar() = 0;
     virtual void celula(TIWGridCell& cell, int aCol) = 0;
     // The controls of a row: the pop-up's label, the subject's link and the diagram's button.
-    TIWControl* popup(const std::vector<std::pair<std::string, std::string>>& linhas);
-    TIWControl* linkAssunto();
-    TIWControl* botaoFluxo();
+    std::string popup(const std::vector<std::pair<std::string, std::string>>& linhas);
+    TIWGridLink linkAssunto();
+    TIWGridLink botaoFluxo();
     // Whether the list stands on a row.
     bool temLinha() const;
 

@@ -373,8 +373,7 @@ TEST_F(GradeTest, TitulosIdsEMesclagem)
                               "style=\"border-collapse: collapse;\">Caio</td></tr></table>");
 }
 
-// Cells without a control are written as text when nothing reads them as elements afterwards: the markup is the
-// same as the elements'.
+// Cells are written as text when nothing reads them as elements afterwards: the markup is the same as the elements'.
 TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
 {
     grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
@@ -385,22 +384,23 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
         if (linha == 2 && coluna == 1)
             cell.Css = "a\"b";
         if (linha == 3 && coluna == 1)
-        {
-            auto* rotulo = grade->Create<TIWLabelRH>("lblCelula3");
-            rotulo->Caption = cell.Text;
-            cell.Control = rotulo;
-        }
+            cell.Markup = "<b>" + cell.Text + "</b>";
+    };
+    const auto semIds = [](const std::string& html) {
+        return std::regex_replace(html, std::regex("LBLCELULA[0-9A-F]{12}"), "LBLCELULA");
     };
     const std::string comoTexto = render(*grade);
-    EXPECT_EQ(comoTexto,
+    EXPECT_EQ(semIds(comoTexto),
               "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
               "<tr><td>1</td><td>Ana</td></tr>"
               "<tr><td class=\"hidden-xs destaque\">2</td><td class=\"a&quot;b\">&lt;b&gt;Bia&lt;/b&gt;</td></tr>"
-              "<tr><td>3</td><td><span id=\"LBLCELULA3\">Caio</span></td></tr></table>");
+              "<tr><td>3</td><td><span id=\"LBLCELULA\"><b>Caio</b></span></td></tr></table>");
     grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
-    EXPECT_EQ(render(*grade), comoTexto);
+    EXPECT_EQ(semIds(render(*grade)), semIds(comoTexto));
 }
 
+// The planning grids' day cells hold controls of the page, which keep their names and take their events as the
+// page's.
 TEST_F(GradeTest, ControlesNasCelulasSaoControlesDaPagina)
 {
     grade->ShowTitles = false;
@@ -423,142 +423,94 @@ TEST_F(GradeTest, ControlesNasCelulasSaoControlesDaPagina)
     EXPECT_EQ(form->FindControlByHTMLName("LNKLINHA1"), links[0]);
 }
 
-// Controls of the page named for one cell (criarLinkGrid's links, criarRotuloHtml's markup) are written as the same
-// markup, whether the cells are written as text or as elements, and are freed with the table; other controls stay.
-TEST_F(GradeTest, ControlesDeUmaCelulaSaoEscritosELiberados)
-{
-    const auto quantos = [&] { return form->Components().size(); };
-    const size_t antes = quantos();
-    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
-        if (linha == 0)
-            return;
-        if (coluna == 0)
-        {
-            auto* rotulo = form->Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
-            rotulo->RawText = true;
-            rotulo->Caption = "<i class=\"fa\"></i>";
-            cell.Control = rotulo;
-            return;
-        }
-        auto* link = form->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
-        link->Caption = cell.Text;
-        link->Hint = "ref-" + std::to_string(linha);
-        link->Css = linha == 1 ? "table" : "btn"; // the grid's own class goes, as from any element of a cell
-        link->ExtraTagParams = {"style=color: red", "aria-label=Abrir"};
-        link->OnClick = [](TIWControl*) {};
-        link->Enabled = linha != 2;
-        cell.Control = link;
-    };
-    const auto semIds = [](const std::string& html) {
-        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
-    };
-    const std::string comoTexto = render(*grade);
-    EXPECT_EQ(semIds(comoTexto),
-              "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
-              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" "
-              "href=\"javascript:void(0);\" aria-label=\"Abrir\">Ana</a></td></tr>"
-              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" "
-              "class=\"btn disabled-link\" disabled=\"true\" aria-label=\"Abrir\">&lt;b&gt;Bia&lt;/b&gt;</a></td></tr>"
-              "<tr><td><span id=\"LBLCELULA\"><i class=\"fa\"></i></span></td><td><a id=\"LNKGRID\" class=\"btn\" "
-              "href=\"javascript:void(0);\" aria-label=\"Abrir\">Caio</a></td></tr></table>");
-    EXPECT_EQ(quantos(), antes);
-    // Each id written is marked as written in the page, and the grid answers for the links that take a click.
-    const std::regex id("LNKGRID[0-9A-F]{12}");
-    std::vector<std::string> ids;
-    for (auto it = std::sregex_iterator(comoTexto.begin(), comoTexto.end(), id);
-         it != std::sregex_iterator(); ++it)
-        ids.push_back(it->str());
-    ASSERT_EQ(ids.size(), 3u);
-    for (const auto& id : ids)
-        EXPECT_EQ(rendered.count(id), 1u) << id;
-    ASSERT_NE(grade->WrittenControl(ids[0]), nullptr);
-    EXPECT_EQ(grade->WrittenControl(ids[0])->Hint, "ref-1");
-    EXPECT_EQ(grade->WrittenControl(ids[1]), nullptr); // disabled
-    EXPECT_EQ(grade->WrittenControl(ids[2])->Hint, "ref-3");
-    EXPECT_EQ(grade->WrittenControl("LNKGRID000000000000"), nullptr);
-
-    grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
-    EXPECT_EQ(semIds(render(*grade)), semIds(comoTexto));
-    EXPECT_EQ(quantos(), antes);
-    // The links of the render before are answered no more.
-    EXPECT_EQ(grade->WrittenControl(ids[0]), nullptr);
-
-    // A control of the page under another name is the page's, as before.
-    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
-        if (linha == 1 && coluna == 1)
-            cell.Control = form->Create<TIWLabelRH>("lblGridPropria");
-    };
-    render(*grade);
-    EXPECT_NE(form->FindComponent("lblGridPropria"), nullptr);
-}
-
-// A cell's Link and Markup are written as the controls made for one cell with the same properties would be, as text
-// or as elements; no control is made, the links' ids are marked written, and the grid answers their clicks.
-TEST_F(GradeTest, LinksEMarcacaoSemControleSaoEscritosComoOsControles)
+// A cell's link is written as the portal's link with the same properties is, as text or as elements, without a
+// control: each link's id is marked written, the grid answers the clicks of the links of its last render (with the
+// row's reference in the sender's hint and the link's confirmation), and a disabled link takes none.
+TEST_F(GradeTest, LinksDasCelulasSaoEscritosComoOLinkDoPortal)
 {
     struct Caso
     {
-        std::string css;
-        bool habilitado;
-        std::string confirmacao;
-        std::string marcacao;
+        const char* nome;
+        TIWGridLink link;
+        std::string esperado; // the cell's content, its id left out
     };
-    const Caso casos[] = {{"table", true, "", "<i class=\"fa\"></i>"},
-                          {"  btn  x ", false, "", "<b>&amp;</b>"},
-                          {"", true, "Abrir \"Caio\"?", ""}};
     std::string clicado;
     const auto clique = [&](TIWControl* s) { clicado = s->Hint; };
-    const auto comControles = [&](TIWGridCell& cell, int linha, int coluna) {
-        if (linha == 0)
-            return;
-        const Caso& caso = casos[linha - 1];
-        if (coluna == 0)
-        {
-            auto* rotulo = form->Create<TIWLabelRH>(nomeControleCelula(kPrefixoRotuloCelula));
-            rotulo->RawText = true;
-            rotulo->Caption = caso.marcacao;
-            cell.Control = rotulo;
-            return;
-        }
-        auto* link = form->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
-        link->Caption = cell.Text;
-        link->Hint = "ref-" + std::to_string(linha);
-        link->ShowHint = false;
-        link->Css = caso.css;
-        link->ConfirmationText = caso.confirmacao;
-        link->OnClick = clique;
-        link->Enabled = caso.habilitado;
-        cell.Control = link;
+    const std::vector<Caso> casos = {
+        {"simples",
+         {.Hint = "ref-1", .Caption = "<b>Ana</b>", .OnClick = clique},
+         "<a id=\"LNKGRID\" href=\"javascript:void(0);\">&lt;b&gt;Ana&lt;/b&gt;</a>"},
+        {"a classe da grade sai",
+         {.Hint = "ref-2", .Caption = "Bia", .Css = "table", .OnClick = clique},
+         "<a id=\"LNKGRID\" href=\"javascript:void(0);\">Bia</a>"},
+        {"desabilitado",
+         {.Hint = "ref-3", .Caption = "Caio", .Css = "  btn  x ", .OnClick = clique, .Enabled = false},
+         "<a id=\"LNKGRID\" class=\"btn x disabled-link\" disabled=\"true\">Caio</a>"},
+        {"ícone sozinho, com rótulos e confirmação",
+         {.Hint = "ref-4",
+          .Caption = "Excluir",
+          .Css = "btn btn-danger",
+          .Confirmation = "Excluir \"Davi\"?",
+          .OnClick = clique,
+          .Icon = {"fa fa-trash-o", TIconPosition::ipOnly},
+          .Attributes = {{"title", "Excluir"}, {"aria-label", "Excluir <Davi>"}}},
+         "<a id=\"LNKGRID\" class=\"btn btn-danger\" href=\"javascript:void(0);\" title=\"Excluir\" "
+         "aria-label=\"Excluir &lt;Davi&gt;\"><i class=\"fa fa-trash-o\"></i></a>"},
+        {"ícone à esquerda",
+         {.Hint = "ref-5", .Caption = " Editar ", .OnClick = clique, .Icon = {"fa fa-edit", TIconPosition::ipLeft}},
+         "<a id=\"LNKGRID\" href=\"javascript:void(0);\"><i class=\"fa fa-edit\"></i> Editar</a>"},
+        {"ícone à direita",
+         {.Hint = "ref-6",
+          .Caption = "Próximo",
+          .OnClick = clique,
+          .Icon = {"fa fa-arrow-right", TIconPosition::ipRight}},
+         "<a id=\"LNKGRID\" href=\"javascript:void(0);\">Próximo <i class=\"fa fa-arrow-right\"></i></a>"},
     };
-    const auto semControles = [&](TIWGridCell& cell, int linha, int coluna) {
-        if (linha == 0)
-            return;
-        const Caso& caso = casos[linha - 1];
-        if (coluna == 0)
-            cell.Markup = caso.marcacao;
-        else
-            cell.Link = TIWGridLink{
-                "ref-" + std::to_string(linha), cell.Text, caso.css, caso.confirmacao, clique, caso.habilitado};
-    };
+    // The portal's own link with the same properties writes the same element.
+    for (const Caso& caso : casos)
+    {
+        SCOPED_TRACE(caso.nome);
+        auto* link = form->Create<TIWLinkRH>("lnkGrid");
+        link->Caption = caso.link.Caption;
+        link->Css = caso.link.Css == "table" ? "" : caso.link.Css;
+        link->Enabled = caso.link.Enabled;
+        link->IconOptions = caso.link.Icon;
+        for (const auto& [nome, valor] : caso.link.Attributes)
+            link->ExtraTagParams.push_back(nome + "=" + valor);
+        EXPECT_EQ(render(*link), caso.esperado);
+        form->FreeComponent(link);
+    }
+
+    TDataSet linhas;
+    linhas.addFieldDef("codigo", TFieldType::ftInteger);
+    linhas.CreateDataSet();
+    for (size_t i = 0; i < casos.size(); ++i)
+    {
+        linhas.Append();
+        linhas.FieldByName("codigo").setAsInteger(static_cast<int>(i));
+        linhas.Post();
+    }
+    TDataSource fonteLinhas{&linhas};
+    grade->DataSource = &fonteLinhas;
+    grade->Columns = {{"", "", ""}};
+    grade->ShowTitles = false;
+    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int) { cell.Link = casos[linha - 1].link; };
     const auto semIds = [](const std::string& html) {
-        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
+        return std::regex_replace(html, std::regex("LNKGRID[0-9A-F]{12}"), "LNKGRID");
     };
+    std::string esperado = "<table id=\"DBGPESSOAS\" class=\"table\">";
+    for (const Caso& caso : casos)
+        esperado += "<tr><td>" + caso.esperado + "</td></tr>";
+    esperado += "</table>";
     std::string html;
+    const size_t componentes = form->Components().size() + grade->Components().size();
     for (bool comoElementos : {false, true})
     {
         SCOPED_TRACE(comoElementos ? "como elementos" : "como texto");
         grade->OnHTMLDrawCell =
             comoElementos ? std::function<void(int, int, TIWHTMLTag&)>([](int, int, TIWHTMLTag&) {}) : nullptr;
-        grade->OnRenderCell = comControles;
-        const std::string esperado = semIds(render(*grade));
-        grade->OnRenderCell = semControles;
-        const size_t componentes = form->Components().size() + grade->Components().size();
         html = render(*grade);
         EXPECT_EQ(semIds(html), esperado);
-        EXPECT_NE(esperado.find("<td><span id=\"LBLCELULA\"><b>&amp;</b></span></td>"), std::string::npos);
-        EXPECT_NE(esperado.find("class=\"btn x disabled-link\" disabled=\"true\">&lt;b&gt;Bia&lt;/b&gt;</a>"),
-                  std::string::npos)
-            << esperado;
         EXPECT_EQ(form->Components().size() + grade->Components().size(), componentes);
     }
 
@@ -566,17 +518,21 @@ TEST_F(GradeTest, LinksEMarcacaoSemControleSaoEscritosComoOsControles)
     std::vector<std::string> ids;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
         ids.push_back(it->str());
-    ASSERT_EQ(ids.size(), 3u);
+    ASSERT_EQ(ids.size(), casos.size());
     for (const auto& nome : ids)
         EXPECT_EQ(rendered.count(nome), 1u) << nome;
-    EXPECT_EQ(grade->WrittenControl(ids[1]), nullptr); // disabled
-    TIWControl* caio = grade->WrittenControl(ids[2]);
-    ASSERT_NE(caio, nullptr);
-    EXPECT_EQ(caio->Confirmation(), "Abrir \"Caio\"?");
-    caio->DoEvent(TIWEventKind::Click);
-    EXPECT_EQ(clicado, "ref-3");
+    EXPECT_EQ(grade->WrittenControl(ids[2]), nullptr); // disabled
+    EXPECT_EQ(grade->WrittenControl("LNKGRID000000000000"), nullptr);
+    TIWControl* davi = grade->WrittenControl(ids[3]);
+    ASSERT_NE(davi, nullptr);
+    EXPECT_EQ(davi->Confirmation(), "Excluir \"Davi\"?");
+    davi->DoEvent(TIWEventKind::Click);
+    EXPECT_EQ(clicado, "ref-4");
     grade->WrittenControl(ids[0])->DoEvent(TIWEventKind::Click);
     EXPECT_EQ(clicado, "ref-1");
+    // The links of the render before are answered no more.
+    render(*grade);
+    EXPECT_EQ(grade->WrittenControl(ids[0]), nullptr);
 }
 
 TEST_F(ControlesRHTest, Modal)
@@ -775,7 +731,8 @@ TEST_F(ControlesRHTest, RadioGroupDesenhaCadaOpcaoNumRotuloDoTema)
     // The posted value is the index of an item; one that names none leaves the choice as it was.
     grupo.Enabled = true;
     grupo.Items = {"a", "b"};
-    for (const auto& [postado, indice] : std::vector<std::pair<std::string, int>>{{"0", 0}, {"7", 0}, {"x", 0}, {"1", 1}})
+    for (const auto& [postado, indice] :
+         std::vector<std::pair<std::string, int>>{{"0", 0}, {"7", 0}, {"x", 0}, {"1", 1}})
     {
         TIWRequestValues valores;
         valores.fields.emplace("CTRL7", postado);

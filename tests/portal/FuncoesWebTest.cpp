@@ -233,7 +233,7 @@ TEST_F(LinkAsync, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
     EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
 }
 
-// A page whose grid shows a link and a pop-up per row made with criarLinkGrid and criarRotuloHtml, as the lists do.
+// A page whose grid shows a link and a pop-up per row, as the lists do.
 class TPaginaGradeLinks : public TWebModelo
 {
 public:
@@ -255,36 +255,18 @@ public:
         grade->OnRenderCell = [this](TIWGridCell& cell, int linha, int coluna) {
             if (linha == 0)
                 return;
-            if (semControles)
-            {
-                // The same cells written by the grid without a control.
-                if (coluna == 0)
-                    cell.Markup = "<i class=\"fa fa-info\"></i>";
-                else
-                    cell.Link = TIWGridLink{"ref-" + std::to_string(linha),
-                                            cell.Text,
-                                            {},
-                                            linha == 3 ? "Abrir Caio?" : "",
-                                            [this](TIWControl* s) { lblClique->Caption = "aberto " + s->Hint; },
-                                            linha != 2};
-                return;
-            }
             if (coluna == 0)
-            {
-                cell.Control = criarRotuloHtml(*this, "<i class=\"fa fa-info\"></i>");
-                return;
-            }
-            auto* link = criarLinkGrid(this, "ref-" + std::to_string(linha), cell.Text, {},
-                                       [this](TIWControl* s) { lblClique->Caption = "aberto " + s->Hint; },
-                                       linha == 3 ? "Abrir Caio?" : "");
-            link->SetParent(nullptr);
-            link->Enabled = linha != 2;
-            cell.Control = link;
+                cell.Markup = "<i class=\"fa fa-info\"></i>";
+            else
+                cell.Link = TIWGridLink{.Hint = "ref-" + std::to_string(linha),
+                                        .Caption = cell.Text,
+                                        .Confirmation = linha == 3 ? "Abrir Caio?" : "",
+                                        .OnClick = [this](TIWControl* s) { lblClique->Caption = "aberto " + s->Hint; },
+                                        .Enabled = linha != 2};
         };
     }
 
     static inline TPaginaGradeLinks* ultima = nullptr;
-    static inline bool semControles = false;
     TDataSet dados;
     TDataSource fonte{&dados};
     TIWLabel* lblClique;
@@ -323,13 +305,7 @@ protected:
 // reach nothing.
 TEST_F(GradeLinks, CellLinksAreAnsweredByTheGridAndTheirControlsDoNotPileUp)
 {
-    for (bool semControles : {false, true})
-    {
-        SCOPED_TRACE(semControles ? "cells without controls" : "controls made for one cell");
-        TPaginaGradeLinks::semControles = semControles;
-        clicksAnswered();
-    }
-    TPaginaGradeLinks::semControles = false;
+    clicksAnswered();
 }
 
 void GradeLinks::clicksAnswered()
@@ -341,8 +317,7 @@ void GradeLinks::clicksAnswered()
     const auto clicar = [&](const std::string& pagina, const std::string& controle) {
         std::smatch m;
         std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
-        return post(s, {{"qx_csrf", m[1].str()}, {"qx_control", controle}, {"qx_event", "click"}}, false)
-            .response.body;
+        return post(s, {{"qx_csrf", m[1].str()}, {"qx_control", controle}, {"qx_event", "click"}}, false).response.body;
     };
     for (const char* ref : {"ref-1", "ref-2", "ref-3"})
         EXPECT_EQ(html.find(ref), std::string::npos) << ref;

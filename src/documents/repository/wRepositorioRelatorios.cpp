@@ -158,12 +158,7 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     Title = "Repositório de relatórios";
     processor->Template = "webRepositorioRelatorios.html";
     auto link = [this](const char* nome, const char* texto, const char* css, const char* icone) {
-        auto* l = Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = css;
-        l->IconOptions.Css = icone;
-        l->IconOptions.Position = TIconPosition::ipLeft;
-        return l;
+        return criarBotao(*this, nome, texto, css, icone);
     };
     lblTitulo = Create<TIWLabelRH>("lblTitulo");
     lblStatusItens = Create<TIWLabelRH>("lblStatusItens");
@@ -193,11 +188,8 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     blocoArvore = Create<TBlocoRepositorio>("blocoArvore");
     blocoLista = Create<TBlocoRepositorio>("blocoLista");
 
-    regionPergunta = Create<TIWBootstrapModalRH>("regionPergunta");
-    auto* processorPergunta = regionPergunta->Create<TIWTemplateProcessorHTMLRH>("ProcessorPergunta");
-    processorPergunta->Template = "regionRepositorioPergunta.html";
-    regionPergunta->TemplateProcessor = processorPergunta;
-    regionPergunta->IconClass = "fa fa-question-circle";
+    regionPergunta = criarModal(*this, "regionPergunta",
+                                {.modelo = "regionRepositorioPergunta.html", .icone = "fa fa-question-circle"});
     lblPergunta = regionPergunta->Create<TIWLabelRH>("lblPergunta");
     lblPergunta->ExtraTagParams = {"style=white-space: pre-line"};
     for (int k = 1; k <= 4; ++k)

@@ -188,8 +188,8 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cel
         cell.Css = "visible-xs btn-container";
         if (ds && !ds->IsEmpty())
         {
-            cell.Control = criarRotuloHtml(*this, popupDiaEspelho(*ds, ds->FieldByName("descIrreg").AsString(),
-                                                                  painel.temColuna("BC"), painel.temColuna("BD")));
+            cell.Markup = popupDiaEspelho(*ds, ds->FieldByName("descIrreg").AsString(), painel.temColuna("BC"),
+                                          painel.temColuna("BD"));
         }
     }
     else if (aCol >= 7 && aCol <= 10 && !painel.temColuna(painel.codigoColuna(aCol)))

@@ -549,7 +549,7 @@ void TWebHomeGestorConsultaIrregularidades::grdIrregularidadesRenderCell(TIWGrid
             TIWHTMLTag div("div");
             div.AddTag("i").AddStringParam("class", "cell-item-icon pull-left fa fa-user");
             div.AddTag("h5").AddText(ds.FieldByName("codigo").AsString() + "-" + ds.FieldByName("nome").AsString());
-            cell.Control = criarRotuloHtml(*this, div.Render());
+            cell.Markup = div.Render();
         }
         return;
     }
@@ -566,15 +566,14 @@ void TWebHomeGestorConsultaIrregularidades::grdIrregularidadesRenderCell(TIWGrid
             popup.addInfo("BH cred.", formatTime(ds.FieldByName("bh_qtdCredito"), true));
             popup.addInfo("BH deb.", formatTime(ds.FieldByName("bh_qtdDebito"), true));
         }
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1:
         if (justificado(static_cast<int32_t>(ds.FieldByName("idPessoa").AsInteger()),
                         DateOf(ds.FieldByName("dataPonto").AsDateTime()), false))
-            cell.Control = criarRotuloHtml(
-                *this, getSpanIconeGrid("<span class=\"fa fa-pencil-square-o txt-color-greenDark\"></span>",
-                                        "user-badge", "bg-color-white", "", "Justificado"));
+            cell.Markup = getSpanIconeGrid("<span class=\"fa fa-pencil-square-o txt-color-greenDark\"></span>",
+                                           "user-badge", "bg-color-white", "", "Justificado");
         break;
     case 2:
         cell.Css = "text-center";
@@ -588,11 +587,10 @@ void TWebHomeGestorConsultaIrregularidades::grdIrregularidadesRenderCell(TIWGrid
             caption = "[Justificar]";
         const std::string referencia = "{ \"data\": \"" + DateToStr(ds.FieldByName("dataPonto").AsDateTime()) +
                                        "\", \"idPessoa\": \"" + ds.FieldByName("idPessoa").AsString() + "\"}";
-        TIWLinkRH* link =
-            criarLinkGrid(this, referencia, caption, {}, [this](TIWControl* s) { irregularidadeClick(s); });
-        link->SetParent(nullptr);
-        link->Enabled = permitirJustificar && periodoAberto && colabAberto;
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = referencia,
+                                .Caption = caption,
+                                .OnClick = [this](TIWControl* s) { irregularidadeClick(s); },
+                                .Enabled = permitirJustificar && periodoAberto && colabAberto};
         break;
     }
     default:

@@ -43,10 +43,9 @@ constexpr const char* kParametroIrregularidade = "codIrregularidade";
 constexpr const char* kPaginaEmissao = "TWebHomeGestorEmissaoEspelhoPonto";
 
 // Where the time of each punch column 4 to 11 came from ("I" or "X": typed in or changed by hand).
-constexpr const char* kCamposOrigemBatida[] = {"real_horarioentrada_alt", "real_interventrada_alt",
-                                               "real_intervsaida_alt",    "real_horariosaida_alt",
-                                               "real_entrada3_alt",       "real_saida3_alt",
-                                               "real_entrada4_alt",       "real_saida4_alt"};
+constexpr const char* kCamposOrigemBatida[] = {
+    "real_horarioentrada_alt", "real_interventrada_alt", "real_intervsaida_alt", "real_horariosaida_alt",
+    "real_entrada3_alt",       "real_saida3_alt",        "real_entrada4_alt",    "real_saida4_alt"};
 
 std::string textoData(TDateTime d)
 {
@@ -473,8 +472,8 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
     {
     case 0:
         cell.Css = "visible-xs btn-container";
-        cell.Control = criarRotuloHtml(*this, popupDiaEspelho(*ds, getIrregularidade(justificavel),
-                                                              isColunaInformada("BC"), isColunaInformada("BD")));
+        cell.Markup =
+            popupDiaEspelho(*ds, getIrregularidade(justificavel), isColunaInformada("BC"), isColunaInformada("BD"));
         break;
     case 1: {
         cell.Css = "text-center";
@@ -491,23 +490,20 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
         if (const TField* pago = ds->FindField("hasPagamento"); pago && Trim(pago->AsString()) == "1")
             icones += getSimpleIcon("<span class=\"fa fa-usd txt-color-red\"></span>", "Pagamento no banco de horas");
         if (!icones.empty())
-            cell.Control = criarRotuloHtml(*this, icones);
+            cell.Markup = icones;
         break;
     }
     case 3: {
-        TIWLinkRH* link =
-            criarLinkGrid(this, textoData(ds->FieldByName("dataPonto").AsDateTime()), getIrregularidade(justificavel),
-                          {}, [this](TIWControl* s) { irregularidadeClick(s); });
-        link->SetParent(nullptr);
-        link->Enabled = permitirJustificar && !diaBloqueado();
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = textoData(ds->FieldByName("dataPonto").AsDateTime()),
+                                .Caption = getIrregularidade(justificavel),
+                                .OnClick = [this](TIWControl* s) { irregularidadeClick(s); },
+                                .Enabled = permitirJustificar && !diaBloqueado()};
         break;
     }
     default:
         if (aCol >= 4 && aCol <= 11)
         {
-            if (const TField* f = camposOrigem[aCol - 4];
-                f && f->AsString().find_first_of("IiXx") != std::string::npos)
+            if (const TField* f = camposOrigem[aCol - 4]; f && f->AsString().find_first_of("IiXx") != std::string::npos)
                 cell.Text += "*";
         }
         if (aCol >= 12 && aCol <= 15)

@@ -617,7 +617,7 @@ void TWebHomeGestorJustificativaPonto::dbgEspelhoRenderCell(TIWGridCell& cell, i
         cell.Css = "visible-xs btn-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Horas trab.", ds->FieldByName("qtdHorasTrab").DisplayText());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
     }
     else if (aCol == 1)
         cell.Css = "data-field";
@@ -657,14 +657,13 @@ void TWebHomeGestorJustificativaPonto::dbgJustificativasCadastradasRenderCell(TI
         cell.Css = "visible-xs icon-container";
         TDrawPopUpGrid popup(true);
         popup.addInfo("Observação", ds->FieldByName("observacao").AsString());
-        cell.Control = criarRotuloHtml(*this, popup.getHTML(false));
+        cell.Markup = popup.getHTML(false);
         break;
     }
     case 1:
         cell.Css = "badge-container hidden-xs";
-        cell.Control =
-            criarRotuloHtml(*this, getSpanIconeGrid("<span class=\"fa fa-pencil-square-o txt-color-greenDark\"></span>",
-                                                    "user-badge", "bg-color-white", "", "Justificado"));
+        cell.Markup = getSpanIconeGrid("<span class=\"fa fa-pencil-square-o txt-color-greenDark\"></span>",
+                                       "user-badge", "bg-color-white", "", "Justificado");
         break;
     case 5:
         cell.Css = "hidden-xs";
@@ -672,26 +671,25 @@ void TWebHomeGestorJustificativaPonto::dbgJustificativasCadastradasRenderCell(TI
     case 6: {
         cell.Css = "btn-container";
         const int tipo = static_cast<int>(ds->FieldByName("idJustificativa").AsInteger());
-        TIWLinkRH* link = criarLinkGrid(this, id, "Editar", "btn btn-primary btn-table-cell2",
-                                        [this](TIWControl* s) { editarJustificativaClick(s); });
-        link->SetParent(nullptr);
-        link->IconOptions.Css = "fa fa-edit";
-        link->IconOptions.Position = TIconPosition::ipLeft;
-        link->Enabled = proprio && std::find(idsTiposJustificativa.begin(), idsTiposJustificativa.end(), tipo) !=
-                                       idsTiposJustificativa.end();
-        cell.Control = link;
+        cell.Link =
+            TIWGridLink{.Hint = id,
+                        .Caption = "Editar",
+                        .Css = "btn btn-primary btn-table-cell2",
+                        .OnClick = [this](TIWControl* s) { editarJustificativaClick(s); },
+                        .Enabled = proprio && std::find(idsTiposJustificativa.begin(), idsTiposJustificativa.end(),
+                                                        tipo) != idsTiposJustificativa.end(),
+                        .Icon = {"fa fa-edit", TIconPosition::ipLeft}};
         break;
     }
     case 7: {
         cell.Css = "btn-container";
-        TIWLinkRH* link = criarLinkGrid(
-            this, id, "Excluir", "btn btn-danger btn-table-cell2",
-            [this](TIWControl* s) { apagarJustificativaClick(s); }, "Confirma apagar esta justificativa?");
-        link->SetParent(nullptr);
-        link->IconOptions.Css = "fa fa-trash-o";
-        link->IconOptions.Position = TIconPosition::ipLeft;
-        link->Enabled = proprio;
-        cell.Control = link;
+        cell.Link = TIWGridLink{.Hint = id,
+                                .Caption = "Excluir",
+                                .Css = "btn btn-danger btn-table-cell2",
+                                .Confirmation = "Confirma apagar esta justificativa?",
+                                .OnClick = [this](TIWControl* s) { apagarJustificativaClick(s); },
+                                .Enabled = proprio,
+                                .Icon = {"fa fa-trash-o", TIconPosition::ipLeft}};
         break;
     }
     default:
