@@ -234,6 +234,15 @@ void TAlterarSenha::getSalvarClick()
 
 void TAlterarSenha::salvarPorLink(const std::string& senha, int diasExpiracao)
 {
+    // A candidate's password is stored scrambled in a column of 20 characters: one whose scrambled form would not fit
+    // is refused here, as the résumé refuses it, before the link is spent.
+    if (const std::optional<TTokenSenha> leitor = lerTokenSenha(fTokenSenha);
+        leitor && leitor->tipoUsuario == "CAN" &&
+        AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())).size() > kTamanhoSenhaCandidato)
+    {
+        UserMessage("A senha informada é muito longa", "Atenção");
+        return;
+    }
     const std::optional<TTokenSenha> dono = trocarSenhaPorToken(fTokenSenha, senha, diasExpiracao);
     if (!dono)
     {

@@ -3,11 +3,15 @@
 // hexadecimal digits; the database keeps only their SHA-256 digest, the user and an expiry one hour ahead. A link opens
 // the change page while it is valid and is spent by the change it makes: a second use, or one after the hour, is
 // refused.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 inline constexpr const char* scRaizSenha = "/redefinirsenha/";
+
+// The length of a candidate's stored (scrambled) password column.
+inline constexpr size_t kTamanhoSenhaCandidato = 20;
 
 struct TTokenSenha
 {

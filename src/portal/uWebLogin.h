@@ -57,6 +57,9 @@ public:
     static std::string loginDaPessoa(int32_t idPessoa);
     // The owner a login gives its session (TIWApplication::SetOwner): the user kind ("COL", "CAN") and the id.
     static std::string donoSessao(const std::string& tipoUsuario, int32_t id);
+    // Gives the request's session a new id, its data kept: at a login, and when a newcomer's registration creates his
+    // row.
+    static void renovarIdSessao();
 
 private:
     std::unique_ptr<TWebUser> criarUsuario(int32_t id, const std::string& senha, const std::string& nome,
@@ -68,7 +71,6 @@ private:
                            int32_t diasExpiracao, bool& colaboradorGravado);
     void mensagem(const std::string& texto, const std::string& titulo) const;
     bool concluir(TUserSession& s, TNivelAcesso nivel, bool resultado);
-    static void renovarIdSessao();
     static void marcarDonoSessao(const std::string& tipoUsuario, int32_t id);
 
     std::string fLogin;

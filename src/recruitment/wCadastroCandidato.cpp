@@ -331,6 +331,8 @@ void TwebCadastroCandidato::salvar()
     }
     Id = static_cast<int32_t>(ds->FieldByName("id").AsInteger());
     salvou = true;
+    // The row makes the session his: an id someone else knew before is of no use now.
+    TWebLogin::renovarIdSessao();
     if (s)
     {
         s->addParametro(kRegistro, "id", Variant(static_cast<int64_t>(Id)));

@@ -18,6 +18,7 @@
 #include "funcoes.h"
 #include "IWApplication.h"
 #include "funcoesBanco.h"
+#include "uAlterarSenha.h"
 #include "uCurriculoCandidato.h"
 #include "uEncrypt.h"
 #include "uListas.h"
@@ -358,12 +359,19 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
 
 void TwebCadastroCandidatoDadosPessoais::salvar()
 {
+    TDataSet* ds = candidato();
+    // A candidate who changes his password ends his other sessions, as a reset does; a newcomer has none yet.
+    const bool senhaTrocada =
+        ds && !Trim(txtSenha->Text).empty() && ds->State() != TDataSetState::dsInsert && Id > 0;
     // The password reaches the row only once the step is valid: a refused one must not count as stored.
-    if (TDataSet* ds = candidato(); ds && !Trim(txtSenha->Text).empty())
+    if (ds && !Trim(txtSenha->Text).empty())
         ds->FieldByName("portal_senha").setAsString(embaralhar(txtSenha->Text));
     TwebCadastroCandidato::salvar();
-    if (salvou)
-        salvarFoto();
+    if (!salvou)
+        return;
+    salvarFoto();
+    if (senhaTrocada)
+        encerrarOutrasSessoes("CAN", Id);
 }
 
 void TwebCadastroCandidatoDadosPessoais::salvarFoto()

@@ -10,13 +10,16 @@
 #include "uEncrypt.h"
 #include "uCurriculoCandidato.h"
 #include "uListaPasso.h"
+#include "uTokenSenha.h"
 #include "wCadastroCandidato.h"
+#include "wLembrarSenha.h"
 #include "wPaginasRecrutamento.h"
 #include "wTentativasLogin.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 namespace
 {
@@ -59,6 +62,81 @@ TEST_F(CurriculoDb, ANewcomerRegistersAndConcludesLoggedInAndLaterSavesStampTheC
               valor("select current_date::text"));
     // The empty password box kept the stored one.
     EXPECT_EQ(valor("select portal_senha from candidatos where cpf = '11144477735'"), embaralhar("Nova@123"));
+}
+
+// The session id a newcomer carried before his row existed stops working once the registration creates it.
+TEST_F(CurriculoDb, ANewcomersRegistrationRenewsTheSessionIdWhenItCreatesHisRow)
+{
+    permitir({"cadastro_Endereco_contato"});
+    entrarNoPortal();
+    login("111.444.777-35", "", true);
+    ASSERT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+    const std::string antes = b.cookie;
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "ANA NOVA"},
+                              {"TXTEMAILPESSOA", "ana@casa.example"},
+                              {"TXTSENHA", "Nova@123"},
+                              {"TXTCONFIRMARSENHA", "Nova@123"}});
+    ASSERT_EQ(pagina(), "Endereco") << b.ultima.body;
+    EXPECT_NE(b.cookie, antes);
+    NavegadorTeste conhecido;
+    conhecido.cookie = antes;
+    conhecido.abrir("/cand/curriculo/");
+    EXPECT_EQ(conhecido.ultima.body.find("ANA NOVA"), std::string::npos) << conhecido.ultima.body;
+    EXPECT_EQ(conhecido.ultima.body.find("id=\"TXTLOGRADOURO"), std::string::npos);
+    // The newcomer himself goes on where he was.
+    b.evento("LNKCONTINUAR", {{"TXTCEP", "80010-000"}});
+    EXPECT_TRUE(alerta("Cadastro realizado com sucesso.")) << b.ultima.body;
+}
+
+// A password changed on the personal-data step ends the candidate's other sessions, as a reset does; a save that
+// leaves the password box empty ends none.
+TEST_F(CurriculoDb, APasswordChangedOnThePersonalDataStepEndsHisOtherSessions)
+{
+    permitir({});
+    entrarComo("529.982.247-25", "Senha@123");
+    NavegadorTeste outra = std::exchange(b, NavegadorTeste{});
+    outra.abrir("/cand/curriculo/");
+    ASSERT_NE(outra.ultima.body.find("id=\"TXTNOME"), std::string::npos) << outra.ultima.body;
+
+    editarJoao();
+    proximoJoao();
+    outra.abrir("/cand/curriculo/");
+    EXPECT_NE(outra.ultima.body.find("id=\"TXTNOME"), std::string::npos) << "an untouched password ends nothing";
+
+    b.abrir("/cand/curriculo/");
+    b.evento("LNKCONTINUAR", {{"TXTNOME", "JOAO EXTERNO SILVA"},
+                              {"TXTEMAILPESSOA", "joao@casa.example"},
+                              {"TXTSENHA", "Outra@123"},
+                              {"TXTCONFIRMARSENHA", "Outra@123"}});
+    ASSERT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Outra@123"));
+    outra.abrir("/cand/curriculo/");
+    EXPECT_EQ(outra.ultima.body.find("id=\"TXTNOME"), std::string::npos) << outra.ultima.body;
+    EXPECT_NE(outra.ultima.body.find("id=\"TXTUSUARIOCANDIDATO"), std::string::npos) << outra.ultima.body;
+    // The browser that changed it stays in.
+    b.abrir("/cand/curriculo/");
+    EXPECT_EQ(pagina(), "DadosPessoais") << b.ultima.body;
+}
+
+// The reset link's page refuses, as the résumé does, a password whose stored form does not fit the candidate's
+// column, and leaves the link usable for a shorter one.
+TEST_F(CurriculoDb, TheResetLinkRefusesACandidatePasswordTooLongForItsColumn)
+{
+    registrarLinkSenha();
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    conexao->Execute("insert into portal_tokens_senha (digest, tipoUsuario, idUsuario, dataExpiracao, usado) values "
+                     "(encode(sha256(convert_to('" +
+                     token + "', 'UTF8')), 'hex'), 'CAN', 1, localtimestamp + interval '1 hour', '0')");
+    b.abrir(std::string(scRaizSenha) + token);
+    ASSERT_TRUE(mostra("Cadastrar nova senha")) << b.ultima.body;
+    const std::string longa = "Abcdefgh@1234567890x";
+    ASSERT_GT(embaralhar(longa).size(), kTamanhoSenhaCandidato);
+    b.evento("LNKSALVAR", {{"TXTSENHA", longa}, {"TXTCONFIRMARSENHA", longa}});
+    EXPECT_TRUE(alerta("A senha informada é muito longa")) << b.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Senha@123"));
+
+    b.evento("LNKSALVAR", {{"TXTSENHA", "Curta@123"}, {"TXTCONFIRMARSENHA", "Curta@123"}});
+    EXPECT_TRUE(alerta("Senha cadastrada com sucesso!")) << b.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Curta@123"));
 }
 
 TEST_F(CurriculoDb, ACpfRegisteredMeanwhileEndsTheRegistrationAndWritesNothing)
