@@ -167,7 +167,7 @@ void BM_Entrada_InicioGozo(benchmark::State& state)
 {
     class Pagina : public IFormPlanejamento
     {
-        void AddToInitProc(const std::string&) override {}
+        void Perguntar(TPerguntaPlanejamento, const TIWPergunta&) override {}
         void Alerta(const std::string&, const std::string&) override {}
         void HabilitarCampos(bool) override {}
         void MostrarExcluir(bool) override {}
