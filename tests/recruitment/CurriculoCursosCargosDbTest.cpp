@@ -163,17 +163,22 @@ TEST_F(CurriculoCursosCargosDb, CoursesAreAddedChangedAndDeletedInMemoryAndWritt
              "change");
     EXPECT_TRUE(std::regex_search(b.ultima.body, std::regex("id=\"TXTNOMECURSOFORMACAO\"[^>]*disabled")));
     EXPECT_FALSE(mostra("Gestão da Qualidade"));
-    // A free-text formation in progress, month 0 accepted.
+    // A free-text formation in progress; month 0 is no month and is refused, with what was typed kept.
     b.evento("CMBFORMACAOACADEMICA",
              com(cursoValido(), {{"CMBFORMACAOACADEMICA", opcao("CMBFORMACAOACADEMICA", "---Outros---")}}), "change");
-    b.evento("LNKADICIONAR",
-             com(cursoValido(), {{"CMBFORMACAOACADEMICA", opcao("CMBFORMACAOACADEMICA", "---Outros---")},
-                                 {"TXTNOMECURSOFORMACAO", "Gestão da Qualidade"},
-                                 {"TXTMESENTRADA", "00"},
-                                 {"TXTMESSAIDA", ""},
-                                 {"TXTANOSAIDA", ""}}));
+    const auto emAndamento = [&](const char* mes) {
+        return com(cursoValido(), {{"CMBFORMACAOACADEMICA", opcao("CMBFORMACAOACADEMICA", "---Outros---")},
+                                   {"TXTNOMECURSOFORMACAO", "Gestão da Qualidade"},
+                                   {"TXTMESENTRADA", mes},
+                                   {"TXTMESSAIDA", ""},
+                                   {"TXTANOSAIDA", ""}});
+    };
+    b.evento("LNKADICIONAR", emAndamento("00"));
+    EXPECT_TRUE(alerta("Mês de entrada inválido"));
+    EXPECT_FALSE(mostra(">Gestão da Qualidade<"));
+    b.evento("LNKADICIONAR", emAndamento("01"));
     EXPECT_TRUE(mostra(">Gestão da Qualidade<")) << b.ultima.body;
-    EXPECT_TRUE(mostra(">0/2015<"));
+    EXPECT_TRUE(mostra(">1/2015<"));
     ASSERT_EQ(links("Editar").size(), 2u);
     // Nothing reached the table yet.
     EXPECT_EQ(valor("select count(*) from cand_cursos where idCandidato = 1"), "1");
