@@ -320,15 +320,17 @@ void exigir(PGresult* r, PGconn* c)
     }
 }
 
-// The raw side: a careful libpq program on 8 connections, each statement prepared once per connection: the
-// respondent's anonymous row taken and locked, a free row of the survey taken with SKIP LOCKED, every answer in one
-// insert, both rows marked answered, in one transaction per respondent.
+// The raw side: a careful libpq program on 8 connections, each statement prepared once per connection: the survey's
+// row locked, the respondent's anonymous row taken and read, a free row of the survey taken with SKIP LOCKED, every
+// answer in one insert, both rows marked answered and the respondents' rows written again in the people's order, in
+// one transaction per respondent.
 double anonimasRaw()
 {
     const char* const instrucoes[][2] = {
+        {"pesquisa", "select id from pesquisas where id = $1 for no key update"},
         {"anon", "insert into pesq_clima_anon (idPesquisa, idPessoa, statusResposta) values ($1, $2, 1) on conflict "
                  "do nothing"},
-        {"trava", "select statusResposta from pesq_clima_anon where idPesquisa = $1 and idPessoa = $2 for update"},
+        {"trava", "select statusResposta from pesq_clima_anon where idPesquisa = $1 and idPessoa = $2"},
         {"livre", "select id from pesq_clima_matriz_pessoas where idPesquisa = $1 and statusResposta = 1 limit 1 "
                   "for update skip locked"},
         {"matriz", "update pesq_clima_matriz_pessoas set statusResposta = 3, dataResposta = $2 where id = $1"},
@@ -337,8 +339,11 @@ double anonimasRaw()
                       "p.tipoPergunta = 'O' then p.id * 10 + 1 end, case when p.tipoPergunta = 'M' then p.id * 10 + "
                       "1 end, case when p.tipoPergunta = 'A' then $2::text end from unnest($3::int[]) q(id) join "
                       "pesq_perguntas p on p.id = q.id"},
-        {"concluir", "update pesq_clima_anon set statusResposta = 3, dataResposta = $3 where idPesquisa = $1 and "
-                     "idPessoa = $2"},
+        {"concluir", "update pesq_clima_anon set statusResposta = 3 where idPesquisa = $1 and idPessoa = $2"},
+        {"regravar", "with anteriores as (delete from pesq_clima_anon where idPesquisa = $1 returning idPessoa, "
+                     "statusResposta, dataResposta) insert into pesq_clima_anon (idPesquisa, idPessoa, statusResposta, "
+                     "dataResposta) select $1, idPessoa, statusResposta, dataResposta from anteriores order by "
+                     "idPessoa"},
     };
     // The questions, as the program holds them.
     std::string perguntas = "{";
@@ -367,6 +372,7 @@ double anonimasRaw()
         {
             const std::string pessoa = std::to_string(1001 + r);
             PQclear(PQexec(c, "begin"));
+            PQclear(executar("pesquisa", {pesquisa.c_str()}));
             PQclear(executar("anon", {pesquisa.c_str(), pessoa.c_str()}));
             PQclear(executar("trava", {pesquisa.c_str(), pessoa.c_str()}));
             PGresult* livre = executar("livre", {pesquisa.c_str()});
@@ -379,7 +385,8 @@ double anonimasRaw()
             }
             PQclear(executar("matriz", {matriz.c_str(), "2026-12-15"}));
             PQclear(executar("respostas", {matriz.c_str(), "Resposta", perguntas.c_str()}));
-            PQclear(executar("concluir", {pesquisa.c_str(), pessoa.c_str(), "2026-12-15"}));
+            PQclear(executar("concluir", {pesquisa.c_str(), pessoa.c_str()}));
+            PQclear(executar("regravar", {pesquisa.c_str()}));
             PQclear(PQexec(c, "commit"));
         }
     });

@@ -272,6 +272,5 @@ void gravarAvaliacaoDemo(TGravador& g, const TPessoasAvaliacaoDemo& p, TDateTime
     for (int pessoa : {colaborador, gestor, par1, par2})
         g.inserir("pesq_clima_anon", {{"idPesquisa", anonima}, {"idPessoa", pessoa}, {"statusResposta", 1}});
     if (p.outro)
-        g.inserir("pesq_clima_anon",
-                  {{"idPesquisa", anonima}, {"idPessoa", p.outro}, {"statusResposta", 3}, {"dataResposta", hoje - 1}});
+        g.inserir("pesq_clima_anon", {{"idPesquisa", anonima}, {"idPessoa", p.outro}, {"statusResposta", 3}});
 }

@@ -284,7 +284,11 @@ protected:
     // number lerNumeroDigitado keeps.
     bool validarNumeros(int indice);
     bool gravar(bool validar);
+    // Anonymous saves of the registration one at a time (its row locked until the commit).
+    void travarPesquisaAnonima(TADOConnection& conexao);
     void reservarMatrizAnonima(TADOConnection& conexao);
+    // Writes every respondent's anonymous row of the registration again, in the order of the people.
+    void regravarRespondentes(TADOConnection& conexao);
     // The answer status of the matrix row, read with `q` (locked for the transaction when `travar`); 0 without a row.
     int statusMatriz(TADOQuery& q, bool travar);
     // Refuses the save of a named questionnaire whose row was completed since the page loaded it.

@@ -1,6 +1,8 @@
 // The engine's running result, the grade concepts while the respondent types, the required-answer check and the save:
 // every answer of the save, the answer status and (for an anonymous survey) the free matrix row and the respondent's
-// anonymous row are written in one transaction on the session's isolated connection.
+// anonymous row are written in one transaction on the session's isolated connection. An anonymous save writes every
+// respondent's row of the survey again, so that nothing the database keeps of the rows (their transaction, their
+// place, a time) tells which of them came with which answers.
 #include "CustomQuery.h"
 #include "IWAppForm.h"
 #include "IWApplication.h"
@@ -321,6 +323,8 @@ bool TControlQuestionario::gravar(bool validar)
             respostas->setConnection(conexao);
         if (!questionarioAnonimo())
             recusarConcluidoEmOutraJanela(*conexao);
+        else
+            travarPesquisaAnonima(*conexao);
         // The pages after the first of a paged survey go on the row the first one took.
         if (questionarioAnonimo() && !fMatrizReservada)
             reservarMatrizAnonima(*conexao);
@@ -332,6 +336,8 @@ bool TControlQuestionario::gravar(bool validar)
         else if (!categorias.empty())
             salvarCategoria(adicionarCategoria);
         gravarStatus(*conexao, validar);
+        if (questionarioAnonimo())
+            regravarRespondentes(*conexao);
         transacao.confirmar();
         if (respostas)
             respostas->setConnection(nullptr);
@@ -387,10 +393,21 @@ void TControlQuestionario::recusarConcluidoEmOutraJanela(TADOConnection& conexao
     throw EQuestionarioRespondido(prefixo == "pesq" ? kJaRespondida : kAvaliacaoJaRespondida);
 }
 
+void TControlQuestionario::travarPesquisaAnonima(TADOConnection& conexao)
+{
+    // One anonymous save of a survey at a time, in every process of the portal: a second save of the same person
+    // (another session) waits here for the first and then finds his row answered, and the rows of the respondents
+    // written again at the end are all of them, those of the saves committed before included.
+    TADOQuery q(&conexao);
+    q.setSQL("select id from " + tabelaCadastro + " where id = :registro for no key update");
+    q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+    q.Open();
+}
+
 void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
 {
-    // The respondent's anonymous row first: a second save of the same person (another session) waits here for the
-    // first and is then refused. Only the date is kept, so that the row cannot be matched with the answers' row.
+    // The respondent's anonymous row first; a person whose row says he answered is refused. The matrix row keeps only
+    // the date, the respondent's row no time at all, so that no time ties the two.
     const std::string hoje = "cast(:hoje as date)";
     {
         TADOQuery q(&conexao);
@@ -400,7 +417,7 @@ void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
         q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
         q.ExecSQL();
         q.setSQL("select " + fCampoStatusAno + " from " + tabelaAnonimo + " where " + fCampoPesquisaAnonimo +
-                 " = :registro and idPessoa = :pessoa for update");
+                 " = :registro and idPessoa = :pessoa");
         q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
         q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
         q.Open();
@@ -549,11 +566,26 @@ void TControlQuestionario::gravarStatus(TADOConnection& conexao, bool concluir)
     if (questionarioAnonimo())
     {
         TADOQuery a(&conexao);
-        a.setSQL("update " + tabelaAnonimo + " set " + fCampoStatusAno + " = 3, dataResposta = :data where " +
-                 fCampoPesquisaAnonimo + " = :registro and idPessoa = :pessoa");
-        a.ParamByName("data").setValue(Variant(DateOf(agora)));
+        a.setSQL("update " + tabelaAnonimo + " set " + fCampoStatusAno + " = 3 where " + fCampoPesquisaAnonimo +
+                 " = :registro and idPessoa = :pessoa");
         a.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
         a.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
         a.ExecSQL();
     }
+}
+
+void TControlQuestionario::regravarRespondentes(TADOConnection& conexao)
+{
+    // Every respondent's row of the survey is written again in this transaction, in the order of the people: each row
+    // then carries the latest save's transaction and a place that follows the people, not the moment each one
+    // answered, while the answers keep theirs. The person still answers once: his row and his answers are written in
+    // one transaction, under the survey's lock, so that no failure keeps one without the other.
+    TADOQuery q(&conexao);
+    q.setSQL("with anteriores as (delete from " + tabelaAnonimo + " where " + fCampoPesquisaAnonimo +
+             " = :registro returning idPessoa, " + fCampoStatusAno + " as status, dataResposta) insert into " +
+             tabelaAnonimo + " (" + fCampoPesquisaAnonimo + ", idPessoa, " + fCampoStatusAno +
+             ", dataResposta) select :registro2, idPessoa, status, dataResposta from anteriores order by idPessoa");
+    q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
+    q.ParamByName("registro2").setValue(Variant(int64_t{idRegistro}));
+    q.ExecSQL();
 }

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -396,9 +397,10 @@ TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
     EXPECT_EQ(valor("select string_agg(id || ':' || statusResposta || ':' || to_char(dataResposta, 'DD/MM/YYYY "
                     "HH24:MI'), ' ' order by id) from pesq_clima_matriz_pessoas"),
               "600:3:15/03/2024 00:00 601:3:15/03/2024 00:00");
-    EXPECT_EQ(valor("select string_agg(idPessoa || ':' || statusResposta || ':' || to_char(dataResposta, "
-                    "'DD/MM/YYYY HH24:MI'), ' ' order by idPessoa) from pesq_clima_anon"),
-              "30:3:15/03/2024 00:00 31:3:15/03/2024 00:00");
+    // The respondents' rows say that they answered, and not when.
+    EXPECT_EQ(valor("select string_agg(idPessoa || ':' || statusResposta || ':' || coalesce(to_char(dataResposta, "
+                    "'DD/MM/YYYY HH24:MI'), '-'), ' ' order by idPessoa) from pesq_clima_anon"),
+              "30:3:- 31:3:-");
     EXPECT_EQ(respostas(600, "pesq_respostas"), "501:5011||");
     EXPECT_EQ(respostas(601, "pesq_respostas"), "501:5011||");
 
@@ -418,6 +420,75 @@ TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
     EXPECT_EQ(valor("select statusResposta from pesq_clima_matriz_pessoas where id = 602"), "1");
     EXPECT_EQ(valor("select count(*) from pesq_respostas"), "2");
     ContextoTeste::entrar("cookie-secreto-de-teste-0001");
+}
+
+// Three people answer two anonymous surveys, each person always the same option, in another order in each survey.
+// Nothing the database keeps of the people's rows (the transaction that wrote them, their place in the table, a time)
+// differs between the two orders, and no answer shares its transaction with the row of one person alone: no query
+// over xmin, ctid, order or times ties an answer to whoever gave it. Every answer is kept, each person once.
+TEST_F(ControlQuestionarioDb, anonymousAnswersCannotBeTiedToTheirPeople)
+{
+    avaliacao();
+    const std::map<int, int> escolha = {{30, 0}, {31, 1}, {32, 2}};
+    const auto pesquisa = [&](int id, const std::vector<int>& ordem) {
+        const std::string n = std::to_string(id), p = std::to_string(id * 100 + 1);
+        sql("insert into pesquisas (id, nome, codQuestionario, status, dataLimite, anonima) values (" + n +
+            ", 'Clima " + n +
+            "', 'Q01', 'I', '2024-03-31', 'A');"
+            "insert into pesq_categorias (id, idPesquisa, nome, ordem) values (" +
+            n + ", " + n +
+            ", 'Ambiente', 1);"
+            "insert into pesq_perguntas (id, idCategoria, pergunta, tipoPergunta, ordem, obrigatoria, peso, "
+            "vinculoMetasInd, gerarNota) values (" +
+            p + ", " + n +
+            ", 'Recomendaria a empresa?', 'O', 1, '1', 1, "
+            "'0', '0');"
+            "insert into pesq_perguntasOpcoes (id, idPergunta, nome, peso, ordem) values (" +
+            p + "1, " + p + ", 'Sim', 1, 1), (" + p + "2, " + p + ", 'Não', 1, 2), (" + p + "3, " + p +
+            ", 'Talvez', 1, 3);"
+            "insert into pesq_clima_matriz_pessoas (id, idPesquisa, pesoAvaliador, statusResposta) values (" +
+            n + "0, " + n + ", 1, 1), (" + n + "1, " + n + ", 1, 1), (" + n + "2, " + n + ", 1, 1)");
+        for (int pessoa : ordem)
+        {
+            ContextoTeste::entrar("sessao-" + std::to_string(pessoa));
+            auto m = motorPesquisa(id, id * 10, pessoa);
+            m->carregarControles();
+            escolher(id * 100 + 1, escolha.at(pessoa));
+            m->clickConcluir();
+            EXPECT_TRUE(m->questionarioRespondido()) << pessoa;
+        }
+        // What the database keeps of the people's rows: how many transactions wrote them, their physical order, and
+        // the times they hold.
+        return valor("select count(distinct xmin::text) || ' | ' || string_agg(idPessoa::text, ' ' order by ctid) || "
+                     "' | ' || count(dataResposta) from pesq_clima_anon where idPesquisa = " +
+                     n);
+    };
+    const std::string primeira = pesquisa(5, {31, 32, 30});
+    const std::string segunda = pesquisa(6, {32, 30, 31});
+    ContextoTeste::entrar("cookie-secreto-de-teste-0001");
+    EXPECT_EQ(primeira, segunda);
+    EXPECT_EQ(primeira.substr(0, 4), "1 | ");
+
+    // No answer shares its transaction (or its matrix row's) with the row of one person alone.
+    EXPECT_EQ(valor("select count(*) from (select r.id from pesq_respostas r join pesq_clima_matriz_pessoas m on m.id "
+                    "= r.idMatriz join pesq_clima_anon a on a.idPesquisa = m.idPesquisa and a.xmin in (r.xmin, m.xmin) "
+                    "group by r.id having count(*) = 1) ligadas"),
+              "0");
+    // Every answer was kept, on a row of its own, and every person answered once.
+    for (const std::string n : {"5", "6"})
+    {
+        EXPECT_EQ(valor("select string_agg(o.nome, ' ' order by o.nome) || ' / ' || count(distinct r.idMatriz) from "
+                        "pesq_respostas r join pesq_perguntasOpcoes o on o.id = r.idOpcObjetiva join "
+                        "pesq_clima_matriz_pessoas m on m.id = r.idMatriz where m.idPesquisa = " +
+                        n),
+                  "Não Sim Talvez / 3")
+            << n;
+        EXPECT_EQ(valor("select string_agg(idPessoa || ':' || statusResposta, ' ' order by idPessoa) from "
+                        "pesq_clima_anon where idPesquisa = " +
+                        n),
+                  "30:3 31:3 32:3")
+            << n;
+    }
 }
 
 // A named survey open in two tabs: the other tab completes it while this one is still open. This tab's save is refused
