@@ -425,7 +425,8 @@ TEST_F(QDMDb, WithTheServerStoppedThePagesShowTheConnectionMessage)
     }
 }
 
-// Hostile answers: the portal stays up, the menu's badge counts 0 and the page says the server could not be read.
+// Hostile answers: the portal stays up, the menu's badge counts 0 and the page says the server could not be read. A
+// slow answer that comes within the time-out is used: the badge counts the tasks and the page lists them.
 TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRead)
 {
     const std::string profundo =
@@ -444,6 +445,7 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
          "Não foi possível conectar ao KV9 Workflow: A resposta do serviço passa do tamanho permitido."},
         {"mudo", [](TServidorQdm& s) { s.setSilencio(true); },
          "Não foi possível conectar ao KV9 Workflow: O serviço não respondeu no tempo esperado."},
+        {"lento, dentro do tempo", [](TServidorQdm& s) { s.setAtraso(TRestWS::TIMEOUT_CHAMADA_MS / 5); }, ""},
     };
     for (const TCaso& c : casos)
     {
@@ -453,14 +455,24 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
         NavegadorSessao b = colaborador("", "mari@empresa.com");
         int ativas = -1;
         b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
-        EXPECT_EQ(ativas, 0);
         ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
         const std::string pagina = b.get();
-        EXPECT_NE(pagina.find("A seguinte falha ocorreu ao conectar com o QDM: " + c.mensagem), std::string::npos)
-            << pagina.substr(0, 2000);
+        if (c.mensagem.empty())
+        {
+            EXPECT_EQ(ativas, 2);
+            EXPECT_NE(pagina.find("#11 - Aprovar viagem"), std::string::npos) << pagina.substr(0, 2000);
+            EXPECT_EQ(pagina.find("A seguinte falha ocorreu"), std::string::npos);
+        }
+        else
+        {
+            EXPECT_EQ(ativas, 0);
+            EXPECT_NE(pagina.find("A seguinte falha ocorreu ao conectar com o QDM: " + c.mensagem), std::string::npos)
+                << pagina.substr(0, 2000);
+        }
         servidor->setCorpoFixo("");
         servidor->setCorpoLongo(0);
         servidor->setSilencio(false);
+        servidor->setAtraso(0);
     }
 }
 
