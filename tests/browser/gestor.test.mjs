@@ -104,6 +104,51 @@ describe('páginas do gestor na empresa de demonstração', () => {
         await mostrado();
     }
 
+    test('o diálogo da anotação pinta de amarelo os campos obrigatórios e mostra os tipos dentro do painel',
+        { timeout: 90000 }, async () => {
+            const { page, fechar } = await entrar();
+            await novaAnotacao(page);
+            const dialogo = page.locator('#REGIONANOTACOES');
+            assert.match(await dialogo.innerText(), /Todos os campos em amarelo são obrigatórios\./);
+            const cores = await page.evaluate(() => {
+                const rgb = (texto) => texto.match(/[\d.]+/g).slice(0, 3).map(Number);
+                const luz = (c) => {
+                    const [r, g, b] = c.map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+                    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                };
+                return Object.fromEntries(['TXTDATAANOTACAO', 'TXTDESCRICAO', 'TXTNOMEPESSOA'].map((id) => {
+                    const estilo = getComputedStyle(document.getElementById(id));
+                    const fundo = rgb(estilo.backgroundColor), texto = rgb(estilo.color);
+                    const [claro, escuro] = [luz(fundo), luz(texto)].sort((a, b) => b - a);
+                    return [id, { fundo, contraste: (claro + 0.05) / (escuro + 0.05) }];
+                }));
+            });
+            // Yellow: red and green high, blue well below them.
+            const amarelo = ([r, g, b]) => r >= 220 && g >= 200 && b <= 190;
+            for (const id of ['TXTDATAANOTACAO', 'TXTDESCRICAO']) {
+                assert.ok(amarelo(cores[id].fundo), `${id}: ${cores[id].fundo}`);
+                assert.ok(cores[id].contraste >= 4.5, `${id}: ${cores[id].contraste}`);
+            }
+            // The member's name is shown, not typed: it is not marked.
+            assert.ok(!amarelo(cores.TXTNOMEPESSOA.fundo), String(cores.TXTNOMEPESSOA.fundo));
+
+            // Each type's button lies inside the dialog's body, at the left of its caption on the same line.
+            const corpo = await dialogo.locator('.modal-body').boundingBox();
+            for (const [id, legenda] of [['RABTIPOELOGIO', 'Elogio'], ['RABTIPOREPREENSAO', 'Repreensão'],
+                ['RABTIPOCOMENTARIO', 'Comentário']]) {
+                const botao = await page.locator(`#${id}_INPUT`).boundingBox();
+                const texto = await page.locator(`#${id} span`).boundingBox();
+                assert.equal(await page.locator(`#${id} span`).innerText(), legenda);
+                assert.ok(botao.x >= corpo.x && botao.x + botao.width <= corpo.x + corpo.width, `${id}: ${JSON.stringify([botao, corpo])}`);
+                assert.ok(botao.x + botao.width <= texto.x, `${id}: ${JSON.stringify([botao, texto])}`);
+                assert.ok(botao.y < texto.y + texto.height && botao.y + botao.height > texto.y, `${id} fora da linha`);
+            }
+            // A click on the caption chooses its type.
+            await page.locator('#RABTIPOCOMENTARIO span').click();
+            assert.ok(await page.locator('#RABTIPOCOMENTARIO_INPUT').isChecked());
+            await fechar();
+        });
+
     test('uma anotação é adicionada, aberta, alterada e excluída', { timeout: 90000 }, async () => {
         const { page, fechar } = await entrar();
         await novaAnotacao(page);
