@@ -76,6 +76,42 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await fechar();
         });
 
+    test('o seletor "Meu aniversário" mostra o texto inteiro das suas opções, dentro do painel', { timeout: 90000 },
+        async () => {
+            const { page, fechar } = await entrar();
+            const seletor = page.locator('#CMBEXIBIRLISTANIVER');
+            for (const largura of [1280, 1366, 1024]) {
+                await page.setViewportSize({ width: largura, height: 800 });
+                await seletor.waitFor();
+                const medida = await seletor.evaluate((sel) => {
+                    // The width the list needs for its longest option, arrow and paddings: its copy left to size
+                    // itself, beside it.
+                    const copia = sel.cloneNode(true);
+                    copia.removeAttribute('id');
+                    copia.style.width = 'auto';
+                    copia.style.maxWidth = 'none';
+                    copia.style.position = 'absolute';
+                    sel.parentNode.appendChild(copia);
+                    const precisa = copia.getBoundingClientRect().width;
+                    copia.remove();
+                    const painel = sel.closest('.panel-body').getBoundingClientRect();
+                    const caixa = sel.getBoundingClientRect();
+                    return {
+                        textos: [...sel.options].map((o) => o.text),
+                        largura: caixa.width,
+                        precisa,
+                        dentro: caixa.left >= painel.left && caixa.right <= painel.right,
+                    };
+                });
+                assert.deepEqual(medida.textos, ['Ocultar meu nome nas listas de aniversariantes',
+                    'Exibir meu nome nas listas de aniversariantes']);
+                assert.ok(medida.largura >= medida.precisa,
+                    `${largura} px: a lista tem ${medida.largura} px e o texto pede ${medida.precisa}`);
+                assert.ok(medida.dentro, `${largura} px: o seletor sai do painel`);
+            }
+            await fechar();
+        });
+
     test('o mês escolhido nos benefícios leva às movimentações e "Voltar" traz de volta', { timeout: 90000 },
         async () => {
             const { page, alertas, fechar } = await entrar();
