@@ -22,14 +22,21 @@
 namespace
 {
 
+// The record's number with its hyphen when it has eight or nine characters, as shown and as edited.
+std::string numeroTelefone(TExADOQuery& q, const std::string& numero)
+{
+    const std::string n = Trim(textoCampo(q, numero));
+    if (n.size() == 8)
+        return FormatMaskText("9999\\-9999;0;_", n);
+    if (n.size() == 9)
+        return FormatMaskText("99999\\-9999;0;_", n);
+    return n;
+}
+
 // The telephone as the record has it: "(ddd) " when there is an area code, the number with its hyphen.
 std::string telefone(TExADOQuery& q, const std::string& ddd, const std::string& numero)
 {
-    std::string n = Trim(textoCampo(q, numero));
-    if (n.size() == 8)
-        n = FormatMaskText("9999\\-9999;0;_", n);
-    else if (n.size() == 9)
-        n = FormatMaskText("99999\\-9999;0;_", n);
+    const std::string n = numeroTelefone(q, numero);
     const std::string d = Trim(textoCampo(q, ddd));
     return d.empty() ? n : "(" + d + ") " + n;
 }
@@ -142,9 +149,9 @@ void TWebHomeColaboradorDadosPessoais::setEdicao(bool edicao)
     {
         TExADOQuery& q = colaborador();
         txtTelefoneDDD->Text = textoCampo(q, "fone_ddd");
-        txtTelefoneNumero->Text = textoCampo(q, "fone_numero");
+        txtTelefoneNumero->Text = numeroTelefone(q, "fone_numero");
         txtCelularDDD->Text = textoCampo(q, "celular_ddd");
-        txtCelularNumero->Text = textoCampo(q, "celular_numero");
+        txtCelularNumero->Text = numeroTelefone(q, "celular_numero");
         txtEmailPessoal->Text = textoCampo(q, "email");
         txtRamal->Text = textoCampo(q, "ramal");
     }

@@ -252,8 +252,9 @@ describe('páginas do colaborador na empresa de demonstração', () => {
                 await page.locator('#LBLTELEFONE').waitFor();
                 assert.equal(await page.locator('#LBLTELEFONE').innerText(), `(${ddd}) 3333-4444`);
                 assert.equal(await page.locator('#LBLEMAILPESSOAL').innerText(), 'leo.novo@email.example');
+                // The boxes show the numbers as the page does, with their hyphens.
                 await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
-                assert.equal(await page.locator('#TXTTELEFONENUMERO').inputValue(), '33334444');
+                assert.equal(await page.locator('#TXTTELEFONENUMERO').inputValue(), '3333-4444');
                 assert.equal(await page.locator('#TXTEMAILPESSOAL').inputValue(), 'leo.novo@email.example');
                 assert.deepEqual(alertas, []);
                 await fechar();
