@@ -1,9 +1,12 @@
 // The work-scale roster's "Processar" over generated people (bench/PessoasBench.h, uniform): a manager's team of 100
 // people on a weekly office-hours scale in one punch group, and the month of March 2024 in whole weeks (26/02 to
 // 31/03). Ours: the roster model with the manager's filter, which loads the side data and the people, lays each
-// person's programmed days and reads the roster back into its data set. Engine: the landed programmed-day stage laying
-// the same people's same days alone. Each run works in a transaction that is rolled back, on the pooled connection of
-// the bench's thread. Needs the PG* variables of scripts/pg.
+// person's programmed days, writes them and reads the roster back into its data set. Raw: the statements ours ran,
+// recorded once and replayed on a plain libpq connection, each text prepared once and the statements sent together
+// sent together again. The two sides run interleaved, in random order, so that the machine's load falls on both
+// alike; the landed programmed-day stage laying the same people's same days alone is printed beside them. Each run
+// works in a transaction that is rolled back, on the pooled connection of the bench's thread. Prints the month save's
+// statements. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "ContextoTeste.h"
 #include "DataSet.h"
@@ -33,6 +36,9 @@ const std::string ESQUEMA = "bench_planejamento_" + std::to_string(getpid());
 const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQUEMA;
 
 std::unique_ptr<TADOConnection> gConexao;
+PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
+std::vector<TInstrucaoRaw> gInstrucoes;
 ContextoTeste gContexto;
 std::optional<TInstalacaoContextoPortal> gInstalacao;
 
@@ -74,43 +80,48 @@ void preparar()
     gContexto.criarPonto = [] { return std::make_unique<TCompetenciaPonto>(true); };
     ContextoTeste::entrar("sessao-bench");
     iniciarPoolBench(ESQUEMA);
+    gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
 {
     TPoolConexao::getInstancia(true);
     gInstalacao.reset();
-    gConexao->Execute("drop schema if exists " + ESQUEMA + " cascade");
+    gReproducao.reset();
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
     std::filesystem::remove_all(PASTA);
+}
+
+// The roster of the month as the page's "Processar" builds it, in a transaction that is rolled back.
+void processar()
+{
+    desfeitoNoPool([&](TADOConnection&) {
+        TPlanejamentoEscala modelo;
+        modelo.setFiltroPeriodo(INICIO, FIM);
+        modelo.setFiltroIDGestor(GESTOR);
+        modelo.setCampoDiario("idHorario");
+        modelo.Processar(0);
+        const std::unique_ptr<TDataSet> roster = modelo.getPlanejamento();
+        if (!roster || roster->RecordCount() != PESSOAS)
+        {
+            std::cerr << "o planejamento não tem uma linha por pessoa\n";
+            std::exit(1);
+        }
+    });
 }
 
 void BM_Processar_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeitoNoPool([&](TADOConnection&) {
-            TPlanejamentoEscala modelo;
-            modelo.setFiltroPeriodo(INICIO, FIM);
-            modelo.setFiltroIDGestor(GESTOR);
-            modelo.setCampoDiario("idHorario");
-            modelo.Processar(0);
-            const std::unique_ptr<TDataSet> roster = modelo.getPlanejamento();
-            if (!roster || roster->RecordCount() != PESSOAS)
-                state.SkipWithError("o planejamento não tem uma linha por pessoa");
-        });
+        processar();
 }
 
-// The model's loading and projection without reading the roster back, to tell the two halves apart.
-void BM_Processar_SemLeitura(benchmark::State& state)
+void BM_Processar_Raw(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeitoNoPool([&](TADOConnection&) {
-            TPlanejamentoEscala modelo;
-            modelo.setFiltroPeriodo(INICIO, FIM);
-            modelo.setFiltroIDGestor(GESTOR);
-            modelo.setCampoDiario("idHorario");
-            modelo.Processar(0);
-        });
+        reproduzirBench(*gReproducao, gInstrucoes);
 }
 
 void BM_Processar_Motor(benchmark::State& state)
@@ -127,23 +138,35 @@ void BM_Processar_Motor(benchmark::State& state)
         });
 }
 
-BENCHMARK(BM_Processar_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Processar_SemLeitura)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Processar_Motor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Processar_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Processar_Raw)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Processar_Motor)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    std::string intercalar = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, intercalar.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     preparar();
+    gInstrucoes = gravarInstrucoes(processar);
+    size_t escritas = 0;
+    for (const TInstrucaoRaw& i : gInstrucoes)
+    {
+        const std::string inicio = LowerCase(Trim(i.sql).substr(0, 6));
+        escritas += inicio == "insert" || inicio == "update" || inicio == "delete";
+    }
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razaoEntre("BM_Processar_Nosso", "BM_Processar_Motor"))
+    if (const auto r = relator.razao("Processar", "Processar"))
         std::cout << "\"Processar\" de " << PESSOAS << " pessoas num mês: " << relator.tempos["BM_Processar_Nosso"]
-                  << " ms (meta: até 2000 ms); sem ler o planejamento: " << relator.tempos["BM_Processar_SemLeitura"]
-                  << " ms; o motor sozinho: " << relator.tempos["BM_Processar_Motor"]
-                  << " ms; razão planejamento/motor sozinho: " << *r << " (meta: até 1,3)\n";
+                  << " ms (meta: até 2000 ms), " << gInstrucoes.size() << " instruções, " << escritas
+                  << " delas de gravação; as mesmas instruções sozinhas (raw): " << relator.tempos["BM_Processar_Raw"]
+                  << " ms; razão nosso/raw: " << *r
+                  << " (meta: até 1,3); o motor sozinho: " << relator.tempos["BM_Processar_Motor"] << " ms\n";
     limpar();
     benchmark::Shutdown();
     return 0;

@@ -311,10 +311,12 @@ void TPlanejamento::Processar(int pIdPessoa)
         const TDateTime fim = fimGrupo.IsNull() ? dataFinal : DateOf(fimGrupo.AsDateTime());
         if (inicio > fim)
             continue;
-        // Punches already read and the totals already calculated stay on the days laid again.
+        // Punches already read and the totals already calculated stay on the days laid again. The person's days go
+        // to the table together: the new ones in one insert, the changed ones in one update.
         TPontoProgramado projecao(*conexao, inicio, fim);
         projecao.setColaborador(static_cast<int>(pessoas->FieldByName("id").AsInteger()));
         projecao.SetPodeApagarEspelho(false);
+        projecao.setGravacaoAdiada(true);
         projecao.processar();
     }
     pessoas->First();

@@ -1,14 +1,14 @@
 // The work-scale roster's model and its actions. The model's cases run on a small fixture of the shared catalogue
 // schema; the actions, which recalculate the mirror, on the demo company loaded for 15/03/2024. Each test works on
 // the session's isolated connection in a transaction that it rolls back, as the roster page does in a request.
-#include "support/PlanejamentoDbBase.h"
 #include "CustomQuery.h"
 #include "DataSet.h"
-#include "Formatacao.h"
 #include "EsquemaLido.h"
+#include "Formatacao.h"
 #include "LinhaTeste.h"
-#include "funcoesBanco.h"
 #include "QueryBuilder.h"
+#include "funcoesBanco.h"
+#include "support/PlanejamentoDbBase.h"
 #include "uAlteracaoPlanejamento.h"
 #include "uApiCommonsFP.h"
 #include "uCompetenciaPonto.h"
@@ -16,6 +16,7 @@
 #include "uExceptionProcessoPonto.h"
 #include "uListaPlanejamentoColaborador.h"
 #include "uPlanejamentoEscala.h"
+#include "uPontoProgramado.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,65 @@ protected:
     int membro = 0, periodoMarco = 0;
     std::vector<std::string> travadas;
 };
+
+// The roster lays a person's days together (the new days in one insert, the changed ones in one update): what it
+// stores is what laying and writing each day by itself stores, over the team's March (rows to change, one of them
+// with a schedule the user chose, one on a programmed day off) and April (no rows yet).
+TEST_F(AlteracaoPlanejamentoDemoDb, theTeamsDaysAreStoredAsWhenEachDayIsWrittenByItself)
+{
+    const std::string m = std::to_string(membro);
+    c->Execute("update pt_espelhoponto set prog_idhorario = 3, prog_idhorario_alt = 'U' where idpessoa = " + m +
+               " and dataponto = '2024-03-12'");
+    c->Execute("update pt_espelhoponto set prog_idhorario = 3, prog_horarioentrada = null where idpessoa = " + m +
+               " and dataponto = '2024-03-13'");
+    inserir("pt_ausencias",
+            {{"idpessoa", m}, {"datainicio", "'2024-03-14'"}, {"datafim", "'2024-03-14'"}, {"idhorario", "0"}});
+    // Every stored column but the id, by person and day.
+    const auto retrato = [&](const std::string& pessoas) {
+        return um("select string_agg((to_jsonb(t) - 'id')::text, E'\\n' order by t.idpessoa, t.dataponto) from "
+                  "pt_espelhoponto t where t.dataponto between '2024-03-01' and '2024-04-30' and t.idpessoa in (" +
+                  pessoas + ")");
+    };
+    c->Execute("savepoint um_a_um");
+    TPlanejamentoEscala juntos;
+    juntos.setFiltroPeriodo(marco(1), EncodeDate(2024, 4, 30));
+    juntos.setFiltroIDGestor(3);
+    juntos.setCampoDiario("idHorario");
+    juntos.Processar(0);
+    std::string pessoas;
+    const std::unique_ptr<TDataSet> roster = juntos.getPlanejamento();
+    ASSERT_TRUE(roster);
+    for (roster->First(); !roster->Eof(); roster->Next())
+        pessoas += (pessoas.empty() ? "" : ", ") + roster->FieldByName("idPessoa").AsString();
+    ASSERT_NE(pessoas.find(m), std::string::npos);
+    const std::string depois = retrato(pessoas);
+    EXPECT_EQ(um("select prog_idhorario || prog_idhorario_alt from pt_espelhoponto where idpessoa = " + m +
+                 " and dataponto = '2024-03-12'"),
+              "3U");
+    EXPECT_EQ(
+        um("select prog_idhorario_alt from pt_espelhoponto where idpessoa = " + m + " and dataponto = '2024-03-14'"),
+        "F");
+    c->Execute("rollback to savepoint um_a_um");
+
+    // Each person's stretch in each punch group, each day written as it is posted.
+    const TPgResult trechos = c->executar(
+        "select idpessoa, to_char(greatest(datainicio, '2024-03-01'), 'DD/MM/YYYY'), to_char(coalesce(datafim, "
+        "'2024-04-30'), 'DD/MM/YYYY') from "
+        "pt_grupos_batimentos_pessoas where idpessoa in (" +
+        pessoas +
+        ") and datainicio <= '2024-04-30' and "
+        "(datafim is null or datafim >= '2024-03-01') order by idpessoa, datainicio");
+    for (int i = 0; i < trechos.linhas(); ++i)
+    {
+        TPontoProgramado projecao(*c, StrToDate(trechos.valor(i, 1)), StrToDate(trechos.valor(i, 2)));
+        projecao.setColaborador(std::stoi(trechos.valor(i, 0)));
+        projecao.SetPodeApagarEspelho(false);
+        projecao.processar();
+    }
+    EXPECT_EQ(depois, retrato(pessoas));
+    // April's days were new, March's were there already.
+    EXPECT_NE(um("select count(*) from pt_espelhoponto where idpessoa = " + m + " and dataponto >= '2024-04-01'"), "0");
+}
 
 TEST_F(AlteracaoPlanejamentoDemoDb, aChangeRunsPerStretchAndRecalculatesEachPeriodOnce)
 {
