@@ -231,6 +231,31 @@ TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& ca
     return r;
 }
 
+TResposta enviarArquivo(uint16_t porta, const TCampos& campos, const std::string& campoArquivo,
+                        const std::string& nomeArquivo, const std::string& conteudo, TSessao& sessao)
+{
+    const std::string fronteira = "----qxcarga7d1f0a9b3c";
+    std::string corpo;
+    TCampos todos{{"qx_csrf", sessao.csrf}};
+    todos.insert(todos.end(), campos.begin(), campos.end());
+    for (const auto& [nome, valor] : todos)
+        corpo +=
+            "--" + fronteira + "\r\nContent-Disposition: form-data; name=\"" + nome + "\"\r\n\r\n" + valor + "\r\n";
+    corpo += "--" + fronteira + "\r\nContent-Disposition: form-data; name=\"" + campoArquivo + "\"; filename=\"" +
+             nomeArquivo + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + conteudo + "\r\n--" + fronteira +
+             "--\r\n";
+    std::string req = "POST / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(porta) + "\r\nConnection: close\r\n";
+    if (!sessao.cookie.empty())
+        req += "Cookie: QXSID=" + sessao.cookie + "\r\n";
+    req += "Content-Type: multipart/form-data; boundary=" + fronteira +
+           "\r\nContent-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+    TResposta r = pedirTexto(porta, sessao.origem, req);
+    const std::string csrf = hexDepois(r.corpo, "name=\"qx_csrf\" value=\"");
+    if (!csrf.empty())
+        sessao.csrf = csrf;
+    return r;
+}
+
 TResposta navegar(uint16_t porta, const std::string& metodo, const std::string& caminho, const TCampos* campos,
                   TSessao& sessao)
 {

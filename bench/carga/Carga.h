@@ -55,6 +55,10 @@ std::string formulario(const TCampos& campos);
 // the id the portal gives it (a login renews it) and the form token of the page it got.
 TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& caminho, const TCampos* campos,
                 TSessao& sessao);
+// A POST of the fields, the session's form token and one file, as multipart/form-data, as a page's uploader sends
+// it.
+TResposta enviarArquivo(uint16_t porta, const TCampos& campos, const std::string& campoArquivo,
+                        const std::string& nomeArquivo, const std::string& conteudo, TSessao& sessao);
 // The same, following the page's address when the answer redirects to it.
 TResposta navegar(uint16_t porta, const std::string& metodo, const std::string& caminho, const TCampos* campos,
                   TSessao& sessao);

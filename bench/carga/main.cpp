@@ -29,6 +29,13 @@
 //       request at a time.
 //   bench_web_load login [program] [sessions]
 //       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
+//   bench_web_load foto [program] [newcomer sessions] [home reloads]
+//       a logged-in employee reloads his home alone, then while 40 newcomer sessions (20 from each of two addresses)
+//       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
+//       p95 under the attack beside its p95 alone (the goal: 3 times or less).
+//   bench_web_load loginworkflow [program] [sessions]
+//       60 logins at once with the workflow server's stand-in answering, then silent (its calls held past the client's
+//       time-out): first at the portal's first call to it, then once the portal has met the silence; the medians.
 //
 // Every mode but the first needs the PG* variables of eval "$(scripts/pg start DIR)": the demo company is loaded into
 // a schema of its own and dropped at the end. QX_CARGA_CONCORRENCIA sets how many requests are in flight (64 for the
@@ -37,6 +44,7 @@
 // and the output says so. Everything goes to loopback addresses; every run is bounded by its number of requests and by
 // a time limit.
 #include "Carga.h"
+#include "JpegHostil.h"
 #include "ServidorQdm.h"
 
 #include <algorithm>
@@ -407,19 +415,10 @@ TSessao sessaoDe(uint16_t porta, const TEmpresaDemo::TLogin& login)
     return s;
 }
 
-int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
+// The people of the company who get in (not the candidates, the dismissed, those who must change the password first),
+// each logged in once before a burst, as on any earlier day.
+std::vector<TEmpresaDemo::TLogin> quemEntra(uint16_t porta, const std::vector<TEmpresaDemo::TLogin>& todos)
 {
-    const std::string programa = programaTeste(args, 0);
-    const size_t nSessoes = argumento(args, 1, 200);
-    TEmpresaDemo empresa(programa);
-    empresa.analisar();
-    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
-                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
-                       nucleos.servidor);
-    const uint16_t porta = servidor.porta();
-    // The people who get in (not the candidates, the dismissed, those who must change the password first), each
-    // logged in once before the burst, as on any earlier day.
-    const auto todos = empresa.logins(true);
     std::vector<char> entrou(todos.size(), 0);
     emParalelo(todos.size(), 4, [&](size_t i) {
         TSessao s = abrirLogin(porta);
@@ -431,6 +430,21 @@ int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
             entram.push_back(todos[i]);
     if (entram.empty())
         throw std::runtime_error("nenhum login da empresa de demonstração entrou");
+    return entram;
+}
+
+int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 200);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
+                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                       nucleos.servidor);
+    const uint16_t porta = servidor.porta();
+    const auto todos = empresa.logins(true);
+    const std::vector<TEmpresaDemo::TLogin> entram = quemEntra(porta, todos);
     std::vector<TSessao> sessoes(nSessoes);
     emParalelo(nSessoes, 16, [&](size_t i) { sessoes[i] = abrirLogin(porta); });
     TSessao espectador = sessaoNova(porta);
@@ -944,6 +958,200 @@ int modoCurriculo(const std::vector<std::string>& args, const TNucleos& nucleos)
     return 0;
 }
 
+// ---- hostile photos from newcomers while an employee reloads his home
+
+// A CPF with its two check digits, from nine digits.
+std::string cpfDe(long long base)
+{
+    std::string d = std::to_string(base);
+    d.insert(0, 9 - d.size(), '0');
+    for (int k = 0; k < 2; ++k)
+    {
+        int soma = 0;
+        for (size_t i = 0; i < d.size(); ++i)
+            soma += (d[i] - '0') * static_cast<int>(d.size() + 1 - i);
+        const int resto = soma * 10 % 11;
+        d += static_cast<char>('0' + (resto == 10 ? 0 : resto));
+    }
+    return d;
+}
+
+// A newcomer's session on the résumé's personal-data step, where the photo is sent: "Não sou cadastrado" and a CPF
+// nobody has, from the address given.
+TSessao novato(uint16_t porta, const std::string& origem, const std::string& cpf)
+{
+    TSessao s;
+    s.origem = origem;
+    pedir(porta, "GET", "/", nullptr, s);
+    const TCampos nao{{"qx_control", "RDBNAOCADASTRADO"}, {"qx_event", "click"}, {"cadastros", "RDBNAOCADASTRADO"}};
+    navegar(porta, "POST", "/", &nao, s);
+    const TCampos cadastrar{{"qx_control", "LNKLOGIN"},
+                            {"qx_event", "click"},
+                            {"cadastros", "RDBNAOCADASTRADO"},
+                            {"TXTUSUARIOCANDIDATO", cpf}};
+    TResposta r = navegar(porta, "POST", "/", &cadastrar, s);
+    if (r.corpo.find("ABRIRARQUIVO") == std::string::npos)
+        r = pedir(porta, "GET", "/", nullptr, s);
+    if (r.corpo.find("ABRIRARQUIVO") == std::string::npos)
+        throw std::runtime_error("o novato não chegou aos dados pessoais: " + alerta(r.corpo) + r.corpo.substr(0, 300));
+    return s;
+}
+
+int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    TModoDemo modo(
+        args, "TWebPortalCandidato", [](TEmpresaDemo&) {}, nucleos, 40, 200);
+    const uint16_t porta = modo.servidor->porta();
+    // Some 1.7 MB, as the attack sent: a 512 × 512 progressive JPEG whose first scan comes 2,200 times.
+    const std::string foto = imagens_teste::jpegVarreduraRepetida(512, 2200);
+    // Two addresses, as the attack came from; each may ask 20 times whether a CPF is registered.
+    const std::string enderecos[2] = {origemNova(), origemNova()};
+    std::vector<TSessao> novatos(modo.sessoes);
+    emParalelo(novatos.size(), 4, [&](size_t i) {
+        novatos[i] = novato(porta, enderecos[i % 2], cpfDe(739000100LL + static_cast<long long>(i) * 7));
+    });
+    TSessao empregado = sessaoNova(porta);
+    if (!naHome(navegar(porta, "GET", "/teste/colaborador", nullptr, empregado)))
+        throw std::runtime_error("o colaborador não chegou à home");
+    const auto recarregar = [&](std::vector<double>& ms) {
+        for (size_t i = 0; i < modo.vezes; ++i)
+        {
+            const auto inicio = TRelogio::now();
+            const TResposta r = pedir(porta, "GET", "/", nullptr, empregado);
+            ms.push_back(msDesde(inicio));
+            if (!naHome(r))
+                throw std::runtime_error("a home falhou: resposta " + std::to_string(r.status));
+        }
+    };
+    linhaNucleos(nucleos, modo.servidor->pid(), modo.sessoes + 1);
+    std::vector<double> antes, durante, depois;
+    recarregar(antes);
+
+    std::atomic<bool> atacando{true};
+    std::mutex trava;
+    std::map<std::string, int> desfechos;
+    std::vector<double> envios;
+    std::vector<std::thread> atacantes;
+    TMedidaCpu cpu(modo.servidor->pid(), nucleos.servidor);
+    for (TSessao& s : novatos)
+        atacantes.emplace_back([&, sessao = &s] {
+            while (atacando)
+            {
+                const auto inicio = TRelogio::now();
+                std::string desfecho;
+                try
+                {
+                    const TResposta r =
+                        enviarArquivo(porta, {{"qx_control", "ABRIRARQUIVOLNKAUX"}, {"qx_event", "click"}},
+                                      "ABRIRARQUIVO", "foto.jpg", foto, *sessao);
+                    const size_t m = r.corpo.find("qx.mensagem(");
+                    const std::string texto = m == std::string::npos
+                                                  ? alerta(r.corpo)
+                                                  : r.corpo.substr(m + 12, r.corpo.find(')', m) - m - 12);
+                    desfecho = "HTTP " + std::to_string(r.status) + (texto.empty() ? "" : ": " + texto.substr(0, 90));
+                }
+                catch (const std::exception& e)
+                {
+                    desfecho = e.what();
+                }
+                std::lock_guard lk(trava);
+                envios.push_back(msDesde(inicio));
+                ++desfechos[desfecho];
+            }
+        });
+    recarregar(durante);
+    atacando = false;
+    for (std::thread& t : atacantes)
+        t.join();
+    cpu.fim();
+    recarregar(depois);
+
+    std::vector<double> sozinha = antes;
+    sozinha.insert(sozinha.end(), depois.begin(), depois.end());
+    std::printf("foto: JPEG progressivo de %zu bytes (512 x 512, a primeira varredura 2.200 vezes); %zu novatos de 2 "
+                "endereços; %zu recargas da home em cada fase; durante o ataque: %s\n",
+                foto.size(), novatos.size(), modo.vezes, cpu.texto(nucleos.quantosServidor).c_str());
+    std::printf("envios da foto durante o ataque: %zu, p50 %.0f ms, p95 %.0f ms\n", envios.size(),
+                percentil(envios, 50), percentil(envios, 95));
+    for (const auto& [desfecho, n] : desfechos)
+        std::printf("  %d x %s\n", n, desfecho.c_str());
+    std::printf("%-34s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home sozinha (antes e depois)", sozinha.size(),
+                percentil(sozinha, 50), percentil(sozinha, 95));
+    std::printf("%-34s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home durante o ataque", durante.size(),
+                percentil(durante, 50), percentil(durante, 95));
+    const double razao = percentil(durante, 95) / percentil(sozinha, 95);
+    std::printf("p95 home durante o ataque / sozinha: %.2f (meta: até 3: %s); carga da máquina: %s\n", razao,
+                razao <= 3 ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());
+    return 0;
+}
+
+// ---- logins at once against a silent workflow server
+
+int modoLoginWorkflow(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 60);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    // Every person who logs in is a user of the workflow server's stand-in, with the e-mail the portal sends.
+    const auto todos = empresa.logins(true);
+    nlohmann::json usuarios = nlohmann::json::array();
+    for (size_t i = 0; i < todos.size(); ++i)
+    {
+        const std::string email = empresa.sql("select coalesce(nullif(emailEmpresa, ''), email) from pessoas where "
+                                              "cpf = '" +
+                                              todos[i].login + "' limit 1");
+        if (!email.empty())
+            usuarios.push_back({{"id", std::to_string(200 + i)},
+                                {"email", email},
+                                {"senha", todos[i].senha},
+                                {"grupo", "10"},
+                                {"nome", todos[i].nome}});
+    }
+    TServidorQdm qdm(
+        {{"usuarios", usuarios}, {"fluxos", nlohmann::json::array()}, {"tarefas", nlohmann::json::array()}});
+    qdm.iniciar();
+    empresa.sql("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" + std::to_string(qdm.porta()) +
+                "/wf'");
+    TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
+                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                       nucleos.servidor);
+    const uint16_t porta = servidor.porta();
+    const std::vector<TEmpresaDemo::TLogin> entram = quemEntra(porta, todos);
+    linhaNucleos(nucleos, servidor.pid(), nSessoes);
+    // A burst: every session's login in flight at once, from the login page to the home with its badge.
+    const auto rajada = [&](const char* nome) {
+        std::vector<TSessao> sessoes(nSessoes);
+        emParalelo(nSessoes, 16, [&](size_t i) { sessoes[i] = abrirLogin(porta); });
+        std::vector<double> ms(nSessoes);
+        std::vector<std::string> falhas(nSessoes);
+        const int chamadas = static_cast<int>(qdm.chamadas().size());
+        emParalelo(nSessoes, nSessoes, [&](size_t i) {
+            const auto inicio = TRelogio::now();
+            falhas[i] = entrarColaborador(porta, sessoes[i], entram[i % entram.size()]);
+            ms[i] = msDesde(inicio);
+        });
+        const size_t nFalhas = static_cast<size_t>(
+            std::count_if(falhas.begin(), falhas.end(), [](const std::string& f) { return !f.empty(); }));
+        std::printf("%-44s %zu logins, p50 %7.0f ms, p95 %7.0f ms, máximo %7.0f ms; falhas %zu; chamadas ao "
+                    "workflow %d\n",
+                    nome, nSessoes, percentil(ms, 50), percentil(ms, 95), *std::max_element(ms.begin(), ms.end()),
+                    nFalhas, static_cast<int>(qdm.chamadas().size()) - chamadas);
+        return percentil(ms, 50);
+    };
+    const double respondendo = rajada("servidor de workflow respondendo:");
+    qdm.setSilencio(true);
+    const double primeiroSilencio = rajada("mudo, o portal o encontra na rajada:");
+    const double silencioConhecido = rajada("mudo, já encontrado pelo portal:");
+    qdm.setSilencio(false);
+    std::printf("mediana mudo / respondendo: já encontrado %.2f, na primeira chamada %.2f (meta: até 2: %s / %s); "
+                "carga da máquina: %s\n",
+                silencioConhecido / respondendo, primeiroSilencio / respondendo,
+                silencioConhecido <= 2 * respondendo ? "atingida" : "NÃO atingida",
+                primeiroSilencio <= 2 * respondendo ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -972,6 +1180,10 @@ int main(int argc, char** argv)
             return modoWorkflow(resto, nucleos);
         if (modo == "curriculo")
             return modoCurriculo(resto, nucleos);
+        if (modo == "foto")
+            return modoFoto(resto, nucleos);
+        if (modo == "loginworkflow")
+            return modoLoginWorkflow(resto, nucleos);
         return modoPaginaTeste(args, nucleos);
     }
     catch (const std::exception& e)
