@@ -189,6 +189,46 @@ describe('currículo do candidato', () => {
         await fechar();
     });
 
+    test('no computador, cada passo do menu lateral cabe numa linha, com a marca de concluído e o texto inteiro',
+        { timeout: 90000 }, async () => {
+            const { page, alertas, fechar } = await entrarComoCandidato(ambiente);
+            await page.setViewportSize({ width: 1280, height: 800 });
+            await page.goto(ambiente.servidor.url + '/cand/curriculo/');
+            await titulo(page, 'Dados pessoais').waitFor();
+            // A step saved with "Próximo" gets its check mark.
+            const perfil = page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Perfil/Apresentação' });
+            await aguardarResposta(page, () => perfil.click());
+            await titulo(page, 'Perfil/Apresentação').waitFor();
+            const descricao = page.locator('#TXTDESCPERFIL');
+            await descricao.fill((await descricao.inputValue()) + ' Gosto de trabalhar em equipe.');
+            assert.deepEqual(await mover(page, alertas), []);
+            await titulo(page, 'Cursos/Formação').waitFor();
+            assert.equal(await perfil.locator('.badge-cadastro .fa-check').count(), 1, 'o passo salvo não tem a marca');
+            const entradas = await page.locator('#menu a[id^="LNKMENU"]').evaluateAll((links) => links.map((a) => {
+                const texto = a.querySelector('.menu-item-parent');
+                const caixa = a.closest('li').getBoundingClientRect();
+                const linha = texto.getBoundingClientRect();
+                const partes = [...a.querySelectorAll('i, .badge, .menu-item-parent')]
+                    .map((e) => e.getBoundingClientRect()).filter((r) => r.width > 0);
+                return {
+                    texto: texto.textContent,
+                    linhas: texto.getClientRects().length,
+                    // Every part (check mark, icon, caption) on the caption's line and inside the entry's box.
+                    numaLinha: partes.every((r) => r.top < linha.bottom && r.bottom > linha.top),
+                    dentro: partes.every((r) => r.left >= caixa.left - 0.5 && r.right <= caixa.right + 0.5),
+                    cortado: a.scrollWidth > a.clientWidth + 0.5 ||
+                        caixa.right > document.getElementById('left-panel').getBoundingClientRect().right,
+                    caixas: JSON.stringify([caixa, linha, ...partes].map((r) => [r.left, r.top, r.width, r.height]
+                        .map(Math.round))),
+                };
+            }));
+            assert.ok(entradas.some((e) => e.texto === 'Perfil/Apresentação'), JSON.stringify(entradas));
+            for (const e of entradas)
+                assert.deepEqual([e.texto, e.linhas, e.numaLinha, e.dentro, e.cortado], [e.texto, 1, true, true, false],
+                    e.caixas);
+            await fechar();
+        });
+
     test('com um documento listado, "Selecionar arquivo" pergunta antes de abrir a escolha do arquivo', { timeout: 90000 }, async () => {
         // The test answers the portal's dialogs itself: the chooser opens only from a person's click on "Sim".
         const { page, fechar } = await entrarComoCandidato(ambiente, { qxResponderMensagens: false });
