@@ -698,24 +698,20 @@ void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoRenderCell(TIWGridCell& ce
     const bool selecionada = selecaoGrid.count(id) > 0;
     cell.Css =
         selecionada ? "selected-table-item " + getCssColumnDias(row, col, true) : getCssColumnDias(row, col, false);
-    // The cell's link names it to the server; its hint is kept on the server, never read from the request.
-    TIWLinkRH* link = criarLinkAsync(this, "LNKCELL" + std::to_string(row) + std::to_string(col),
-                                     "[" + std::to_string(row) + "," + std::to_string(col) + "]",
-                                     [this](TIWControl* sender, const TIWRequestValues&) { clickCell(sender); });
-    link->SetParent(nullptr);
-    link->Caption = cell.Text;
-    link->Css = "lnk-celula";
     const TDateTime dia = diaDaColuna(col);
     const bool editado =
         localizarPessoa(row) && textoDia("prog_idhorario_alt", dia) == "U" && textoDia("codMovimentacao", dia).empty();
-    link->IconOptions.Css = editado ? "fa fa-user icon-edited" : "";
-    link->IconOptions.Position = TIconPosition::ipLeft;
     // The name a reader hears starts with the text the cell shows.
     const std::string rotulo = (cell.Text.empty() ? "" : cell.Text + " - ") +
                                (selecionada ? "desmarcar " : "selecionar ") + FormatDateTime("dd/mm/yyyy", dia) +
                                " de " + dataSetDados->FieldByName("nome").AsString();
-    link->ExtraTagParams = {"aria-label=" + rotulo, "title=" + rotulo};
-    cell.Control = link;
+    // The cell's position rides in the link's hint, kept on the server and never read from the request.
+    cell.Link = TIWGridLink{.Hint = "[" + std::to_string(row) + "," + std::to_string(col) + "]",
+                            .Caption = cell.Text,
+                            .Css = "lnk-celula",
+                            .OnClick = [this](TIWControl* sender) { clickCell(sender); },
+                            .Icon = {editado ? "fa fa-user icon-edited" : "", TIconPosition::ipLeft},
+                            .Attributes = {{"aria-label", rotulo}, {"title", rotulo}}};
 }
 
 void TWebHomeGestorPlanejamentoEscala::grdPlanejamentoHTMLDrawCell(int row, int col, TIWHTMLTag& tag)

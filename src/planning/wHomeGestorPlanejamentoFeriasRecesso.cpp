@@ -94,27 +94,6 @@ std::string dicaPessoa(TDataSet& q)
            linha("Admissão: ", admissao.IsNull() ? std::string() : data(admissao.AsDateTime()));
 }
 
-// A month cell's content: its link (none when the cell takes no click) followed by the markup of its text and bars.
-class TCelulaMes : public TIWControl
-{
-public:
-    using TIWControl::TIWControl;
-    TIWControl* link = nullptr;
-    std::string html;
-
-protected:
-    std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override
-    {
-        auto tag = std::make_unique<TIWHTMLTag>("");
-        if (link)
-        {
-            if (auto a = link->RenderTag(context))
-                tag->AddTag(std::move(a));
-        }
-        tag->AddRawHTML(html);
-        return tag;
-    }
-};
 } // namespace
 
 // ---- the chart
@@ -365,32 +344,18 @@ void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoRenderCell(TIWGridCell& 
         info += barrasMovimentacao(d->movimentacao.dataInicio, d->movimentacao.dataFim, d->campo.dataInicio);
     info += "</div>";
 
-    const std::string nomeCelula = "celMes" + std::to_string(row) + "_" + std::to_string(col);
-    auto* celula = dynamic_cast<TCelulaMes*>(FindComponent(nomeCelula));
-    if (!celula)
-    {
-        celula = Create<TCelulaMes>(nomeCelula);
-        celula->SetParent(nullptr);
-    }
-    cell.Control = celula;
     if (fechado && !temPlano)
     {
-        celula->link = nullptr;
-        celula->html = "<span class=\"fa fa-lock\" aria-hidden=\"true\"></span><span class=\"sr-only\">" +
-                       HTMLEncode(rotulo + " (fechado)") + "</span>" + info;
+        cell.Markup = "<span class=\"fa fa-lock\" aria-hidden=\"true\"></span><span class=\"sr-only\">" +
+                      HTMLEncode(rotulo + " (fechado)") + "</span>" + info;
         return;
     }
-    TIWLinkRH* link = criarLinkAsync(this, "LNKICON" + std::to_string(row) + std::to_string(col),
-                                     "[" + std::to_string(row) + "," + std::to_string(col) + "]",
-                                     [this](TIWControl* sender, const TIWRequestValues&) { clickCell(sender); });
-    link->SetParent(nullptr);
-    link->Caption.clear();
-    link->Css = "table-info-btn btn-detalhes";
-    link->IconOptions.Css = icone;
-    link->IconOptions.Position = TIconPosition::ipOnly;
-    link->ExtraTagParams = {"aria-label=" + rotulo, "title=" + rotulo};
-    celula->link = link;
-    celula->html = info;
+    cell.Link = TIWGridLink{.Hint = "[" + std::to_string(row) + "," + std::to_string(col) + "]",
+                            .Css = "table-info-btn btn-detalhes",
+                            .OnClick = [this](TIWControl* sender) { clickCell(sender); },
+                            .Icon = {icone, TIconPosition::ipOnly},
+                            .Attributes = {{"aria-label", rotulo}, {"title", rotulo}}};
+    cell.Markup = std::move(info);
 }
 
 void TWebPlanejamentoFeriasRecessoLista::grdPlanejamentoHTMLDrawCell(int row, int col, TIWHTMLTag& tag)

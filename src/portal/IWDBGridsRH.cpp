@@ -182,7 +182,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         if (link.Enabled && link.OnClick)
             fEscritos.link(nome, std::move(link.Hint), std::move(link.Confirmation), std::move(link.OnClick));
     };
-    // What the cell holds (its link, its markup or its text), appended to out.
+    // What the cell holds (its link and its markup, or its text), appended to out.
     auto escreverConteudo = [&](std::string& out, TIWGridCell& cell) {
         if (cell.Link)
         {
@@ -190,15 +190,15 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             escreverLink(out, *cell.Link, nome, Css);
             registrarLink(nome, *cell.Link);
         }
-        else if (cell.Markup)
+        if (cell.Markup)
             escreverRotulo(out, *cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula));
-        else
+        if (!cell.Link && !cell.Markup)
             AppendHTMLEncoded(out, cell.Text);
     };
     auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
-        if (celulasComoTexto && linha > 0 && !cell.Control)
+        if (celulasComoTexto && linha > 0)
         {
             // The row's cells go into one text of the row.
             auto& nos = tr.Contents();
@@ -225,12 +225,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         auto& td = tr.AddTag("td");
         if (!cell.Css.empty())
             td.AddClass(cell.Css);
-        if (cell.Control)
-        {
-            if (auto controle = cell.Control->RenderTag(context))
-                td.AddTag(std::move(controle));
-        }
-        else if (cell.Link || cell.Markup)
+        if (cell.Link || cell.Markup)
         {
             std::string conteudo;
             escreverConteudo(conteudo, cell);

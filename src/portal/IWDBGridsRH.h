@@ -3,9 +3,9 @@
 // optional ids on rows ("G0row" + row) and cells ("G0c" + column + "r" + row), and hooks for the page on the table,
 // the head, each head cell, each row, each cell, and to merge a row into one cell. Cell texts come from the fields'
 // display texts and are always escaped; a page that needs markup in a cell gives it as the cell's markup or works on
-// the cell's element in OnHTMLDrawCell. A cell shows its text, a link or markup: the grid writes the link itself and
-// keeps what its click needs (its id, the row's reference in its hint, the handler, the confirmation) until its next
-// render, answering the click with a link of its own carrying them, so a page of hundreds of linked cells keeps no
+// the cell's element in OnHTMLDrawCell. A cell shows its text, or a link and markup: the grid writes the link itself
+// and keeps what its click needs (its id, the row's reference in its hint, the handler, the confirmation) until its
+// next render, answering the click with a link of its own carrying them, so a page of hundreds of linked cells keeps no
 // control per cell between its requests.
 #include "DataSet.h"
 #include "IWControlesEscritos.h"
@@ -47,15 +47,12 @@ struct TIWGridLink
     std::vector<std::pair<std::string, std::string>> Attributes = {};
 };
 
-// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A link takes the
-// place of markup, and markup that of the text.
+// What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A cell shows its
+// link, its markup after the link, or both; with neither, its text.
 struct TIWGridCell
 {
     std::string Text;
     std::string Css;
-    // A control of the page written in the cell, which stays the page's and takes its events as the page's own (the
-    // planning grids' day cells, whose links keep their names); it takes the place of everything else.
-    TIWControl* Control = nullptr;
     std::optional<TIWGridLink> Link;
     // Trusted markup (every text in it escaped by the page), written in a span of its own.
     std::optional<std::string> Markup;

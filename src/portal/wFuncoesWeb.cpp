@@ -237,18 +237,6 @@ TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::stri
     return link;
 }
 
-TIWLinkRH* criarLinkAsync(TIWControl* owner, const std::string& nome, const std::string& hint, TAsyncClickEvent click)
-{
-    TNotifyEvent aoClicar;
-    if (click)
-        aoClicar = [click = std::move(click)](TIWControl* sender) {
-            static const TIWRequestValues nenhum;
-            const TIWApplication* app = WebApplication();
-            click(sender, app && app->InRequest() ? app->Request().values : nenhum);
-        };
-    return criarLink(owner, nome, hint, std::move(aoClicar));
-}
-
 int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName)
 {
     for (size_t i = 0; grid && i < grid->Columns.size(); ++i)

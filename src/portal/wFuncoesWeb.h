@@ -59,11 +59,6 @@ TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, c
 std::string marcacaoDoControle(TWebModelo& pagina, TIWControl& controle);
 // The owner's link of that name, or a new one laid out in the owner.
 TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
-// A click handler that also reads the values the page posted with the click (its fields by name).
-using TAsyncClickEvent = std::function<void(TIWControl* sender, const TIWRequestValues& eventParams)>;
-// criarLink with a handler of the click's posted values. The click posts an event like any other, so the page that
-// answers it is the one the handler leaves shown, re-rendered.
-TIWLinkRH* criarLinkAsync(TIWControl* owner, const std::string& nome, const std::string& hint, TAsyncClickEvent click);
 // Inserts a column at the index (at the end when negative) unless one shows the field already.
 void addColuna(const std::string& fieldName, const std::string& titulo, TIWDBGridRH* grid, int indice);
 int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName);

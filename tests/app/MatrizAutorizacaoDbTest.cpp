@@ -35,6 +35,16 @@
 
 namespace
 {
+// The id of the link the grid wrote in the cell of that id, or "" when the cell holds none.
+std::string linkDaCelula(const std::string& pagina, const std::string& celula)
+{
+    const size_t td = pagina.find("id=\"" + celula + "\"");
+    const size_t fim = pagina.find("</td>", td);
+    const size_t a = td == std::string::npos ? td : pagina.find("<a id=\"", td);
+    if (a == std::string::npos || a > fim)
+        return "";
+    return pagina.substr(a + 7, pagina.find('"', a + 7) - (a + 7));
+}
 
 struct TLinhaMatriz
 {
@@ -1171,17 +1181,18 @@ TEST_F(MatrizAutorizacaoDb, AForgedEventOrAddressRunsNothing)
     }
     EXPECT_EQ(conexao->executar("select count(*) from portal_avisos_lidos").valor(0, 0), std::string("0"));
 
-    // The roster's day cells are links the page rendered: one naming a row or a day it never rendered is no control
-    // of the page, and nothing of the schedules changes.
+    // The roster's day cells are links its grid wrote for this page: a name it never wrote (the old fixed names of its
+    // cells among them) is no control of the page, and nothing of the schedules changes.
     NavegadorSessao gestora = navegador(kSessoes[3]);
     ASSERT_EQ(gestora.abrir("TWebHomeGestorPlanejamentoEscala"), "aberta");
     const std::string antes = conexao
                                   ->executar("select count(*) || '/' || count(prog_idhorario_alt) from "
                                              "pt_espelhoponto")
                                   .valor(0, 0);
-    for (const char* controle : {"LNKCELL13", "LNKCELL99", "lnkcell13"})
+    const std::string pagina = gestora.get();
+    for (const char* controle : {"LNKGRID000000000001", "G0c3r1", "LNKCELL13"})
     {
-        const std::string resposta = gestora.evento(controle).body;
+        const std::string resposta = gestora.evento(controle, "click", {}, pagina).body;
         EXPECT_EQ(resposta.find("OTAVIO"), std::string::npos) << controle;
     }
     EXPECT_EQ(conexao->executar("select count(*) || '/' || count(prog_idhorario_alt) from pt_espelhoponto").valor(0, 0),
@@ -1251,14 +1262,34 @@ TEST_F(MatrizAutorizacaoDb, ThePlanningChartsShowAndOpenOnlyTheTeamsPlans)
             for (const std::string& dado : alheios)
                 EXPECT_EQ(pagina.find(dado), std::string::npos) << dado;
         }
+        // The link of this month's cell of each row, of a row past the chart's, a name the grid never wrote and a
+        // row's link in another case.
+        const auto celula = [&](int linha) {
+            return [=](const std::string& pagina) {
+                return linkDaCelula(pagina, "G0c" + std::to_string(coluna) + "r" + std::to_string(linha));
+            };
+        };
+        // The links another session's chart wrote, Bruno's among them.
+        NavegadorSessao outra = navegador(gestora);
+        const std::string deOutraSessao = grafico(outra);
+        ASSERT_NE(celula(1)(deOutraSessao) + celula(2)(deOutraSessao), "");
+        const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> links = {
+            {"linha 1", celula(1)},
+            {"linha 2", celula(2)},
+            {"linha 3", celula(3)},
+            {"linha 9", celula(9)},
+            {"nunca escrito", [](const std::string&) { return std::string("LNKGRID000000000000"); }},
+            {"linha 1 em minúsculas", [&](const std::string& p) { return LowerCase(celula(1)(p)); }},
+            {"linha 2 em minúsculas", [&](const std::string& p) { return LowerCase(celula(2)(p)); }},
+            {"linha 1 de outra sessão", [&](const std::string&) { return celula(1)(deOutraSessao); }},
+            {"linha 2 de outra sessão", [&](const std::string&) { return celula(2)(deOutraSessao); }}};
         int entradasDeBruno = 0;
-        for (const std::string& link : {"LNKICON1" + std::to_string(coluna), "LNKICON2" + std::to_string(coluna),
-                                        "LNKICON3" + std::to_string(coluna), std::string("LNKICON99"),
-                                        "LNKICON9" + std::to_string(coluna), std::string("lnkicon1")})
+        for (const auto& [caso, link] : links)
         {
-            SCOPED_TRACE(link);
+            SCOPED_TRACE(caso);
             NavegadorSessao b = navegador(gestora);
-            const std::string entrada = clicar(b, grafico(b), link);
+            const std::string pagina = grafico(b);
+            const std::string entrada = clicar(b, pagina, link(pagina));
             // The entry page has the start box; the chart a link answers with otherwise shows Bruno's plan as well.
             if (entrada.find("id=\"TXTINICIOGOZO\"") != std::string::npos)
             {

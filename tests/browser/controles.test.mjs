@@ -27,7 +27,7 @@ test('os links das linhas da grade e da lista levam ao valor que o servidor guar
         await page.click('#G0c0r2 a');
         await esperarValor(page, 'Matrícula de Bia <b>: 1002');
         // The answer is the page again, its row links still live.
-        await page.click('#LNKLINHA3');
+        await page.click('#G0c0r3 a');
         await esperarValor(page, 'Matrícula de Caio: 1003');
         await page.click('#LSTITENS li:nth-child(2) a');
         await esperarValor(page, 'Item 2 escolhido');
@@ -149,8 +149,10 @@ test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum
 
 test('um evento para um controle que a página não escreveu não roda nada', { timeout: 60000 }, async () => {
     const { page, fechar } = await novaPagina();
-    // The hidden link and the link of the row past the grid's limit exist on the server page but were not written.
-    assert.equal(await page.locator('#LNKOCULTO, #LNKLINHA4').count(), 0);
+    // The hidden link exists on the server page but was not written; the row past the grid's limit has no link, and
+    // a name of the grid's form it never wrote is no control.
+    assert.equal(await page.locator('#LNKOCULTO').count(), 0);
+    assert.equal(await page.locator('#DBGPESSOAS tbody tr').count(), 3);
     const enviar = (controle) =>
         page.evaluate(async (c) => {
             const dados = new FormData(document.forms.SubmitForm);
@@ -159,12 +161,25 @@ test('um evento para um controle que a página não escreveu não roda nada', { 
             const r = await fetch('/', { method: 'POST', body: dados, credentials: 'same-origin' });
             return r.status;
         }, controle);
+    // The grid names its links anew at each render.
+    const linkDaLinha3 = async () => {
+        const id = await page.locator('#G0c0r3 a').getAttribute('id');
+        assert.match(id, /^LNKGRID[0-9A-F]{12}$/);
+        return id;
+    };
+    const escrito = await linkDaLinha3();
     assert.equal(await enviar('LNKOCULTO'), 200);
-    assert.equal(await enviar('LNKLINHA4'), 200);
+    assert.equal(await enviar('LNKGRID000000000000'), 200);
+    assert.equal(await enviar(escrito.toLowerCase()), 200);
     await page.reload();
     assert.equal(await texto(page, 'LBLVALOR'), 'Nada ainda');
-    // The same post naming a link the page did write runs its handler.
-    assert.equal(await enviar('LNKLINHA3'), 200);
+    // A link of the render before the reload is answered no more; the same post naming the link the page did write
+    // runs its handler.
+    assert.notEqual(await linkDaLinha3(), escrito);
+    assert.equal(await enviar(escrito), 200);
+    await page.reload();
+    assert.equal(await texto(page, 'LBLVALOR'), 'Nada ainda');
+    assert.equal(await enviar(await linkDaLinha3()), 200);
     await page.reload();
     assert.equal(await texto(page, 'LBLVALOR'), 'Matrícula de Caio: 1003');
     await fechar();

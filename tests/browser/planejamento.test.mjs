@@ -42,7 +42,7 @@ describe('planejamento de escala na empresa de demonstração', () => {
         assert.fail('nenhum colaborador com segunda e terça livres na segunda semana\n' + estado);
     }
     const celula = (page, r, c) => page.locator(`#G0c${c}r${r}`);
-    const selecionar = (page, r, c) => aguardarResposta(page, () => page.locator(`#LNKCELL${r}${c}`).click());
+    const selecionar = (page, r, c) => aguardarResposta(page, () => page.locator(`#G0c${c}r${r} a.lnk-celula`).click());
 
     test('o gestor altera o horário de dois dias, desfaz e lança uma folga com justificativa', { timeout: 300000 },
         async () => {

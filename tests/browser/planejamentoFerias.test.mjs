@@ -51,8 +51,8 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         await page.locator('#GRDPLANEJAMENTO').waitFor();
     }
 
-    // The link of the person's cell of a month in the chart shown, or null.
-    async function linkDoMes(page, id, mes) {
+    // The id of the person's cell of a month in the chart shown when it holds a link, or null.
+    async function celulaDoMes(page, id, mes) {
         return page.evaluate(([id, mes]) => {
             const nomes = ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto', 'setembro',
                 'outubro', 'novembro', 'dezembro'];
@@ -62,7 +62,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
             let coluna = 0;
             for (const td of tr ? tr.children : []) {
                 if (nomes.findIndex((n) => titulos[coluna].startsWith(n)) + 1 === mes)
-                    return td.querySelector('a.btn-detalhes')?.id ?? null;
+                    return td.querySelector('a.btn-detalhes') ? td.id : null;
                 coluna += td.colSpan || 1;
             }
             return null;
@@ -70,7 +70,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
     }
 
     // The first row, in semesters from the current one on, with at least `minimo` free months (a "+" icon): its first
-    // free cell's link and cell ids, the person's id and the months of its free cells.
+    // free cell's id, the person's id and the months of its free cells.
     async function celulasLivres(page, minimo) {
         const semestres = await page.locator('#CMBANO option').count();
         const atual = Number(await page.locator('#CMBANO').inputValue());
@@ -90,7 +90,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
                     for (const td of tr.children) {
                         const link = td.querySelector('a.btn-detalhes');
                         if (link && link.querySelector('.fa-plus'))
-                            livres.push({ link: link.id, td: td.id, mes: nomes.findIndex((n) => titulos[coluna].startsWith(n)) + 1 });
+                            livres.push({ td: td.id, mes: nomes.findIndex((n) => titulos[coluna].startsWith(n)) + 1 });
                         coluna += td.colSpan || 1;
                     }
                     if (livres.length >= minimo)
@@ -104,8 +104,8 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
     }
 
     // Opens the entry of the cell and answers its suggested start, notice and return.
-    async function abrirEntrada(page, link) {
-        await aguardarResposta(page, () => page.locator(`#${link}`).click());
+    async function abrirEntrada(page, celula) {
+        await aguardarResposta(page, () => page.locator(`#${celula} a.btn-detalhes`).click());
         await page.locator('#TXTINICIOGOZO').waitFor();
         return {
             inicio: await page.locator('#TXTINICIOGOZO').inputValue(),
@@ -129,8 +129,8 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         return mensagens.slice(antes).map((m) => m.texto);
     }
 
-    async function excluir(page, link) {
-        await aguardarResposta(page, () => page.locator(`#${link}`).click());
+    async function excluir(page, celula) {
+        await aguardarResposta(page, () => page.locator(`#${celula} a.btn-detalhes`).click());
         await page.locator('#LNKEXCLUIR').waitFor();
         await aguardarResposta(page, () => page.locator('#LNKEXCLUIR').click());
         await page.locator('#LNKPROCESSAR').waitFor();
@@ -150,7 +150,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         assert.deepEqual(await violacoes(page), []);
 
         const livre = await celulasLivres(page, 1);
-        const sugerido = await abrirEntrada(page, livre.link);
+        const sugerido = await abrirEntrada(page, livre.td);
         assert.match(sugerido.inicio, DATA);
         assert.match(sugerido.retorno, DATA);
         assert.ok(lerData(sugerido.retorno) > lerData(sugerido.inicio));
@@ -171,7 +171,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         assert.equal(planos(), '1', alertas.join(' | '));
         assert.equal(await page.locator(`#${livre.td} .fa-search`).count(), 1, 'o gráfico não mostra o plano salvo');
 
-        await excluir(page, livre.link);
+        await excluir(page, livre.td);
         assert.equal(planos(), '0', alertas.join(' | '));
         await fechar();
     });
@@ -181,7 +181,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
         await processar(page);
         const livre = await celulasLivres(page, 1);
-        const sugerido = await abrirEntrada(page, livre.link);
+        const sugerido = await abrirEntrada(page, livre.td);
         const mes = lerData(sugerido.inicio).getUTCMonth() + 1, ano = lerData(sugerido.inicio).getUTCFullYear();
         const abono = () => sql(`select coalesce(max(diasAbonoPecuniario), -1)::int || '|' || max(abonoPecuniario) ` +
             `from ferias_planejamento where idPessoa = ${livre.id} and mes = ${mes} and ano = ${ano}`);
@@ -194,7 +194,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         await aguardarResposta(page, () => page.locator('#TXTDIASABONO').press('Tab'));
         await salvar(page);
         assert.equal(abono(), '5|1', alertas.join(' | '));
-        await excluir(page, livre.link);
+        await excluir(page, livre.td);
         await fechar();
     });
 
@@ -214,7 +214,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         try {
             const mensagens = mensagensDoContexto(page.context()).completas;
             const antes = mensagens.length;
-            await aguardarResposta(page, () => page.locator(`#${livre.link}`).click());
+            await aguardarResposta(page, () => page.locator(`#${livre.td} a.btn-detalhes`).click());
             const aviso = await aguardarMensagemQue(page, () => true, antes);
             assert.deepEqual([aviso.titulo, aviso.texto],
                 ['Atenção', 'O colaborador está com movimentação definitiva (demitido)']);
@@ -244,9 +244,9 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
             const semestre = `${mes <= 6 ? 1 : 2}º semestre/${ano}`;
             await page.locator('#CMBANO').selectOption({ label: semestre });
             await processar(page);
-            const link = await linkDoMes(page, String(id), mes);
-            assert.ok(link, `o plano de ${mes}/${ano} não aparece no gráfico`);
-            await abrirEntrada(page, link);
+            const celula = await celulaDoMes(page, String(id), mes);
+            assert.ok(celula, `o plano de ${mes}/${ano} não aparece no gráfico`);
+            await abrirEntrada(page, celula);
             assert.equal((await page.locator('#LBLPLANEJAMENTO').innerText()).replace(/\s+/g, ' ').trim(),
                 `De ${inicioAq} a ${fimAq}`);
 
@@ -267,7 +267,7 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
             assert.deepEqual(await violacoes(page), []);
 
             const livre = await celulasLivres(page, 2);
-            const sugerido = await abrirEntrada(page, livre.link);
+            const sugerido = await abrirEntrada(page, livre.td);
             assert.match(sugerido.inicio, DATA);
             assert.deepEqual(await violacoes(page), []);
 
@@ -289,9 +289,9 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
             assert.equal(planos(), '1', alertas.join(' | '));
 
             // The chart shows the plan in its month; opened again, it is deleted.
-            const salvo = await linkDoMes(page, livre.id, outro);
+            const salvo = await celulaDoMes(page, livre.id, outro);
             assert.ok(salvo, 'o gráfico não mostra o recesso salvo');
-            assert.match(await page.locator(`#${salvo}`).locator('xpath=..').getAttribute('class'), /recesso-planejado/);
+            assert.match(await page.locator(`#${salvo}`).getAttribute('class'), /recesso-planejado/);
             await excluir(page, salvo);
             assert.equal(planos(), '0', alertas.join(' | '));
             await fechar();

@@ -385,42 +385,26 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
             cell.Css = "a\"b";
         if (linha == 3 && coluna == 1)
             cell.Markup = "<b>" + cell.Text + "</b>";
+        // A link with markup after it (a chart's month: its button, then its bars); the text gives way to both.
+        if (linha == 3 && coluna == 0)
+        {
+            cell.Link = TIWGridLink{.Hint = "3", .Css = "btn", .Icon = {"fa fa-plus", TIconPosition::ipOnly}};
+            cell.Markup = "<div class=\"barra\"></div>";
+        }
     };
     const auto semIds = [](const std::string& html) {
-        return std::regex_replace(html, std::regex("LBLCELULA[0-9A-F]{12}"), "LBLCELULA");
+        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
     };
     const std::string comoTexto = render(*grade);
     EXPECT_EQ(semIds(comoTexto),
               "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
               "<tr><td>1</td><td>Ana</td></tr>"
               "<tr><td class=\"hidden-xs destaque\">2</td><td class=\"a&quot;b\">&lt;b&gt;Bia&lt;/b&gt;</td></tr>"
-              "<tr><td>3</td><td><span id=\"LBLCELULA\"><b>Caio</b></span></td></tr></table>");
+              "<tr><td><a id=\"LNKGRID\" class=\"btn\" href=\"javascript:void(0);\"><i class=\"fa fa-plus\"></i></a>"
+              "<span id=\"LBLCELULA\"><div class=\"barra\"></div></span></td>"
+              "<td><span id=\"LBLCELULA\"><b>Caio</b></span></td></tr></table>");
     grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
     EXPECT_EQ(semIds(render(*grade)), semIds(comoTexto));
-}
-
-// The planning grids' day cells hold controls of the page, which keep their names and take their events as the
-// page's.
-TEST_F(GradeTest, ControlesNasCelulasSaoControlesDaPagina)
-{
-    grade->ShowTitles = false;
-    std::vector<TIWLinkRH*> links;
-    grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int coluna) {
-        if (coluna != 1)
-            return;
-        auto* link = grade->Create<TIWLinkRH>("lnkLinha" + std::to_string(linha));
-        link->Caption = cell.Text;
-        link->Hint = std::to_string(linha);
-        link->OnClick = [](TIWControl*) {};
-        cell.Control = link;
-        links.push_back(link);
-    };
-    const std::string html = render(*grade);
-    EXPECT_NE(html.find("<td><a id=\"LNKLINHA2\" href=\"javascript:void(0);\">&lt;b&gt;Bia&lt;/b&gt;</a></td>"),
-              std::string::npos)
-        << html;
-    EXPECT_EQ(rendered.count("LNKLINHA3"), 1u);
-    EXPECT_EQ(form->FindControlByHTMLName("LNKLINHA1"), links[0]);
 }
 
 // A cell's link is written as the portal's link with the same properties is, as text or as elements, without a

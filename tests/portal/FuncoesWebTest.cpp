@@ -173,22 +173,21 @@ TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
     EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 2);
 }
 
-// A page whose link is made at run time, as lists and grids make theirs; the link reads the name typed with the click.
-class TPaginaLinkAsync : public TIWAppForm
+// A page whose link is made at run time; the link reads the name typed with the click.
+class TPaginaLinkCriado : public TIWAppForm
 {
 public:
-    explicit TPaginaLinkAsync(TIWApplication& app) : TIWAppForm(app)
+    explicit TPaginaLinkCriado(TIWApplication& app) : TIWAppForm(app)
     {
         lblTexto = Create<TIWLabel>("lblTexto");
-        Create<TIWEdit>("txtNome");
-        auto mostrar = [this](TIWControl* sender, const TIWRequestValues& valores) {
-            lblTexto->Caption = sender->Hint + ": " + valores.Value("TXTNOME").value_or("(nada)");
+        auto* nome = Create<TIWEdit>("txtNome");
+        auto mostrar = [this, nome](TIWControl* sender) {
+            lblTexto->Caption = sender->Hint + ": " + (nome->Text.empty() ? "(nada)" : nome->Text);
         };
-        link = criarLinkAsync(this, "lnkSalvar", "ref-4711", mostrar);
+        link = criarLink(this, "lnkSalvar", "ref-4711", mostrar);
         link->Caption = "Salvar";
         // The name is taken: the link made first, with its handler, is the one answered.
-        repetido = criarLinkAsync(this, "lnkSalvar", "99",
-                                  [this](TIWControl*, const TIWRequestValues&) { lblTexto->Caption = "segundo"; });
+        repetido = criarLink(this, "lnkSalvar", "99", [this](TIWControl*) { lblTexto->Caption = "segundo"; });
     }
 
     TIWLabel* lblTexto;
@@ -196,13 +195,13 @@ public:
     TIWLinkRH* repetido;
 };
 
-class LinkAsync : public ::testing::Test, protected ServidorTeste
+class LinkCriado : public ::testing::Test, protected ServidorTeste
 {
 protected:
-    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaLinkAsync>("TPaginaLinkAsync"); }
+    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaLinkCriado>("TPaginaLinkCriado"); }
     void SetUp() override
     {
-        TIWServer::SetMainForm("TPaginaLinkAsync");
+        TIWServer::SetMainForm("TPaginaLinkCriado");
         start(std::make_unique<TIWServerControllerBase>());
     }
     void TearDown() override
@@ -212,7 +211,7 @@ protected:
     }
 };
 
-TEST_F(LinkAsync, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
+TEST_F(LinkCriado, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
 {
     Answer pagina = get("/");
     const std::string s = pagina.cookie;
@@ -222,15 +221,15 @@ TEST_F(LinkAsync, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
     EXPECT_NE(html.find("qx.page({\"LNKSALVAR\":{\"click\":true}}"), std::string::npos);
     EXPECT_EQ(html.find("ref-4711"), std::string::npos);
 
+    Answer vazio = event(s, "LNKSALVAR");
+    EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
+
     Answer clique = event(s, "LNKSALVAR", "click", {{"TXTNOME", "<Ana>"}});
     EXPECT_EQ(clique.response.status, 200);
     EXPECT_EQ(clique.response.contentType, "text/html; charset=utf-8");
     EXPECT_NE(clique.response.body.find("<span id=\"LBLTEXTO\">ref-4711: &lt;Ana&gt;</span>"), std::string::npos)
         << clique.response.body;
     EXPECT_NE(clique.response.body.find("id=\"LNKSALVAR\""), std::string::npos);
-
-    Answer vazio = event(s, "LNKSALVAR");
-    EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
 }
 
 // A page whose grid shows a link and a pop-up per row, as the lists do.
@@ -360,31 +359,24 @@ TEST(FuncoesWeb, RunTimeLinksAreMadeOnceAndGoWithThePagesRecycledItems)
     TIWApplication app(server, "s");
     auto* pagina = app.CreateForm<TWebModelo>();
     int cliques = 0;
-    size_t valoresVistos = 99;
-    auto* async = criarLinkAsync(pagina, "lnkAsync", "7", [&](TIWControl* sender, const TIWRequestValues& valores) {
-        EXPECT_EQ(sender->Name(), "lnkAsync");
-        valoresVistos = valores.fields.size();
+    auto* simples = criarLink(pagina, "lnkSimples", "8", [&](TIWControl* sender) {
+        EXPECT_EQ(sender->Name(), "lnkSimples");
         ++cliques;
     });
-    auto* simples = criarLink(pagina, "lnkSimples", "8", [&](TIWControl*) { ++cliques; });
-    EXPECT_EQ(criarLinkAsync(pagina, "LNKASYNC", "x", {}), async);
-    EXPECT_EQ(criarLink(pagina, "lnkAsync", "x", {}), async);
-    EXPECT_EQ(async->Parent(), pagina);
-    EXPECT_EQ(async->Hint, "7");
-    EXPECT_FALSE(async->ShowHint);
+    EXPECT_EQ(criarLink(pagina, "LNKSIMPLES", "x", {}), simples);
+    EXPECT_EQ(simples->Parent(), pagina);
+    EXPECT_EQ(simples->Hint, "8");
+    EXPECT_FALSE(simples->ShowHint);
 
-    // Outside a request the handler still runs, with no values.
-    async->DoEvent(TIWEventKind::Click);
     simples->DoEvent(TIWEventKind::Click);
-    EXPECT_EQ(cliques, 2);
-    EXPECT_EQ(valoresVistos, 0u);
+    EXPECT_EQ(cliques, 1);
 
     // Without a handler the browser is told of no click at all.
-    EXPECT_FALSE(criarLinkAsync(pagina, "lnkMudo", "", {})->HandlesEvent(TIWEventKind::Click));
-    EXPECT_TRUE(async->HandlesEvent(TIWEventKind::Click));
+    EXPECT_FALSE(criarLink(pagina, "lnkMudo", "", {})->HandlesEvent(TIWEventKind::Click));
+    EXPECT_TRUE(simples->HandlesEvent(TIWEventKind::Click));
 
     pagina->FreeRecycledItems();
-    for (const char* nome : {"lnkAsync", "lnkSimples", "lnkMudo"})
+    for (const char* nome : {"lnkSimples", "lnkMudo"})
         EXPECT_EQ(pagina->FindComponent(nome), nullptr) << nome;
 }
 

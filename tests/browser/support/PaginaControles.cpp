@@ -84,18 +84,14 @@ private:
             dsPessoas.Post();
         }
         // One link per row of the data set; the key it stands for stays here, the browser only names the link.
-        int linha = 0;
         for (dsPessoas.First(); !dsPessoas.Eof(); dsPessoas.Next())
         {
-            auto* link = Create<TIWLinkRH>("lnkLinha" + std::to_string(++linha));
-            link->SetParent(nullptr);
-            link->Caption = dsPessoas.FieldByName("nome").AsString();
-            const std::string nome = link->Caption;
+            const std::string nome = dsPessoas.FieldByName("nome").AsString();
             const int matricula = dsPessoas.FieldByName("matricula").AsInteger();
-            link->OnClick = [this, nome, matricula](TIWControl*) {
-                lblValor->Caption = "Matrícula de " + nome + ": " + std::to_string(matricula);
-            };
-            linksLinha.push_back(link);
+            linksLinha.push_back(TIWGridLink{.Caption = nome, .OnClick = [this, nome, matricula](TIWControl*) {
+                                                 lblValor->Caption =
+                                                     "Matrícula de " + nome + ": " + std::to_string(matricula);
+                                             }});
             observacoes.push_back(dsPessoas.FieldByName("observacao").AsString());
         }
 
@@ -107,7 +103,7 @@ private:
         dbgPessoas->Columns = {{"nome", "Nome", ""}, {"", "Informações", ""}};
         dbgPessoas->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
             if (aRow > 0 && aCol == 0)
-                cell.Control = linksLinha[static_cast<size_t>(aRow - 1)];
+                cell.Link = linksLinha[static_cast<size_t>(aRow - 1)];
         };
         dbgPessoas->OnHTMLDrawCell = [this](int aRow, int aCol, TIWHTMLTag& td) {
             if (aCol != 1)
@@ -207,7 +203,7 @@ private:
     TDataSet dsGrupos;
     TIWLabelRH* lblValor;
     TIWDBGridRH* dbgPessoas = nullptr;
-    std::vector<TIWLinkRH*> linksLinha;
+    std::vector<TIWGridLink> linksLinha;
     std::vector<std::string> observacoes;
     TTIWHTMLListRH* lstItens = nullptr;
     TIWBootstrapModalRH* mdlDetalhe = nullptr;
