@@ -72,18 +72,26 @@ std::string minusculas(std::string s)
     return s;
 }
 
-// Sends everything, then reads the answer until the server closes the connection (it answers one request per
-// connection), so that the client never holds the closing side's wait.
-std::string trocar(uint16_t porta, const std::string& origem, const std::string& requisicao)
+} // namespace
+
+bool manterConexoes()
+{
+    static const bool manter = [] {
+        const char* valor = std::getenv("QX_CARGA_MANTER");
+        return valor && *valor && std::string(valor) != "0";
+    }();
+    return manter;
+}
+
+namespace
+{
+
+// A connection from the address to the loopback port.
+int conectar(uint16_t porta, const std::string& origem)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    struct Fechar
-    {
-        int fd;
-        ~Fechar() { ::close(fd); }
-    } fechar{fd};
     int sim = 1;
     ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &sim, sizeof sim);
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
@@ -93,39 +101,136 @@ std::string trocar(uint16_t porta, const std::string& origem, const std::string&
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &prazo, sizeof prazo);
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    if (::inet_pton(AF_INET, origem.c_str(), &local.sin_addr) != 1)
-        throw std::runtime_error("endereço de origem inválido: " + origem);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
-        throw std::runtime_error("bind " + origem + ": " + std::strerror(errno));
     sockaddr_in destino{};
     destino.sin_family = AF_INET;
     destino.sin_port = htons(porta);
     destino.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&destino), sizeof destino) != 0)
-        throw std::runtime_error("connect de " + origem + ": " + std::strerror(errno));
-    for (size_t enviado = 0; enviado < requisicao.size();)
+    std::string erro;
+    if (::inet_pton(AF_INET, origem.c_str(), &local.sin_addr) != 1)
+        erro = "endereço de origem inválido: " + origem;
+    else if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        erro = "bind " + origem + ": " + std::strerror(errno);
+    else if (::connect(fd, reinterpret_cast<sockaddr*>(&destino), sizeof destino) != 0)
+        erro = "connect de " + origem + ": " + std::strerror(errno);
+    if (erro.empty())
+        return fd;
+    ::close(fd);
+    throw std::runtime_error(erro);
+}
+
+// The connections each address keeps open to each port between its requests.
+class TConexoesAbertas
+{
+public:
+    int tomar(uint16_t porta, const std::string& origem)
     {
-        const ssize_t n = ::send(fd, requisicao.data() + enviado, requisicao.size() - enviado, MSG_NOSIGNAL);
-        if (n <= 0)
-            throw std::runtime_error(std::string("send: ") + std::strerror(errno));
-        enviado += static_cast<size_t>(n);
+        std::lock_guard trava(fTrava);
+        auto& livres = fLivres[{porta, origem}];
+        if (livres.empty())
+            return -1;
+        const int fd = livres.back();
+        livres.pop_back();
+        return fd;
     }
-    std::string resposta;
-    char buffer[65536];
-    for (;;)
+    void devolver(uint16_t porta, const std::string& origem, int fd)
     {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n == 0)
-            break;
-        if (n < 0)
+        std::lock_guard trava(fTrava);
+        fLivres[{porta, origem}].push_back(fd);
+    }
+
+private:
+    std::mutex fTrava;
+    std::map<std::pair<uint16_t, std::string>, std::vector<int>> fLivres;
+};
+
+TConexoesAbertas& conexoesAbertas()
+{
+    static TConexoesAbertas conexoes;
+    return conexoes;
+}
+
+// Where the answer in `resposta` ends, once its head is in: after the length its head states, or at the chunks' end;
+// npos while more must come, or when only the end of the connection ends it.
+size_t fimDaResposta(const std::string& resposta)
+{
+    const size_t fimCabeca = resposta.find("\r\n\r\n");
+    if (fimCabeca == std::string::npos)
+        return std::string::npos;
+    std::string cabeca = resposta.substr(0, fimCabeca + 2);
+    std::transform(cabeca.begin(), cabeca.end(), cabeca.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (const size_t p = cabeca.find("\r\ncontent-length:"); p != std::string::npos)
+    {
+        const size_t fim = fimCabeca + 4 + std::strtoul(cabeca.c_str() + p + 17, nullptr, 10);
+        return resposta.size() >= fim ? fim : std::string::npos;
+    }
+    if (cabeca.find("\r\ntransfer-encoding: chunked") != std::string::npos)
+    {
+        const size_t fim = resposta.find("\r\n0\r\n\r\n", fimCabeca);
+        return fim == std::string::npos ? fim : fim + 7;
+    }
+    return std::string::npos;
+}
+
+// Sends the request and reads its answer. One request per connection: the answer is read until the server closes
+// the connection, so that the client never holds the closing side's wait. With the connections kept, the answer is
+// read to its end and the connection goes back to its address for the next request, unless the server closes it.
+std::string trocar(uint16_t porta, const std::string& origem, const std::string& requisicao)
+{
+    const bool manter = manterConexoes();
+    int fd = manter ? conexoesAbertas().tomar(porta, origem) : -1;
+    // A kept connection the server has closed meanwhile fails before any answer: the request goes again on a new
+    // one, as a browser does.
+    for (bool reusada = fd >= 0;; reusada = false)
+    {
+        if (fd < 0)
+            fd = conectar(porta, origem);
+        bool enviada = true;
+        for (size_t enviado = 0; enviado < requisicao.size() && enviada;)
         {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("recv: ") + std::strerror(errno));
+            const ssize_t n = ::send(fd, requisicao.data() + enviado, requisicao.size() - enviado, MSG_NOSIGNAL);
+            enviada = n > 0;
+            if (enviada)
+                enviado += static_cast<size_t>(n);
         }
-        resposta.append(buffer, static_cast<size_t>(n));
+        std::string resposta;
+        char buffer[65536];
+        size_t fim = std::string::npos;
+        int erro = 0;
+        while (enviada && fim == std::string::npos)
+        {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n == 0)
+                break;
+            if (n < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                erro = errno;
+                break;
+            }
+            resposta.append(buffer, static_cast<size_t>(n));
+            if (manter)
+                fim = fimDaResposta(resposta);
+        }
+        if (resposta.empty() && reusada)
+        {
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        if (!enviada || erro)
+        {
+            ::close(fd);
+            throw std::runtime_error(std::string(enviada ? "recv: " : "send: ") + std::strerror(erro ? erro : errno));
+        }
+        const std::string cabeca = resposta.substr(0, resposta.find("\r\n\r\n"));
+        if (fim != std::string::npos && cabeca.find("Connection: close") == std::string::npos)
+            conexoesAbertas().devolver(porta, origem, fd);
+        else
+            ::close(fd);
+        return resposta;
     }
-    return resposta;
 }
 
 TResposta interpretar(const std::string& bruta)
@@ -208,7 +313,7 @@ TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& ca
                 TSessao& sessao)
 {
     std::string req = metodo + " " + caminho + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(porta) +
-                      "\r\nConnection: close\r\n";
+                      (manterConexoes() ? "\r\n" : "\r\nConnection: close\r\n");
     if (!sessao.cookie.empty())
         req += "Cookie: QXSID=" + sessao.cookie + "\r\n";
     std::string corpo;
@@ -505,7 +610,9 @@ double cpuProprio()
 {
     rusage uso{};
     ::getrusage(RUSAGE_SELF, &uso);
-    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return s(uso.ru_utime) + s(uso.ru_stime);
 }
 
@@ -716,8 +823,8 @@ TEmpresaDemo::TLogin TEmpresaDemo::login(const std::string& perfil) const
 
 TInstrucoes instrucoes(uint16_t porta, const std::string& acao, const std::string& nome, TSessao& sessao)
 {
-    const TResposta r = pedir(porta, "GET", "/teste/instrucoes/" + acao + "?nome=" + formulario({{"n", nome}}).substr(2),
-                              nullptr, sessao);
+    const TResposta r = pedir(
+        porta, "GET", "/teste/instrucoes/" + acao + "?nome=" + formulario({{"n", nome}}).substr(2), nullptr, sessao);
     if (r.status != 200)
         throw std::runtime_error("instruções (" + acao + "): resposta " + std::to_string(r.status));
     TInstrucoes i;
@@ -803,7 +910,8 @@ std::string programaTeste(const std::vector<std::string>& args, size_t indice)
         return args[indice];
     // bench/carga/bench_web_load beside tests/browser/quorinax_teste_browser in the build folder
     const auto aqui = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& c : {aqui / "../../tests/browser/quorinax_teste_browser", aqui / "../tests/browser/quorinax_teste_browser"})
+    for (const auto& c :
+         {aqui / "../../tests/browser/quorinax_teste_browser", aqui / "../tests/browser/quorinax_teste_browser"})
         if (std::filesystem::exists(c))
             return std::filesystem::canonical(c).string();
     return "build/tests/browser/quorinax_teste_browser";

@@ -50,9 +50,12 @@ std::string origemNova();
 // Form fields encoded as a browser posts them.
 std::string formulario(const TCampos& campos);
 
+// Whether the sessions keep their connections between requests, as browsers do (QX_CARGA_MANTER=1).
+bool manterConexoes();
+
 // A request of the session to the server on the loopback port: a GET, or (with fields) a POST of the fields and the
-// session's form token. One request per connection, as the portal answers and browsers meet it. The session keeps
-// the id the portal gives it (a login renews it) and the form token of the page it got.
+// session's form token. One request per connection, or (QX_CARGA_MANTER=1) on the connection the session keeps. The
+// session keeps the id the portal gives it (a login renews it) and the form token of the page it got.
 TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& caminho, const TCampos* campos,
                 TSessao& sessao);
 // A POST of the fields, the session's form token and one file, as multipart/form-data, as a page's uploader sends

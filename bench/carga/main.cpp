@@ -80,8 +80,10 @@ std::string proprioPrograma()
 
 // The limit of the first mode: cpp-httplib as the portal's listener sets it up (its 32 workers, a listen queue as
 // long as the system allows, the same socket options, one request per connection as the client asks), answering
-// every GET and POST of "/" with a page of the given size and nothing else.
-int servidorNu(size_t bytes)
+// every GET and POST of "/" with a page of the given size and nothing else. When the client keeps its connections
+// (QX_CARGA_MANTER=1), the library holds a worker on each kept connection until it idles out, so it gets as many
+// workers as connections may be open (`threads`), and the portal's count of requests per connection.
+int servidorNu(size_t bytes, size_t threads)
 {
     class TServidorNu : public httplib::Server
     {
@@ -89,12 +91,14 @@ int servidorNu(size_t bytes)
         void ampliarFila() { ::listen(svr_sock_, SOMAXCONN); }
     };
     TServidorNu servidor;
-    servidor.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    servidor.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    servidor.set_keep_alive_max_count(100);
     servidor.set_socket_options([](socket_t sock) {
         int sim = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
         int segundos = 1;
         setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &segundos, sizeof segundos);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
     });
     std::string pagina = "<!DOCTYPE html><html><body>";
     pagina.resize(std::max(bytes, pagina.size()), 'x');
@@ -219,10 +223,14 @@ int modoPaginaTeste(const std::vector<std::string>& args, const TNucleos& nucleo
         portal = eventosDaPaginaTeste(porta, servidor.pid(), nucleos.servidor, sessoes, eventos, concorrencia);
     }
     {
-        TServidor servidor({proprioPrograma(), "servidor-nu", std::to_string(static_cast<size_t>(portal.bytes))}, {},
-                           nucleos.servidor);
+        const size_t threads = manterConexoes() ? nSessoes + concorrencia : 32;
+        TServidor servidor({proprioPrograma(), "servidor-nu", std::to_string(static_cast<size_t>(portal.bytes)),
+                            std::to_string(threads)},
+                           {}, nucleos.servidor);
         nu = eventosDaPaginaTeste(servidor.porta(), servidor.pid(), nucleos.servidor, sessoes, portal.feitos, concorrencia);
     }
+    std::printf("conexões: %s\n", manterConexoes() ? "mantidas entre os pedidos de cada sessão (QX_CARGA_MANTER)"
+                                                    : "uma por pedido");
     std::printf("sessões: %zu\nmemória por sessão ociosa: %.1f KiB (RSS %ld -> %ld KiB)\n", nSessoes,
                 static_cast<double>(depois - antes) / static_cast<double>(nSessoes), antes, depois);
     imprimirRodada("portal, página de teste", portal, nucleos);
@@ -230,6 +238,11 @@ int modoPaginaTeste(const std::vector<std::string>& args, const TNucleos& nucleo
     std::snprintf(nome, sizeof nome, "servidor nu (cpp-httplib, respostas de %.0f bytes)", portal.bytes);
     imprimirRodada(nome, nu, nucleos);
     const double taxa = static_cast<double>(portal.feitos) / portal.cpu.segundos;
+    // What a busy machine moves least: events per second of the server's own CPU (user and system), on each side.
+    const double porCpuPortal = static_cast<double>(portal.feitos) / portal.cpu.servidor;
+    const double porCpuNu = static_cast<double>(nu.feitos) / nu.cpu.servidor;
+    std::printf("eventos por segundo de CPU do servidor: portal %.0f, servidor nu %.0f, portal / servidor nu %.2f\n",
+                porCpuPortal, porCpuNu, porCpuPortal / porCpuNu);
     std::printf("portal / servidor nu: eventos/s %.2f, p95 %.2f; %.0f eventos/s (meta: 2.000 ou mais: %s), "
                 "servidor ocupado %.2f de %d núcleos (meta: 1,5 ou mais: %s); concorrência %zu\n",
                 taxa / (static_cast<double>(nu.feitos) / nu.cpu.segundos),
@@ -247,6 +260,7 @@ int modoHome(const std::vector<std::string>& args, const TNucleos& nucleos)
     const size_t nSessoes = argumento(args, 1, 200), renders = argumento(args, 2, 5);
     const size_t concorrencia = concorrenciaDe(16);
     TEmpresaDemo empresa(programa);
+    empresa.analisar();
     TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
                        {{"QX_TESTE_TIMER_MS", "600000"}}, nucleos.servidor);
     const uint16_t porta = servidor.porta();
@@ -1158,7 +1172,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "servidor-nu")
-        return servidorNu(argumento(args, 1, 4096));
+        return servidorNu(argumento(args, 1, 4096), argumento(args, 2, 32));
     try
     {
         const TNucleos nucleos = repartirNucleos();

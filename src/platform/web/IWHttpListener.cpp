@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <set>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
@@ -168,10 +169,12 @@ struct TConexao
 {
     explicit TConexao(int socket) : fd(socket)
     {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            endereco = addressKey(address);
+        socklen_t length = sizeof par;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&par), &length) == 0)
+        {
+            parTamanho = length;
+            endereco = addressKey(par);
+        }
     }
     ~TConexao() { Fechar(); }
     TConexao(const TConexao&) = delete;
@@ -187,12 +190,17 @@ struct TConexao
     }
 
     int fd;
+    // The client's address as the socket has it (read once: every request asks for it), and as it is counted.
+    sockaddr_storage par{};
+    socklen_t parTamanho = 0;
     std::string endereco;
     TContagemPorEndereco::TVaga vaga;
     // What arrived so far: the head, and whatever of the body came with it.
     std::string recebido;
     TClock::time_point prazo;
     bool fimDoCliente = false;
+    // Requests answered on this connection so far.
+    size_t atendidos = 0;
 };
 
 // Reads what the client has sent without waiting, until the head is judged or nothing more is there.
@@ -237,9 +245,15 @@ bool descartarRecebido(TConexao& conexao)
 // ranges took megabytes of a worker's stack. Only a single range is ever served, and one needs a few dozen bytes, so
 // a longer Range field, or one that lists several ranges, leaves the head before the library reads it: the answer is
 // then the whole body.
-void tirarIntervalosNaoServidos(TConexao& conexao)
+void tirarIntervalosNaoServidos(TConexao& conexao, size_t tamanho)
 {
-    const size_t tamanho = CheckRequestHead(conexao.recebido).length;
+    // The usual head has none, and is left as it is.
+    const std::string_view head(conexao.recebido.data(), tamanho);
+    bool algum = false;
+    for (size_t p = head.find('\n'); p != std::string_view::npos && !algum; p = head.find('\n', p + 1))
+        algum = head.size() > p + 7 && SameText(head.substr(p + 1, 6), "Range:");
+    if (!algum)
+        return;
     std::string cabecalho;
     for (size_t inicio = 0; inicio < tamanho;)
     {
@@ -299,32 +313,61 @@ public:
             fLidos += n;
             return static_cast<ssize_t>(n);
         }
-        if (!esperar(POLLIN, fLeituraMs))
+        // A client may wait for what was written before it sends more (an interim answer to "Expect").
+        if (!despejar() || !esperar(POLLIN, fLeituraMs))
             return -1;
         ssize_t n;
         do
             n = recv(fConexao.fd, ptr, size, 0);
         while (n < 0 && errno == EINTR);
+        if (n > 0)
+            fDoSocket += static_cast<size_t>(n);
         return n;
     }
 
+    // Bytes the library took from what had been received before, and from the socket.
+    size_t lidosDoRecebido() const { return fLidos; }
+    size_t lidos() const { return fLidos + fDoSocket; }
+
+    // The library writes an answer's head and its body apart; both go out together, in one packet where they fit,
+    // once the answer is written (despejar), or before, as soon as they pass the size of the socket's usual buffer.
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (!esperar(POLLOUT, fEscritaMs))
+        if (tSaida.size() + size <= kJuntar)
+        {
+            tSaida.append(ptr, size);
+            return static_cast<ssize_t>(size);
+        }
+        if (!despejar())
             return -1;
-        ssize_t n;
-        do
-            n = send(fConexao.fd, ptr, size, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        return n;
+        return enviar(ptr, size);
     }
+
+    // Sends what was written and not sent yet; false when the connection failed.
+    bool despejar()
+    {
+        for (size_t enviado = 0; enviado < tSaida.size();)
+        {
+            const ssize_t n = enviar(tSaida.data() + enviado, tSaida.size() - enviado);
+            if (n <= 0)
+            {
+                tSaida.clear();
+                return false;
+            }
+            enviado += static_cast<size_t>(n);
+        }
+        tSaida.clear();
+        return true;
+    }
+
+    ~TFluxo() override { tSaida.clear(); }
+    TFluxo(const TFluxo&) = delete;
+    TFluxo& operator=(const TFluxo&) = delete;
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override
     {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getpeername(fConexao.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            numeric(address, length, ip, port);
+        if (fConexao.parTamanho)
+            numeric(fConexao.par, fConexao.parTamanho, ip, port);
     }
 
     void get_local_ip_and_port(std::string& ip, int& port) const override
@@ -338,6 +381,21 @@ public:
     socket_t socket() const override { return fConexao.fd; }
 
 private:
+    static constexpr size_t kJuntar = 64 * 1024;
+    // The worker's answer not sent yet; its room is kept for the worker's next answers.
+    static thread_local std::string tSaida;
+
+    ssize_t enviar(const char* ptr, size_t size)
+    {
+        if (!esperar(POLLOUT, fEscritaMs))
+            return -1;
+        ssize_t n;
+        do
+            n = send(fConexao.fd, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
     bool esperar(short evento, int ms) const
     {
         pollfd p{fConexao.fd, evento, 0};
@@ -362,13 +420,17 @@ private:
 
     TConexao& fConexao;
     size_t fLidos = 0;
+    size_t fDoSocket = 0;
     int fLeituraMs;
     int fEscritaMs;
 };
 
+thread_local std::string TFluxo::tSaida;
+
 // The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
-// slowly (or never) holds a socket and a few bytes, never a worker; and that closes the connections answered with
-// an error once the client stops sending.
+// slowly (or never) holds a socket and a few bytes, never a worker; that keeps the connections answered whole until
+// their next request begins, or closes them once idle too long; and that closes the connections answered with an
+// error once the client stops sending.
 class TRecepcao
 {
 public:
@@ -382,6 +444,10 @@ public:
     {
         fDespachar = std::move(despachar);
         fAviso = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        fEpoll = epoll_create1(EPOLL_CLOEXEC);
+        epoll_event evento{EPOLLIN, {}};
+        evento.data.u64 = kAviso;
+        epoll_ctl(fEpoll, EPOLL_CTL_ADD, fAviso, &evento);
         fParar = false;
         fThread = std::thread([this] { laco(); });
     }
@@ -401,9 +467,12 @@ public:
             std::lock_guard lock(fMutex);
             fNovas.clear();
         }
-        if (fAviso >= 0)
-            ::close(fAviso);
-        fAviso = -1;
+        for (int* fd : {&fAviso, &fEpoll})
+        {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
     }
 
     // A connection whose head is still coming, or (refused) one to answer and close. Beyond the reception's room, or
@@ -411,24 +480,48 @@ public:
     void Receber(std::unique_ptr<TConexao> conexao, TIWHeadState state)
     {
         const bool recusada = recusarCabecalho(*conexao, state, fOptions);
-        {
-            std::lock_guard lock(fMutex);
-            if (fParar || fEmEspera >= kMaxEmEspera)
-                return;
-            if (recusada)
-                conexao->prazo = TClock::now() + kEncerramento;
-            fNovas.push_back({std::move(conexao), recusada});
-            ++fEmEspera;
-        }
-        avisar();
+        if (recusada)
+            conexao->prazo = TClock::now() + kEncerramento;
+        entregar(std::move(conexao), recusada ? TEstado::encerrando : TEstado::cabecalho);
+    }
+
+    // A connection answered whole, to wait for the client's next request. Idle connections have a room of their own,
+    // beside that of the heads: when it is full, the connection is closed and the client opens another.
+    void Aguardar(std::unique_ptr<TConexao> conexao)
+    {
+        conexao->prazo = TClock::now() + kIWKeepAliveIdle;
+        entregar(std::move(conexao), TEstado::ociosa);
     }
 
 private:
+    enum class TEstado
+    {
+        cabecalho, // its head is coming
+        ociosa,    // answered, waiting for the next request
+        encerrando // answered with an error, being closed
+    };
+
     struct TItem
     {
         std::unique_ptr<TConexao> conexao;
-        bool encerrando;
+        TEstado estado;
     };
+
+    // How epoll names the eventfd that wakes the reception (a socket is named by its number).
+    static constexpr uint64_t kAviso = UINT64_MAX;
+
+    void entregar(std::unique_ptr<TConexao> conexao, TEstado estado)
+    {
+        {
+            std::lock_guard lock(fMutex);
+            size_t& ocupadas = estado == TEstado::ociosa ? fOciosas : fEmEspera;
+            if (fParar || ocupadas >= kMaxEmEspera)
+                return;
+            ++ocupadas;
+            fNovas.push_back({std::move(conexao), estado});
+        }
+        avisar();
+    }
 
     void avisar()
     {
@@ -439,59 +532,99 @@ private:
 
     void laco()
     {
-        std::vector<TItem> itens;
-        std::vector<pollfd> fds;
+        // Every connection held, by its socket; epoll names the ones that can be read, and the deadlines are looked
+        // at every tenth of a second (they are seconds long).
+        std::map<int, TItem> itens;
+        std::vector<TItem> novas;
+        epoll_event eventos[256];
+        TClock::time_point proximaRevisao = TClock::now();
         for (;;)
         {
             {
                 std::lock_guard lock(fMutex);
                 if (fParar)
                     break;
-                for (auto& item : fNovas)
-                    itens.push_back(std::move(item));
-                fNovas.clear();
+                novas.swap(fNovas);
             }
-            fds.assign(1, pollfd{fAviso, POLLIN, 0});
-            TClock::time_point proximo = TClock::now() + std::chrono::minutes(1);
-            for (const auto& item : itens)
+            for (auto& item : novas)
             {
-                fds.push_back(pollfd{item.conexao->fd, POLLIN, 0});
-                proximo = std::min(proximo, item.conexao->prazo);
-            }
-            auto espera = std::chrono::duration_cast<std::chrono::milliseconds>(proximo - TClock::now()).count();
-            poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(espera + 1, 0, 60000)));
-            if (fds[0].revents)
-            {
-                uint64_t avisos;
-                (void)::read(fAviso, &avisos, sizeof avisos);
-            }
-            const TClock::time_point agora = TClock::now();
-            size_t restantes = 0;
-            for (size_t i = 0; i < itens.size(); ++i)
-            {
-                if (!avancar(itens[i], fds[i + 1].revents != 0, agora))
+                const int fd = item.conexao->fd;
+                epoll_event evento{EPOLLIN, {}};
+                evento.data.u64 = static_cast<uint64_t>(fd);
+                if (epoll_ctl(fEpoll, EPOLL_CTL_ADD, fd, &evento) != 0)
+                {
+                    sair(item);
                     continue;
-                if (restantes != i)
-                    itens[restantes] = std::move(itens[i]);
-                ++restantes;
+                }
+                itens.emplace(fd, std::move(item));
             }
-            std::lock_guard lock(fMutex);
-            fEmEspera -= itens.size() - restantes;
-            itens.resize(restantes);
+            novas.clear();
+            const auto espera =
+                std::chrono::duration_cast<std::chrono::milliseconds>(proximaRevisao - TClock::now()).count();
+            const int n = epoll_wait(fEpoll, eventos, std::size(eventos),
+                                     static_cast<int>(std::clamp<long long>(espera, 0, 100)));
+            TClock::time_point agora = TClock::now();
+            for (int i = 0; i < n; ++i)
+            {
+                if (eventos[i].data.u64 == kAviso)
+                {
+                    uint64_t avisos;
+                    (void)::read(fAviso, &avisos, sizeof avisos);
+                    continue;
+                }
+                auto it = itens.find(static_cast<int>(eventos[i].data.u64));
+                if (it != itens.end() && !avancar(it->second, true, agora))
+                    retirar(itens, it);
+            }
+            if (agora < proximaRevisao)
+                continue;
+            for (auto it = itens.begin(); it != itens.end();)
+                it = avancar(it->second, false, agora) ? std::next(it) : retirar(itens, it);
+            proximaRevisao = agora + std::chrono::milliseconds(100);
         }
+        for (auto it = itens.begin(); it != itens.end();)
+            it = retirar(itens, it);
     }
 
-    // Moves one connection on; false when it left the reception.
+    // Takes the connection out of epoll before anything else may close its socket (its number could be taken by a
+    // new connection).
+    std::map<int, TItem>::iterator retirar(std::map<int, TItem>& itens, std::map<int, TItem>::iterator it)
+    {
+        if (it->second.conexao)
+            epoll_ctl(fEpoll, EPOLL_CTL_DEL, it->first, nullptr);
+        sair(it->second);
+        return itens.erase(it);
+    }
+
+    void sair(TItem& item)
+    {
+        std::lock_guard lock(fMutex);
+        --(item.estado == TEstado::ociosa ? fOciosas : fEmEspera);
+    }
+
+    // Moves one connection on; false when it left the reception (handed to a worker, or to be closed).
     bool avancar(TItem& item, bool legivel, TClock::time_point agora)
     {
         TConexao& conexao = *item.conexao;
-        if (item.encerrando)
+        if (item.estado == TEstado::encerrando)
             return !(legivel && descartarRecebido(conexao)) && agora < conexao.prazo;
         if (legivel)
         {
+            if (item.estado == TEstado::ociosa)
+            {
+                // The next request begins: from now on it is a head with the head's deadline.
+                {
+                    std::lock_guard lock(fMutex);
+                    --fOciosas;
+                    ++fEmEspera;
+                }
+                item.estado = TEstado::cabecalho;
+                conexao.prazo = agora + fOptions.requestHeadTimeout;
+            }
             const TIWHeadState state = receberCabecalho(conexao);
             if (state == TIWHeadState::Complete)
             {
+                epoll_ctl(fEpoll, EPOLL_CTL_DEL, conexao.fd, nullptr);
                 fDespachar(std::move(item.conexao));
                 return false;
             }
@@ -502,13 +635,16 @@ private:
         }
         if (agora < conexao.prazo)
             return true;
+        // A client that opened nothing on an idle connection is simply left.
+        if (item.estado == TEstado::ociosa && conexao.recebido.empty())
+            return false;
         responder(conexao, rawAnswer(408, "Request Timeout", "Tempo esgotado aguardando a requisição.", fOptions));
         return encerrar(item);
     }
 
     bool encerrar(TItem& item)
     {
-        item.encerrando = true;
+        item.estado = TEstado::encerrando;
         item.conexao->prazo = TClock::now() + kEncerramento;
         return true;
     }
@@ -518,8 +654,10 @@ private:
     std::mutex fMutex;
     std::vector<TItem> fNovas;
     size_t fEmEspera = 0;
+    size_t fOciosas = 0;
     bool fParar = true;
     int fAviso = -1;
+    int fEpoll = -1;
     std::thread fThread;
 };
 
@@ -547,15 +685,18 @@ public:
         new_task_queue = [this, workers] {
             auto* trabalhadores = new TTrabalhadores(workers, fRecepcao);
             fRecepcao.Iniciar([this, trabalhadores](std::unique_ptr<TConexao> conexao) {
-                std::shared_ptr<TConexao> pronta(std::move(conexao));
-                trabalhadores->enqueue([this, pronta] { atender(*pronta); });
+                auto pronta = std::make_shared<std::unique_ptr<TConexao>>(std::move(conexao));
+                trabalhadores->enqueue([this, pronta] { atender(std::move(*pronta)); });
             });
             return trabalhadores;
         };
+        // What the library states in the Keep-Alive field of the answers.
+        set_keep_alive_max_count(kIWKeepAliveRequests);
+        set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kIWKeepAliveIdle).count());
     }
 
-    // The library listens with a queue of 5 pending connections, so a burst of browsers opening pages (every
-    // request is a connection of its own) waits for retransmissions; the queue is widened once the socket is bound.
+    // The library listens with a queue of 5 pending connections, so a burst of browsers opening pages waits for
+    // retransmissions; the queue is widened once the socket is bound.
     void ampliarFilaDeConexoes() { ::listen(svr_sock_, SOMAXCONN); }
 
 private:
@@ -564,30 +705,64 @@ private:
     bool process_and_close_socket(socket_t sock) override
     {
         auto conexao = std::make_unique<TConexao>(sock);
-        conexao->vaga = fContagem.Ocupar(conexao->endereco);
-        if (!conexao->vaga)
-        {
-            responder(*conexao, rawAnswer(503, "Service Unavailable", "Conexões demais deste endereço.", fOptions));
-            return false;
-        }
         conexao->prazo = TClock::now() + fOptions.requestHeadTimeout;
         const TIWHeadState state = receberCabecalho(*conexao);
         if (state == TIWHeadState::Complete)
-            atender(*conexao);
+            atender(std::move(conexao));
+        else if (!ocupar(*conexao))
+            return false;
         else if (state != TIWHeadState::Incomplete || !conexao->fimDoCliente)
             fRecepcao.Receber(std::move(conexao), state);
         return true;
     }
 
-    // One request per connection: pages are answered whole and browsers open a connection per request, as the
-    // portal always worked.
-    void atender(TConexao& conexao)
+    // A connection takes its place in its address's count while its head comes and while it is served; one waiting
+    // for its next request holds none, so that a browser's idle connections never keep other people behind the same
+    // address out.
+    bool ocupar(TConexao& conexao)
     {
-        tirarIntervalosNaoServidos(conexao);
-        TFluxo fluxo(conexao, read_timeout_sec_, write_timeout_sec_);
-        bool fechada = false;
-        process_request(fluxo, true, fechada, nullptr);
-        conexao.Fechar();
+        if (conexao.vaga)
+            return true;
+        conexao.vaga = fContagem.Ocupar(conexao.endereco);
+        if (conexao.vaga)
+            return true;
+        responder(conexao, rawAnswer(503, "Service Unavailable", "Conexões demais deste endereço.", fOptions));
+        return false;
+    }
+
+    // Serves the request whose head is in, and then each next one that has already arrived whole. A connection stays
+    // open for the next request only when its request was read exactly to its end and the client did not ask to
+    // close; it then waits in the reception, never on a worker.
+    void atender(std::unique_ptr<TConexao> conexao)
+    {
+        for (;;)
+        {
+            if (!ocupar(*conexao))
+                return;
+            tirarIntervalosNaoServidos(*conexao, CheckRequestHead(conexao->recebido).length);
+            const TIWHeadCheck head = CheckRequestHead(conexao->recebido);
+            const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
+            TFluxo fluxo(*conexao, read_timeout_sec_, write_timeout_sec_);
+            bool fechada = false;
+            const bool respondida = process_request(fluxo, ultima, fechada, nullptr);
+            if (!fluxo.despejar() || !respondida || fechada || ultima ||
+                fluxo.lidos() != head.length + head.bodyLength || fluxo.lidosDoRecebido() > conexao->recebido.size())
+                return;
+            conexao->recebido.erase(0, fluxo.lidosDoRecebido());
+            conexao->vaga = {};
+            const TIWHeadState state = CheckRequestHead(conexao->recebido).state;
+            if (state == TIWHeadState::Complete)
+                continue;
+            conexao->prazo = TClock::now() + fOptions.requestHeadTimeout;
+            if (!conexao->recebido.empty())
+            {
+                if (ocupar(*conexao))
+                    fRecepcao.Receber(std::move(conexao), state);
+                return;
+            }
+            fRecepcao.Aguardar(std::move(conexao));
+            return;
+        }
     }
 
     const TIWServerOptions& fOptions;
@@ -808,8 +983,12 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
             line.substr(0, colon).find_first_of(" \t") != std::string_view::npos)
             return {TIWHeadState::Malformed};
         const std::string_view name = line.substr(0, colon);
+        // Only two fields are read, so the others are passed over without a copy.
+        const bool isLength = SameText(name, "Content-Length");
+        if (!isLength && !SameText(name, "Transfer-Encoding"))
+            continue;
         const std::string value = Trim(line.substr(colon + 1));
-        if (SameText(name, "Content-Length"))
+        if (isLength)
         {
             // A list of lengths ("5, 5") is one length when all are the same; two different ones are two bodies.
             for (size_t i = 0; i <= value.size();)
@@ -823,7 +1002,7 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
                 i = comma + 1;
             }
         }
-        else if (SameText(name, "Transfer-Encoding"))
+        else
         {
             ++encodings;
             chunked = SameText(value, "chunked");
@@ -838,7 +1017,7 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
     static const std::set<std::string_view> withBody{"POST", "PUT", "PATCH", "DELETE", "PRI"};
     if (!length && !encodings && withBody.contains(method))
         return {TIWHeadState::LengthRequired};
-    return {TIWHeadState::Complete, start};
+    return {TIWHeadState::Complete, start, length ? static_cast<size_t>(std::stoull(*length)) : 0, chunked};
 }
 
 TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
@@ -883,9 +1062,13 @@ namespace
 
 // By default the allocator gives each of the 32 workers an arena of its own (up to eight per core), and what a session
 // keeps between its requests lands in whichever arena served them: dozens of heaps, each with half-empty pages where
-// long-lived objects sit between the freed temporaries of a render. As many arenas as cores the process may run on
-// keep those pages together and still let every running worker allocate without waiting on another. An arena limit
-// the operator set in the environment stays.
+// long-lived objects sit between the freed temporaries of a render. One arena per core kept those pages together but
+// had the workers of a busy moment wait on each other's allocations (a p95 twice the bare server's, a third less
+// throughput); four per core measured the same memory per idle session with the waits gone
+// (bench/README.md, `bench_web_load` and bench/session_memory.mjs). An arena limit the operator set in the environment
+// stays.
+constexpr int kArenasPorNucleo = 4;
+
 void limitarArenas()
 {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
@@ -896,7 +1079,7 @@ void limitarArenas()
     if (sched_getaffinity(0, sizeof nucleos, &nucleos) != 0)
         return;
     if (const int n = CPU_COUNT(&nucleos); n > 0)
-        mallopt(M_ARENA_MAX, n);
+        mallopt(M_ARENA_MAX, n * kArenasPorNucleo);
 }
 
 } // namespace
@@ -927,6 +1110,10 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         // read, instead of going to the reception and back to a worker (two thread hand-offs per request).
         int segundos = 1;
         setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &segundos, sizeof segundos);
+        // An answer goes out in several writes (its head, then its body): on a connection kept for the next request,
+        // the last one would otherwise wait for the client's delayed acknowledgement of the first. The connections
+        // take the setting from the listening socket.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {

@@ -8,6 +8,7 @@
 // bounded number of connections at a time.
 #include "IWServer.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,6 +27,10 @@ constexpr size_t kIWMaxHeaderLines = 100;
 // Connections one client address may hold open at a time. A browser opens at most six to one host; the rest leaves
 // room for a few people behind one address, and keeps one address from holding most of the workers.
 constexpr int kIWMaxConnectionsPerAddress = 16;
+// A connection answered whole stays open for the browser's next request, as browsers expect: it waits off the workers
+// this long for that request's first bytes, and is closed after this many requests.
+constexpr std::chrono::milliseconds kIWKeepAliveIdle{5000};
+constexpr size_t kIWKeepAliveRequests = 100;
 
 enum class TIWHeadState
 {
@@ -39,7 +44,9 @@ enum class TIWHeadState
 struct TIWHeadCheck
 {
     TIWHeadState state;
-    size_t length = 0; // bytes of a complete head, its blank line included
+    size_t length = 0;     // bytes of a complete head, its blank line included
+    size_t bodyLength = 0; // the body's stated length
+    bool chunked = false;  // a body in chunks, whose end is known only once read
 };
 
 // Judges the bytes of a request received so far.

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -206,20 +208,46 @@ protected:
         }
     }
 
-    static Answer readAnswer(int fd)
+    // One answer: up to the end of its body as its length states it (a HEAD's has none), or to the end of the
+    // connection. What came after it stays in `rest`, the start of the next answer on the same connection.
+    static Answer readAnswer(int fd, bool head = false)
     {
-        std::string text;
+        static thread_local std::map<int, std::string> rest;
+        std::string text = std::exchange(rest[fd], {});
         char buffer[65536];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        for (;;)
+        {
+            const size_t end = text.find("\r\n\r\n");
+            if (end != std::string::npos)
+            {
+                const Answer partial = parse(text.substr(0, end + 4));
+                const std::string length = partial.Header("Content-Length");
+                const size_t whole = end + 4 + (head || length.empty() ? 0 : std::stoul(length));
+                if (!length.empty() && text.size() >= whole)
+                {
+                    rest[fd] = text.substr(whole);
+                    return parse(text.substr(0, whole));
+                }
+            }
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return parse(text);
             text.append(buffer, static_cast<size_t>(n));
-        return parse(text);
+        }
+    }
+
+    // Whether the server closed the connection (waits for it), once every answer sent on it was read.
+    static bool closedByServer(int fd)
+    {
+        char c;
+        return recv(fd, &c, 1, 0) == 0;
     }
 
     Answer request(const std::string& text, const char* source = "127.0.0.1")
     {
         int fd = connectFrom(source);
         sendAll(fd, text);
-        return readAnswer(fd);
+        return readAnswer(fd, text.starts_with("HEAD "));
     }
 
     Answer get(const std::string& path, std::initializer_list<std::string> lines = {})
@@ -443,6 +471,75 @@ TEST_F(HttpListenerTest, LargeAnswersGoWholeWithTheirOwnLengthWhateverCameBefore
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.Header("Content-Length"), "150000");
     EXPECT_EQ(head.body, "");
+}
+
+// A browser's connection carries its requests one after another: each answered whole, and the connection open for
+// the next until its count of requests is reached; a client that asks to close, or whose request was not read to its
+// end, gets its connection closed after the answer.
+TEST_F(HttpListenerTest, AConnectionAnsweredWholeCarriesTheNextRequests)
+{
+    start();
+    const std::string pedido = "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n";
+    int fd = connectFrom("127.0.0.1");
+    for (size_t i = 1; i <= kIWKeepAliveRequests; ++i)
+    {
+        sendAll(fd, pedido);
+        const Answer answer = readAnswer(fd);
+        ASSERT_EQ(answer.status, 200) << i;
+        ASSERT_EQ(answer.body, std::string(1000, 'x')) << i;
+        ASSERT_EQ(answer.Header("Connection"), i < kIWKeepAliveRequests ? "" : "close") << i;
+    }
+    EXPECT_TRUE(closedByServer(fd));
+
+    // Two requests sent together are both answered, in order.
+    fd = connectFrom("127.0.0.1");
+    sendAll(fd, "HEAD /files/a.txt HTTP/1.1\r\n\r\n" + pedido);
+    EXPECT_EQ(readAnswer(fd, true).Header("Content-Length"), "1000");
+    EXPECT_EQ(readAnswer(fd).body, std::string(1000, 'x'));
+
+    const struct
+    {
+        const char* why;
+        std::string request;
+        int status;
+    } closing[] = {
+        {"the client asks", "GET /files/a.txt HTTP/1.1\r\nConnection: close\r\n\r\n", 200},
+        {"HTTP/1.0", "GET /files/a.txt HTTP/1.0\r\n\r\n", 200},
+        // Answered before the body is read: what follows on the connection is that body, never a request.
+        {"body left unread",
+         "GET /files/a.txt HTTP/1.1\r\nContent-Length: 40\r\n\r\nGET /files/b.txt HTTP/1.1\r\n\r\n123456789", 200},
+        {"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 303},
+    };
+    for (const auto& c : closing)
+    {
+        fd = connectFrom("127.0.0.1");
+        sendAll(fd, c.request);
+        EXPECT_EQ(readAnswer(fd).status, c.status) << c.why;
+        EXPECT_TRUE(closedByServer(fd)) << c.why;
+    }
+}
+
+// Idle connections wait off the workers and outside their address's count: a browser that keeps its connections
+// neither holds a worker nor keeps the next person behind the same address out; past the idle time they close.
+TEST_F(HttpListenerTest, IdleConnectionsHoldNoWorkerAndCloseAfterTheirIdleTime)
+{
+    TIWServerOptions options;
+    options.workers = 2;
+    start(options);
+    const std::string pedido = "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<int> idle;
+    for (int i = 0; i < kIWMaxConnectionsPerAddress; ++i)
+    {
+        idle.push_back(connectFrom("127.0.0.5"));
+        sendAll(idle.back(), pedido);
+        ASSERT_EQ(readAnswer(idle.back()).status, 200);
+    }
+    EXPECT_EQ(request(pedido, "127.0.0.5").status, 200);
+    // An idle connection used again is served again.
+    sendAll(idle[0], pedido);
+    EXPECT_EQ(readAnswer(idle[0]).status, 200);
+    for (int fd : idle)
+        EXPECT_TRUE(closedByServer(fd));
 }
 
 } // namespace
