@@ -9,7 +9,7 @@
 //       on the same cores, answering as many bytes: the limit, and the ratios to it.
 //   bench_web_load home [program] [sessions of each kind] [renders per session]
 //       the employee home of 200 logged-in sessions beside the test page of 200 others, 5 renders each, interleaved;
-//       both p95s and their ratio (the home's meant to stay within 3 times the test page's).
+//       both p95s and their ratio (the home's meant to stay within 2 times the test page's).
 //   bench_web_load espelhos [program] [sessions of each page] [changes per session]
 //       the period change of the manager's team mirror and of the employee's mirror against its statements alone.
 //   bench_web_load avaliacoes [program] [sessions] [renders per session]
@@ -298,7 +298,7 @@ int modoHome(const std::vector<std::string>& args, const TNucleos& nucleos)
     for (const auto& [nome, v] : {std::pair{"página de teste", &teste}, std::pair{"home do colaborador", &home}})
         std::printf("%-28s %6zu renders  p50 %7.1f ms  p95 %7.1f ms\n", nome, v->size(), percentil(*v, 50),
                     percentil(*v, 95));
-    std::printf("p95 home / p95 página de teste: %.2f (meta: até 3)\n", percentil(home, 95) / percentil(teste, 95));
+    std::printf("p95 home / p95 página de teste: %.2f (meta: até 2)\n", percentil(home, 95) / percentil(teste, 95));
     return 0;
 }
 
