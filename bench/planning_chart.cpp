@@ -1,11 +1,13 @@
 // The manager's semester chart of vacation plans over generated people: a team of 100 employees admitted over three
 // years in one payment group, each with a plan and a vacation taken in the first semester of 2024, on 15/03/2024 with
 // February's payroll closed. Ours: the chart's model with the manager's filter and the month view, which loads the
-// people, their plans, taken vacations, trainings, movements and closed months and composes every cell. Entitlement:
-// the landed vacation entitlement run for the same people up to the same date alone, as the model runs it per person.
-// Also a start change on the plan entry of one person, which recomputes the days and dates under the payroll's rules.
-// Each run works in a transaction that is rolled back, on the pooled connection of the bench's thread. Needs the PG*
-// variables of scripts/pg.
+// people, their plans, taken vacations, trainings, movements and closed months and composes every cell. Raw: the
+// statements ours ran, recorded once and replayed on a plain libpq connection, each text prepared once and the
+// statements sent together sent together again; the two sides run interleaved, in random order. The landed vacation
+// entitlement run for the same people up to the same date alone, as the model runs it per person, is printed beside
+// them. Also a start change on the plan entry of one person, which recomputes the days and dates under the payroll's
+// rules. Each run works in a transaction that is rolled back, on the pooled connection of the bench's thread. Needs
+// the PG* variables of scripts/pg.
 #include "ADOConnection.h"
 #include "CalculoAvosFerias.h"
 #include "ContextoTeste.h"
@@ -35,6 +37,9 @@ const std::string ESQUEMA = "bench_planejamento_ferias_" + std::to_string(getpid
 const std::filesystem::path PASTA = std::filesystem::temp_directory_path() / ESQUEMA;
 
 std::unique_ptr<TADOConnection> gConexao;
+PGconn* gRaw = nullptr;
+std::unique_ptr<TReproducaoRaw> gReproducao;
+std::vector<TInstrucaoRaw> gInstrucoes;
 ContextoTeste gContexto;
 std::optional<TInstalacaoContextoPortal> gInstalacao;
 
@@ -73,15 +78,16 @@ void preparar()
     // Person g was admitted g * 11 days after 10/01/2021; she took 10 days in February and plans 20 in a month
     // from April to June, starting on the month's g-th weekday-ish day.
     const std::string pessoas = "from generate_series( 1, " + std::to_string(PESSOAS) + " ) g";
-    inserir("pessoas", {{"id", "g"},
-                        {"codigo", "'P' || g"},
-                        {"nome", "'Pessoa ' || g"},
-                        {"tipopessoa", "'F'"},
-                        {"inativo", "'0'"},
-                        {"dataadmissao", "date '2021-01-10' + g * 11"},
-                        {"idgrupopagamento", "1"},
-                        {"idcargahoraria", "9100"},
-                        {"codcategoriaesocial", "'101'"}},
+    inserir("pessoas",
+            {{"id", "g"},
+             {"codigo", "'P' || g"},
+             {"nome", "'Pessoa ' || g"},
+             {"tipopessoa", "'F'"},
+             {"inativo", "'0'"},
+             {"dataadmissao", "date '2021-01-10' + g * 11"},
+             {"idgrupopagamento", "1"},
+             {"idcargahoraria", "9100"},
+             {"codcategoriaesocial", "'101'"}},
             pessoas);
     inserir("pessoas", {{"id", std::to_string(GESTOR)},
                         {"codigo", "'G'"},
@@ -91,25 +97,27 @@ void preparar()
                         {"dataadmissao", "'2020-01-01'"},
                         {"idgrupopagamento", "1"}});
     equipeDoGestorBench(*gConexao, ESQUEMA, GESTOR, PESSOAS);
-    inserir("ferias", {{"idpessoa", "g"},
-                       {"idprocesso", "1"},
-                       {"datainicioaquisicao", "date '2021-01-10' + g * 11"},
-                       {"datafimaquisicao", "date '2022-01-09' + g * 11"},
-                       {"datainiciogozo", "date '2024-02-05'"},
-                       {"datafimgozo", "date '2024-02-14'"},
-                       {"numdiasgozo", "10"},
-                       {"saldo", "20"},
-                       {"abonopecuniario", "'0'"},
-                       {"bloqueada", "'0'"}},
+    inserir("ferias",
+            {{"idpessoa", "g"},
+             {"idprocesso", "1"},
+             {"datainicioaquisicao", "date '2021-01-10' + g * 11"},
+             {"datafimaquisicao", "date '2022-01-09' + g * 11"},
+             {"datainiciogozo", "date '2024-02-05'"},
+             {"datafimgozo", "date '2024-02-14'"},
+             {"numdiasgozo", "10"},
+             {"saldo", "20"},
+             {"abonopecuniario", "'0'"},
+             {"bloqueada", "'0'"}},
             pessoas);
-    inserir("ferias_planejamento", {{"idpessoa", "g"},
-                                    {"mes", "4 + g % 3"},
-                                    {"ano", "2024"},
-                                    {"datainiciogozo", "make_date(2024, 4 + g % 3, 1 + g % 20)"},
-                                    {"numdiasgozo", "20"},
-                                    {"status", "'A'"},
-                                    {"datainicioaquisicao", "date '2021-01-10' + g * 11"},
-                                    {"datafimaquisicao", "date '2022-01-09' + g * 11"}},
+    inserir("ferias_planejamento",
+            {{"idpessoa", "g"},
+             {"mes", "4 + g % 3"},
+             {"ano", "2024"},
+             {"datainiciogozo", "make_date(2024, 4 + g % 3, 1 + g % 20)"},
+             {"numdiasgozo", "20"},
+             {"status", "'A'"},
+             {"datainicioaquisicao", "date '2021-01-10' + g * 11"},
+             {"datafimaquisicao", "date '2022-01-09' + g * 11"}},
             pessoas);
     analisarEsquema(*gConexao);
 
@@ -118,32 +126,50 @@ void preparar()
     gContexto.criarFolha = [] { return std::make_unique<TCompetenciaFolha>(false); };
     ContextoTeste::entrar("sessao-bench");
     iniciarPoolBench(ESQUEMA);
+    gRaw = conectarRaw(ESQUEMA);
+    gReproducao = std::make_unique<TReproducaoRaw>(gRaw);
 }
 
 void limpar()
 {
     TPoolConexao::getInstancia(true);
     gInstalacao.reset();
-    gConexao->Execute("drop schema if exists " + ESQUEMA + " cascade");
+    gReproducao.reset();
+    encerrarRaw(gRaw, ESQUEMA);
     gConexao.reset();
     std::filesystem::remove_all(PASTA);
+}
+
+// The chart of the semester as the page builds it, in a transaction that is rolled back.
+void montarSemestre()
+{
+    desfeitoNoPool([&](TADOConnection&) {
+        TPlanejamentoFerias modelo;
+        modelo.SetFiltroPeriodo(INICIO, FIM);
+        modelo.SetFiltroIDGestor(GESTOR);
+        modelo.SetOrdem("A");
+        modelo.SetVisualizacao("M");
+        modelo.SetPrazoMarcado(true);
+        modelo.Processar(0);
+        TDataSet* resultado = nullptr;
+        if (!modelo.PutPlanejamento(resultado) || modelo.GetDados().size() != PESSOAS)
+        {
+            std::cerr << "o gráfico não tem uma linha por pessoa\n";
+            std::exit(1);
+        }
+    });
 }
 
 void BM_Semestre_Nosso(benchmark::State& state)
 {
     for (auto _ : state)
-        desfeitoNoPool([&](TADOConnection&) {
-            TPlanejamentoFerias modelo;
-            modelo.SetFiltroPeriodo(INICIO, FIM);
-            modelo.SetFiltroIDGestor(GESTOR);
-            modelo.SetOrdem("A");
-            modelo.SetVisualizacao("M");
-            modelo.SetPrazoMarcado(true);
-            modelo.Processar(0);
-            TDataSet* resultado = nullptr;
-            if (!modelo.PutPlanejamento(resultado) || modelo.GetDados().size() != PESSOAS)
-                state.SkipWithError("o gráfico não tem uma linha por pessoa");
-        });
+        montarSemestre();
+}
+
+void BM_Semestre_Raw(benchmark::State& state)
+{
+    for (auto _ : state)
+        reproduzirBench(*gReproducao, gInstrucoes);
 }
 
 // The entitlement of each person up to a year after the semester, as the model runs it.
@@ -188,23 +214,32 @@ void BM_Entrada_InicioGozo(benchmark::State& state)
     conexao->RollbackTrans();
 }
 
-BENCHMARK(BM_Semestre_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Semestre_Avos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Entrada_InicioGozo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Semestre_Nosso)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Semestre_Raw)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Semestre_Avos)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Entrada_InicioGozo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    std::string intercalar = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, intercalar.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     preparar();
+    gInstrucoes = gravarInstrucoes(montarSemestre);
     RelatorMediana relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razaoEntre("BM_Semestre_Nosso", "BM_Semestre_Avos"))
+    if (const auto r = relator.razao("Semestre", "Semestre"))
         std::cout << "Semestre de " << PESSOAS << " pessoas: " << relator.tempos["BM_Semestre_Nosso"]
-                  << " ms (meta: até 2000 ms); os avos sozinhos: " << relator.tempos["BM_Semestre_Avos"]
-                  << " ms; razão gráfico/avos: " << *r << " (meta: até 1,3); troca do início na entrada: "
-                  << relator.tempos["BM_Entrada_InicioGozo"] << " ms (meta: até 100 ms)\n";
+                  << " ms (meta: até 2000 ms), " << gInstrucoes.size()
+                  << " instruções; as mesmas instruções sozinhas (raw): " << relator.tempos["BM_Semestre_Raw"]
+                  << " ms; razão nosso/raw: " << *r
+                  << " (meta: até 1,3); os avos sozinhos: " << relator.tempos["BM_Semestre_Avos"]
+                  << " ms; troca do início na entrada: " << relator.tempos["BM_Entrada_InicioGozo"]
+                  << " ms (meta: até 100 ms)\n";
     limpar();
     benchmark::Shutdown();
     return 0;

@@ -1,13 +1,17 @@
 // A one-page payslip through the report engine (layout and PDF), against drawing the same page straight with cairo
 // and pango. The engine should stay within twice the direct time and above 200 PDFs a second on one core. With 20
 // pages (the laid-out page drawn 20 times on both sides) the PDF's bytes are counted too: the engine's file should be
-// about as large as the direct one.
+// about as large as the direct one. The two sides run interleaved and each page count's ratio is printed.
 #include "DataSet.h"
 #include "PdfRelatorio.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
+#include <cstdio>
+#include <map>
 #include <pango/pangocairo.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -103,7 +107,6 @@ static void BM_ContrachequePeloMotor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["bytes_pdf"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ContrachequePeloMotor)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // The same page drawn straight: the positions are fixed beforehand (taken once from the engine), and each iteration
 // only draws texts, lines and boxes onto a fresh PDF surface.
@@ -166,4 +169,70 @@ static void BM_ContrachequeDireto(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["bytes_pdf"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_ContrachequeDireto)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Both sides run interleaved, their repetitions in random order, so that a change in the machine's load falls on
+// both; each ratio is taken from the medians.
+BENCHMARK(BM_ContrachequePeloMotor)
+    ->Arg(1)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ContrachequeDireto)
+    ->Arg(1)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+namespace
+{
+// The median of each benchmark and page count, and its PDF's bytes.
+class RelatorPaginas : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            {
+                const std::string chave = r.run_name.function_name + "/" + r.run_name.args;
+                tempos[chave] = r.GetAdjustedRealTime();
+                cpus[chave] = r.GetAdjustedCPUTime();
+                if (const auto b = r.counters.find("bytes_pdf"); b != r.counters.end())
+                    bytes[chave] = b->second.value;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> tempos, cpus, bytes;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string intercalar = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, intercalar.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    RelatorPaginas relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    // Wall-clock and CPU medians: on a core other work shares, the CPU time is the steadier figure.
+    const std::string prefixo = "BM_ContrachequePeloMotor/";
+    for (const auto& [chave, motor] : relator.tempos)
+    {
+        if (chave.rfind(prefixo, 0) != 0)
+            continue;
+        const std::string paginas = chave.substr(prefixo.size());
+        const std::string direto = "BM_ContrachequeDireto/" + paginas;
+        if (!relator.tempos.count(direto))
+            continue;
+        std::printf("Contracheque de %s página(s): motor %.3f ms (CPU %.3f), direto %.3f ms (CPU %.3f), razão %.2f, "
+                    "pela CPU %.2f (meta: até 2); PDF %.0f bytes contra %.0f (%.2f)\n",
+                    paginas.c_str(), motor, relator.cpus[chave], relator.tempos[direto], relator.cpus[direto],
+                    motor / relator.tempos[direto], relator.cpus[chave] / relator.cpus[direto], relator.bytes[chave],
+                    relator.bytes[direto], relator.bytes[chave] / relator.bytes[direto]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
