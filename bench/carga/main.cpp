@@ -28,7 +28,9 @@
 //       its statements alone; then the personal-data step left with "Próximo"; 8 sessions, 25 times each, one
 //       request at a time.
 //   bench_web_load login [program] [sessions]
-//       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home.
+//       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home,
+//       the first burst after the server's start, once with no connection opened ahead and once with one per worker
+//       opened as the server starts, as the portal does; the statements of each burst and the database's CPU.
 //   bench_web_load foto [program] [newcomer sessions] [home reloads]
 //       a logged-in employee reloads his home alone, then while 40 newcomer sessions (20 from each of two addresses)
 //       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
@@ -61,6 +63,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/tcp.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -447,14 +450,40 @@ std::vector<TEmpresaDemo::TLogin> quemEntra(uint16_t porta, const std::vector<TE
     return entram;
 }
 
-int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
+// The client backends of the database (not the one that asks), each with the CPU it has used.
+std::map<pid_t, double> backends(const TEmpresaDemo& empresa)
 {
-    const std::string programa = programaTeste(args, 0);
-    const size_t nSessoes = argumento(args, 1, 200);
-    TEmpresaDemo empresa(programa);
-    empresa.analisar();
+    std::map<pid_t, double> r;
+    std::istringstream pids(empresa.sql("select string_agg(pid::text, ' ') from pg_stat_activity where backend_type = "
+                                        "'client backend' and datname = current_database() and pid <> "
+                                        "pg_backend_pid()"));
+    for (long pid = 0; pids >> pid;)
+        r[static_cast<pid_t>(pid)] = cpuProcesso(static_cast<pid_t>(pid));
+    return r;
+}
+
+// The database's CPU between two readings: a backend that was not there before counts whole.
+double cpuBanco(const std::map<pid_t, double>& antes, const std::map<pid_t, double>& depois)
+{
+    double s = 0;
+    for (const auto& [pid, cpu] : depois)
+    {
+        const auto a = antes.find(pid);
+        s += cpu - (a == antes.end() ? 0.0 : a->second);
+    }
+    return s;
+}
+
+// One start of the server and its first burst; `conexoesIniciais` as the server takes it (0: none opened ahead, -1:
+// one per worker, as the portal does). Answers the failures.
+size_t rajadaDeLogins(const TEmpresaDemo& empresa, const std::string& programa, size_t nSessoes,
+                      const TNucleos& nucleos, const std::string& conexoesIniciais)
+{
     TServidor servidor({programa, "serve", "--config", empresa.config(), "--port", "0"},
-                       {{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                       {{"QX_TESTE_TIMER_MS", "600000"},
+                        {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"},
+                        {"QX_TESTE_INSTRUCOES", "1"},
+                        {"QX_TESTE_CONEXOES_INICIAIS", conexoesIniciais}},
                        nucleos.servidor);
     const uint16_t porta = servidor.porta();
     const auto todos = empresa.logins(true);
@@ -464,10 +493,14 @@ int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
     TSessao espectador = sessaoNova(porta);
     if (!naHome(navegar(porta, "GET", "/teste/colaborador", nullptr, espectador)))
         throw std::runtime_error("o espectador não chegou à home");
+    TSessao controle;
+    controle.origem = origemNova();
 
     std::atomic<bool> emCurso{true};
     std::vector<double> paginas;
     size_t falhasEspectador = 0;
+    const std::map<pid_t, double> bancoAntes = backends(empresa);
+    instrucoes(porta, "gravar", "", controle);
     std::thread espectar([&] {
         while (emCurso)
         {
@@ -490,6 +523,11 @@ int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
     cpu.fim();
     emCurso = false;
     espectar.join();
+    const size_t nInstrucoes = instrucoes(porta, "parar", "rajada", controle).quantas;
+    const std::map<pid_t, double> bancoDepois = backends(empresa);
+    size_t novas = 0;
+    for (const auto& [pid, c] : bancoDepois)
+        novas += !bancoAntes.count(pid);
 
     std::map<std::string, int> porMotivo;
     size_t nFalhas = 0;
@@ -499,9 +537,10 @@ int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
             ++nFalhas;
             ++porMotivo[f];
         }
-    std::printf("%zu logins ao mesmo tempo (%zu pessoas, %zu sessões por pessoa no máximo); servidor nos núcleos %s, "
-                "gerador nos núcleos %s; carga da máquina ao fim: %s\n",
-                nSessoes, entram.size(), (nSessoes + entram.size() - 1) / entram.size(), afinidade(servidor.pid()).c_str(),
+    std::printf("conexões abertas à partida: %s; %zu logins ao mesmo tempo (%zu pessoas, %zu sessões por pessoa no "
+                "máximo); servidor nos núcleos %s, gerador nos núcleos %s; carga da máquina ao fim: %s\n",
+                conexoesIniciais == "0" ? "nenhuma" : "uma por trabalhador", nSessoes, entram.size(),
+                (nSessoes + entram.size() - 1) / entram.size(), afinidade(servidor.pid()).c_str(),
                 nucleos.gerador.c_str(), cargaDaMaquina().c_str());
     std::printf("falhas: %zu\n", nFalhas);
     for (const auto& [motivo, n] : porMotivo)
@@ -509,9 +548,28 @@ int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
     std::printf("login até a home: p50 %.0f ms, p95 %.0f ms, máximo %.0f ms; rajada inteira em %.1f s; %s\n",
                 percentil(ms, 50), percentil(ms, 95), *std::max_element(ms.begin(), ms.end()), cpu.segundos,
                 cpu.texto(nucleos.quantosServidor).c_str());
+    std::printf("banco na rajada: %zu instruções (%.1f por login, com as da home do espectador), %zu conexões antes "
+                "dela, %zu abertas durante ela; CPU dos processos do banco %.2f s, %.1f ms por login\n",
+                nInstrucoes, static_cast<double>(nInstrucoes) / static_cast<double>(nSessoes), bancoAntes.size(), novas,
+                cpuBanco(bancoAntes, bancoDepois),
+                1000.0 * cpuBanco(bancoAntes, bancoDepois) / static_cast<double>(nSessoes));
     std::printf("página do espectador durante a rajada: %zu pedidos, p50 %.0f ms, p95 %.0f ms; falhas: %zu\n",
                 paginas.size(), percentil(paginas, 50), percentil(paginas, 95), falhasEspectador);
-    return nFalhas || falhasEspectador ? 1 : 0;
+    return nFalhas + falhasEspectador;
+}
+
+// The first burst after a start, once with the server opening no connection ahead and once as the portal starts
+// (a connection per worker opened as it starts listening).
+int modoLogin(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t nSessoes = argumento(args, 1, 200);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    size_t falhas = 0;
+    for (const char* conexoesIniciais : {"0", "-1"})
+        falhas += rajadaDeLogins(empresa, programa, nSessoes, nucleos, conexoesIniciais);
+    return falhas ? 1 : 0;
 }
 
 // ---- pages of the demo company rendered again and again, against their statements alone

@@ -7,10 +7,12 @@
 #include "uConnection.h"
 #include "uExceptions.h"
 #include "uIniFile.h"
+#include "uPoolConexao.h"
 #include "wConexao.h"
 #include "wDebugPortal.h"
 #include "wServerController.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 void (*gAjustarOpcoesServe)(TIWServerOptions& options) = nullptr;
 
@@ -45,8 +48,9 @@ std::filesystem::path findFilesFolder(const std::filesystem::path& configFolder)
 }
 
 // Says at start what the first visitor would otherwise meet unexplained: no connection file, or a database that
-// refuses. The portal starts either way; its pages answer as they do without a database.
-void verificarConexao(const std::filesystem::path& arquivo)
+// refuses. The portal starts either way; its pages answer as they do without a database. Answers whether the
+// database answered.
+bool verificarConexao(const std::filesystem::path& arquivo)
 {
     if (!std::filesystem::exists(arquivo))
     {
@@ -58,7 +62,7 @@ void verificarConexao(const std::filesystem::path& arquivo)
                       << " (informe-o na página de conexão, aberta num navegador deste computador)" << std::endl;
         });
         novoCodigoConfiguracao();
-        return;
+        return false;
     }
     const auto secoes = TIniFile(arquivo).ReadSections();
     std::string motivo;
@@ -71,7 +75,7 @@ void verificarConexao(const std::filesystem::path& arquivo)
         {
             // The pool's own way in: the same section, the same settings.
             if (definicao.connect(Trim(secoes.front())))
-                return;
+                return true;
             motivo = "Falha tentando conectar-se ao banco de dados.";
         }
         catch (const EBaseException& e)
@@ -94,6 +98,29 @@ void verificarConexao(const std::filesystem::path& arquivo)
         // The console line above already carries the reason; a log folder that cannot be written is said too.
         std::cerr << "quorinax: " << e.what() << '\n';
     }
+    return false;
+}
+
+// Opens the pool's connections for the first burst of requests, off the workers and a few at a time (a backend
+// takes a while to start on a busy server); the first session still runs the start-up steps.
+void aquecerPool(int conexoes)
+{
+    const auto abrir = [conexoes] {
+        try
+        {
+            wPoolConexao().aquecer(conexoes);
+        }
+        catch (const std::exception& e)
+        {
+            // Only a head start is lost: the requests open the connections they need, as without it.
+            std::cerr << "quorinax: " << e.what() << '\n';
+        }
+    };
+    std::vector<std::thread> juntas;
+    for (int i = 0; i < std::min(conexoes, 4); ++i)
+        juntas.emplace_back(abrir);
+    for (std::thread& t : juntas)
+        t.join();
 }
 
 // Why the port could not be opened, from errno as the listener left it.
@@ -167,7 +194,8 @@ int runServe(int argc, char** argv)
     if (gAjustarOpcoesServe)
         gAjustarOpcoesServe(options);
     registrarServidorPortal();
-    verificarConexao(config);
+    const bool conectado = verificarConexao(config);
+    const int conexoesIniciais = options.conexoesIniciais < 0 ? options.workers : options.conexoesIniciais;
 
     // SIGINT and SIGTERM are taken by one thread, which stops the listener; the workers never see them.
     sigset_t signals;
@@ -182,9 +210,14 @@ int runServe(int argc, char** argv)
     });
     waiter.detach();
 
-    bool ok = RunHTTPServer(options, endereco, port, [&endereco](int bound) {
+    std::thread aquecimento;
+    bool ok = RunHTTPServer(options, endereco, port, [&](int bound) {
         std::cout << "quorinax: ouvindo na porta " << bound << " de " << endereco << std::endl;
+        if (conectado && conexoesIniciais > 0)
+            aquecimento = std::thread(aquecerPool, conexoesIniciais);
     });
+    if (aquecimento.joinable())
+        aquecimento.join();
     if (!ok)
     {
         std::cerr << "serve: não foi possível abrir a porta " << port << " de " << endereco << ": "

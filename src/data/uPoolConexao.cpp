@@ -285,7 +285,7 @@ void TPoolConexao::iniciarPool()
     if (!std::filesystem::exists(CONNECTION_FILE()))
         return;
     log("iniciarPool (Início)");
-    if (quantidade() >= fMinConexoes)
+    if (iniciado())
         log("iniciarPool - Pool já foi inicializado");
     else
     {
@@ -293,7 +293,8 @@ void TPoolConexao::iniciarPool()
         {
             log("iniciarPool - Inicializando o pool de conexões");
             log("iniciarPool - Definindo padrão (carregando arquivo ini do Quorinax)");
-            for (int i = 0, n = fMinConexoes; i < n; ++i)
+            // Connections a warm-up opened already count.
+            for (int i = 0, n = fMinConexoes - quantidade(); i < n; ++i)
                 criarNovaConexao();
             log("iniciarPool - Checando o tipo do banco de dados");
             if (fChecarTipoBanco)
@@ -301,6 +302,7 @@ void TPoolConexao::iniciarPool()
             log("iniciarPool - Realizando a montagem de estrutura");
             if (fMontarEstrutura)
                 fMontarEstrutura();
+            fRotinasFeitas = true;
         }
         catch (const std::exception& e)
         {
@@ -310,6 +312,46 @@ void TPoolConexao::iniciarPool()
         }
     }
     log("iniciarPool (Término)");
+}
+
+int TPoolConexao::aquecer(int total)
+{
+    if (!std::filesystem::exists(CONNECTION_FILE()))
+        return 0;
+    // Counted as a hand-out: the pool is not replaced under it.
+    struct TEmUso
+    {
+        std::atomic<int>& n;
+        explicit TEmUso(std::atomic<int>& emprestimos) : n(emprestimos) { n.fetch_add(1, std::memory_order_relaxed); }
+        ~TEmUso() { n.fetch_sub(1, std::memory_order_release); }
+    } emUso(fEmprestimos);
+    int abertas = 0;
+    for (;;)
+    {
+        {
+            // The slot under the limit is held while the connection opens, as a hand-out holds it.
+            std::lock_guard trava(fTravaListas);
+            if (static_cast<int>(fListaConexoes.size()) + fAbrindo >= std::min<int>(total, fMaxConexoes))
+                break;
+            ++fAbrindo;
+        }
+        PEntrada nova;
+        try
+        {
+            nova = criarNovaConexao();
+        }
+        catch (const std::exception& e)
+        {
+            log(fmt("aquecer [! FALHA !] - %s", e.what()));
+        }
+        std::lock_guard trava(fTravaListas);
+        --fAbrindo;
+        fLivre.notify_one();
+        if (!nova)
+            break; // refused: the requests open what they need as before
+        ++abertas;
+    }
+    return abertas;
 }
 
 void TPoolConexao::configurarPool(TDataSet* config)

@@ -69,7 +69,13 @@ public:
     TPoolConexao& operator=(const TPoolConexao&) = delete;
 
     void iniciarPool();
-    bool iniciado() const { return quantidade() >= fMinConexoes; }
+    // Started: the start-up steps have run and the pool holds its minimum.
+    bool iniciado() const { return fRotinasFeitas && quantidade() >= fMinConexoes; }
+    // Opens connections one after another until the pool holds `total` (never past its limit), so that a burst of
+    // requests right after a start finds them open instead of opening them during its requests. Holds no lease and
+    // not the start-up lock meanwhile, and leaves the start-up steps to the first start; answers how many it opened.
+    // Connections past the minimum that stay idle are closed as any others.
+    int aquecer(int total);
     bool conectado() const { return quantidade() >= 1; }
     // Applies the settings of the portal_configuracao row on which `config` stands; they can only raise the limits.
     void configurarPool(TDataSet* config);
@@ -147,6 +153,7 @@ private:
     TDateTime fTempoChecagem;
     std::string fProvider, fBaseDados, fServidor, fPorta, fUsuario, fSenha;
     bool fConfigurado = false;
+    std::atomic<bool> fRotinasFeitas{false};
     std::function<void()> fChecarTipoBanco, fMontarEstrutura;
     std::function<TDateTime()> fRelogio;
     // The last reading of the server's clock and when, by this machine's steady clock, it was taken.

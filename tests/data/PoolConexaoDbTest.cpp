@@ -163,6 +163,29 @@ TEST_F(PoolDb, IniciaComOMinimoEEscreveLinhasDeDebugSemOCookie)
     EXPECT_EQ(log.find("cookie-secreto"), std::string::npos) << "a chave da sessão nunca vai para o log";
 }
 
+// A start's warm-up opens free connections up to the number asked, never past the limit, and leaves the start-up
+// steps to the first start, which then opens nothing more.
+TEST_F(PoolDb, AquecimentoAbreAsConexoesSemPassarDoLimiteNemDaPartida)
+{
+    int partidas = 0;
+    pool->setRotinasInicio([&] { ++partidas; }, {});
+    EXPECT_EQ(pool->aquecer(8), 8);
+    EXPECT_EQ(pool->quantidade(), 8);
+    EXPECT_EQ(pool->livres(), 8);
+    EXPECT_FALSE(pool->iniciado()) << "a partida ainda não rodou";
+    EXPECT_EQ(pool->aquecer(8), 0) << "já estão abertas";
+    pool->iniciarPool();
+    EXPECT_EQ(partidas, 1);
+    EXPECT_TRUE(pool->iniciado());
+    EXPECT_EQ(pool->quantidade(), 8);
+    {
+        auto c = pool->obter(false);
+        EXPECT_EQ(pool->quantidade(), 8) << "o empréstimo usa uma das abertas";
+    }
+    EXPECT_EQ(pool->aquecer(500), 42);
+    EXPECT_EQ(pool->quantidade(), 50);
+}
+
 TEST_F(PoolDb, ConfiguracaoSoAumentaOsLimites)
 {
     pool->iniciarPool();

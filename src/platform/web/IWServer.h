@@ -28,6 +28,9 @@ struct TIWServerOptions
     // When set, replaces the controller's session timeout (tests use a short one).
     std::chrono::milliseconds sessionTimeout{0};
     int workers = 32;
+    // Database connections the portal opens in the background as it starts listening, so that the first burst of
+    // requests does not open them (never past the pool's limit); below 0, one per worker.
+    int conexoesIniciais = -1;
     // How long a client has, from connecting, to send the whole head of a request.
     std::chrono::milliseconds requestHeadTimeout{10000};
     // The largest file a page accepts in one upload, and how many requests may be sending files at once.

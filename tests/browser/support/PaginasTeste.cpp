@@ -212,6 +212,9 @@ void ajustarOpcoes(TIWServerOptions& options)
 {
     if (int timeout = envInt("QX_TESTE_TIMEOUT_MS", 0); timeout > 0)
         options.sessionTimeout = std::chrono::milliseconds(timeout);
+    // Many test servers share one test cluster: none opens connections ahead unless a bench asks
+    // (QX_TESTE_CONEXOES_INICIAIS, below 0 for one per worker as the portal does).
+    options.conexoesIniciais = envInt("QX_TESTE_CONEXOES_INICIAIS", 0);
 }
 
 } // namespace
