@@ -4,7 +4,8 @@
 // office hours on a weekly scale. Varied people take, by their number, one of four scales (office hours, an early
 // shift with a Saturday morning, a night shift over midnight, twelve hours on and a day off), punch a few minutes off
 // the schedule, work overtime or come late on some days, miss whole days and single punches, have programmed days
-// off, leaves and justified absences, and a third of them are in the hour bank. Also the process pool on the bench's
+// off, leaves and justified absences, and a third of them are in the hour bank; their punch group has the overtime
+// bands of every day type and a night-premium band, as a company sets them. Also the process pool on the bench's
 // schema, from which the processing lock and the collective run take their connections.
 #include "ADOConnection.h"
 #include "LinhaTeste.h"
@@ -48,7 +49,7 @@ struct TEmpresaBench
     // and the justification.
     void gerarTabelas() const
     {
-        for (const char* e : {"HT", "ATR", "FAL", "HE1", "HE2", "BHC", "BHD", "JH"})
+        for (const char* e : {"HT", "ATR", "FAL", "HE1", "HE2", "AN", "BHC", "BHD", "JH"})
             inserir("fp_eventos", {{"codigo", std::string("'") + e + "'"}, {"referencia", "'H'"}});
         const auto horario = [&](int id, const char* nome, std::vector<int> slots, int carga) {
             std::map<std::string, std::string> linha = {{"id", std::to_string(id)},
@@ -125,20 +126,32 @@ struct TEmpresaBench
                                 {"idgrupobatimento", "1"}});
     }
 
-    // The overtime bands of punch group 1 (an hour, then ten, and ten on days off) and union 1 with its hour bank.
+    // The bands of punch group 1, as a company sets them: overtime on a working day two hours at 50 %, then ten at
+    // 100 %, on Saturdays, Sundays, rest days and holidays twelve at 100 %; the night premium in one band of ten
+    // hours. Also union 1 with its hour bank.
     void gerarFaixasEBanco() const
     {
-        for (const auto& [id, tipo, minutos, evento] :
-             {std::tuple{1, "N", 60, "HE1"}, std::tuple{2, "N", 600, "HE2"}, std::tuple{3, "S", 600, "HE2"}})
-            inserir("pt_faixas_extra", {{"id", std::to_string(id)},
+        int id = 0;
+        const auto extra = [&](const char* tipo, int minutos, const char* evento, const char* coeficiente) {
+            inserir("pt_faixas_extra", {{"id", std::to_string(++id)},
                                         {"idgrupobatimento", "1"},
                                         {"tipofaixa", std::string("'") + tipo + "'"},
                                         {"qtdhoras", hora(minutos)},
                                         {"evento", std::string("'") + evento + "'"},
-                                        {"evento_diurno_hor", "'HE2'"},
-                                        {"coeficientehe", id == 1 ? "1" : "1.5"},
-                                        {"coeficientehepagto", "1"},
+                                        {"evento_diurno_hor", std::string("'") + evento + "'"},
+                                        {"coeficientehe", coeficiente},
+                                        {"coeficientehepagto", coeficiente},
                                         {"utilizahenoturna", "'0'"}});
+        };
+        extra("N", 120, "HE1", "1.5");
+        extra("N", 600, "HE2", "2");
+        for (const char* tipo : {"S", "D", "R", "F"})
+            extra(tipo, 720, "HE2", "2");
+        inserir("pt_faixas_adicnoturno", {{"id", "1"},
+                                          {"idgrupobatimento", "1"},
+                                          {"qtdhoras", hora(600)},
+                                          {"evento", "'AN'"},
+                                          {"tipofaixa", "'N'"}});
         inserir("sindicatos", {{"id", "1"}});
         inserir("pt_bancoshoras", {{"id", "1"},
                                    {"idsindicato", "1"},

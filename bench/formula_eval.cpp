@@ -1,7 +1,7 @@
 // A stored formula is parsed once and evaluated for every person of a calculation. Its limit is the same expression
 // written in C++ over the same Currency and Variant, with the evaluator's order and types: the bench checks that
 // both give the same value for every person, times both in the same run and prints the evaluations per second, the
-// ratio and the goal (5 million evaluations per second on one core). Pin it to one core:
+// ratio and the goal (20 million evaluations per second on one core). Pin it to one core:
 //     taskset -c 3 build/bench/bench_formula_eval
 #include <sched.h>
 
@@ -25,7 +25,7 @@ struct Pessoa
 };
 
 constexpr size_t PESSOAS = 10'000;
-constexpr double META = 5e6;
+constexpr double META = 20e6;
 
 std::vector<Pessoa> pessoas()
 {
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
         const int emUso = sched_getaffinity(0, sizeof nucleos, &nucleos) == 0 ? CPU_COUNT(&nucleos) : 0;
         std::printf("Fórmula de 20 termos, %d núcleo(s) permitido(s), por segundo de CPU: %.2f M avaliações/s; "
                     "o mesmo em C++ compilado: %.2f M/s; razão %.2f (tempo nosso/C++); pelo relógio: %.2f e %.2f M/s\n"
-                    "Meta de 5 M avaliações/s por núcleo: %s\n",
+                    "Meta de 20 M avaliações/s por núcleo: %s\n",
                     emUso, porSegundo / 1e6, limite / 1e6, nosso->second / raw->second, relogio / 1e6,
                     limiteRelogio / 1e6, porSegundo >= META ? "atingida" : "NÃO atingida");
     }

@@ -3,7 +3,7 @@
 // The collective run, on its own threads, is timed for 100, 1,000 and 5,000 people, the month's first calculation
 // (on an emptied mirror whose table was analysed empty, as at the start of a month) apart from a recalculation, each
 // on wall time and on the process's CPU time (the run's threads; the main thread only waits). The limits are
-// measured in the same run: the first calculation of 5,000 people against 20 s, and each size's cost per person
+// measured in the same run: the first calculation of 5,000 people against 12 s, and each size's cost per person
 // against that of 100 people. Beside it, one person's month through the individual run inside a transaction that is
 // rolled back, and its statements run raw on a plain libpq connection: the statements the run's connection ran for
 // the person, recorded once, run again in a transaction that is rolled back, each text prepared once on the plain
@@ -30,7 +30,7 @@
 namespace
 {
 constexpr int TAMANHOS[] = {100, 1000, 5000};
-constexpr double LIMITE_PRIMEIRO_5000_S = 20;
+constexpr double LIMITE_PRIMEIRO_5000_S = 12;
 constexpr double LIMITE_POR_PESSOA = 1.3;
 
 const std::string ESQUEMA = "bench_calculo_" + std::to_string(getpid());
