@@ -314,8 +314,13 @@ TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& ca
 {
     std::string req = metodo + " " + caminho + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(porta) +
                       (manterConexoes() ? "\r\n" : "\r\nConnection: close\r\n");
-    if (!sessao.cookie.empty())
-        req += "Cookie: QXSID=" + sessao.cookie + "\r\n";
+    if (!sessao.cookie.empty() || !sessao.rota.empty())
+    {
+        std::string cookies = sessao.cookie.empty() ? "" : "QXSID=" + sessao.cookie;
+        if (!sessao.rota.empty())
+            cookies += (cookies.empty() ? "QXROTA=" : "; QXROTA=") + sessao.rota;
+        req += "Cookie: " + cookies + "\r\n";
+    }
     std::string corpo;
     if (campos)
     {
@@ -330,6 +335,8 @@ TResposta pedir(uint16_t porta, const std::string& metodo, const std::string& ca
     const std::string cookie = hexDepois(r.cabecalho("set-cookie"), "QXSID=");
     if (!cookie.empty())
         sessao.cookie = cookie;
+    if (const std::string rota = hexDepois(r.cabecalho("set-cookie"), "QXROTA="); !rota.empty())
+        sessao.rota = rota;
     const std::string csrf = hexDepois(r.corpo, "name=\"qx_csrf\" value=\"");
     if (!csrf.empty())
         sessao.csrf = csrf;
@@ -511,6 +518,15 @@ TNucleos repartirNucleos()
     const cpu_set_t gerador = conjunto(r.gerador);
     sched_setaffinity(0, sizeof gerador, &gerador);
     return r;
+}
+
+void fixarNucleos(pid_t pid, const std::string& nucleos)
+{
+    const cpu_set_t cpus = conjunto(nucleos);
+    // Every thread of the process.
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
+        ::sched_setaffinity(static_cast<pid_t>(std::atoi(t.path().filename().c_str())), sizeof cpus, &cpus);
 }
 
 TServidor::TServidor(const std::vector<std::string>& argv, const TCampos& ambiente, const std::string& nucleos)
@@ -830,6 +846,8 @@ TInstrucoes instrucoes(uint16_t porta, const std::string& acao, const std::strin
     TInstrucoes i;
     if (const size_t p = r.corpo.find("\"instrucoes\":"); p != std::string::npos)
         i.quantas = std::strtoul(r.corpo.c_str() + p + 13, nullptr, 10);
+    if (const size_t p = r.corpo.find("\"viagens\":"); p != std::string::npos)
+        i.viagens = std::strtoul(r.corpo.c_str() + p + 10, nullptr, 10);
     if (const size_t p = r.corpo.find("\"ms\":"); p != std::string::npos)
         i.ms = std::strtod(r.corpo.c_str() + p + 5, nullptr);
     return i;

@@ -39,6 +39,8 @@ struct TSessao
     std::string origem;
     std::string cookie;
     std::string csrf;
+    // The proxy's routing cookie (QXROTA), when the requests go through nginx.
+    std::string rota;
     // What a mode keeps of its page: the choices it alternates between and how many it made.
     std::vector<std::string> escolhas;
     size_t vez = 0;
@@ -114,6 +116,9 @@ private:
     std::thread fDreno;
 };
 
+// Pins the process (all its threads: those it starts later inherit it) to the cores ("0", "4-5").
+void fixarNucleos(pid_t pid, const std::string& nucleos);
+
 // CPU seconds the process has used (user + system, all its threads).
 double cpuProcesso(pid_t pid);
 // CPU seconds this process (the generator) has used.
@@ -176,6 +181,7 @@ private:
 struct TInstrucoes
 {
     size_t quantas = 0;
+    size_t viagens = 0;
     double ms = 0;
 };
 TInstrucoes instrucoes(uint16_t porta, const std::string& acao, const std::string& nome, TSessao& sessao);
@@ -198,6 +204,9 @@ struct TPaginaMedida
 };
 void medirContraInstrucoes(uint16_t porta, pid_t servidor, const TNucleos& nucleos, std::vector<TPaginaMedida*> paginas,
                            size_t sessoes, size_t vezes, size_t concorrencia, const std::string& evento);
+
+// The `processos` mode (Processos.cpp): 1, 2 and 4 processes behind nginx.
+int modoProcessos(const std::vector<std::string>& args, const TNucleos& nucleos);
 
 // The path of the browser-test build next to this program's build, or the one given.
 std::string programaTeste(const std::vector<std::string>& args, size_t indice);

@@ -30,7 +30,13 @@
 //   bench_web_load login [program] [sessions]
 //       a shift start: 200 logins posted at the same moment while an employee already in keeps asking for his home,
 //       the first burst after the server's start, once with no connection opened ahead and once with one per worker
-//       opened as the server starts, as the portal does; the statements of each burst and the database's CPU.
+//       opened as the server starts, as the portal does; the statements of each burst and the database's CPU; then the
+//       statements and round trips of one login alone, recorded by the test build.
+//   bench_web_load processos [program] [sessions per process] [home renders per process]
+//       1, 2 and 4 processes behind nginx (scripts/nginx/quorinax.conf), a core each, PostgreSQL on cores 4-5, nginx
+//       and the generator on 6-7: the employee home (2,000 renders per process, 8 in flight per process) and the
+//       payslip print (its page and its PDF, a tenth as many), events/s, p95 and the ratio to one process, with the
+//       CPU of each side, per second and per event (Processos.cpp).
 //   bench_web_load foto [program] [newcomer sessions] [home reloads]
 //       a logged-in employee reloads his home alone, then while 40 newcomer sessions (20 from each of two addresses)
 //       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
@@ -555,6 +561,27 @@ size_t rajadaDeLogins(const TEmpresaDemo& empresa, const std::string& programa, 
                 1000.0 * cpuBanco(bancoAntes, bancoDepois) / static_cast<double>(nSessoes));
     std::printf("página do espectador durante a rajada: %zu pedidos, p50 %.0f ms, p95 %.0f ms; falhas: %zu\n",
                 paginas.size(), percentil(paginas, 50), percentil(paginas, 95), falhasEspectador);
+
+    // One login alone, recorded: the POST of the login page's "Login" (the attempt limit, the person, the views, the
+    // audit row), then the home it leads to.
+    TSessao um = abrirLogin(porta);
+    TSessao controle = sessaoNova(porta);
+    const auto& quem = entram.front();
+    const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCOLABORADOR", quem.login},
+                         {"TXTSENHACOLABORADOR", quem.senha}};
+    instrucoes(porta, "gravar", "", controle);
+    const TResposta postado = pedir(porta, "POST", "/", &campos, um);
+    const TInstrucoes doLogin = instrucoes(porta, "parar", "login", controle);
+    instrucoes(porta, "gravar", "", controle);
+    const bool chegou = naHome(postado.redireciona() ? pedir(porta, "GET", "/", nullptr, um) : postado);
+    const TInstrucoes daHome = instrucoes(porta, "parar", "home", controle);
+    std::printf("um login sozinho: %zu instruções em %zu idas e voltas ao banco; a home a que leva: %zu em %zu%s\n",
+                doLogin.quantas, doLogin.viagens, daHome.quantas, daHome.viagens, chegou ? "" : " (não chegou à home)");
+    if (std::getenv("QX_CARGA_LISTAR"))
+        for (const char* nome : {"login", "home"})
+            std::printf("%s:\n%s", nome,
+                        pedir(porta, "GET", std::string("/teste/instrucoes/listar?nome=") + nome, nullptr, controle)
+                            .corpo.c_str());
     return nFalhas + falhasEspectador;
 }
 
@@ -1252,6 +1279,8 @@ int main(int argc, char** argv)
             return modoWorkflow(resto, nucleos);
         if (modo == "curriculo")
             return modoCurriculo(resto, nucleos);
+        if (modo == "processos")
+            return modoProcessos(resto, nucleos);
         if (modo == "foto")
             return modoFoto(resto, nucleos);
         if (modo == "loginworkflow")

@@ -2,6 +2,7 @@
 
 #include "Formatacao.h"
 #include "IWHttpListener.h"
+#include "IWProxies.h"
 #include "Paginas.h"
 #include "Texto.h"
 #include "uConnection.h"
@@ -11,6 +12,7 @@
 #include "wConexao.h"
 #include "wDebugPortal.h"
 #include "wServerController.h"
+#include "wTentativasLogin.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -189,6 +191,7 @@ int runServe(int argc, char** argv)
     options.filesDir = findFilesFolder(config.parent_path()).string();
     const TIniFile ini(config);
     options.baseURL = ini.ReadString("web", "urlBase", "");
+    SetTrustedProxies(proxiesConfigurados(ini));
     // Loopback unless the installation says otherwise: a portal is opened to the network on purpose.
     const std::string endereco = ini.ReadString("web", "endereco", "127.0.0.1");
     if (gAjustarOpcoesServe)

@@ -10,6 +10,7 @@
 #include "Tabela.h"
 #include "Texto.h"
 #include "Util.h"
+#include "uConnection.h"
 #include "uEncrypt.h"
 #include "uIndisponivel.h"
 #include "wAcessoVisaoCandidato.h"
@@ -110,6 +111,32 @@ bool TWebLogin::login(const std::string& login, const std::string& senha)
     bool resultado = false;
     if (fSigla == "GES")
         resultado = logarGestor();
+    else if (fSigla == "COL")
+    {
+        // The employee step counts the attempt in the round trip of its first read and gives it back with the read
+        // that finds the person, so a login that gets in spends no round trip on its limit.
+        fChaveTentativa = chaveTentativa(fSigla, fLogin);
+        fEnderecoTentativa = enderecoClienteAtual();
+        fTentativa.reset();
+        TTentativasLogin& tentativas = TTentativasLogin::instancia();
+        try
+        {
+            resultado = logarColaborador();
+        }
+        catch (...)
+        {
+            if (fTentativa)
+                tentativas.concluir(*fTentativa, fChaveTentativa, fEnderecoTentativa,
+                                    TTentativasLogin::TDesfecho::nenhum);
+            throw;
+        }
+        // Only a refused login or password stays counted.
+        if (fTentativa)
+            tentativas.concluir(*fTentativa, fChaveTentativa, fEnderecoTentativa,
+                                resultado   ? TTentativasLogin::TDesfecho::sucesso
+                                : fRecusada ? TTentativasLogin::TDesfecho::recusa
+                                            : TTentativasLogin::TDesfecho::nenhum);
+    }
     else
     {
         // Counted before anything is compared, so guessing stops at the limit whatever the guess, also when the
@@ -187,6 +214,7 @@ bool TWebLogin::loginAdmin(
 bool TWebLogin::loginPorId(int32_t idPessoa)
 {
     fIdPessoaAutomatico = idPessoa;
+    fTentativa.reset();
     fSenha.clear();
     fLogin.clear();
     fSigla = "COL";
@@ -245,9 +273,23 @@ bool TWebLogin::logarColaborador()
     bool colaboradorGravado = false;
     try
     {
+        // The login's reads go on the request's connection, the typed login's attempt in the round trip of the first.
+        TConexaoLease conexao = getConnection();
         TQueryBuilder config("portal_configuracao");
+        config.setConexaoInterna(conexao.get());
         config.setFields("campologin, diasexpiracaosenha, logarCandColab, diasAcessoRescisao");
-        const std::unique_ptr<TExADOQuery> qConfig = config.CreateQuery(true);
+        const std::unique_ptr<TExADOQuery> qConfig = config.CreateQuery(false);
+        if (automatico)
+            qConfig->Open();
+        else
+        {
+            fTentativa = TTentativasLogin::instancia().iniciarCom(fChaveTentativa, fEnderecoTentativa, *qConfig);
+            if (!fTentativa->contada)
+            {
+                mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
+                return false;
+            }
+        }
         const bool semConfig = qConfig->IsEmpty();
         const std::string coluna =
             semConfig ? std::string() : colunaLogin(qConfig->FieldByName("campologin").AsString());
@@ -277,6 +319,7 @@ bool TWebLogin::logarColaborador()
                 campos += ", " + campoLogin;
 
             TQueryBuilder builder("pessoas", "p");
+            builder.setConexaoInterna(conexao.get());
             builder.addLeftJoin("equipes_v", "v", "v.idGestor = p.id");
             builder.setFields(campos);
             builder.setGroupBy(campos);
@@ -292,7 +335,11 @@ bool TWebLogin::logarColaborador()
                 builder.setParameter(1, Variant(senhaArmazenada(senha)), TFieldType::ftString);
             }
             builder.setOrderBy("p.inativo, p.portal_nivelAcesso desc, p.id desc");
-            fColaborador = builder.CreateQuery(true);
+            fColaborador = builder.CreateQuery(false);
+            if (fTentativa)
+                TTentativasLogin::instancia().abrirDevolvendo(*fTentativa, *fColaborador);
+            else
+                fColaborador->Open();
 
             int32_t idEscolhido = 0;
             int64_t nivelEscolhido = -1;

@@ -10,6 +10,7 @@
 // answers false, with an alert when the service was made with messages on; a login whose password must be changed first
 // also answers false, with the forced change page shown.
 #include "DateTime.h"
+#include "wTentativasLogin.h"
 #include "wUserDefinition.h"
 
 #include <cstdint>
@@ -81,6 +82,10 @@ private:
     int32_t fIdPessoaAutomatico = 0;
     // The typed login or password was refused: the attempt counted for it stays a failure.
     bool fRecusada = false;
+    // A typed employee login's attempt against the login limits: its keys, and the attempt the employee step began.
+    std::string fChaveTentativa;
+    std::string fEnderecoTentativa;
+    std::optional<TTentativasLogin::TTentativa> fTentativa;
     // The employee rows of the last employee step, positioned on the chosen one.
     std::unique_ptr<TExADOQuery> fColaborador;
 };

@@ -125,6 +125,18 @@ void TAcessoWeb::montarAcessosValidos()
 {
     static TUltimoCompartilhado<std::vector<std::string>> ultimos;
     std::vector<std::string> validos = FAcessosValidos ? *FAcessosValidos : std::vector<std::string>();
+    // Every point is checked: the person's blocks are read once for all of them.
+    struct TBloqueiosLidos
+    {
+        TControleAcessoBancoWeb* controle;
+        ~TBloqueiosLidos()
+        {
+            if (controle)
+                controle->esquecerBloqueios();
+        }
+    } lidos{FCtrlAcessoBanco.get()};
+    if (lidos.controle)
+        lidos.controle->lerBloqueios();
     for (const TPontoAcesso* ponto : getPontoAcessos())
         if (temAcesso(ponto->getNome()))
             validos.push_back(ponto->getNome());

@@ -126,7 +126,12 @@ bool TControleAcessoBancoWeb::TemAcesso(const std::string& Chave, const std::str
 {
     if (FCodVisao.empty())
         return true;
-    if (const int32_t pessoa = pessoaDaVisao(); pessoa > 0)
+    if (const int32_t pessoa = pessoaDaVisao(); pessoa > 0 && fBloqueios && fBloqueios->first == pessoa)
+    {
+        if (fBloqueios->second.count(Chave))
+            return false;
+    }
+    else if (pessoa > 0)
     {
         const auto bloqueio = consulta("select 1 from portal_colaborador_bloqueio where idPessoa = :pessoa and "
                                        "rotina = :rotina",
@@ -135,6 +140,20 @@ bool TControleAcessoBancoWeb::TemAcesso(const std::string& Chave, const std::str
             return false;
     }
     return fAcessos && fAcessos->count({LowerCase(Operacao), LowerCase(Chave)}) > 0;
+}
+
+void TControleAcessoBancoWeb::lerBloqueios()
+{
+    fBloqueios.reset();
+    const int32_t pessoa = pessoaDaVisao();
+    if (FCodVisao.empty() || pessoa <= 0)
+        return;
+    const auto q =
+        consulta("select rotina from portal_colaborador_bloqueio where idPessoa = :pessoa", {Variant(int64_t{pessoa})});
+    std::set<std::string> bloqueados;
+    for (q->First(); !q->Eof(); q->Next())
+        bloqueados.insert(q->FieldByName("rotina").AsString());
+    fBloqueios.emplace(pessoa, std::move(bloqueados));
 }
 
 std::unique_ptr<TExADOQuery> TControleAcessoBancoWeb::DataSetAcesso(const std::string& Chave)

@@ -3,6 +3,7 @@
 // rights (portal_visao_acessos with the person blocks of portal_colaborador_bloqueio) that every access view asks.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -60,6 +61,11 @@ public:
     // Allows every point of the view.
     void DefinirAcessoMaster() override;
 
+    // The blocks of the view's person read in one statement and kept until esquecerBloqueios, for a run of checks
+    // that needs them all (a view's valid points at a login); outside one, each check reads its block.
+    void lerBloqueios();
+    void esquecerBloqueios() { fBloqueios.reset(); }
+
     const std::string& getCodVisao() const { return FCodVisao; }
     void setCodVisao(const std::string& codVisao) { FCodVisao = codVisao; }
 
@@ -72,4 +78,6 @@ private:
     std::string FCodVisao;
     // The allowed rows as (operation, point), in lower case; the same rows read by other logins of the view are one.
     std::shared_ptr<const std::set<std::pair<std::string, std::string>>> fAcessos;
+    // The person and the points blocked for them, while a run of checks holds them.
+    std::optional<std::pair<int32_t, std::set<std::string>>> fBloqueios;
 };

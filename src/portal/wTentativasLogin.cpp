@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 #include "IWApplication.h"
+#include "IWProxies.h"
 #include "Texto.h"
 #include "Transacao.h"
 #include "uConnection.h"
@@ -9,6 +10,7 @@
 #include "wManterConectado.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <libpq-fe.h>
@@ -51,7 +53,9 @@ const std::string SQL_INICIAR = "with " + agora("$5") +
                                 "(select t from agora) - interval '15 minutes') "
                                 "insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
                                 "agora, (values ($1::varchar), ($2::varchar)) k(chave) where k.chave <> '' and " +
-                                contagem("$1") + " < $3::integer and " + contagem("$2") + " < $4::integer returning id";
+                                contagem("$1") + " < $3::integer and " + contagem("$2") +
+                                " < $4::integer returning id, (select count(*) from portal_tentativas_login c where "
+                                "c.chave = $1 and c.momento > (select t from agora) - interval '15 minutes')";
 
 const std::string SQL_FALHA = "with " + agora("$3") +
                               " insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
@@ -66,6 +70,25 @@ const std::string SQL_SUCESSO = "delete from portal_tentativas_login where chave
 const std::string SQL_DESFAZER = "delete from portal_tentativas_login where id in (select max(id) from "
                                  "portal_tentativas_login where chave = $1 union all select max(id) from "
                                  "portal_tentativas_login where chave = $2)";
+
+// The same statements for a query (named parameters: ":Q1" for "$1"), to go in the round trip of another query.
+std::string comNomes(const std::string& sql)
+{
+    std::string r;
+    for (size_t i = 0; i < sql.size(); ++i)
+        if (sql[i] == '$' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1])))
+            r += ":Q";
+        else
+            r += sql[i];
+    return r;
+}
+
+// The locks as a query: one row, the locks taken left to right.
+const std::string SQL_TRAVAR_CONSULTA = comNomes("select 1 from (" + SQL_TRAVAR + " offset 0) t");
+const std::string SQL_INICIAR_CONSULTA = comNomes(SQL_INICIAR);
+
+const std::string SQL_SUCESSO_APOS_FALHAS = "delete from portal_tentativas_login where chave = $1";
+const std::string SQL_DESFAZER_IDS = "delete from portal_tentativas_login where id = any($1::bigint[])";
 
 const std::string TEXTO_LIMITE_LOGIN = std::to_string(TTentativasLogin::LIMITE_LOGIN);
 const std::string TEXTO_LIMITE_ENDERECO = std::to_string(TTentativasLogin::LIMITE_ENDERECO);
@@ -258,6 +281,111 @@ void TTentativasLogin::desfazerTentativa(const std::string& chaveLogin, const st
     retirarUltima(fPorEndereco, endereco);
 }
 
+TTentativasLogin::TTentativa TTentativasLogin::iniciarCom(const std::string& chaveLogin, const std::string& endereco,
+                                                          TADOQuery& leitura)
+{
+    TTentativa t;
+    TADOConnection* conexao = leitura.Connection();
+    const TChaves k(chaveLogin, endereco);
+    if (!noBanco() || !conexao || (k.login.empty() && k.endereco.empty()))
+    {
+        t.contada = iniciarTentativa(chaveLogin, endereco);
+        leitura.Open();
+        return t;
+    }
+    std::string primeira = k.login.empty() ? k.endereco : k.login;
+    std::string segunda = k.endereco.empty() ? k.login : k.endereco;
+    if (segunda < primeira)
+        std::swap(primeira, segunda);
+    const auto texto = [](TADOQuery& q, const char* nome, const std::string& valor) {
+        TParam& p = q.ParamByName(nome);
+        p.setDataType(TFieldType::ftString);
+        p.setValue(Variant(valor));
+    };
+    TADOQuery travas(conexao), inicio(conexao);
+    travas.setSQL(SQL_TRAVAR_CONSULTA);
+    texto(travas, "Q1", primeira);
+    texto(travas, "Q2", segunda);
+    inicio.setSQL(SQL_INICIAR_CONSULTA);
+    texto(inicio, "Q1", k.login);
+    texto(inicio, "Q2", k.endereco);
+    texto(inicio, "Q3", TEXTO_LIMITE_LOGIN);
+    texto(inicio, "Q4", TEXTO_LIMITE_ENDERECO);
+    texto(inicio, "Q5", adiantamento());
+    // The statements of one round trip share its transaction, which holds the locks until the count is written;
+    // inside a transaction of the caller's they run one by one in it.
+    if (conexao->podeExecutarJuntas())
+        TADOQuery::abrirJuntas(*conexao, {&travas, &inicio, &leitura});
+    else
+    {
+        TTransacao transacao(*conexao);
+        travas.Open();
+        inicio.Open();
+        transacao.confirmar();
+        leitura.Open();
+    }
+    t.contada = !inicio.IsEmpty();
+    for (inicio.First(); !inicio.Eof(); inicio.Next())
+    {
+        t.ids += (t.ids.empty() ? "{" : ",") + inicio.Fields(0).AsString();
+        t.falhasAntes = std::max<long>(t.falhasAntes, static_cast<long>(inicio.Fields(1).AsInteger()));
+    }
+    if (!t.ids.empty())
+        t.ids += "}";
+    return t;
+}
+
+void TTentativasLogin::abrirDevolvendo(TTentativa& tentativa, TADOQuery& consulta)
+{
+    if (tentativa.ids.empty())
+    {
+        consulta.Open();
+        return;
+    }
+    consulta.setSQL("with qx_linhas as (" + consulta.SQL() +
+                    "), qx_devolvida as (delete from portal_tentativas_login where id = any(cast(:QX_TENTATIVAS as "
+                    "bigint[])) and exists (select 1 from qx_linhas)) select * from qx_linhas");
+    TParam& ids = consulta.ParamByName("QX_TENTATIVAS");
+    ids.setDataType(TFieldType::ftString);
+    ids.setValue(Variant(tentativa.ids));
+    consulta.Open();
+    tentativa.devolvida = !consulta.IsEmpty();
+}
+
+void TTentativasLogin::concluir(const TTentativa& tentativa, const std::string& chaveLogin, const std::string& endereco,
+                                TDesfecho desfecho)
+{
+    if (!tentativa.contada)
+        return;
+    if (tentativa.ids.empty())
+    {
+        // Counted in memory, or for no key at all.
+        if (desfecho == TDesfecho::sucesso)
+            registrarSucesso(chaveLogin, endereco);
+        else if (desfecho == TDesfecho::nenhum)
+            desfazerTentativa(chaveLogin, endereco);
+        return;
+    }
+    if (!tentativa.devolvida)
+    {
+        // Not found: the attempt stays a failure, unless it ended otherwise (an error on its way).
+        if (desfecho != TDesfecho::recusa)
+        {
+            const char* valores[] = {tentativa.ids.c_str()};
+            conexao()->executar(SQL_DESFAZER_IDS, 1, valores);
+        }
+        return;
+    }
+    if (desfecho == TDesfecho::recusa)
+        registrarFalha(chaveLogin, endereco);
+    else if (desfecho == TDesfecho::sucesso && tentativa.falhasAntes > 0)
+    {
+        const std::string chave = chaveGuardada("L:", chaveLogin);
+        const char* valores[] = {chave.c_str()};
+        conexao()->executar(SQL_SUCESSO_APOS_FALHAS, 1, valores);
+    }
+}
+
 void TTentativasLogin::setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio)
 {
     std::lock_guard trava(fTrava);
@@ -275,21 +403,18 @@ void TTentativasLogin::limpar()
 
 std::string enderecoCliente(const TIWRequest& request, const std::vector<std::string>& proxies)
 {
-    const auto confiavel = [&](const std::string& endereco) {
-        return std::find(proxies.begin(), proxies.end(), endereco) != proxies.end();
-    };
-    if (!confiavel(request.peerAddress))
-        return request.peerAddress;
-    std::vector<std::string> encaminhados;
-    std::string parte;
-    std::istringstream lista(request.Header("x-forwarded-for"));
-    while (std::getline(lista, parte, ','))
-        if (std::string endereco = Trim(parte); !endereco.empty())
-            encaminhados.push_back(endereco);
-    for (auto it = encaminhados.rbegin(); it != encaminhados.rend(); ++it)
-        if (!confiavel(*it))
-            return *it;
-    return request.peerAddress;
+    return ClientAddress(request, proxies);
+}
+
+std::vector<std::string> proxiesConfigurados(const TIniFile& ini)
+{
+    std::string texto = ini.ReadString("web", "proxies", "");
+    std::replace(texto.begin(), texto.end(), ',', ' ');
+    std::istringstream lista(texto);
+    std::vector<std::string> proxies;
+    for (std::string endereco; lista >> endereco;)
+        proxies.push_back(endereco);
+    return proxies;
 }
 
 std::string enderecoClienteAtual()
@@ -300,12 +425,6 @@ std::string enderecoClienteAtual()
     std::vector<std::string> proxies;
     std::error_code ec;
     if (const std::filesystem::path arquivo = CONNECTION_FILE(); std::filesystem::exists(arquivo, ec))
-    {
-        std::string texto = TIniFile(arquivo).ReadString("web", "proxies", "");
-        std::replace(texto.begin(), texto.end(), ',', ' ');
-        std::istringstream lista(texto);
-        for (std::string endereco; lista >> endereco;)
-            proxies.push_back(endereco);
-    }
+        proxies = proxiesConfigurados(TIniFile(arquivo));
     return enderecoCliente(app->Request(), proxies);
 }

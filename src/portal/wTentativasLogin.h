@@ -63,6 +63,37 @@ public:
     // An attempt that ended neither way (held up for a password change, failed on its way) is taken back.
     void desfazerTentativa(const std::string& chaveLogin, const std::string& endereco);
 
+    // An employee login's attempt, counted as iniciarTentativa counts it but in the round trip of the login's first
+    // read, and given back by the read that compares the password when that finds the person: a login that is not
+    // limited and gets in costs no round trip of its own for its limit.
+    struct TTentativa
+    {
+        // False when the login or the address reached its limit: nothing was counted.
+        bool contada = false;
+        // In the database: the rows the attempt wrote, whether the password's read gave them back, and the login's
+        // failures counted before it (a success starts them again).
+        std::string ids;
+        bool devolvida = false;
+        long falhasAntes = 0;
+    };
+    enum class TDesfecho
+    {
+        sucesso,
+        recusa,
+        // Neither (held up for a password change, failed on its way): the attempt is taken back.
+        nenhum,
+    };
+    // Counts the attempt and opens `leitura` (a read on a connection given to it, not open yet) in one round trip;
+    // `leitura` is open afterwards also when the attempt reached its limit.
+    TTentativa iniciarCom(const std::string& chaveLogin, const std::string& endereco, TADOQuery& leitura);
+    // Opens the read that compares the password (on a given connection, not open yet) so that, in the same statement,
+    // it gives the attempt's rows back when it finds a row.
+    void abrirDevolvendo(TTentativa& tentativa, TADOQuery& consulta);
+    // The attempt's end: a success starts the login's count again, a refusal leaves one failure counted, anything
+    // else leaves nothing.
+    void concluir(const TTentativa& tentativa, const std::string& chaveLogin, const std::string& endereco,
+                  TDesfecho desfecho);
+
     // Tests move the clock and start from nothing (in the database: every count of the schema).
     void setRelogio(std::function<std::chrono::steady_clock::time_point()> relogio);
     void limpar();
@@ -92,5 +123,8 @@ private:
 // of the `[web]` section of WebConfig.ini, addresses separated by commas or blanks); then the last X-Forwarded-For
 // address that is not one of them. A header from any other peer is ignored, since anyone can write it.
 std::string enderecoCliente(const TIWRequest& request, const std::vector<std::string>& proxies);
+// The proxies of the `proxies` key of the `[web]` section.
+class TIniFile;
+std::vector<std::string> proxiesConfigurados(const TIniFile& ini);
 // The same for the calling request with the configured proxies; empty outside a request.
 std::string enderecoClienteAtual();

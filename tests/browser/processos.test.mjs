@@ -1,8 +1,9 @@
 // Two portal processes on one database behave as one portal: the failed-login counts are the database's (spread
 // over both processes and kept over a restart of both), a queued mail goes out once while both processes' senders
-// run, and the collective time-clock run held on one process is refused on the other. Then the same two processes behind nginx with the repository's
-// configuration: a browser logs in through the proxy and keeps its session over many requests, and when the process
-// holding it stops, the proxy sends the browser to the other one, where it logs in again.
+// run, and the collective time-clock run held on one process is refused on the other. Then the same two processes
+// behind nginx with the repository's configuration: a browser logs in through the proxy and keeps its session over
+// many requests, and when the process holding it stops, the proxy sends the browser to the other one, where it logs in
+// again. Last, "Manter conectado": a token taken on one process logs in on the other through the index page, once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -195,5 +196,62 @@ describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx'
         assert.ok(naHome(await navegador.entrarColaborador(colaborador)));
         assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(servidores[0].pid));
         for (let i = 0; i < 10; i++) assert.ok(naHome(await navegador.abrir('/')));
+    });
+});
+
+describe('manter conectado em dois processos', () => {
+    const COOKIE = 'Quorinax_userInfoColab';
+    let servidores = [];
+    before(async () => {
+        const env = { QX_TESTE_PAGINA_INICIAL: 'TWebIndex' };
+        servidores = await Promise.all([iniciarServidor(env, empresa.config), iniciarServidor(env, empresa.config)]);
+    });
+    after(async () => {
+        await Promise.all(servidores.map((s) => s.parar()));
+    });
+
+    test('a token taken on one process logs in once on the other; a used or revoked token opens nothing', async () => {
+        const [a, b] = servidores;
+        const { login, senha } = loginDoPerfil(logins, 'Colaborador (equipe Produção)');
+        let origem = 30;
+        // A login on the process's login page, reached from the index page, with "Manter conectado" ticked: answers the
+        // token the browser keeps.
+        const entrarMantendo = async (servidor) => {
+            const navegador = new NavegadorHttp(servidor.url, `127.0.0.${origem++}`);
+            await navegador.abrir('/');
+            assert.ok((await navegador.evento('LNKPORTALCOLABORADOR')).texto.includes('TXTSENHACOLABORADOR'));
+            const home = await navegador.evento('LNKLOGIN', {
+                TXTUSUARIOCOLABORADOR: login,
+                TXTSENHACOLABORADOR: senha,
+                CHKLEMBRARSENHA: 'on',
+            });
+            assert.ok(naHome(home), alerta(home.texto));
+            const token = navegador.cookies.get(COOKIE);
+            assert.match(token ?? '', /^[0-9a-f]{32}$/);
+            return token;
+        };
+        // A new browser carrying only the token opens the index page of the process.
+        const abrirCom = async (servidor, token) => {
+            const navegador = new NavegadorHttp(servidor.url, `127.0.0.${origem++}`);
+            navegador.cookies.set(COOKIE, token);
+            const pagina = await navegador.abrir('/');
+            return { pagina, token: navegador.cookies.get(COOKIE) };
+        };
+        // A token that logs nobody in leads to the login page, which then names nobody.
+        const naEntrada = (pagina) =>
+            !naHome(pagina) && pagina.texto.includes('TXTSENHACOLABORADOR') && !pagina.texto.includes(login);
+
+        const tomado = await entrarMantendo(a);
+        const noOutro = await abrirCom(b, tomado);
+        assert.ok(naHome(noOutro.pagina), 'the token taken on A logs in on B');
+        assert.match(noOutro.token, /^[0-9a-f]{32}$/);
+        assert.notEqual(noOutro.token, tomado, 'the browser gets a new token for its next visit');
+        for (const servidor of [a, b])
+            assert.ok(naEntrada((await abrirCom(servidor, tomado)).pagina), 'a used token opens the login page only');
+
+        // Another login with the box ticked revokes the person's earlier tokens, on every process.
+        const novo = await entrarMantendo(a);
+        assert.ok(naEntrada((await abrirCom(b, noOutro.token)).pagina), 'a revoked token opens nothing');
+        assert.ok(naHome((await abrirCom(b, novo)).pagina));
     });
 });

@@ -7,6 +7,7 @@
 #include "uPoolConexao.h"
 #include "uWebLogin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -213,6 +214,49 @@ TEST_F(LoginSimultaneoDb, GuessesSentTogetherAreComparedOnlyUpToTheLimit)
                                            static_cast<int>(TTentativasLogin::LIMITE_LOGIN)}}));
     EXPECT_EQ(logar(cpf(1), senha(1), "198.51.100.200"), "bloqueado")
         << "the right password too, until the window ends";
+}
+
+// The limit costs a login that is not limited no round trip of its own: its attempt goes to the database with the
+// login's first read and comes back with the read that finds the person, so a login that gets in leaves no count; a
+// refused one leaves its failure, and the next that gets in starts the login's count again.
+TEST_F(LoginSimultaneoDb, TheLimitRidesOnTheLoginsOwnRoundTrips)
+{
+    pessoa(1, cpf(1), senha(1));
+    std::mutex trava;
+    // Per round trip, whether it carried anything but the limit's statements.
+    std::vector<bool> soDoLimite;
+    const std::string contar = "select count(*) from portal_tentativas_login";
+    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*, bool comAnterior) {
+        if (sql == contar)
+            return;
+        std::lock_guard t(trava);
+        const bool doLimite = sql.find("portal_tentativas_login") != std::string::npos &&
+                              sql.find("portal_configuracao") == std::string::npos &&
+                              sql.find("pessoas") == std::string::npos;
+        if (comAnterior && !soDoLimite.empty())
+            soDoLimite.back() = soDoLimite.back() && doLimite;
+        else
+            soDoLimite.push_back(doLimite);
+    });
+    const auto contagem = [&] { return std::string(conexao->executar(contar).valor(0, 0)); };
+    const auto viagensSoDoLimite = [&] {
+        std::lock_guard t(trava);
+        const auto n = std::count(soDoLimite.begin(), soDoLimite.end(), true);
+        soDoLimite.clear();
+        return n;
+    };
+
+    EXPECT_EQ(logar(cpf(1), senha(1), "192.0.2.10"), "entrou");
+    EXPECT_EQ(viagensSoDoLimite(), 0);
+    EXPECT_EQ(contagem(), "0");
+
+    EXPECT_NE(logar(cpf(1), "Errada#1", "192.0.2.10"), "entrou");
+    EXPECT_NE(logar(cpf(1), "Errada#2", "192.0.2.10"), "entrou");
+    EXPECT_EQ(viagensSoDoLimite(), 0) << "a wrong password is counted in the login's own round trips too";
+    EXPECT_EQ(contagem(), "4") << "two failures of the login and two of the address";
+    EXPECT_EQ(logar(cpf(1), senha(1), "192.0.2.10"), "entrou");
+    EXPECT_EQ(contagem(), "2") << "the login's count starts again; the address keeps its failures";
+    setObservadorInstrucoesProcesso(nullptr);
 }
 
 } // namespace

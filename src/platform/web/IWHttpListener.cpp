@@ -1,6 +1,7 @@
 #include "IWHttpListener.h"
 
 #include "IWPrivateFile.h"
+#include "IWProxies.h"
 #include "IWTemplateFill.h"
 #include "Texto.h"
 
@@ -721,7 +722,9 @@ private:
     // address out.
     bool ocupar(TConexao& conexao)
     {
-        if (conexao.vaga)
+        // A trusted proxy's connections carry many browsers': they take no place in its address's count.
+        const std::vector<std::string>& proxies = TrustedProxies();
+        if (conexao.vaga || std::find(proxies.begin(), proxies.end(), conexao.endereco) != proxies.end())
             return true;
         conexao.vaga = fContagem.Ocupar(conexao.endereco);
         if (conexao.vaga)

@@ -1,8 +1,10 @@
 #include "IWRequest.h"
 
 #include "IWPrivateFile.h"
+#include "IWProxies.h"
 #include "Texto.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -38,6 +40,50 @@ std::string TIWRequest::Header(std::string_view lowerName) const
 {
     auto it = headers.find(std::string(lowerName));
     return it == headers.end() ? std::string() : it->second;
+}
+
+std::string ClientAddress(const TIWRequest& request, const std::vector<std::string>& proxies)
+{
+    const auto confiavel = [&](std::string_view endereco) {
+        return std::find(proxies.begin(), proxies.end(), endereco) != proxies.end();
+    };
+    if (!confiavel(request.peerAddress))
+        return request.peerAddress;
+    // From the last forwarded address back, the first that is not a proxy's.
+    const std::string lista = request.Header("x-forwarded-for");
+    size_t fim = lista.size();
+    while (fim > 0)
+    {
+        const size_t virgula = lista.rfind(',', fim - 1);
+        const size_t inicio = virgula == std::string::npos ? 0 : virgula + 1;
+        std::string_view parte(lista.data() + inicio, fim - inicio);
+        while (!parte.empty() && std::isspace(static_cast<unsigned char>(parte.front())))
+            parte.remove_prefix(1);
+        while (!parte.empty() && std::isspace(static_cast<unsigned char>(parte.back())))
+            parte.remove_suffix(1);
+        if (!parte.empty() && !confiavel(parte))
+            return std::string(parte);
+        if (virgula == std::string::npos)
+            break;
+        fim = virgula;
+    }
+    return request.peerAddress;
+}
+
+namespace
+{
+// Written before the listener starts, only read afterwards.
+std::vector<std::string> gProxies;
+} // namespace
+
+void SetTrustedProxies(std::vector<std::string> proxies)
+{
+    gProxies = std::move(proxies);
+}
+
+const std::vector<std::string>& TrustedProxies()
+{
+    return gProxies;
 }
 
 std::optional<std::string> TIWRequest::Cookie(std::string_view name) const

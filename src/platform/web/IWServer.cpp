@@ -3,6 +3,7 @@
 #include "IWControls.h"
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
+#include "IWProxies.h"
 #include "IWTemplateFill.h"
 #include "IWTemplateProcessor.h"
 #include "IWWrittenControls.h"
@@ -461,14 +462,15 @@ bool TIWServer::sessionOutlived(const TIWApplication& app, std::chrono::steady_c
 std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response)
 {
     auto app = std::make_shared<TIWApplication>(*this, RandomHex(16));
-    app->SetClientAddress(request.peerAddress);
+    const std::string address = ClientAddress(request, TrustedProxies());
+    app->SetClientAddress(address);
     {
         std::lock_guard lock(fSessionsMutex);
-        size_t& fromAddress = fSessionsPerAddress[request.peerAddress];
+        size_t& fromAddress = fSessionsPerAddress[address];
         if (fSessions.size() >= fOptions.maxSessions || fromAddress >= fOptions.maxSessionsPerAddress)
         {
             if (fromAddress == 0)
-                fSessionsPerAddress.erase(request.peerAddress);
+                fSessionsPerAddress.erase(address);
             return nullptr;
         }
         ++fromAddress;

@@ -1,7 +1,10 @@
 // What the load bench needs to set a page event's time beside that of its statements alone. With QX_TESTE_INSTRUCOES
 // set, every statement of the process's connections passes an observer that keeps them while recording is on:
 //   /teste/instrucoes/gravar              starts recording;
-//   /teste/instrucoes/parar?nome=N        stops it, keeps what it saw under the name and answers {"instrucoes": n};
+//   /teste/instrucoes/parar?nome=N        stops it, keeps what it saw under the name and answers {"instrucoes": n,
+//                                         "viagens": round trips};
+//   /teste/instrucoes/listar?nome=N       the texts kept under the name, one a line ("  + " for one sent with the
+//                                         one before it);
 //   /teste/instrucoes/reproduzir?nome=N   runs the statements kept under the name once on a plain libpq connection
 //                                         of its own, their rows fetched and nothing else done, and answers
 //                                         {"instrucoes": n, "ms": time}. Each text is prepared once per replay
@@ -119,9 +122,20 @@ void registrarInstrucoesCarga()
             if (acao == "parar")
             {
                 gGravando = false;
-                response.body = "{\"instrucoes\":" + std::to_string(gInstrucoes.size()) + "}";
+                size_t viagens = 0;
+                for (const TInstrucaoRaw& i : gInstrucoes)
+                    viagens += i.comAnterior ? 0 : 1;
+                response.body = "{\"instrucoes\":" + std::to_string(gInstrucoes.size()) +
+                                ",\"viagens\":" + std::to_string(viagens) + "}";
                 gGuardadas[nome->second] = std::move(gInstrucoes);
                 gInstrucoes.clear();
+                return true;
+            }
+            if (acao == "listar" && gGuardadas.contains(nome->second))
+            {
+                response.contentType = "text/plain; charset=utf-8";
+                for (const TInstrucaoRaw& i : gGuardadas[nome->second])
+                    response.body += (i.comAnterior ? "  + " : "") + i.sql.substr(0, 160) + "\n";
                 return true;
             }
             if (acao != "reproduzir" || !gGuardadas.contains(nome->second))

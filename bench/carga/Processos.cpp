@@ -1,0 +1,348 @@
+// The `processos` mode: 1, 2 and 4 portal processes (`serve`, each pinned to a core of its own) on one database, behind
+// nginx with the repository's configuration (scripts/nginx/quorinax.conf), PostgreSQL and nginx with the generator on
+// other cores. For each count: the employee home rendered again and again, then the payslip of a month printed again
+// and again, by sessions that keep to their process through the proxy's cookie; page events per second, p50/p95 and
+// the ratio to one process, beside the CPU each side used (the database's from its processes, so that a saturated
+// database is told from a saturated portal) and the machine's load.
+#include "Carga.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <netinet/in.h>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+
+namespace carga
+{
+
+namespace
+{
+
+constexpr double kLimiteSegundos = 120;
+
+// The cores of each side on an 8-core machine: process k on core k, PostgreSQL on 4-5, nginx and the generator on 6-7.
+const char* const kNucleosBanco = "4-5";
+const char* const kNucleosProxy = "6-7";
+
+std::string lerTexto(const std::string& caminho)
+{
+    std::ifstream f(caminho);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The processes whose parent is `pai`.
+std::vector<pid_t> filhos(pid_t pai)
+{
+    std::vector<pid_t> r;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", ec))
+    {
+        const std::string nome = e.path().filename();
+        if (nome.empty() || !std::isdigit(static_cast<unsigned char>(nome[0])))
+            continue;
+        const std::string stat = lerTexto(e.path().string() + "/stat");
+        const size_t p = stat.rfind(')');
+        if (p == std::string::npos)
+            continue;
+        std::istringstream campos(stat.substr(p + 2));
+        std::string estado;
+        pid_t dele = 0;
+        campos >> estado >> dele;
+        if (dele == pai)
+            r.push_back(static_cast<pid_t>(std::atol(nome.c_str())));
+    }
+    return r;
+}
+
+// The PostgreSQL server the PG* variables name: its postmaster and the backends it started.
+struct TBanco
+{
+    pid_t postmaster = 0;
+
+    TBanco()
+    {
+        const pid_t backend =
+            static_cast<pid_t>(std::atol(executar({"psql", "-qAt", "-c", "select pg_backend_pid()"}).c_str()));
+        const std::string stat = lerTexto("/proc/" + std::to_string(backend) + "/stat");
+        std::istringstream campos(stat.substr(stat.rfind(')') + 2));
+        std::string estado;
+        campos >> estado >> postmaster;
+        if (postmaster <= 1)
+            throw std::runtime_error("postmaster não encontrado");
+    }
+
+    std::vector<pid_t> processos() const
+    {
+        std::vector<pid_t> r = filhos(postmaster);
+        r.push_back(postmaster);
+        return r;
+    }
+
+    // Its processes on the cores (new backends inherit the postmaster's).
+    void fixar(const std::string& nucleos) const
+    {
+        for (const pid_t p : processos())
+            fixarNucleos(p, nucleos);
+    }
+
+    double cpu() const
+    {
+        double s = 0;
+        for (const pid_t p : processos())
+            s += cpuProcesso(p);
+        return s;
+    }
+};
+
+// nginx on loopback with the repository's configuration, its upstream naming the processes, in a folder of its own
+// (never the system's nginx), pinned to its cores, in the foreground as a child of the generator.
+class TNginx
+{
+public:
+    TNginx(const std::vector<uint16_t>& portas, const std::string& nucleos)
+    {
+        char modelo[] = "/tmp/qx-nginx-XXXXXX";
+        fPasta = ::mkdtemp(modelo);
+        std::string site = lerTexto(std::string(QX_RAIZ) + "/scripts/nginx/quorinax.conf");
+        std::string servidores;
+        for (const uint16_t p : portas)
+            servidores += "    server 127.0.0.1:" + std::to_string(p) + " max_fails=1 fail_timeout=10s;\n";
+        site = std::regex_replace(site, std::regex("(    server 127[^\\n]*\\n)+"), servidores);
+        fPorta = portaLivre();
+        site = std::regex_replace(site, std::regex("listen 80;"), "listen 127.0.0.1:" + std::to_string(fPorta) + ";");
+        std::ofstream(fPasta + "/quorinax.conf") << site;
+        std::ofstream conf(fPasta + "/nginx.conf");
+        conf << "daemon off;\nworker_processes 2;\npid " << fPasta << "/nginx.pid;\nerror_log " << fPasta
+             << "/error.log;\nevents { worker_connections 4096; }\nhttp {\n    access_log off;\n";
+        for (const char* t : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+            conf << "    " << t << "_temp_path " << fPasta << "/" << t << ";\n";
+        conf << "    include " << fPasta << "/quorinax.conf;\n}\n";
+        conf.close();
+        const std::string arquivo = fPasta + "/nginx.conf", erros = fPasta + "/error.log";
+        fPid = ::fork();
+        if (fPid == 0)
+        {
+            fixarNucleos(::getpid(), nucleos);
+            const int nada = ::open("/dev/null", O_RDWR);
+            ::dup2(nada, 0);
+            ::dup2(nada, 1);
+            ::execlp("nginx", "nginx", "-p", fPasta.c_str(), "-c", arquivo.c_str(), "-e", erros.c_str(), nullptr);
+            ::_exit(127);
+        }
+        // Until it takes connections.
+        for (int i = 0; !aceita(fPorta); ++i)
+        {
+            int estado = 0;
+            if (::waitpid(fPid, &estado, WNOHANG) == fPid || i > 500)
+                throw std::runtime_error("o nginx não abriu a porta: " + lerTexto(erros));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~TNginx()
+    {
+        ::kill(fPid, SIGTERM);
+        int estado = 0;
+        ::waitpid(fPid, &estado, 0);
+        std::filesystem::remove_all(fPasta);
+    }
+    TNginx(const TNginx&) = delete;
+    TNginx& operator=(const TNginx&) = delete;
+    uint16_t porta() const { return fPorta; }
+    // CPU of the master and its workers.
+    double cpu() const
+    {
+        double s = cpuProcesso(fPid);
+        for (const pid_t p : filhos(fPid))
+            s += cpuProcesso(p);
+        return s;
+    }
+
+private:
+    static uint16_t portaLivre()
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+    static bool aceita(uint16_t porta)
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(porta);
+        const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        return ok;
+    }
+
+    std::string fPasta;
+    uint16_t fPorta = 0;
+    pid_t fPid = -1;
+};
+
+struct TFase
+{
+    std::vector<double> ms;
+    double segundos = 0, servidores = 0, banco = 0, proxy = 0, gerador = 0;
+    double porSegundo() const { return static_cast<double>(ms.size()) / segundos; }
+};
+
+// `eventos` requests of `acao` over the sessions with `concorrencia` in flight, and what each side spent on them.
+TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const TNginx& nginx,
+            std::vector<TSessao>& sessoes, size_t eventos, size_t concorrencia,
+            const std::function<void(TSessao&)>& acao)
+{
+    const auto cpuServidores = [&] {
+        double s = 0;
+        for (const pid_t p : servidores)
+            s += cpuProcesso(p);
+        return s;
+    };
+    TFase f;
+    std::vector<double> ms(eventos, -1);
+    const double s0 = cpuServidores(), b0 = banco.cpu(), p0 = nginx.cpu(), g0 = cpuProprio();
+    const auto inicio = TRelogio::now();
+    emParalelo(eventos, concorrencia, [&](size_t i) {
+        if (msDesde(inicio) > kLimiteSegundos * 1000)
+            return;
+        const auto t0 = TRelogio::now();
+        acao(sessoes[i % sessoes.size()]);
+        ms[i] = msDesde(t0);
+    });
+    f.segundos = msDesde(inicio) / 1000;
+    f.servidores = cpuServidores() - s0;
+    f.banco = banco.cpu() - b0;
+    f.proxy = nginx.cpu() - p0;
+    f.gerador = cpuProprio() - g0;
+    std::erase(ms, -1.0);
+    f.ms = std::move(ms);
+    return f;
+}
+
+bool naHome(const TResposta& r)
+{
+    return r.status == 200 && r.corpo.find("LNKMENUHOMECOLABORADOR") != std::string::npos;
+}
+
+const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+} // namespace
+
+int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
+{
+    const std::string programa = programaTeste(args, 0);
+    const size_t sessoesPorProcesso = argumento(args, 1, 60), eventosPorProcesso = argumento(args, 2, 3000);
+    const size_t concorrenciaPorProcesso = concorrenciaDe(8);
+    if (std::thread::hardware_concurrency() < 8)
+        throw std::runtime_error("o modo processos reparte 8 núcleos");
+    fixarNucleos(::getpid(), kNucleosProxy);
+    TEmpresaDemo empresa(programa);
+    empresa.analisar();
+    // The proxy's address, so that each process reads the browser's address from X-Forwarded-For.
+    std::ofstream(empresa.config(), std::ios::app) << "\n[web]\nproxies = 127.0.0.1\n";
+    const TBanco banco;
+    banco.fixar(kNucleosBanco);
+
+    std::printf("servidores: um núcleo cada (0, 1, 2, 3); PostgreSQL: núcleos %s; nginx (2 workers) e gerador: "
+                "núcleos %s; %zu sessões e %zu pedidos em curso por processo; carga da máquina: %s\n",
+                kNucleosBanco, kNucleosProxy, sessoesPorProcesso, concorrenciaPorProcesso, cargaDaMaquina().c_str());
+    double homeUm = 0, reciboUm = 0;
+    int falhou = 0;
+    for (const size_t n : {size_t{1}, size_t{2}, size_t{4}})
+    {
+        std::vector<std::unique_ptr<TServidor>> servidores;
+        std::vector<uint16_t> portas;
+        std::vector<pid_t> pids;
+        for (size_t k = 0; k < n; ++k)
+        {
+            servidores.push_back(std::make_unique<TServidor>(
+                std::vector<std::string>{programa, "serve", "--config", empresa.config(), "--port", "0"},
+                TCampos{{"QX_TESTE_TIMER_MS", "600000"}}, std::to_string(k)));
+            portas.push_back(servidores.back()->porta());
+            pids.push_back(servidores.back()->pid());
+        }
+        // The pools' connections open as the processes start.
+        banco.fixar(kNucleosBanco);
+        const TNginx nginx(portas, kNucleosProxy);
+        const uint16_t porta = nginx.porta();
+
+        // The sessions, each logged in as the production team's employee on the process the proxy chose for it.
+        std::vector<TSessao> sessoes(sessoesPorProcesso * n);
+        emParalelo(sessoes.size(), 8, [&](size_t i) {
+            TSessao& s = sessoes[i];
+            s.origem = origemNova();
+            pedir(porta, "GET", "/", nullptr, s);
+            if (s.rota.empty() || s.cookie.empty())
+                throw std::runtime_error("sessão não aberta pelo proxy");
+            pedir(porta, "GET", "/teste/colaborador", nullptr, s);
+            if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
+                throw std::runtime_error("a sessão não chegou à home pelo proxy");
+        });
+        // The month of the employee's latest payslip, from the payslip list.
+        const TResposta lista = navegar(porta, "GET", "/colab/recibo/", nullptr, sessoes[0]);
+        std::smatch m;
+        if (!std::regex_search(lista.corpo, m, std::regex(">([A-Za-zç]+)/(\\d{4}) - ")))
+            throw std::runtime_error("a lista de recibos não mostrou um mês");
+        const auto mes = std::find(std::begin(kMeses), std::end(kMeses), m[1].str()) - std::begin(kMeses) + 1;
+        const std::string recibo = "/colab/recibo/" + std::to_string(mes) + "/" + m[2].str() + "/fol";
+        navegar(porta, "GET", "/", nullptr, sessoes[0]);
+
+        const size_t concorrencia = concorrenciaPorProcesso * n, eventos = eventosPorProcesso * n;
+        const TFase home = medir(pids, banco, nginx, sessoes, eventos, concorrencia, [porta](TSessao& s) {
+            if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
+                throw std::runtime_error("a home não veio");
+        });
+        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 4, concorrencia, [&](TSessao& s) {
+            const TResposta r = navegar(porta, "GET", recibo, nullptr, s);
+            if (r.status != 200 || r.corpo.find(".pdf") == std::string::npos)
+                throw std::runtime_error("o recibo não foi impresso: " + std::to_string(r.status) + " " +
+                                         r.corpo.substr(0, 200));
+        });
+        if (n == 1)
+        {
+            homeUm = home.porSegundo();
+            reciboUm = impressao.porSegundo();
+        }
+        for (const auto& [nome, f, um] : {std::tuple{"home do colaborador", &home, homeUm},
+                                          std::tuple{"impressão do recibo", &impressao, reciboUm}})
+            std::printf("%zu processo(s), %-20s %6zu eventos em %5.1f s: %7.0f/s (%.2f× 1 processo), p50 %6.1f ms, "
+                        "p95 %6.1f ms; CPU: servidores %.2f de %zu núcleos, PostgreSQL %.2f de 2, nginx %.2f e "
+                        "gerador %.2f de 2\n",
+                        n, nome, f->ms.size(), f->segundos, f->porSegundo(), f->porSegundo() / um, percentil(f->ms, 50),
+                        percentil(f->ms, 95), f->servidores / f->segundos, n, f->banco / f->segundos,
+                        f->proxy / f->segundos, f->gerador / f->segundos);
+        std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
+        std::fflush(stdout);
+        if (home.ms.size() < eventos)
+            falhou = 1;
+    }
+    // The database's processes back on every core.
+    banco.fixar("0-" + std::to_string(std::thread::hardware_concurrency() - 1));
+    return falhou;
+}
+
+} // namespace carga
