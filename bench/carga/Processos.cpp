@@ -255,7 +255,7 @@ const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "M
 int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
 {
     const std::string programa = programaTeste(args, 0);
-    const size_t sessoesPorProcesso = argumento(args, 1, 60), eventosPorProcesso = argumento(args, 2, 3000);
+    const size_t sessoesPorProcesso = argumento(args, 1, 40), eventosPorProcesso = argumento(args, 2, 2000);
     const size_t concorrenciaPorProcesso = concorrenciaDe(8);
     if (std::thread::hardware_concurrency() < 8)
         throw std::runtime_error("o modo processos reparte 8 núcleos");
@@ -264,6 +264,7 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
     empresa.analisar();
     // The proxy's address, so that each process reads the browser's address from X-Forwarded-For.
     std::ofstream(empresa.config(), std::ios::app) << "\n[web]\nproxies = 127.0.0.1\n";
+    const TEmpresaDemo::TLogin quem = empresa.login("Colaborador (equipe Produção)");
     const TBanco banco;
     banco.fixar(kNucleosBanco);
 
@@ -281,7 +282,8 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         {
             servidores.push_back(std::make_unique<TServidor>(
                 std::vector<std::string>{programa, "serve", "--config", empresa.config(), "--port", "0"},
-                TCampos{{"QX_TESTE_TIMER_MS", "600000"}}, std::to_string(k)));
+                TCampos{{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                std::to_string(k)));
             portas.push_back(servidores.back()->porta());
             pids.push_back(servidores.back()->pid());
         }
@@ -290,16 +292,20 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         const TNginx nginx(portas, kNucleosProxy);
         const uint16_t porta = nginx.porta();
 
-        // The sessions, each logged in as the production team's employee on the process the proxy chose for it.
+        // The sessions, each logged in through the login page as the production team's employee, on the process the
+        // proxy chose for it; four at a time, as the attempt limit counts a login's attempts in flight.
         std::vector<TSessao> sessoes(sessoesPorProcesso * n);
-        emParalelo(sessoes.size(), 8, [&](size_t i) {
+        emParalelo(sessoes.size(), 4, [&](size_t i) {
             TSessao& s = sessoes[i];
             s.origem = origemNova();
             pedir(porta, "GET", "/", nullptr, s);
             if (s.rota.empty() || s.cookie.empty())
                 throw std::runtime_error("sessão não aberta pelo proxy");
-            pedir(porta, "GET", "/teste/colaborador", nullptr, s);
-            if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
+            const TCampos campos{{"qx_control", "LNKLOGIN"},
+                                 {"qx_event", "click"},
+                                 {"TXTUSUARIOCOLABORADOR", quem.login},
+                                 {"TXTSENHACOLABORADOR", quem.senha}};
+            if (!naHome(navegar(porta, "POST", "/", &campos, s)))
                 throw std::runtime_error("a sessão não chegou à home pelo proxy");
         });
         // The month of the employee's latest payslip, from the payslip list.
@@ -316,11 +322,15 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
             if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
                 throw std::runtime_error("a home não veio");
         });
-        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 4, concorrencia, [&](TSessao& s) {
+        // The print: the page with the viewer, whose PDF is made for it, and the PDF as the viewer fetches it.
+        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 10, concorrencia, [&](TSessao& s) {
             const TResposta r = navegar(porta, "GET", recibo, nullptr, s);
-            if (r.status != 200 || r.corpo.find(".pdf") == std::string::npos)
-                throw std::runtime_error("o recibo não foi impresso: " + std::to_string(r.status) + " " +
-                                         r.corpo.substr(0, 200));
+            std::smatch arquivo;
+            if (r.status != 200 || !std::regex_search(r.corpo, arquivo, std::regex("file=%2Fqx%2Fcache%2F([0-9a-f]+)")))
+                throw std::runtime_error("o recibo não foi impresso: " + std::to_string(r.status));
+            const TResposta pdf = pedir(porta, "GET", "/qx/cache/" + arquivo[1].str(), nullptr, s);
+            if (pdf.status != 200 || !pdf.corpo.starts_with("%PDF"))
+                throw std::runtime_error("o PDF do recibo não veio: " + std::to_string(pdf.status));
         });
         if (n == 1)
         {
@@ -331,10 +341,12 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
                                           std::tuple{"impressão do recibo", &impressao, reciboUm}})
             std::printf("%zu processo(s), %-20s %6zu eventos em %5.1f s: %7.0f/s (%.2f× 1 processo), p50 %6.1f ms, "
                         "p95 %6.1f ms; CPU: servidores %.2f de %zu núcleos, PostgreSQL %.2f de 2, nginx %.2f e "
-                        "gerador %.2f de 2\n",
+                        "gerador %.2f de 2; por evento: servidores %.1f ms, PostgreSQL %.1f ms\n",
                         n, nome, f->ms.size(), f->segundos, f->porSegundo(), f->porSegundo() / um, percentil(f->ms, 50),
                         percentil(f->ms, 95), f->servidores / f->segundos, n, f->banco / f->segundos,
-                        f->proxy / f->segundos, f->gerador / f->segundos);
+                        f->proxy / f->segundos, f->gerador / f->segundos,
+                        1000 * f->servidores / static_cast<double>(f->ms.size()),
+                        1000 * f->banco / static_cast<double>(f->ms.size()));
         std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
         std::fflush(stdout);
         if (home.ms.size() < eventos)

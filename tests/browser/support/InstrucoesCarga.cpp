@@ -135,7 +135,7 @@ void registrarInstrucoesCarga()
             {
                 response.contentType = "text/plain; charset=utf-8";
                 for (const TInstrucaoRaw& i : gGuardadas[nome->second])
-                    response.body += (i.comAnterior ? "  + " : "") + i.sql.substr(0, 160) + "\n";
+                    response.body += (i.comAnterior ? "  + " : "") + i.sql + "\n";
                 return true;
             }
             if (acao != "reproduzir" || !gGuardadas.contains(nome->second))
