@@ -565,7 +565,6 @@ size_t rajadaDeLogins(const TEmpresaDemo& empresa, const std::string& programa, 
     // One login alone, recorded: the POST of the login page's "Login" (the attempt limit, the person, the views, the
     // audit row), then the home it leads to.
     TSessao um = abrirLogin(porta);
-    TSessao controle = sessaoNova(porta);
     const auto& quem = entram.front();
     const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCOLABORADOR", quem.login},
                          {"TXTSENHACOLABORADOR", quem.senha}};
