@@ -20,7 +20,8 @@
 //       a selection process's detail on the candidate's area, rendered, against its statements alone.
 //   bench_web_load workflow [program] [sessions] [renders per session]
 //       the printed employee's active workflow tasks, 200 of them on the workflow server's stand-in (run in this
-//       process, on the generator's cores), rendered, against the same calls to the stand-in sent alone with libcurl;
+//       process, on the generator's cores), rendered, against the same calls to the stand-in sent alone with libcurl,
+//       a connection per call as the portal sends them;
 //       then the same employee's home with the workflow's points against it without them, and again over 150 s in
 //       which the stand-in falls silent after the first minute.
 //   bench_web_load curriculo [program] [sessions] [steps per session]
@@ -825,8 +826,9 @@ size_t receberCurl(char* dados, size_t tamanho, size_t n, void* destino)
     return tamanho * n;
 }
 
-// A call the portal's client made, sent again with the same method, address, body and headers from a libcurl handle
-// the thread keeps, so that its connection stays open between calls, as a careful hand-written client does.
+// A call the portal's client made, sent again with the same method, address, body and headers, as the portal sends
+// it: a libcurl handle of its own, so a connection of its own, closed after the answer. (A handle kept by the thread
+// would reuse its connection, on which the stand-in stalls about 40 ms a call: a cost the portal never pays.)
 struct TChamadaRaw
 {
     std::string url, corpo;
@@ -834,7 +836,9 @@ struct TChamadaRaw
 
 void chamarRaw(const TChamadaRaw& c)
 {
-    thread_local std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    if (!handle)
+        throw std::runtime_error("libcurl não abriu um handle");
     thread_local std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> cabecalhos = [] {
         curl_slist* l = nullptr;
         for (const char* h : {"Accept: application/JSON", "Content-Type: text/plain;charset=UTF-8",
