@@ -28,8 +28,17 @@ bool lerValorMeta(const std::string& texto, Currency& valor)
     return TryStrToCurr(s, valor);
 }
 
-std::unique_ptr<TExADOQuery> consultarMetasGestor(int32_t idGestor, const std::string& status)
+std::unique_ptr<TExADOQuery> consultarMetasGestor(int32_t idGestor, const std::string& status,
+                                                  std::unique_ptr<TExADOQuery> anterior)
 {
+    if (anterior)
+    {
+        anterior->Close();
+        anterior->ParamByName("status").setValue(Variant(status));
+        anterior->ParamByName("gestor").setValue(Variant(idGestor));
+        anterior->Open();
+        return anterior;
+    }
     auto q = std::make_unique<TExADOQuery>();
     q->setSQL(std::string("select m.ID, m.nome, m.codIndicador, m.descricao, m.dataInicial, m.dataFinal, "
                           "m.idResponsavelMeta, m.valorMeta, m.valorAferido, m.dataValorAferido, "

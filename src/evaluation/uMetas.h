@@ -30,8 +30,10 @@ inline constexpr Currency kValorMaximoMeta = Currency::fromRaw(9999999900);
 bool lerValorMeta(const std::string& texto, Currency& valor);
 
 // The goals of one status (its letter) that the manager may see: those he is responsible for, and those aimed at a
-// member of his teams; the newest end first.
-std::unique_ptr<TExADOQuery> consultarMetasGestor(int32_t idGestor, const std::string& status);
+// member of his teams; the newest end first. A query given (one this made before) is opened again instead of a new one
+// made: its rows' memory serves the new rows.
+std::unique_ptr<TExADOQuery> consultarMetasGestor(int32_t idGestor, const std::string& status,
+                                                  std::unique_ptr<TExADOQuery> anterior = nullptr);
 // Whether the manager may open, save or delete the goal: the list's rule for that one goal.
 bool metaDoGestor(int32_t idGestor, int32_t idMeta);
 

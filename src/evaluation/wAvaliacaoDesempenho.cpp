@@ -84,7 +84,13 @@ void TAvaliacaoDesempenho::consultarAvaliacao(int idAvaliacao)
 {
     idAvaliacaoSel = idAvaliacao;
     resultados.reset();
-    auto q = std::make_unique<TExADOQuery>();
+    // The list is read again on every render: the query of the render before is opened again, its rows' memory
+    // serving the new rows, instead of a new one whose few hundred rows map and fault in fresh memory each time.
+    std::unique_ptr<TExADOQuery> q = std::move(dataSetMatriz);
+    if (q)
+        q->Close();
+    else
+        q = std::make_unique<TExADOQuery>();
     q->setSQL("select m.id, m.idAvaliacao, m.idPessoaAvaliado, p.nome, h.nome as hierarquia, d.nome as departamento, "
               "c.nome as cargo, m.statusResposta, n.nome as nivelAlcada, av.nome as nomeAvaliacao, av.tipoAvaliacao, "
               "av.status, av.autoavaliacao, av.dataLimite, av.gestorResultado, av.gestorResultadoFinal, "

@@ -102,11 +102,15 @@ void TWebHomeGestorMetas::cmbStatusMetaChange()
 void TWebHomeGestorMetas::setDados()
 {
     dsMetas->DataSet = nullptr;
-    qryMetas.reset();
     TItemBase* item = tiposStatus->Objects(cmbStatusMeta->ItemIndex);
     if (!item)
+    {
+        qryMetas.reset();
         return;
-    qryMetas = consultarMetasGestor(idGestor(), item->getCodigo());
+    }
+    // The list of the status chosen before is opened again: the hundreds of rows of a large list fill the memory of
+    // the last ones instead of memory mapped and faulted in anew on every change.
+    qryMetas = consultarMetasGestor(idGestor(), item->getCodigo(), std::move(qryMetas));
     // The bands of every indicator listed, read once.
     std::vector<std::string> indicadores;
     for (qryMetas->First(); !qryMetas->Eof(); qryMetas->Next())

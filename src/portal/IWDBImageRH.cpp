@@ -20,6 +20,11 @@ std::string digesto(const std::string& bytes)
     return std::string(reinterpret_cast<const char*>(d), tamanho);
 }
 
+const char* extensaoDe(const std::string& tipo)
+{
+    return tipo == "image/jpeg" ? ".jpg" : tipo == "image/png" ? ".png" : tipo == "image/bmp" ? ".bmp" : ".gif";
+}
+
 } // namespace
 
 std::string tipoImagem(std::string_view bytes)
@@ -38,10 +43,7 @@ std::string tipoImagem(std::string_view bytes)
 
 std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo)
 {
-    const std::string extensao = tipo == "image/jpeg"  ? ".jpg"
-                                 : tipo == "image/png" ? ".png"
-                                 : tipo == "image/bmp" ? ".bmp"
-                                                       : ".gif";
+    const std::string extensao = extensaoDe(tipo);
     const std::string novo = digesto(bytes);
     if (!fArquivo || novo.empty() || novo != fDigesto)
     {
@@ -61,8 +63,14 @@ std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes
             return {};
         }
     }
+    fTipo = tipo;
+    return enderecoNovo(app);
+}
+
+std::string TIWDBImageRH::enderecoNovo(TIWApplication& app)
+{
     // The file stays for the renders to come: only the address is spent when served.
-    fEndereco = app.CacheFile(fArquivo->Path(), tipo, "imagem" + extensao, false);
+    fEndereco = app.CacheFile(fArquivo->Path(), fTipo, std::string("imagem") + extensaoDe(fTipo), false);
     return fEndereco;
 }
 
@@ -73,6 +81,7 @@ void TIWDBImageRH::entregarArquivo(TIWApplication& app)
     fArquivo.reset();
     fDigesto.clear();
     fEndereco.clear();
+    fDadosFixosEscritos = nullptr;
 }
 
 const TNotifyEvent* TIWDBImageRH::EventHandler(TIWEventKind kind) const
@@ -84,11 +93,20 @@ std::unique_ptr<TIWHTMLTag> TIWDBImageRH::RenderHTML(TIWRenderContext& context)
 {
     TField* campo = DataSource ? DataSource->campo(DataField) : nullptr;
     std::string src;
-    if (campo && !campo->IsNull())
+    if (DadosFixos && DataSource && fArquivo && fDadosFixosEscritos == DataSource->DataSet)
+        // The same rows as when the picture was written: neither its bytes are copied nor their digest worked out.
+        src = enderecoNovo(context.Form().Application());
+    else
     {
-        const std::string bytes = campo->AsString();
-        if (const std::string tipo = tipoImagem(bytes); !tipo.empty())
-            src = endereco(context.Form().Application(), bytes, tipo);
+        fDadosFixosEscritos = nullptr;
+        if (campo && !campo->IsNull())
+        {
+            const std::string bytes = campo->AsString();
+            if (const std::string tipo = tipoImagem(bytes); !tipo.empty())
+                src = endereco(context.Form().Application(), bytes, tipo);
+        }
+        if (DadosFixos && !src.empty())
+            fDadosFixosEscritos = DataSource->DataSet;
     }
     if (src.empty())
         src = BlankImageURL;

@@ -18,6 +18,10 @@ public:
     std::string BlankImageURL;
     // The wrapping element: only its name and attributes are used, copied anew for every render.
     std::unique_ptr<TIWHTMLTag> Container;
+    // Set by a page whose data set is filled once and never changed, moved nor replaced by another at the same field
+    // while the page lives (a header's photo): the picture written for the first render serves the later ones, its
+    // bytes neither copied nor digested again. Otherwise every render reads the field.
+    bool DadosFixos = false;
     TNotifyEvent OnClick;
 
     const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
@@ -34,10 +38,15 @@ private:
     // writing the picture again. It goes with the control.
     std::unique_ptr<TIWPrivateFile> fArquivo;
     std::string fDigesto;
+    std::string fTipo;
     // The address handed out last.
     std::string fEndereco;
+    // With DadosFixos, the data set the file was written from.
+    const TDataSet* fDadosFixosEscritos = nullptr;
 
     std::string endereco(TIWApplication& app, const std::string& bytes, const std::string& tipo);
+    // A new one-time address to the file.
+    std::string enderecoNovo(TIWApplication& app);
 };
 
 // The content type of a picture by its first bytes: JPEG, PNG, GIF and BMP; empty for anything else.

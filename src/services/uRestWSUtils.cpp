@@ -66,20 +66,48 @@ TJson jsonParametro(const TParamRest* p)
     return p->getStringValue().empty() ? TJson(nullptr) : TJson(p->getStringValue());
 }
 
-// The server's answers nest a few levels (the result, its rows, a row's sub-lists); a deeper one is refused while it is
-// read, since copying it and reading its rows recurse once per level.
+// The server's answers nest a few levels (the result, its rows, a row's sub-lists); a deeper one is refused before it
+// is read, since copying it and reading its rows recurse once per level.
 constexpr int kProfundidadeMaximaResposta = 64;
+
+// Whether the text opens more arrays and objects one inside another than the limit (what is inside strings aside).
+// Counted in one pass before the parse, so that the parse is the library's plain one, without a callback per value.
+bool aninhadaDemais(std::string_view texto)
+{
+    int nivel = 0;
+    bool emTexto = false, escapado = false;
+    for (const char c : texto)
+    {
+        if (emTexto)
+        {
+            if (escapado)
+                escapado = false;
+            else if (c == '\\')
+                escapado = true;
+            else if (c == '"')
+                emTexto = false;
+        }
+        else if (c == '"')
+            emTexto = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++nivel > kProfundidadeMaximaResposta)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+            --nivel;
+    }
+    return false;
+}
 
 // The answer's JSON; a body that is not JSON is a discarded value, as the caller checks.
 TJson lerRespostaJson(const std::string& corpo)
 {
+    if (aninhadaDemais(corpo))
+        throw EHttpFalha(MSG_RESPOSTA);
     try
     {
-        return TJson::parse(corpo, [](int profundidade, TJson::parse_event_t, TJson&) {
-            if (profundidade > kProfundidadeMaximaResposta)
-                throw EHttpFalha(MSG_RESPOSTA);
-            return true;
-        });
+        return TJson::parse(corpo);
     }
     catch (const TJson::exception&)
     {
@@ -351,7 +379,7 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
         registrarFalha(fClass, fMethod, "HTTP 200 aninhado profundo demais");
         throw;
     }
-    const TJson* resultado = nullptr;
+    TJson* resultado = nullptr;
     if (lido.is_object())
         if (const auto it = lido.find("result"); it != lido.end() && it->is_array() && !it->empty())
             resultado = &it->back();
@@ -360,7 +388,8 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
         registrarFalha(fClass, fMethod, "HTTP 200 sem o objeto de retorno");
         throw EHttpFalha(MSG_RESPOSTA);
     }
-    return std::make_unique<TJson>(*resultado);
+    // Taken out of the answer read, not copied: a list of tasks is most of it.
+    return std::make_unique<TJson>(std::move(*resultado));
 }
 
 void TRestWS::esquecerFalhas()

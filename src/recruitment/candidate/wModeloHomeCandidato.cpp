@@ -54,6 +54,8 @@ void TWebModeloHomeCandidato::IWAppFormCreate()
     DataSource1->DataSet = qryCandidato.get();
     imgFotoUsuario->DataSource = DataSource1;
     imgFotoUsuario->DataField = "foto";
+    // The candidate's row is read once per page: its photo is written once, not hashed again on every render.
+    imgFotoUsuario->DadosFixos = true;
     imgFotoUsuario->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
 }
 
