@@ -1,6 +1,9 @@
 #include "Texto.h"
 
+#include "TextoExibicao.h"
+
 #include <algorithm>
+#include <unicode/uchar.h>
 #include <utility>
 
 namespace
@@ -99,8 +102,8 @@ int caracteresAte(std::string_view s, std::size_t fim)
     return n;
 }
 
-// Maps each character through `f`, keeping undecodable bytes as they are. The mappings used here keep the encoded
-// length of every character, so byte offsets found in the result are offsets of the original.
+// Maps each character through `f`, keeping undecodable bytes as they are. The case mappings of this file keep the
+// encoded length of every character, so byte offsets found in their result are offsets of the original.
 template <typename F> std::string mapear(std::string_view s, F f)
 {
     std::string r;
@@ -360,6 +363,11 @@ std::string AnsiUpperCase(std::string_view s)
 std::string AnsiLowerCase(std::string_view s)
 {
     return mapear(s, AnsiLowerChar);
+}
+
+std::string Maiusculas(std::string_view s)
+{
+    return mapear(s, [](char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); });
 }
 
 namespace

@@ -20,11 +20,10 @@ protected:
         CandidatoDb::SetUp();
         if (HasFatalFailure())
             return;
+        joaoEMaria("A");
         conexao->Execute(
             "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, portal_senha) values "
-            "(1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', 'A', '0', " +
-            QuotedStr(embaralhar("Senha@123")) + "), (2, 'MARIA OUTRA', '39053344705', '2026-01-06', 'A', '0', " +
-            QuotedStr(embaralhar("Maria@123")) + "), (3, 'PEDRO SEM PESSOA', '11144477735', '2026-01-06', 'P', '0', " +
+            "(3, 'PEDRO SEM PESSOA', '11144477735', '2026-01-06', 'P', '0', " +
             QuotedStr(embaralhar("Pedro@123")) + ")");
         conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo, email, emailEmpresa) values "
                          "(20, '20', 'RITA RESPONSAVEL', 'F', '0', 'rita@casa.example', 'rita@empresa.example')");

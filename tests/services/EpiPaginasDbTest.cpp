@@ -1,6 +1,7 @@
 // The manager's EPI request pages on a real schema: his list shows his own requests only, a request opens and is
 // saved through the detail page, and no event forged in his session opens, changes or deletes another manager's
 // request.
+#include "LinkGrade.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoGestor.h"
@@ -14,22 +15,12 @@ namespace
 using sessao_gestor::abrir;
 using sessao_gestor::evento;
 
-// The grid link whose caption is the text.
-std::string linkDe(const std::string& pagina, const std::string& texto)
-{
-    std::smatch m;
-    std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto + "<"));
-    return m.size() > 1 ? m[1].str() : std::string();
-}
+using link_grade::linkDe;
 
 // The delete link of the row that shows the text.
 std::string excluirDe(const std::string& pagina, const std::string& texto)
 {
-    const size_t linha = pagina.find(">" + texto + "<");
-    std::smatch m;
-    const std::string resto = linha == std::string::npos ? std::string() : pagina.substr(linha);
-    std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-danger"));
-    return m.size() > 1 ? m[1].str() : std::string();
+    return link_grade::botaoDaLinha(pagina, texto, "btn btn-danger");
 }
 
 class EpiPaginasDb : public ServidorPortalDb

@@ -3,6 +3,7 @@
 // checked before every call; the active tasks and the requests as the browser gets them, the flows the portal
 // offers, the start of a flow that opens its first task's form, and the connection message with the server stopped.
 #include "IWHTMLTag.h"
+#include "LinkGrade.h"
 #include "ServidorQdm.h"
 #include "Texto.h"
 #include "support/ServidorPortalDb.h"
@@ -233,9 +234,9 @@ TEST_F(QDMDb, TheBadgeKeepsItsCountBrieflyAndAsksAgainOnceTheUserActsOnATask)
     // His task's form, opened and sent by the browser straight to the server with the token the page handed it.
     ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
     std::string pagina = b.get();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
-    b.evento(m[1].str(), "click", {}, pagina);
+    const std::string tarefa = link_grade::linkDe(pagina, "#11 - Aprovar viagem");
+    ASSERT_FALSE(tarefa.empty()) << pagina;
+    b.evento(tarefa, "click", {}, pagina);
     servidor->limparChamadas();
     pagina = b.get();
     ASSERT_NE(pagina.find("carregarFormTarefa(\"7\", "), std::string::npos) << pagina;
@@ -256,9 +257,9 @@ TEST_F(QDMDb, TheBadgeKeepsItsCountBrieflyAndAsksAgainOnceTheUserActsOnATask)
     // A flow started from the portal whose first task is his group's.
     ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacao"), "aberta");
     pagina = b.get();
-    const std::string resto = pagina.substr(pagina.find(">Reembolso<"));
-    ASSERT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-primary")));
-    b.evento(m[1].str(), "click", {}, pagina);
+    const std::string iniciar = link_grade::botaoDaLinha(pagina, "Reembolso", "btn btn-primary");
+    ASSERT_FALSE(iniciar.empty()) << pagina;
+    b.evento(iniciar, "click", {}, pagina);
     EXPECT_EQ(contar(), 2);
 }
 
@@ -334,8 +335,9 @@ TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
 
     // The subject opens the task form with its script call.
     pagina = b.get();
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
-    b.evento(m[1].str(), "click", {}, pagina);
+    const std::string tarefa = link_grade::linkDe(pagina, "#11 - Aprovar viagem");
+    ASSERT_FALSE(tarefa.empty()) << pagina;
+    b.evento(tarefa, "click", {}, pagina);
     pagina = b.get();
     EXPECT_NE(pagina.find("carregarFormTarefa(\"7\", "), std::string::npos) << pagina;
     EXPECT_NE(pagina.find("\"11\", \"http://127.0.0.1:"), std::string::npos);
@@ -361,9 +363,9 @@ TEST_F(QDMDb, ATokenHoldingAQuoteReachesTheFormScriptIntact)
     ASSERT_NE(token.find('\''), std::string::npos);
     ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
     std::string pagina = b.get();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>#11 - Aprovar viagem<")));
-    b.evento(m[1].str(), "click", {}, pagina);
+    const std::string tarefa = link_grade::linkDe(pagina, "#11 - Aprovar viagem");
+    ASSERT_FALSE(tarefa.empty()) << pagina;
+    b.evento(tarefa, "click", {}, pagina);
     pagina = b.get();
     EXPECT_NE(pagina.find("carregarFormTarefa(\"7\", " + JavaScriptString(token) + ", \"11\""), std::string::npos)
         << pagina;
@@ -380,11 +382,9 @@ TEST_F(QDMDb, OnlyTheFlowsThePortalListsAreOfferedAndStartingOneOpensItsFirstTas
 
     // A flow whose first task is somebody else's leaves him on the page with the information line.
     auto iniciar = [&](const std::string& fluxo) {
-        const size_t linha = pagina.find(">" + fluxo + "<");
-        std::smatch m;
-        const std::string resto = pagina.substr(linha);
-        EXPECT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-primary")));
-        return b.evento(m[1].str(), "click", {}, pagina).body;
+        const std::string botao = link_grade::botaoDaLinha(pagina, fluxo, "btn btn-primary");
+        EXPECT_FALSE(botao.empty()) << fluxo;
+        return b.evento(botao, "click", {}, pagina).body;
     };
     pagina = iniciar("Compra");
     EXPECT_NE(pagina.find("Fluxo iniciado com sucesso!"), std::string::npos) << pagina;

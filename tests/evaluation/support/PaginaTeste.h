@@ -3,6 +3,7 @@
 // element by its id, and whether an event's answer shows a text (an alert or a question the page's script carries).
 #include "IWHTMLTag.h"
 #include "IWRequest.h"
+#include "LinkGrade.h"
 
 #include <regex>
 #include <string>
@@ -10,12 +11,7 @@
 namespace pagina_teste
 {
 
-inline std::string linkDe(const std::string& pagina, const std::string& texto)
-{
-    std::smatch m;
-    std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto + "<"));
-    return m.size() > 1 ? m[1].str() : std::string();
-}
+using link_grade::linkDe;
 
 inline std::string elementoDe(const std::string& pagina, const std::string& id)
 {

@@ -40,6 +40,18 @@ protected:
         ServidorPortalDb::TearDown();
     }
 
+    // The external candidates JOAO (1, CPF 529.982.247-25, password "Senha@123") and MARIA (2, CPF 390.533.447-05,
+    // password "Maria@123"), both of the status given ("P" registered, "A" being admitted).
+    void joaoEMaria(const std::string& status)
+    {
+        conexao->Execute(
+            "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, emailPessoal, portal_senha) "
+            "values (1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', " +
+            QuotedStr(status) + ", '0', 'joao@casa.example', " + QuotedStr(embaralhar("Senha@123")) +
+            "), (2, 'MARIA OUTRA', '39053344705', '2026-01-06', " + QuotedStr(status) +
+            ", '0', 'maria@casa.example', " + QuotedStr(embaralhar("Maria@123")) + ")");
+    }
+
     bool mostra(const std::string& texto) const { return b.ultima.body.find(texto) != std::string::npos; }
     bool alerta(const std::string& texto) const { return mostra("qx.mensagem(" + JavaScriptString(texto) + ","); }
     // The first column of the first row the SQL answers ("<null>" for none or NULL).

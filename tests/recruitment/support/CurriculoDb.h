@@ -15,16 +15,11 @@ protected:
         CandidatoDb::SetUp();
         if (HasFatalFailure())
             return;
-        conexao->Execute(
-            "insert into candidatos (id, nome, cpf, dataCadastro, status, sinalizado, emailPessoal, portal_senha, "
-            "fone_ddd, deficiente) values "
-            "(1, 'JOAO EXTERNO SILVA', '52998224725', '2026-01-05', 'P', '0', 'joao@casa.example', " +
-            QuotedStr(embaralhar("Senha@123")) +
-            ", '  ', 'fv'), "
-            "(2, 'MARIA OUTRA', '39053344705', '2026-01-06', 'P', '0', 'maria@casa.example', " +
-            QuotedStr(embaralhar("Maria@123")) +
-            ", '41', null);"
-            "select setval(pg_get_serial_sequence('candidatos', 'id'), 10);");
+        joaoEMaria("P");
+        // JOAO's DDD of two blanks and disability letters in lower case, which his personal data step must read.
+        conexao->Execute("update candidatos set fone_ddd = '  ', deficiente = 'fv' where id = 1;"
+                         "update candidatos set fone_ddd = '41' where id = 2;"
+                         "select setval(pg_get_serial_sequence('candidatos', 'id'), 10);");
     }
 
     void permitir(std::initializer_list<const char*> pontos)
