@@ -801,12 +801,24 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
     return request;
 }
 
+// The upload place a request carrying files holds until it is answered.
+struct UploadPlace
+{
+    TIWServer* server = nullptr;
+    std::string address;
+    ~UploadPlace()
+    {
+        if (server)
+            server->EndUpload(address);
+    }
+};
+
 // Reads a POST's body as it arrives: form fields into memory, each file into an owner-only temporary file of the
 // server's, so that an upload never sits whole in memory. Beyond the upload limit a file's bytes are counted and
-// dropped; the page then says the file is too large. False (with the answer's status set) when the body cannot be
-// taken.
+// dropped; the page then says the file is too large. The first file takes an upload place into `place`. False (with
+// the answer's status set) when the body cannot be taken.
 bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, TIWRequest& request,
-              httplib::Response& res, const TIWServerOptions& options)
+              httplib::Response& res, const TIWServerOptions& options, UploadPlace& place)
 {
     if (!req.is_multipart_form_data())
     {
@@ -822,15 +834,6 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
             request.values.fields.emplace(name, value);
         return true;
     }
-    struct UploadPlace
-    {
-        TIWServer* server = nullptr;
-        ~UploadPlace()
-        {
-            if (server)
-                server->EndUpload();
-        }
-    } place;
     TIWServer* server = TIWServer::Instance();
     TIWUploadedFile* file = nullptr;
     std::string* field = nullptr;
@@ -843,12 +846,13 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
             {
                 if (!place.server)
                 {
-                    if (!server || !server->BeginUpload())
+                    if (!server || !server->BeginUpload(request.peerAddress))
                     {
                         refused = true;
                         return false;
                     }
                     place.server = server;
+                    place.address = request.peerAddress;
                 }
                 auto received = request.values.files.emplace(
                     part.name, TIWUploadedFile{part.filename, part.content_type,
@@ -1145,9 +1149,11 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
             const_cast<httplib::Request&>(req).path = std::move(tCaminhoDoPost);
             TIWRequest request = toRequest(withoutLibraryChoices(req), options);
             TIWResponse response;
+            // Held until the answer is made: what the page does with the files is part of receiving them.
+            UploadPlace place;
             try
             {
-                if (!readBody(req, reader, request, res, options))
+                if (!readBody(req, reader, request, res, options, place))
                 {
                     const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
                     fromResponse(plainAnswer(status,

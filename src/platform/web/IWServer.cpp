@@ -381,19 +381,30 @@ void TIWServer::RenameSession(const std::string& oldId, const std::string& newId
     fSessions.emplace(newId, std::move(app));
 }
 
-bool TIWServer::BeginUpload()
+bool TIWServer::BeginUpload(const std::string& address)
 {
     std::lock_guard lock(fUploadsMutex);
     if (fUploads >= fOptions.maxConcurrentUploads)
         return false;
+    size_t& fromAddress = fUploadsPerAddress[address];
+    if (fromAddress >= fOptions.maxUploadsPerAddress)
+    {
+        if (fromAddress == 0)
+            fUploadsPerAddress.erase(address);
+        return false;
+    }
+    ++fromAddress;
     ++fUploads;
     return true;
 }
 
-void TIWServer::EndUpload()
+void TIWServer::EndUpload(const std::string& address)
 {
     std::lock_guard lock(fUploadsMutex);
     --fUploads;
+    const auto it = fUploadsPerAddress.find(address);
+    if (it != fUploadsPerAddress.end() && --it->second == 0)
+        fUploadsPerAddress.erase(it);
 }
 
 std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,

@@ -33,9 +33,13 @@ struct TIWServerOptions
     int conexoesIniciais = -1;
     // How long a client has, from connecting, to send the whole head of a request.
     std::chrono::milliseconds requestHeadTimeout{10000};
-    // The largest file a page accepts in one upload, and how many requests may be sending files at once.
+    // The largest file a page accepts in one upload, and how many requests carrying files may be served at once, in
+    // all and from one client address: a place is held from the first file's bytes until the request is answered, so
+    // that the work done on the file (a photo's conversion) counts too. A page sends one file at a time; the second
+    // place of an address leaves room for another person behind it.
     size_t maxUpload = 16 * 1024 * 1024;
     size_t maxConcurrentUploads = 8;
+    size_t maxUploadsPerAddress = 2;
     // Sessions open at once, in all and from one client address: a browser beyond them gets no session. The total
     // leaves room for 5,000 people logged in at once beside the sessions still on a login page (an idle session on a
     // home page holds a few tens of KiB: bench/session_memory.mjs).
@@ -71,9 +75,10 @@ public:
     const std::string& CacheDir() const { return fController->CacheDir; }
     // The server's private folder where uploaded files are received.
     const std::string& UploadDir() const { return fUploadDir; }
-    // A request about to receive files takes one of the upload places; false when all are taken.
-    bool BeginUpload();
-    void EndUpload();
+    // A request about to receive files takes one of the upload places; false when all are taken, or all of its
+    // address's.
+    bool BeginUpload(const std::string& address);
+    void EndUpload(const std::string& address);
     std::chrono::milliseconds SessionTimeout() const;
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
@@ -158,6 +163,7 @@ private:
     std::string fUploadDir;
     std::mutex fUploadsMutex;
     size_t fUploads = 0;
+    std::map<std::string, size_t> fUploadsPerAddress;
 
     std::mutex fCacheMutex;
     std::map<std::string, CachedFile> fCachedFiles;

@@ -9,7 +9,6 @@
 #include "uConnection.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -25,8 +24,7 @@ std::unique_ptr<TExADOQuery> abrirDoDono(const std::string& tabela, const std::s
     return builder.CreateQuery(true);
 }
 
-std::unique_ptr<TExADOQuery> abrirDoCandidato(const std::string& tabela, const std::string& campos,
-                                              int32_t idCandidato)
+std::unique_ptr<TExADOQuery> abrirDoCandidato(const std::string& tabela, const std::string& campos, int32_t idCandidato)
 {
     return abrirDoDono(tabela, campos, "idCandidato", idCandidato);
 }
@@ -166,10 +164,17 @@ std::string nomeAtributosEspeciais()
 
 std::optional<std::string> lerArquivo(const std::string& caminho)
 {
-    std::ifstream arquivo(caminho, std::ios::binary);
+    // Read straight into a text of the file's size: through a string stream a sent photo of a few megabytes was
+    // copied four times, into fresh memory each time, which cost more than decoding it.
+    std::ifstream arquivo(caminho, std::ios::binary | std::ios::ate);
     if (!arquivo)
         return std::nullopt;
-    std::ostringstream saida;
-    saida << arquivo.rdbuf();
-    return saida.str();
+    const std::streamoff tamanho = arquivo.tellg();
+    if (tamanho < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(tamanho), '\0');
+    arquivo.seekg(0);
+    if (!arquivo.read(bytes.data(), tamanho))
+        return std::nullopt;
+    return bytes;
 }

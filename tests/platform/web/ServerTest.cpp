@@ -810,11 +810,36 @@ TEST_F(ServerTest, UploadsAreReceivedInPrivateFilesAndOnlyAFewAtOnce)
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(server->BeginUpload());
-    EXPECT_TRUE(server->BeginUpload());
-    EXPECT_FALSE(server->BeginUpload());
-    server->EndUpload();
-    EXPECT_TRUE(server->BeginUpload());
+    EXPECT_TRUE(server->BeginUpload("10.0.0.1"));
+    EXPECT_TRUE(server->BeginUpload("10.0.0.2"));
+    EXPECT_FALSE(server->BeginUpload("10.0.0.3"));
+    server->EndUpload("10.0.0.2");
+    EXPECT_TRUE(server->BeginUpload("10.0.0.3"));
+}
+
+TEST_F(ServerTest, OneAddressHoldsOnlyItsShareOfTheUploadPlaces)
+{
+    TIWServerOptions options;
+    options.maxConcurrentUploads = 4;
+    options.maxUploadsPerAddress = 2;
+    start(options);
+    // Sessions posting files from one address take two places; the next one is turned away at once while another
+    // address is still served, and a place given back serves the first address again.
+    const struct
+    {
+        bool begin;
+        const char* address;
+        bool taken;
+    } steps[] = {
+        {true, "10.0.0.1", true},  {true, "10.0.0.1", true},  {true, "10.0.0.1", false}, {true, "10.0.0.2", true},
+        {false, "10.0.0.1", true}, {true, "10.0.0.1", true},  {true, "10.0.0.1", false}, {true, "10.0.0.2", true},
+        {true, "10.0.0.3", false}, {false, "10.0.0.2", true}, {true, "10.0.0.3", true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+        if (steps[i].begin)
+            EXPECT_EQ(server->BeginUpload(steps[i].address), steps[i].taken) << i;
+        else
+            server->EndUpload(steps[i].address);
 }
 
 TEST_F(ServerTest, OnlyAFolderOfThePortalsUserAloneIsTakenForItsFiles)
