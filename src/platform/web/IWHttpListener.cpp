@@ -846,13 +846,15 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
             {
                 if (!place.server)
                 {
-                    if (!server || !server->BeginUpload(request.peerAddress))
+                    // Behind a trusted proxy every browser shares the proxy's address: count the browser's own.
+                    std::string address = ClientAddress(request, TrustedProxies());
+                    if (!server || !server->BeginUpload(address))
                     {
                         refused = true;
                         return false;
                     }
                     place.server = server;
-                    place.address = request.peerAddress;
+                    place.address = std::move(address);
                 }
                 auto received = request.values.files.emplace(
                     part.name, TIWUploadedFile{part.filename, part.content_type,

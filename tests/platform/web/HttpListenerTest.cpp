@@ -1,5 +1,6 @@
 #include "IWApplication.h"
 #include "IWHttpListener.h"
+#include "IWProxies.h"
 #include "IWServer.h"
 #include "Texto.h"
 
@@ -540,6 +541,41 @@ TEST_F(HttpListenerTest, IdleConnectionsHoldNoWorkerAndCloseAfterTheirIdleTime)
     EXPECT_EQ(readAnswer(idle[0]).status, 200);
     for (int fd : idle)
         EXPECT_TRUE(closedByServer(fd));
+}
+
+// Behind the installation's proxy every browser arrives from the proxy's address: the upload places one address may
+// hold are counted per browser (its forwarded address), or two photos on their way would turn the whole portal away.
+TEST_F(HttpListenerTest, BehindTheProxyEachBrowserHoldsItsOwnUploadPlaces)
+{
+    SetTrustedProxies({"127.0.0.1"});
+    start();
+    const std::string inicioArquivo = "--XX\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"\r\n"
+                                      "Content-Type: image/jpeg\r\n\r\n" +
+                                      std::string(1000, 'x');
+    const std::string fim = "\r\n--XX--\r\n";
+    const auto cabecalho = [&](const std::string& navegador) {
+        return "POST / HTTP/1.1\r\nHost: portal.local\r\nX-Forwarded-For: " + navegador +
+               "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: " +
+               std::to_string(inicioArquivo.size() + fim.size()) + "\r\n\r\n";
+    };
+    // One browser's two photos stop halfway, each holding its place.
+    for (int i = 0; i < 2; ++i)
+        sendAll(connectFrom("127.0.0.1"), cabecalho("10.0.0.1") + inicioArquivo);
+    // Its places are taken as the workers read the files, maybe after a third send arrives: the third ones go on
+    // until one is turned away.
+    int status = 0;
+    while (status != 503)
+    {
+        status = request(cabecalho("10.0.0.1") + inicioArquivo + fim).status;
+        ASSERT_NE(status, 0);
+        if (status != 503)
+            std::this_thread::yield();
+    }
+    // Another browser behind the same proxy sends his at once.
+    const int outro = request(cabecalho("10.0.0.2") + inicioArquivo + fim).status;
+    SetTrustedProxies({});
+    EXPECT_NE(outro, 503);
+    EXPECT_NE(outro, 0);
 }
 
 } // namespace
