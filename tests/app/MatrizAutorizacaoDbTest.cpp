@@ -11,6 +11,7 @@
 #include "IWApplication.h"
 #include "IWHTMLTag.h"
 #include "LinhaTeste.h"
+#include "LinkGrade.h"
 #include "Paginas.h"
 #include "ServidorQdm.h"
 #include "Texto.h"
@@ -29,9 +30,11 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace
 {
@@ -264,79 +267,67 @@ protected:
         metasECursosDeCadaUm();
     }
 
-    // An open evaluation in which Mariana evaluates herself, Bruno evaluates Otavio and Otavio Bruno, each with a
-    // grade of his own.
+    // An evaluation of questionnaire Q01 with one category and one grade question (id * 10 + 1) in which Mariana
+    // evaluates herself, Bruno evaluates Otavio and Otavio Bruno, each with a grade of his own; `colunas` are the
+    // evaluation row's columns beyond its id and questionnaire. A finished one (answers' status 3) also keeps each
+    // person's final result.
+    void avaliacaoDosTres(int id, std::map<std::string, std::string> colunas, int statusResposta)
+    {
+        const std::string aval = std::to_string(id), pergunta = std::to_string(id * 10 + 1);
+        colunas["id"] = aval;
+        colunas["tipoavaliacao"] = "'3'";
+        colunas["codquestionario"] = "'Q01'";
+        colunas["tipocalculoindividual"] = "'S'";
+        colunas["tipocalculomedia"] = "'S'";
+        linha("avaliacoes_desempenho", colunas);
+        linha("aval_categorias", {{"id", aval}, {"idavaliacao", aval}, {"nome", "'Geral'"}, {"ordem", "1"}});
+        linha("aval_perguntas", {{"id", pergunta},
+                                 {"idcategoria", aval},
+                                 {"pergunta", "'Colabora com a equipe?'"},
+                                 {"tipopergunta", "'N'"},
+                                 {"ordem", "1"},
+                                 {"obrigatoria", "'1'"},
+                                 {"peso", "1"}});
+        for (const auto& [par, avaliador, avaliado, nota] :
+             {std::tuple{1, 1, 1, "7.25"}, std::tuple{2, 2, 3, "3.75"}, std::tuple{3, 3, 2, "9.75"}})
+        {
+            const std::string matriz = std::to_string(id * 100 + par);
+            linha("avaliacao_matriz_pessoas", {{"id", matriz},
+                                               {"idavaliacao", aval},
+                                               {"idpessoaavaliador", std::to_string(avaliador)},
+                                               {"idpessoaavaliado", std::to_string(avaliado)},
+                                               {"pesoavaliador", "1"},
+                                               {"statusresposta", std::to_string(statusResposta)},
+                                               {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"},
+                                               {"gestoravaliado", "'0'"}});
+            linha("aval_respostas", {{"idmatriz", matriz}, {"idpergunta", pergunta}, {"valor", nota}});
+            if (statusResposta == 3)
+                linha("aval_resultadofinal",
+                      {{"idavaliacao", aval}, {"idpessoa", std::to_string(avaliado)}, {"media", nota}});
+        }
+    }
+
+    // An open evaluation the manager sees in full, a finished one with the same pairs answered in full, and a survey.
     void avaliacaoDeCadaUm()
     {
         linha("modelo_questionarios", {{"codigo", "'Q01'"}, {"nome", "'Desempenho'"}, {"modelo", "'A'"}});
-        linha("avaliacoes_desempenho", {{"id", "1"},
-                                        {"nome", "'Avaliação 2099'"},
-                                        {"tipoavaliacao", "'3'"},
-                                        {"codquestionario", "'Q01'"},
-                                        {"status", "'I'"},
-                                        {"datalimite", "'2099-12-31'"},
-                                        {"datacarregamento", "'2024-01-02'"},
-                                        {"tipocalculoindividual", "'S'"},
-                                        {"tipocalculomedia", "'S'"},
-                                        {"gestorresultado", "'1'"},
-                                        {"gestorresultadofinal", "'1'"},
-                                        {"gestordetalhesresultado", "'1'"},
-                                        {"gestordetalheresultadofinal", "'1'"},
-                                        {"gestorexibirnotasmedia", "'1'"}});
-        linha("aval_categorias", {{"id", "1"}, {"idavaliacao", "1"}, {"nome", "'Geral'"}, {"ordem", "1"}});
-        linha("aval_perguntas", {{"id", "11"},
-                                 {"idcategoria", "1"},
-                                 {"pergunta", "'Colabora com a equipe?'"},
-                                 {"tipopergunta", "'N'"},
-                                 {"ordem", "1"},
-                                 {"obrigatoria", "'1'"},
-                                 {"peso", "1"}});
-        for (const auto& [matriz, avaliador, avaliado, nota] :
-             {std::tuple{101, 1, 1, "7.25"}, std::tuple{102, 2, 3, "3.75"}, std::tuple{103, 3, 2, "9.75"}})
-        {
-            linha("avaliacao_matriz_pessoas", {{"id", std::to_string(matriz)},
-                                               {"idavaliacao", "1"},
-                                               {"idpessoaavaliador", std::to_string(avaliador)},
-                                               {"idpessoaavaliado", std::to_string(avaliado)},
-                                               {"pesoavaliador", "1"},
-                                               {"statusresposta", "2"},
-                                               {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"},
-                                               {"gestoravaliado", "'0'"}});
-            linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "11"}, {"valor", nota}});
-        }
-        // A finished evaluation with the same pairs answered in full and each person's final result.
-        linha("avaliacoes_desempenho", {{"id", "2"},
-                                        {"nome", "'Avaliação 2023'"},
-                                        {"tipoavaliacao", "'3'"},
-                                        {"codquestionario", "'Q01'"},
-                                        {"status", "'F'"},
-                                        {"datalimite", "'2023-12-31'"},
-                                        {"datacarregamento", "'2023-01-02'"},
-                                        {"tipocalculoindividual", "'S'"},
-                                        {"tipocalculomedia", "'S'"}});
-        linha("aval_categorias", {{"id", "2"}, {"idavaliacao", "2"}, {"nome", "'Geral'"}, {"ordem", "1"}});
-        linha("aval_perguntas", {{"id", "21"},
-                                 {"idcategoria", "2"},
-                                 {"pergunta", "'Colabora com a equipe?'"},
-                                 {"tipopergunta", "'N'"},
-                                 {"ordem", "1"},
-                                 {"obrigatoria", "'1'"},
-                                 {"peso", "1"}});
-        for (const auto& [matriz, avaliador, avaliado, nota] :
-             {std::tuple{201, 1, 1, "7.25"}, std::tuple{202, 2, 3, "3.75"}, std::tuple{203, 3, 2, "9.75"}})
-        {
-            linha("avaliacao_matriz_pessoas", {{"id", std::to_string(matriz)},
-                                               {"idavaliacao", "2"},
-                                               {"idpessoaavaliador", std::to_string(avaliador)},
-                                               {"idpessoaavaliado", std::to_string(avaliado)},
-                                               {"pesoavaliador", "1"},
-                                               {"statusresposta", "3"},
-                                               {"gestoravaliador", avaliador == 1 ? "'1'" : "'0'"},
-                                               {"gestoravaliado", "'0'"}});
-            linha("aval_respostas", {{"idmatriz", std::to_string(matriz)}, {"idpergunta", "21"}, {"valor", nota}});
-            linha("aval_resultadofinal",
-                  {{"idavaliacao", "2"}, {"idpessoa", std::to_string(avaliado)}, {"media", nota}});
-        }
+        avaliacaoDosTres(1,
+                         {{"nome", "'Avaliação 2099'"},
+                          {"status", "'I'"},
+                          {"datalimite", "'2099-12-31'"},
+                          {"datacarregamento", "'2024-01-02'"},
+                          {"gestorresultado", "'1'"},
+                          {"gestorresultadofinal", "'1'"},
+                          {"gestordetalhesresultado", "'1'"},
+                          {"gestordetalheresultadofinal", "'1'"},
+                          {"gestorexibirnotasmedia", "'1'"}},
+                         2);
+        avaliacaoDosTres(2,
+                         {{"nome", "'Avaliação 2023'"},
+                          {"status", "'F'"},
+                          {"datalimite", "'2023-12-31'"},
+                          {"datacarregamento", "'2023-01-02'"}},
+                         3);
         // A named survey with a row for each of them.
         linha("pesquisas", {{"id", "1"},
                             {"nome", "'Clima 2099'"},
@@ -992,12 +983,8 @@ TEST_F(MatrizAutorizacaoDb, TheWorkflowPagesShowAndActOnlyOnTheirOwnUsersTasks)
             u->setSenha(AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())));
         });
     };
-    // The grid link of the page whose text begins so.
-    auto link = [](const std::string& pagina, const std::string& texto) {
-        std::smatch m;
-        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto)) ? m[1].str()
-                                                                                                    : std::string();
-    };
+    // The grid link of the page whose caption holds the text.
+    const auto link = link_grade::linkQueMostra;
     auto diagrama = [](const std::string& pagina) {
         std::smatch m;
         return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-default"))

@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "IWApplication.h"
 #include "LinhaTeste.h"
+#include "LinkGrade.h"
 #include "SaidaComando.h"
 #include "wHomeColaboradorEmissaoReciboRendimento.h"
 #include "wPaginasDocumentos.h"
@@ -146,12 +147,10 @@ protected:
         });
         return linhas;
     }
-    // The grid link of the row whose caption is given.
+    // The grid link of the row whose caption holds the text.
     static std::string linkDaLinha(const std::string& pagina, const std::string& descricao)
     {
-        std::smatch m;
-        std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*" + descricao));
-        return m.size() > 1 ? m[1].str() : std::string();
+        return link_grade::linkQueMostra(pagina, descricao);
     }
     // The text of the PDFs printed so far under the portal's cache folder.
     std::string textoPdfs()
@@ -206,7 +205,7 @@ TEST_F(ComprovanteRendimentosDb, PrintsTheStatementLogsItOnceAndOpensTheViewer)
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaboradorEmissaoRendimentos"), "aberta");
     std::string pagina = b.get();
-    const std::string link = linkDaLinha(pagina, "Informe IRPF 2025\\(Assalariado\\)");
+    const std::string link = linkDaLinha(pagina, "Informe IRPF 2025(Assalariado)");
     ASSERT_NE(link, "");
     b.evento(link, "click", {}, pagina);
     EXPECT_NE(b.get().find("Comprovante de rendimentos"), std::string::npos);
@@ -223,7 +222,7 @@ TEST_F(ComprovanteRendimentosDb, PrintsTheStatementLogsItOnceAndOpensTheViewer)
     // Printing the same year again leaves one log row for the person and year.
     ASSERT_EQ(b.abrir("TWebHomeColaboradorEmissaoRendimentos"), "aberta");
     pagina = b.get();
-    b.evento(linkDaLinha(pagina, "Informe IRPF 2025\\(Assalariado\\)"), "click", {}, pagina);
+    b.evento(linkDaLinha(pagina, "Informe IRPF 2025(Assalariado)"), "click", {}, pagina);
     EXPECT_EQ(
         conexao->executar("select idPessoa || '/' || rotina || '/' || chave from log_emissao_comprovantes").valor(0, 0),
         std::string("1/INFREN/2025"));
@@ -239,7 +238,7 @@ TEST_F(ComprovanteRendimentosDb, WithoutATemplateTheLinksAreDisabledAndNothingPr
     EXPECT_NE(pagina.find("Não foi definido nenhum modelo para impressão do comprovante de rendimentos nas "
                           "configurações do portal."),
               std::string::npos);
-    const std::string link = linkDaLinha(pagina, "Informe IRPF 2025\\(Assalariado\\)");
+    const std::string link = linkDaLinha(pagina, "Informe IRPF 2025(Assalariado)");
     ASSERT_NE(link, "");
     b.evento(link, "click", {}, pagina);
     EXPECT_EQ(conexao->executar("select count(*) from log_emissao_comprovantes").valor(0, 0), std::string("0"));

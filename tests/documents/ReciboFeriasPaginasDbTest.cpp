@@ -5,6 +5,7 @@
 #include "../portal/support/SessaoGestor.h"
 #include "../portal/support/SessaoTeste.h"
 #include "IWApplication.h"
+#include "LinkGrade.h"
 #include "SaidaComando.h"
 #include "uRelatoriosSistema.h"
 #include "wHomeColaboradorEmissaoReciboFerias.h"
@@ -81,12 +82,10 @@ protected:
 
     std::string contar(const std::string& sql) { return conexao->executar(sql).valor(0, 0); }
 
-    // The HTML name of the grid link whose caption is the text.
+    // The HTML name of the grid link whose caption holds the text.
     static std::string linkDe(const std::string& pagina, const std::string& texto)
     {
-        std::smatch m;
-        const std::regex padrao("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*" + texto);
-        return std::regex_search(pagina, m, padrao) ? m[1].str() : std::string();
+        return link_grade::linkQueMostra(pagina, texto);
     }
 
     // The PDF the viewer page shows, through its one-time copy, as text.

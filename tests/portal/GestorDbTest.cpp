@@ -7,6 +7,7 @@
 #include "IWApplication.h"
 #include "IWMessage.h"
 #include "IWServer.h"
+#include "LinkGrade.h"
 #include "ObservadorProcesso.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -195,18 +196,17 @@ TEST_F(GestorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStillRuns)
     const std::string mais = evento(cookie, "LNKMOSTRARMAIS", "click", {}, pagina).body;
     EXPECT_EQ(rotulo(mais, "LBLCOUNTEQUIPE"), "13 de 13");
     EXPECT_EQ(naPagina(cookie, classe), mantidos);
-    std::smatch link;
-    ASSERT_TRUE(std::regex_search(mais, link, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>ALICE DUAS EQUIPES<")))
-        << mais;
+    std::string link = link_grade::linkDe(mais, "ALICE DUAS EQUIPES");
+    ASSERT_FALSE(link.empty()) << mais;
     evento(cookie, "LNKMENUPERFILEQUIPEGESTOR", "click", {}, mais);
     naPagina(cookie, classe);
     EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipe");
 
     const std::string outro = abrir("gestor/1/TWebHomeGestor", corpo);
     const std::string home = pedirPagina(outro).body;
-    ASSERT_TRUE(std::regex_search(home, link, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>ALICE DUAS EQUIPES<")))
-        << home;
-    evento(outro, link[1].str(), "click", {}, home);
+    link = link_grade::linkDe(home, "ALICE DUAS EQUIPES");
+    ASSERT_FALSE(link.empty()) << home;
+    evento(outro, link, "click", {}, home);
     naPagina(outro, classe);
     EXPECT_EQ(classe, "TWebHomeGestorPerfilEquipeDetalhe");
     EXPECT_NE(pedirPagina(outro).body.find("ALICE DUAS EQUIPES"), std::string::npos);
@@ -334,13 +334,7 @@ TEST_F(GestorDb, TheMemberProfileShowsOnlyAMemberAndOnlyTheTabsTheViewAllows)
     }
 }
 
-// The HTML name of the grid link whose caption is the text.
-std::string linkDe(const std::string& pagina, const std::string& texto)
-{
-    std::smatch m;
-    std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*>" + texto + "<"));
-    return m.size() > 1 ? m[1].str() : std::string();
-}
+using link_grade::linkDe;
 
 class AnotacoesDb : public GestorDb
 {
@@ -441,7 +435,7 @@ TEST_F(AnotacoesDb, ANoteIsAddedEditedAndDeletedWithItsChecks)
             .body;
     EXPECT_NE(pagina.find("&lt;b&gt;fez&lt;/b&gt; aaa"), std::string::npos);
     EXPECT_EQ(pagina.find("<b>fez</b>"), std::string::npos);
-    std::string linha = linkDe(pagina, "&lt;b&gt;fez&lt;/b&gt; a+");
+    std::string linha = linkDe(pagina, "&lt;b&gt;fez&lt;/b&gt; " + std::string(989, 'a'));
     ASSERT_FALSE(linha.empty());
 
     // Opened, edited and saved.
@@ -458,10 +452,9 @@ TEST_F(AnotacoesDb, ANoteIsAddedEditedAndDeletedWithItsChecks)
     // Deleted.
     linha = linkDe(pagina, "revista");
     ASSERT_FALSE(linha.empty());
-    std::smatch m;
-    const std::string resto = pagina.substr(pagina.find(">revista<"));
-    ASSERT_TRUE(std::regex_search(resto, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\" class=\"btn btn-danger\"")));
-    pagina = evento(cookie, m[1].str(), "click", {}, pagina).body;
+    const std::string excluir = link_grade::botaoDaLinha(pagina, "revista", "btn btn-danger");
+    ASSERT_FALSE(excluir.empty());
+    pagina = evento(cookie, excluir, "click", {}, pagina).body;
     EXPECT_EQ(pagina.find("revista"), std::string::npos);
     EXPECT_NE(pagina.find(">Nota dela<"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DateTime.h"
 #include "IWApplication.h"
+#include "LinkGrade.h"
 #include "ObservadorProcesso.h"
 #include "Texto.h"
 #include "support/ServidorPortalDb.h"
@@ -534,10 +535,10 @@ TEST_F(HomeColaboradorDb, TheDirectoryListsFiftyOfFiftyOneMatchesAndSaysSo)
     EXPECT_EQ(linhas(pesquisar("s_lva")), 0u);
 
     // With "F" the dialog never discloses the personal e-mail.
-    std::smatch m;
     const std::string lista = pesquisar("numero 07");
-    ASSERT_TRUE(std::regex_search(lista, m, std::regex("id=\"(LNKGRID[0-9A-Fa-f]+)\"[^>]*>SILVA NUMERO 07<"))) << lista;
-    const std::string dialogo = b.evento(m[1].str(), "click", {}, lista).body;
+    const std::string silva = link_grade::linkDe(lista, "SILVA NUMERO 07");
+    ASSERT_FALSE(silva.empty()) << lista;
+    const std::string dialogo = b.evento(silva, "click", {}, lista).body;
     EXPECT_NE(dialogo.find("Informações do Colaborador"), std::string::npos);
     EXPECT_NE(dialogo.find(">77<"), std::string::npos) << dialogo;
     EXPECT_EQ(dialogo.find("silva7@pessoal.com"), std::string::npos);

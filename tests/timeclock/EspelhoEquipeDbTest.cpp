@@ -1,6 +1,7 @@
 // The manager's team mirror and team print pages as the browser gets them: a member of his team with the days of the
 // chosen competence, the day links that may open a justification, nothing of another team's member, and the print of
 // the whole team without a template.
+#include "LinkGrade.h"
 #include "ObservadorProcesso.h"
 #include "support/PaginaPontoDb.h"
 
@@ -166,9 +167,9 @@ TEST_F(EspelhoEquipeDb, ADayLinkOpensThatDaysJustificationAndVoltarComesBackToTh
 {
     NavegadorSessao b = entrar("gestor");
     std::string pagina = brunoEmMarco(b);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
-    pagina = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    const std::string falta = link_grade::linkQueMostra(pagina, "Falta");
+    ASSERT_FALSE(falta.empty()) << pagina;
+    pagina = depoisDe(b, b.evento(falta, "click", {}, pagina));
     EXPECT_TRUE(std::regex_search(pagina, std::regex("<option value=\"[0-9]+\" selected>06/03/2024 "))) << pagina;
     EXPECT_NE(pagina.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
     EXPECT_NE(pagina.find(">Atestado</option>"), std::string::npos) << "the types offered for the day";
@@ -275,9 +276,9 @@ TEST_F(IrregularidadesDb, ADayLinkOpensThatDaysJustificationOverTheSearchedRange
     NavegadorSessao b = entrar("gestor");
     ASSERT_EQ(b.abrir("TWebHomeGestorConsultaIrregularidades"), "aberta");
     std::string pagina = buscar(b, "01/03/2024", "31/03/2024");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta"))) << pagina;
-    pagina = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    const std::string falta = link_grade::linkQueMostra(pagina, "Falta");
+    ASSERT_FALSE(falta.empty()) << pagina;
+    pagina = depoisDe(b, b.evento(falta, "click", {}, pagina));
     EXPECT_TRUE(std::regex_search(pagina, std::regex("<option value=\"[0-9]+\" selected>06/03/2024 "))) << pagina;
     EXPECT_NE(pagina.find(">05/03/2024 "), std::string::npos) << "the other days of the range";
     // "Voltar" comes back to the search's list, run again, and only this once.
