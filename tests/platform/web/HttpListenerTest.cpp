@@ -558,21 +558,17 @@ TEST_F(HttpListenerTest, BehindTheProxyEachBrowserHoldsItsOwnUploadPlaces)
                "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: " +
                std::to_string(inicioArquivo.size() + fim.size()) + "\r\n\r\n";
     };
-    // One browser's two photos stop halfway, each holding its place.
-    for (int i = 0; i < 2; ++i)
-        sendAll(connectFrom("127.0.0.1"), cabecalho("10.0.0.1") + inicioArquivo);
-    // Its places are taken as the workers read the files, maybe after a third send arrives: the third ones go on
-    // until one is turned away.
-    int status = 0;
-    while (status != 503)
-    {
-        status = request(cabecalho("10.0.0.1") + inicioArquivo + fim).status;
-        ASSERT_NE(status, 0);
-        if (status != 503)
-            std::this_thread::yield();
-    }
-    // Another browser behind the same proxy sends his at once.
+    // One browser already has two photos on their way: both his places are taken.
+    TIWServer* servidor = TIWServer::Instance();
+    ASSERT_NE(servidor, nullptr);
+    ASSERT_TRUE(servidor->BeginUpload("10.0.0.1"));
+    ASSERT_TRUE(servidor->BeginUpload("10.0.0.1"));
+    // His third is turned away at once; another browser behind the same proxy sends his.
+    const int terceira = request(cabecalho("10.0.0.1") + inicioArquivo + fim).status;
     const int outro = request(cabecalho("10.0.0.2") + inicioArquivo + fim).status;
+    servidor->EndUpload("10.0.0.1");
+    servidor->EndUpload("10.0.0.1");
+    EXPECT_EQ(terceira, 503);
     SetTrustedProxies({});
     EXPECT_NE(outro, 503);
     EXPECT_NE(outro, 0);
