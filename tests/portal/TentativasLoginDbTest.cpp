@@ -65,11 +65,15 @@ TEST_F(TentativasLoginDb, TheCountsAreSharedByEveryProcessAndOutliveThem)
     EXPECT_FALSE(a->bloqueado("COL:A", ""));
     EXPECT_EQ(valor("select count(*) from portal_tentativas_login"), "4");
 
-    // The window is the database's clock: fifteen minutes after its failures an address may try again.
+    // The window is the database's clock: fifteen minutes after its failures an address may try again. The table
+    // keeps whole seconds and the test clock's lead is rounded to a second for each statement, so a moment read twice
+    // may differ by two seconds: the window's edge is checked three seconds on each side.
     for (int i = 0; i < 16; ++i)
         a->registrarFalha("", "192.0.2.1");
     EXPECT_TRUE(b->bloqueado("COL:novo", "192.0.2.1"));
-    relogio += std::chrono::minutes(15);
+    relogio += std::chrono::minutes(15) - std::chrono::seconds(3);
+    EXPECT_TRUE(b->bloqueado("COL:novo", "192.0.2.1"));
+    relogio += std::chrono::seconds(6);
     EXPECT_FALSE(b->bloqueado("COL:novo", "192.0.2.1"));
     EXPECT_TRUE(b->iniciarTentativa("COL:novo", "192.0.2.1"));
     EXPECT_EQ(valor("select count(*) from portal_tentativas_login"), "2") << "attempts out of the window are deleted";
