@@ -236,6 +236,12 @@ void TEvaluate::setVariableValue(const std::string& name, const Variant& value)
 void TEvaluate::atribuir(TVariable& variavel, const Variant& value, int pos)
 {
     variavel.value = value;
+    conferirAtribuicao(variavel, pos);
+}
+
+void TEvaluate::conferirAtribuicao(TVariable& variavel, int pos)
+{
+    const Variant& value = variavel.value;
     if (variavel.varType == tfNaoTipado)
         variavel.varType = tipoDoValor(value);
     else if (!varIsCompatibleType(variavel.varType, value))
@@ -246,7 +252,7 @@ void TEvaluate::evaluate(Variant& result)
 {
     for (PVariable v : fDaFormula)
     {
-        v->value = int64_t{0};
+        definirValor(v->value, int64_t{0});
         v->varType = v == fResultado ? fTipoEsperado : std::uint16_t{tfNaoTipado};
     }
     fAlertas.clear();
@@ -262,7 +268,16 @@ void TEvaluate::evaluate(Variant& result)
                 ++fCurr;
         }
     }
-    result = fResultado->value;
+    // A number, as formulas mostly give, without the general copy.
+    const Variant& valor = fResultado->value;
+    if (const double* real = valor.valorSe<double>())
+        definirValor(result, *real);
+    else if (const Currency* decimal = valor.valorSe<Currency>())
+        definirValor(result, *decimal);
+    else if (const int64_t* inteiro = valor.valorSe<int64_t>())
+        definirValor(result, *inteiro);
+    else
+        result = valor;
 }
 
 bool TEvaluate::compilado()

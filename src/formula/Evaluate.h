@@ -151,6 +151,8 @@ class TEvaluate
     void loadTokens(TLexico& tokens);
     // The assignment of a formula's statement: stores, then checks the value against the variable's type.
     void atribuir(TVariable& variavel, const Variant& value, int pos);
+    // The type check of an assignment whose value is already in the variable.
+    void conferirAtribuicao(TVariable& variavel, int pos);
     // Runs a function, turning its failures into the language's errors at the call's position.
     Variant executarFuncao(const TFunction& funcao, const TParamList& params, int posNome, int posDepois);
     // The variable an identifier reads, found once; "Variável inexistente" when there is none.

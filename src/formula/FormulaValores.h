@@ -5,6 +5,16 @@
 #include "AnalysisError.h"
 #include "Variant.h"
 
+// Sets a number into a variable's value: a plain store when it holds a number of that type already (as it does from
+// one evaluation to the next), the Variant's own assignment otherwise.
+template <class T> inline void definirValor(Variant& destino, T v)
+{
+    if (const T* atual = destino.valorSe<T>())
+        *const_cast<T*>(atual) = v; // destino itself is not const: valorSe only reads
+    else
+        destino = v;
+}
+
 // A formula value with the type beside the number and the text only for a text: what the compiled program hands the
 // rules below when its own steps leave a pair to them. Its conversions are the Variant's: the common ones inline,
 // the rest through a Variant of the same value.

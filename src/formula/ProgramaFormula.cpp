@@ -1067,7 +1067,24 @@ void TEvaluate::TPrograma::executar(TEvaluate& eval, TRegistroFormula* r)
                         else if (alvo)
                             alvo->variavel = variavel;
                     }
-                    eval.atribuir(*variavel, variant(r[in.b], textos[in.b]), in.pos);
+                    // A number goes into the variable in place; any other value through a Variant.
+                    const TRegistro& valor = r[in.b];
+                    switch (valor.tipo)
+                    {
+                    case TVarType::varDouble:
+                        definirValor(variavel->value, valor.real);
+                        break;
+                    case TVarType::varCurrency:
+                        definirValor(variavel->value, Currency::fromRaw(valor.decimal));
+                        break;
+                    case TVarType::varInt64:
+                        definirValor(variavel->value, valor.inteiro);
+                        break;
+                    default:
+                        variavel->value = variant(valor, textos[in.b]);
+                        break;
+                    }
+                    eval.conferirAtribuicao(*variavel, in.pos);
                     break;
                 }
                 case TPasso::se:
