@@ -20,6 +20,8 @@
 #include <libpq-fe.h>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -258,34 +260,94 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The CPU time, in µs, of the calling thread.
+double cpuDaThread()
+{
+    rusage uso{};
+    getrusage(RUSAGE_THREAD, &uso);
+    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e6 +
+           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec);
+}
+
+// The CPU time, in µs, of the database's server processes for this database (the pool's and raw's connections), from
+// /proc: clock ticks, so only sums over many rounds are worth reading.
+std::vector<int> gBackends;
+double cpuDoBanco()
+{
+    static const double tick = 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (int pid : gBackends)
+    {
+        std::ifstream arquivo("/proc/" + std::to_string(pid) + "/stat");
+        std::string linha;
+        std::getline(arquivo, linha);
+        // The fields after the command's name, which is in parentheses: utime and stime are the 12th and 13th.
+        std::istringstream campos(linha.substr(linha.rfind(')') + 2));
+        std::string campo;
+        double utime = 0, stime = 0;
+        for (int i = 1; i <= 13 && campos >> campo; ++i)
+            if (i == 12)
+                utime = std::stod(campo);
+            else if (i == 13)
+                stime = std::stod(campo);
+        total += (utime + stime) * tick;
+    }
+    return total;
+}
+
 // One thread, one row: what a page's single read pays, lease included. Our side and the raw side alternate in rounds
-// on the same server, so both meet the same machine; the medians of the rounds are compared.
+// on the same server, so both meet the same machine; the medians of the rounds are compared, and beside them the CPU
+// per read of this thread and of the database's processes, summed over the rounds, and the load average.
 void umaLinhaUmaThread()
 {
     constexpr int RODADAS = 21, POR_RODADA = 2000;
     int id = 1;
-    const auto rodada = [&](auto&& consulta) {
+    struct TCpu
+    {
+        double cliente = 0, banco = 0;
+    };
+    const auto rodada = [&](auto&& consulta, TCpu& cpu) {
+        const double cliente = cpuDaThread(), banco = cpuDoBanco();
         const auto inicio = std::chrono::steady_clock::now();
         for (int i = 0; i < POR_RODADA; ++i)
         {
             consulta(id);
             id = id % 10000 + 1;
         }
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count() /
-               POR_RODADA;
+        const double tempo =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count() / POR_RODADA;
+        cpu.cliente += cpuDaThread() - cliente;
+        cpu.banco += cpuDoBanco() - banco;
+        return tempo;
     };
-    rodada(umaLinhaNossa); // the statement is prepared from its third run on a connection
-    rodada(umaLinhaRaw);
+    TCpu aquecimento, cpuNosso, cpuRaw;
+    rodada(umaLinhaNossa, aquecimento); // the statement is prepared from its third run on a connection
+    rodada(umaLinhaRaw, aquecimento);
+    {
+        PGresult* r = PQexec(gRaw, "select pid from pg_stat_activity where datname = current_database() and pid <> "
+                                   "pg_backend_pid()");
+        for (int i = 0; i < PQntuples(r); ++i)
+            gBackends.push_back(std::atoi(PQgetvalue(r, i, 0)));
+        PQclear(r);
+    }
+    double carga[3] = {};
+    getloadavg(carga, 3);
     std::vector<double> tNosso, tRaw;
     for (int r = 0; r < RODADAS; ++r)
     {
-        tNosso.push_back(rodada(umaLinhaNossa));
-        tRaw.push_back(rodada(umaLinhaRaw));
+        tNosso.push_back(rodada(umaLinhaNossa, cpuNosso));
+        tRaw.push_back(rodada(umaLinhaRaw, cpuRaw));
     }
     const double a = mediana(tNosso), b = mediana(tRaw);
+    const double leituras = RODADAS * POR_RODADA;
+    const double cn = cpuNosso.cliente / leituras, cr = cpuRaw.cliente / leituras;
+    const double bn = cpuNosso.banco / leituras, br = cpuRaw.banco / leituras;
     std::cout << "uma linha, 1 thread, intercalado (" << RODADAS << " rodadas de " << POR_RODADA << "): nosso " << a
               << " µs, raw preparado " << b << " µs, razão " << a / b
-              << " (meta até 1,1: " << (a / b <= 1.1 ? "atendida" : "não atendida") << ")\n";
+              << " (meta até 1,1: " << (a / b <= 1.1 ? "atendida" : "não atendida") << ")\n"
+              << "  CPU por leitura: cliente nosso " << cn << " µs, raw " << cr << " µs (razão " << cn / cr
+              << "); banco nosso " << bn << " µs, raw " << br << " µs; cliente + banco: razão " << (cn + bn) / (cr + br)
+              << "; carga média antes das rodadas " << carga[0] << " " << carga[1] << " " << carga[2] << "\n";
 }
 
 } // namespace
