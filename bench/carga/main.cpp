@@ -70,6 +70,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/tcp.h>
+#include <regex>
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -399,13 +400,15 @@ bool naHome(const TResposta& r)
 
 // Logs the session in through the employee login page, as the page posts it; answers why it failed, or "" when it
 // reached the employee's home.
-std::string entrarColaborador(uint16_t porta, TSessao& s, const TEmpresaDemo::TLogin& l)
+std::string entrarColaborador(uint16_t porta, TSessao& s, const TEmpresaDemo::TLogin& l, std::string* home = nullptr)
 {
     try
     {
         const TCampos campos{{"qx_control", "LNKLOGIN"}, {"qx_event", "click"}, {"TXTUSUARIOCOLABORADOR", l.login},
                              {"TXTSENHACOLABORADOR", l.senha}};
         const TResposta r = navegar(porta, "POST", "/", &campos, s);
+        if (home)
+            *home = r.corpo;
         if (naHome(r))
             return {};
         const std::string texto = alerta(r.corpo);
@@ -1221,36 +1224,50 @@ int modoLoginWorkflow(const std::vector<std::string>& args, const TNucleos& nucl
     const uint16_t porta = servidor.porta();
     const std::vector<TEmpresaDemo::TLogin> entram = quemEntra(porta, todos);
     linhaNucleos(nucleos, servidor.pid(), nSessoes);
+    // The number on the menu's entry of the active workflow tasks, when the home shows one.
+    const std::regex badge(R"(id="LNKMENUQDMSOLICITACOESATIVAS">(?:(?!</a>)[^])*?<span class="badge[^>]*>[0-9]+<)");
+    struct TRajada
+    {
+        double p50 = 0, cpuPorLogin = 0;
+    };
     // A burst: every session's login in flight at once, from the login page to the home with its badge.
     const auto rajada = [&](const char* nome) {
         std::vector<TSessao> sessoes(nSessoes);
         emParalelo(nSessoes, 16, [&](size_t i) { sessoes[i] = abrirLogin(porta); });
         std::vector<double> ms(nSessoes);
-        std::vector<std::string> falhas(nSessoes);
+        std::vector<std::string> falhas(nSessoes), homes(nSessoes);
         const int chamadas = static_cast<int>(qdm.chamadas().size());
+        TMedidaCpu cpu(servidor.pid(), nucleos.servidor);
         emParalelo(nSessoes, nSessoes, [&](size_t i) {
             const auto inicio = TRelogio::now();
-            falhas[i] = entrarColaborador(porta, sessoes[i], entram[i % entram.size()]);
+            falhas[i] = entrarColaborador(porta, sessoes[i], entram[i % entram.size()], &homes[i]);
             ms[i] = msDesde(inicio);
         });
+        cpu.fim();
         const size_t nFalhas = static_cast<size_t>(
             std::count_if(falhas.begin(), falhas.end(), [](const std::string& f) { return !f.empty(); }));
-        std::printf("%-44s %zu logins, p50 %7.0f ms, p95 %7.0f ms, máximo %7.0f ms; falhas %zu; chamadas ao "
-                    "workflow %d\n",
-                    nome, nSessoes, percentil(ms, 50), percentil(ms, 95), *std::max_element(ms.begin(), ms.end()),
-                    nFalhas, static_cast<int>(qdm.chamadas().size()) - chamadas);
-        return percentil(ms, 50);
+        const size_t comBadge = static_cast<size_t>(std::count_if(
+            homes.begin(), homes.end(), [&](const std::string& h) { return std::regex_search(h, badge); }));
+        const TRajada r{percentil(ms, 50), 1000 * cpu.servidor / static_cast<double>(nSessoes)};
+        std::printf("%-44s %zu logins, p50 %7.0f ms, p95 %7.0f ms, máximo %7.0f ms; falhas %zu; homes com o número "
+                    "de tarefas %zu; chamadas ao workflow %d; CPU do servidor por login %.1f ms; %s\n",
+                    nome, nSessoes, r.p50, percentil(ms, 95), *std::max_element(ms.begin(), ms.end()), nFalhas,
+                    comBadge, static_cast<int>(qdm.chamadas().size()) - chamadas, r.cpuPorLogin,
+                    cpu.texto(nucleos.quantosServidor).c_str());
+        return r;
     };
-    const double respondendo = rajada("servidor de workflow respondendo:");
+    const TRajada respondendo = rajada("servidor de workflow respondendo:");
     qdm.setSilencio(true);
-    const double primeiroSilencio = rajada("mudo, o portal o encontra na rajada:");
-    const double silencioConhecido = rajada("mudo, já encontrado pelo portal:");
+    const TRajada primeiroSilencio = rajada("mudo, o portal o encontra na rajada:");
+    const TRajada silencioConhecido = rajada("mudo, já encontrado pelo portal:");
     qdm.setSilencio(false);
     std::printf("mediana mudo / respondendo: já encontrado %.2f, na primeira chamada %.2f (meta: até 2: %s / %s); "
-                "carga da máquina: %s\n",
-                silencioConhecido / respondendo, primeiroSilencio / respondendo,
-                silencioConhecido <= 2 * respondendo ? "atingida" : "NÃO atingida",
-                primeiroSilencio <= 2 * respondendo ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());
+                "CPU do servidor por login, mudo / respondendo: %.2f e %.2f; carga da máquina: %s\n",
+                silencioConhecido.p50 / respondendo.p50, primeiroSilencio.p50 / respondendo.p50,
+                silencioConhecido.p50 <= 2 * respondendo.p50 ? "atingida" : "NÃO atingida",
+                primeiroSilencio.p50 <= 2 * respondendo.p50 ? "atingida" : "NÃO atingida",
+                silencioConhecido.cpuPorLogin / respondendo.cpuPorLogin,
+                primeiroSilencio.cpuPorLogin / respondendo.cpuPorLogin, cargaDaMaquina().c_str());
     return 0;
 }
 

@@ -13,7 +13,7 @@ public:
     virtual bool isLogged() const = 0;
     // Logs in; a failure raises an exception whose message is fit for the user.
     virtual bool login() = 0;
-    // The number of the employee's active tasks; a failure raises.
+    // The number of the employee's active tasks, logging in first when not logged in; a failure raises.
     virtual int contarSolicitacoesAtivas() = 0;
 };
 

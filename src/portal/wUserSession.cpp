@@ -67,23 +67,35 @@ int TUserSession::getMaxLevelUser() const
     return maximo;
 }
 
-ISessaoWorkflow* TUserSession::getQDMUserSession()
+namespace
 {
-    const TWebUser* colaborador = getWebUser(aColaborador);
-    if (!colaborador || colaborador->getId() != fQDMUsuario)
-        fQDMUserSession.reset();
+
+// The workflow session of the employee login, created when missing (not logged in); it belongs to the login it was
+// made for.
+ISessaoWorkflow* sessaoWorkflowDe(const TWebUser* colaborador, std::unique_ptr<ISessaoWorkflow>& sessao,
+                                  int32_t& usuario, std::chrono::steady_clock::time_point& esperaAte)
+{
+    if (!colaborador || colaborador->getId() != usuario)
+        sessao.reset();
     if (!colaborador)
         return nullptr;
-    if (!fQDMUserSession)
+    if (!sessao)
     {
-        fQDMUserSession = criarSessaoWorkflow(colaborador->getEmail(), colaborador->getEmailProf(),
-                                              colaborador->getSenha());
-        fQDMUsuario = colaborador->getId();
-        fQDMEsperaAte = {};
+        sessao = criarSessaoWorkflow(colaborador->getEmail(), colaborador->getEmailProf(), colaborador->getSenha());
+        usuario = colaborador->getId();
+        esperaAte = {};
     }
-    if (fQDMUserSession && !fQDMUserSession->isLogged())
-        fQDMUserSession->login();
-    return fQDMUserSession.get();
+    return sessao.get();
+}
+
+} // namespace
+
+ISessaoWorkflow* TUserSession::getQDMUserSession()
+{
+    ISessaoWorkflow* sessao = sessaoWorkflowDe(getWebUser(aColaborador), fQDMUserSession, fQDMUsuario, fQDMEsperaAte);
+    if (sessao && !sessao->isLogged())
+        sessao->login();
+    return sessao;
 }
 
 int TUserSession::contarSolicitacoesAtivas()
@@ -94,7 +106,8 @@ int TUserSession::contarSolicitacoesAtivas()
         return 0;
     try
     {
-        ISessaoWorkflow* sessao = getQDMUserSession();
+        // The count logs in itself, within its own deadline.
+        ISessaoWorkflow* sessao = sessaoWorkflowDe(colaborador, fQDMUserSession, fQDMUsuario, fQDMEsperaAte);
         return sessao ? sessao->contarSolicitacoesAtivas() : 0;
     }
     catch (const std::exception&)

@@ -1,6 +1,7 @@
 #include "uQDMUserSession.h"
 
 #include "CustomQuery.h"
+#include "HttpCliente.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
 #include "uEncrypt.h"
@@ -33,9 +34,10 @@ bool TQDMUserSession::login()
 {
     carregarConfig();
     if (fNamespace.empty())
-        throw EBaseException("Não é possível carregar as informações do KV9 Workflow, porque a URL de acesso ao serviço "
-                             "não foi informado nas configurações do portal. Favor entrar em contato com o "
-                             "departamento responsável");
+        throw EBaseException(
+            "Não é possível carregar as informações do KV9 Workflow, porque a URL de acesso ao serviço "
+            "não foi informado nas configurações do portal. Favor entrar em contato com o "
+            "departamento responsável");
     if (Trim(fEmail).empty() && Trim(fEmailProf).empty())
         throw EBaseException("Não é possível carregar as informações do KV9 Workflow, porque você não possui um e-mail "
                              "cadastrado. Favor entrar em contato com o departamento responsável");
@@ -46,11 +48,22 @@ bool TQDMUserSession::login()
     const std::unique_ptr<TJson> resposta = ws->doRequest("POST");
     const TResultQDM resultado(*resposta);
     if (!resultado.getReturn())
-        throw EBaseException("Não foi possível carregar as informações do usuário no KV9 Workflow pelo seguinte motivo: " +
-                             resultado.getStringResult());
+        throw EBaseException(
+            "Não foi possível carregar as informações do usuário no KV9 Workflow pelo seguinte motivo: " +
+            resultado.getStringResult());
     fToken = resultado.getStringResult("token");
     fId = resultado.getStringResult("id");
-    carregarInfAdicionais();
+    // A login whose user data could not be read is no login: the next use logs in again instead of going on
+    // without the user's group.
+    try
+    {
+        carregarInfAdicionais();
+    }
+    catch (const std::exception&)
+    {
+        fToken.clear();
+        throw;
+    }
     return true;
 }
 
@@ -86,6 +99,9 @@ int TQDMUserSession::contarSolicitacoesAtivas()
 {
     if (fContagem && std::chrono::steady_clock::now() < fContagemAte)
         return *fContagem;
+    const TPrazoHttp prazo(PRAZO_CONTAGEM);
+    if (!isLogged())
+        login();
     auto ws = cliente("TsrvApiTarefas", "listarTarefasAtivas");
     ws->addParametro(0, getTokenAcesso());
     ws->addParametroJson(3, TJson::array({fId}));
@@ -120,7 +136,8 @@ TQDMUserSession& sessaoQDM(TUserSession& sessao)
 
 void registrarQDMUserSession()
 {
-    registrarSessaoWorkflow([](const std::string& emailPessoal, const std::string& emailProf, const std::string& senha) {
-        return std::make_unique<TQDMUserSession>(emailPessoal, emailProf, senha);
-    });
+    registrarSessaoWorkflow(
+        [](const std::string& emailPessoal, const std::string& emailProf, const std::string& senha) {
+            return std::make_unique<TQDMUserSession>(emailPessoal, emailProf, senha);
+        });
 }

@@ -26,14 +26,18 @@ public:
     // login. A page asks for it before each call it makes, and hands it to the browser for the task form, which
     // the browser sends to the server itself: either may change his tasks, so the kept count is dropped.
     std::string getTokenAcesso();
-    // The length of the employee's active-task list (the menu's badge). A count the server gave is kept for
-    // CONTAGEM_VALIDA, so that the pages opened one after another do not each wait for the two calls; any call of
-    // the workflow pages drops it, and the next count asks again.
+    // The length of the employee's active-task list (the menu's badge), logging in first when not logged in. A count
+    // the server gave is kept for CONTAGEM_VALIDA, so that the pages opened one after another do not each wait for
+    // the two calls; any call of the workflow pages drops it, and the next count asks again. The badge is drawn with
+    // the page: its calls, the login's included, end within PRAZO_CONTAGEM, so that a slow or silent server delays a
+    // page by that much at most (a call the deadline ends raises, and the calls of other badges skip that server for a
+    // while); the workflow pages' own calls keep the client's time-out.
     int contarSolicitacoesAtivas() override;
     // Keeps the length of the active-task list in the answer a page has just been given (the call the count makes)
     // as the count: the badge of the next page need not ask for it again.
     void guardarContagem(const TResultQDM& listaAtivas);
     static constexpr std::chrono::seconds CONTAGEM_VALIDA{30};
+    static constexpr std::chrono::milliseconds PRAZO_CONTAGEM{1500};
 
     const std::string& getID() const { return fId; }
     const std::string& getIDGrupo() const { return fIdGrupo; }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -118,23 +119,34 @@ TJson lerRespostaJson(const std::string& corpo)
 // One back-off for every session of the process: a server that could not be reached, did not answer in time or
 // answered too much is asked by no one for ESPERA_FALHA, each call failing at once with the reason of the failure;
 // then one call tries it while the others still fail at once, and its answer ends the wait for all.
+// A call under a deadline of its own (TPrazoHttp, as the menu's badge) that the deadline ended tells only that the
+// server is slower than that deadline: the other calls under a deadline skip it the same way, while the calls without
+// one still ask it with the client's whole time-out.
 class TEsperaServidores
 {
 public:
     // Whether a call may go to the server; when not, `motivo` is why the last call failed.
-    bool podeChamar(const std::string& servidor, std::string& motivo)
+    bool podeChamar(const std::string& servidor, bool comPrazo, std::string& motivo)
     {
         std::lock_guard trava(fTrava);
         const auto it = fEstados.find(servidor);
         if (it == fEstados.end())
             return true;
         TEstado& e = it->second;
-        if (std::chrono::steady_clock::now() < e.ate || e.sondando)
-        {
-            motivo = e.motivo;
+        const auto agora = std::chrono::steady_clock::now();
+        const auto esperando = [&](const std::optional<TEspera>& w) {
+            if (!w || (agora >= w->ate && !w->sondando))
+                return false;
+            motivo = w->motivo;
+            return true;
+        };
+        if (esperando(e.falha) || (comPrazo && esperando(e.lenta)))
             return false;
-        }
-        e.sondando = true;
+        // This call tries the server for every wait that has run out.
+        if (e.falha)
+            e.falha->sondando = true;
+        if (comPrazo && e.lenta)
+            e.lenta->sondando = true;
         return true;
     }
     void respondeu(const std::string& servidor)
@@ -145,7 +157,18 @@ public:
     void falhou(const std::string& servidor, const std::string& motivo)
     {
         std::lock_guard trava(fTrava);
-        fEstados[servidor] = {std::chrono::steady_clock::now() + TRestWS::ESPERA_FALHA, false, motivo};
+        // The failure's wait holds every call, those under a deadline too.
+        fEstados[servidor] = {TEspera{std::chrono::steady_clock::now() + TRestWS::ESPERA_FALHA, false, motivo}, {}};
+    }
+    // A call ended by its own deadline: the calls under one wait; a plain failure it was trying is tried again by the
+    // next call without a deadline.
+    void passouDoPrazo(const std::string& servidor, const std::string& motivo)
+    {
+        std::lock_guard trava(fTrava);
+        TEstado& e = fEstados[servidor];
+        e.lenta = TEspera{std::chrono::steady_clock::now() + TRestWS::ESPERA_FALHA, false, motivo};
+        if (e.falha)
+            e.falha->sondando = false;
     }
     void esquecer()
     {
@@ -154,11 +177,16 @@ public:
     }
 
 private:
-    struct TEstado
+    struct TEspera
     {
         std::chrono::steady_clock::time_point ate;
         bool sondando = false;
         std::string motivo;
+    };
+    struct TEstado
+    {
+        std::optional<TEspera> falha; // for every call
+        std::optional<TEspera> lenta; // for the calls under a deadline
     };
     std::mutex fTrava;
     std::map<std::string, TEstado> fEstados;
@@ -350,7 +378,7 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
 
     const std::string servidor = e.host + ":" + std::to_string(e.porta);
     std::string motivo;
-    if (!esperaServidores().podeChamar(servidor, motivo))
+    if (!esperaServidores().podeChamar(servidor, TPrazoHttp::ativo(), motivo))
         throw EHttpFalha("Não foi possível conectar ao KV9 Workflow: " + motivo);
     TRespostaHttp resposta;
     try
@@ -359,7 +387,10 @@ std::unique_ptr<TJson> TRestWS::doRequest(const std::string& requestType)
     }
     catch (const EHttpFalha& ex)
     {
-        esperaServidores().falhou(servidor, ex.what());
+        if (const auto* tempo = dynamic_cast<const EHttpTempoEsgotado*>(&ex); tempo && tempo->peloPrazo())
+            esperaServidores().passouDoPrazo(servidor, ex.what());
+        else
+            esperaServidores().falhou(servidor, ex.what());
         registrarFalha(fClass, fMethod, ex.what());
         throw EHttpFalha("Não foi possível conectar ao KV9 Workflow: " + std::string(ex.what()));
     }

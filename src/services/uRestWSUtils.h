@@ -45,7 +45,8 @@ public:
     static constexpr long TIMEOUT_CONEXAO_MS = 3000;
     static constexpr long TIMEOUT_CHAMADA_MS = 10000;
     // How long a server that failed a call (unreachable, silent past the time-out, an answer too long) is not asked
-    // again, by any session.
+    // again, by any session; one that let a call under a deadline of its own (TPrazoHttp) reach it is not asked by
+    // the calls under a deadline.
     static constexpr std::chrono::seconds ESPERA_FALHA{30};
     // Forgets the failures of every server, as a new process would.
     static void esquecerFalhas();
@@ -76,7 +77,7 @@ public:
     // Performs the call (the HTTP verb, "POST" for every call of the portal) and returns the method's return value,
     // a JSON object. A server that cannot be reached, an HTTP error, an answer without that object or nested past
     // 64 levels raise EHttpFalha, whose text names neither the address nor what was sent; so does a call to a server
-    // that failed within ESPERA_FALHA, at once.
+    // that failed within ESPERA_FALHA, at once. A TPrazoHttp of the calling thread bounds the call.
     std::unique_ptr<TJson> doRequest(const std::string& requestType);
     // The plain GET form: the address, the context and "rest/", the class, the method and the text parameters.
     std::unique_ptr<TJson> doGet();

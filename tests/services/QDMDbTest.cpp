@@ -426,7 +426,8 @@ TEST_F(QDMDb, WithTheServerStoppedThePagesShowTheConnectionMessage)
 }
 
 // Hostile answers: the portal stays up, the menu's badge counts 0 and the page says the server could not be read. A
-// slow answer that comes within the time-out is used: the badge counts the tasks and the page lists them.
+// slow answer that comes within the time-out is used by the page, which lists the tasks; the badge counts them only
+// when its calls answer within its own deadline.
 TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRead)
 {
     const std::string profundo =
@@ -436,6 +437,7 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
         const char* nome;
         std::function<void(TServidorQdm&)> preparar;
         std::string mensagem;
+        int badge = 0;
     };
     const std::string inesperada = "O KV9 Workflow respondeu de forma inesperada.";
     const std::vector<TCaso> casos = {
@@ -445,8 +447,11 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
          "Não foi possível conectar ao KV9 Workflow: A resposta do serviço passa do tamanho permitido."},
         {"mudo", [](TServidorQdm& s) { s.setSilencio(true); },
          "Não foi possível conectar ao KV9 Workflow: O serviço não respondeu no tempo esperado."},
-        {"lento, dentro do tempo", [](TServidorQdm& s) { s.setAtraso(TRestWS::TIMEOUT_CHAMADA_MS / 5); }, ""},
+        {"lento, dentro do tempo da página", [](TServidorQdm& s) { s.setAtraso(TRestWS::TIMEOUT_CHAMADA_MS / 5); }, ""},
+        {"lento, dentro do prazo do menu",
+         [](TServidorQdm& s) { s.setAtraso(static_cast<int>(TQDMUserSession::PRAZO_CONTAGEM.count() / 20)); }, "", 2},
     };
+    ASSERT_GT(TRestWS::TIMEOUT_CHAMADA_MS / 5, TQDMUserSession::PRAZO_CONTAGEM.count());
     for (const TCaso& c : casos)
     {
         SCOPED_TRACE(c.nome);
@@ -457,15 +462,14 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
         b.executar([&] { ativas = UserSession()->contarSolicitacoesAtivas(); });
         ASSERT_EQ(b.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
         const std::string pagina = b.get();
+        EXPECT_EQ(ativas, c.badge);
         if (c.mensagem.empty())
         {
-            EXPECT_EQ(ativas, 2);
             EXPECT_NE(pagina.find("#11 - Aprovar viagem"), std::string::npos) << pagina.substr(0, 2000);
             EXPECT_EQ(pagina.find("A seguinte falha ocorreu"), std::string::npos);
         }
         else
         {
-            EXPECT_EQ(ativas, 0);
             EXPECT_NE(pagina.find("A seguinte falha ocorreu ao conectar com o QDM: " + c.mensagem), std::string::npos)
                 << pagina.substr(0, 2000);
         }
@@ -476,15 +480,17 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
     }
 }
 
-// A server that stays silent costs one time-out: within the wait every other session fails at once without asking it.
+// A server that stays silent costs one time-out of a page: within the wait every other session fails at once without
+// asking it.
 TEST_F(QDMDb, ASilentServerCostsOneTimeOutForEverySession)
 {
     servidor->setSilencio(true);
     NavegadorSessao primeira = colaborador("", "mari@empresa.com");
     ASSERT_EQ(primeira.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
     EXPECT_NE(primeira.get().find("O serviço não respondeu no tempo esperado."), std::string::npos);
+    // The menu's badge asked within its own deadline, then the page with the client's time-out.
     const int perguntas = static_cast<int>(servidor->chamadas().size());
-    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(metodos(), (Metodos{"loginUsuario", "loginUsuario"}));
 
     servidor->setSilencio(false);
     for (const char* email : {"mari@empresa.com", "bruno@empresa.com"})
@@ -497,6 +503,38 @@ TEST_F(QDMDb, ASilentServerCostsOneTimeOutForEverySession)
         EXPECT_NE(outra.get().find("O serviço não respondeu no tempo esperado."), std::string::npos) << email;
     }
     EXPECT_EQ(static_cast<int>(servidor->chamadas().size()), perguntas) << "no session asked within the wait";
+}
+
+// The menu's badge is drawn with the page, within a deadline of its own: against a silent server the employee's home
+// comes back without the badge, the next session's badge asks nothing, and the workflow page still asks the server
+// with the client's whole time-out and says it did not answer; against a server that answers the badge counts.
+TEST_F(QDMDb, TheHomesBadgeCountsAnAnsweringServerAndLeavesASilentOneToTheWorkflowPages)
+{
+    const std::regex badge(R"(id="LNKMENUQDMSOLICITACOESATIVAS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
+    const auto home = [&](NavegadorSessao& b) {
+        EXPECT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+        const std::string pagina = b.get();
+        EXPECT_NE(pagina.find("Solicitações ativas"), std::string::npos) << pagina.substr(0, 2000);
+        std::smatch m;
+        return std::regex_search(pagina, m, badge) ? m[1].str() : std::string("sem badge");
+    };
+    NavegadorSessao respondendo = colaborador("", "mari@empresa.com");
+    EXPECT_EQ(home(respondendo), "2");
+
+    TRestWS::esquecerFalhas();
+    servidor->setSilencio(true);
+    servidor->limparChamadas();
+    NavegadorSessao primeira = colaborador("", "mari@empresa.com");
+    EXPECT_EQ(home(primeira), "sem badge");
+    EXPECT_EQ(metodos(), (Metodos{"loginUsuario"}));
+    NavegadorSessao outra = colaborador("", "bruno@empresa.com", "outra");
+    EXPECT_EQ(home(outra), "sem badge");
+    EXPECT_EQ(metodos(), (Metodos{"loginUsuario"})) << "the next badge does not ask the server that let one wait";
+
+    ASSERT_EQ(outra.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
+    EXPECT_NE(outra.get().find("O serviço não respondeu no tempo esperado."), std::string::npos);
+    EXPECT_EQ(metodos(), (Metodos{"loginUsuario", "loginUsuario"})) << "the page asks with its own time-out";
+    servidor->setSilencio(false);
 }
 
 } // namespace

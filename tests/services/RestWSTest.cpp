@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 namespace
@@ -279,6 +280,52 @@ TEST_F(RestWS, AServerThatCannotBeReachedOrAnswersAnErrorRaisesWithoutTheAddress
     {
         EXPECT_STREQ(e.what(), "O KV9 Workflow recusou a chamada (HTTP 404).");
     }
+}
+
+// A caller's deadline (the menu's badge) bounds its calls: a server slower than it fails that call with the time-out
+// text, and the other calls under a deadline then skip it without asking; a call without one still asks and gets its
+// answer, which ends the wait. A deadline already past fails a call at once, and an inner deadline never extends it.
+TEST_F(RestWS, ACallersDeadlineBoundsItsCallsAndOnlyTheCallsUnderADeadlineSkipASlowServer)
+{
+    TRestWS::esquecerFalhas();
+    servidor->setAtraso(1000);
+    const auto isAlive = [] {
+        auto ws = cliente("TsrvApiBasica", "isAlive");
+        ws->addParametro(0, "token");
+        try
+        {
+            ws->doRequest("POST");
+            return std::string("respondeu");
+        }
+        catch (const EHttpFalha& e)
+        {
+            return std::string(e.what());
+        }
+    };
+    const std::string tempo = "Não foi possível conectar ao KV9 Workflow: O serviço não respondeu no tempo esperado.";
+    {
+        const TPrazoHttp prazo(std::chrono::milliseconds(100));
+        EXPECT_EQ(isAlive(), tempo);
+    }
+    EXPECT_EQ(servidor->contar("isAlive"), 1);
+    {
+        const TPrazoHttp prazo(std::chrono::milliseconds(5000));
+        EXPECT_EQ(isAlive(), tempo);
+    }
+    EXPECT_EQ(servidor->contar("isAlive"), 1) << "a call under a deadline skips the server that let one pass";
+    EXPECT_EQ(isAlive(), "respondeu") << "a call without a deadline waits for the slow answer";
+    EXPECT_EQ(servidor->contar("isAlive"), 2);
+    servidor->setAtraso(0);
+    {
+        const TPrazoHttp prazo(std::chrono::milliseconds(5000));
+        EXPECT_EQ(isAlive(), "respondeu") << "the answer ended the wait";
+        const TPrazoHttp passado(std::chrono::milliseconds(0));
+        const TPrazoHttp interno(std::chrono::milliseconds(5000));
+        EXPECT_EQ(isAlive(), tempo);
+    }
+    EXPECT_FALSE(TPrazoHttp::ativo());
+    EXPECT_EQ(servidor->contar("isAlive"), 3) << "a call past its deadline asks nothing";
+    TRestWS::esquecerFalhas();
 }
 
 TEST(ResultQDM, TheSuccessFlagAndThePayloadOfEachShape)

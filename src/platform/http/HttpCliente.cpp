@@ -1,12 +1,17 @@
 #include "HttpCliente.h"
 
+#include <algorithm>
 #include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 
 namespace
 {
+
+const char* const MSG_TEMPO = "O serviço não respondeu no tempo esperado.";
+
+// The deadline of this thread's calls, while a TPrazoHttp lives.
+thread_local std::optional<std::chrono::steady_clock::time_point> tPrazo;
 
 void iniciarCurl()
 {
@@ -64,6 +69,22 @@ size_t receber(char* dados, size_t tamanho, size_t n, void* destino)
 const char* const MSG_ENDERECO = "O endereço do serviço não é um endereço http ou https válido.";
 
 } // namespace
+
+TPrazoHttp::TPrazoHttp(std::chrono::milliseconds duracao) : fAnterior(tPrazo)
+{
+    const auto ate = std::chrono::steady_clock::now() + duracao;
+    tPrazo = fAnterior ? std::min(*fAnterior, ate) : ate;
+}
+
+TPrazoHttp::~TPrazoHttp()
+{
+    tPrazo = fAnterior;
+}
+
+bool TPrazoHttp::ativo()
+{
+    return tPrazo.has_value();
+}
 
 TEnderecoHttp lerEnderecoHttp(const std::string& endereco)
 {
@@ -135,8 +156,19 @@ TRespostaHttp executarHttp(const TRequisicaoHttp& req)
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, req.timeoutConexaoMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, req.timeoutMs);
+    // The thread's deadline, when nearer than the request's own time-outs, bounds both.
+    long timeoutMs = req.timeoutMs, timeoutConexaoMs = req.timeoutConexaoMs;
+    if (tPrazo)
+    {
+        const long restante = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(*tPrazo - std::chrono::steady_clock::now()).count());
+        if (restante <= 0)
+            throw EHttpTempoEsgotado(MSG_TEMPO, true);
+        timeoutMs = std::min(timeoutMs, restante);
+        timeoutConexaoMs = std::min(timeoutConexaoMs, restante);
+    }
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutConexaoMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, req.metodo.c_str());
     if (req.metodo == "POST" || req.metodo == "PUT")
     {
@@ -162,7 +194,9 @@ TRespostaHttp executarHttp(const TRequisicaoHttp& req)
     if (recebido.excedeu || rc == CURLE_FILESIZE_EXCEEDED)
         throw EHttpFalha("A resposta do serviço passa do tamanho permitido.");
     if (rc == CURLE_OPERATION_TIMEDOUT)
-        throw EHttpFalha("O serviço não respondeu no tempo esperado.");
+        // The deadline ended it when it had come (libcurl's timers fire within a few milliseconds of their time).
+        throw EHttpTempoEsgotado(MSG_TEMPO,
+                                 tPrazo && std::chrono::steady_clock::now() + std::chrono::milliseconds(50) >= *tPrazo);
     if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CONNECT_ERROR)
         throw EHttpFalha("Não foi possível estabelecer uma conexão segura com o serviço.");
     if (rc != CURLE_OK)

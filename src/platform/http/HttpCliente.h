@@ -6,6 +6,8 @@
 // tokens or passwords).
 #include "uExceptions.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,34 @@ class EHttpFalha : public EBaseException
 {
 public:
     using EBaseException::EBaseException;
+};
+
+// A call that did not end in time; peloPrazo() when what ended it was the deadline of a TPrazoHttp, shorter than the
+// request's own time-out.
+class EHttpTempoEsgotado : public EHttpFalha
+{
+public:
+    EHttpTempoEsgotado(const std::string& msg, bool peloPrazo) : EHttpFalha(msg), fPeloPrazo(peloPrazo) {}
+    bool peloPrazo() const { return fPeloPrazo; }
+
+private:
+    bool fPeloPrazo;
+};
+
+// While one lives, every call of this thread ends by its deadline, whatever time-out the request asks for; a call
+// begun past it fails at once. An inner one never extends the deadline of an outer one.
+class TPrazoHttp
+{
+public:
+    explicit TPrazoHttp(std::chrono::milliseconds duracao);
+    ~TPrazoHttp();
+    TPrazoHttp(const TPrazoHttp&) = delete;
+    TPrazoHttp& operator=(const TPrazoHttp&) = delete;
+    // Whether a deadline holds on this thread.
+    static bool ativo();
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> fAnterior;
 };
 
 // The parts of an absolute http or https address. The port is the one written, or the scheme's (80, 443); the
@@ -54,6 +84,7 @@ struct TRespostaHttp
     std::string corpo;
 };
 
-// Performs the request and returns whatever status the server answered; a server that cannot be reached, does not
-// answer in time, or answers more than maxBytesResposta, raises EHttpFalha. Safe to call from any thread.
+// Performs the request and returns whatever status the server answered; a server that cannot be reached, or answers
+// more than maxBytesResposta, raises EHttpFalha, one that does not answer in time EHttpTempoEsgotado. Safe to call
+// from any thread.
 TRespostaHttp executarHttp(const TRequisicaoHttp& requisicao);
