@@ -1200,21 +1200,22 @@ int modoLoginWorkflow(const std::vector<std::string>& args, const TNucleos& nucl
     empresa.analisar();
     // Every person who logs in is a user of the workflow server's stand-in, with the e-mail the portal sends.
     const auto todos = empresa.logins(true);
-    nlohmann::json usuarios = nlohmann::json::array();
+    // Each has one active task, so that a home whose badge the server answered in time shows "1".
+    nlohmann::json usuarios = nlohmann::json::array(), tarefas = nlohmann::json::array();
     for (size_t i = 0; i < todos.size(); ++i)
     {
         const std::string email = empresa.sql("select coalesce(nullif(emailEmpresa, ''), email) from pessoas where "
                                               "cpf = '" +
                                               todos[i].login + "' limit 1");
-        if (!email.empty())
-            usuarios.push_back({{"id", std::to_string(200 + i)},
-                                {"email", email},
-                                {"senha", todos[i].senha},
-                                {"grupo", "10"},
-                                {"nome", todos[i].nome}});
+        if (email.empty())
+            continue;
+        const std::string id = std::to_string(200 + i);
+        usuarios.push_back(
+            {{"id", id}, {"email", email}, {"senha", todos[i].senha}, {"grupo", "10"}, {"nome", todos[i].nome}});
+        tarefas.push_back({{"id", std::to_string(5000 + i)}, {"usuario", id}, {"solicitante", id},
+                           {"assunto", "Aprovar"}, {"status", "Pendente"}, {"data_criacao", "@-1d"}});
     }
-    TServidorQdm qdm(
-        {{"usuarios", usuarios}, {"fluxos", nlohmann::json::array()}, {"tarefas", nlohmann::json::array()}});
+    TServidorQdm qdm({{"usuarios", usuarios}, {"fluxos", nlohmann::json::array()}, {"tarefas", tarefas}});
     qdm.iniciar();
     empresa.sql("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" + std::to_string(qdm.porta()) +
                 "/wf'");
