@@ -102,6 +102,11 @@ void TLog::addDetalhe(const std::string& campo, const std::string& valorAntigo, 
     detalhes.push_back({campo, valorAntigo, valorNovo});
 }
 
+void TLog::addDetalheHoraOcorrencia(const std::string& campo)
+{
+    detalhes.push_back({campo, "", "", true});
+}
+
 std::string TLog::getSistema() const
 {
     return "Quorinax";
@@ -230,12 +235,24 @@ void TLog::LogAfterDelete(TDataSet& ds)
     gerarLog();
 }
 
+namespace
+{
+const std::string SQL_OCORRENCIA =
+    "insert into log_ocorrencias (usuario, operacao, sistema, tabela, chave, formulario, versao, maquina, ip) values "
+    "(:usuario, :operacao, :sistema, :tabela, :chave, :formulario, :versao, :maquina, :ip)";
+} // namespace
+
 int TLog::inserirOcorrencia(TADOConnection& conexao, const std::string& tabela, const std::string& chave)
 {
     TADOQuery q(&conexao);
-    q.setSQL("insert into log_ocorrencias (usuario, operacao, sistema, tabela, chave, formulario, versao, maquina, ip) "
-             "values (:usuario, :operacao, :sistema, :tabela, :chave, :formulario, :versao, :maquina, :ip) "
-             "returning id");
+    q.setSQL(SQL_OCORRENCIA + " returning id");
+    parametrosOcorrencia(q, tabela, chave);
+    q.Open();
+    return static_cast<int>(q.FieldByName("id").AsInteger());
+}
+
+void TLog::parametrosOcorrencia(TADOQuery& q, const std::string& tabela, const std::string& chave) const
+{
     q.ParamByName("usuario").setValue(Variant(getUsuario()));
     q.ParamByName("operacao").setValue(Variant(getOperacao()));
     q.ParamByName("sistema").setValue(Variant(getSistema()));
@@ -245,21 +262,27 @@ int TLog::inserirOcorrencia(TADOConnection& conexao, const std::string& tabela, 
     q.ParamByName("versao").setValue(Variant(GetVersao()));
     q.ParamByName("maquina").setValue(Variant(getNomeMaquina()));
     q.ParamByName("ip").setValue(Variant(getIP()));
-    q.Open();
-    return static_cast<int>(q.FieldByName("id").AsInteger());
 }
 
 namespace
 {
+// `horaOcorrencia`: the new value is the occurrence's time, as the database keeps it.
 void inserirDetalhe(TADOConnection& conexao, int idLog, const std::string& campo, const std::string* valorAntigo,
-                    const std::string* valorNovo)
+                    const std::string* valorNovo, bool horaOcorrencia = false)
 {
     TADOQuery q(&conexao);
-    q.setSQL("insert into log_detalhes (idlog, campo, valorantigo, valornovo) values (:idlog, :campo, :antigo, :novo)");
+    if (horaOcorrencia)
+        q.setSQL("insert into log_detalhes (idlog, campo, valorantigo, valornovo) select o.id, :campo, :antigo, "
+                 "to_char(o.datahora, 'DD/MM/YYYY HH24:MI:SS') from log_ocorrencias o where o.id = :idlog");
+    else
+    {
+        q.setSQL(
+            "insert into log_detalhes (idlog, campo, valorantigo, valornovo) values (:idlog, :campo, :antigo, :novo)");
+        q.ParamByName("novo").setValue(valorNovo ? Variant(*valorNovo) : Variant::Null());
+    }
     q.ParamByName("idlog").setValue(Variant(int64_t{idLog}));
     q.ParamByName("campo").setValue(Variant(campo));
     q.ParamByName("antigo").setValue(valorAntigo ? Variant(*valorAntigo) : Variant::Null());
-    q.ParamByName("novo").setValue(valorNovo ? Variant(*valorNovo) : Variant::Null());
     q.ExecSQL();
 }
 } // namespace
@@ -336,12 +359,57 @@ bool TLog::gravarOcorrencias(TADOConnection* safeConnection)
             lease = wPoolConexao().obter(false);
             conexao = lease.get();
         }
-        const int idLog = inserirOcorrencia(*conexao, FTabela, fChave);
-        for (const TRegistroDetalhe& d : detalhes)
+        if (detalhes.empty())
         {
-            const std::string antigo = valorRegistrado(d.campo, d.valorAntigo);
-            const std::string novo = valorRegistrado(d.campo, d.valorNovo);
-            inserirDetalhe(*conexao, idLog, Copy(d.campo, 1, 64), &antigo, &novo);
+            inserirOcorrencia(*conexao, FTabela, fChave);
+            return true;
+        }
+        // The occurrence and its detail lines in one statement; a line of the occurrence's time takes the time the
+        // database gave the occurrence.
+        std::string sql = "with o as (" + SQL_OCORRENCIA +
+                          " returning id, datahora) insert into log_detalhes (idlog, campo, valorantigo, valornovo) ";
+        for (size_t i = 0; i < detalhes.size(); ++i)
+        {
+            const std::string n = std::to_string(i);
+            sql += (i == 0 ? "" : " union all ") + std::string("select o.id, cast(:campo") + n +
+                   " as varchar), cast(:antigo" + n + " as varchar), " +
+                   (detalhes[i].horaOcorrencia ? std::string("to_char(o.datahora, 'DD/MM/YYYY HH24:MI:SS')")
+                                               : "cast(:novo" + n + " as varchar)") +
+                   " from o";
+        }
+        TADOQuery q(conexao);
+        q.setSQL(sql);
+        parametrosOcorrencia(q, FTabela, fChave);
+        for (size_t i = 0; i < detalhes.size(); ++i)
+        {
+            const TRegistroDetalhe& d = detalhes[i];
+            const std::string n = std::to_string(i);
+            q.ParamByName("campo" + n).setValue(Variant(Copy(d.campo, 1, 64)));
+            q.ParamByName("antigo" + n).setValue(Variant(valorRegistrado(d.campo, d.valorAntigo)));
+            if (!d.horaOcorrencia)
+                q.ParamByName("novo" + n).setValue(Variant(valorRegistrado(d.campo, d.valorNovo)));
+        }
+        bool gravado = false;
+        try
+        {
+            q.ExecSQL();
+            gravado = true;
+        }
+        catch (const EDatabaseError&)
+        {
+            // Nothing of the statement was written: the occurrence and its lines go again one by one below, so that
+            // what can be written is, and the failure reported is the failing line's.
+        }
+        if (!gravado)
+        {
+            const int idLog = inserirOcorrencia(*conexao, FTabela, fChave);
+            for (const TRegistroDetalhe& d : detalhes)
+            {
+                const std::string antigo = valorRegistrado(d.campo, d.valorAntigo);
+                const std::string novo = valorRegistrado(d.campo, d.valorNovo);
+                inserirDetalhe(*conexao, idLog, Copy(d.campo, 1, 64), &antigo, d.horaOcorrencia ? nullptr : &novo,
+                               d.horaOcorrencia);
+            }
         }
         detalhes.clear();
         return true;

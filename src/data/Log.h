@@ -15,6 +15,8 @@ struct TRegistroDetalhe
     std::string campo;
     std::string valorAntigo;
     std::string valorNovo;
+    // The new value is the occurrence's own time, as the database gives it (dd/mm/yyyy hh:nn:ss).
+    bool horaOcorrencia = false;
 };
 
 class TLog
@@ -33,8 +35,10 @@ public:
 
     // Three empty texts add nothing.
     void addDetalhe(const std::string& campo, const std::string& valorAntigo, const std::string& valorNovo);
-    // Writes the occurrence and its detail lines on `safeConnection` (held by the caller for the call) or on a pooled
-    // connection. False on any failure; rows already written stay.
+    // A detail line whose new value is the time the database gives the occurrence, as dd/mm/yyyy hh:nn:ss.
+    void addDetalheHoraOcorrencia(const std::string& campo);
+    // Writes the occurrence and its detail lines (in one statement) on `safeConnection` (held by the caller for the
+    // call) or on a pooled connection. False on any failure; rows already written stay.
     bool gravarOcorrencias(TADOConnection* safeConnection = nullptr);
     const std::string& getMensagemErro() const { return fMensagemErro; }
 
@@ -60,6 +64,7 @@ private:
     void LogAfterDelete(TDataSet& ds);
     void gerarLog();
     int inserirOcorrencia(TADOConnection& conexao, const std::string& tabela, const std::string& chave);
+    void parametrosOcorrencia(TADOQuery& q, const std::string& tabela, const std::string& chave) const;
 
     TADOQuery* myQueryLog = nullptr;
     std::string FUsuario, FOperacao, FFormulario, FTabela, fChave;

@@ -111,17 +111,17 @@ bool TWebLogin::login(const std::string& login, const std::string& senha)
     bool resultado = false;
     if (fSigla == "GES")
         resultado = logarGestor();
-    else if (fSigla == "COL")
+    else
     {
-        // The employee step counts the attempt in the round trip of its first read and gives it back with the read
-        // that finds the person, so a login that gets in spends no round trip on its limit.
+        // The employee and candidate steps count the attempt in the round trip of their first read, and the read that
+        // finds the person gives it back: a login that gets in spends no round trip on its limit.
         fChaveTentativa = chaveTentativa(fSigla, fLogin);
         fEnderecoTentativa = enderecoClienteAtual();
         fTentativa.reset();
         TTentativasLogin& tentativas = TTentativasLogin::instancia();
         try
         {
-            resultado = logarColaborador();
+            resultado = fSigla == "COL" ? logarColaborador() : logarCandidato(0);
         }
         catch (...)
         {
@@ -130,48 +130,19 @@ bool TWebLogin::login(const std::string& login, const std::string& senha)
                                     TTentativasLogin::TDesfecho::nenhum);
             throw;
         }
-        // Only a refused login or password stays counted.
+        // Only a refused login or password stays counted: a login held up for a password change, or one that failed on
+        // its way, gives its attempt back.
         if (fTentativa)
             tentativas.concluir(*fTentativa, fChaveTentativa, fEnderecoTentativa,
                                 resultado   ? TTentativasLogin::TDesfecho::sucesso
                                 : fRecusada ? TTentativasLogin::TDesfecho::recusa
                                             : TTentativasLogin::TDesfecho::nenhum);
     }
-    else
-    {
-        // Counted before anything is compared, so guessing stops at the limit whatever the guess, also when the
-        // guesses arrive together.
-        const std::string chave = chaveTentativa(fSigla, fLogin);
-        const std::string endereco = enderecoClienteAtual();
-        TTentativasLogin& tentativas = TTentativasLogin::instancia();
-        if (!tentativas.iniciarTentativa(chave, endereco))
-            mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
-        else
-        {
-            try
-            {
-                resultado = fSigla == "COL" ? logarColaborador() : logarCandidato(0);
-            }
-            catch (...)
-            {
-                tentativas.desfazerTentativa(chave, endereco);
-                throw;
-            }
-            // Only a refused login or password stays counted: a login held up for a password change, or one that
-            // failed on its way, gives its attempt back.
-            if (resultado)
-                tentativas.registrarSucesso(chave, endereco);
-            else if (!fRecusada)
-                tentativas.desfazerTentativa(chave, endereco);
-        }
-    }
     return concluir(s, fSigla == "GES" ? aGestor : fSigla == "COL" ? aColaborador : aCandidato, resultado);
 }
 
-bool TWebLogin::loginAdmin(
-    const std::string& login, const std::string& senha,
-    const std::function<std::optional<std::string>(const std::string&, const std::string&)>& verificar,
-    const std::string& recusa)
+bool TWebLogin::loginAdmin(const std::string& login, const std::string& senha, const TLeituraAdmin& leitura,
+                           const TConferenciaAdmin& conferir, const std::string& recusa)
 {
     fLogin = login;
     fSenha = senha;
@@ -181,26 +152,29 @@ bool TWebLogin::loginAdmin(
     const std::string endereco = enderecoClienteAtual();
     std::optional<std::string> usuario;
     TTentativasLogin& tentativas = TTentativasLogin::instancia();
-    const bool tentou = tentativas.iniciarTentativa(chave, endereco);
-    if (tentou)
+    // The attempt is counted in the round trip of the user's read, which gives it back when it finds the user.
+    TTentativasLogin::TTentativa tentativa;
+    try
     {
-        try
-        {
-            usuario = verificar(login, senha);
-        }
-        catch (...)
-        {
-            tentativas.desfazerTentativa(chave, endereco);
-            throw;
-        }
+        TConexaoLease conexao = getConnection();
+        const std::unique_ptr<TADOQuery> q = leitura(*conexao);
+        tentativa = tentativas.iniciarLendo(chave, endereco, *q, true);
+        if (tentativa.contada)
+            usuario = conferir(*q);
     }
-    if (!tentou)
+    catch (...)
+    {
+        tentativas.concluir(tentativa, chave, endereco, TTentativasLogin::TDesfecho::nenhum);
+        throw;
+    }
+    tentativas.concluir(tentativa, chave, endereco,
+                        usuario ? TTentativasLogin::TDesfecho::sucesso : TTentativasLogin::TDesfecho::recusa);
+    if (!tentativa.contada)
         mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
     else if (!usuario)
         mensagem(recusa, "Atenção");
     else
     {
-        tentativas.registrarSucesso(chave, endereco);
         auto u = std::make_unique<TWebUser>();
         u->setLogin(*usuario);
         u->setNome(*usuario);
@@ -447,7 +421,7 @@ bool TWebLogin::entrarColaborador(TUserSession& s, const std::string& coluna, bo
     s.setAtualUser(aColaborador);
 
     TLog auditoria("Login", "Acesso ao Portal KV9", "pessoas", std::to_string(id));
-    auditoria.addDetalhe("Data de login", "", FormatDateTime("dd/mm/yyyy hh:nn:ss", getDataHoraServidor()));
+    auditoria.addDetalheHoraOcorrencia("Data de login");
     if (!auditoria.gravarOcorrencias())
         TIWServer::Log("auditoria do login da pessoa " + std::to_string(id) +
                        " não gravada: " + auditoria.getMensagemErro());
@@ -497,20 +471,32 @@ bool TWebLogin::logarCandidato(int32_t idpessoa)
 {
     TUserSession& s = sessaoAtual();
     const std::string cpf = RetiraSimbolos(Trim(fLogin), "");
+    // A typed candidate login counts its attempt: in a round trip of its own when what was typed is refused unread,
+    // else in the round trip of the read, which gives it back when it finds the candidate.
+    const bool digitado = fSigla == "CAN" && idpessoa <= 0;
+    const auto recusar = [&](const char* texto) {
+        if (digitado)
+        {
+            fTentativa = TTentativasLogin::TTentativa{};
+            fTentativa->contada = TTentativasLogin::instancia().iniciarTentativa(fChaveTentativa, fEnderecoTentativa);
+            if (!fTentativa->contada)
+            {
+                mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
+                return false;
+            }
+        }
+        mensagem(texto, "Atenção");
+        fRecusada = true;
+        return false;
+    };
     if (fSigla == "CAN" && !cpfValido(cpf))
-    {
-        mensagem("CPF inválido!", "Atenção");
-        fRecusada = true;
-        return false;
-    }
+        return recusar("CPF inválido!");
     if (fSenha.empty() && idpessoa <= 0)
-    {
-        mensagem(MSG_NAO_ENCONTRADO, "Atenção");
-        fRecusada = true;
-        return false;
-    }
+        return recusar(MSG_NAO_ENCONTRADO);
 
+    TConexaoLease conexao = getConnection();
     TQueryBuilder builder("candidatos");
+    builder.setConexaoInterna(conexao.get());
     builder.setFields("id, nome, cpf, emailPessoal, portal_senha");
     if (idpessoa > 0)
     {
@@ -524,7 +510,18 @@ bool TWebLogin::logarCandidato(int32_t idpessoa)
         builder.setParameter(0, Variant(cpf), TFieldType::ftString);
         builder.setParameter(1, Variant(senhaArmazenada(fSenha)), TFieldType::ftString);
     }
-    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(true);
+    const std::unique_ptr<TExADOQuery> q = builder.CreateQuery(false);
+    if (digitado)
+    {
+        fTentativa = TTentativasLogin::instancia().iniciarLendo(fChaveTentativa, fEnderecoTentativa, *q, true);
+        if (!fTentativa->contada)
+        {
+            mensagem(MSG_MUITAS_TENTATIVAS, "Atenção");
+            return false;
+        }
+    }
+    else
+        q->Open();
     if (q->IsEmpty())
     {
         if (idpessoa <= 0)

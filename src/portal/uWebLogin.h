@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+class TADOConnection;
+class TADOQuery;
 class TExADOQuery;
 class TUserSession;
 class TWebUser;
@@ -33,12 +35,15 @@ public:
 
     // Logs in the kind's user with what was typed and records the outcome as "userLogged" of the shortcut state.
     bool login(const std::string& login, const std::string& senha);
-    // The login of a suite user at the administration level: `verificar` compares what was typed and answers the
-    // user's login as stored (nullopt refuses). Failures are counted as those of the other typed logins, and every
-    // refusal shows the one text `recusa`, whichever of login, password or right was wrong.
-    bool loginAdmin(const std::string& login, const std::string& senha,
-                    const std::function<std::optional<std::string>(const std::string&, const std::string&)>& verificar,
-                    const std::string& recusa);
+    // The login of a suite user at the administration level. `leitura` makes the read (on the connection given, not
+    // open yet) that finds the user's row only when login, password and right match what was typed; `conferir` judges
+    // what it found and answers the user's login as stored (nullopt refuses). Failures are counted as those of the
+    // other typed logins, in the read's round trip, and every refusal shows the one text `recusa`, whichever of login,
+    // password or right was wrong.
+    using TLeituraAdmin = std::function<std::unique_ptr<TADOQuery>(TADOConnection&)>;
+    using TConferenciaAdmin = std::function<std::optional<std::string>(TADOQuery&)>;
+    bool loginAdmin(const std::string& login, const std::string& senha, const TLeituraAdmin& leitura,
+                    const TConferenciaAdmin& conferir, const std::string& recusa);
     // The remember-me login: the employee of that person id, through every rule of the employee login but the
     // password (and with no attempt counted).
     bool loginPorId(int32_t idPessoa);

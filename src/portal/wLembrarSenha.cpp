@@ -14,6 +14,7 @@
 #include "funcoes.h"
 #include "funcoesBanco.h"
 #include "uAlterarSenha.h"
+#include "uConnection.h"
 #include "uEncrypt.h"
 #include "uThreadEmailLote.h"
 #include "uTokenSenha.h"
@@ -25,11 +26,14 @@ namespace
 {
 
 // The user's rows with every column under the e-mail template's tag names, the first one to be used.
-std::unique_ptr<TExADOQuery> buscarUsuario(bool colaborador, const std::string& cpf, const std::string& email)
+// On `conexao`, not open yet.
+std::unique_ptr<TExADOQuery> buscarUsuario(TADOConnection* conexao, bool colaborador, const std::string& cpf,
+                                           const std::string& email)
 {
     const std::string tabela = colaborador ? "pessoas" : "candidatos";
     const std::string alias = colaborador ? "p" : "c";
     TQueryBuilder builder(tabela, alias);
+    builder.setConexaoInterna(conexao);
     builder.setFields((colaborador ? std::string("p.id, p.email, p.emailEmpresa, p.portal_senha, ")
                                    : std::string("c.id, c.emailPessoal, c.portal_senha, (case when c.status = 'E' "
                                                  "then 9 else 0 end) as ordem, ")) +
@@ -48,7 +52,7 @@ std::unique_ptr<TExADOQuery> buscarUsuario(bool colaborador, const std::string& 
     }
     builder.setParameter(0, Variant(cpf), TFieldType::ftString);
     builder.setParameter(1, Variant(email), TFieldType::ftString);
-    return builder.CreateQuery(true);
+    return builder.CreateQuery(false);
 }
 
 std::string codigoModelo(bool colaborador)
@@ -75,13 +79,21 @@ void abrirLoginDoTipo(const std::string& tipoUsuario)
     CreateWebForm(TIWFormRegistry::Find(classe) ? classe : std::string("TWebPrincipal"))->Show();
 }
 
-bool enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf, const std::string& email,
-                         const std::string& urlBase)
+TLembreteSenha enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf, const std::string& email,
+                                   const std::string& urlBase, const std::string& endereco)
 {
     const bool colaborador = tipoUsuario == "COL";
-    const std::unique_ptr<TExADOQuery> q = buscarUsuario(colaborador, cpf, UpperCase(Trim(email)));
+    std::unique_ptr<TExADOQuery> q;
+    {
+        // Checked and counted in one step with the user's read: requests sent at once cannot all pass the check
+        // before any is counted, and the count costs no round trip of its own.
+        TConexaoLease conexao = getConnection();
+        q = buscarUsuario(conexao.get(), colaborador, cpf, UpperCase(Trim(email)));
+        if (!TTentativasLogin::instancia().iniciarLendo("", endereco, *q, false).contada)
+            return TLembreteSenha::muitasTentativas;
+    }
     if (q->IsEmpty())
-        return false;
+        return TLembreteSenha::naoEncontrado;
     q->First();
     std::string campoEmail = "emailPessoal";
     if (colaborador)
@@ -115,7 +127,7 @@ bool enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf,
     // The queue keeps the mail's text: the live link must not stay readable there once the mail is on its way.
     envio->adicionarSigilo(token);
     envio->enviar(campoEmail, true);
-    return true;
+    return TLembreteSenha::enviado;
 }
 
 TWebLembrarSenha::TWebLembrarSenha(TIWApplication& app) : TWebModeloNaoLogado(app)
@@ -179,15 +191,6 @@ void TWebLembrarSenha::lnkEnviarClick()
         UserMessage(erro, "Atenção");
         return;
     }
-    // Every request counts against the address, as a failed login does: the page cannot be used to probe CPFs.
-    TTentativasLogin& tentativas = TTentativasLogin::instancia();
-    const std::string endereco = enderecoClienteAtual();
-    // Checked and counted in one step: requests sent at once cannot all pass the check before any is counted.
-    if (!tentativas.iniciarTentativa("", endereco))
-    {
-        UserMessage(MSG_MUITAS_TENTATIVAS, "Atenção");
-        return;
-    }
     // The link is built only from the configured address: one taken from the request's Host header would let anyone
     // have a victim's reset link point at a site of theirs.
     const std::string urlBase = Application().ConfiguredBaseURL();
@@ -198,10 +201,17 @@ void TWebLembrarSenha::lnkEnviarClick()
         UserMessage("Não foi possível enviar o lembrete de senha. Informe ao suporte.", "Aviso");
         return;
     }
-    if (!enviarLembreteSenha(fTipoUsuario, digitos, email, urlBase))
+    // Every request counts against the address, as a failed login does: the page cannot be used to probe CPFs.
+    switch (enviarLembreteSenha(fTipoUsuario, digitos, email, urlBase, enderecoClienteAtual()))
     {
+    case TLembreteSenha::muitasTentativas:
+        UserMessage(MSG_MUITAS_TENTATIVAS, "Atenção");
+        return;
+    case TLembreteSenha::naoEncontrado:
         UserMessage("Não foi localizado nenhum usuário com o CPF e e-mail informados", "Aviso");
         return;
+    case TLembreteSenha::enviado:
+        break;
     }
     abrirLoginDoTipo(fTipoUsuario);
     UserMessage("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha.", "Aviso");

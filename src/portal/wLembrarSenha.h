@@ -35,8 +35,15 @@ void abrirLembrarSenha(const std::string& tipoUsuario);
 // Opens the login page of the user kind; one not in this program gives way to the landing page.
 void abrirLoginDoTipo(const std::string& tipoUsuario);
 // Sends the reminder link to the user of that kind, CPF (digits) and e-mail, and answers whether a user was found.
-// `urlBase` is the portal's address the link starts with.
-bool enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf, const std::string& email,
-                         const std::string& urlBase);
+// `urlBase` is the portal's address the link starts with. The request counts against the client address `endereco`
+// as a failed login does (in the round trip of the user's read); an address at its limit sends nothing.
+enum class TLembreteSenha
+{
+    enviado,
+    naoEncontrado,
+    muitasTentativas,
+};
+TLembreteSenha enviarLembreteSenha(const std::string& tipoUsuario, const std::string& cpf, const std::string& email,
+                                   const std::string& urlBase, const std::string& endereco);
 // Registers the reminder link's address with the framework.
 void registrarLinkSenha();

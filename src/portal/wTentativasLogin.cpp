@@ -47,15 +47,21 @@ const std::string SQL_TRAVAR =
     "pg_advisory_xact_lock(hashtextextended('portal_tentativas_login:' || current_schema() || ':' || $2, 0))";
 
 // Counts the attempt for each key given ($1 the login's, $2 the address's), unless either reached its limit ($3, $4);
-// the attempts that left the window go at the same time. Answers the rows it counted.
-const std::string SQL_INICIAR = "with " + agora("$5") +
-                                ", velhas as (delete from portal_tentativas_login where momento <= "
-                                "(select t from agora) - interval '15 minutes') "
-                                "insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
-                                "agora, (values ($1::varchar), ($2::varchar)) k(chave) where k.chave <> '' and " +
-                                contagem("$1") + " < $3::integer and " + contagem("$2") +
-                                " < $4::integer returning id, (select count(*) from portal_tentativas_login c where "
-                                "c.chave = $1 and c.momento > (select t from agora) - interval '15 minutes')";
+// the attempts that left the window go at the same time. Answers the rows it counted and the login's failures before.
+const std::string SQL_INICIAR_INICIO = "with " + agora("$5") +
+                                       ", velhas as (delete from portal_tentativas_login where momento <= "
+                                       "(select t from agora) - interval '15 minutes')";
+const std::string SQL_INICIAR_INSERCAO =
+    "insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from agora, (values ($1::varchar), "
+    "($2::varchar)) k(chave) where k.chave <> '' and " +
+    contagem("$1") + " < $3::integer and " + contagem("$2") +
+    " < $4::integer returning id, (select count(*) from portal_tentativas_login c where c.chave = $1 and c.momento > "
+    "(select t from agora) - interval '15 minutes') as falhas";
+const std::string SQL_INICIAR = SQL_INICIAR_INICIO + " " + SQL_INICIAR_INSERCAO;
+
+// The setting, local to the round trip's transaction, in which the count leaves the ids of its rows for a read that
+// follows in the same round trip to give them back.
+const char* const GUC_TENTATIVA = "qx.tentativa_login";
 
 const std::string SQL_FALHA = "with " + agora("$3") +
                               " insert into portal_tentativas_login (chave, momento) select k.chave, agora.t from "
@@ -85,7 +91,20 @@ std::string comNomes(const std::string& sql)
 
 // The locks as a query: one row, the locks taken left to right.
 const std::string SQL_TRAVAR_CONSULTA = comNomes("select 1 from (" + SQL_TRAVAR + " offset 0) t");
-const std::string SQL_INICIAR_CONSULTA = comNomes(SQL_INICIAR);
+const std::string SQL_INICIAR_CONSULTA =
+    comNomes(SQL_INICIAR_INICIO + ", qx_contadas as (" + SQL_INICIAR_INSERCAO + ") select id, falhas, set_config('" +
+             GUC_TENTATIVA + "', (select string_agg(cast(id as text), ',') from qx_contadas), true) from qx_contadas");
+
+// A read that gives the attempt counted before it in its round trip back when it finds a row.
+std::string devolvendoSeEncontrar(const std::string& sql)
+{
+    return "with qx_linhas as (" + sql +
+           "), qx_devolvida as (delete from portal_tentativas_login where id = any(cast(string_to_array(nullif("
+           "current_setting('" +
+           GUC_TENTATIVA +
+           "', true), ''), ',') as bigint[])) and exists (select 1 from qx_linhas)) select * from "
+           "qx_linhas";
+}
 
 const std::string SQL_SUCESSO_APOS_FALHAS = "delete from portal_tentativas_login where chave = $1";
 const std::string SQL_DESFAZER_IDS = "delete from portal_tentativas_login where id = any($1::bigint[])";
@@ -284,15 +303,30 @@ void TTentativasLogin::desfazerTentativa(const std::string& chaveLogin, const st
 TTentativasLogin::TTentativa TTentativasLogin::iniciarCom(const std::string& chaveLogin, const std::string& endereco,
                                                           TADOQuery& leitura)
 {
+    return iniciarJunto(chaveLogin, endereco, leitura, false);
+}
+
+TTentativasLogin::TTentativa TTentativasLogin::iniciarLendo(const std::string& chaveLogin, const std::string& endereco,
+                                                            TADOQuery& leitura, bool devolverSeEncontrar)
+{
+    return iniciarJunto(chaveLogin, endereco, leitura, devolverSeEncontrar);
+}
+
+TTentativasLogin::TTentativa TTentativasLogin::iniciarJunto(const std::string& chaveLogin, const std::string& endereco,
+                                                            TADOQuery& leitura, bool devolver)
+{
     TTentativa t;
     TADOConnection* conexao = leitura.Connection();
     const TChaves k(chaveLogin, endereco);
     if (!noBanco() || !conexao || (k.login.empty() && k.endereco.empty()))
     {
+        // Counted in memory (or for no key): concluir gives it back.
         t.contada = iniciarTentativa(chaveLogin, endereco);
         leitura.Open();
         return t;
     }
+    if (devolver)
+        leitura.setSQL(devolvendoSeEncontrar(leitura.SQL()));
     std::string primeira = k.login.empty() ? k.endereco : k.login;
     std::string segunda = k.endereco.empty() ? k.login : k.endereco;
     if (segunda < primeira)
@@ -321,10 +355,14 @@ TTentativasLogin::TTentativa TTentativasLogin::iniciarCom(const std::string& cha
         TTransacao transacao(*conexao);
         travas.Open();
         inicio.Open();
+        if (devolver)
+            leitura.Open();
         transacao.confirmar();
-        leitura.Open();
+        if (!devolver)
+            leitura.Open();
     }
     t.contada = !inicio.IsEmpty();
+    t.devolvida = devolver && t.contada && !leitura.IsEmpty();
     for (inicio.First(); !inicio.Eof(); inicio.Next())
     {
         t.ids += (t.ids.empty() ? "{" : ",") + inicio.Fields(0).AsString();

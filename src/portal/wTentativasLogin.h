@@ -86,6 +86,11 @@ public:
     // Counts the attempt and opens `leitura` (a read on a connection given to it, not open yet) in one round trip;
     // `leitura` is open afterwards also when the attempt reached its limit.
     TTentativa iniciarCom(const std::string& chaveLogin, const std::string& endereco, TADOQuery& leitura);
+    // The same for a read that finds its row only when what was typed matches (the candidate's, the administrator's
+    // login), or for a request limited like a login (a password reminder, an empty login): with
+    // `devolverSeEncontrar`, the read gives the attempt back in the same statement when it finds a row.
+    TTentativa iniciarLendo(const std::string& chaveLogin, const std::string& endereco, TADOQuery& leitura,
+                            bool devolverSeEncontrar);
     // Opens the read that compares the password (on a given connection, not open yet) so that, in the same statement,
     // it gives the attempt's rows back when it finds a row.
     void abrirDevolvendo(TTentativa& tentativa, TADOQuery& consulta);
@@ -100,6 +105,8 @@ public:
 
 private:
     bool noBanco() const;
+    TTentativa iniciarJunto(const std::string& chaveLogin, const std::string& endereco, TADOQuery& leitura,
+                            bool devolver);
     TConexaoLease conexao();
     // How far the test clock is ahead of the real one, in seconds; the database adds it to its own clock.
     std::string adiantamento();

@@ -1,6 +1,7 @@
 #include "ApiUtil.h"
 #include "CustomQuery.h"
 #include "Log.h"
+#include "ObservadorProcesso.h"
 #include "support/ServicosTeste.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,15 @@ TEST_F(LogDb, OcorrenciaExplicita)
     log.addDetalhe("", "", "");
     log.addDetalhe(std::string(70, 'c'), "Ana d'Ávila", "Justif.: Atestado");
     EXPECT_EQ(log.getQtdOcorrencias(), 1);
-    ASSERT_TRUE(log.gravarOcorrencias());
+    size_t instrucoes = 0;
+    // The statements that write the log (the pool may check its connection first).
+    setObservadorInstrucoesProcesso([&instrucoes](const std::string& sql, int, const char* const*, bool) {
+        instrucoes += sql.find("log_") != std::string::npos;
+    });
+    const bool gravou = log.gravarOcorrencias();
+    setObservadorInstrucoesProcesso(nullptr);
+    ASSERT_TRUE(gravou);
+    EXPECT_EQ(instrucoes, 1u) << "the occurrence and its lines in one statement";
     EXPECT_EQ(log.getQtdOcorrencias(), 0);
     EXPECT_EQ(ocorrencias(), Linhas{"EXC pt_justificativas 15 7"});
     EXPECT_EQ(detalhes(), Linhas{std::string(64, 'c') + ": Ana d'Ávila -> Justif.: Atestado"});
@@ -180,8 +189,13 @@ TEST_F(LogDb, OcorrenciaExplicita)
     // Nobody logged in, on the caller's connection.
     contexto.maxNivel = {};
     TLog login("Login", "Acesso ao Portal KV9", "", "");
+    login.addDetalheHoraOcorrencia("Data de login");
     ASSERT_TRUE(login.gravarOcorrencias(c.get()));
     EXPECT_EQ(ocorrencias().back(), "Login   ");
+    EXPECT_EQ(valor("select count(*) from log_detalhes d join log_ocorrencias o on o.id = d.idlog where d.campo = "
+                    "'Data de login' and d.valorNovo = to_char(o.dataHora, 'DD/MM/YYYY HH24:MI:SS')"),
+              "1")
+        << "the line of the occurrence's time holds the time the database gave it";
 }
 
 TEST_F(LogDb, SenhasETokensNuncaVaoParaOLog)

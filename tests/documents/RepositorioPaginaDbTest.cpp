@@ -2,6 +2,7 @@
 // changes of the repository as an administrator makes them in the browser, questions answered in the confirmation box.
 #include "../portal/support/ServidorPortalDb.h"
 #include "../portal/support/SessaoTeste.h"
+#include "../portal/support/ViagensDoLimite.h"
 #include "IWPrivateFile.h"
 #include "Texto.h"
 #include "uEncrypt.h"
@@ -206,6 +207,34 @@ TEST_F(RepositorioPaginaDb, OnlyASuiteUserWithTheRightLogsInAndLosingTheRightEnd
     EXPECT_TRUE(
         mostra(evento(d, "LNKENTRAR", {{"TXTUSUARIO", "dani"}, {"TXTSENHA", "s3nh@"}}).body, MSG_MUITAS_TENTATIVAS));
     EXPECT_EQ(d.abrir("TWebRepositorioRelatorios").rfind("negada", 0), 0u);
+}
+
+// The login's attempt goes to the database in the round trip of the user's read, which gives it back when it finds the
+// user: a login that gets in spends no round trip on its limit, a refused one leaves its failure, and the next that
+// gets in starts the login's count again.
+TEST_F(RepositorioPaginaDb, TheLoginsLimitRidesOnTheUsersRead)
+{
+    usuario("dani", "s3nh@", true);
+    conexao->Execute("delete from portal_tentativas_login");
+    TViagensDoLimite viagens;
+    const auto entrar = [this](const std::string& senha) {
+        NavegadorSessao b;
+        abrirEndereco(b);
+        evento(b, "LNKENTRAR", {{"TXTUSUARIO", "dani"}, {"TXTSENHA", senha}});
+        return b.get().find("Quorinax - Repositório de relatórios") != std::string::npos;
+    };
+    const auto contagem = [&] { return std::stoi(um(TViagensDoLimite::CONTAR)); };
+    viagens.tomar();
+    EXPECT_TRUE(entrar("s3nh@"));
+    EXPECT_EQ(viagens.tomar(), 0);
+    EXPECT_EQ(contagem(), 0);
+
+    EXPECT_FALSE(entrar("chute"));
+    EXPECT_EQ(viagens.tomar(), 0) << "a wrong password is counted in the login's own round trip too";
+    const int falhas = contagem();
+    EXPECT_GE(falhas, 1) << "the refusal stays counted";
+    EXPECT_TRUE(entrar("s3nh@"));
+    EXPECT_EQ(contagem(), falhas - 1) << "the login's failure goes, the address's stays";
 }
 
 TEST_F(RepositorioPaginaDb, AFolderAndAnUploadedCopyAreRenamedMovedRecycledRestoredAndDeleted)

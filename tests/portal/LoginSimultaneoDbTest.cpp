@@ -4,8 +4,10 @@
 #include "ObservadorProcesso.h"
 #include "support/LoginPortalDb.h"
 #include "support/NavegadorTeste.h"
+#include "support/ViagensDoLimite.h"
 #include "uPoolConexao.h"
 #include "uWebLogin.h"
+#include "wLembrarSenha.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +26,20 @@ void registrarRotaLogin()
     static const bool registrado = [] {
         TIWServer::RegisterContentHandler(
             "/login-simultaneo-teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse& response) {
-                const bool entrou = TWebLogin("COL", true).login(request.Header("x-login"), request.Header("x-senha"));
+                const std::string tipo = request.Header("x-tipo");
+                if (tipo == "LEM")
+                {
+                    // A reminder for the CPF of x-login and the e-mail of x-senha.
+                    const TLembreteSenha r =
+                        enviarLembreteSenha("COL", request.Header("x-login"), request.Header("x-senha"),
+                                            "http://portal.example/", enderecoClienteAtual());
+                    response.body = r == TLembreteSenha::enviado         ? "enviado"
+                                    : r == TLembreteSenha::naoEncontrado ? "não encontrado"
+                                                                         : "bloqueado";
+                    return true;
+                }
+                const bool entrou = TWebLogin(tipo.empty() ? "COL" : tipo, true)
+                                        .login(request.Header("x-login"), request.Header("x-senha"));
                 std::string alertas;
                 for (const std::string& linha : app.TakeInitProc())
                     alertas += linha;
@@ -85,7 +100,7 @@ protected:
     // One login from a browser of its own (no session yet) at its own address; answers the handler's answer and
     // leaves the session's cookie in `cookie`.
     static std::string logar(const std::string& login, const std::string& senha, const std::string& peer,
-                             std::string* cookie = nullptr)
+                             std::string* cookie = nullptr, const std::string& tipo = "COL")
     {
         TIWRequest request;
         request.method = "GET";
@@ -93,6 +108,7 @@ protected:
         request.headers["host"] = "localhost";
         request.headers["x-login"] = login;
         request.headers["x-senha"] = senha;
+        request.headers["x-tipo"] = tipo;
         request.peerAddress = peer;
         TIWResponse response;
         HttpExtensionProc(request, response);
@@ -218,45 +234,47 @@ TEST_F(LoginSimultaneoDb, GuessesSentTogetherAreComparedOnlyUpToTheLimit)
 
 // The limit costs a login that is not limited no round trip of its own: its attempt goes to the database with the
 // login's first read and comes back with the read that finds the person, so a login that gets in leaves no count; a
-// refused one leaves its failure, and the next that gets in starts the login's count again.
+// refused one leaves its failure, and the next that gets in starts the login's count again. So for the employee's and
+// the candidate's logins; a password reminder counts against the address in the round trip of its own read.
 TEST_F(LoginSimultaneoDb, TheLimitRidesOnTheLoginsOwnRoundTrips)
 {
     pessoa(1, cpf(1), senha(1));
-    std::mutex trava;
-    // Per round trip, whether it carried anything but the limit's statements.
-    std::vector<bool> soDoLimite;
-    const std::string contar = "select count(*) from portal_tentativas_login";
-    setObservadorInstrucoesProcesso([&](const std::string& sql, int, const char* const*, bool comAnterior) {
-        if (sql == contar)
-            return;
-        std::lock_guard t(trava);
-        const bool doLimite = sql.find("portal_tentativas_login") != std::string::npos &&
-                              sql.find("portal_configuracao") == std::string::npos &&
-                              sql.find("pessoas") == std::string::npos;
-        if (comAnterior && !soDoLimite.empty())
-            soDoLimite.back() = soDoLimite.back() && doLimite;
-        else
-            soDoLimite.push_back(doLimite);
-    });
-    const auto contagem = [&] { return std::string(conexao->executar(contar).valor(0, 0)); };
-    const auto viagensSoDoLimite = [&] {
-        std::lock_guard t(trava);
-        const auto n = std::count(soDoLimite.begin(), soDoLimite.end(), true);
-        soDoLimite.clear();
-        return n;
+    conexao->Execute("insert into candidatos (id, nome, cpf, emailPessoal, portal_senha, dataCadastro, status, "
+                     "sinalizado) values (7, 'EVELINA CANDIDATA', '11144477735', 'evelina@casa.example', '" +
+                     senhaArmazenada("Cand#123") + "', current_date, 'A', '0')");
+    TViagensDoLimite viagens;
+    const auto contagem = [&] { return std::string(conexao->executar(TViagensDoLimite::CONTAR).valor(0, 0)); };
+    struct Caso
+    {
+        const char* tipo;
+        std::string login, senha;
     };
+    for (const Caso& caso : {Caso{"COL", cpf(1), senha(1)}, Caso{"CAN", "111.444.777-35", "Cand#123"}})
+    {
+        SCOPED_TRACE(caso.tipo);
+        conexao->Execute("delete from portal_tentativas_login");
+        viagens.tomar();
+        EXPECT_EQ(logar(caso.login, caso.senha, "192.0.2.10", nullptr, caso.tipo), "entrou");
+        EXPECT_EQ(viagens.tomar(), 0);
+        EXPECT_EQ(contagem(), "0");
 
-    EXPECT_EQ(logar(cpf(1), senha(1), "192.0.2.10"), "entrou");
-    EXPECT_EQ(viagensSoDoLimite(), 0);
-    EXPECT_EQ(contagem(), "0");
+        EXPECT_NE(logar(caso.login, "Errada#1", "192.0.2.10", nullptr, caso.tipo), "entrou");
+        EXPECT_NE(logar(caso.login, "Errada#2", "192.0.2.10", nullptr, caso.tipo), "entrou");
+        EXPECT_EQ(viagens.tomar(), 0) << "a wrong password is counted in the login's own round trips too";
+        EXPECT_EQ(contagem(), "4") << "two failures of the login and two of the address";
+        EXPECT_EQ(logar(caso.login, caso.senha, "192.0.2.10", nullptr, caso.tipo), "entrou");
+        EXPECT_EQ(contagem(), "2") << "the login's count starts again; the address keeps its failures";
+    }
 
-    EXPECT_NE(logar(cpf(1), "Errada#1", "192.0.2.10"), "entrou");
-    EXPECT_NE(logar(cpf(1), "Errada#2", "192.0.2.10"), "entrou");
-    EXPECT_EQ(viagensSoDoLimite(), 0) << "a wrong password is counted in the login's own round trips too";
-    EXPECT_EQ(contagem(), "4") << "two failures of the login and two of the address";
-    EXPECT_EQ(logar(cpf(1), senha(1), "192.0.2.10"), "entrou");
-    EXPECT_EQ(contagem(), "2") << "the login's count starts again; the address keeps its failures";
-    setObservadorInstrucoesProcesso(nullptr);
+    conexao->Execute("delete from portal_tentativas_login");
+    viagens.tomar();
+    EXPECT_EQ(logar(cpf(1), "ninguem@empresa.example", "192.0.2.11", nullptr, "LEM"), "não encontrado");
+    EXPECT_EQ(viagens.tomar(), 0);
+    EXPECT_EQ(contagem(), "1") << "the reminder counts against the address";
+    for (size_t i = 1; i < TTentativasLogin::LIMITE_ENDERECO; ++i)
+        logar(cpf(1), "ninguem@empresa.example", "192.0.2.11", nullptr, "LEM");
+    EXPECT_EQ(logar(cpf(1), "ninguem@empresa.example", "192.0.2.11", nullptr, "LEM"), "bloqueado");
+    EXPECT_EQ(contagem(), std::to_string(TTentativasLogin::LIMITE_ENDERECO)) << "a refused one counts nothing";
 }
 
 } // namespace

@@ -207,7 +207,7 @@ TEST_F(WebLoginDb, ALoginWritesItsAuditRowAndTheNextLoginReadsItsTime)
     EXPECT_EQ(valor("select count(*) from log_ocorrencias o join log_detalhes d on d.idlog = o.id "
                     "where o.usuario = '1' and o.operacao = 'Login' and o.sistema = 'Quorinax' and "
                     "o.formulario = 'Acesso ao Portal KV9' and d.campo = 'Data de login' and d.valorantigo is null "
-                    "and d.valornovo is not null"),
+                    "and d.valornovo = to_char(o.datahora, 'DD/MM/YYYY HH24:MI:SS')"),
               "1");
     TDateTime primeiro(0.0);
     naSessao([&](TIWApplication&, TUserSession&) { primeiro = TWebLogin::getLastLogin(1); });

@@ -142,12 +142,13 @@ TDataSet* TConsultaReciboPagamento::getQueryResumoComplementar()
     return fModelo == mcComplementar ? &tmpResumoComplementar : nullptr;
 }
 
-std::unique_ptr<TQueryRecibo> TConsultaReciboPagamento::abrir(TQueryBuilder& builder, bool bcd)
+std::unique_ptr<TQueryRecibo> TConsultaReciboPagamento::abrir(TQueryBuilder& builder, bool bcd, bool planoGenerico)
 {
     builder.setConexaoInterna(&fConexao);
     auto q = std::make_unique<TQueryRecibo>(&fConexao);
     q->setSQL(builder.getInstruction());
     q->setEnableBCD(bcd);
+    q->setPlanoGenerico(planoGenerico);
     const std::string ids = arrayIds(procIDs), pessoas = arrayIds(pessoasFiltradas());
     for (TParam& p : q->Parameters())
         p.setValue(Variant(SameText(p.Name(), "ids") ? ids : pessoas));
@@ -536,8 +537,11 @@ bool baseIrDeduzida(TADOConnection& conexao)
 std::unique_ptr<TQueryBuilder> salarioProcesso(std::unique_ptr<TQueryBuilder>& seq, const std::string& campos,
                                                const std::string& condicaoIc)
 {
+    // Only the printed processes' rows: the statements join these by process to rows of those processes alone, and
+    // a plan made once for every print (the statements are costly to plan) then reads no other process's rows.
     seq = std::make_unique<TQueryBuilder>("pessoas_info_processos");
     seq->setFields("max( sequencial ) sequencial, idPessoa, idProcesso");
+    seq->addWhere("idProcesso = any(cast(:ids as int[]))");
     seq->setGroupBy("idPessoa, idProcesso");
     auto sal = std::make_unique<TQueryBuilder>("fp_processos", "pr");
     sal->setFields(campos);
@@ -548,7 +552,7 @@ std::unique_ptr<TQueryBuilder> salarioProcesso(std::unique_ptr<TQueryBuilder>& s
                      "( seq.idPessoa = i.idPessoa ) and ( seq.sequencial = i.sequencial ) and ( seq.idProcesso = "
                      "i.idProcesso )");
     sal->addWhere("( i.remuneracao is not null ) and ( seq.sequencial = i.sequencial ) and ( seq.idProcesso = "
-                  "i.idProcesso )");
+                  "i.idProcesso ) and ( pr.id = any(cast(:ids as int[])) )");
     return sal;
 }
 
@@ -676,7 +680,8 @@ void TConsultaReciboPagamento::montarConsulta()
     principal.addWhere(filtroPessoas("p.id"));
     principal.setOrderBy((fTipoQuebraPrincipal == tpUnidadeNegocio ? "p.codUnidadeNegocio, " : "p.codHierarquia, ") +
                          ordem + ", idProcesso");
-    const auto main = abrir(principal);
+    // A join of many tables by keys, costly to plan: planned once for every print on the connection.
+    const auto main = abrir(principal, true, true);
 
     criarDataSets(*main);
     fContador = 0;
@@ -1094,7 +1099,7 @@ void TConsultaReciboPagamento::putDataSetMensagem(TDataSet& DataSetOrigem)
     pessoas.addLeftJoin("cargos", "c", "coalesce( ic.codCargo, p.codCargo ) = c.codigo");
     pessoas.addLeftJoin("departamentos", "d", "coalesce( ic.codDepartamento, p.codDepartamento ) = d.codigo");
     pessoas.addWhere("1 = 1" + filtroPessoas("p.id"));
-    const auto qPessoas = abrir(pessoas);
+    const auto qPessoas = abrir(pessoas, true, true);
 
     // The constants are the same for every person, converted at the first; a variable's column is looked up only
     // when the text holds it.
@@ -1391,7 +1396,7 @@ void TConsultaReciboPagamento::montarConsultaRateada()
     }
     principal.setOrderBy((fTipoQuebraPrincipal == tpUnidadeNegocio ? "p.codUnidadeNegocio, " : "p.codHierarquia, ") +
                          ordem + (ordem.empty() ? "" : ", ") + "idProcesso");
-    const auto main = abrir(principal, false);
+    const auto main = abrir(principal, false, true);
 
     if (fDataSetsCriados)
         for (TDataSet* ds : std::initializer_list<TDataSet*>{&tmpContraCheque, &tmpVerbas})

@@ -150,7 +150,8 @@ private:
     void gravarTotais(TBases& t, const Variant& remuneracao, bool postar);
     void limparDataSets();
     void feedPessoa(TBuild& b, TQueryRecibo& principal, TQueryRecibo& processos, int copia);
-    std::unique_ptr<TQueryRecibo> abrir(TQueryBuilder& builder, bool bcd = true);
+    // `planoGenerico`: a statement costly to plan whose best plan does not depend on its values (see TADOConnection).
+    std::unique_ptr<TQueryRecibo> abrir(TQueryBuilder& builder, bool bcd = true, bool planoGenerico = false);
     std::string filtroPessoas(const std::string& campo) const;
     bool filtraPorPessoa() const;
     std::vector<int> pessoasFiltradas() const;

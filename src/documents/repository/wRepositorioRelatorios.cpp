@@ -138,12 +138,10 @@ void TWebLoginRepositorio::lnkEntrarClick()
     bool ok = false;
     {
         TWebLogin servico("ADM", true);
+        const std::string login = Trim(txtUsuario->Text), senha = txtSenha->Text;
         ok = servico.loginAdmin(
-            Trim(txtUsuario->Text), txtSenha->Text,
-            [](const std::string& login, const std::string& senha) {
-                TConexaoLease conexao = getConnection();
-                return autenticarUsuarioRepositorio(*conexao, login, senha);
-            },
+            login, senha, [&](TADOConnection& conexao) { return leituraUsuarioRepositorio(conexao, login, senha); },
+            [&](TADOQuery& leitura) { return conferirUsuarioRepositorio(leitura, login, senha); },
             kMsgLoginRepositorio);
     }
     txtSenha->Text.clear();
