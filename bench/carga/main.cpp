@@ -1212,8 +1212,12 @@ int modoLoginWorkflow(const std::vector<std::string>& args, const TNucleos& nucl
         const std::string id = std::to_string(200 + i);
         usuarios.push_back(
             {{"id", id}, {"email", email}, {"senha", todos[i].senha}, {"grupo", "10"}, {"nome", todos[i].nome}});
-        tarefas.push_back({{"id", std::to_string(5000 + i)}, {"usuario", id}, {"solicitante", id},
-                           {"assunto", "Aprovar"}, {"status", "Pendente"}, {"data_criacao", "@-1d"}});
+        tarefas.push_back({{"id", std::to_string(5000 + i)},
+                           {"usuario", id},
+                           {"solicitante", id},
+                           {"assunto", "Aprovar"},
+                           {"status", "Pendente"},
+                           {"data_criacao", "@-1d"}});
     }
     TServidorQdm qdm({{"usuarios", usuarios}, {"fluxos", nlohmann::json::array()}, {"tarefas", tarefas}});
     qdm.iniciar();
