@@ -155,12 +155,18 @@
             if (events[id].click) window[id + '_onclick'] = function () { qx.click(id); return false; };
         });
         var run = function () {
+            if (primeiraPagina) {
+                primeiraPagina = false;
+                valoresDoServidor = valoresDosCampos(form());
+                restaurarDigitado();
+            }
             qx.initPlugins(document.body);
             try {
                 startup();
             } catch (e) {
                 if (window.console) console.error(e);
             }
+            marcarEndereco();
         };
         if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
         else run();
@@ -398,6 +404,84 @@
         }, { once: true });
     }
 
+    // The page's address carries its number among the pages the session showed ("/?pagina=7"): an event's answer that
+    // leads to another page loads it at another address, so the browser keeps an entry of its history for each page,
+    // and its Back and Forward ask the server for that page again.
+    var avancando = false;
+
+    function paginaMostrada() {
+        var el = form() && form().elements.qx_pagina;
+        return el ? { numero: el.value, chave: el.getAttribute('data-chave') || '' } : null;
+    }
+
+    function marcarEndereco() {
+        var pagina = paginaMostrada();
+        if (!pagina || avancando || location.pathname !== '/' || !window.history.replaceState) return;
+        var endereco = '/?pagina=' + encodeURIComponent(pagina.numero);
+        if (location.pathname + location.search !== endereco)
+            history.replaceState(history.state, '', endereco + location.hash);
+    }
+
+    // Asked by the server on a page from before the session's history began (Back from the first page after the
+    // login): the browser goes forward again, to the page the session is on.
+    qx.avancar = function () {
+        avancando = true;
+        history.forward();
+    };
+
+    // What the user typed and has not sent survives a reload of the page (F5). As the page goes, the fields whose
+    // values differ from those the server sent are kept in the tab only (sessionStorage), with the page's number and
+    // its login's key; the next page puts them back into the same fields when it is that same page, and drops them
+    // whatever it is. A page of another login or session has another key, so nothing typed reaches it. Passwords are
+    // never kept, nor files.
+    var GUARDADO = 'qx.digitado';
+    var valoresDoServidor = null;
+    var primeiraPagina = true;
+
+    function guardarDigitado() {
+        var pagina = paginaMostrada();
+        if (!pagina || !valoresDoServidor) return;
+        var atuais = valoresDosCampos(form());
+        var campos = {};
+        Object.keys(atuais).forEach(function (nome) {
+            var atual = atuais[nome], doServidor = valoresDoServidor[nome];
+            if (/(^|\|)password/.test(atual.tipo) || !doServidor || doServidor.tipo !== atual.tipo ||
+                doServidor.texto === atual.texto)
+                return;
+            campos[nome] = { tipo: atual.tipo, valor: atual.valor };
+        });
+        try {
+            if (Object.keys(campos).length)
+                sessionStorage.setItem(GUARDADO, JSON.stringify({ chave: pagina.chave, numero: pagina.numero,
+                    campos: campos }));
+            else sessionStorage.removeItem(GUARDADO);
+        } catch (e) {
+            // Storage refused (full, or turned off): a reload shows the page as the server has it.
+        }
+    }
+    window.addEventListener('pagehide', guardarDigitado);
+
+    function restaurarDigitado() {
+        var guardado = null;
+        try {
+            guardado = JSON.parse(sessionStorage.getItem(GUARDADO) || 'null');
+            sessionStorage.removeItem(GUARDADO);
+        } catch (e) {
+            guardado = null;
+        }
+        var pagina = paginaMostrada();
+        if (!guardado || !pagina || guardado.chave !== pagina.chave || guardado.numero !== pagina.numero) return;
+        var campos = camposDoFormulario(form());
+        var valores = valoresDosCampos(form());
+        Object.keys(guardado.campos || {}).forEach(function (nome) {
+            var salvo = guardado.campos[nome];
+            if (!campos[nome] || valores[nome].tipo !== salvo.tipo || /(^|\|)password/.test(salvo.tipo) ||
+                !aceitaValor(campos[nome], salvo.valor))
+                return;
+            darValor(campos[nome], salvo.valor);
+        });
+    }
+
     qx.send = function (control, kind, geracao) {
         return enfileirar(control, kind, false, geracao);
     };
@@ -502,6 +586,7 @@
         document.body.className = doc.body.className;
         document.body.replaceChildren.apply(document.body, Array.prototype.map.call(
             Array.prototype.slice.call(doc.body.childNodes), function (n) { return document.adoptNode(n); }));
+        valoresDoServidor = valoresDosCampos(form());
         var mantidos = enviados ? manterDigitado(enviados, doUsuario) : {};
         campoPendente = campo && !devolverCampo(campo, mantidos) ? { campo: campo, mantidos: mantidos } : null;
         ++geracaoPagina;
@@ -521,11 +606,13 @@
         var xhr = e.detail && e.detail.xhr;
         if (xhr && xhr.getResponseHeader('HX-Redirect')) saindo = true;
     });
-    // A page the browser shows again from its cache (going back) starts idle.
+    // A page the browser shows again from its cache (going back) starts idle, and asks the server for the page: the
+    // session may have gone on to others since, and opens this one again.
     window.addEventListener('pageshow', function (e) {
         if (!e.persisted) return;
         saindo = false;
         ocupado();
+        if (paginaMostrada()) location.reload();
     });
     document.addEventListener('htmx:responseError', function (e) {
         respostaFalhou = true;

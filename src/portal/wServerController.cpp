@@ -101,6 +101,15 @@ std::string TIWServerController::HeldPage(TIWApplication& app)
     return colaborador && colaborador->GetMudarSenha() ? "TWebAlterarSenhaNaoLogado" : std::string();
 }
 
+// A detail page is opened by a page that hands it what it shows (a list's row, a printed file) and registers itself
+// as the detail's return page: the browser's way back to a detail opens its return page, as its "Voltar" does.
+void TIWServerController::ReopenPage(TIWApplication& app, const std::string& className)
+{
+    const auto* sessao = dynamic_cast<TUserSession*>(app.Data());
+    const TIWFormClass* retorno = sessao ? sessao->getParentLevel(className) : nullptr;
+    TIWServerControllerBase::ReopenPage(app, retorno ? retorno->name : className);
+}
+
 void TIWServerController::OnDestroy()
 {
     // The batch e-mail thread reads the catalogue and the shared connection: it stops before they go, not at the

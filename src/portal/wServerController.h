@@ -29,6 +29,7 @@ public:
     void OnCloseSession(TIWApplication& app) override;
     void OnDestroy() override;
     std::string HeldPage(TIWApplication& app) override;
+    void ReopenPage(TIWApplication& app, const std::string& className) override;
 
     TIWApplication* getWebApplication() const;
     void finalizePool();

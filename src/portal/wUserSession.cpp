@@ -141,6 +141,9 @@ void TUserSession::logout()
             encontrado = nivel;
     if (encontrado < 0)
         return;
+    // The browser's Back does not lead to the pages of the login that ended.
+    if (TIWApplication* app = WebApplication(); app && app->InRequest())
+        app->IniciarHistorico();
 
     switch (encontrado)
     {

@@ -4,13 +4,14 @@
 // when it found more, the contact data changed with "Alterar" / "Salvar" (its read-only list replaced by the boxes
 // meanwhile), the benefit
 // month selector that leads to the month's movements and back, and a payslip in the PDF viewer whose file goes with
-// "Voltar".
+// "Voltar"; the browser's Back and Forward through the portal's pages, and a reload of a page in edit that keeps what
+// was typed there until the logout.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { empresaDemoDoBloco } from './support/servidor.mjs';
+import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
 import { aguardarResposta, entrarComPerfil } from './support/sessao.mjs';
 import { proximaMensagem } from './support/vigia.mjs';
 
@@ -308,4 +309,86 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         assert.equal(await page.evaluate(async (u) => (await fetch(u)).status, endereco), 404);
         await fechar();
     });
+
+    // Back goes to the page shown before, which the server opens again (it answers its events); Forward comes back.
+    // From the first page after the login, Back stays on it: neither the login page nor the site before it.
+    test('o "Voltar" do navegador percorre as páginas do portal e não sai dele para o login', { timeout: 90000 },
+        async () => {
+            const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
+            // The home's count of unread notices (its list may be empty: another test read the notice).
+            const home = page.locator('#LBLCOUNTNOTICIAS');
+            await home.waitFor();
+            const enderecoDaHome = page.url();
+            assert.match(enderecoDaHome, /\/\?pagina=\d+$/);
+            for (let vez = 0; vez < 2; ++vez) {
+                await page.goBack({ waitUntil: 'commit' });
+                await page.waitForURL(enderecoDaHome);
+                await home.waitFor();
+                assert.equal(await page.locator('#TXTSENHACOLABORADOR').count(), 0);
+            }
+            await page.locator('#LNKMENUDADOSPESSOAIS').click();
+            await page.locator('#LBLTELEFONE').waitFor();
+            await page.locator('#LNKMENULISTACONTATOS').click();
+            await page.locator('#TXTPESQUISAR').waitFor();
+            await page.goBack({ waitUntil: 'commit' });
+            await page.locator('#LBLTELEFONE').waitFor();
+            await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
+            await page.locator('#TXTTELEFONENUMERO').waitFor();
+            await page.goBack({ waitUntil: 'commit' });
+            await home.waitFor();
+            await page.goForward({ waitUntil: 'commit' });
+            await page.locator('#LBLTELEFONE').waitFor();
+            assert.equal(await home.count(), 0);
+            await fechar();
+        });
+
+    // What was typed in an edit and not saved stays through a reload (F5), in the tab only: the logout drops it, and
+    // after a new login the edit starts from what is stored. A password typed is never kept.
+    test('recarregar a página em edição mantém o que foi digitado; depois do logout e de um novo login nada volta',
+        { timeout: 90000 }, async () => {
+            const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
+            const { login, senha } = ambiente.login(PERFIL);
+            const emailGravado = () =>
+                ambiente.sql(`select string_agg(coalesce(email, ''), '|') from pessoas where cpf = '${login}'`);
+            const antes = emailGravado();
+            const digitado = { '#TXTTELEFONENUMERO': '3232-1212', '#TXTEMAILPESSOAL': 'sem.salvar@email.example' };
+            const guardadoNaAba = () => page.evaluate(() => JSON.stringify(sessionStorage));
+            const abrirEdicao = async () => {
+                await page.locator('#LNKMENUDADOSPESSOAIS').click();
+                await page.locator('#LBLTELEFONE').waitFor();
+                await aguardarResposta(page, () => page.locator('#LNKALTERAR').click());
+                await page.locator('#TXTTELEFONENUMERO').waitFor();
+            };
+            await abrirEdicao();
+            const original = {};
+            for (const [caixa, valor] of Object.entries(digitado)) {
+                original[caixa] = await page.locator(caixa).inputValue();
+                await page.locator(caixa).fill(valor);
+            }
+            for (let vez = 0; vez < 2; ++vez) {
+                await page.reload();
+                await page.locator('#LNKSALVAR').waitFor();
+                assert.equal(await page.locator('#LNKALTERAR').isVisible(), false);
+                for (const [caixa, valor] of Object.entries(digitado))
+                    assert.equal(await page.locator(caixa).inputValue(), valor, caixa);
+            }
+            assert.equal(emailGravado(), antes);
+
+            await page.locator('a[title="Logout"]').click();
+            await page.getByText('Portal do Colaborador').waitFor();
+            assert.doesNotMatch(await guardadoNaAba(), /3232|sem\.salvar/);
+            // On the login page, the password typed is gone after a reload.
+            await page.getByText('Portal do Colaborador').click();
+            await page.getByPlaceholder('Digite sua senha').fill(senha);
+            await page.reload();
+            await page.getByPlaceholder('Digite sua senha').waitFor();
+            assert.equal(await page.getByPlaceholder('Digite sua senha').inputValue(), '');
+            assert.ok(!(await guardadoNaAba()).includes(senha));
+            await entrarColaborador(page, ambiente.servidor.url, { login, senha });
+            await abrirEdicao();
+            for (const caixa of Object.keys(digitado))
+                assert.equal(await page.locator(caixa).inputValue(), original[caixa], caixa);
+            assert.doesNotMatch(await guardadoNaAba(), /3232|sem\.salvar/);
+            await fechar();
+        });
 });

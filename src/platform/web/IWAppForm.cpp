@@ -300,16 +300,17 @@ void TIWAppForm::RenderPage(std::string& html)
     // page's own origin: an address built from the request's Host header would send the form wherever that header
     // pointed. The pages check what is typed and say why in Portuguese; the browser's own checks (an e-mail box,
     // say) would hold every event of the page back without a word, "Cancelar" included. The page's number among
-    // those the session has shown tells an event made on a page the session has since left (in another tab).
-    std::string formOpen = std::string(kFormTag) +
-                           " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
-                           "novalidate onsubmit=\"return false;\">\n"
-                           "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
-                           HTMLEncode(fApplication.CSRFToken()) +
-                           "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
-                           std::to_string(fApplication.ShowCount()) +
-                           "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
-                           "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n";
+    // those the session has shown tells an event made on a page the session has since left (in another tab), and
+    // goes into the page's address; its key binds what the page script keeps for a reload to this session's login.
+    std::string formOpen =
+        std::string(kFormTag) +
+        " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
+        "novalidate onsubmit=\"return false;\">\n"
+        "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
+        HTMLEncode(fApplication.CSRFToken()) + "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
+        std::to_string(fApplication.ShowCount()) + "\" data-chave=\"" + fApplication.ChaveHistorico() +
+        "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
+        "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n";
     std::vector<std::string> startup = context.StartupLines();
     for (auto& line : fInitProc)
         startup.push_back(std::move(line));

@@ -6,7 +6,10 @@
 #include "uExceptions.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <sys/random.h>
+#include <typeindex>
 #include <utility>
 
 namespace
@@ -55,7 +58,7 @@ std::string RandomHex(size_t bytes)
 
 TIWApplication::TIWApplication(TIWServer& server, std::string sessionId)
     : fServer(server), fAppID(std::to_string(++gAppCounter)), fSessionID(std::move(sessionId)),
-      fCSRFToken(RandomHex(16))
+      fCSRFToken(RandomHex(16)), fChaveHistorico(RandomHex(8))
 {
     Touch();
 }
@@ -71,6 +74,7 @@ void TIWApplication::RenewSessionID()
     fServer.RenameSession(fSessionID, newId);
     fSessionID = newId;
     fCSRFToken = RandomHex(16);
+    IniciarHistorico();
     if (fResponse)
         SetCookie(fServer.SessionCookie(fSessionID));
 }
@@ -92,10 +96,88 @@ void TIWApplication::SetData(std::unique_ptr<TIWUserSessionBase> data)
     fData = std::move(data);
 }
 
+namespace
+{
+// The names the page classes were registered under, by C++ class: the session's history reopens a page by that name.
+std::mutex gNomesRegistradosMutex;
+std::map<std::type_index, std::string> gNomesRegistrados;
+
+std::string nomeRegistrado(const TIWAppForm& form)
+{
+    std::lock_guard lock(gNomesRegistradosMutex);
+    auto it = gNomesRegistrados.find(typeid(form));
+    return it == gNomesRegistrados.end() ? form.ClassName() : it->second;
+}
+} // namespace
+
 void TIWApplication::SetActiveForm(TIWAppForm* form)
 {
+    const bool mesma = form == fActiveForm;
     fActiveForm = form;
     ++fShowCount;
+    if (!form)
+        return;
+    // A page shown again keeps its place, under one more number; the oldest numbers go first.
+    constexpr size_t kNumerosPorPagina = 32;
+    constexpr size_t kPaginasNoHistorico = 50;
+    if (fReabrindo && *fReabrindo < fHistorico.size())
+        fPosicaoHistorico = *fReabrindo;
+    else if (!mesma || fHistorico.empty())
+    {
+        // A page opened by the user: the pages the browser could go forward to are gone, as they are from its own
+        // history.
+        if (!fHistorico.empty())
+            fHistorico.resize(fPosicaoHistorico + 1);
+        fHistorico.push_back({});
+        if (fHistorico.size() > kPaginasNoHistorico)
+            fHistorico.erase(fHistorico.begin());
+        fPosicaoHistorico = fHistorico.size() - 1;
+    }
+    TPaginaNoHistorico& pagina = fHistorico[fPosicaoHistorico];
+    pagina.classe = nomeRegistrado(*form);
+    pagina.numeros.push_back(fShowCount);
+    if (pagina.numeros.size() > kNumerosPorPagina)
+        pagina.numeros.erase(pagina.numeros.begin());
+}
+
+TIWApplication::TLugarNoHistorico TIWApplication::LugarNoHistorico(uint64_t numero, size_t& indice) const
+{
+    // The page shown now is the page shown now, also when a login has just begun the history without showing another.
+    if (numero == fShowCount && fActiveForm)
+    {
+        indice = fPosicaoHistorico;
+        return TLugarNoHistorico::Atual;
+    }
+    uint64_t primeiro = UINT64_MAX;
+    for (size_t i = 0; i < fHistorico.size(); ++i)
+        for (uint64_t n : fHistorico[i].numeros)
+        {
+            primeiro = std::min(primeiro, n);
+            if (n == numero)
+            {
+                indice = i;
+                return i == fPosicaoHistorico ? TLugarNoHistorico::Atual : TLugarNoHistorico::Outra;
+            }
+        }
+    return numero > 0 && numero < primeiro ? TLugarNoHistorico::AntesDoInicio : TLugarNoHistorico::Desconhecida;
+}
+
+void TIWApplication::ReabrirDoHistorico(size_t indice, const std::function<void()>& abrir)
+{
+    struct Fim
+    {
+        std::optional<size_t>& reabrindo;
+        ~Fim() { reabrindo.reset(); }
+    } fim{fReabrindo};
+    fReabrindo = indice;
+    abrir();
+}
+
+void TIWApplication::IniciarHistorico()
+{
+    fHistorico.clear();
+    fPosicaoHistorico = 0;
+    fChaveHistorico = RandomHex(8);
 }
 
 TIWAppForm* TIWApplication::FindForm(const std::string& className) const
@@ -129,7 +211,10 @@ TIWAppForm* TIWApplication::adoptForm(std::unique_ptr<TIWAppForm> form)
 
 TIWAppForm* TIWApplication::CreateForm(const TIWFormClass& formClass)
 {
-    return adoptForm(formClass.factory(*this));
+    TIWAppForm* form = adoptForm(formClass.factory(*this));
+    std::lock_guard lock(gNomesRegistradosMutex);
+    gNomesRegistrados.try_emplace(typeid(*form), formClass.name);
+    return form;
 }
 
 void TIWApplication::ReleaseForm(TIWAppForm* form)

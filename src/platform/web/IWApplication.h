@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,26 @@ public:
     void FreeReleasedForms();
     void FreeAllForms();
     size_t FormCount() const { return fForms.size(); }
+
+    // The pages the session showed, in the order the browser keeps them for its Back and Forward: each page's class
+    // and the numbers (ShowCount) it was shown under, which the page's address carries. A login or a logout starts the
+    // history anew, so that the browser's way back never leads to the pages of another login.
+    enum class TLugarNoHistorico
+    {
+        Atual,         // the page shown now
+        Outra,         // another page of the history: the browser went back or forward to it
+        AntesDoInicio, // a page from before the history began (the login page, another login's pages)
+        Desconhecida
+    };
+    TLugarNoHistorico LugarNoHistorico(uint64_t numero, size_t& indice) const;
+    const std::string& ClasseNoHistorico(size_t indice) const { return fHistorico.at(indice).classe; }
+    // Runs `abrir`, which shows a page: that page takes the history's place of that index, and the history's pages
+    // after it stay (the browser's Forward).
+    void ReabrirDoHistorico(size_t indice, const std::function<void()>& abrir);
+    void IniciarHistorico();
+    // A random value that changes with every new history: what the page script keeps in the browser's tab for a
+    // reload of the page is bound to it, and dropped when the page it finds has another one.
+    const std::string& ChaveHistorico() const { return fChaveHistorico; }
 
     // Script lines and alerts for the page sent next.
     void ShowMessage(const std::string& message);
@@ -134,6 +155,15 @@ private:
     std::vector<std::unique_ptr<TIWAppForm>> fForms;
     TIWAppForm* fActiveForm = nullptr;
     uint64_t fShowCount = 0;
+    struct TPaginaNoHistorico
+    {
+        std::string classe;
+        std::vector<uint64_t> numeros;
+    };
+    std::vector<TPaginaNoHistorico> fHistorico;
+    size_t fPosicaoHistorico = 0;
+    std::optional<size_t> fReabrindo;
+    std::string fChaveHistorico;
     std::vector<std::string> fInitProc;
     const TIWRequest* fRequest = nullptr;
     uint64_t fRequestNumber = 0;

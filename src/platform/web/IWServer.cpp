@@ -12,6 +12,7 @@
 #include "uIndisponivel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,17 @@ void TIWServerControllerBase::SetServerControllerClass(
 {
     std::lock_guard lock(registrations().mutex);
     registrations().controllerFactory = std::move(factory);
+}
+
+void TIWServerControllerBase::ReopenPage(TIWApplication& app, const std::string& className)
+{
+    const TIWFormClass* formClass = TIWFormRegistry::Find(className);
+    if (!formClass)
+        return;
+    TIWAppForm* anterior = app.ActiveForm();
+    app.CreateForm(*formClass)->Show();
+    if (anterior && anterior != app.ActiveForm() && !anterior->Released())
+        anterior->Release();
 }
 
 std::unique_ptr<TIWServerControllerBase> TIWServerControllerBase::CreateInstance()
@@ -707,8 +719,8 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     {
                         if (isNew)
                             startSession(*session.app, request);
-                        else
-                            holdOnPage(*fController, *session.app);
+                        else if (!holdOnPage(*fController, *session.app))
+                            followHistory(*session.app, request);
                         servePage(*session.app, request, response);
                     }
                     catch (const std::exception& e)
@@ -737,6 +749,42 @@ void TIWServer::startSession(TIWApplication& app, const TIWRequest& request)
     fController->OnNewSession(app);
     if (request.Cookie(kSessionCookie))
         fController->OnSessionRestarted(app);
+}
+
+// Every page's address carries its number among the pages the session showed ("/?pagina=7"), so the browser keeps one
+// entry of its history per page. Its Back or Forward to another page of the session opens that page again; to a page
+// from before the session's history began (the login page once logged in) it keeps the page shown and the page script
+// goes forward again, so that Back never leaves an open session for its login or the site before it. An address of
+// no page the history knows shows the page the session is on.
+void TIWServer::followHistory(TIWApplication& app, const TIWRequest& request)
+{
+    const auto it = request.query.find("pagina");
+    uint64_t numero = 0;
+    if (it == request.query.end() ||
+        std::from_chars(it->second.data(), it->second.data() + it->second.size(), numero).ec != std::errc{})
+        return;
+    size_t indice = 0;
+    switch (app.LugarNoHistorico(numero, indice))
+    {
+    case TIWApplication::TLugarNoHistorico::AntesDoInicio:
+        app.AddToInitProc("qx.avancar();");
+        return;
+    case TIWApplication::TLugarNoHistorico::Outra:
+        break;
+    default:
+        return;
+    }
+    const std::string classe = app.ClasseNoHistorico(indice);
+    try
+    {
+        app.ReabrirDoHistorico(indice, [&] { fController->ReopenPage(app, classe); });
+    }
+    catch (const std::exception& e)
+    {
+        // A page the session may no longer open (refused, or failing as it is made): the session stays on the page
+        // it shows, which is what the browser gets.
+        Log("página " + classe + " do histórico não reaberta na sessão " + app.AppID() + ": " + e.what());
+    }
 }
 
 void TIWServer::serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler,

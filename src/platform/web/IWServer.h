@@ -139,6 +139,7 @@ private:
     bool refuseEvent(TIWApplication& app, TIWAppForm& form);
     void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
     void startSession(TIWApplication& app, const TIWRequest& request);
+    void followHistory(TIWApplication& app, const TIWRequest& request);
     void serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler, const TIWRequest& request,
                       TIWResponse& response);
     bool checkToken(TIWApplication& app, const TIWRequest& request, TIWResponse& response);

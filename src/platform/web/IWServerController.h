@@ -40,6 +40,10 @@ public:
     // session gets that page for every page, event, handler address and one-time file it asks for, and only that
     // page's own events run.
     virtual std::string HeldPage(TIWApplication&) { return {}; }
+    // Opens again a page of the session's history, which the browser's Back or Forward went to, with the session
+    // bound to the thread: by default a new page of its class, shown. A controller may show another page in its
+    // place (one that cannot be made again from its class alone); an exception leaves the session on its page.
+    virtual void ReopenPage(TIWApplication& app, const std::string& className);
 
     // What every user reads, with status 503, when a request fails because the portal cannot serve at all (an error
     // marked EIndisponivel); the error's own text goes to the log.

@@ -54,6 +54,13 @@ public:
         lnkErro = Create<TIWLink>("lnkErro");
         lnkErro->OnClick = [](TIWControl*) { throw EBaseException("Falhou <aqui>"); };
         Create<TIWLink>("lnkFalha")->OnClick = [](TIWControl*) { gFalha(); };
+        // A login that leads to the second page, as the portal's leads to its home.
+        Create<TIWLink>("lnkEntrar")->OnClick = [](TIWControl*) {
+            WebApplication()->RenewSessionID();
+            auto* previous = WebApplication()->ActiveForm();
+            CreateWebForm("TPaginaDois")->Show();
+            previous->Release();
+        };
         lnkLogin = Create<TIWLink>("lnkLogin");
         lnkLogin->OnClick = [](TIWControl*) { WebApplication()->RenewSessionID(); };
         lnkSair = Create<TIWLink>("lnkSair");
@@ -148,7 +155,15 @@ public:
 class TPaginaDois : public TIWAppForm
 {
 public:
-    explicit TPaginaDois(TIWApplication& app) : TIWAppForm(app) { Create<TIWLabel>("lblDois")->Caption = "segunda"; }
+    explicit TPaginaDois(TIWApplication& app) : TIWAppForm(app)
+    {
+        Create<TIWLabel>("lblDois")->Caption = "segunda";
+        Create<TIWLink>("lnkUm")->OnClick = [](TIWControl*) {
+            auto* previous = WebApplication()->ActiveForm();
+            CreateWebForm("TPaginaUm")->Show();
+            previous->Release();
+        };
+    }
 };
 
 // What the guarded page's access check answers.
@@ -514,6 +529,68 @@ TEST_F(ServerTest, AnEventMadeOnAPageTheSessionHasLeftIsRefusedWithAWord)
     campos["qx_control"] = "TIMER";
     campos["qx_event"] = "timer";
     EXPECT_EQ(post(s, campos).response.body.find("redirect"), std::string::npos);
+}
+
+// Each page's address carries its number among those the session showed: the browser's Back and Forward to a page of
+// the session's history open that page again (the pages after it stay, for Forward), the page's own number shows it
+// as it is, and a number from before the login's history began keeps the page and has the browser go forward again.
+// A login begins the history anew, with a new key for what the page script keeps in the tab.
+TEST_F(ServerTest, TheBrowsersBackAndForwardOpenTheSessionsPagesAgain)
+{
+    start();
+    const auto campo = [](const std::string& html, const std::string& atributo) {
+        std::smatch m;
+        std::regex_search(html, m, std::regex("name=\"qx_pagina\" value=\"([0-9]+)\" data-chave=\"([0-9a-f]+)\""));
+        return m.size() > 2 ? m[atributo == "chave" ? 2 : 1].str() : std::string("<ausente>");
+    };
+    const auto mostra = [&](const std::string& html, const std::string& texto, const std::string& numero) {
+        EXPECT_NE(html.find(texto), std::string::npos) << html;
+        EXPECT_EQ(campo(html, "numero"), numero);
+    };
+    std::string s = get("/").cookie;
+    const std::string chaveAntes = campo(get("/", s).response.body, "chave");
+    Answer login = event(s, "LNKENTRAR");
+    ASSERT_FALSE(login.cookie.empty());
+    s = login.cookie;
+    mostra(get("/", s).response.body, ">segunda<", "2");
+    EXPECT_NE(campo(get("/", s).response.body, "chave"), chaveAntes);
+    EXPECT_EQ(event(s, "LNKUM").response.status, 303);
+    EXPECT_EQ(event(s, "LNKABRIR").response.status, 303);
+    mostra(get("/", s).response.body, ">segunda<", "4");
+
+    struct Passo
+    {
+        std::string endereco, texto, numero;
+        bool avanca;
+    };
+    for (const Passo& p : std::vector<Passo>{
+             {"/?pagina=3", ">inicial<", "5", false}, // back to the first page
+             {"/?pagina=2", ">segunda<", "6", false}, // back to the login's first page
+             {"/?pagina=1", ">segunda<", "6", true},  // the login page: stays, and goes forward
+             {"/?pagina=5", ">inicial<", "7", false}, // forward, under the number it was shown again
+             {"/?pagina=4", ">segunda<", "8", false},
+             {"/?pagina=8", ">segunda<", "8", false}, // its own number: a reload
+             {"/?pagina=99", ">segunda<", "8", false},
+             {"/?pagina=x", ">segunda<", "8", false},
+             {"/", ">segunda<", "8", false},
+         })
+    {
+        SCOPED_TRACE(p.endereco);
+        const std::string html = get(p.endereco, s).response.body;
+        mostra(html, p.texto, p.numero);
+        EXPECT_EQ(html.find("qx.avancar();") != std::string::npos, p.avanca);
+    }
+    // A page opened by the user drops the pages Forward went to; a page the session may no longer open leaves it on
+    // the page it shows.
+    EXPECT_EQ(event(s, "LNKUM").response.status, 303);
+    EXPECT_EQ(event(s, "LNKABRIRGUARDADA").response.status, 303);
+    mostra(get("/?pagina=9", s).response.body, ">inicial<", "11");
+    gAcesso = TAcessoTeste::Negado;
+    const int criadas = TPaginaGuardada::criadas;
+    mostra(get("/?pagina=10", s).response.body, ">inicial<", "11");
+    gAcesso = TAcessoTeste::Livre;
+    EXPECT_EQ(TPaginaGuardada::criadas, criadas);
+    mostra(get("/?pagina=10", s).response.body, ">guardada<", "12");
 }
 
 TEST_F(ServerTest, APageRefusedAtCreationIsNeverMadeAndThePreviousStays)

@@ -214,7 +214,7 @@ TEST(Template, PageIsWrittenIntoItsMasterWithTheFormAndStartupScript)
                     "enctype=\"multipart/form-data\" autocomplete=\"off\" novalidate onsubmit=\"return false;\">\n"
                     "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                         app.CSRFToken() + "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
-                        std::to_string(app.ShowCount()) +
+                        std::to_string(app.ShowCount()) + "\" data-chave=\"" + app.ChaveHistorico() +
                         "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
                         "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n"
                         "<header><span id=\"LBLUSUARIO\">Visitante &lt;b&gt;</span></header>"

@@ -4,6 +4,7 @@
 #include "IWApplication.h"
 #include "IWServer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,7 +51,18 @@ protected:
         TIWRequest request;
         request.method = method;
         request.peerAddress = peer;
-        request.path = path;
+        // An address's query ("/?pagina=3") as the listener splits it: names and values, neither encoded.
+        const size_t q = path.find('?');
+        request.path = path.substr(0, q);
+        if (q != std::string::npos)
+            for (size_t i = q + 1; i <= path.size();)
+            {
+                const size_t fim = std::min(path.find('&', i), path.size());
+                const std::string par = path.substr(i, fim - i);
+                const size_t igual = par.find('=');
+                request.query[par.substr(0, igual)] = igual == std::string::npos ? "" : par.substr(igual + 1);
+                i = fim + 1;
+            }
         request.headers["host"] = host;
         if (!session.empty())
             request.headers["cookie"] = "outro=1; QXSID=" + session;
