@@ -21,6 +21,9 @@ public:
     // a kept row, gravarPendentes through the run (gravarEspelho), closing and reopening write them first; deleting a
     // kept row drops it.
     void setInsercoesAdiadas(bool adiar) { fAdiarInsercoes = adiar; }
+    // Room for n rows more than it holds: a run that lays every person's days in it then adds them without moving
+    // the rows it holds to a larger block (and touching fresh memory) each time the block fills.
+    void reservarLinhasNovas(size_t n) { reservarLinhas(static_cast<size_t>(RecordCount()) + n); }
     void gravarInsercoes();
     void descartarInsercoes() { fInsercoes.clear(); }
     // The rows written so far by kept inserts.

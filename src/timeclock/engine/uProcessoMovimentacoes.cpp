@@ -46,6 +46,9 @@ void TProcessoMovimentacoes::carregarConsultas()
     espelho->ParamByName("P0").setValue(Variant(fDataInicio));
     espelho->ParamByName("P1").setValue(Variant(fDataFim));
     espelho->Open();
+    // Every person's days may be laid in it.
+    if (const double dias = fDataFim.value() - fDataInicio.value() + 1; pessoas && pessoas->Active() && dias >= 1)
+        espelho->reservarLinhasNovas(static_cast<size_t>(pessoas->RecordCount()) * static_cast<size_t>(dias));
     espIdPessoa = &espelho->FieldByName("idPessoa");
     espDataPonto = &espelho->FieldByName("dataPonto");
     espHorario = &espelho->FieldByName("prog_idHorario");
