@@ -854,7 +854,8 @@ TInstrucoes instrucoes(uint16_t porta, const std::string& acao, const std::strin
 }
 
 void medirContraInstrucoes(uint16_t porta, pid_t servidor, const TNucleos& nucleos, std::vector<TPaginaMedida*> paginas,
-                           size_t sessoes, size_t vezes, size_t concorrencia, const std::string& evento)
+                           size_t sessoes, size_t vezes, size_t concorrencia, const std::string& evento,
+                           const std::function<double()>& cpuBanco)
 {
     TSessao controle;
     controle.origem = origemNova();
@@ -919,6 +920,35 @@ void medirContraInstrucoes(uint16_t porta, pid_t servidor, const TNucleos& nucle
         std::printf("%*s  pedido das instruções sozinhas p50 %.1f ms, p95 %.1f ms; p95 %s / p95 pedido %.2f\n",
                     static_cast<int>(pagina->nome.size()), "", percentil(pagina->pedidos, 50), p95Pedido,
                     evento.c_str(), p95 / p95Pedido);
+    }
+    // The CPU twin: each side alone, the server's CPU (and the database's) per request.
+    const size_t sozinhos = sessoes * std::min<size_t>(vezes, 5);
+    for (TPaginaMedida* pagina : paginas)
+    {
+        struct TLado
+        {
+            double servidor = 0, banco = 0;
+        };
+        const auto medirLado = [&](bool eventos) {
+            const double banco0 = cpuBanco ? cpuBanco() : 0, servidor0 = cpuProcesso(servidor);
+            emParalelo(sozinhos, concorrencia, [&](size_t i) {
+                TSessao& s = pagina->sessoes[i % sessoes];
+                if (eventos)
+                    pagina->acao(s);
+                else
+                    instrucoes(porta, "reproduzir", pagina->nome, s);
+            });
+            TLado l;
+            l.servidor = (cpuProcesso(servidor) - servidor0) * 1000 / static_cast<double>(sozinhos);
+            l.banco = cpuBanco ? (cpuBanco() - banco0) * 1000 / static_cast<double>(sozinhos) : 0;
+            return l;
+        };
+        const TLado ev = medirLado(true), rep = medirLado(false);
+        std::printf("%*s  CPU por %s sozinho: servidor %.2f ms, banco %.2f ms; por reprodução: servidor %.2f ms, banco "
+                    "%.2f ms; CPU %s / CPU reprodução %.2f (servidor e banco; %zu de cada, carga ao fim: %s)\n",
+                    static_cast<int>(pagina->nome.size()), "", evento.c_str(), ev.servidor, ev.banco, rep.servidor,
+                    rep.banco, evento.c_str(), (ev.servidor + ev.banco) / (rep.servidor + rep.banco), sozinhos,
+                    cargaDaMaquina().c_str());
     }
 }
 

@@ -202,8 +202,13 @@ struct TPaginaMedida
     std::vector<double> eventos, sozinhas, pedidos;
     std::mutex trava;
 };
+// After the interleaved run, each page's events alone and then its replays alone, as many as one round of its sessions
+// a few times: the server's CPU per event against per replay, each with the database's CPU when `cpuBanco` reads it
+// (the CPU its client backends have used so far), and their ratio: the twin of the wall-clock ratio, which the
+// machine's other work moves.
 void medirContraInstrucoes(uint16_t porta, pid_t servidor, const TNucleos& nucleos, std::vector<TPaginaMedida*> paginas,
-                           size_t sessoes, size_t vezes, size_t concorrencia, const std::string& evento);
+                           size_t sessoes, size_t vezes, size_t concorrencia, const std::string& evento,
+                           const std::function<double()>& cpuBanco = {});
 
 // The `processos` mode (Processos.cpp): 1, 2 and 4 processes behind nginx.
 int modoProcessos(const std::vector<std::string>& args, const TNucleos& nucleos);

@@ -337,6 +337,8 @@ TResposta clicar(uint16_t porta, TSessao& s, const std::string& controle, const 
 }
 
 // ---- the time-clock mirrors against their statements alone
+std::function<double()> cpuDoBanco(const TEmpresaDemo& empresa);
+
 int modoEspelhos(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
     const std::string programa = programaTeste(args, 0);
@@ -388,7 +390,7 @@ int modoEspelhos(const std::vector<std::string>& args, const TNucleos& nucleos)
         };
     }
     medirContraInstrucoes(porta, servidor.pid(), nucleos, {&paginas[0], &paginas[1]}, nSessoes, trocas,
-                          concorrenciaDe(8), "troca");
+                          concorrenciaDe(8), "troca", cpuDoBanco(empresa));
     return 0;
 }
 
@@ -470,6 +472,18 @@ std::map<pid_t, double> backends(const TEmpresaDemo& empresa)
     for (long pid = 0; pids >> pid;)
         r[static_cast<pid_t>(pid)] = cpuProcesso(static_cast<pid_t>(pid));
     return r;
+}
+
+// The CPU the database's client backends have used so far (the pool keeps its connections, so two readings' difference
+// is what they did between them).
+std::function<double()> cpuDoBanco(const TEmpresaDemo& empresa)
+{
+    return [&empresa] {
+        double s = 0;
+        for (const auto& [pid, cpu] : backends(empresa))
+            s += cpu;
+        return s;
+    };
 }
 
 // The database's CPU between two readings: a backend that was not there before counts whole.
@@ -708,7 +722,7 @@ int modoAvaliacoes(const std::vector<std::string>& args, const TNucleos& nucleos
     };
     pagina.acao = render(porta, "<tr", kPares);
     medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
-                          concorrenciaDe(8), "render");
+                          concorrenciaDe(8), "render", cpuDoBanco(*modo.empresa));
     return 0;
 }
 
@@ -751,7 +765,7 @@ int modoMetas(const std::vector<std::string>& args, const TNucleos& nucleos)
             throw std::runtime_error("a lista não mostrou as metas aferidas");
     };
     medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
-                          concorrenciaDe(8), "troca");
+                          concorrenciaDe(8), "troca", cpuDoBanco(*modo.empresa));
     return 0;
 }
 
@@ -794,7 +808,7 @@ int modoCandidato(const std::vector<std::string>& args, const TNucleos& nucleos)
     };
     pagina.acao = render(porta, "Inscrever-se no processo", 1);
     medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina}, modo.sessoes, modo.vezes,
-                          concorrenciaDe(8), "render");
+                          concorrenciaDe(8), "render", cpuDoBanco(*modo.empresa));
     return 0;
 }
 
@@ -1059,7 +1073,7 @@ int modoCurriculo(const std::vector<std::string>& args, const TNucleos& nucleos)
                                      (alerta(r.corpo).empty() ? r.corpo.substr(0, 300) : alerta(r.corpo)));
     };
     medirContraInstrucoes(porta, modo.servidor->pid(), nucleos, {&pagina, &dados}, modo.sessoes, modo.vezes,
-                          concorrenciaDe(1), "passo");
+                          concorrenciaDe(1), "passo", cpuDoBanco(*modo.empresa));
     return 0;
 }
 
