@@ -40,7 +40,9 @@ function(qx_tests_dir path)
             target_include_directories(${target} PRIVATE ${dir})
             # Test data is found from here, not from __FILE__, which a compiler cache may make relative.
             target_compile_definitions(${target} PRIVATE QX_TESTS_DIR="${dir}")
-            target_link_libraries(${target} PRIVATE ${QX_DEPS} qx_testsupport GTest::gtest GTest::gmock
+            # qx_testdb: PgTeste.h's databases copied from the catalogue's template (a folder's support code, linked
+            # into both programs, may hold a database fixture).
+            target_link_libraries(${target} PRIVATE ${QX_DEPS} qx_testsupport qx_testdb GTest::gtest GTest::gmock
                                   GTest::gtest_main)
             set(leitores "")
             if(kind STREQUAL "db")

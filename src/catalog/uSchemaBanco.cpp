@@ -220,3 +220,14 @@ int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool i
     transacao.confirmar();
     return static_cast<int>(comandos.size()) + relatorios;
 }
+
+std::string textoSchemaNovo()
+{
+    const auto estrutura = catalogoCompleto({});
+    std::string texto;
+    for (const TComandoSchema& c : gerarComandosSchema(*estrutura->fEstrutura, TEstadoSchema{}))
+        texto += c.sql + ";\n";
+    for (const TModeloEmbutido& m : modelosRelatorioEmbutidos())
+        texto += std::string("-- ") + m.arquivo + "\n" + m.texto + "\n";
+    return texto;
+}

@@ -18,6 +18,10 @@ std::vector<TCampoCustom> lerCustomCampos(TADOConnection& conexao, const std::st
 // current.
 int montarSchemaBanco(TADOConnection& conexao, const std::string& schema, bool inicializar, std::ostream& saida);
 
+// What `db init` writes into an empty schema, as one text: the catalogue's statements in order, then the shipped report
+// templates. Two programs whose texts are equal build equal schemas.
+std::string textoSchemaNovo();
+
 // Waits, in the connection's transaction, for any other command that changes what every schema of the database shares
 // (the extension, the package schemas and their routines, their grants), and keeps them waiting until it ends.
 void travarObjetosCompartilhados(TADOConnection& conexao);

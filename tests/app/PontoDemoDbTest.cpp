@@ -5,7 +5,6 @@
 #include "PgTeste.h"
 #include "PontoDemo.h"
 #include "uDemo.h"
-#include "uSchemaBanco.h"
 #include "wServerController.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,8 @@ namespace
 class PontoDemoDb : public PgTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     std::string um(const std::string& sql) { return c->executar(sql).valor(0, 0); }
     // Mirror days with bit `codigo` of their irregularity set.
     int diasCom(int codigo)
@@ -30,8 +31,6 @@ protected:
 
 TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOneJustification)
 {
-    std::ostringstream ignorado;
-    montarSchemaBanco(*admin, esquema, true, ignorado);
     c = conectar();
     TOpcoesDemo opcoes;
     const std::string hoje = um("select to_char(current_date, 'YYYY-MM-DD')");

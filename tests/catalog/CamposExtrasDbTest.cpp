@@ -1,10 +1,8 @@
 #include "../data/support/PoolTeste.h"
 #include "View.h"
 #include "uEstruturaRH.h"
-#include "uSchemaBanco.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
@@ -13,14 +11,14 @@ namespace
 class CamposExtrasDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
         auto conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         conexao->Execute("insert into custom_campos (nome, descricao, tabela, tipo, tamanho, valordefault, precisao) "
                          "values ('vlAdicional', 'Valor adicional', 'pessoas', 'M', 13, '0,5', 2), "
                          "('obsExtra', 'Observação extra', 'cargos', 'B', 40, null, null)");

@@ -4,7 +4,6 @@
 #include "Util.h"
 #include "uDemo.h"
 #include "uEncrypt.h"
-#include "uSchemaBanco.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -19,12 +18,6 @@ protected:
     {
         PgTeste::SetUp();
         conexao = conectar();
-    }
-
-    void criarSchema()
-    {
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
     }
 
     TResultadoDemo carregar(bool producao = false)
@@ -77,6 +70,13 @@ class DemoLidoDb : public DemoDb
 {
 protected:
     std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
+};
+
+// The catalogue as `db init` leaves it, in a database of the test's own: the loads that commit.
+class DemoCatalogoDb : public DemoDb
+{
+protected:
+    bool comCatalogo() override { return true; }
 };
 
 TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
@@ -422,8 +422,8 @@ TEST_F(DemoLidoDb, CursosDeInteresseEmTodosOsStatusComOsAvisos)
          "t.codCurso = r.codCurso)) " +
              pedidos,
          "4/1/2"},
-        {"nenhum do curso que o teste do navegador inclui",
-         "select count(*) " + pedidos + "where codCurso = '0001'", "0"},
+        {"nenhum do curso que o teste do navegador inclui", "select count(*) " + pedidos + "where codCurso = '0001'",
+         "0"},
         {"os três modelos de aviso existem",
          "select count(*) from portal_configuracao c join modelo_emails m on m.codigo in (c.codEmailCursoInclusao, "
          "c.codEmailCursoAlteracao, c.codEmailCursoExclusao)",
@@ -448,9 +448,8 @@ TEST_F(DemoLidoDb, CursosDeInteresseEmTodosOsStatusComOsAvisos)
 }
 
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.
-TEST_F(DemoDb, FalhaAntesDeConfirmarDesfazACarga)
+TEST_F(DemoCatalogoDb, FalhaAntesDeConfirmarDesfazACarga)
 {
-    criarSchema();
     TOpcoesDemo opcoes;
     opcoes.hoje = EncodeDate(2024, 3, 15);
     size_t destaques = 0, logins = 0;
@@ -481,9 +480,8 @@ TEST_F(DemoDb, SemAsTabelasDoPortalPedeODbInit)
     }
 }
 
-TEST_F(DemoDb, OsLoginsImpressosSaoOsGravados)
+TEST_F(DemoCatalogoDb, OsLoginsImpressosSaoOsGravados)
 {
-    criarSchema();
     const TResultadoDemo r = carregar(true);
     // The hired candidate's row of kind "C" is no employee: he logs in as a candidate.
     EXPECT_EQ(std::to_string(r.pessoas), um("select count(*) from pessoas where tipoPessoa <> 'C'"));

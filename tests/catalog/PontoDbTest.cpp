@@ -533,16 +533,11 @@ TEST_F(PontoLidoDb, BatimentoUsaOIdentificadorDoPontoEUmaLinhaPorMinuto)
     EXPECT_EQ(um("select count(*) from pt_batimentos"), "4");
 }
 
-// A schema of its own, for what commits.
+// A database of its own, for what commits.
 class PontoProprioDb : public PontoDb
 {
 protected:
-    void SetUp() override
-    {
-        PontoDb::SetUp();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
-    }
+    bool comCatalogo() override { return true; }
 };
 
 TEST_F(PontoProprioDb, DoisBatimentosSimultaneosDeixamUmaLinha)

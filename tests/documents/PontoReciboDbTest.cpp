@@ -6,11 +6,9 @@
 #include "LinhaTeste.h"
 #include "uConsultaReciboPagamento.h"
 #include "uPontoReciboPonto.h"
-#include "uSchemaBanco.h"
 
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,16 +31,13 @@ class PontoReciboDb : public PoolTeste
 protected:
     static void SetUpTestSuite() { CatalogoTeste::instalar(); }
     static void TearDownTestSuite() { CatalogoTeste::restaurar(); }
+    bool comCatalogo() override { return true; }
 
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
-        admin->Execute("drop schema " + esquema + " cascade");
-        std::ostringstream saida;
-        montarSchemaBanco(*admin, esquema, true, saida);
-        pool = &TPoolConexao::getInstancia(true); // connections opened on the schema as now built
         c = conectar();
         contexto.folha = &marco;
         inserir("competencias", {{"id", "1"}, {"mes", "3"}, {"ano", "2024"}});

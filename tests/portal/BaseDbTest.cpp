@@ -10,7 +10,6 @@
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "uEstruturaRH.h"
-#include "uSchemaBanco.h"
 #include "wFuncoesWeb.h"
 #include "wModelo.h"
 #include "wPaginasPortal.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
@@ -73,14 +71,14 @@ protected:
 class EquipeDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
         conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         // Manager 1 leads teams 10 and 20; 2 and 3 are active employees, 4 is inactive, 5 a candidate, 6 an
         // intern, 7 belongs to another manager's team.
         conexao->Execute("insert into pessoas (id, codigo, nome, tipoPessoa, inativo) values "

@@ -15,12 +15,10 @@
 #include "support/SessaoTeste.h"
 #include "uColaboradoresSituacoes.h"
 #include "uEstruturaRH.h"
-#include "uSchemaBanco.h"
 #include "wHomeGestorPerfilEquipeDetalhe.h"
 
 #include <gtest/gtest.h>
 #include <regex>
-#include <sstream>
 
 namespace
 {
@@ -547,14 +545,14 @@ TEST(PerfilMembro, TheLevelCodeShowsInDottedPairsAndTheExperienceInYearsAndMonth
 class SituacoesDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
         conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         dbStruct.reset();
         dbStruct = std::make_unique<TEstruturaRH>();
         dbStruct->montarCamposExtras();

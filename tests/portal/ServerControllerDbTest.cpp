@@ -2,13 +2,11 @@
 #include "IWControls.h"
 #include "IWServer.h"
 #include "support/PedidoTeste.h"
-#include "uSchemaBanco.h"
 #include "wProgramas.h"
 #include "wServerController.h"
 #include "wUserSession.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 namespace
@@ -27,6 +25,8 @@ public:
 class ServerControllerDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
@@ -35,8 +35,6 @@ protected:
         // The portal installs its own context.
         instalacao.reset();
         auto conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         cache = pasta / "cache-portal";
         conexao->Execute("insert into modulos (codigo, nome, ativo) values ('PTE', 'Ponto eletrônico', '1'), "
                          "('BEN', 'Gestão de benefício', '0')");

@@ -11,7 +11,6 @@
 #include "sApiEpiUtilities.h"
 #include "uRequisicaoEPIPaginas.h"
 #include "uSafeConnection.h"
-#include "uSchemaBanco.h"
 #include "uTuvexExceptions.h"
 
 #include <gtest/gtest.h>
@@ -85,14 +84,14 @@ using Codigos = std::vector<std::string>;
 class EpiDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
         conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         conexao->Execute(
             "insert into hierarquias (codigo, nome, ctb_codEmpresa, ctb_codFilial) values "
             "('H1', 'Matriz', '001', '001'), ('H2', 'Sem integração', null, null);"

@@ -4,26 +4,24 @@
 #include "../../data/support/PoolTeste.h"
 #include "ADOConnection.h"
 #include "IWServer.h"
-#include "uSchemaBanco.h"
 #include "wPaginasPortal.h"
 #include "wServerController.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <sstream>
 #include <string>
 
 class ServidorPortalDb : public PoolTeste
 {
 protected:
+    bool comCatalogo() override { return true; }
+
     void SetUp() override
     {
         PoolTeste::SetUp();
         if (HasFatalFailure())
             return;
         conexao = conectar();
-        std::ostringstream saida;
-        montarSchemaBanco(*conexao, esquema, true, saida);
         conexao->Execute("insert into portal_configuracao (id, diretorioCache) values (1, '" +
                          (pasta / "cache").string() + "')");
         // The portal installs its own context at start-up.
