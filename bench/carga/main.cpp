@@ -9,7 +9,8 @@
 //       on the same cores, answering as many bytes: the limit, and the ratios to it.
 //   bench_web_load home [program] [sessions of each kind] [renders per session]
 //       the employee home of 200 logged-in sessions beside the test page of 200 others, 5 renders each, interleaved;
-//       both p95s and their ratio (the home's meant to stay within 2 times the test page's).
+//       both p95s and their ratio (the home's meant to stay within 2 times the test page's); then each page alone,
+//       the server's CPU and the database's per render.
 //   bench_web_load espelhos [program] [sessions of each page] [changes per session]
 //       the period change of the manager's team mirror and of the employee's mirror against its statements alone.
 //   bench_web_load avaliacoes [program] [sessions] [renders per session]
@@ -64,6 +65,7 @@
 #include <curl/curl.h>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <httplib.h>
 #include <iostream>
 #include <limits>
@@ -264,6 +266,9 @@ int modoPaginaTeste(const std::vector<std::string>& args, const TNucleos& nucleo
     return 0;
 }
 
+std::map<pid_t, double> backends(const TEmpresaDemo& empresa);
+double cpuBanco(const std::map<pid_t, double>& antes, const std::map<pid_t, double>& depois);
+
 // ---- the employee home beside the test page
 int modoHome(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
@@ -310,6 +315,34 @@ int modoHome(const std::vector<std::string>& args, const TNucleos& nucleos)
         std::printf("%-28s %6zu renders  p50 %7.1f ms  p95 %7.1f ms\n", nome, v->size(), percentil(*v, 50),
                     percentil(*v, 95));
     std::printf("p95 home / p95 página de teste: %.2f (meta: até 2)\n", percentil(home, 95) / percentil(teste, 95));
+
+    // What a busy machine moves least: each page alone, as many renders as above, the server's CPU per render and the
+    // database backends' per render.
+    double cpuPorRender[2] = {0, 0};
+    for (const size_t tipo : {size_t{0}, size_t{1}})
+    {
+        const std::map<pid_t, double> bancoAntes = backends(empresa);
+        TMedidaCpu so(servidor.pid(), nucleos.servidor);
+        std::vector<double> msSo(renders * nSessoes);
+        emParalelo(msSo.size(), concorrencia, [&](size_t i) {
+            const auto inicio = TRelogio::now();
+            const TResposta r = pedir(porta, "GET", "/", nullptr, sessoes[2 * (i % nSessoes) + tipo]);
+            msSo[i] = msDesde(inicio);
+            if (r.status != 200)
+                throw std::runtime_error("resposta " + std::to_string(r.status));
+        });
+        so.fim();
+        const double banco = cpuBanco(bancoAntes, backends(empresa));
+        const double n = static_cast<double>(msSo.size());
+        cpuPorRender[tipo] = so.servidor / n;
+        std::printf("%-28s sozinha: %zu renders, p50 %.1f ms, p95 %.1f ms; CPU por render: servidor %.3f ms, banco "
+                    "%.3f ms; %s\n",
+                    tipo ? "home do colaborador" : "página de teste", msSo.size(), percentil(msSo, 50),
+                    percentil(msSo, 95), 1000 * so.servidor / n, 1000 * banco / n,
+                    so.texto(nucleos.quantosServidor).c_str());
+    }
+    std::printf("CPU do servidor por render, home / página de teste: %.2f\n", cpuPorRender[1] / cpuPorRender[0]);
+    std::printf("carga da máquina ao fim: %s\n", cargaDaMaquina().c_str());
     return 0;
 }
 
@@ -469,8 +502,14 @@ std::map<pid_t, double> backends(const TEmpresaDemo& empresa)
     std::istringstream pids(empresa.sql("select string_agg(pid::text, ' ') from pg_stat_activity where backend_type = "
                                         "'client backend' and datname = current_database() and pid <> "
                                         "pg_backend_pid()"));
+    // From the scheduler's count in nanoseconds: the ticks of /proc/PID/stat, rounded per backend, blur a few
+    // milliseconds of each of dozens of backends.
     for (long pid = 0; pids >> pid;)
-        r[static_cast<pid_t>(pid)] = cpuProcesso(static_cast<pid_t>(pid));
+    {
+        std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+        double ns = 0;
+        r[static_cast<pid_t>(pid)] = schedstat >> ns ? ns / 1e9 : cpuProcesso(static_cast<pid_t>(pid));
+    }
     return r;
 }
 

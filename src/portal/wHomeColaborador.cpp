@@ -155,7 +155,9 @@ void TWebHomeColaborador::IWAppFormCreate()
 {
     TWebModeloHomeColaborador::IWAppFormCreate();
     const std::string tipo = Trim(textoCampo(colaborador(), "tipoPessoa"));
-    const std::vector<std::string> tipos = tiposPessoaPainel(lerConfigAniversario().acessoPainelAniv);
+    const TConfigAniversario config = lerConfigAniversario();
+    fSomenteMinhaEmpresa = config.somenteMinhaEmpresa;
+    const std::vector<std::string> tipos = tiposPessoaPainel(config.acessoPainelAniv);
     fMostraExibirListaNiver = !tipo.empty() && std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
     fEstadoCivil = descricaoLista(putEstadoCivil, textoCampo(colaborador(), "estadocivil"));
     if (const TWebUser* u = sessao()->getWebUser(aColaborador); u && !u->getLastLogin().isZero())
@@ -224,8 +226,9 @@ void TWebHomeColaborador::RequestFinished()
 
 void TWebHomeColaborador::IWAppFormRender()
 {
-    TWebModeloHomeColaborador::IWAppFormRender();
+    // Listed before the menu is made: its badge counts the same unread notices.
     abrirAvisos();
+    TWebModeloHomeColaborador::IWAppFormRender();
     if (!regionAvisos->Aberto())
         idAvisoAberto = 0;
     abrirAnexos();
@@ -245,6 +248,11 @@ void TWebHomeColaborador::IWAppFormRender()
     lblApelido->Caption = PrimeiraLetraMaiscula(textoCampo(colaborador(), "apelido"));
     const std::string exibir = Trim(textoCampo(colaborador(), "portal_exibirListaAniversario"));
     cmbExibirListaNiver->ItemIndex = exibir.empty() || exibir == "1" ? 1 : 0;
+}
+
+std::optional<int> TWebHomeColaborador::avisosNaoLidosListados() const
+{
+    return qryAvisos ? std::optional<int>(qryAvisos->RecordCount()) : std::nullopt;
 }
 
 void TWebHomeColaborador::soltarDados()
@@ -277,10 +285,9 @@ void TWebHomeColaborador::abrirAnexos()
 
 void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
 {
-    const TConfigAniversario config = lerConfigAniversario();
     TFiltroAniversario filtro;
     filtro.idGestor = idGestor;
-    if (idGestor == 0 && config.somenteMinhaEmpresa)
+    if (idGestor == 0 && fSomenteMinhaEmpresa)
         filtro.codHierarquia = textoCampo(colaborador(), "codHierarquia");
     filtro.limite = 5;
     dsAniversariante->DataSet = nullptr;

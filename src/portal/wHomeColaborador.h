@@ -47,6 +47,7 @@ public:
     TIWLinkRH* lnkAniversariantes;
 
 protected:
+    std::optional<int> avisosNaoLidosListados() const override;
     void soltarControles() override;
     void refazerControles() override;
 
@@ -59,6 +60,9 @@ private:
     // What the create handler read for those controls: whether the choice of the birthday lists is offered, the
     // employee's marital status.
     bool fMostraExibirListaNiver = false;
+    // The configuration's birthday rule, read with it when the page is made: whether the board keeps to the
+    // employee's own company.
+    bool fSomenteMinhaEmpresa = false;
     std::string fEstadoCivil;
     std::unique_ptr<TExADOQuery> qryAvisos, qryAnexos, qrAniversariantes;
     std::set<int32_t> avisosComAnexo;

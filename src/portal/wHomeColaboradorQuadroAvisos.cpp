@@ -263,6 +263,7 @@ void TWebHomeColaboradorQuadroAvisos::clickAviso(TIWControl* sender)
     textoAberto = qryAvisos->FieldByName("texto").AsString();
     txtRegionTexto->Visible = true;
     registrarLeituraAviso(idColaborador(), id, getDataHoraServidor());
+    esquecerContagens();
     idAberto = id;
     abrirAnexos(id);
     rgnAvisos->Visible = true;

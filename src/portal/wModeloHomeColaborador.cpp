@@ -230,7 +230,11 @@ void TWebModeloHomeColaborador::reabrirColaborador()
     builder.addWhere("p.id = :P0");
     builder.setParameter(0, Variant(int64_t{idColaborador()}), TFieldType::ftInteger);
     DataSource1->DataSet = nullptr;
-    qryColaborador = builder.CreateQuery(true);
+    qryColaborador = builder.CreateQuery(false);
+    // A join of many tables by their keys, one of them wide and with many indexes: costly to plan, and its plan is the
+    // same for every person, so it is planned once per connection instead of for each person at its first runs.
+    qryColaborador->setPlanoGenerico(true);
+    qryColaborador->Open();
     DataSource1->DataSet = qryColaborador.get();
 }
 
@@ -339,13 +343,25 @@ void TWebModeloHomeColaborador::setMenu(bool contagens)
     const bool ferias = letra == 'F' || letra == 'S';
     const bool recesso = letra == 'E';
 
-    const int avisos = contagens && tem("quadro_avisos") ? contarAvisosNaoLidos() : 0;
-    const int avaliacoes = contagens && tem("aval_desempenho") ? contarAvaliacoesDesempenho(idColaborador()) : 0;
-    const int pesquisas = contagens && tem("pesquisa_clima") ? contarPesquisaClima(idColaborador()) : 0;
-    const bool planejamento = contagens && tem("ferias_Planejamento");
-    const int qtdFerias = planejamento && ferias ? ContarFeriasPlanejadas() : 0;
-    const int qtdRecessos = planejamento && !ferias && recesso ? ContarRecessosPlanejados() : 0;
-    const int solicitacoes = contagens && tem("qdm_solicitacoes_ativas") ? contarSolicitacoesAtivas() : 0;
+    // The notices the page lists itself are counted from its list; the other counts are kept from the page's first
+    // render until something the page does forgets them.
+    const std::optional<int> listados = contagens ? avisosNaoLidosListados() : std::nullopt;
+    if (contagens && !fContagens)
+    {
+        TContagensMenu c;
+        c.avisos = !tem("quadro_avisos") ? 0 : listados ? *listados : contarAvisosNaoLidos();
+        c.avaliacoes = tem("aval_desempenho") ? contarAvaliacoesDesempenho(idColaborador()) : 0;
+        c.pesquisas = tem("pesquisa_clima") ? contarPesquisaClima(idColaborador()) : 0;
+        const bool planejamento = tem("ferias_Planejamento");
+        c.ferias = planejamento && ferias ? ContarFeriasPlanejadas() : 0;
+        c.recessos = planejamento && !ferias && recesso ? ContarRecessosPlanejados() : 0;
+        c.solicitacoes = tem("qdm_solicitacoes_ativas") ? contarSolicitacoesAtivas() : 0;
+        fContagens = c;
+    }
+    const TContagensMenu contado = contagens ? *fContagens : TContagensMenu{};
+    const int avisos = listados && tem("quadro_avisos") ? *listados : contado.avisos;
+    const int avaliacoes = contado.avaliacoes, pesquisas = contado.pesquisas, qtdFerias = contado.ferias,
+              qtdRecessos = contado.recessos, solicitacoes = contado.solicitacoes;
     auto quantidade = [&](TBadge b) {
         switch (b)
         {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDataSource;
 class TIWDBImageRH;
@@ -36,6 +37,11 @@ public:
     // Builds the side menu once per page, with its badge counts (without them, for an event that only needs its
     // links: a later call that asks for them builds it again).
     void setMenu(bool contagens = true);
+    // The badge counts are worked out at the page's first render and kept for its later ones and its events (a few
+    // numbers an idle page holds): drawing the same page again asks the database nothing for them. What the page does
+    // that changes one (a notice read) forgets them, and the next render counts them again; a page opened counts
+    // them anew.
+    void esquecerContagens() { fContagens.reset(); }
     int contarAvisosNaoLidos();
     int ContarFeriasPlanejadas();
     int ContarRecessosPlanejados();
@@ -68,6 +74,9 @@ protected:
     TIWDBImageRH* fotoDaLinha(TDataSource* ds, const std::string& css);
     // Opens the page of that class (nothing when it is not in the program).
     void abrirPagina(const std::string& nomeClasse);
+    // The unread notices when the page lists them itself for this render (the home lists exactly those): the menu's
+    // badge takes that count, always as fresh as the list, instead of asking for it.
+    virtual std::optional<int> avisosNaoLidosListados() const { return std::nullopt; }
 
 private:
     void ligarFotoUsuario();
@@ -75,4 +84,9 @@ private:
     std::unique_ptr<TDataSource> fDataSource;
     mutable std::unique_ptr<TExADOQuery> qryColaborador;
     std::unique_ptr<TWebMenu> fMenuPortal;
+    struct TContagensMenu
+    {
+        int avisos = 0, avaliacoes = 0, pesquisas = 0, ferias = 0, recessos = 0, solicitacoes = 0;
+    };
+    std::optional<TContagensMenu> fContagens;
 };

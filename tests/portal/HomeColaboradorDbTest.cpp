@@ -282,9 +282,10 @@ template <class F> TInstrucoesPedido instrucoesDe(F&& pedido)
     return n;
 }
 
-// The side menu's badges are counted when the menu is drawn, once, after the event: the badge of the page drawn after
-// a notice is read counts it read. An event answered without a page (the session's timer) reads nothing, and a click
-// on a menu entry that opens another page counts nothing for the page it leaves.
+// The side menu's badges are counted once per page, at its first render: the home drawn again counts nothing. Its
+// notices' badge is the length of the home's own list of unread notices, so the page drawn after a notice is read
+// counts it read without asking for the count. An event answered without a page (the session's timer) reads nothing,
+// and a click on a menu entry that opens another page counts nothing for the page it leaves.
 TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutAPageReadsNothing)
 {
     aviso(1, "Campanha de vacinação", "current_date - 1", "null");
@@ -298,17 +299,28 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     std::smatch m;
     ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
     EXPECT_EQ(m[1].str(), "2");
+    // The planned vacations' badge is counted at the first render only.
+    size_t ferias = 0;
+    setObservadorInstrucoesProcesso([&ferias](const std::string& sql, int, const char* const*, bool) {
+        ferias += sql.find("qtdplanejamentos") != std::string::npos ? 1 : 0;
+    });
+    const std::string deNovo = b.get();
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_EQ(ferias, 0u);
+    ASSERT_TRUE(std::regex_search(deNovo, m, badgeAvisos)) << deNovo;
+    EXPECT_EQ(m[1].str(), "2");
 
     TIWResponse timer;
-    const TInstrucoesPedido doTimer =
-        instrucoesDe([&] { timer = b.evento("TIMERSESSION", "timer", {{"qx_async", "1"}}, pagina); });
+    const TInstrucoesPedido doTimer = instrucoesDe([&] {
+        timer = b.evento("TIMERSESSION", "timer", {{"qx_async", "1"}}, pagina);
+    });
     EXPECT_EQ(timer.status, 200);
     EXPECT_EQ(timer.body.find("redirect"), std::string::npos) << timer.body;
     EXPECT_EQ(doTimer.todas, 0u);
 
     TIWResponse lido;
     const TInstrucoesPedido daLeitura = instrucoesDe([&] { lido = b.evento("LNKAVISO1", "click", {}, pagina); });
-    EXPECT_EQ(daLeitura.contagensAvisos, 1u);
+    EXPECT_EQ(daLeitura.contagensAvisos, 0u) << "the home's list gives the count";
     ASSERT_TRUE(std::regex_search(lido.body, m, badgeAvisos)) << lido.body;
     EXPECT_EQ(m[1].str(), "1") << "the notice just read is not counted";
 
@@ -317,6 +329,37 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     std::string classe;
     b.executar([&] { classe = WebApplication()->ActiveForm()->ClassName(); });
     EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
+}
+
+// The notices' board keeps its menu's badge between renders and counts it again once a notice is read there.
+TEST_F(HomeColaboradorDb, ReadingANoticeOnTheBoardUpdatesTheMenuBadge)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+    aviso(2, "Festa junina", "current_date - 1", "null");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaboradorQuadroAvisos"), "aberta");
+    const std::regex badgeAvisos(R"(id="LNKMENUQUADROAVISOS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
+    std::smatch m;
+    std::string pagina;
+    const TInstrucoesPedido primeira = instrucoesDe([&] { pagina = b.get(); });
+    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
+    EXPECT_EQ(m[1].str(), "2");
+    EXPECT_LE(primeira.contagensAvisos, 1u);
+    const TInstrucoesPedido deNovo = instrucoesDe([&] { pagina = b.get(); });
+    EXPECT_EQ(deNovo.contagensAvisos, 0u);
+    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
+    EXPECT_EQ(m[1].str(), "2");
+
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(pagina, link, std::regex(R"re(id="([^"]+)"[^>]*>Festa junina<)re"))) << pagina;
+    const TIWResponse lido = b.evento(link[1].str(), "click", {}, pagina);
+    ASSERT_EQ(valor("select count(*) from portal_avisos_lidos where idPessoa = 1 and idAviso = 2"), "1");
+    ASSERT_TRUE(std::regex_search(lido.body, m, badgeAvisos)) << lido.body;
+    EXPECT_EQ(m[1].str(), "1");
+    const std::string depois = b.get();
+    ASSERT_TRUE(std::regex_search(depois, m, badgeAvisos)) << depois;
+    EXPECT_EQ(m[1].str(), "1");
 }
 
 // Between its requests the home keeps its state, not its controls: no notice link, no birthday picture, none of the
