@@ -398,7 +398,10 @@ bool TLog::gravarOcorrencias(TADOConnection* safeConnection)
         catch (const EDatabaseError&)
         {
             // Nothing of the statement was written: the occurrence and its lines go again one by one below, so that
-            // what can be written is, and the failure reported is the failing line's.
+            // what can be written is, and the failure reported is the failing line's. Inside the caller's
+            // transaction nothing more can run after a failure: its own reason is the one to report.
+            if (conexao->InTransaction())
+                throw;
         }
         if (!gravado)
         {

@@ -2,6 +2,7 @@
 #include "CustomQuery.h"
 #include "Log.h"
 #include "ObservadorProcesso.h"
+#include "Transacao.h"
 #include "support/ServicosTeste.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,14 @@ TEST_F(LogDb, FalhaNaOcorrenciaExplicitaChegaAoChamador)
     // What was written stays.
     EXPECT_EQ(ocorrencias().size(), 1u);
     EXPECT_EQ(detalhes(), Linhas{"nome: a -> b"});
+
+    // Inside the caller's transaction the caller hears the line's own reason, not that its transaction is lost.
+    {
+        TTransacao transacao(*c);
+        TLog emTransacao("ALT", "Tela", "pessoas", "2");
+        emTransacao.addDetalhe("observacao", "", std::string(300, 'y'));
+        EXPECT_FALSE(emTransacao.gravarOcorrencias(c.get()));
+        EXPECT_NE(emTransacao.getMensagemErro().find("255"), std::string::npos) << emTransacao.getMensagemErro();
+    }
+    EXPECT_EQ(ocorrencias().size(), 1u);
 }
