@@ -20,6 +20,13 @@
 
 namespace
 {
+// The number on the side menu's notices entry; "" when it shows none (nothing unread).
+std::string badgeAvisos(const std::string& pagina)
+{
+    static const std::regex badge(R"(id="LNKMENUQUADROAVISOS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
+    std::smatch m;
+    return std::regex_search(pagina, m, badge) ? m[1].str() : std::string();
+}
 
 const std::vector<std::string> kPontosColaborador = {"quadro_avisos", "quadro_aniversariantes", "dados_pessoais",
                                                      "ferias_Planejamento"};
@@ -294,11 +301,7 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
     const std::string pagina = b.get();
-    // The number on the notices' entry (none when nothing is unread).
-    const std::regex badgeAvisos(R"(id="LNKMENUQUADROAVISOS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
-    EXPECT_EQ(m[1].str(), "2");
+    EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
     // The planned vacations' badge is counted at the first render only.
     size_t ferias = 0;
     setObservadorInstrucoesProcesso([&ferias](const std::string& sql, int, const char* const*, bool) {
@@ -307,8 +310,7 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     const std::string deNovo = b.get();
     setObservadorInstrucoesProcesso(nullptr);
     EXPECT_EQ(ferias, 0u);
-    ASSERT_TRUE(std::regex_search(deNovo, m, badgeAvisos)) << deNovo;
-    EXPECT_EQ(m[1].str(), "2");
+    EXPECT_EQ(badgeAvisos(deNovo), "2") << deNovo;
 
     TIWResponse timer;
     const TInstrucoesPedido doTimer = instrucoesDe([&] {
@@ -321,8 +323,7 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     TIWResponse lido;
     const TInstrucoesPedido daLeitura = instrucoesDe([&] { lido = b.evento("LNKAVISO1", "click", {}, pagina); });
     EXPECT_EQ(daLeitura.contagensAvisos, 0u) << "the home's list gives the count";
-    ASSERT_TRUE(std::regex_search(lido.body, m, badgeAvisos)) << lido.body;
-    EXPECT_EQ(m[1].str(), "1") << "the notice just read is not counted";
+    EXPECT_EQ(badgeAvisos(lido.body), "1") << lido.body << "the notice just read is not counted";
 
     const TInstrucoesPedido doMenu = instrucoesDe([&] { b.evento("LNKMENUQUADROAVISOS", "click", {}, lido.body); });
     EXPECT_EQ(doMenu.contagensAvisos, 0u);
@@ -339,27 +340,21 @@ TEST_F(HomeColaboradorDb, ReadingANoticeOnTheBoardUpdatesTheMenuBadge)
     NavegadorSessao b;
     ASSERT_EQ(b.entrar("colaborador"), "logado");
     ASSERT_EQ(b.abrir("TWebHomeColaboradorQuadroAvisos"), "aberta");
-    const std::regex badgeAvisos(R"(id="LNKMENUQUADROAVISOS">(?:(?!</a>)[^])*?<span class="badge[^>]*>([0-9]+)<)");
-    std::smatch m;
     std::string pagina;
     const TInstrucoesPedido primeira = instrucoesDe([&] { pagina = b.get(); });
-    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
-    EXPECT_EQ(m[1].str(), "2");
+    EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
     EXPECT_LE(primeira.contagensAvisos, 1u);
     const TInstrucoesPedido deNovo = instrucoesDe([&] { pagina = b.get(); });
     EXPECT_EQ(deNovo.contagensAvisos, 0u);
-    ASSERT_TRUE(std::regex_search(pagina, m, badgeAvisos)) << pagina;
-    EXPECT_EQ(m[1].str(), "2");
+    EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
 
     std::smatch link;
     ASSERT_TRUE(std::regex_search(pagina, link, std::regex(R"re(id="([^"]+)"[^>]*>Festa junina<)re"))) << pagina;
     const TIWResponse lido = b.evento(link[1].str(), "click", {}, pagina);
     ASSERT_EQ(valor("select count(*) from portal_avisos_lidos where idPessoa = 1 and idAviso = 2"), "1");
-    ASSERT_TRUE(std::regex_search(lido.body, m, badgeAvisos)) << lido.body;
-    EXPECT_EQ(m[1].str(), "1");
+    EXPECT_EQ(badgeAvisos(lido.body), "1") << lido.body;
     const std::string depois = b.get();
-    ASSERT_TRUE(std::regex_search(depois, m, badgeAvisos)) << depois;
-    EXPECT_EQ(m[1].str(), "1");
+    EXPECT_EQ(badgeAvisos(depois), "1") << depois;
 }
 
 // Between its requests the home keeps its state, not its controls: no notice link, no birthday picture, none of the
