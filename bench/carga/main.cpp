@@ -1155,6 +1155,24 @@ TSessao novato(uint16_t porta, const std::string& origem, const std::string& cpf
     return s;
 }
 
+// The CPU the server's threads that decode sent pictures (named "qx-decodifica") have used so far.
+double cpuDecodificacao(pid_t pid)
+{
+    double s = 0;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
+    {
+        std::ifstream nome(t.path() / "comm");
+        std::string comm;
+        std::getline(nome, comm);
+        std::ifstream schedstat(t.path() / "schedstat");
+        double ns = 0;
+        if (comm == "qx-decodifica" && schedstat >> ns)
+            s += ns / 1e9;
+    }
+    return s;
+}
+
 int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
     TModoDemo modo(
@@ -1183,7 +1201,10 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     };
     linhaNucleos(nucleos, modo.servidor->pid(), modo.sessoes + 1);
     std::vector<double> antes, durante, depois;
+    TMedidaCpu cpuAntes(modo.servidor->pid(), nucleos.servidor);
     recarregar(antes);
+    cpuAntes.fim();
+    const double decodificacaoAntes = cpuDecodificacao(modo.servidor->pid());
 
     std::atomic<bool> atacando{true};
     std::mutex trava;
@@ -1222,7 +1243,10 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     for (std::thread& t : atacantes)
         t.join();
     cpu.fim();
+    const double decodificacao = cpuDecodificacao(modo.servidor->pid()) - decodificacaoAntes;
+    TMedidaCpu cpuDepois(modo.servidor->pid(), nucleos.servidor);
     recarregar(depois);
+    cpuDepois.fim();
 
     std::vector<double> sozinha = antes;
     sozinha.insert(sozinha.end(), depois.begin(), depois.end());
@@ -1237,6 +1261,15 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
                 percentil(sozinha, 50), percentil(sozinha, 95));
     std::printf("%-34s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home durante o ataque", durante.size(),
                 percentil(durante, 50), percentil(durante, 95));
+    // The server's CPU per home: alone, and during the attack, with and without what its decoding threads spent (the
+    // rest of the attack's cost, its posts received and answered, stays in the second figure).
+    const double cpuSozinha = (cpuAntes.servidor + cpuDepois.servidor) * 1000 / static_cast<double>(sozinha.size());
+    const double cpuDurante = cpu.servidor * 1000 / static_cast<double>(durante.size());
+    const double cpuSemDecodificar = (cpu.servidor - decodificacao) * 1000 / static_cast<double>(durante.size());
+    std::printf("CPU do servidor por home: sozinha %.3f ms; durante o ataque %.3f ms (%.2f), %.3f ms sem a "
+                "decodificação das fotos (%.2f), que usou %.2f s de CPU em %.1f s (%.2f núcleo)\n",
+                cpuSozinha, cpuDurante, cpuDurante / cpuSozinha, cpuSemDecodificar, cpuSemDecodificar / cpuSozinha,
+                decodificacao, cpu.segundos, decodificacao / cpu.segundos);
     const double razao = percentil(durante, 95) / percentil(sozinha, 95);
     std::printf("p95 home durante o ataque / sozinha: %.2f (meta: até 3: %s); carga da máquina: %s\n", razao,
                 razao <= 3 ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());

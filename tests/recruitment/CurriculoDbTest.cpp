@@ -1,6 +1,7 @@
 // The résumé wizard's frame and its personal-data, address, profile, availability and attachment steps.
 #include "../platform/image/support/ImagensTeste.h"
 #include "CustomQuery.h"
+#include "FilaDecodificacao.h"
 #include "IWPrivateFile.h"
 #include "IWApplication.h"
 #include "support/CurriculoDb.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <future>
 #include <regex>
+#include <thread>
 #include <utility>
 
 namespace
@@ -592,6 +595,62 @@ TEST_F(CurriculoDb, APhotoIsCheckedByContentAndStoredAsASmallBitmap)
     for (const auto& e : std::filesystem::recursive_directory_iterator(pasta / "cache"))
         restantes += e.is_regular_file() && e.path().extension() != ".bmp" ? 1 : 0;
     EXPECT_EQ(restantes, 0u);
+}
+
+// A photo is decoded off the page's worker, one at a time: sent while the decoding queue is full, it is refused with
+// a message that asks for it again and nothing is stored; sent while another is being decoded, it waits its turn and
+// is stored like any other.
+TEST_F(CurriculoDb, APhotoWaitsForTheDecodingQueueAndIsRefusedWhenTheQueueIsFull)
+{
+    permitir({});
+    editarJoao();
+    const std::string foto = "select coalesce(get_byte(foto, 18) || 'x' || get_byte(foto, 22), '<nenhuma>') from "
+                             "(select 1) um left join cand_fotos on idcandidato = 1";
+    TFilaDecodificacao& fila = FilaDecodificacao();
+    // Pictures of other people, each held in the queue until `soltar` is set.
+    struct TOcupacao
+    {
+        std::promise<void> soltar;
+        std::vector<std::thread> envios;
+        void soltarTodas()
+        {
+            soltar.set_value();
+            for (std::thread& t : envios)
+                t.join();
+        }
+    };
+    const auto ocupar = [&fila](TOcupacao& o, size_t quantas) {
+        const std::shared_future<void> solto = o.soltar.get_future().share();
+        for (size_t i = 0; i < quantas; ++i)
+        {
+            o.envios.emplace_back([&fila, solto, i] {
+                (void)fila.Executar("203.0.113." + std::to_string(i / 2 + 1), [solto] { solto.wait(); });
+            });
+            while (fila.NaFila() != i + 1)
+                std::this_thread::yield();
+        }
+    };
+
+    TOcupacao cheia;
+    ocupar(cheia, kMaxFotosNaFila);
+    enviar("foto.png", imagens_teste::png(40, 40));
+    EXPECT_TRUE(alerta("O servidor está processando muitas fotos agora. Envie a foto novamente em instantes."))
+        << b.ultima.body.substr(b.ultima.body.rfind("<script"));
+    cheia.soltarTodas();
+    proximoJoao();
+    EXPECT_EQ(valor(foto), "<nenhuma>");
+
+    b.abrir("/cand/curriculo/");
+    TOcupacao ocupada;
+    ocupar(ocupada, kMaxFotosNaFila - 1);
+    std::thread envio([&] { enviar("foto.png", imagens_teste::png(40, 40)); });
+    while (fila.Esperando() != kMaxFotosNaFila - 1)
+        std::this_thread::yield();
+    ocupada.soltarTodas();
+    envio.join();
+    EXPECT_FALSE(mostra("qx.mensagem(")) << b.ultima.body.substr(b.ultima.body.rfind("<script"));
+    proximoJoao();
+    EXPECT_EQ(valor(foto), "89x112");
 }
 
 // A picture of other proportions than the photo's is cut around its centre, never stretched: the red middle of a

@@ -2,6 +2,7 @@
 
 #include "CustomQuery.h"
 #include "DataDigitada.h"
+#include "FilaDecodificacao.h"
 #include "Formatacao.h"
 #include "IWCheckboxRH.h"
 #include "IWComboboxRH.h"
@@ -38,6 +39,8 @@ constexpr const char* kExtensoes = ".gif.png.jpg.jpeg.bmp";
 constexpr const char* kSelecioneExtensao = "Você deve selecionar um arquivo com extensão: .gif, .png, .jpg, .jpeg, .bmp.";
 constexpr const char* kSoPermitidos = "Só são permitidos arquivos com extensão: .gif, .png, .jpg, .jpeg, .bmp. ";
 constexpr const char* kLimite = "Não foi possível salvar o arquivo por que o tamanho excede o limite permitido";
+constexpr const char* kFotosDemais =
+    "O servidor está processando muitas fotos agora. Envie a foto novamente em instantes.";
 constexpr size_t kMaxBytes = 16'777'216;
 constexpr const char* kConfirmarFoto = "Já existe uma foto anexada. Deseja sobrescrever?";
 // What the password column holds once scrambled.
@@ -423,7 +426,15 @@ void converterFotoEnviada(const std::string& caminho, TDataSet& tmpFoto)
     {
         if (!bytes)
             throw EImagemInvalida("arquivo não lido");
-        const std::string foto = converterFoto(*bytes);
+        // Decoded off the page's worker, below the pages' priority; a photo the queue has no room for is sent again.
+        std::string foto;
+        const TIWApplication* app = WebApplication();
+        if (!FilaDecodificacao().Executar(app ? app->ClientAddress() : std::string(),
+                                          [&] { foto = converterFoto(*bytes); }))
+        {
+            UserMessage(kFotosDemais, "Atenção");
+            return;
+        }
         if (tmpFoto.IsEmpty())
             tmpFoto.Append();
         else

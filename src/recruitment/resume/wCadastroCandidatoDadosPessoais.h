@@ -91,5 +91,5 @@ void textosUploader(TIWFileUploaderRH* uploader);
 // picture's (else the alert); empty when none was kept.
 std::string guardarFotoEnviada(TIWFileUploaderRH* uploader, const std::string& pastaCache);
 // Converts the saved picture into the in-memory photo row (edited, or appended when the set is empty); a refused
-// picture shows its alert and leaves the row as it was.
+// picture shows its alert and leaves the row as it was, as does one the photos' decoding queue has no room for.
 void converterFotoEnviada(const std::string& caminho, TDataSet& tmpFoto);

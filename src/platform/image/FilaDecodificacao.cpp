@@ -1,0 +1,120 @@
+#include "FilaDecodificacao.h"
+
+#include <exception>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+struct TFilaDecodificacao::TPedido
+{
+    const std::function<void()>* decodificar;
+    std::exception_ptr erro;
+    bool terminado = false;
+};
+
+namespace
+{
+
+// The decoding takes only what the processor has left: a page's worker that wakes takes the core from it at once.
+// Where the idle class is not allowed, the lowest nice value of the thread does nearly as much.
+void baixarPrioridade()
+{
+    // Named for whoever looks at the process's threads (top, perf, the load bench).
+    pthread_setname_np(pthread_self(), "qx-decodifica");
+    sched_param parametro{};
+    if (sched_setscheduler(0, SCHED_IDLE, &parametro) != 0)
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
+} // namespace
+
+TFilaDecodificacao::TFilaDecodificacao(size_t decodificadores, size_t maxNaFila, size_t maxPorEndereco)
+    : fMaxNaFila(maxNaFila), fMaxPorEndereco(maxPorEndereco)
+{
+    for (size_t i = 0; i < decodificadores; ++i)
+        fThreads.emplace_back([this] { laco(); });
+}
+
+TFilaDecodificacao::~TFilaDecodificacao()
+{
+    {
+        std::lock_guard lock(fMutex);
+        fParar = true;
+    }
+    fChegou.notify_all();
+    for (std::thread& t : fThreads)
+        t.join();
+}
+
+bool TFilaDecodificacao::Executar(const std::string& endereco, const std::function<void()>& decodificar)
+{
+    TPedido pedido{&decodificar, nullptr};
+    {
+        std::unique_lock lock(fMutex);
+        const auto doEndereco = fPorEndereco.try_emplace(endereco, 0).first;
+        if (fParar || fNaFila >= fMaxNaFila || doEndereco->second >= fMaxPorEndereco)
+        {
+            if (doEndereco->second == 0)
+                fPorEndereco.erase(doEndereco);
+            return false;
+        }
+        ++doEndereco->second;
+        ++fNaFila;
+        fEsperando.push_back(&pedido);
+        fChegou.notify_one();
+        fTerminou.wait(lock, [&pedido] { return pedido.terminado; });
+        --fNaFila;
+        if (--doEndereco->second == 0)
+            fPorEndereco.erase(doEndereco);
+    }
+    if (pedido.erro)
+        std::rethrow_exception(pedido.erro);
+    return true;
+}
+
+size_t TFilaDecodificacao::NaFila() const
+{
+    std::lock_guard lock(fMutex);
+    return fNaFila;
+}
+
+size_t TFilaDecodificacao::Esperando() const
+{
+    std::lock_guard lock(fMutex);
+    return fEsperando.size();
+}
+
+void TFilaDecodificacao::laco()
+{
+    baixarPrioridade();
+    std::unique_lock lock(fMutex);
+    for (;;)
+    {
+        // Pictures already taken are decoded even once the queue stops: their senders are waiting for them.
+        fChegou.wait(lock, [this] { return fParar || !fEsperando.empty(); });
+        if (fEsperando.empty())
+            return;
+        TPedido* pedido = fEsperando.front();
+        fEsperando.pop_front();
+        lock.unlock();
+        try
+        {
+            (*pedido->decodificar)();
+        }
+        catch (...)
+        {
+            // Whatever the decoding threw is the sender's, raised again on his thread.
+            pedido->erro = std::current_exception();
+        }
+        lock.lock();
+        pedido->terminado = true;
+        fTerminou.notify_all();
+    }
+}
+
+TFilaDecodificacao& FilaDecodificacao()
+{
+    static TFilaDecodificacao fila(kDecodificadoresFoto, kMaxFotosNaFila, kMaxFotosPorEndereco);
+    return fila;
+}
