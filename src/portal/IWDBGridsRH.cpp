@@ -195,20 +195,28 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         if (!cell.Link && !cell.Markup)
             AppendHTMLEncoded(out, cell.Text);
     };
-    auto escreverCelula = [&](TIWHTMLTag& tr, TIWGridCell& cell, int linha, int coluna) {
+    // Written as text too, the data rows go into one text of the table when nothing reads them as elements either:
+    // one block for the grid instead of an element, its list and a text growing by steps for every row.
+    const bool linhasComoTexto = celulasComoTexto && !OnHTMLDrawRow;
+    // The cell is written into `texto` when it is given (the grid's text), else into the row's.
+    auto escreverCelula = [&](TIWHTMLTag* tr, TIWGridCell& cell, int linha, int coluna, std::string* texto) {
         if (OnRenderCell)
             OnRenderCell(cell, linha, coluna);
         if (celulasComoTexto && linha > 0)
         {
-            // The row's cells go into one text of the row.
-            auto& nos = tr.Contents();
-            auto* texto = nos.empty() ? nullptr : std::get_if<TIWHTMLTag::Text>(&nos.back());
-            if (!texto || !texto->raw)
+            if (!texto)
             {
-                texto = &std::get<TIWHTMLTag::Text>(nos.emplace_back(TIWHTMLTag::Text{{}, true}));
-                texto->text.reserve(1024);
+                // The row's cells go into one text of the row.
+                auto& nos = tr->Contents();
+                auto* doTr = nos.empty() ? nullptr : std::get_if<TIWHTMLTag::Text>(&nos.back());
+                if (!doTr || !doTr->raw)
+                {
+                    doTr = &std::get<TIWHTMLTag::Text>(nos.emplace_back(TIWHTMLTag::Text{{}, true}));
+                    doTr->text.reserve(1024);
+                }
+                texto = &doTr->text;
             }
-            std::string& td = texto->text;
+            std::string& td = *texto;
             td += "<td";
             // The class as AddClass writes it, unless limpar would take it out for being the grid's own.
             if (const std::string classe = classeNormalizada(cell.Css); !classe.empty() && classe != Css)
@@ -222,7 +230,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             td += "</td>";
             return;
         }
-        auto& td = tr.AddTag("td");
+        auto& td = tr->AddTag("td");
         if (!cell.Css.empty())
             td.AddClass(cell.Css);
         if (cell.Link || cell.Markup)
@@ -244,7 +252,7 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
         {
             TIWGridCell cell;
             cell.Text = Columns[static_cast<size_t>(c)].Title;
-            escreverCelula(tr, cell, linha, c);
+            escreverCelula(&tr, cell, linha, c, nullptr);
         }
     }
     TDataSet* ds = DataSource ? DataSource->DataSet : nullptr;
@@ -255,11 +263,20 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     for (const auto& coluna : Columns)
         campos.push_back(coluna.DataField.empty() ? nullptr : ds->FindField(coluna.DataField));
     const int posicao = ds->RecNo();
+    std::string* texto = nullptr;
     for (ds->First(); !ds->Eof() && (RowLimit <= 0 || linha < RowLimit); ds->Next())
     {
         ++linha;
-        auto& tr = table.AddTag("tr");
-        tr.Contents().reserve(Columns.size());
+        TIWHTMLTag* tr = nullptr;
+        if (!linhasComoTexto)
+        {
+            tr = &table.AddTag("tr");
+            tr->Contents().reserve(Columns.size());
+        }
+        else if (!texto)
+            texto = &std::get<TIWHTMLTag::Text>(table.Contents().emplace_back(TIWHTMLTag::Text{{}, true})).text;
+        if (texto)
+            *texto += "<tr>";
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
             TField* campo = campos[static_cast<size_t>(c)];
@@ -267,7 +284,17 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             if (campo)
                 cell.Text = campo->DisplayText();
             cell.Css = Columns[static_cast<size_t>(c)].Css;
-            escreverCelula(tr, cell, linha, c);
+            escreverCelula(tr, cell, linha, c, texto);
+        }
+        if (texto)
+        {
+            *texto += "</tr>";
+            // The rows to come are about as long as the first: the text takes its whole size at once.
+            if (linha == 1)
+            {
+                const int linhas = RowLimit > 0 ? std::min(RowLimit, ds->RecordCount()) : ds->RecordCount();
+                texto->reserve(texto->size() * static_cast<size_t>(std::max(1, linhas)) * 9 / 8 + 256);
+            }
         }
     }
     if (posicao > 0)

@@ -405,6 +405,19 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
               "<td><span id=\"LBLCELULA\"><b>Caio</b></span></td></tr></table>");
     grade->OnHTMLDrawCell = [](int, int, TIWHTMLTag&) {};
     EXPECT_EQ(semIds(render(*grade)), semIds(comoTexto));
+
+    // Rows as text stop at the row limit; a row hook still gets its rows as elements, their cells written as text.
+    grade->OnHTMLDrawCell = nullptr;
+    grade->RowLimit = 2;
+    const std::string duas = "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr>"
+                             "</thead><tr><td>1</td><td>Ana</td></tr><tr><td class=\"hidden-xs destaque\">2</td><td "
+                             "class=\"a&quot;b\">&lt;b&gt;Bia&lt;/b&gt;</td></tr></table>";
+    EXPECT_EQ(render(*grade), duas);
+    grade->OnHTMLDrawRow = [](int linha, TIWHTMLTag& tr) { tr.AddStringParam("data-linha", std::to_string(linha)); };
+    EXPECT_EQ(render(*grade), "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th>"
+                              "</tr></thead><tr data-linha=\"1\"><td>1</td><td>Ana</td></tr><tr data-linha=\"2\"><td "
+                              "class=\"hidden-xs destaque\">2</td><td class=\"a&quot;b\">&lt;b&gt;Bia&lt;/b&gt;</td>"
+                              "</tr></table>");
 }
 
 // A cell's link is written as the portal's link with the same properties is, as text or as elements, without a
