@@ -42,7 +42,8 @@
 //   bench_web_load foto [program] [newcomer sessions] [home reloads]
 //       a logged-in employee reloads his home alone, then while 40 newcomer sessions (20 from each of two addresses)
 //       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
-//       p95 under the attack beside its p95 alone (the goal: 3 times or less).
+//       p95 under the attack beside its p95 alone (the goal: 3 times or less), and the server's CPU per home in both,
+//       during the attack also without what its threads that decode the photos spent.
 //   bench_web_load loginworkflow [program] [sessions]
 //       60 logins at once with the workflow server's stand-in answering, then silent (its calls held past the client's
 //       time-out): first at the portal's first call to it, then once the portal has met the silence; the medians.
