@@ -107,7 +107,25 @@ std::string devolvendoSeEncontrar(const std::string& sql)
 }
 
 const std::string SQL_SUCESSO_APOS_FALHAS = "delete from portal_tentativas_login where chave = $1";
-const std::string SQL_DESFAZER_IDS = "delete from portal_tentativas_login where id = any($1::bigint[])";
+// The attempt's rows, and with them the login's earlier failures when its key is given ("" matches no row).
+const std::string SQL_DESFAZER_IDS = "delete from portal_tentativas_login where id = any($1::bigint[]) or chave = $2";
+
+// The count's query, which notes when its statement ran alone rather than in the round trip it was sent in (that
+// round trip failed): the read after it then ran in a transaction of its own too, where the ids the count left in the
+// transaction's setting are gone, and gave nothing back whatever it found.
+class TConsultaContagem : public TADOQuery
+{
+public:
+    using TADOQuery::TADOQuery;
+    bool sozinha = false;
+
+protected:
+    TConexaoLease obterConexao() override
+    {
+        sozinha = true;
+        return TADOQuery::obterConexao();
+    }
+};
 
 const std::string TEXTO_LIMITE_LOGIN = std::to_string(TTentativasLogin::LIMITE_LOGIN);
 const std::string TEXTO_LIMITE_ENDERECO = std::to_string(TTentativasLogin::LIMITE_ENDERECO);
@@ -336,7 +354,8 @@ TTentativasLogin::TTentativa TTentativasLogin::iniciarJunto(const std::string& c
         p.setDataType(TFieldType::ftString);
         p.setValue(Variant(valor));
     };
-    TADOQuery travas(conexao), inicio(conexao);
+    TADOQuery travas(conexao);
+    TConsultaContagem inicio(conexao);
     travas.setSQL(SQL_TRAVAR_CONSULTA);
     texto(travas, "Q1", primeira);
     texto(travas, "Q2", segunda);
@@ -348,8 +367,12 @@ TTentativasLogin::TTentativa TTentativasLogin::iniciarJunto(const std::string& c
     texto(inicio, "Q5", adiantamento());
     // The statements of one round trip share its transaction, which holds the locks until the count is written;
     // inside a transaction of the caller's they run one by one in it.
+    bool umaTransacao = true;
     if (conexao->podeExecutarJuntas())
+    {
         TADOQuery::abrirJuntas(*conexao, {&travas, &inicio, &leitura});
+        umaTransacao = !inicio.sozinha;
+    }
     else
     {
         TTransacao transacao(*conexao);
@@ -362,7 +385,7 @@ TTentativasLogin::TTentativa TTentativasLogin::iniciarJunto(const std::string& c
             leitura.Open();
     }
     t.contada = !inicio.IsEmpty();
-    t.devolvida = devolver && t.contada && !leitura.IsEmpty();
+    t.devolvida = devolver && umaTransacao && t.contada && !leitura.IsEmpty();
     for (inicio.First(); !inicio.Eof(); inicio.Next())
     {
         t.ids += (t.ids.empty() ? "{" : ",") + inicio.Fields(0).AsString();
@@ -406,11 +429,16 @@ void TTentativasLogin::concluir(const TTentativa& tentativa, const std::string& 
     }
     if (!tentativa.devolvida)
     {
-        // Not found: the attempt stays a failure, unless it ended otherwise (an error on its way).
+        // Not given back by the read: a refusal leaves the attempt a failure; a success (the person found by a read
+        // outside the count's transaction) takes it back and starts the login's count again; anything else (an error
+        // on its way) takes it back.
         if (desfecho != TDesfecho::recusa)
         {
-            const char* valores[] = {tentativa.ids.c_str()};
-            conexao()->executar(SQL_DESFAZER_IDS, 1, valores);
+            const std::string chave = desfecho == TDesfecho::sucesso && tentativa.falhasAntes > 0
+                                          ? chaveGuardada("L:", chaveLogin)
+                                          : std::string();
+            const char* valores[] = {tentativa.ids.c_str(), chave.c_str()};
+            conexao()->executar(SQL_DESFAZER_IDS, 2, valores);
         }
         return;
     }

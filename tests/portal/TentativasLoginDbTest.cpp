@@ -96,6 +96,44 @@ TEST_F(TentativasLoginDb, ARefusedStartCountsNothingAndTheTableHoldsNoTypedText)
               "0");
 }
 
+// A login's attempt is counted in the round trip of the read that compares the password, and that read gives it back
+// when it finds the person. When the round trip fails (here the server ended the session) each statement runs again
+// alone: the read's give-back then finds nothing to give, and the attempt's end must still leave a login that got in
+// with nothing counted, and one refused with one failure more.
+TEST_F(TentativasLoginDb, AnAttemptEndsTheSameWhenItsRoundTripFellBackToOneStatementAtATime)
+{
+    struct Caso
+    {
+        bool derrubada;
+        bool encontra;
+        int falhasAntes;
+        // The rows left: the login's and the address's.
+        const char* ficam;
+    };
+    for (const Caso c : {Caso{false, true, 0, "0/0"}, Caso{false, false, 0, "1/1"}, Caso{false, true, 2, "0/2"},
+                         Caso{true, true, 0, "0/0"}, Caso{true, false, 0, "1/1"}, Caso{true, true, 2, "0/2"}})
+    {
+        SCOPED_TRACE(std::string(c.derrubada ? "session ended" : "one round trip") + (c.encontra ? ", found" : "") +
+                     ", " + std::to_string(c.falhasAntes) + " failures before");
+        conexao->executar("delete from portal_tentativas_login");
+        for (int i = 0; i < c.falhasAntes; ++i)
+            b->registrarFalha("COL:A", "192.0.2.1");
+        if (c.derrubada)
+            admin->executar("select pg_terminate_backend(" + std::to_string(a.conexao->backendPid()) + ", 10000)");
+        TADOQuery leitura(a.conexao.get());
+        leitura.setSQL("select 1 as achou where :ACHA = 1");
+        leitura.ParamByName("ACHA").setValue(Variant(int64_t{c.encontra ? 1 : 0}));
+        const TTentativasLogin::TTentativa t = a->iniciarLendo("COL:A", "192.0.2.1", leitura, true);
+        ASSERT_TRUE(t.contada);
+        EXPECT_EQ(leitura.IsEmpty(), !c.encontra);
+        a->concluir(t, "COL:A", "192.0.2.1",
+                    c.encontra ? TTentativasLogin::TDesfecho::sucesso : TTentativasLogin::TDesfecho::recusa);
+        EXPECT_EQ(valor("select count(*) filter (where chave = encode(sha256('L:COL:A'), 'hex')) || '/' || count(*) "
+                        "filter (where chave = encode(sha256('E:192.0.2.1'), 'hex')) from portal_tentativas_login"),
+                  c.ficam);
+    }
+}
+
 // Guesses sent at the same moment to two processes: the limit holds for all of them together.
 TEST_F(TentativasLoginDb, GuessesRacingOnTwoProcessesStopAtTheLimit)
 {

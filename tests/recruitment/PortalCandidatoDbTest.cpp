@@ -71,12 +71,17 @@ TEST_F(PortalCandidatoDb, AnInvalidCpfStopsBothPathsAndARegisteredOneIsNotRegist
     // An invalid CPF is refused before any statement about candidates or logins reaches the database, on the login
     // path and on the new-résumé path; the same watch sees the valid CPF's lookup, bound as 11 digits.
     std::vector<std::string> lidas;
-    setObservadorInstrucoesProcesso([&lidas](const std::string& sql, int n, const char* const* valores, bool) {
-        std::string texto = sql;
-        for (int i = 0; i < n; ++i)
-            texto += std::string(" | ") + (valores[i] ? valores[i] : "<null>");
-        lidas.push_back(LowerCase(texto));
-    });
+    // The statements that went alone, each opening a round trip of its own.
+    std::vector<std::string> sozinhas;
+    setObservadorInstrucoesProcesso(
+        [&lidas, &sozinhas](const std::string& sql, int n, const char* const* valores, bool comAnterior) {
+            std::string texto = sql;
+            for (int i = 0; i < n; ++i)
+                texto += std::string(" | ") + (valores[i] ? valores[i] : "<null>");
+            lidas.push_back(LowerCase(texto));
+            if (!comAnterior)
+                sozinhas.push_back(lidas.back());
+        });
     const auto com = [&lidas](std::initializer_list<const char*> trechos) {
         return std::count_if(lidas.begin(), lidas.end(), [trechos](const std::string& l) {
             return std::any_of(trechos.begin(), trechos.end(),
@@ -92,9 +97,19 @@ TEST_F(PortalCandidatoDb, AnInvalidCpfStopsBothPathsAndARegisteredOneIsNotRegist
     login("529.982.247-24", "", true);
     EXPECT_TRUE(alerta("CPF inválido!"));
     EXPECT_EQ(sobreCandidatos(), 0);
+    lidas.clear();
+    sozinhas.clear();
     login("529.982.247-25", "ignorada", true);
     setObservadorInstrucoesProcesso(nullptr);
     EXPECT_GT(com({"52998224725"}), 0) << "a consulta do CPF válido não foi vista";
+    // The lookup rides in the round trip of the address's count: neither has one of its own.
+    EXPECT_EQ(std::count_if(sozinhas.begin(), sozinhas.end(),
+                            [](const std::string& l) {
+                                return l.find("52998224725") != std::string::npos ||
+                                       l.find("portal_tentativas_login") != std::string::npos;
+                            }),
+              1)
+        << "the count and the lookup took more than one round trip";
     EXPECT_EQ(com({"529.982.247-25"}), 0);
     EXPECT_TRUE(alerta("O CPF já está cadastrado!"));
     EXPECT_FALSE(mostra("529.982.247-25"));

@@ -97,13 +97,21 @@ bool cpfValidoCandidato(const std::string& cpf)
     }
 }
 
-bool cpfCandidatoCadastrado(const std::string& cpf)
+std::unique_ptr<TExADOQuery> consultaCpfCandidato(TADOConnection* conexao, const std::string& cpf)
 {
     TQueryBuilder b("candidatos");
+    b.setConexaoInterna(conexao);
     b.setFields("id, cpf");
     b.addWhere("cpf = :P0");
     bindTexto(b, 0, cpf);
-    return !b.CreateQuery(true)->IsEmpty();
+    return b.CreateQuery(false);
+}
+
+bool cpfCandidatoCadastrado(const std::string& cpf)
+{
+    const std::unique_ptr<TExADOQuery> q = consultaCpfCandidato(nullptr, cpf);
+    q->Open();
+    return !q->IsEmpty();
 }
 
 std::unique_ptr<TExADOQuery> abrirProcessosAbertos(int32_t idPessoa, bool home)
@@ -421,8 +429,7 @@ const char* fieldsetSecao(TSecaoProcesso secao)
     return "";
 }
 
-std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo,
-                                                TADOConnection* juntas)
+std::unique_ptr<TExADOQuery> abrirSecaoProcesso(TSecaoProcesso secao, const std::string& codigo, TADOConnection* juntas)
 {
     struct TDefinicao
     {

@@ -22,6 +22,8 @@ std::string cpfDigitado(const std::string& texto);
 bool cpfValidoCandidato(const std::string& cpf);
 // Whether a candidate has that (cleaned) CPF.
 bool cpfCandidatoCadastrado(const std::string& cpf);
+// The same question as a read on `conexao`, not open yet: its rows are the candidates with the CPF.
+std::unique_ptr<TExADOQuery> consultaCpfCandidato(TADOConnection* conexao, const std::string& cpf);
 
 // Who the candidate of the session is: `idCandidato` is candidatos.id, `idPessoa` the person id of an internal
 // candidate (0 or less for an external one).

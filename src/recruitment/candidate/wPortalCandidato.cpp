@@ -1,6 +1,7 @@
 #include "wPortalCandidato.h"
 
 #include "ApiUtil.h"
+#include "CustomQuery.h"
 #include "IWApplication.h"
 #include "IWCheckboxRH.h"
 #include "IWControls.h"
@@ -10,6 +11,7 @@
 #include "IWTemplateProcessor.h"
 #include "QueryBuilder.h"
 #include "Texto.h"
+#include "uConnection.h"
 #include "uProcessosCandidato.h"
 #include "uWebLogin.h"
 #include "wAcessoVisaoCandidato.h"
@@ -258,15 +260,21 @@ void TWebPortalCandidato::cadastrar(const std::string& cpf)
 {
     // Whether a CPF is registered answers for anyone who asks: each question counts against the address's limit of
     // failed logins, as reminders do, so that CPFs cannot be listed at speed.
-    TTentativasLogin& tentativas = TTentativasLogin::instancia();
-    const std::string endereco = enderecoClienteAtual();
-    // Checked and counted in one step: requests sent at once cannot all pass the check before any is counted.
-    if (!tentativas.iniciarTentativa("", endereco))
+    // Checked and counted in one step with the CPF's read: requests sent at once cannot all pass the check before any
+    // is counted, and the count costs no round trip of its own.
+    std::unique_ptr<TExADOQuery> cadastrado;
+    bool contada = false;
+    {
+        TConexaoLease conexao = getConnection();
+        cadastrado = consultaCpfCandidato(conexao.get(), cpf);
+        contada = TTentativasLogin::instancia().iniciarLendo("", enderecoClienteAtual(), *cadastrado, false).contada;
+    }
+    if (!contada)
     {
         UserMessage(MSG_MUITAS_TENTATIVAS, "Atenção");
         return;
     }
-    if (cpfCandidatoCadastrado(cpf))
+    if (!cadastrado->IsEmpty())
     {
         UserMessage("O CPF já está cadastrado!", "Atenção");
         txtSenhaCandidato->Text.clear();
