@@ -17,6 +17,7 @@
 #include "uCalculoPontoColetivo.h"
 #include "uPoolConexao.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
@@ -95,6 +96,58 @@ void limpar()
     std::filesystem::remove_all(PASTA);
 }
 
+// What a calculation stored, as one digest per table: every row without the generated keys, which two parts running
+// side by side hand out in either order (a bank compensation names its two movements by their rows instead).
+std::vector<std::pair<std::string, std::string>> resumoGravado()
+{
+    const std::string movimento = "(to_jsonb(%) - 'id' - 'id_registroorigem')";
+    const auto semChaves = [&](const char* alias) {
+        std::string m = movimento;
+        m.replace(m.find('%'), 1, alias);
+        return m;
+    };
+    const std::pair<const char*, std::string> tabelas[] = {
+        {"pt_espelhoponto", "select (to_jsonb(x) - 'id')::text from pt_espelhoponto x"},
+        {"pt_calculado", "select (to_jsonb(x) - 'id')::text from pt_calculado x"},
+        {"pt_bh_movimentacoes", "select (" + semChaves("x") + " || jsonb_build_object('origem', (select " +
+                                    semChaves("o") +
+                                    " from pt_bh_movimentacoes o where o.id = x.id_registroorigem)))"
+                                    "::text from pt_bh_movimentacoes x"},
+        {"pt_bh_compensacoes", "select jsonb_build_object('horas', c.qtdhoras, 'compensado', " + semChaves("a") +
+                                   ", 'compensando', " + semChaves("b") +
+                                   ")::text from pt_bh_compensacoes c left join pt_bh_movimentacoes a on a.id = "
+                                   "c.idcompensado left join pt_bh_movimentacoes b on b.id = c.idcompensando"},
+        {"pt_movim_refeicao", "select (to_jsonb(x) - 'id')::text from pt_movim_refeicao x"},
+        {"pt_periodos_pessoas", "select (to_jsonb(x) - 'id')::text from pt_periodos_pessoas x"},
+    };
+    std::vector<std::pair<std::string, std::string>> resumo;
+    for (const auto& [tabela, linhas] : tabelas)
+    {
+        const TPgResult r = gConexao->executar("select count(*) || ' linhas, md5 ' || md5(coalesce(string_agg(t, "
+                                               "chr(10) order by t), '')) from (" +
+                                               linhas + ") s(t)");
+        resumo.emplace_back(tabela, r.valor(0, 0));
+    }
+    return resumo;
+}
+
+// The digest of the 100 people's first calculation by the engine before its writes were batched: the same people
+// must give the same stored rows.
+constexpr const char* RESUMO_ESPERADO_100 = "0bd72b0b75cd27757ba770eb1da67f16";
+
+void conferirGravado()
+{
+    std::string juntos;
+    for (const auto& [tabela, resumo] : resumoGravado())
+    {
+        std::printf("  %s: %s\n", tabela.c_str(), resumo.c_str());
+        juntos += tabela + ": " + resumo + "\n";
+    }
+    const std::string md5 = gConexao->executar("select md5($1)", 1, std::array{juntos.c_str()}.data()).valor(0, 0);
+    std::printf("linhas gravadas para 100 pessoas: md5 %s, esperado %s: %s\n", md5.c_str(), RESUMO_ESPERADO_100,
+                md5 == RESUMO_ESPERADO_100 ? "iguais" : "DIFERENTES");
+}
+
 void rodarColetivo(benchmark::State& state)
 {
     TCalculoPontoColetivo job(1, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
@@ -111,6 +164,8 @@ void rodarColetivo(benchmark::State& state)
     {
         std::printf("%d pessoas: %zu linhas de erro, %zu de advertência\n", gPessoas, job.getErros().size(),
                     job.getAdvertencias().size());
+        if (gPessoas == TAMANHOS[0])
+            conferirGravado();
         for (const auto* lista : {&job.getErros(), &job.getAdvertencias()})
             for (size_t i = 0; i < lista->size() && i < 4; ++i)
                 std::printf("  %s\n", (*lista)[i].texto.c_str());

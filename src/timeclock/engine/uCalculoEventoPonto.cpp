@@ -195,26 +195,57 @@ void TCalculoEvento::gravar(const std::string& evento, int idSubstituto, double 
 {
     quantidade = std::round(quantidade * 10000) / 10000;
     const int pessoa = idSubstituto != 0 ? idSubstituto : idPessoaProc;
-    TADOQuery q(&fConexao);
     const auto it = calculado.find({pessoa, evento});
     if (it != calculado.end())
     {
         it->second.second += quantidade;
+        // A row still to be inserted takes the sum with it.
+        if (it->second.first == 0)
+            return;
+        TADOQuery q(&fConexao);
         q.setSQL("update pt_calculado set valor = :valor where id = :id");
         q.ParamByName("valor").setValue(Variant(it->second.second));
         q.ParamByName("id").setValue(Variant(it->second.first));
         q.ExecSQL();
         return;
     }
-    q.setSQL("insert into pt_calculado (idPeriodo, idPessoa, idPessoaTurma, evento, valor) values (:periodo, "
-             ":pessoa, :turma, :evento, :valor) returning id");
-    q.ParamByName("periodo").setValue(Variant(fIDPeriodo));
-    q.ParamByName("pessoa").setValue(Variant(pessoa));
-    q.ParamByName("turma").setValue(idSubstituto != 0 ? Variant(idPessoaProc) : Variant::Null());
-    q.ParamByName("evento").setValue(Variant(evento));
-    q.ParamByName("valor").setValue(Variant(quantidade));
+    calculado.emplace(std::make_pair(pessoa, evento), std::make_pair(int64_t{0}, quantidade));
+    fNovosCalculados.push_back({pessoa, idSubstituto != 0 ? idPessoaProc : 0, evento});
+}
+
+void TCalculoEvento::inserirCalculados()
+{
+    if (fNovosCalculados.empty())
+        return;
+    // One statement for the person's new rows, in the order they came; each row's key gives its id back.
+    std::string sql = "insert into pt_calculado (idPeriodo, idPessoa, idPessoaTurma, evento, valor) values ";
+    for (size_t i = 0; i < fNovosCalculados.size(); ++i)
+    {
+        const std::string n = std::to_string(i);
+        sql += (i ? ", (:periodo" : "(:periodo") + n + ", :pessoa" + n + ", :turma" + n + ", :evento" + n + ", :valor" +
+               n + ")";
+    }
+    TADOQuery q(&fConexao);
+    q.setSQL(sql + " returning id");
+    for (size_t i = 0; i < fNovosCalculados.size(); ++i)
+    {
+        const TNovoCalculado& novo = fNovosCalculados[i];
+        const std::string n = std::to_string(i);
+        q.ParamByName("periodo" + n).setValue(Variant(fIDPeriodo));
+        q.ParamByName("pessoa" + n).setValue(Variant(novo.pessoa));
+        q.ParamByName("turma" + n).setValue(novo.turma != 0 ? Variant(novo.turma) : Variant::Null());
+        q.ParamByName("evento" + n).setValue(Variant(novo.evento));
+        q.ParamByName("valor" + n).setValue(Variant(calculado.at({novo.pessoa, novo.evento}).second));
+    }
     q.Open();
-    calculado.emplace(std::make_pair(pessoa, evento), std::make_pair(q.FieldByName("id").AsInteger(), quantidade));
+    // The ids come back in the order of the rows given.
+    size_t i = 0;
+    for (q.First(); !q.Eof() && i < fNovosCalculados.size(); q.Next(), ++i)
+    {
+        const TNovoCalculado& novo = fNovosCalculados[i];
+        calculado.at({novo.pessoa, novo.evento}).first = q.FieldByName("id").AsInteger();
+    }
+    fNovosCalculados.clear();
 }
 
 void TCalculoEvento::gravarEventos()
@@ -232,4 +263,5 @@ void TCalculoEvento::gravarEventos()
         gravar(g.eventoHoraSobreAviso, 0, timeToCentesimal(quantidade));
     for (const auto& [evento, quantidade] : fEventosQtdTrab)
         gravar(evento, 0, quantidade.value());
+    inserirCalculados();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TCalculoEvento : public TCalculoRefeicao
 {
@@ -50,7 +51,9 @@ protected:
     std::map<std::string, std::string> fEventosDet; // event → reference of events added by justifications
 
 private:
+    // Adds to the row of the person and event: an existing row is updated, a new one waits for inserirCalculados.
     void gravar(const std::string& evento, int idSubstituto, double quantidade);
+    void inserirCalculados();
     // The band's event on the day: the scale-day event on weekends and holidays with a schedule.
     std::string eventoDaFaixa(const THorasPorFaixa& faixa, TTipoDia tipoDia) const;
     // Adds each band's hours to its event; `erroFaixas` (with "%s" for the day type) when they fall short.
@@ -58,7 +61,15 @@ private:
 
     std::unique_ptr<TFaixasNoturnas> faixasNoturnas;
     std::map<int, TEventosGrupo> fEventosGrupos;
-    std::map<std::pair<int, std::string>, std::pair<int64_t, double>> calculado; // (person, event) → (id, value)
+    // (person, event) → (id, value); id 0 for a row not inserted yet
+    std::map<std::pair<int, std::string>, std::pair<int64_t, double>> calculado;
+    struct TNovoCalculado
+    {
+        int pessoa;
+        int turma; // the person the row was calculated for when it is a substitute's, or 0
+        std::string evento;
+    };
+    std::vector<TNovoCalculado> fNovosCalculados;
     TField* espHorasAdicNoturno = nullptr;
     TField* espHorasSobreaviso = nullptr;
 };
