@@ -229,12 +229,23 @@ void TIWAppForm::RenderPage(std::string& html)
     std::string masterName = TemplateProcessor ? TemplateProcessor->MasterTemplate : std::string();
     if (masterName.empty())
         masterName = fApplication.Server().MasterTemplate();
-    std::optional<std::string> master = masterName.empty() ? std::nullopt : TIWTemplateStore::Load(masterName);
-    const std::string masterText = master ? *master : std::string(kBareMaster);
+    static const std::string bareMaster(kBareMaster);
+    const std::optional<std::string> master = masterName.empty() ? std::nullopt : TIWTemplateStore::Load(masterName);
+    const std::string& masterText = master ? *master : bareMaster;
 
     // Every place the framework writes to is found in the master template's own text, before any control or data
-    // is written into it: text from data that looks like a marker or a tag is never taken for one.
-    const TIWMasterSlots slots = FindMasterSlots(masterText);
+    // is written into it: text from data that looks like a marker or a tag is never taken for one. A worker renders
+    // the same master over and over, so it keeps the places of the last text it searched, and searches only another.
+    thread_local std::string lastMaster;
+    thread_local TIWMasterSlots lastSlots;
+    thread_local bool searched = false;
+    if (!searched || lastMaster != masterText)
+    {
+        lastSlots = FindMasterSlots(masterText);
+        lastMaster = masterText;
+        searched = true;
+    }
+    const TIWMasterSlots slots = lastSlots;
     // The body, by far the largest part, is not copied into the pieces: each place it goes is noted and it is
     // written once, into the page's text.
     std::vector<std::string> pieces;

@@ -56,6 +56,14 @@ void acrescentarEscapado(std::string& out, std::string_view text)
     out.append(text.substr(inicio));
 }
 
+// A control's element takes its id, its class and a few more: room for them at once, instead of growing four times.
+void acrescentar(std::vector<TIWHTMLTag::Attribute>& atributos, TIWHTMLTag::Attribute atributo)
+{
+    if (atributos.capacity() == 0)
+        atributos.reserve(6);
+    atributos.push_back(std::move(atributo));
+}
+
 } // namespace
 
 std::string HTMLEncode(std::string_view text)
@@ -131,7 +139,7 @@ TIWHTMLTag& TIWHTMLTag::AddStringParam(std::string_view name, std::string_view v
             return *this;
         }
     }
-    fAttributes.push_back({std::string(name), std::string(value)});
+    acrescentar(fAttributes, {std::string(name), std::string(value)});
     return *this;
 }
 
@@ -150,7 +158,7 @@ TIWHTMLTag& TIWHTMLTag::AddBoolParam(std::string_view name)
             return *this;
         }
     }
-    fAttributes.push_back({std::string(name), std::nullopt});
+    acrescentar(fAttributes, {std::string(name), std::nullopt});
     return *this;
 }
 
@@ -206,7 +214,7 @@ void TIWHTMLTag::AddClass(std::string_view classes)
         if (atributo)
             atributo->value = std::move(novo);
         else
-            fAttributes.push_back({"class", std::move(novo)});
+            acrescentar(fAttributes, {"class", std::move(novo)});
     }
 }
 
