@@ -131,6 +131,8 @@ void TCalculoPonto::carregarConsultas()
                                    (fIdPessoa > 0 ? " and p.idPessoa = " + std::to_string(fIdPessoa) : ""));
         statusColab->Open();
     }
+    // The people's status rows are written together when the run ends, not one statement a person.
+    statusColab->setAtualizacoesAdiadas(true);
     horariosTrab = novaConsulta("select * from horariotrabalho order by id");
     horariosTrab->Open();
     fUltimaSaidaPeriodoAnterior =
@@ -175,6 +177,7 @@ void TCalculoPonto::processar()
             excluirPontoProgramado();
             processarPessoas();
             gravarEspelho();
+            statusColab->gravarPendentes();
             if (parte && !fConfirmarParte())
                 throw EBaseException("O processamento de outra parte dos colaboradores falhou");
             transacao.confirmar();
