@@ -108,7 +108,35 @@ struct TBanco
             s += cpuProcesso(p);
         return s;
     }
+
+    // The sessions open on the bench's database, its own query's left out.
+    static size_t conexoes()
+    {
+        return static_cast<size_t>(std::atol(
+            executar({"psql", "-qAt", "-c",
+                      "select count(*) from pg_stat_activity where datname = current_database() and backend_type = "
+                      "'client backend' and pid <> pg_backend_pid()"})
+                .c_str()));
+    }
+
+    // Waits until the sessions open on the database are at least (or, `menos`, at most) `quantas`; answers the
+    // seconds it waited.
+    static double aguardarConexoes(size_t quantas, bool menos = false)
+    {
+        const auto inicio = TRelogio::now();
+        for (size_t agora = conexoes(); menos ? agora > quantas : agora < quantas; agora = conexoes())
+        {
+            if (msDesde(inicio) > 1000 * kLimiteSegundos)
+                throw std::runtime_error("o banco tem " + std::to_string(agora) + " conexões, esperadas " +
+                                         std::to_string(quantas));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return msDesde(inicio) / 1000;
+    }
 };
+
+// The workers of a portal process, each of which it gives a connection as it starts (TIWServerOptions::workers).
+constexpr size_t kTrabalhadores = 32;
 
 // nginx on loopback with the repository's configuration, its upstream naming the processes, in a folder of its own
 // (never the system's nginx), pinned to its cores, in the foreground as a child of the generator.
@@ -203,6 +231,50 @@ private:
     pid_t fPid = -1;
 };
 
+// The database's own account of a phase's statements, when the cluster loads pg_stat_statements (started with
+// shared_preload_libraries = 'pg_stat_statements', and pg_stat_statements.track_planning = on for the planning time):
+// each statement's calls and time per event, those of every event first, then the costliest of the rest. Without the
+// module nothing is printed.
+class TEstatisticasBanco
+{
+public:
+    TEstatisticasBanco()
+    {
+        fAtivas = executar({"psql", "-qAt", "-c", "show shared_preload_libraries"}).find("pg_stat_statements") !=
+                  std::string::npos;
+        if (fAtivas)
+            executar({"psql", "-qAt", "-c", "create extension if not exists pg_stat_statements"});
+    }
+
+    void zerar() const
+    {
+        if (fAtivas)
+            executar({"psql", "-qAt", "-c", "select pg_stat_statements_reset()"});
+    }
+
+    void imprimir(const std::string& fase, size_t eventos) const
+    {
+        if (!fAtivas)
+            return;
+        const std::string e = std::to_string(eventos) + ".0";
+        const std::string sql =
+            "with s as (select calls / " + e + " as chamadas, total_exec_time / " + e +
+            " as execucao, total_plan_time / " + e +
+            " as plano, left(regexp_replace(query, '\\s+', ' ', 'g'), 150) as texto from pg_stat_statements "
+            "where dbid = (select oid from pg_database where datname = current_database()) and query not like "
+            "'%pg_stat_statements%') select to_char(chamadas, 'FM9990.00'), to_char(execucao, 'FM990.000'), "
+            "to_char(plano, 'FM990.000'), texto from (select * from s order by chamadas >= 0.5 desc, execucao + plano "
+            "desc limit 25) t "
+            "union all select to_char(sum(chamadas), 'FM9990.00'), to_char(sum(execucao), 'FM990.000'), "
+            "to_char(sum(plano), 'FM990.000'), '(todas)' from s";
+        std::printf("%s segundo o banco, por evento: chamadas | ms de execução | ms de planejamento | instrução\n%s",
+                    fase.c_str(), executar({"psql", "-qAt", "-F", " | ", "-c", sql}).c_str());
+    }
+
+private:
+    bool fAtivas = false;
+};
+
 struct TFase
 {
     std::vector<double> ms;
@@ -267,14 +339,18 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
     const TEmpresaDemo::TLogin quem = empresa.login("Colaborador (equipe Produção)");
     const TBanco banco;
     banco.fixar(kNucleosBanco);
+    const TEstatisticasBanco estatisticas;
 
     std::printf("servidores: um núcleo cada (0, 1, 2, 3); PostgreSQL: núcleos %s; nginx (2 workers) e gerador: "
                 "núcleos %s; %zu sessões e %zu pedidos em curso por processo; carga da máquina: %s\n",
                 kNucleosBanco, kNucleosProxy, sessoesPorProcesso, concorrenciaPorProcesso, cargaDaMaquina().c_str());
     double homeUm = 0, reciboUm = 0;
     int falhou = 0;
+    const size_t conexoesAntes = TBanco::conexoes();
     for (const size_t n : {size_t{1}, size_t{2}, size_t{4}})
     {
+        // The previous count's processes have let their sessions go.
+        TBanco::aguardarConexoes(conexoesAntes, true);
         std::vector<std::unique_ptr<TServidor>> servidores;
         std::vector<uint16_t> portas;
         std::vector<pid_t> pids;
@@ -282,7 +358,10 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         {
             servidores.push_back(std::make_unique<TServidor>(
                 std::vector<std::string>{programa, "serve", "--config", empresa.config(), "--port", "0"},
-                TCampos{{"QX_TESTE_TIMER_MS", "600000"}, {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"}},
+                // Each opens a connection per worker as it starts, as the portal does.
+                TCampos{{"QX_TESTE_TIMER_MS", "600000"},
+                        {"QX_TESTE_PAGINA_INICIAL", "TWebPortalColaborador"},
+                        {"QX_TESTE_CONEXOES_INICIAIS", "-1"}},
                 std::to_string(k)));
             portas.push_back(servidores.back()->porta());
             pids.push_back(servidores.back()->pid());
@@ -317,13 +396,18 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         const std::string recibo = "/colab/recibo/" + std::to_string(mes) + "/" + m[2].str() + "/fol";
         navegar(porta, "GET", "/", nullptr, sessoes[0]);
 
+        // The phases measure processes that have started: every worker's connection open (a new session creates the
+        // catalogue's temporary tables, which under load costs the database more than hundreds of homes).
+        const double espera = TBanco::aguardarConexoes(conexoesAntes + kTrabalhadores * n);
+        std::printf("%zu processo(s): %zu conexões abertas no banco (%.1f s esperadas depois dos logins)\n", n,
+                    TBanco::conexoes() - conexoesAntes, espera);
         const size_t concorrencia = concorrenciaPorProcesso * n, eventos = eventosPorProcesso * n;
-        const TFase home = medir(pids, banco, nginx, sessoes, eventos, concorrencia, [porta](TSessao& s) {
+        const auto renderHome = [porta](TSessao& s) {
             if (!naHome(pedir(porta, "GET", "/", nullptr, s)))
                 throw std::runtime_error("a home não veio");
-        });
+        };
         // The print: the page with the viewer, whose PDF is made for it, and the PDF as the viewer fetches it.
-        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 10, concorrencia, [&](TSessao& s) {
+        const auto imprimir = [&](TSessao& s) {
             const TResposta r = navegar(porta, "GET", recibo, nullptr, s);
             std::smatch arquivo;
             if (r.status != 200 || !std::regex_search(r.corpo, arquivo, std::regex("file=%2Fqx%2Fcache%2F([0-9a-f]+)")))
@@ -331,7 +415,22 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
             const TResposta pdf = pedir(porta, "GET", "/qx/cache/" + arquivo[1].str(), nullptr, s);
             if (pdf.status != 200 || !pdf.corpo.starts_with("%PDF"))
                 throw std::runtime_error("o PDF do recibo não veio: " + std::to_string(pdf.status));
-        });
+        };
+        // A process that has run a while: the connections the requests take have applied the session's commands
+        // (the catalogue's temporary tables) and planned the statements they keep, which a connection does once at
+        // its first use of each. Each page is rendered so before it is measured (the print leaves the sessions on the
+        // viewer, so after the home); those figures are printed too, apart.
+        const auto aquecer = [&](const char* nome, size_t vezes, const std::function<void(TSessao&)>& acao) {
+            const TFase f = medir(pids, banco, nginx, sessoes, vezes, concorrencia, acao);
+            std::printf("%zu processo(s), aquecimento, %s: %zu eventos, %.0f/s, PostgreSQL %.1f ms por evento\n", n,
+                        nome, f.ms.size(), f.porSegundo(), 1000 * f.banco / static_cast<double>(f.ms.size()));
+        };
+        aquecer("home", eventos / 2, renderHome);
+        estatisticas.zerar();
+        const TFase home = medir(pids, banco, nginx, sessoes, eventos, concorrencia, renderHome);
+        estatisticas.imprimir(std::to_string(n) + " processo(s), home do colaborador", home.ms.size());
+        aquecer("recibo", eventos / 40, imprimir);
+        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 10, concorrencia, imprimir);
         if (n == 1)
         {
             homeUm = home.porSegundo();
