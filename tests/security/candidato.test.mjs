@@ -3,7 +3,9 @@
 // of it is stored (once it was stored cut to 60 characters); an e-mail of exactly 60 characters is stored as typed.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpfNovoImpresso, criarEmpresaDemo, iniciarServidor, sqlDaEmpresa } from '../browser/support/servidor.mjs';
+import {
+    cpfNovoImpresso, criarEmpresaDemo, iniciarServidor, pedirHttp, sqlDaEmpresa,
+} from '../browser/support/servidor.mjs';
 
 let empresa;
 let servidor;
@@ -29,11 +31,10 @@ function sessao() {
         let corpo;
         if (campos) corpo = new URLSearchParams({ qx_csrf: s.token, qx_event: 'click', ...campos });
         for (let saltos = 0; ; saltos++) {
-            const resposta = await fetch(servidor.url + caminho, {
+            const resposta = await pedirHttp(servidor.url + caminho, {
                 method: corpo ? 'POST' : 'GET',
                 headers: s.cookie ? { cookie: 'QXSID=' + s.cookie } : {},
                 body: corpo,
-                redirect: 'manual',
             });
             for (const linha of resposta.headers.getSetCookie()) {
                 const m = /^QXSID=([^;]*)/.exec(linha);

@@ -2,7 +2,7 @@
 // attack page: each test fails if the attempt works again.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { iniciarServidor } from '../browser/support/servidor.mjs';
+import { iniciarServidor, pedirHttp } from '../browser/support/servidor.mjs';
 
 let servidor;
 
@@ -27,11 +27,10 @@ const tokenDe = (html) => /name="qx_csrf" value="([0-9a-f]+)"/.exec(html)?.[1] ?
 const textoDe = (html, id) => new RegExp(`<span id="${id}"[^>]*>([^<]*)</span>`).exec(html)?.[1] ?? null;
 
 async function pedir(caminho, { metodo = 'GET', cookie = null, corpo = undefined } = {}) {
-    const resposta = await fetch(servidor.url + caminho, {
+    const resposta = await pedirHttp(servidor.url + caminho, {
         method: metodo,
         headers: cookie ? { cookie: 'QXSID=' + cookie } : {},
         body: corpo,
-        redirect: 'manual',
     });
     return { resposta, html: await resposta.text() };
 }

@@ -79,6 +79,14 @@ export async function entrarColaborador(page, url, { login, senha }, manter = fa
     await page.waitForFunction(() => !document.querySelector('#TXTSENHACOLABORADOR'));
 }
 
+// A request of a test over plain HTTP, as fetch makes it but on a connection of its own (redirects are the test's to
+// follow). fetch keeps a connection open for the next request and sends that request again on no other: when a test's
+// synchronous step (psql) holds node's event loop past the server's keep-alive, the server has closed the connection
+// by the time the request is written on it, and the request fails where a browser would have sent it again.
+export function pedirHttp(url, opcoes = {}) {
+    return fetch(url, { redirect: 'manual', ...opcoes, headers: { ...opcoes.headers, connection: 'close' } });
+}
+
 // Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`
 // runs the program through another that execs it (taskset, say), so the pid stays the server's.
 export async function iniciarServidor(env = {}, config = null, prefixo = []) {
