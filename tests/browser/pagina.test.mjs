@@ -13,8 +13,13 @@ const TIMEOUT_MS = 5000;
 let servidor;
 let navegador;
 
+// The page's keep-alive timer runs every second. The short idle timeout is the session test's alone: on a loaded
+// machine an event's answer held back by a test may outlast it (the timer's events wait behind the held one), and the
+// page would then start over on a new session, dropping the events that waited.
+const ENV_TIMER = { QX_TESTE_TIMER_MS: '1000' };
+
 before(async () => {
-    servidor = await iniciarServidor({ QX_TESTE_TIMEOUT_MS: String(TIMEOUT_MS), QX_TESTE_TIMER_MS: '1000' });
+    servidor = await iniciarServidor(ENV_TIMER);
     navegador = await iniciarNavegador();
 });
 
@@ -24,10 +29,10 @@ after(async () => {
     await servidor?.parar();
 });
 
-async function novaPagina(opcoes = {}) {
+async function novaPagina(opcoes = {}, url = servidor.url) {
     const context = await navegador.browser.newContext(opcoes);
     const page = await context.newPage();
-    await page.goto(servidor.url + '/');
+    await page.goto(url + '/');
     return { context, page };
 }
 
@@ -267,8 +272,10 @@ test('um arquivo de uso único é servido uma vez', { timeout: 60000 }, async ()
     await context.close();
 });
 
-test('a sessão sobrevive com a página aberta e termina depois que a aba fecha', { timeout: 60000 }, async () => {
-    const { context, page } = await novaPagina();
+test('a sessão sobrevive com a página aberta e termina depois que a aba fecha', { timeout: 60000 }, async (t) => {
+    const curto = await iniciarServidor({ ...ENV_TIMER, QX_TESTE_TIMEOUT_MS: String(TIMEOUT_MS) });
+    t.after(() => curto.parar());
+    const { context, page } = await novaPagina({}, curto.url);
     const sessao = await texto(page, 'LBLSESSAO');
     // More than two idle timeouts with the page open: its timer keeps the session alive.
     await page.waitForTimeout(TIMEOUT_MS * 2 + 1000);
@@ -280,7 +287,7 @@ test('a sessão sobrevive com a página aberta e termina depois que a aba fecha'
     // The idle sweep runs several times per timeout; twice the timeout leaves room for a loaded machine.
     await new Promise((r) => setTimeout(r, TIMEOUT_MS * 2));
     const outra = await context.newPage();
-    await outra.goto(servidor.url + '/');
+    await outra.goto(curto.url + '/');
     assert.notEqual(await texto(outra, 'LBLSESSAO'), sessao);
     await context.close();
 });
