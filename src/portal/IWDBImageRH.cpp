@@ -4,6 +4,7 @@
 #include "IWApplication.h"
 #include "IWRenderContext.h"
 #include "uExceptions.h"
+#include "wUserSession.h"
 
 #include <openssl/evp.h>
 
@@ -25,7 +26,50 @@ const char* extensaoDe(const std::string& tipo)
     return tipo == "image/jpeg" ? ".jpg" : tipo == "image/png" ? ".png" : tipo == "image/bmp" ? ".bmp" : ".gif";
 }
 
+// The session's written pictures, when the session is the portal's.
+TFotosEscritas* fotosDaSessao(TIWApplication& app)
+{
+    auto* sessao = dynamic_cast<TUserSession*>(app.Data());
+    return sessao ? &sessao->fotosEscritas : nullptr;
+}
+
 } // namespace
+
+std::shared_ptr<TIWPrivateFile> TFotosEscritas::achar(const std::string& digesto) const
+{
+    for (const TFoto& f : fFotos)
+        if (f.digesto == digesto)
+            return f.arquivo;
+    return nullptr;
+}
+
+void TFotosEscritas::guardar(TIWApplication& app, const std::string& digesto, std::shared_ptr<TIWPrivateFile> arquivo)
+{
+    fFotos.push_back({digesto, std::move(arquivo), {}});
+    if (fFotos.size() <= kMaximo)
+        return;
+    // The oldest leaves. Held by no control, its file becomes the session's until its last address is served, as a
+    // control's does when it goes; a control still holding it hands it over itself when it goes.
+    TFoto& velha = fFotos.front();
+    if (velha.arquivo.use_count() == 1 && !velha.endereco.empty() && app.HandOverCachedFile(velha.endereco))
+        velha.arquivo->Keep();
+    fFotos.erase(fFotos.begin());
+}
+
+void TFotosEscritas::enderecoDado(const TIWPrivateFile& arquivo, const std::string& endereco)
+{
+    for (TFoto& f : fFotos)
+        if (f.arquivo.get() == &arquivo)
+            f.endereco = endereco;
+}
+
+bool TFotosEscritas::guarda(const TIWPrivateFile& arquivo) const
+{
+    for (const TFoto& f : fFotos)
+        if (f.arquivo.get() == &arquivo)
+            return true;
+    return false;
+}
 
 std::string tipoImagem(std::string_view bytes)
 {
@@ -49,19 +93,27 @@ std::string TIWDBImageRH::endereco(TIWApplication& app, const std::string& bytes
     {
         fArquivo.reset();
         fDigesto.clear();
-        try
+        TFotosEscritas* fotos = novo.empty() ? nullptr : fotosDaSessao(app);
+        if (fotos)
+            fArquivo = fotos->achar(novo);
+        if (!fArquivo)
         {
-            auto arquivo = std::make_unique<TIWPrivateFile>(app.CacheDir(), extensao);
-            arquivo->Write(bytes.data(), bytes.size());
-            arquivo->Close();
-            fArquivo = std::move(arquivo);
-            fDigesto = novo;
+            try
+            {
+                auto arquivo = std::make_shared<TIWPrivateFile>(app.CacheDir(), extensao);
+                arquivo->Write(bytes.data(), bytes.size());
+                arquivo->Close();
+                fArquivo = std::move(arquivo);
+            }
+            catch (const EBaseException&)
+            {
+                // Without the file the page shows the blank picture.
+                return {};
+            }
+            if (fotos)
+                fotos->guardar(app, novo, fArquivo);
         }
-        catch (const EBaseException&)
-        {
-            // Without the file the page shows the blank picture.
-            return {};
-        }
+        fDigesto = novo;
     }
     fTipo = tipo;
     return enderecoNovo(app);
@@ -71,12 +123,17 @@ std::string TIWDBImageRH::enderecoNovo(TIWApplication& app)
 {
     // The file stays for the renders to come: only the address is spent when served.
     fEndereco = app.CacheFile(fArquivo->Path(), fTipo, std::string("imagem") + extensaoDe(fTipo), false);
+    if (TFotosEscritas* fotos = fotosDaSessao(app))
+        fotos->enderecoDado(*fArquivo, fEndereco);
     return fEndereco;
 }
 
 void TIWDBImageRH::entregarArquivo(TIWApplication& app)
 {
-    if (fArquivo && app.HandOverCachedFile(fEndereco))
+    // A file the session keeps stays for the pages to come; the session hands it over when it leaves it.
+    TFotosEscritas* fotos = fotosDaSessao(app);
+    if (fArquivo && !(fotos && fotos->guarda(*fArquivo)) && fArquivo.use_count() == 1 &&
+        app.HandOverCachedFile(fEndereco))
         fArquivo->Keep();
     fArquivo.reset();
     fDigesto.clear();

@@ -6,7 +6,35 @@
 #include "IWControls.h"
 #include "IWPrivateFile.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class TIWApplication;
+
+// The pictures a session's controls wrote last, told by their SHA-256: a step or page opened again shows the same photo
+// through a new address to the file already written instead of a file written and removed for every page. The session
+// keeps the newest few; one left out goes when no control holds it, once its last address is served.
+class TFotosEscritas
+{
+public:
+    static constexpr size_t kMaximo = 4;
+    std::shared_ptr<TIWPrivateFile> achar(const std::string& digesto) const;
+    void guardar(TIWApplication& app, const std::string& digesto, std::shared_ptr<TIWPrivateFile> arquivo);
+    // The address a control handed out last to a file kept here.
+    void enderecoDado(const TIWPrivateFile& arquivo, const std::string& endereco);
+    bool guarda(const TIWPrivateFile& arquivo) const;
+
+private:
+    struct TFoto
+    {
+        std::string digesto;
+        std::shared_ptr<TIWPrivateFile> arquivo;
+        std::string endereco;
+    };
+    // The newest last.
+    std::vector<TFoto> fFotos;
+};
 
 class TIWDBImageRH : public TIWControl
 {
@@ -35,8 +63,8 @@ protected:
 private:
     // The picture's file in the session's cache folder, kept while the field holds the same bytes (told by their
     // SHA-256, not by a copy a session would hold): every render hands out a new one-time address to it instead of
-    // writing the picture again. It goes with the control.
-    std::unique_ptr<TIWPrivateFile> fArquivo;
+    // writing the picture again. It goes with the control, unless the session's TFotosEscritas keeps it.
+    std::shared_ptr<TIWPrivateFile> fArquivo;
     std::string fDigesto;
     std::string fTipo;
     // The address handed out last.

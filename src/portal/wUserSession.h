@@ -4,6 +4,7 @@
 // works in and its payroll and time-clock competences. The framework serialises a session's requests, so nothing here
 // is locked.
 #include "IWApplication.h"
+#include "IWDBImageRH.h"
 #include "Variant.h"
 #include "uCompetenciaHistorico.h"
 #include "wAcessoWeb.h"
@@ -92,6 +93,9 @@ public:
     // minute.
     int contarSolicitacoesAtivas();
     static constexpr std::chrono::seconds ESPERA_WORKFLOW{60};
+
+    // The photos the session's pages wrote last (the candidate's, shown by every step of his résumé).
+    TFotosEscritas fotosEscritas;
 
 private:
     std::array<std::unique_ptr<TWebUser>, 5> logins;

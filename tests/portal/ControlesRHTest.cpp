@@ -18,6 +18,7 @@
 #include "IWTemplateProcessor.h"
 #include "uDrawPopUpGrid.h"
 #include "uLookupCheckBoxs.h"
+#include "wUserSession.h"
 
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,62 @@ TEST_F(ControlesRHTest, FotoReaproveitaOArquivoEnquantoOsBytesSaoOsMesmos)
     EXPECT_EQ(arquivos(), std::vector<std::string>{"GIF89asegunda"});
     form->FreeComponent(foto);
     EXPECT_TRUE(arquivos().empty());
+}
+
+// In a portal session the photo's file outlives the page: the next page showing the same bytes (the candidate's photo
+// on every step of his résumé) hands out a new address to it instead of writing it again, and the file goes with the
+// session.
+TEST_F(ControlesRHTest, FotoDaSessaoServeAsPaginasSeguintes)
+{
+    app.SetData(std::make_unique<TUserSession>());
+    TDataSet ds;
+    ds.addFieldDef("foto", TFieldType::ftBlob);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("foto").setAsString("\xFF\xD8\xFF\xE0"
+                                       "candidato");
+    ds.Post();
+    TDataSource fonte{&ds};
+    const auto arquivos = [this] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(app.CacheDir()))
+            ++n;
+        return n;
+    };
+    const auto mostrar = [&](TFormaVazia& pagina) {
+        auto* foto = pagina.Create<TIWDBImageRH>("imgFoto");
+        foto->DataSource = &fonte;
+        foto->DataField = "foto";
+        TIWRenderContext context(pagina);
+        const std::string html = foto->RenderTag(context)->Render();
+        const size_t i = html.find("src=\"") + 5;
+        return std::pair{foto, html.substr(i, html.find('"', i) - i)};
+    };
+
+    auto [primeira, enderecoPrimeira] = mostrar(*form);
+    auto* outraPagina = app.CreateForm<TFormaVazia>();
+    auto [segunda, enderecoSegunda] = mostrar(*outraPagina);
+    EXPECT_NE(enderecoPrimeira, enderecoSegunda);
+    EXPECT_EQ(arquivos(), 1u);
+    // Both pages gone, the file stays for the next one, which writes nothing.
+    primeira->entregarArquivo(app);
+    form->FreeComponent(primeira);
+    outraPagina->FreeComponent(segunda);
+    EXPECT_EQ(arquivos(), 1u);
+    auto* quarta = mostrar(*app.CreateForm<TFormaVazia>()).first;
+    EXPECT_EQ(arquivos(), 1u);
+
+    // Other bytes get a file of their own; the session gone, its files go.
+    ds.Edit();
+    ds.FieldByName("foto").setAsString("GIF89aoutra");
+    ds.Post();
+    auto [terceira, enderecoTerceira] = mostrar(*app.CreateForm<TFormaVazia>());
+    EXPECT_EQ(arquivos(), 2u);
+    terceira->Owner()->FreeComponent(terceira);
+    app.SetData(nullptr);
+    EXPECT_EQ(arquivos(), 1u) << "the page still showing the first photo keeps its file";
+    quarta->Owner()->FreeComponent(quarta);
+    EXPECT_EQ(arquivos(), 0u);
 }
 
 TEST_F(ControlesRHTest, ListaECheckbox)
