@@ -430,6 +430,26 @@ TEST_F(HomeColaboradorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStill
     EXPECT_EQ(classe, "TWebHomeColaboradorDadosPessoais");
 }
 
+// The employee's photo is written once for all the renders that show it; a new photo shows on the next render.
+TEST_F(HomeColaboradorDb, AChangedPhotoShowsOnTheNextRender)
+{
+    conexao->Execute("insert into pessoas_fotos (idPessoa, foto) values (1, decode('89504e470d0a1a0a0001', 'hex'))");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    const auto fotoServida = [&b](const std::string& pagina) {
+        std::smatch m;
+        if (!std::regex_search(pagina, m, std::regex("<img id=\"IMGCOLABFOTO\"[^>]* src=\"([^\"]+)\"")))
+            return std::string("(sem foto) ") + pagina;
+        const TIWResponse r = pedirPagina(b.cookie, m[1].str());
+        return r.status == 200 ? r.body : "(status " + std::to_string(r.status) + ")";
+    };
+    EXPECT_EQ(fotoServida(b.get()), std::string("\x89PNG\r\n\x1A\n\x00\x01", 10));
+    EXPECT_EQ(fotoServida(b.get()), std::string("\x89PNG\r\n\x1A\n\x00\x01", 10)) << "the same file again";
+    conexao->Execute("update pessoas_fotos set foto = decode('474946383961020002', 'hex') where idPessoa = 1");
+    EXPECT_EQ(fotoServida(b.get()), std::string("GIF89a\x02\x00\x02", 9));
+}
+
 TEST_F(HomeColaboradorDb, EachRowOfTheBirthdayBoardShowsItsOwnPerson)
 {
     conexao->Execute("update pessoas set dataNascimento = current_date + 2 - interval '30 years' where id = 2");
