@@ -73,6 +73,14 @@ protected:
     {
         inserirAviso(*conexao, id, titulo, inicio, fim, hierarquia, texto);
     }
+    // Two unread notices, and the employee logged in with `pagina` open.
+    void doisAvisosEAberta(NavegadorSessao& b, const std::string& pagina)
+    {
+        aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+        aviso(2, "Festa junina", "current_date - 1", "null");
+        ASSERT_EQ(b.entrar("colaborador"), "logado");
+        ASSERT_EQ(b.abrir(pagina), "aberta");
+    }
     void executar(std::function<void()> acao) { NavegadorSessao().executar(std::move(acao)); }
     std::string valor(const std::string& sql) { return conexao->executar(sql).valor(0, 0); }
 };
@@ -295,11 +303,8 @@ template <class F> TInstrucoesPedido instrucoesDe(F&& pedido)
 // and a click on a menu entry that opens another page counts nothing for the page it leaves.
 TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutAPageReadsNothing)
 {
-    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
-    aviso(2, "Festa junina", "current_date - 1", "null");
     NavegadorSessao b;
-    ASSERT_EQ(b.entrar("colaborador"), "logado");
-    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    ASSERT_NO_FATAL_FAILURE(doisAvisosEAberta(b, "TWebHomeColaborador"));
     const std::string pagina = b.get();
     EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
     // The planned vacations' badge is counted at the first render only.
@@ -335,11 +340,8 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
 // The notices' board keeps its menu's badge between renders and counts it again once a notice is read there.
 TEST_F(HomeColaboradorDb, ReadingANoticeOnTheBoardUpdatesTheMenuBadge)
 {
-    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
-    aviso(2, "Festa junina", "current_date - 1", "null");
     NavegadorSessao b;
-    ASSERT_EQ(b.entrar("colaborador"), "logado");
-    ASSERT_EQ(b.abrir("TWebHomeColaboradorQuadroAvisos"), "aberta");
+    ASSERT_NO_FATAL_FAILURE(doisAvisosEAberta(b, "TWebHomeColaboradorQuadroAvisos"));
     std::string pagina;
     const TInstrucoesPedido primeira = instrucoesDe([&] { pagina = b.get(); });
     EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
