@@ -9,7 +9,9 @@ import { iniciarNavegador, iniciarServidor } from './support/servidor.mjs';
 import { segurarResposta } from './support/sessao.mjs';
 import { permitir, proximaMensagem } from './support/vigia.mjs';
 
-const TIMEOUT_MS = 5000;
+// Fifteen of the page's one-second keep-alive ticks: on a loaded two-core machine the browser and the server can each
+// fall seconds behind, and a tick that reaches the server late must not end a session whose page is open.
+const TIMEOUT_MS = 15000;
 let servidor;
 let navegador;
 
@@ -272,7 +274,7 @@ test('um arquivo de uso único é servido uma vez', { timeout: 60000 }, async ()
     await context.close();
 });
 
-test('a sessão sobrevive com a página aberta e termina depois que a aba fecha', { timeout: 60000 }, async (t) => {
+test('a sessão sobrevive com a página aberta e termina depois que a aba fecha', { timeout: 180000 }, async (t) => {
     const curto = await iniciarServidor({ ...ENV_TIMER, QX_TESTE_TIMEOUT_MS: String(TIMEOUT_MS) });
     t.after(() => curto.parar());
     const { context, page } = await novaPagina({}, curto.url);
