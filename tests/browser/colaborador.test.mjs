@@ -16,6 +16,9 @@ import { aguardarResposta, entrarComPerfil } from './support/sessao.mjs';
 import { proximaMensagem } from './support/vigia.mjs';
 
 const PERFIL = 'Colaborador (equipe Produção)';
+// A test's bound, not a wait: each one logs in and drives a few pages, and on a machine eight times oversubscribed
+// the longest (the contact's four refused saves and its save) took over 90 s where it takes 10 s alone.
+const LIMITE = 240000;
 
 describe('páginas do colaborador na empresa de demonstração', () => {
     // The server's temporary folder, where its cache folder with the printed files lives.
@@ -56,7 +59,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         assert.deepEqual(readFileSync(await download.path()), conteudo);
     }
 
-    test('a home mostra os avisos não lidos e os aniversariantes; ler um aviso o tira da contagem', { timeout: 90000 },
+    test('a home mostra os avisos não lidos e os aniversariantes; ler um aviso o tira da contagem', { timeout: LIMITE },
         async () => {
             const { page, fechar } = await entrar();
             const avisos = page.locator('#DBGAVISOS');
@@ -77,7 +80,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await fechar();
         });
 
-    test('o seletor "Meu aniversário" mostra o texto inteiro das suas opções, dentro do painel', { timeout: 90000 },
+    test('o seletor "Meu aniversário" mostra o texto inteiro das suas opções, dentro do painel', { timeout: LIMITE },
         async () => {
             const { page, fechar } = await entrar();
             const seletor = page.locator('#CMBEXIBIRLISTANIVER');
@@ -113,7 +116,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await fechar();
         });
 
-    test('o mês escolhido nos benefícios leva às movimentações e "Voltar" traz de volta', { timeout: 90000 },
+    test('o mês escolhido nos benefícios leva às movimentações e "Voltar" traz de volta', { timeout: LIMITE },
         async () => {
             const { page, alertas, fechar } = await entrar();
             await page.locator('#LNKMENUBENEFICIOS').click();
@@ -136,7 +139,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             await page.locator('#CMBCOMPETENCIACOLAB').waitFor();
             await fechar();
         });
-    test('a pesquisa de contatos avisa que passou de 50 só quando passou', { timeout: 90000 }, async () => {
+    test('a pesquisa de contatos avisa que passou de 50 só quando passou', { timeout: LIMITE }, async () => {
         const { page, fechar } = await entrar();
         await page.locator('#LNKMENULISTACONTATOS').click();
         await page.locator('#TXTPESQUISAR').waitFor();
@@ -173,7 +176,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         await fechar();
     });
 
-    test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: 90000 }, async () => {
+    test('o anexo de um aviso é baixado com o seu nome e o seu conteúdo', { timeout: LIMITE }, async () => {
         const { page, fechar } = await entrar();
         // A name as people give them, with accents, spaces and parentheses; the board reads it when it opens.
         const nomeDemo = anexoDoAviso().nome;
@@ -197,7 +200,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
     });
 
     test('"Alterar" e "Salvar" gravam o contato; um valor inválido mostra o motivo e não grava nada',
-        { timeout: 90000 }, async () => {
+        { timeout: LIMITE }, async () => {
             const { page, alertas, fechar } = await entrar();
             const cpf = ambiente.login(PERFIL).login;
             // Her rows (an employee may have more than one registration), in order.
@@ -266,7 +269,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
             }
         });
 
-    test('em edição, os contatos aparecem só nas caixas que os alteram', { timeout: 90000 }, async () => {
+    test('em edição, os contatos aparecem só nas caixas que os alteram', { timeout: LIMITE }, async () => {
         const { page, fechar } = await entrar();
         await page.locator('#LNKMENUDADOSPESSOAIS').click();
         await page.locator('#LBLTELEFONE').waitFor();
@@ -283,7 +286,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
         await fechar();
     });
 
-    test('o visualizador mostra o recibo e "Voltar" apaga o arquivo', { timeout: 90000 }, async () => {
+    test('o visualizador mostra o recibo e "Voltar" apaga o arquivo', { timeout: LIMITE }, async () => {
         const { page, fechar } = await entrar();
         await page.locator('#LNKMENURELRECIBOPAGAMENTO').click();
         await page.locator('#DBGRECIBOSATUAIS a[id^="LNKGRID"]').first().click();
@@ -312,7 +315,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
 
     // Back goes to the page shown before, which the server opens again (it answers its events); Forward comes back.
     // From the first page after the login, Back stays on it: neither the login page nor the site before it.
-    test('o "Voltar" do navegador percorre as páginas do portal e não sai dele para o login', { timeout: 90000 },
+    test('o "Voltar" do navegador percorre as páginas do portal e não sai dele para o login', { timeout: LIMITE },
         async () => {
             const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
             // The home's count of unread notices (its list may be empty: another test read the notice).
@@ -345,7 +348,7 @@ describe('páginas do colaborador na empresa de demonstração', () => {
     // What was typed in an edit and not saved stays through a reload (F5), in the tab only: the logout drops it, and
     // after a new login the edit starts from what is stored. A password typed is never kept.
     test('recarregar a página em edição mantém o que foi digitado; depois do logout e de um novo login nada volta',
-        { timeout: 90000 }, async () => {
+        { timeout: LIMITE }, async () => {
             const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
             const { login, senha } = ambiente.login(PERFIL);
             const emailGravado = () =>
