@@ -2,6 +2,7 @@
 
 #include "IWLinkRH.h"
 #include "IWRenderContext.h"
+#include "IWTemplateFill.h"
 #include "Texto.h"
 #include "wModelo.h"
 
@@ -274,7 +275,11 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             tr->Contents().reserve(Columns.size());
         }
         else if (!texto)
-            texto = &std::get<TIWHTMLTag::Text>(table.Contents().emplace_back(TIWHTMLTag::Text{{}, true})).text;
+            // In a buffer of the thread's: the rows of a long list are past the size the allocator maps anew for
+            // every block, and their text goes back to the thread's buffers with the table.
+            texto =
+                &std::get<TIWHTMLTag::Text>(table.Contents().emplace_back(TIWHTMLTag::Text{TomarBufferTexto(), true}))
+                     .text;
         if (texto)
             *texto += "<tr>";
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)

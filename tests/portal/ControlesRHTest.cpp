@@ -477,6 +477,37 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
                               "</tr></table>");
 }
 
+// The rows of a long list are written into a buffer the thread keeps for its next render: a grid rendered after it
+// shows its own rows only, and the long list rendered again is the same.
+TEST_F(GradeTest, UmaListaLongaNaoDeixaSuasLinhasNaGradeSeguinte)
+{
+    TDataSet longa;
+    longa.addFieldDef("codigo", TFieldType::ftInteger);
+    longa.addFieldDef("nome", TFieldType::ftString, 60);
+    longa.CreateDataSet();
+    constexpr int kLinhas = 3000;
+    for (int i = 1; i <= kLinhas; ++i)
+    {
+        longa.Append();
+        longa.FieldByName("codigo").setAsInteger(i);
+        longa.FieldByName("nome").setAsString("Pessoa da lista longa número " + std::to_string(i));
+        longa.Post();
+    }
+    TDataSource fonteLonga{&longa};
+    auto* outra = form->Create<TIWDBGridRH>("dbgLonga");
+    outra->DataSource = &fonteLonga;
+    outra->Columns = {{"codigo", "Código", ""}, {"nome", "Nome", ""}};
+    const std::string primeira = render(*outra);
+    ASSERT_GT(primeira.size(), 128u * 1024);
+    EXPECT_NE(primeira.find("<tr><td>3000</td><td>Pessoa da lista longa número 3000</td></tr></table>"),
+              std::string::npos);
+
+    EXPECT_EQ(render(*grade), "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr>"
+                              "</thead><tr><td>1</td><td>Ana</td></tr><tr><td>2</td><td>&lt;b&gt;Bia&lt;/b&gt;</td>"
+                              "</tr><tr><td>3</td><td>Caio</td></tr></table>");
+    EXPECT_EQ(render(*outra), primeira);
+}
+
 // A cell's link is written as the portal's link with the same properties is, as text or as elements, without a
 // control: each link's id is marked written, the grid answers the clicks of the links of its last render (with the
 // row's reference in the sender's hint and the link's confirmation), and a disabled link takes none.

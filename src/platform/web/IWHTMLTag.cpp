@@ -1,5 +1,6 @@
 #include "IWHTMLTag.h"
 
+#include "IWTemplateFill.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -7,6 +8,9 @@
 
 namespace
 {
+
+// A text node this large (a grid's rows written as one text) is worth keeping for the thread's next render.
+constexpr size_t kTextoDevolvido = 64 * 1024;
 
 // Elements that never have content and are written without a closing tag.
 bool isVoidElement(std::string_view name)
@@ -127,7 +131,14 @@ std::string JavaScriptString(std::string_view text)
 
 TIWHTMLTag::TIWHTMLTag(std::string tagName) : fTagName(std::move(tagName)) {}
 
-TIWHTMLTag::~TIWHTMLTag() = default;
+TIWHTMLTag::~TIWHTMLTag()
+{
+    // A text as large as a grid's rows goes back to the thread's text buffers for the next render: given to the
+    // allocator, a block that size is unmapped, and mapped and faulted in anew at the next render.
+    for (auto& node : fContents)
+        if (auto* texto = std::get_if<Text>(&node); texto && texto->text.capacity() >= kTextoDevolvido)
+            DevolverBufferTexto(std::move(texto->text));
+}
 
 TIWHTMLTag& TIWHTMLTag::AddStringParam(std::string_view name, std::string_view value)
 {
