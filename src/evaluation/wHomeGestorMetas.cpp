@@ -102,6 +102,7 @@ void TWebHomeGestorMetas::cmbStatusMetaChange()
 void TWebHomeGestorMetas::setDados()
 {
     dsMetas->DataSet = nullptr;
+    campos.reset();
     TItemBase* item = tiposStatus->Objects(cmbStatusMeta->ItemIndex);
     if (!item)
     {
@@ -120,26 +121,49 @@ void TWebHomeGestorMetas::setDados()
     dsMetas->DataSet = qryMetas.get();
 }
 
+const TWebHomeGestorMetas::TCamposLista& TWebHomeGestorMetas::camposLista()
+{
+    if (!campos)
+    {
+        TDataSet& q = *qryMetas;
+        campos = TCamposLista{.status = &q.FieldByName("status"),
+                              .tipoAbrangencia = &q.FieldByName("tipoAbrangencia"),
+                              .codIndicador = &q.FieldByName("codIndicador"),
+                              .valorAferido = &q.FieldByName("valorAferido"),
+                              .valorMeta = &q.FieldByName("valorMeta"),
+                              .id = &q.FieldByName("ID"),
+                              .nome = &q.FieldByName("nome"),
+                              .dataInicial = &q.FieldByName("dataInicial"),
+                              .dataFinal = &q.FieldByName("dataFinal"),
+                              .nomeCargo = &q.FieldByName("nomeCargo"),
+                              .nomeDepartamento = &q.FieldByName("nomeDepartamento"),
+                              .nomeHierarquia = &q.FieldByName("nomeHierarquia"),
+                              .nomeEquipe = &q.FieldByName("nomeEquipe"),
+                              .nomeColaborador = &q.FieldByName("nomeColaborador")};
+    }
+    return *campos;
+}
+
 std::string TWebHomeGestorMetas::descAbrangencia()
 {
-    const std::string tipo = Copy(qryMetas->FieldByName("tipoAbrangencia").AsString(), 1, 1);
-    const char* campo = tipo == "C"   ? "nomeCargo"
-                        : tipo == "D" ? "nomeDepartamento"
-                        : tipo == "E" ? "nomeHierarquia"
-                        : tipo == "G" ? "nomeEquipe"
-                        : tipo == "I" ? "nomeColaborador"
-                                      : nullptr;
-    return campo ? Trim(qryMetas->FieldByName(campo).AsString()) : std::string();
+    const TCamposLista& c = camposLista();
+    const std::string tipo = Copy(c.tipoAbrangencia->AsString(), 1, 1);
+    TField* campo = tipo == "C"   ? c.nomeCargo
+                    : tipo == "D" ? c.nomeDepartamento
+                    : tipo == "E" ? c.nomeHierarquia
+                    : tipo == "G" ? c.nomeEquipe
+                    : tipo == "I" ? c.nomeColaborador
+                                  : nullptr;
+    return campo ? Trim(campo->AsString()) : std::string();
 }
 
 std::string TWebHomeGestorMetas::descAtingido()
 {
-    TField& indicador = qryMetas->FieldByName("codIndicador");
-    TField& aferido = qryMetas->FieldByName("valorAferido");
-    TField& meta = qryMetas->FieldByName("valorMeta");
-    if (indicador.AsString().empty() || aferido.IsNull() || meta.IsNull())
+    const TCamposLista& c = camposLista();
+    const std::string indicador = c.codIndicador->AsString();
+    if (indicador.empty() || c.valorAferido->IsNull() || c.valorMeta->IsNull())
         return {};
-    return Trim(faixas->resultado(indicador.AsString(), meta.AsCurrency(), aferido.AsCurrency()));
+    return Trim(faixas->resultado(indicador, c.valorMeta->AsCurrency(), c.valorAferido->AsCurrency()));
 }
 
 void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int aRow, int aCol)
@@ -151,10 +175,10 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         linhaMeta.linha = -1;
     if (aRow == 0 || !qryMetas || qryMetas->IsEmpty())
         return;
-    TDataSet& q = *qryMetas;
+    const TCamposLista& c = camposLista();
     if (linhaMeta.linha != aRow)
     {
-        linhaMeta.status = Trim(getDescricao(q.FieldByName("status").AsString(), tiposStatus.get()));
+        linhaMeta.status = Trim(getDescricao(c.status->AsString(), tiposStatus.get()));
         linhaMeta.abrangencia = descAbrangencia();
         linhaMeta.atingido = descAtingido();
         linhaMeta.linha = aRow;
@@ -166,16 +190,16 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         TDrawPopUpGrid popup(true);
         popup.addInfo("Abrangência", linhaMeta.abrangencia);
         popup.addInfo("Status", status);
-        popup.addInfo("Meta", CurrToStr(q.FieldByName("valorMeta").AsCurrency()));
+        popup.addInfo("Meta", CurrToStr(c.valorMeta->AsCurrency()));
         popup.addInfo("Atingido", linhaMeta.atingido);
         cell.Markup = popup.getHTML(false);
         break;
     }
     case 1: {
-        std::string id = q.FieldByName("ID").AsString();
+        std::string id = c.id->AsString();
         if (id != "0")
             cell.Link = TIWGridLink{.Hint = std::move(id),
-                                    .Caption = q.FieldByName("nome").AsString(),
+                                    .Caption = c.nome->AsString(),
                                     .OnClick = [this](TIWControl* s) { linkMetaClick(s); }};
         break;
     }
@@ -183,9 +207,9 @@ void TWebHomeGestorMetas::dbgColaboradoresMetasRenderCell(TIWGridCell& cell, int
         cell.Text = linhaMeta.abrangencia;
         break;
     case 3:
-        if (!q.FieldByName("dataInicial").IsNull() || !q.FieldByName("dataFinal").IsNull())
-            cell.Text = FormatDateTime("dd/mm/yyyy", q.FieldByName("dataInicial").AsDateTime()) + " à " +
-                        FormatDateTime("dd/mm/yyyy", q.FieldByName("dataFinal").AsDateTime());
+        if (!c.dataInicial->IsNull() || !c.dataFinal->IsNull())
+            cell.Text = FormatDateTime("dd/mm/yyyy", c.dataInicial->AsDateTime()) + " à " +
+                        FormatDateTime("dd/mm/yyyy", c.dataFinal->AsDateTime());
         break;
     case 4:
         cell.Text = status;

@@ -5,8 +5,10 @@
 #include "wModeloHomeGestor.h"
 
 #include <memory>
+#include <optional>
 
 class TExADOQuery;
+class TField;
 class TFaixasIndicadores;
 class TIWComboboxRH;
 class TIWDBGridRH;
@@ -43,6 +45,16 @@ private:
     std::string descAtingido();
 
     std::unique_ptr<TExADOQuery> qryMetas;
+    // The fields the cells read, found by name once per list opened instead of at every cell.
+    struct TCamposLista
+    {
+        TField *status = nullptr, *tipoAbrangencia = nullptr, *codIndicador = nullptr, *valorAferido = nullptr,
+               *valorMeta = nullptr, *id = nullptr, *nome = nullptr, *dataInicial = nullptr, *dataFinal = nullptr,
+               *nomeCargo = nullptr, *nomeDepartamento = nullptr, *nomeHierarquia = nullptr, *nomeEquipe = nullptr,
+               *nomeColaborador = nullptr;
+    };
+    std::optional<TCamposLista> campos;
+    const TCamposLista& camposLista();
     // The texts of the row being drawn, which several of its cells show: worked out once per row.
     struct TLinhaMeta
     {

@@ -263,6 +263,18 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     campos.reserve(Columns.size());
     for (const auto& coluna : Columns)
         campos.push_back(coluna.DataField.empty() ? nullptr : ds->FindField(coluna.DataField));
+    // A field two columns show (one for wide screens, one for phones) is read once per row: its text may be worked
+    // out by the page for every row it asks for.
+    std::vector<int> doCampo(Columns.size(), -1);
+    std::vector<char> repetido(Columns.size(), 0);
+    for (size_t c = 0; c < campos.size(); ++c)
+        for (size_t antes = 0; campos[c] && antes < c && doCampo[c] < 0; ++antes)
+            if (campos[antes] == campos[c])
+            {
+                doCampo[c] = static_cast<int>(antes);
+                repetido[antes] = 1;
+            }
+    std::vector<std::string> textosDaLinha(Columns.size());
     const int posicao = ds->RecNo();
     std::string* texto = nullptr;
     for (ds->First(); !ds->Eof() && (RowLimit <= 0 || linha < RowLimit); ds->Next())
@@ -284,11 +296,18 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
             *texto += "<tr>";
         for (int c = 0; c < static_cast<int>(Columns.size()); ++c)
         {
-            TField* campo = campos[static_cast<size_t>(c)];
+            const auto coluna = static_cast<size_t>(c);
+            TField* campo = campos[coluna];
             TIWGridCell cell;
-            if (campo)
+            if (doCampo[coluna] >= 0)
+                cell.Text = textosDaLinha[static_cast<size_t>(doCampo[coluna])];
+            else if (campo)
+            {
                 cell.Text = campo->DisplayText();
-            cell.Css = Columns[static_cast<size_t>(c)].Css;
+                if (repetido[coluna])
+                    textosDaLinha[coluna] = cell.Text;
+            }
+            cell.Css = Columns[coluna].Css;
             escreverCelula(tr, cell, linha, c, texto);
         }
         if (texto)

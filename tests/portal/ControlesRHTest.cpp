@@ -477,6 +477,28 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
                               "</tr></table>");
 }
 
+// A field two columns show (one for wide screens, one for phones) is read once per row, and each column shows the
+// field's text whatever the page made of the other column's cell.
+TEST_F(GradeTest, CampoDeDuasColunasLidoUmaVezPorLinha)
+{
+    int leituras = 0;
+    ds.FieldByName("nome").OnGetText = [&leituras](TField& f, std::string& texto, bool) {
+        ++leituras;
+        texto = f.AsString() + "!";
+    };
+    grade->ShowTitles = false;
+    grade->Columns = {{"nome", "Nome", ""}, {"codigo", "Código", ""}, {"nome", "Nome", "visible-xs"}};
+    grade->OnRenderCell = [](TIWGridCell& cell, int linha, int coluna) {
+        if (linha == 1 && coluna == 0)
+            cell.Text = "(" + cell.Text + ")";
+    };
+    EXPECT_EQ(render(*grade), "<table id=\"DBGPESSOAS\" class=\"table\"><tr><td>(Ana!)</td><td>1</td><td "
+                              "class=\"visible-xs\">Ana!</td></tr><tr><td>&lt;b&gt;Bia&lt;/b&gt;!</td><td>2</td><td "
+                              "class=\"visible-xs\">&lt;b&gt;Bia&lt;/b&gt;!</td></tr><tr><td>Caio!</td><td>3</td><td "
+                              "class=\"visible-xs\">Caio!</td></tr></table>");
+    EXPECT_EQ(leituras, 3);
+}
+
 // The rows of a long list are written into a buffer the thread keeps for its next render: a grid rendered after it
 // shows its own rows only, and the long list rendered again is the same.
 TEST_F(GradeTest, UmaListaLongaNaoDeixaSuasLinhasNaGradeSeguinte)
