@@ -66,15 +66,24 @@ int contar(TQueryBuilder& builder, const std::string& campo)
 
 } // namespace
 
+std::unique_ptr<TExADOQuery> consultaNaConexao(TQueryBuilder& builder, TADOConnection* conexao)
+{
+    if (!conexao)
+        return builder.CreateQuery(true);
+    builder.setConexaoInterna(conexao);
+    return builder.CreateQuery(false);
+}
+
 std::unique_ptr<TExADOQuery> abrirAvisosColaborador(const TLotacaoColaborador& colaborador, TDateTime hoje,
-                                                    bool somenteNaoLidos, const std::string& ordem)
+                                                    bool somenteNaoLidos, const std::string& ordem,
+                                                    TADOConnection* conexao)
 {
     TQueryBuilder builder("portal_quadroAvisos", "qa");
     builder.setFields("qa.id, qa.datainicio, qa.titulo, qa.texto");
     TParametros p(builder);
     condicoesAvisos(builder, p, colaborador, hoje, somenteNaoLidos);
     builder.setOrderBy(ordem);
-    return builder.CreateQuery(true);
+    return consultaNaConexao(builder, conexao);
 }
 
 int contarAvisosNaoLidos(const TLotacaoColaborador& colaborador, TDateTime hoje)
@@ -154,7 +163,8 @@ std::vector<std::string> tiposPessoaPainel(const std::string& acessoPainelAniv)
     return tipos;
 }
 
-std::unique_ptr<TExADOQuery> abrirAniversariantes(const TJanelaAniversario& janela, const TFiltroAniversario& filtro)
+std::unique_ptr<TExADOQuery> abrirAniversariantes(const TJanelaAniversario& janela, const TFiltroAniversario& filtro,
+                                                  TADOConnection* conexao)
 {
     TQueryBuilder builder("pessoas", "p");
     builder.setFields("p.id, p.nome, f.foto, to_char(p.datanascimento, 'dd/mm') dataniver");
@@ -196,7 +206,7 @@ std::unique_ptr<TExADOQuery> abrirAniversariantes(const TJanelaAniversario& jane
                                       : "to_char( p.dataNascimento, 'mmdd')");
     if (filtro.limite > 0)
         builder.setLimit(filtro.limite);
-    return builder.CreateQuery(true);
+    return consultaNaConexao(builder, conexao);
 }
 
 TConfigAniversario lerConfigAniversario()

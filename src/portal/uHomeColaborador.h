@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+class TADOConnection;
 class TExADOQuery;
+class TQueryBuilder;
+
+// Given a connection, the builder's query made on it and left closed, for TADOQuery::abrirJuntas to send with
+// others; without one, the query opened on a pooled connection.
+std::unique_ptr<TExADOQuery> consultaNaConexao(TQueryBuilder& builder, TADOConnection* conexao);
 
 // The employee's place in the company, as the notices address it.
 struct TLotacaoColaborador
@@ -22,9 +28,11 @@ struct TLotacaoColaborador
 };
 
 // The notices addressed to the employee and in force today (fields id, datainicio, titulo, texto), only the unread
-// ones when asked; ordered as given.
+// ones when asked; ordered as given. A connection given is used as
+// consultaNaConexao does.
 std::unique_ptr<TExADOQuery> abrirAvisosColaborador(const TLotacaoColaborador& colaborador, TDateTime hoje,
-                                                    bool somenteNaoLidos, const std::string& ordem);
+                                                    bool somenteNaoLidos, const std::string& ordem,
+                                                    TADOConnection* conexao = nullptr);
 int contarAvisosNaoLidos(const TLotacaoColaborador& colaborador, TDateTime hoje);
 // Records that the person read the notice today; a second reading keeps the first receipt. Answers whether a receipt
 // was written now.
@@ -62,8 +70,10 @@ struct TFiltroAniversario
     int limite = 0;
 };
 // One row per CPF (the person's newest record) of the active people whose birthday falls in the window and who did
-// not hide it: fields id, nome, foto, dataniver ("dd/mm"), in the window's order.
-std::unique_ptr<TExADOQuery> abrirAniversariantes(const TJanelaAniversario& janela, const TFiltroAniversario& filtro);
+// not hide it: fields id, nome, foto, dataniver ("dd/mm"), in the window's order. A connection given is used as
+// consultaNaConexao does.
+std::unique_ptr<TExADOQuery> abrirAniversariantes(const TJanelaAniversario& janela, const TFiltroAniversario& filtro,
+                                                  TADOConnection* conexao = nullptr);
 
 // The installation's birthday settings.
 struct TConfigAniversario

@@ -1,5 +1,7 @@
 #include "wContextoPortal.h"
 
+#include "CustomQuery.h"
+#include "DataSet.h"
 #include "IWApplication.h"
 #include "IWMessage.h"
 #include "IWServer.h"
@@ -27,29 +29,66 @@ TContextoPortal::TContextoPortal()
     dbStruct = std::make_unique<TEstruturaRH>();
 }
 
-TDateTime TContextoPortal::getDataHoraServidor()
+namespace
+{
+// The server's clock as the request being served on this thread read it. A request is known by its session's id and
+// its number in the session (a freed session's address may be taken by a new one; its id is not).
+struct THoraDoPedido
+{
+    std::string sessao;
+    uint64_t pedido = 0;
+    TDateTime lida;
+    std::chrono::steady_clock::time_point quando;
+};
+thread_local THoraDoPedido horaDoPedido;
+
+const TIWApplication* pedidoEmCurso()
 {
     const TIWApplication* app = WebApplication();
-    if (!app || !app->InRequest())
+    return app && app->InRequest() ? app : nullptr;
+}
+
+bool lidaNoPedido(const TIWApplication& app)
+{
+    return horaDoPedido.pedido == app.RequestNumber() && horaDoPedido.sessao == app.AppID();
+}
+
+void guardarHora(const TIWApplication& app, TDateTime lida)
+{
+    horaDoPedido = {app.AppID(), app.RequestNumber(), lida, std::chrono::steady_clock::now()};
+}
+} // namespace
+
+TDateTime TContextoPortal::getDataHoraServidor()
+{
+    const TIWApplication* app = pedidoEmCurso();
+    if (!app)
         return IContextoPortal::getDataHoraServidor();
-    // A request is known by its session's id and its number in the session (a freed session's address may be taken
-    // by a new one; its id is not).
-    struct THoraDoPedido
-    {
-        std::string sessao;
-        uint64_t pedido = 0;
-        TDateTime lida;
-        std::chrono::steady_clock::time_point quando;
-    };
-    thread_local THoraDoPedido hora;
-    if (hora.pedido != app->RequestNumber() || hora.sessao != app->AppID())
+    if (!lidaNoPedido(*app))
     {
         const TDateTime lida = IContextoPortal::getDataHoraServidor();
-        hora = {app->AppID(), app->RequestNumber(), lida, std::chrono::steady_clock::now()};
+        guardarHora(*app, lida);
         return lida;
     }
-    const std::chrono::duration<double> passado = std::chrono::steady_clock::now() - hora.quando;
-    return TDateTime(hora.lida.value() + passado.count() / (24.0 * 60 * 60));
+    const std::chrono::duration<double> passado = std::chrono::steady_clock::now() - horaDoPedido.quando;
+    return TDateTime(horaDoPedido.lida.value() + passado.count() / (24.0 * 60 * 60));
+}
+
+std::unique_ptr<TExADOQuery> TContextoPortal::consultaDataHoraPendente(TADOConnection& conexao)
+{
+    const TIWApplication* app = pedidoEmCurso();
+    if (!app || lidaNoPedido(*app))
+        return nullptr;
+    auto q = std::make_unique<TExADOQuery>();
+    q->setConnection(&conexao);
+    q->setSQL("select localtimestamp"); // the pool's own text: one prepared statement for both
+    return q;
+}
+
+void TContextoPortal::guardarDataHora(TDataSet& lida)
+{
+    if (const TIWApplication* app = pedidoEmCurso())
+        guardarHora(*app, lida.IsEmpty() ? Now() : lida.Fields(0).AsDateTime());
 }
 
 TContextoPortal::~TContextoPortal()

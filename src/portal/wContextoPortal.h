@@ -8,9 +8,13 @@
 #include "uContextoPortal.h"
 #include "wProgramas.h"
 
+#include <memory>
 #include <mutex>
 #include <thread>
 
+class TADOConnection;
+class TDataSet;
+class TExADOQuery;
 class TUserSession;
 
 class TContextoPortal : public IContextoPortal
@@ -40,6 +44,11 @@ public:
     // The database's clock is read once per request: later calls of the same request add the time gone by since on
     // the local steady clock, so a page that asks several times waits for one round trip and still sees time pass.
     TDateTime getDataHoraServidor() override;
+    // For a page that reads the clock along with other statements (TADOQuery::abrirJuntas): the clock's query made on
+    // `conexao` and left closed when the request being served has yet to read it (null otherwise), and that query
+    // opened, whose time getDataHoraServidor answers from then on in the request.
+    static std::unique_ptr<TExADOQuery> consultaDataHoraPendente(TADOConnection& conexao);
+    static void guardarDataHora(TDataSet& lida);
 
     TWProgramas& getProgramas() { return fProgramas; }
 

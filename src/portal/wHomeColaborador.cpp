@@ -19,6 +19,7 @@
 #include "Util.h"
 #include "funcoes.h"
 #include "uListas.h"
+#include "uPoolConexao.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
@@ -226,19 +227,12 @@ void TWebHomeColaborador::RequestFinished()
 
 void TWebHomeColaborador::IWAppFormRender()
 {
-    // Listed before the menu is made: its badge counts the same unread notices.
-    abrirAvisos();
+    lerListas();
     TWebModeloHomeColaborador::IWAppFormRender();
     if (!regionAvisos->Aberto())
         idAvisoAberto = 0;
-    abrirAnexos();
-
-    const TUserSession* s = sessao();
-    idGestorAniversario = 0;
-    if (Trim(s->getOpcaoAniversariantes()) == "E")
-        if (const TWebUser* gestor = s->getWebUser(aGestor))
-            idGestorAniversario = gestor->getId();
-    montaAniversariante(idGestorAniversario);
+    ligarAnexos();
+    ligarAniversariantes();
 
     lblCountNoticias->Caption = std::to_string(qryAvisos->RecordCount());
     const std::string nome = textoCampo(colaborador(), "nome");
@@ -265,6 +259,48 @@ void TWebHomeColaborador::soltarDados()
     qrAniversariantes.reset();
 }
 
+// The employee's record with the server's clock, then in one more round trip what those give: the unread notices
+// (before the menu is made: its badge counts the same ones), the attachments of the notices in force and the
+// birthdays.
+void TWebHomeColaborador::lerListas()
+{
+    lerColaboradorEDataHora();
+    const TLotacaoColaborador lotacaoAtual = lotacao();
+    const TDateTime hoje = getDataHoraServidor();
+    const TUserSession* s = sessao();
+    idGestorAniversario = 0;
+    if (Trim(s->getOpcaoAniversariantes()) == "E")
+        if (const TWebUser* gestor = s->getWebUser(aGestor))
+            idGestorAniversario = gestor->getId();
+    const TFiltroAniversario filtro = filtroAniversario(idGestorAniversario);
+    dsAvisos->DataSet = nullptr;
+    dsAnexos->DataSet = nullptr;
+    dsAniversariante->DataSet = nullptr;
+    auto lease = wPoolConexao().obter(false);
+    qryAvisos = abrirAvisosColaborador(lotacaoAtual, hoje, true, "qa.dataInicio desc", lease.get());
+    qryAnexos = abrirAnexosAvisos(hoje, lease.get());
+    qrAniversariantes = abrirAniversariantes(janelaAniversario(hoje), filtro, lease.get());
+    const std::vector<TADOQuery*> consultas = {qryAvisos.get(), qryAnexos.get(), qrAniversariantes.get()};
+    // The data sets stay with the page after the lease goes back, also when one of them failed.
+    const auto soltarConexao = [&consultas] {
+        for (TADOQuery* q : consultas)
+            if (q)
+                q->setConnection(nullptr);
+    };
+    try
+    {
+        TADOQuery::abrirJuntas(*lease, consultas);
+    }
+    catch (const std::exception&)
+    {
+        soltarConexao();
+        throw;
+    }
+    soltarConexao();
+    lease.liberar();
+    dsAvisos->DataSet = qryAvisos.get();
+}
+
 void TWebHomeColaborador::abrirAvisos()
 {
     dsAvisos->DataSet = nullptr;
@@ -276,6 +312,11 @@ void TWebHomeColaborador::abrirAnexos()
 {
     dsAnexos->DataSet = nullptr;
     qryAnexos = abrirAnexosAvisos(getDataHoraServidor());
+    ligarAnexos();
+}
+
+void TWebHomeColaborador::ligarAnexos()
+{
     avisosComAnexo = avisosComAnexos(*qryAnexos);
     if (idAvisoAberto > 0)
         filtrarAnexosAviso(*qryAnexos, idAvisoAberto);
@@ -283,15 +324,25 @@ void TWebHomeColaborador::abrirAnexos()
     dsAnexos->DataSet = qryAnexos.get();
 }
 
-void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
+TFiltroAniversario TWebHomeColaborador::filtroAniversario(int32_t idGestor)
 {
     TFiltroAniversario filtro;
     filtro.idGestor = idGestor;
     if (idGestor == 0 && fSomenteMinhaEmpresa)
         filtro.codHierarquia = textoCampo(colaborador(), "codHierarquia");
     filtro.limite = 5;
+    return filtro;
+}
+
+void TWebHomeColaborador::montaAniversariante(int32_t idGestor)
+{
     dsAniversariante->DataSet = nullptr;
-    qrAniversariantes = abrirAniversariantes(janelaAniversario(getDataHoraServidor()), filtro);
+    qrAniversariantes = abrirAniversariantes(janelaAniversario(getDataHoraServidor()), filtroAniversario(idGestor));
+    ligarAniversariantes();
+}
+
+void TWebHomeColaborador::ligarAniversariantes()
+{
     dsAniversariante->DataSet = qrAniversariantes.get();
     listAniversariantes->Visible = !qrAniversariantes->IsEmpty();
 }

@@ -72,6 +72,11 @@ private:
     // the open notice's while its dialog is open.
     void abrirAvisos();
     void abrirAnexos();
+    void lerListas();
+    // Each list read, bound to its controls.
+    void ligarAnexos();
+    void ligarAniversariantes();
+    TFiltroAniversario filtroAniversario(int32_t idGestor);
     // The open notice's title and text, as its dialog shows them.
     std::string tituloAberto;
     std::string textoAberto;

@@ -63,7 +63,7 @@ TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, TNotify
     return links;
 }
 
-std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje)
+std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje, TADOConnection* conexao)
 {
     TQueryBuilder builder("portal_quadroAvisos_anexos", "pa");
     builder.setFields("pa.id, pa.idportal_quadroAvisos, pa.nomeAnexo, pa.dataAnexo, pa.usuarioAnexo");
@@ -72,7 +72,7 @@ std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje)
     builder.setParameter(0, Variant(DateOf(hoje)), TFieldType::ftDate);
     builder.setParameter(1, Variant(DateOf(hoje)), TFieldType::ftDate);
     builder.setOrderBy("pa.id");
-    return builder.CreateQuery(true);
+    return consultaNaConexao(builder, conexao);
 }
 
 std::set<int32_t> avisosComAnexos(TDataSet& qrAnexos)

@@ -28,7 +28,7 @@ void filtrarAnexosAviso(TDataSet& qrAnexos, int32_t idAviso);
 TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, TNotifyEvent click);
 // The notice attachments of the notices in force today (fields id, idportal_quadroAvisos, nomeAnexo, dataAnexo,
 // usuarioAnexo).
-std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje);
+std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje, TADOConnection* conexao = nullptr);
 // The notices that have at least one attachment among the rows.
 std::set<int32_t> avisosComAnexos(TDataSet& qrAnexos);
 // Draws one attachment row: the copy icon, then the link with the name and size.

@@ -14,8 +14,10 @@
 #include "Texto.h"
 #include "funcoes.h"
 #include "uMenu.h"
+#include "uPoolConexao.h"
 #include "wAcessoWeb.h"
 #include "wConstantes.h"
+#include "wContextoPortal.h"
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
 
@@ -215,7 +217,7 @@ std::string TWebModeloHomeColaborador::camposCadastroCompleto()
            "extract(year from p.dataadmissao) anopessoa, extract(month from p.dataadmissao) mespessoa";
 }
 
-void TWebModeloHomeColaborador::reabrirColaborador()
+void TWebModeloHomeColaborador::reabrirColaborador(TADOConnection* conexao)
 {
     TQueryBuilder builder("pessoas", "p");
     builder.setFields(camposColaborador());
@@ -230,12 +232,39 @@ void TWebModeloHomeColaborador::reabrirColaborador()
     builder.addWhere("p.id = :P0");
     builder.setParameter(0, Variant(int64_t{idColaborador()}), TFieldType::ftInteger);
     DataSource1->DataSet = nullptr;
+    if (conexao)
+        builder.setConexaoInterna(conexao);
     qryColaborador = builder.CreateQuery(false);
     // A join of many tables by their keys, one of them wide and with many indexes: costly to plan, and its plan is the
     // same for every person, so it is planned once per connection instead of for each person at its first runs.
     qryColaborador->setPlanoGenerico(true);
-    qryColaborador->Open();
+    if (!conexao)
+        qryColaborador->Open();
     DataSource1->DataSet = qryColaborador.get();
+}
+
+void TWebModeloHomeColaborador::lerColaboradorEDataHora()
+{
+    auto lease = wPoolConexao().obter(false);
+    std::unique_ptr<TExADOQuery> relogio = TContextoPortal::consultaDataHoraPendente(*lease);
+    if (qryColaborador && !relogio)
+        return;
+    if (!qryColaborador)
+        reabrirColaborador(lease.get());
+    // The record stays with the page after the lease goes back, also when it failed.
+    try
+    {
+        TADOQuery::abrirJuntas(*lease, {qryColaborador.get(), relogio.get()});
+    }
+    catch (const std::exception&)
+    {
+        qryColaborador->setConnection(nullptr);
+        throw;
+    }
+    qryColaborador->setConnection(nullptr);
+    lease.liberar();
+    if (relogio)
+        TContextoPortal::guardarDataHora(*relogio);
 }
 
 TExADOQuery& TWebModeloHomeColaborador::colaborador() const

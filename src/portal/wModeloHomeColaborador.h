@@ -53,7 +53,10 @@ public:
     TExADOQuery& colaborador() const;
     TLotacaoColaborador lotacao() const;
     int32_t idColaborador() const;
-    void reabrirColaborador();
+    // Given a connection, the record's query is made on it and left closed, for TADOQuery::abrirJuntas.
+    void reabrirColaborador(TADOConnection* conexao = nullptr);
+    // The record and the server's clock, those of them the request has yet to read, in one round trip.
+    void lerColaboradorEDataHora();
     TWebMenu* menu() const { return fMenuPortal.get(); }
 
     TDataSource* DataSource1;

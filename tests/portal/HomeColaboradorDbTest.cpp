@@ -337,6 +337,37 @@ TEST_F(HomeColaboradorDb, TheMenuBadgesAreCountedOnceWhenDrawnAndAnEventWithoutA
     EXPECT_EQ(classe, "TWebHomeColaboradorQuadroAvisos");
 }
 
+// A render of the home reads in three round trips: the employee's record with the server's clock, the lists those give
+// together, the company's logo. Every piece still shows: the unread notice with its attachment's icon, the colleague's
+// birthday and the logo in the header.
+TEST_F(HomeColaboradorDb, TheHomeDrawnAgainReadsInThreeRoundTripsAndShowsEachPiece)
+{
+    aviso(1, "Campanha de vacinação", "current_date - 1", "null");
+    conexao->Execute("insert into portal_quadroAvisos_anexos (id, idportal_quadroAvisos, nomeAnexo, dataAnexo, "
+                     "usuarioAnexo, arquivoAnexo) values (1, 1, 'calendario.pdf', current_date, 'rh', 'PDF-BYTES')");
+    conexao->Execute("update pessoas set dataNascimento = current_date + 3 - interval '30 years' where id = 2");
+    ASSERT_EQ(valor("select count(*) from portal_configuracao"), "1");
+    conexao->Execute("update portal_configuracao set logomarca = decode('89504e470d0a1a0a0000', 'hex')");
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("colaborador"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeColaborador"), "aberta");
+    b.get();
+    size_t instrucoes = 0, viagens = 0;
+    setObservadorInstrucoesProcesso([&](const std::string&, int, const char* const*, bool comAnterior) {
+        ++instrucoes;
+        viagens += comAnterior ? 0 : 1;
+    });
+    const std::string pagina = b.get();
+    setObservadorInstrucoesProcesso(nullptr);
+    EXPECT_EQ(viagens, 3u);
+    EXPECT_EQ(instrucoes, 6u) << "the record, the clock, the notices, their attachments, the birthdays, the logo";
+    EXPECT_NE(pagina.find("id=\"LNKAVISO1\""), std::string::npos) << pagina;
+    EXPECT_NE(pagina.find("Possui anexos"), std::string::npos);
+    EXPECT_NE(pagina.find("<span class=\"birthday-name\">Bruno Colega Lima</span>"), std::string::npos);
+    EXPECT_NE(pagina.find("<img id=\"LNKIMGLOGOBAR\" class=\"img-responsive\" src=\"/qx/cache/"), std::string::npos);
+    EXPECT_NE(pagina.find("fieldsetControl('logo-footer');"), std::string::npos);
+}
+
 // The notices' board keeps its menu's badge between renders and counts it again once a notice is read there.
 TEST_F(HomeColaboradorDb, ReadingANoticeOnTheBoardUpdatesTheMenuBadge)
 {

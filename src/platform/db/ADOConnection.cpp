@@ -299,8 +299,8 @@ TPgResult TADOConnection::executar(const std::string& sql, int n, const char* co
     const std::string* nome = preparadaAqui ? &preparadaAqui->nome : nullptr;
     std::shared_ptr<TFormaGuardada> forma = preparadaAqui ? preparadaAqui->forma : nullptr;
     // The server's choice between a plan for the values and one for all values is a setting read at each run; it is
-    // set in a transaction of the statement's own, so that it ends with it whatever the statement does. Inside the
-    // caller's transaction the statement runs with the session's choice.
+    // set and reset around the statement in one pipeline, whose one transaction takes the setting back should the
+    // statement fail. Inside the caller's transaction the statement runs with the session's choice.
     pg_result* r = nullptr;
     if (nome && planoGenerico && podeExecutarJuntas())
     {
@@ -357,7 +357,7 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
         formas.push_back(p ? p->forma : nullptr);
     }
     TRespostasJuntas respostas = enviarJuntas(instrucoes, nomes);
-    // The transaction around them failed: no answer is trusted, each query runs alone.
+    // A plan setting around them failed: no answer is trusted, each query runs alone.
     if (respostas.falhaEmVolta.get())
         return std::vector<TPgResult>(instrucoes.size());
     for (size_t k = 0; k < respostas.resultados.size(); ++k)
@@ -365,40 +365,38 @@ std::vector<TPgResult> TADOConnection::executarJuntas(const std::vector<TInstruc
     return std::move(respostas.resultados);
 }
 
-// One pipeline: the statements, and around those that ask for a generic plan the setting, inside a transaction of
-// the pipeline's own, then the sync. Every answer is read; the session leaves the pipeline with no transaction open.
+// One pipeline: the statements, and around those that ask for a generic plan the setting that gives it and the one
+// that takes it back, then the sync. Everything up to the sync is one transaction: a failure in it takes the setting
+// back with the rest, so the session leaves the pipeline with its own setting and no transaction open. Every answer
+// is read.
 TADOConnection::TRespostasJuntas TADOConnection::enviarJuntas(const std::vector<TInstrucaoJunta>& instrucoes,
                                                               const std::vector<std::optional<std::string>>& nomes)
 {
-    bool generico = false;
-    for (size_t k = 0; k < instrucoes.size(); ++k)
-        generico = generico || (instrucoes[k].planoGenerico && nomes[k]);
     if (!PQenterPipelineMode(fConn))
         falha(nullptr, "");
-    // What is sent, in order: each statement's index, or -1 for the transaction and plan commands around them.
+    // What is sent, in order: each statement's index, or -1 for the plan settings around them.
     std::vector<int> enviados;
     bool enviado = true;
     const auto comando = [&](const char* sql) {
         enviado = enviado && PQsendQueryParams(fConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
         enviados.push_back(-1);
     };
-    if (generico)
-        comando("BEGIN");
+    // Statements next to each other that ask for it share one setting.
+    bool generico = false;
     for (size_t k = 0; k < instrucoes.size(); ++k)
     {
         const TInstrucaoJunta& i = instrucoes[k];
         const bool esteGenerico = i.planoGenerico && nomes[k];
-        if (esteGenerico)
-            comando("SET LOCAL plan_cache_mode = force_generic_plan");
+        if (esteGenerico != generico)
+            comando(esteGenerico ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode");
+        generico = esteGenerico;
         enviado = enviado &&
                   (nomes[k] ? PQsendQueryPrepared(fConn, nomes[k]->c_str(), i.n, i.valores, nullptr, nullptr, 0)
                             : PQsendQueryParams(fConn, i.sql->c_str(), i.n, i.tipos, i.valores, nullptr, nullptr, 0));
         enviados.push_back(static_cast<int>(k));
-        if (esteGenerico)
-            comando("SET LOCAL plan_cache_mode TO DEFAULT");
     }
     if (generico)
-        comando("COMMIT");
+        comando("RESET plan_cache_mode");
     enviado = enviado && PQpipelineSync(fConn);
     // Each command answers its results and then nothing; a failure aborts what follows it. A statement's answer is
     // kept (a failed one too); of the commands around them, the first failure.
@@ -442,7 +440,7 @@ constexpr uint64_t MAX_NOMES = 3000;
 } // namespace
 
 const TADOConnection::TPreparada* TADOConnection::preparada(const std::string& sql, int n, const TPgOid* tipos,
-                                                             bool jaNaPrimeira)
+                                                            bool jaNaPrimeira)
 {
     // The key (text, a NUL, the parameter types' bytes) is written into a buffer that keeps its room between runs,
     // so that a run of a known text allocates nothing; only a new text's entry copies it.

@@ -190,7 +190,7 @@ private:
     struct TRespostasJuntas
     {
         std::vector<TPgResult> resultados; // per statement; null when a failure before it skipped it
-        TPgResult falhaEmVolta;            // the first failure of the transaction and plan commands around them
+        TPgResult falhaEmVolta;            // the first failure of the plan settings around them
     };
     TRespostasJuntas enviarJuntas(const std::vector<TInstrucaoJunta>& instrucoes,
                                   const std::vector<std::optional<std::string>>& nomes);

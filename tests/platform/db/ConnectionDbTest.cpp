@@ -290,22 +290,28 @@ TEST_F(ConexaoDb, ConsultasAbertasJuntasNumaIdaAoServidor)
         EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto");
     }
 
-    auto boa = consulta("select :V::integer as r", 1);
-    auto ruim = consulta("select 10 / :V::integer as r", 0);
-    auto depois = consulta("select :V::integer as r", 3);
-    try
+    // A failure of a statement planned for all values, after another: the setting that gave their plans is taken back
+    // all the same.
+    for (const bool generico : {false, true})
     {
-        TADOQuery::abrirJuntas(*c, {boa.get(), ruim.get(), depois.get()});
-        ADD_FAILURE() << "divisão por zero aceita";
+        auto boa = consulta("select :V::integer as r", 1, generico);
+        auto ruim = consulta("select 10 / :V::integer as r", 0, generico);
+        auto depois = consulta("select :V::integer as r", 3);
+        try
+        {
+            TADOQuery::abrirJuntas(*c, {boa.get(), ruim.get(), depois.get()});
+            ADD_FAILURE() << "divisão por zero aceita";
+        }
+        catch (const EDatabaseError& e)
+        {
+            EXPECT_EQ(e.sqlState(), "22012");
+        }
+        EXPECT_TRUE(boa->Active());
+        EXPECT_FALSE(ruim->Active());
+        EXPECT_FALSE(c->InTransaction());
+        EXPECT_EQ(um(*c, "show plan_cache_mode"), "auto") << generico;
+        EXPECT_EQ(um(*c, "select 7"), "7");
     }
-    catch (const EDatabaseError& e)
-    {
-        EXPECT_EQ(e.sqlState(), "22012");
-    }
-    EXPECT_TRUE(boa->Active());
-    EXPECT_FALSE(ruim->Active());
-    EXPECT_FALSE(c->InTransaction());
-    EXPECT_EQ(um(*c, "select 7"), "7");
 
     // Inside the caller's transaction they are opened one by one, in it.
     c->BeginTrans();
