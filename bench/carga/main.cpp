@@ -43,7 +43,8 @@
 //       a logged-in employee reloads his home alone, then while 40 newcomer sessions (20 from each of two addresses)
 //       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
 //       p95 under the attack beside its p95 alone (the goal: 3 times or less), and the server's CPU per home in both,
-//       during the attack also without what its threads that decode the photos spent.
+//       during the attack also without what its threads that decode the photos spent, and what its threads that read
+//       large bodies spent.
 //   bench_web_load loginworkflow [program] [sessions]
 //       60 logins at once with the workflow server's stand-in answering, then silent (its calls held past the client's
 //       time-out): first at the portal's first call to it, then once the portal has met the silence; the medians.
@@ -1156,8 +1157,9 @@ TSessao novato(uint16_t porta, const std::string& origem, const std::string& cpf
     return s;
 }
 
-// The CPU the server's threads that decode sent pictures (named "qx-decodifica") have used so far.
-double cpuDecodificacao(pid_t pid)
+// The CPU the server's threads of one name have used so far: those that decode sent pictures ("qx-decodifica"), those
+// that read large bodies ("qx-envios").
+double cpuDasThreads(pid_t pid, const std::string& nomeDasThreads)
 {
     double s = 0;
     std::error_code ec;
@@ -1168,7 +1170,7 @@ double cpuDecodificacao(pid_t pid)
         std::getline(nome, comm);
         std::ifstream schedstat(t.path() / "schedstat");
         double ns = 0;
-        if (comm == "qx-decodifica" && schedstat >> ns)
+        if (comm == nomeDasThreads && schedstat >> ns)
             s += ns / 1e9;
     }
     return s;
@@ -1205,7 +1207,8 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     TMedidaCpu cpuAntes(modo.servidor->pid(), nucleos.servidor);
     recarregar(antes);
     cpuAntes.fim();
-    const double decodificacaoAntes = cpuDecodificacao(modo.servidor->pid());
+    const double decodificacaoAntes = cpuDasThreads(modo.servidor->pid(), "qx-decodifica");
+    const double enviosAntes = cpuDasThreads(modo.servidor->pid(), "qx-envios");
 
     std::atomic<bool> atacando{true};
     std::mutex trava;
@@ -1244,7 +1247,8 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     for (std::thread& t : atacantes)
         t.join();
     cpu.fim();
-    const double decodificacao = cpuDecodificacao(modo.servidor->pid()) - decodificacaoAntes;
+    const double decodificacao = cpuDasThreads(modo.servidor->pid(), "qx-decodifica") - decodificacaoAntes;
+    const double leituraDosEnvios = cpuDasThreads(modo.servidor->pid(), "qx-envios") - enviosAntes;
     TMedidaCpu cpuDepois(modo.servidor->pid(), nucleos.servidor);
     recarregar(depois);
     cpuDepois.fim();
@@ -1268,9 +1272,11 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     const double cpuDurante = cpu.servidor * 1000 / static_cast<double>(durante.size());
     const double cpuSemDecodificar = (cpu.servidor - decodificacao) * 1000 / static_cast<double>(durante.size());
     std::printf("CPU do servidor por home: sozinha %.3f ms; durante o ataque %.3f ms (%.2f), %.3f ms sem a "
-                "decodificação das fotos (%.2f), que usou %.2f s de CPU em %.1f s (%.2f núcleo)\n",
+                "decodificação das fotos (%.2f), que usou %.2f s de CPU em %.1f s (%.2f núcleo); as threads que leem "
+                "os envios grandes, abaixo da prioridade das páginas, usaram %.2f s (%.2f núcleo)\n",
                 cpuSozinha, cpuDurante, cpuDurante / cpuSozinha, cpuSemDecodificar, cpuSemDecodificar / cpuSozinha,
-                decodificacao, cpu.segundos, decodificacao / cpu.segundos);
+                decodificacao, cpu.segundos, decodificacao / cpu.segundos, leituraDosEnvios,
+                leituraDosEnvios / cpu.segundos);
     const double razao = percentil(durante, 95) / percentil(sozinha, 95);
     std::printf("p95 home durante o ataque / sozinha: %.2f (meta: até 3: %s); carga da máquina: %s\n", razao,
                 razao <= 3 ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());

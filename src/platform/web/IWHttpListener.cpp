@@ -20,10 +20,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <set>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +43,38 @@ using TClock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kEncerramento{2};
 // Connections waiting for their heads or being closed, from every address together.
 constexpr size_t kMaxEmEspera = 1000;
+// The answer to a request carrying files when its client's upload places, or all of them, are taken.
+constexpr std::string_view kEnviosDemais =
+    "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
+
+// The upload place a request carrying files holds until it is answered.
+struct UploadPlace
+{
+    UploadPlace() = default;
+    UploadPlace(UploadPlace&& other) noexcept
+        : server(std::exchange(other.server, nullptr)), address(std::move(other.address))
+    {
+    }
+    UploadPlace& operator=(UploadPlace&& other) noexcept
+    {
+        std::swap(server, other.server);
+        std::swap(address, other.address);
+        return *this;
+    }
+    ~UploadPlace()
+    {
+        if (server)
+            server->EndUpload(address);
+    }
+
+    TIWServer* server = nullptr;
+    std::string address;
+};
+
+// The path of the POST a worker is reading, while the library routes it as "/".
+thread_local std::string tCaminhoDoPost;
+// The upload place of the request a worker serves, when it took one from its head.
+thread_local UploadPlace tVagaDoEnvio;
 
 // The headers a browser obeys on every answer.
 void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
@@ -204,7 +238,25 @@ struct TConexao
     size_t atendidos = 0;
 };
 
-// Reads what the client has sent without waiting, until the head is judged or nothing more is there.
+// Whether a request's body is read by a worker as it comes, with an upload place (see kIWMaxGatheredBody), rather than
+// gathered with its head. The body of a GET is never read: the connection closes after its answer.
+bool corpoLidoAosPoucos(const TIWHeadCheck& head)
+{
+    return head.bodyIsRead &&
+           (head.chunked || (head.bodyLength > 0 && (head.expectsContinue || head.bodyLength > kIWMaxGatheredBody)));
+}
+
+// The request received so far, judged: Complete once its head is, and its body too when that comes with the head.
+TIWHeadState estadoDoPedido(std::string_view recebido)
+{
+    const TIWHeadCheck head = CheckRequestHead(recebido);
+    if (head.state == TIWHeadState::Complete && head.bodyIsRead && !corpoLidoAosPoucos(head) &&
+        recebido.size() < head.length + head.bodyLength)
+        return TIWHeadState::Incomplete;
+    return head.state;
+}
+
+// Reads what the client has sent without waiting, until the request is judged or nothing more is there.
 TIWHeadState receberCabecalho(TConexao& conexao)
 {
     char buffer[16 * 1024];
@@ -214,7 +266,7 @@ TIWHeadState receberCabecalho(TConexao& conexao)
         if (n > 0)
         {
             conexao.recebido.append(buffer, static_cast<size_t>(n));
-            TIWHeadState state = CheckRequestHead(conexao.recebido).state;
+            TIWHeadState state = estadoDoPedido(conexao.recebido);
             if (state != TIWHeadState::Incomplete)
                 return state;
             continue;
@@ -223,17 +275,17 @@ TIWHeadState receberCabecalho(TConexao& conexao)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             conexao.fimDoCliente = true;
-        return CheckRequestHead(conexao.recebido).state;
+        return estadoDoPedido(conexao.recebido);
     }
 }
 
-// Throws away what a connection being closed still sends; true once the client has finished.
+// Throws away what a connection being closed still sends; true once the client has finished. The kernel drops the
+// bytes itself (MSG_TRUNC on a TCP socket), without copying them out: a refused upload's megabytes cost nothing here.
 bool descartarRecebido(TConexao& conexao)
 {
-    char buffer[16 * 1024];
     for (int vezes = 0; vezes < 4; ++vezes)
     {
-        ssize_t n = recv(conexao.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        ssize_t n = recv(conexao.fd, nullptr, 1 << 30, MSG_DONTWAIT | MSG_TRUNC);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return true;
         if (n < 0)
@@ -290,6 +342,19 @@ bool recusarCabecalho(TConexao& conexao, TIWHeadState state, const TIWServerOpti
     else
         return false;
     return true;
+}
+
+// An address as the library states a client's (its remote_addr): numeric, as the socket has it.
+void numeric(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
+{
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
+                    NI_NUMERICHOST | NI_NUMERICSERV) == 0)
+    {
+        ip = host;
+        port = std::atoi(service);
+    }
 }
 
 // The stream the library reads a request from: the bytes already received first, then the socket.
@@ -407,18 +472,6 @@ private:
         return r > 0 && (p.revents & (evento | POLLHUP | POLLERR));
     }
 
-    static void numeric(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
-    {
-        char host[NI_MAXHOST];
-        char service[NI_MAXSERV];
-        if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
-                        NI_NUMERICHOST | NI_NUMERICSERV) == 0)
-        {
-            ip = host;
-            port = std::atoi(service);
-        }
-    }
-
     TConexao& fConexao;
     size_t fLidos = 0;
     size_t fDoSocket = 0;
@@ -480,10 +533,17 @@ public:
     // once it stopped, the connection is closed at once.
     void Receber(std::unique_ptr<TConexao> conexao, TIWHeadState state)
     {
-        const bool recusada = recusarCabecalho(*conexao, state, fOptions);
-        if (recusada)
-            conexao->prazo = TClock::now() + kEncerramento;
-        entregar(std::move(conexao), recusada ? TEstado::encerrando : TEstado::cabecalho);
+        if (recusarCabecalho(*conexao, state, fOptions))
+            Encerrar(std::move(conexao));
+        else
+            entregar(std::move(conexao), TEstado::cabecalho);
+    }
+
+    // A connection answered with an error, whatever its client still sends to be thrown away until it is closed.
+    void Encerrar(std::unique_ptr<TConexao> conexao)
+    {
+        conexao->prazo = TClock::now() + kEncerramento;
+        entregar(std::move(conexao), TEstado::encerrando);
     }
 
     // A connection answered whole, to wait for the client's next request. Idle connections have a room of their own,
@@ -662,18 +722,43 @@ private:
     std::thread fThread;
 };
 
-// The workers, which stop the reception before they finish their queue, so that no head is handed to them after.
+// The workers, which stop the reception before they finish their queue, so that no head is handed to them after; and
+// beside them the uploads' workers, one for each upload place, which read the large bodies below the pages' priority:
+// a worker reading a file takes only what the pages leave of the processor.
 class TTrabalhadores : public httplib::ThreadPool
 {
 public:
-    TTrabalhadores(size_t workers, TRecepcao& recepcao) : httplib::ThreadPool(workers), fRecepcao(recepcao) {}
+    TTrabalhadores(size_t workers, size_t envios, TRecepcao& recepcao)
+        : httplib::ThreadPool(workers), fEnvios(std::max<size_t>(1, envios)), fRecepcao(recepcao)
+    {
+    }
+
+    void Enviar(std::function<void()> tarefa)
+    {
+        fEnvios.enqueue([tarefa = std::move(tarefa)] {
+            static thread_local bool abaixo = false;
+            if (!abaixo)
+            {
+                // Named for whoever looks at the process's threads (top, perf, the load bench).
+                pthread_setname_np(pthread_self(), "qx-envios");
+                (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceDosEnvios);
+                abaixo = true;
+            }
+            tarefa();
+        });
+    }
+
     void shutdown() override
     {
         fRecepcao.Parar();
         httplib::ThreadPool::shutdown();
+        fEnvios.shutdown();
     }
 
 private:
+    // Ten steps below the pages: a tenth of a page worker's share of a busy core.
+    static constexpr int kNiceDosEnvios = 10;
+    httplib::ThreadPool fEnvios;
     TRecepcao& fRecepcao;
 };
 
@@ -684,12 +769,9 @@ public:
     {
         const size_t workers = static_cast<size_t>(std::max(1, options.workers));
         new_task_queue = [this, workers] {
-            auto* trabalhadores = new TTrabalhadores(workers, fRecepcao);
-            fRecepcao.Iniciar([this, trabalhadores](std::unique_ptr<TConexao> conexao) {
-                auto pronta = std::make_shared<std::unique_ptr<TConexao>>(std::move(conexao));
-                trabalhadores->enqueue([this, pronta] { atender(std::move(*pronta)); });
-            });
-            return trabalhadores;
+            fTrabalhadores = new TTrabalhadores(workers, fOptions.maxConcurrentUploads, fRecepcao);
+            fRecepcao.Iniciar([this](std::unique_ptr<TConexao> conexao) { despachar(std::move(conexao)); });
+            return fTrabalhadores;
         };
         // What the library states in the Keep-Alive field of the answers.
         set_keep_alive_max_count(kIWKeepAliveRequests);
@@ -733,27 +815,89 @@ private:
         return false;
     }
 
+    // Hands a connection whose request has arrived to a worker.
+    void despachar(std::unique_ptr<TConexao> conexao)
+    {
+        auto pronta = std::make_shared<std::unique_ptr<TConexao>>(std::move(conexao));
+        fTrabalhadores->enqueue([this, pronta] { atender(std::move(*pronta)); });
+    }
+
+    // The upload place of a request whose body is read as it comes, taken from its head for its client (behind the
+    // installation's proxy, the browser's own address).
+    UploadPlace tomarVaga(const TConexao& conexao, size_t tamanhoCabecalho)
+    {
+        TIWRequest pedido;
+        int porta = 0;
+        if (conexao.parTamanho)
+            numeric(conexao.par, conexao.parTamanho, pedido.peerAddress, porta);
+        // As the framework reads it: the last of the field's lines.
+        const std::string_view cabecalho(conexao.recebido.data(), tamanhoCabecalho);
+        for (size_t p = cabecalho.find('\n'); p != std::string_view::npos; p = cabecalho.find('\n', p + 1))
+        {
+            const std::string_view linha = cabecalho.substr(p + 1, cabecalho.find('\r', p + 1) - p - 1);
+            if (linha.size() > 16 && SameText(linha.substr(0, 16), "X-Forwarded-For:"))
+                pedido.headers["x-forwarded-for"] = Trim(linha.substr(16));
+        }
+        UploadPlace vaga;
+        TIWServer* servidor = TIWServer::Instance();
+        std::string endereco = ClientAddress(pedido, TrustedProxies());
+        if (servidor && servidor->BeginUpload(endereco))
+        {
+            vaga.server = servidor;
+            vaga.address = std::move(endereco);
+        }
+        return vaga;
+    }
+
     // Serves the request whose head is in, and then each next one that has already arrived whole. A connection stays
     // open for the next request only when its request was read exactly to its end and the client did not ask to
     // close; it then waits in the reception, never on a worker.
-    void atender(std::unique_ptr<TConexao> conexao)
+    //
+    // A request whose body is read as it comes goes to the uploads' workers with its upload place (`envio`), or is
+    // refused from its head when its client has none left: its body is then never read, and is thrown away in the
+    // kernel while the connection closes. After it, the connection's next request goes back to the pages' workers.
+    void atender(std::unique_ptr<TConexao> conexao, UploadPlace envio = {})
     {
+        const bool deEnvio = envio.server != nullptr;
         for (;;)
         {
             if (!ocupar(*conexao))
                 return;
             tirarIntervalosNaoServidos(*conexao, CheckRequestHead(conexao->recebido).length);
             const TIWHeadCheck head = CheckRequestHead(conexao->recebido);
+            if (!deEnvio && corpoLidoAosPoucos(head))
+            {
+                UploadPlace vaga = tomarVaga(*conexao, head.length);
+                if (!vaga.server)
+                {
+                    responder(*conexao, rawAnswer(503, "Service Unavailable", std::string(kEnviosDemais), fOptions));
+                    fRecepcao.Encerrar(std::move(conexao));
+                    return;
+                }
+                auto pedido = std::make_shared<std::pair<std::unique_ptr<TConexao>, UploadPlace>>(std::move(conexao),
+                                                                                                  std::move(vaga));
+                fTrabalhadores->Enviar(
+                    [this, pedido] { atender(std::move(pedido->first), std::move(pedido->second)); });
+                return;
+            }
             const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
             TFluxo fluxo(*conexao, read_timeout_sec_, write_timeout_sec_);
             bool fechada = false;
+            // The POST's handler takes the place; whatever else it came with gives it back once answered.
+            tVagaDoEnvio = std::move(envio);
             const bool respondida = process_request(fluxo, ultima, fechada, nullptr);
+            tVagaDoEnvio = {};
             if (!fluxo.despejar() || !respondida || fechada || ultima ||
                 fluxo.lidos() != head.length + head.bodyLength || fluxo.lidosDoRecebido() > conexao->recebido.size())
                 return;
             conexao->recebido.erase(0, fluxo.lidosDoRecebido());
             conexao->vaga = {};
-            const TIWHeadState state = CheckRequestHead(conexao->recebido).state;
+            const TIWHeadState state = estadoDoPedido(conexao->recebido);
+            if (state == TIWHeadState::Complete && deEnvio)
+            {
+                despachar(std::move(conexao));
+                return;
+            }
             if (state == TIWHeadState::Complete)
                 continue;
             conexao->prazo = TClock::now() + fOptions.requestHeadTimeout;
@@ -771,10 +915,9 @@ private:
     const TIWServerOptions& fOptions;
     TContagemPorEndereco fContagem;
     TRecepcao fRecepcao;
+    // Owned by the library, which makes them as it starts listening.
+    TTrabalhadores* fTrabalhadores = nullptr;
 };
-
-// The path of the POST a worker is reading, while the library routes it as "/".
-thread_local std::string tCaminhoDoPost;
 
 std::mutex gListenerMutex;
 httplib::Server* gListener = nullptr;
@@ -801,22 +944,10 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
     return request;
 }
 
-// The upload place a request carrying files holds until it is answered.
-struct UploadPlace
-{
-    TIWServer* server = nullptr;
-    std::string address;
-    ~UploadPlace()
-    {
-        if (server)
-            server->EndUpload(address);
-    }
-};
-
 // Reads a POST's body as it arrives: form fields into memory, each file into an owner-only temporary file of the
 // server's, so that an upload never sits whole in memory. Beyond the upload limit a file's bytes are counted and
-// dropped; the page then says the file is too large. The first file takes an upload place into `place`. False (with
-// the answer's status set) when the body cannot be taken.
+// dropped; the page then says the file is too large. Unless the request took an upload place from its head, the first
+// file takes one into `place`. False (with the answer's status set) when the body cannot be taken.
 bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, TIWRequest& request,
               httplib::Response& res, const TIWServerOptions& options, UploadPlace& place)
 {
@@ -961,6 +1092,7 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
     std::optional<std::string> length;
     int encodings = 0;
     bool chunked = false;
+    bool expectsContinue = false;
     size_t lines = 0;
     size_t start = 0;
     for (bool requestLine = true;; requestLine = false)
@@ -992,8 +1124,10 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
             line.substr(0, colon).find_first_of(" \t") != std::string_view::npos)
             return {TIWHeadState::Malformed};
         const std::string_view name = line.substr(0, colon);
-        // Only two fields are read, so the others are passed over without a copy.
+        // Only three fields are read, so the others are passed over without a copy.
         const bool isLength = SameText(name, "Content-Length");
+        if (SameText(name, "Expect"))
+            expectsContinue = SameText(Trim(line.substr(colon + 1)), "100-continue");
         if (!isLength && !SameText(name, "Transfer-Encoding"))
             continue;
         const std::string value = Trim(line.substr(colon + 1));
@@ -1024,9 +1158,15 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
     // The library reads the body of these methods up to the end of the connection when nothing states its length,
     // which keeps a worker for as long as the client cares to trickle bytes.
     static const std::set<std::string_view> withBody{"POST", "PUT", "PATCH", "DELETE", "PRI"};
-    if (!length && !encodings && withBody.contains(method))
+    const bool bodyIsRead = withBody.contains(method);
+    if (!length && !encodings && bodyIsRead)
         return {TIWHeadState::LengthRequired};
-    return {TIWHeadState::Complete, start, length ? static_cast<size_t>(std::stoull(*length)) : 0, chunked};
+    TIWHeadCheck check{TIWHeadState::Complete, start};
+    check.bodyLength = length ? static_cast<size_t>(std::stoull(*length)) : 0;
+    check.chunked = chunked;
+    check.expectsContinue = expectsContinue;
+    check.bodyIsRead = bodyIsRead;
+    return check;
 }
 
 TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
@@ -1146,37 +1286,36 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         tCaminhoDoPost = std::exchange(const_cast<httplib::Request&>(req).path, "/");
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.Post(
-        "/", [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-            const_cast<httplib::Request&>(req).path = std::move(tCaminhoDoPost);
-            TIWRequest request = toRequest(withoutLibraryChoices(req), options);
-            TIWResponse response;
-            // Held until the answer is made: what the page does with the files is part of receiving them.
-            UploadPlace place;
-            try
-            {
-                if (!readBody(req, reader, request, res, options, place))
-                {
-                    const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
-                    fromResponse(plainAnswer(status,
-                                             status == 503 ? "O servidor está recebendo muitos arquivos agora. Tente "
-                                                             "novamente em instantes."
-                                                           : refusedRequestText(status, options),
-                                             options),
-                                 res);
-                    return;
-                }
-            }
-            catch (const std::exception& e)
-            {
-                TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
-                fromResponse(plainAnswer(500, "Não foi possível receber o arquivo enviado.", options), res);
-                return;
-            }
-            HttpExtensionProc(request, response);
-            addBrowserPolicies(response, options);
-            fromResponse(std::move(response), res);
-        });
+    server.Post("/",
+                [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    const_cast<httplib::Request&>(req).path = std::move(tCaminhoDoPost);
+                    TIWRequest request = toRequest(withoutLibraryChoices(req), options);
+                    TIWResponse response;
+                    // Held until the answer is made: what the page does with the files is part of receiving them.
+                    UploadPlace place = std::move(tVagaDoEnvio);
+                    try
+                    {
+                        if (!readBody(req, reader, request, res, options, place))
+                        {
+                            const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
+                            fromResponse(plainAnswer(status,
+                                                     status == 503 ? std::string(kEnviosDemais)
+                                                                   : refusedRequestText(status, options),
+                                                     options),
+                                         res);
+                            return;
+                        }
+                    }
+                    catch (const std::exception& e)
+                    {
+                        TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
+                        fromResponse(plainAnswer(500, "Não foi possível receber o arquivo enviado.", options), res);
+                        return;
+                    }
+                    HttpExtensionProc(request, response);
+                    addBrowserPolicies(response, options);
+                    fromResponse(std::move(response), res);
+                });
     // Errors the library finds itself (a request line it cannot read, a body too large, an unknown method) get the
     // portal's headers and a short text; the framework's own error answers arrive here complete.
     server.set_error_handler([&options](const httplib::Request& req, httplib::Response& res) {

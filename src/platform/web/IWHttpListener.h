@@ -3,9 +3,9 @@
 // GetExtensionVersion, hands every request to HttpExtensionProc on its pool of worker threads and, when stopped,
 // drains and calls TerminateExtension.
 //
-// It also protects the workers from the network: a request head is gathered off the workers, within a deadline and
-// within the limits below, and only a complete, unambiguous head takes a worker; each client address holds a
-// bounded number of connections at a time.
+// It also protects the workers from the network: a request head, with a form's body, is gathered off the workers,
+// within a deadline and within the limits below, and only a complete, unambiguous head takes a worker; larger bodies
+// are read on workers of their own; each client address holds a bounded number of connections at a time.
 #include "IWServer.h"
 
 #include <chrono>
@@ -31,6 +31,11 @@ constexpr int kIWMaxConnectionsPerAddress = 16;
 // this long for that request's first bytes, and is closed after this many requests.
 constexpr std::chrono::milliseconds kIWKeepAliveIdle{5000};
 constexpr size_t kIWKeepAliveRequests = 100;
+// A request body up to this size (a form's fields, a small file) arrives whole off the workers, within the head's
+// deadline, before a worker takes the request: a client sending it slowly holds no worker. A larger body, or one in
+// chunks, takes one of its client's upload places from its head (the answer is 503 at once, its body never read, when
+// none is left) and is read by a worker of the uploads' own, below the pages' priority.
+constexpr size_t kIWMaxGatheredBody = 64 * 1024;
 
 enum class TIWHeadState
 {
@@ -44,9 +49,11 @@ enum class TIWHeadState
 struct TIWHeadCheck
 {
     TIWHeadState state;
-    size_t length = 0;     // bytes of a complete head, its blank line included
-    size_t bodyLength = 0; // the body's stated length
-    bool chunked = false;  // a body in chunks, whose end is known only once read
+    size_t length = 0;            // bytes of a complete head, its blank line included
+    size_t bodyLength = 0;        // the body's stated length
+    bool chunked = false;         // a body in chunks, whose end is known only once read
+    bool expectsContinue = false; // the client waits for an interim answer before it sends the body
+    bool bodyIsRead = false;      // a method whose body is read (the body of a GET is left unread)
 };
 
 // Judges the bytes of a request received so far.

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -541,6 +542,89 @@ TEST_F(HttpListenerTest, IdleConnectionsHoldNoWorkerAndCloseAfterTheirIdleTime)
     EXPECT_EQ(readAnswer(idle[0]).status, 200);
     for (int fd : idle)
         EXPECT_TRUE(closedByServer(fd));
+}
+
+// A form's body comes whole with its head, off the workers: clients that send it slowly (or never) hold no worker, and
+// end at the head's deadline.
+TEST_F(HttpListenerTest, SlowFormBodiesHoldNoWorkerAndEndAtTheHeadsDeadline)
+{
+    TIWServerOptions options;
+    options.workers = 2;
+    options.requestHeadTimeout = std::chrono::milliseconds(500);
+    start(options);
+    std::vector<int> slow;
+    for (int i = 0; i < 4; ++i)
+    {
+        slow.push_back(connectFrom(("127.0.1." + std::to_string(i + 1)).c_str()));
+        sendAll(slow.back(), "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                             "Content-Length: 1000\r\n\r\nqx_control=" +
+                                 std::string(i * 100, 'a'));
+    }
+    EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.0.2").status, 200);
+    for (int fd : slow)
+    {
+        const Answer answer = readAnswer(fd);
+        EXPECT_EQ(answer.status, 408);
+        EXPECT_EQ(answer.body, "Tempo esgotado aguardando a requisição.");
+    }
+}
+
+// A request whose body is read as it comes (a file past what is gathered with the head) takes its client's upload place
+// from its head and is read by a worker of the uploads' own: the pages' workers keep serving while files come slowly,
+// and a client whose places are taken is refused before it sends a byte of its body, with the text the page shows.
+TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorker)
+{
+    TIWServerOptions options;
+    options.workers = 1;
+    start(options);
+    const std::string inicioArquivo = "--XX\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"\r\n"
+                                      "Content-Type: image/jpeg\r\n\r\n";
+    const std::string fim = "\r\n--XX--\r\n";
+    const std::string arquivo(kIWMaxGatheredBody + 1, 'x');
+    const std::string cabecalho = "POST / HTTP/1.1\r\nHost: portal.local\r\nContent-Type: multipart/form-data; "
+                                  "boundary=XX\r\nContent-Length: " +
+                                  std::to_string(inicioArquivo.size() + arquivo.size() + fim.size()) + "\r\n\r\n";
+    // Two browsers each send a file, half of it for now.
+    std::vector<int> envios;
+    for (const char* navegador : {"127.0.2.1", "127.0.2.2"})
+    {
+        envios.push_back(connectFrom(navegador));
+        sendAll(envios.back(), cabecalho + inicioArquivo + arquivo.substr(0, arquivo.size() / 2));
+    }
+    // The one page worker still serves a page, and the files are still coming: neither was answered.
+    EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.3").status, 200);
+    for (int fd : envios)
+    {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0);
+    }
+
+    // A browser whose two places are taken is refused from the head alone, and may still open pages.
+    TIWServer* servidor = TIWServer::Instance();
+    ASSERT_NE(servidor, nullptr);
+    ASSERT_TRUE(servidor->BeginUpload("127.0.2.4"));
+    ASSERT_TRUE(servidor->BeginUpload("127.0.2.4"));
+    int recusado = connectFrom("127.0.2.4");
+    sendAll(recusado, cabecalho);
+    const Answer recusa = readAnswer(recusado);
+    EXPECT_EQ(recusa.status, 503);
+    EXPECT_EQ(recusa.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+    EXPECT_TRUE(closedByServer(recusado));
+    // One that sends its whole body before it reads, as a browser does, reads the same answer.
+    EXPECT_EQ(request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.4").status, 503);
+    EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.4").status, 200);
+    servidor->EndUpload("127.0.2.4");
+    servidor->EndUpload("127.0.2.4");
+
+    // The slow files arrive whole and are answered as the page answers them.
+    const Answer inteiro = request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.5");
+    for (int fd : envios)
+    {
+        sendAll(fd, arquivo.substr(arquivo.size() / 2) + fim);
+        EXPECT_EQ(readAnswer(fd).status, inteiro.status);
+    }
+    EXPECT_NE(inteiro.status, 503);
+    EXPECT_NE(inteiro.status, 0);
 }
 
 // Behind the installation's proxy every browser arrives from the proxy's address: the upload places one address may
