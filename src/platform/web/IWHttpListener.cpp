@@ -361,13 +361,17 @@ void numeric(const sockaddr_storage& address, socklen_t length, std::string& ip,
 class TFluxo : public httplib::Stream
 {
 public:
-    TFluxo(TConexao& conexao, time_t leituraSeg, time_t escritaSeg)
-        : fConexao(conexao), fLeituraMs(static_cast<int>(leituraSeg * 1000)),
-          fEscritaMs(static_cast<int>(escritaSeg * 1000))
+    // `tamanho`: the bytes of the request, head and body, as far as they are known (SIZE_MAX for a body in chunks).
+    TFluxo(TConexao& conexao, size_t tamanho, time_t leituraSeg, time_t escritaSeg)
+        : fConexao(conexao), fPorVir(tamanho > conexao.recebido.size() ? tamanho - conexao.recebido.size() : 0),
+          fLeituraMs(static_cast<int>(leituraSeg * 1000)), fEscritaMs(static_cast<int>(escritaSeg * 1000))
     {
     }
 
-    bool is_readable() const override { return fLidos < fConexao.recebido.size() || esperar(POLLIN, fLeituraMs); }
+    bool is_readable() const override
+    {
+        return fLidos < fConexao.recebido.size() || fAdiante < fLido.size() || esperar(POLLIN, fLeituraMs);
+    }
     bool is_writable() const override { return esperar(POLLOUT, fEscritaMs); }
 
     ssize_t read(char* ptr, size_t size) override
@@ -379,16 +383,44 @@ public:
             fLidos += n;
             return static_cast<ssize_t>(n);
         }
-        // A client may wait for what was written before it sends more (an interim answer to "Expect").
-        if (!despejar() || !esperar(POLLIN, fLeituraMs))
-            return -1;
-        ssize_t n;
-        do
-            n = recv(fConexao.fd, ptr, size, 0);
-        while (n < 0 && errno == EINTR);
-        if (n > 0)
-            fDoSocket += static_cast<size_t>(n);
-        return n;
+        if (fAdiante == fLido.size())
+        {
+            // A client may wait for what was written before it sends more (an interim answer to "Expect").
+            if (!despejar() || !esperar(POLLIN, fLeituraMs))
+                return -1;
+            // The library asks for a few kilobytes at a time: a body's bytes are taken from the socket in larger
+            // reads, never past the request's end (the next request on the connection is not this one's).
+            const size_t quanto = std::min(kAdiante, fPorVir);
+            char* destino = ptr;
+            if (quanto > size)
+            {
+                fLido.resize(quanto);
+                destino = fLido.data();
+            }
+            ssize_t n;
+            do
+                n = recv(fConexao.fd, destino, std::max(quanto, size), 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0 || destino == ptr)
+            {
+                if (n > 0)
+                {
+                    fDoSocket += static_cast<size_t>(n);
+                    fPorVir -= std::min(fPorVir, static_cast<size_t>(n));
+                }
+                fLido.clear();
+                fAdiante = 0;
+                return n;
+            }
+            fLido.resize(static_cast<size_t>(n));
+            fPorVir -= std::min(fPorVir, static_cast<size_t>(n));
+            fAdiante = 0;
+        }
+        const size_t n = std::min(size, fLido.size() - fAdiante);
+        std::memcpy(ptr, fLido.data() + fAdiante, n);
+        fAdiante += n;
+        fDoSocket += n;
+        return static_cast<ssize_t>(n);
     }
 
     // Bytes the library took from what had been received before, and from the socket.
@@ -448,6 +480,7 @@ public:
 
 private:
     static constexpr size_t kJuntar = 64 * 1024;
+    static constexpr size_t kAdiante = 64 * 1024;
     // The worker's answer not sent yet; its room is kept for the worker's next answers.
     static thread_local std::string tSaida;
 
@@ -475,6 +508,10 @@ private:
     TConexao& fConexao;
     size_t fLidos = 0;
     size_t fDoSocket = 0;
+    // The request's bytes not taken from the socket yet, and those taken but not handed to the library yet.
+    size_t fPorVir;
+    std::string fLido;
+    size_t fAdiante = 0;
     int fLeituraMs;
     int fEscritaMs;
 };
@@ -881,7 +918,8 @@ private:
                 return;
             }
             const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
-            TFluxo fluxo(*conexao, read_timeout_sec_, write_timeout_sec_);
+            TFluxo fluxo(*conexao, head.chunked ? SIZE_MAX : head.length + head.bodyLength, read_timeout_sec_,
+                         write_timeout_sec_);
             bool fechada = false;
             // The POST's handler takes the place; whatever else it came with gives it back once answered.
             tVagaDoEnvio = std::move(envio);
@@ -969,8 +1007,16 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
     TIWUploadedFile* file = nullptr;
     std::string* field = nullptr;
     bool refused = false;
+    // A file's bytes come a few kilobytes at a time; they go to its file in larger writes.
+    std::string pending;
+    const auto writePending = [&] {
+        if (file && !pending.empty())
+            file->file->Write(pending.data(), pending.size());
+        pending.clear();
+    };
     const bool ok = reader(
         [&](const httplib::MultipartFormData& part) {
+            writePending();
             file = nullptr;
             field = nullptr;
             if (!part.filename.empty())
@@ -1002,11 +1048,15 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
             else if (file)
             {
                 const uint64_t room = file->size < options.maxUpload ? options.maxUpload - file->size : 0;
-                file->file->Write(data, static_cast<size_t>(std::min<uint64_t>(room, size)));
+                pending.append(data, static_cast<size_t>(std::min<uint64_t>(room, size)));
                 file->size += size;
+                if (pending.size() >= 64 * 1024)
+                    writePending();
             }
             return true;
         });
+    if (ok)
+        writePending();
     for (auto& [part, received] : request.values.files)
         received.file->Close();
     if (refused)

@@ -1,5 +1,6 @@
 #include "IWApplication.h"
 #include "IWHttpListener.h"
+#include "IWPrivateFile.h"
 #include "IWProxies.h"
 #include "IWServer.h"
 #include "Texto.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -150,6 +152,19 @@ protected:
                 std::ofstream(path) << "conteudo do arquivo";
                 response.contentType = "text/plain";
                 response.body = app.CacheFile(path.string(), "text/plain", "a.txt");
+                return true;
+            });
+        // Its session's form token to a GET; to a POST, each file received, as its stored bytes.
+        TIWServer::RegisterContentHandler(
+            "/recebe", [](TIWApplication& app, const TIWRequest& request, TIWResponse& response) {
+                response.contentType = "text/plain";
+                if (request.method != "POST")
+                    response.body = app.CSRFToken();
+                for (const auto& [campo, arquivo] : request.values.files)
+                {
+                    std::ifstream in(arquivo.file->Path(), std::ios::binary);
+                    response.body += campo + "=" + std::string(std::istreambuf_iterator<char>(in), {}) + ";";
+                }
                 return true;
             });
         TIWServer::RegisterContentHandler("/falha", [](TIWApplication&, const TIWRequest&, TIWResponse&) -> bool {
@@ -625,6 +640,59 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorke
     }
     EXPECT_NE(inteiro.status, 503);
     EXPECT_NE(inteiro.status, 0);
+
+    // A file's body is read to its end and no further: the request sent right behind it on the connection is the next
+    // one, answered after it.
+    int seguidos = connectFrom("127.0.2.6");
+    sendAll(seguidos, cabecalho + inicioArquivo + arquivo + fim + "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+    EXPECT_EQ(readAnswer(seguidos).status, inteiro.status);
+    const Answer seguinte = readAnswer(seguidos);
+    EXPECT_EQ(seguinte.status, 200);
+    EXPECT_EQ(seguinte.body, std::string(1000, 'x'));
+}
+
+// Files are stored as sent, byte for byte, whether they came with the head or were read as they came, and whatever
+// size the reads and writes were cut into; a file past the upload limit keeps only the limit's bytes.
+TEST_F(HttpListenerTest, UploadedFilesAreStoredAsSent)
+{
+    TIWServerOptions options;
+    options.maxUpload = 300 * 1024;
+    start(options);
+    const Answer sessao = get("/recebe");
+    ASSERT_EQ(sessao.status, 200);
+    const std::string cookie = sessao.Header("Set-Cookie").substr(0, sessao.Header("Set-Cookie").find(';'));
+    // Bytes that differ from one position to the next, so that a piece lost, repeated or moved shows.
+    const auto bytes = [](size_t n, unsigned semente) {
+        std::string texto(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            texto[i] = static_cast<char>((i * 131 + semente + i / 4093) & 0xff);
+        return texto;
+    };
+    const struct
+    {
+        size_t tamanho;
+        size_t guardado;
+    } casos[] = {
+        {1000, 1000},                                           // with the head
+        {kIWMaxGatheredBody + 4095, kIWMaxGatheredBody + 4095}, // read as it comes
+        {290 * 1024, 290 * 1024},
+        {400 * 1024, 300 * 1024}, // past the limit: the page says it is too large
+    };
+    for (const auto& c : casos)
+    {
+        const std::string a = bytes(c.tamanho, 7), b = bytes(1500, 91);
+        const std::string corpo = "--XX\r\nContent-Disposition: form-data; name=\"qx_csrf\"\r\n\r\n" + sessao.body +
+                                  "\r\n--XX\r\nContent-Disposition: form-data; name=\"a\"; filename=\"a.bin\"\r\n"
+                                  "Content-Type: application/octet-stream\r\n\r\n" +
+                                  a +
+                                  "\r\n--XX\r\nContent-Disposition: form-data; name=\"b\"; filename=\"b.bin\"\r\n\r\n" +
+                                  b + "\r\n--XX--\r\n";
+        const Answer answer = request("POST /recebe HTTP/1.1\r\nHost: a\r\nCookie: " + cookie +
+                                      "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: " +
+                                      std::to_string(corpo.size()) + "\r\n\r\n" + corpo);
+        ASSERT_EQ(answer.status, 200) << c.tamanho << answer.body.substr(0, 200);
+        EXPECT_TRUE(answer.body == "a=" + a.substr(0, c.guardado) + ";b=" + b + ";") << c.tamanho;
+    }
 }
 
 // Behind the installation's proxy every browser arrives from the proxy's address: the upload places one address may
