@@ -174,37 +174,94 @@ void TIWAppForm::renderBody(TIWRenderContext& context, std::string& out)
         }
 }
 
-std::string TIWAppForm::eventMap(const TIWRenderContext& context) const
+void TIWAppForm::appendEventMap(const TIWRenderContext& context, std::string& out) const
 {
     // Only the controls written in this page: a hidden one names no event to the browser.
-    std::string map = "{";
-    const auto add = [&map](const std::string& name, const TIWControl& control) {
+    out += '{';
+    bool first = true;
+    const auto add = [&out, &first](const std::string& name, const TIWControl& control) {
         if (!TakesInput(control))
             return;
-        std::string events;
-        if (control.HandlesEvent(TIWEventKind::Click))
-            events += "\"click\":true,";
-        if (control.HandlesEvent(TIWEventKind::Change))
-            events += "\"change\":true,";
-        if (control.HandlesEvent(TIWEventKind::KeyPress))
-            events += "\"keypress\":true,";
-        if (events.empty())
+        const bool click = control.HandlesEvent(TIWEventKind::Click);
+        const bool change = control.HandlesEvent(TIWEventKind::Change);
+        const bool keypress = control.HandlesEvent(TIWEventKind::KeyPress);
+        if (!click && !change && !keypress)
             return;
+        if (!first)
+            out += ',';
+        first = false;
+        AppendJavaScriptString(out, name);
+        out += ":{";
+        const size_t events = out.size();
+        if (click)
+            out += "\"click\":true,";
+        if (change)
+            out += "\"change\":true,";
+        if (keypress)
+            out += "\"keypress\":true,";
         if (std::string confirm = control.Confirmation(); !confirm.empty())
-            events += "\"confirm\":" + JavaScriptString(confirm) + ",";
-        events.pop_back();
-        if (map.size() > 1)
-            map += ',';
-        map += JavaScriptString(name) + ":{" + events + "}";
+        {
+            out += "\"confirm\":";
+            AppendJavaScriptString(out, confirm);
+            out += ',';
+        }
+        if (out.size() > events)
+            out.pop_back();
+        out += '}';
     };
-    for (const auto& [name, control] : FindControlsByHTMLName(context.Rendered()))
+    // In the order of their names, as the browser has always received them.
+    for (const std::string& name : context.Rendered())
     {
+        TIWControl* control = ControlByHTMLName(name);
+        if (!control)
+            continue;
         add(name, *control);
         // The elements it wrote for controls it freed (a grid's cell links).
-        if (auto* escritos = dynamic_cast<IIWWrittenControls*>(control); escritos && TakesInput(*control))
+        if (!TakesInput(*control))
+            continue;
+        if (auto* escritos = dynamic_cast<IIWWrittenControls*>(control))
             escritos->ForEachWrittenControl(add);
     }
-    return map + "}";
+    out += '}';
+}
+
+std::vector<TIWComponent*>::const_iterator TIWAppForm::indexFrom(std::string_view name) const
+{
+    if (!fIndiceValido)
+    {
+        fIndice.clear();
+        const auto walk = [this](const auto& self, const TIWComponent& owner) -> void {
+            for (const auto& c : owner.Components())
+            {
+                fIndice.push_back(c.get());
+                self(self, *c);
+            }
+        };
+        walk(walk, *this);
+        std::stable_sort(fIndice.begin(), fIndice.end(), [](const TIWComponent* a, const TIWComponent* b) {
+            return CompareText(a->Name(), b->Name()) < 0;
+        });
+        fIndiceValido = true;
+    }
+    return std::lower_bound(fIndice.begin(), fIndice.end(), name,
+                            [](const TIWComponent* c, std::string_view n) { return CompareText(c->Name(), n) < 0; });
+}
+
+TIWComponent* TIWAppForm::ComponentByName(std::string_view name) const
+{
+    const auto it = indexFrom(name);
+    return it != fIndice.end() && SameText((*it)->Name(), name) ? *it : nullptr;
+}
+
+TIWControl* TIWAppForm::ControlByHTMLName(std::string_view htmlName) const
+{
+    // An HTML name is a name in upper case: one with a lower-case letter names no control.
+    if (std::any_of(htmlName.begin(), htmlName.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return nullptr;
+    for (auto it = indexFrom(htmlName); it != fIndice.end() && SameText((*it)->Name(), htmlName); ++it)
+        if (TIWControl* control = (*it)->AsControl())
+            return control;
+    return nullptr;
 }
 
 std::string TIWAppForm::RenderPage()
@@ -256,7 +313,7 @@ void TIWAppForm::RenderPage(std::string& html)
             bodyAt.emplace_back(pieces.size(), out.size());
             return true;
         }
-        TIWComponent* componente = FindComponent(name);
+        TIWComponent* componente = ComponentByName(name);
         auto* control = componente ? componente->AsControl() : nullptr;
         if (!control)
             return false;
@@ -336,9 +393,11 @@ void TIWAppForm::RenderPage(std::string& html)
             pendente.render = fRenders;
     for (auto& line : fApplication.TakeInitProc())
         startup.push_back(std::move(line));
-    std::string formClose = "<script type=\"text/javascript\">qx.page(" + eventMap(context) + ", function () {\n";
+    std::string formClose = "<script type=\"text/javascript\">qx.page(";
+    appendEventMap(context, formClose);
+    formClose += ", function () {\n";
     for (const auto& line : startup)
-        formClose += line + "\n";
+        (formClose += line) += '\n';
     formClose += "});</script>\n</form>\n";
 
     std::string readyLines;

@@ -127,13 +127,22 @@ public:
     // browser and only their events run.
     std::vector<std::string> RenderedControls() const;
 
+    // What FindComponent and FindControlByHTMLName answer, from an index of the page's components by name that is
+    // kept until a component is created on the page or freed from it: a render's template places, its event map and
+    // an event's controls are found without walking the page each time.
+    TIWComponent* ComponentByName(std::string_view name) const;
+    TIWControl* ControlByHTMLName(std::string_view htmlName) const;
+
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
+    void ComponentsChanged() override { fIndiceValido = false; }
 
 private:
     // Appends the page's body (its template with its controls, or its controls one after the other) to out.
     void renderBody(TIWRenderContext& context, std::string& out);
-    std::string eventMap(const TIWRenderContext& context) const;
+    void appendEventMap(const TIWRenderContext& context, std::string& out) const;
+    // The first of the page's components whose name, ignoring case, sorts at or after name.
+    std::vector<TIWComponent*>::const_iterator indexFrom(std::string_view name) const;
 
     TIWApplication& fApplication;
     bool fReleased = false;
@@ -153,6 +162,10 @@ private:
     // shared with the other pages of the class while they are the same.
     std::shared_ptr<const std::string> fHead;
     std::shared_ptr<const std::string> fRendered;
+    // Every component of the page, in the order FindComponent walks them, then sorted by name ignoring case (the
+    // order kept between equal names); valid until a component is created or freed.
+    mutable std::vector<TIWComponent*> fIndice;
+    mutable bool fIndiceValido = false;
 };
 
 // Where the framework writes into a master template, as offsets into the template's own text (npos when it has no

@@ -37,6 +37,7 @@ void TIWComponent::FreeComponent(TIWComponent* component)
         // Once most of what a render made is gone, the list keeps no room for it (an idle page holds little).
         if (fComponents.size() < fComponents.capacity() / 4)
             fComponents.shrink_to_fit();
+        ComponentsChanged();
     }
 }
 
@@ -95,6 +96,7 @@ void TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames
 TIWComponent* TIWComponent::Adopt(std::unique_ptr<TIWComponent> component)
 {
     fComponents.push_back(std::move(component));
+    ComponentsChanged();
     return fComponents.back().get();
 }
 

@@ -43,6 +43,7 @@ public:
         auto component = std::make_unique<T>(this, std::move(name), std::forward<Args>(args)...);
         T* raw = component.get();
         fComponents.push_back(std::move(component));
+        ComponentsChanged();
         return raw;
     }
     // Frees an owned component (and what it owns); controls laid out in it lose their parent.
@@ -63,6 +64,13 @@ private:
 protected:
     // Takes a component that this one should own (created elsewhere).
     TIWComponent* Adopt(std::unique_ptr<TIWComponent> component);
+    // Called on a component when one is created on it or freed from it, and passed up to its owner: the page keeps an
+    // index of its components' names until then.
+    virtual void ComponentsChanged()
+    {
+        if (fOwner)
+            fOwner->ComponentsChanged();
+    }
 
 private:
     TIWComponent* fOwner;

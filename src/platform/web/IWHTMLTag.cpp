@@ -85,48 +85,61 @@ void AppendHTMLEncoded(std::string& out, std::string_view text)
 
 std::string JavaScriptString(std::string_view text)
 {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJavaScriptString(out, text);
+    return out;
+}
+
+void AppendJavaScriptString(std::string& out, std::string_view text)
+{
     static const char* hex = "0123456789abcdef";
-    std::string out = "\"";
-    auto escaped = [&](unsigned char c) {
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    };
-    for (unsigned char c : text)
+    out += '"';
+    // The runs between characters that need an escape are copied whole.
+    size_t inicio = 0;
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const char* curto = nullptr;
         switch (c)
         {
         case '"':
-            out += "\\\"";
+            curto = "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            curto = "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            curto = "\\n";
             break;
         case '\r':
-            out += "\\r";
+            curto = "\\r";
             break;
         case '\t':
-            out += "\\t";
+            curto = "\\t";
             break;
         // Written as escapes so that the literal can never close the script element or open a comment in it.
         case '<':
         case '>':
         case '&':
         case '\'':
-            escaped(c);
             break;
         default:
-            if (c < 0x20)
-                escaped(c);
-            else
-                out += static_cast<char>(c);
+            if (c >= 0x20)
+                continue;
+        }
+        out.append(text.substr(inicio, i - inicio));
+        inicio = i + 1;
+        if (curto)
+            out += curto;
+        else
+        {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            out.append(escape, sizeof escape);
         }
     }
+    out.append(text.substr(inicio));
     out += '"';
-    return out;
 }
 
 TIWHTMLTag::TIWHTMLTag(std::string tagName) : fTagName(std::move(tagName)) {}

@@ -17,6 +17,8 @@ void AppendHTMLEncoded(std::string& out, std::string_view text);
 
 // A JavaScript string literal (with its double quotes) that is safe inside a <script> element too.
 std::string JavaScriptString(std::string_view text);
+// The same, appended to out.
+void AppendJavaScriptString(std::string& out, std::string_view text);
 
 class TIWHTMLTag
 {

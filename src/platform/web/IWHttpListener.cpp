@@ -378,6 +378,12 @@ public:
     {
         if (fLidos < fConexao.recebido.size())
         {
+            // The library reads a head one byte at a time.
+            if (size == 1)
+            {
+                *ptr = fConexao.recebido[fLidos++];
+                return 1;
+            }
             size_t n = std::min(size, fConexao.recebido.size() - fLidos);
             std::memcpy(ptr, fConexao.recebido.data() + fLidos, n);
             fLidos += n;
@@ -968,8 +974,10 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
     for (const auto& [name, value] : req.params)
         if (req.method != "POST" || req.target.find('?') != std::string::npos)
             request.query.emplace(name, value);
+    // The library keeps its fields in the order of their lower-case names, the order of the map they go into: each goes
+    // in at the map's end without a search; a field repeated keeps its last value.
     for (const auto& [name, value] : req.headers)
-        request.headers[LowerCase(name)] = value;
+        request.headers.insert_or_assign(request.headers.end(), LowerCase(name), value);
     request.peerAddress = req.remote_addr;
     request.configuredBaseURL = options.baseURL;
     // Behind a TLS front end the configured address says how browsers reach the portal.
@@ -999,8 +1007,8 @@ bool readBody(const httplib::Request& req, const httplib::ContentReader& reader,
             return false;
         httplib::Params params;
         httplib::detail::parse_query_text(body, params);
-        for (const auto& [name, value] : params)
-            request.values.fields.emplace(name, value);
+        // The parsed fields are moved over whole (the same kind of map), after those of the query.
+        request.values.fields.merge(params);
         return true;
     }
     TIWServer* server = TIWServer::Instance();

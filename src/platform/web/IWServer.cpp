@@ -965,9 +965,13 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         else
         {
-            const std::vector<std::string> names = form->RenderedControls();
-            const std::set<std::string> rendered(names.begin(), names.end());
-            const auto controls = form->FindControlsByHTMLName(rendered);
+            std::vector<std::string> names = form->RenderedControls();
+            const std::set<std::string> rendered(std::make_move_iterator(names.begin()),
+                                                 std::make_move_iterator(names.end()));
+            std::map<std::string, TIWControl*> controls;
+            for (const std::string& name : rendered)
+                if (TIWControl* control = form->ControlByHTMLName(name))
+                    controls.emplace_hint(controls.end(), name, control);
             // The files posted are the event's: an upload control lets go of its file once the event is over. The
             // event may free controls the page showed (a region drawn anew, with what it holds), so the uploads are
             // found again by name on the page, which lives until the request ends, and not kept by pointer.
@@ -983,8 +987,8 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
                 {
                     if (names.empty())
                         return;
-                    for (const auto& [name, control] : form.FindControlsByHTMLName(names))
-                        if (auto* upload = dynamic_cast<TIWFileUpload*>(control))
+                    for (const std::string& name : names)
+                        if (auto* upload = dynamic_cast<TIWFileUpload*>(form.ControlByHTMLName(name)))
                             upload->ReleaseFile();
                 }
             } releaseUploads{*form, uploads};

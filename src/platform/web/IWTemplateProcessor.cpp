@@ -185,7 +185,7 @@ bool TIWTemplateProcessorHTML::RenderContainerInto(TIWControl& container, TIWRen
                 control = child;
         // A page's template may also place controls that have no parent of their own.
         if (!control && &container == &context.Form())
-            if (TIWComponent* componente = context.Form().FindComponent(name))
+            if (TIWComponent* componente = context.Form().ComponentByName(name))
                 control = componente->AsControl();
         if (!control)
             return false;

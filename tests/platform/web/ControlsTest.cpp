@@ -2,6 +2,7 @@
 #include "IWControls.h"
 #include "IWRenderContext.h"
 #include "IWServer.h"
+#include "IWTemplateProcessor.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -176,6 +177,44 @@ TEST_F(ControlsTest, RegionPlacesItsChildrenAndTimerWritesAStartupLine)
     EXPECT_EQ(startup, std::vector<std::string>{"qx.timer(\"TIMERSESSION\", 60000);"});
 }
 
+// The page answers its names from an index it keeps until a component is created on it or freed from it: each lookup
+// must answer what a walk of the page answers at that moment, the first in the walk's order among equal names.
+TEST_F(ControlsTest, ThePageFindsItsComponentsByNameAsTheyAreCreatedAndFreed)
+{
+    const auto confere = [this](const char* momento) {
+        for (const char* nome : {"rgnAvisos", "RGNAVISOS", "lblTitulo", "LBLTITULO", "lbltitulo", "processor",
+                                 "PROCESSOR", "lnkNovo", "LNKNOVO", "lblOutro", "nada"})
+        {
+            EXPECT_EQ(form->ComponentByName(nome), form->FindComponent(nome)) << momento << ": " << nome;
+            EXPECT_EQ(form->ControlByHTMLName(nome), form->FindControlByHTMLName(nome)) << momento << ": " << nome;
+        }
+    };
+    auto* region = form->Create<TIWRegion>("rgnAvisos");
+    auto* aninhado = region->Create<TIWLabel>("lblTitulo");
+    // Created after the region, so the walk meets the nested one first.
+    form->Create<TIWLabel>("LBLTITULO");
+    // A component that is no control, named as a control created after it.
+    form->Create<TIWTemplateProcessorHTML>("processor");
+    form->Create<TIWLabel>("Processor");
+    confere("criados");
+    EXPECT_EQ(form->ControlByHTMLName("LBLTITULO"), aninhado);
+    EXPECT_EQ(form->ControlByHTMLName("lblTitulo"), nullptr);
+    EXPECT_NE(form->ControlByHTMLName("PROCESSOR"), nullptr);
+
+    region->FreeComponent(aninhado);
+    confere("o aninhado liberado");
+    EXPECT_NE(form->ControlByHTMLName("LBLTITULO"), nullptr);
+
+    auto* novo = region->Create<TIWLink>("lnkNovo");
+    region->Create<TIWLabel>("lblTitulo");
+    confere("criados outra vez");
+    EXPECT_EQ(form->ControlByHTMLName("LNKNOVO"), novo);
+
+    form->FreeComponent(region);
+    confere("a região liberada com o que ela tinha");
+    EXPECT_EQ(form->ComponentByName("lnkNovo"), nullptr);
+}
+
 TEST_F(ControlsTest, HiddenControlsExtraParamsAndTagHandler)
 {
     auto* label = form->Create<TIWLabel>("lblVersao");
@@ -200,6 +239,25 @@ TEST_F(ControlsTest, HiddenControlsExtraParamsAndTagHandler)
 TEST(HTMLTag, JavaScriptStringCannotCloseTheScript)
 {
     EXPECT_EQ(JavaScriptString("a\"b\\c\n</script><!--'"), "\"a\\\"b\\\\c\\n\\u003c/script\\u003e\\u003c!--\\u0027\"");
+}
+
+TEST(HTMLTag, JavaScriptStringEscapesEachSpecialCharacterWhereverItStands)
+{
+    for (const auto& [texto, esperado] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"", "\"\""},
+             {"ação — 10%", "\"ação — 10%\""},
+             {"\"", "\"\\\"\""},
+             {"a\tb\rc\n", "\"a\\tb\\rc\\n\""},
+             {std::string("\x01x\x1f\0", 4), "\"\\u0001x\\u001f\\u0000\""},
+             {"&a'<b>", "\"\\u0026a\\u0027\\u003cb\\u003e\""},
+             {"\\\\", "\"\\\\\\\\\""}})
+    {
+        EXPECT_EQ(JavaScriptString(texto), esperado) << texto;
+        // Appended after what the text already holds, which stays as it was.
+        std::string escrito = "x(";
+        AppendJavaScriptString(escrito, texto);
+        EXPECT_EQ(escrito, "x(" + esperado) << texto;
+    }
 }
 
 TEST(HTMLTag, EverySpecialCharacterIsEscapedWhereverItStands)
