@@ -35,8 +35,21 @@ namespace
 constexpr double kLimiteSegundos = 120;
 
 // The cores of each side on an 8-core machine: process k on core k, PostgreSQL on 4-5, nginx and the generator on 6-7.
-const char* const kNucleosBanco = "4-5";
+// QX_CARGA_NUCLEOS_BANCO=2-5 gives the database four cores, to see whether two processes scale when it has room;
+// the counts of processes whose cores it would share are then left out.
+const char* const kNucleosBancoPadrao = "4-5";
 const char* const kNucleosProxy = "6-7";
+
+// The database's cores as "first-last".
+std::pair<int, int> nucleosDoBanco()
+{
+    const char* v = std::getenv("QX_CARGA_NUCLEOS_BANCO");
+    const std::string texto = v && *v ? v : kNucleosBancoPadrao;
+    int primeiro = 0, ultimo = 0;
+    if (std::sscanf(texto.c_str(), "%d-%d", &primeiro, &ultimo) != 2 || primeiro < 1 || ultimo < primeiro || ultimo > 5)
+        throw std::runtime_error("QX_CARGA_NUCLEOS_BANCO: núcleos entre 1 e 5, como 4-5 ou 2-5");
+    return {primeiro, ultimo};
+}
 
 std::string lerTexto(const std::string& caminho)
 {
@@ -337,18 +350,24 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
     // The proxy's address, so that each process reads the browser's address from X-Forwarded-For.
     std::ofstream(empresa.config(), std::ios::app) << "\n[web]\nproxies = 127.0.0.1\n";
     const TEmpresaDemo::TLogin quem = empresa.login("Colaborador (equipe Produção)");
+    const auto [primeiroBanco, ultimoBanco] = nucleosDoBanco();
+    const std::string nucleosBanco = std::to_string(primeiroBanco) + "-" + std::to_string(ultimoBanco);
+    const int nucleosDoBancoQuantos = ultimoBanco - primeiroBanco + 1;
     const TBanco banco;
-    banco.fixar(kNucleosBanco);
+    banco.fixar(nucleosBanco);
     const TEstatisticasBanco estatisticas;
 
     std::printf("servidores: um núcleo cada (0, 1, 2, 3); PostgreSQL: núcleos %s; nginx (2 workers) e gerador: "
                 "núcleos %s; %zu sessões e %zu pedidos em curso por processo; carga da máquina: %s\n",
-                kNucleosBanco, kNucleosProxy, sessoesPorProcesso, concorrenciaPorProcesso, cargaDaMaquina().c_str());
+                nucleosBanco.c_str(), kNucleosProxy, sessoesPorProcesso, concorrenciaPorProcesso,
+                cargaDaMaquina().c_str());
     double homeUm = 0, reciboUm = 0;
     int falhou = 0;
     const size_t conexoesAntes = TBanco::conexoes();
     for (const size_t n : {size_t{1}, size_t{2}, size_t{4}})
     {
+        if (static_cast<int>(n) > primeiroBanco)
+            continue;
         // The previous count's processes have let their sessions go.
         TBanco::aguardarConexoes(conexoesAntes, true);
         std::vector<std::unique_ptr<TServidor>> servidores;
@@ -367,7 +386,7 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
             pids.push_back(servidores.back()->pid());
         }
         // The pools' connections open as the processes start.
-        banco.fixar(kNucleosBanco);
+        banco.fixar(nucleosBanco);
         const TNginx nginx(portas, kNucleosProxy);
         const uint16_t porta = nginx.porta();
 
@@ -439,11 +458,11 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         for (const auto& [nome, f, um] : {std::tuple{"home do colaborador", &home, homeUm},
                                           std::tuple{"impressão do recibo", &impressao, reciboUm}})
             std::printf("%zu processo(s), %-20s %6zu eventos em %5.1f s: %7.0f/s (%.2f× 1 processo), p50 %6.1f ms, "
-                        "p95 %6.1f ms; CPU: servidores %.2f de %zu núcleos, PostgreSQL %.2f de 2, nginx %.2f e "
+                        "p95 %6.1f ms; CPU: servidores %.2f de %zu núcleos, PostgreSQL %.2f de %d, nginx %.2f e "
                         "gerador %.2f de 2; por evento: servidores %.1f ms, PostgreSQL %.1f ms\n",
                         n, nome, f->ms.size(), f->segundos, f->porSegundo(), f->porSegundo() / um, percentil(f->ms, 50),
                         percentil(f->ms, 95), f->servidores / f->segundos, n, f->banco / f->segundos,
-                        f->proxy / f->segundos, f->gerador / f->segundos,
+                        nucleosDoBancoQuantos, f->proxy / f->segundos, f->gerador / f->segundos,
                         1000 * f->servidores / static_cast<double>(f->ms.size()),
                         1000 * f->banco / static_cast<double>(f->ms.size()));
         std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
