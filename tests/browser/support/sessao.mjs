@@ -102,17 +102,23 @@ export async function entrarComoGestor(ambiente, opcoes = {}) {
 // its way to the frame: the one-time address answers once, so the test cannot fetch it again.
 export async function pdfDoVisualizador(page, acao) {
     let recebido = null;
+    let chegou;
+    // Waited for as such: on a loaded machine the PDF may take many seconds, and only the test's own bound ends it.
+    const pdf = new Promise((resolve) => { chegou = resolve; });
     const rota = async (route) => {
         const resposta = await route.fetch();
         const corpo = await resposta.body();
-        if (corpo.subarray(0, 5).toString() === '%PDF-') recebido = corpo;
+        if (corpo.subarray(0, 5).toString() === '%PDF-') {
+            recebido = corpo;
+            chegou();
+        }
         await route.fulfill({ response: resposta, body: corpo });
     };
     await page.route('**/qx/cache/**', rota);
     try {
         await acao();
-        await page.locator('iframe.pdfFrame').waitFor({ state: 'attached', timeout: 30000 });
-        for (let i = 0; i < 100 && !recebido; ++i) await page.waitForTimeout(100);
+        await page.locator('iframe.pdfFrame').waitFor({ state: 'attached' });
+        await pdf;
     } finally {
         await page.unroute('**/qx/cache/**', rota);
     }
