@@ -1202,6 +1202,19 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
                 throw std::runtime_error("a home falhou: resposta " + std::to_string(r.status));
         }
     };
+    // The reloading thread keeps a core of the generator's to itself (the first) in every phase, the attackers have the
+    // others: the attackers keep their cores nearly busy, and the home's time must be the server's, not the generator's.
+    const auto fixarEste = [](unsigned primeiro, unsigned ultimo) {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        for (unsigned c = primeiro; c <= ultimo; ++c)
+            CPU_SET(c, &cpus);
+        ::sched_setaffinity(0, sizeof cpus, &cpus);
+    };
+    const unsigned nucleosMaquina = std::thread::hardware_concurrency();
+    const bool recarregaSozinho = nucleos.separados && nucleosMaquina >= 4;
+    if (recarregaSozinho)
+        fixarEste(2, 2);
     linhaNucleos(nucleos, modo.servidor->pid(), modo.sessoes + 1);
     std::vector<double> antes, durante, depois;
     TMedidaCpu cpuAntes(modo.servidor->pid(), nucleos.servidor);
@@ -1218,6 +1231,8 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     TMedidaCpu cpu(modo.servidor->pid(), nucleos.servidor);
     for (TSessao& s : novatos)
         atacantes.emplace_back([&, sessao = &s] {
+            if (recarregaSozinho)
+                fixarEste(3, nucleosMaquina - 1);
             while (atacando)
             {
                 const auto inicio = TRelogio::now();
