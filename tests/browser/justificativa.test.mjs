@@ -4,6 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { entrarComoGestor } from './support/sessao.mjs';
+import { aguardarMensagemQue } from './support/vigia.mjs';
 
 describe('justificativa de ponto pelo gestor na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebPrincipal');
@@ -19,10 +20,8 @@ describe('justificativa de ponto pelo gestor na empresa de demonstração', () =
         await page.locator(seletor).selectOption(valor);
         await ocioso(page);
     }
-    async function aguardar(condicao, descricao) {
-        for (let i = 0; i < 600 && !condicao(); i++) await new Promise((r) => setTimeout(r, 50));
-        assert.ok(condicao(), descricao);
-    }
+    // The next message the page shows after the first `antes` (the test's own time limit ends a wait for none).
+    const aguardarAlerta = (page, antes) => aguardarMensagemQue(page, () => true, antes);
 
     // The team mirror on the newest competence of the first member with an enabled absence link; answers that link.
     async function diaComFalta(page) {
@@ -63,7 +62,7 @@ describe('justificativa de ponto pelo gestor na empresa de demonstração', () =
         // Nothing chosen and no remark: two messages under the plural heading.
         let antes = alertas.length;
         await page.locator('#LNKLANCAR').click();
-        await aguardar(() => alertas.length > antes, 'o alerta do lançamento recusado');
+        await aguardarAlerta(page, antes);
         assert.equal(alertas.at(-1),
             'Erros foram encontrados: \nJustificativa não informada;\nA observação não foi informada;\n');
 
@@ -80,7 +79,7 @@ describe('justificativa de ponto pelo gestor na empresa de demonstração', () =
         // A type and hours but no remark: one message under the singular heading.
         antes = alertas.length;
         await page.locator('#LNKLANCAR').click();
-        await aguardar(() => alertas.length > antes, 'o alerta do lançamento recusado');
+        await aguardarAlerta(page, antes);
         assert.equal(alertas.at(-1), 'O seguinte erro foi encontrado: \nA observação não foi informada;\n');
         assert.equal(await page.locator('#DBGJUSTIFICATIVASCADASTRADAS').count(), 0);
 

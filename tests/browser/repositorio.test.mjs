@@ -19,7 +19,7 @@ import {
     loginsImpressos,
 } from './support/servidor.mjs';
 import { pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
-import { mensagensDoContexto, proximaMensagem } from './support/vigia.mjs';
+import { aguardarMensagemQue, mensagensDoContexto, proximaMensagem } from './support/vigia.mjs';
 
 // The shipped payslip's title and the one the installation's copy prints in its place.
 const TITULO_SISTEMA = 'Recibo de Pagamento de Salário';
@@ -78,11 +78,11 @@ describe('repositório de relatórios na empresa de demonstração', () => {
             const erros = [];
             const alertas = mensagensDoContexto(context).textos;
             page.on('pageerror', (e) => erros.push(e.message));
-            // The alerts an action shows, once the first has come (or after five seconds without one).
+            // The alerts an action shows, once the first has come (the test's own time limit ends a wait for none).
             const alerta = async (acao) => {
                 const antes = alertas.length;
                 await acao();
-                for (let i = 0; i < 50 && alertas.length === antes; ++i) await page.waitForTimeout(100);
+                await aguardarMensagemQue(page, () => true, antes);
                 return alertas.slice(antes).join('\n');
             };
 
