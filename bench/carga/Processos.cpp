@@ -1,9 +1,10 @@
 // The `processos` mode: 1, 2 and 4 portal processes (`serve`, each pinned to a core of its own) on one database, behind
 // nginx with the repository's configuration (scripts/nginx/quorinax.conf), PostgreSQL and nginx with the generator on
 // other cores. For each count: the employee home rendered again and again, then the payslip of a month printed again
-// and again, by sessions that keep to their process through the proxy's cookie; page events per second, p50/p95 and
-// the ratio to one process, beside the CPU each side used (the database's from its processes, so that a saturated
-// database is told from a saturated portal) and the machine's load.
+// and again, by sessions that keep to their process through the proxy's cookie, the same number on each process; page
+// events per second, p50/p95 and the ratio to one process, beside the CPU each side used (the database's from its
+// processes, so that a saturated database is told from a saturated portal), the CPU per event against one process's,
+// whether the database was saturated, and the machine's load.
 #include "Carga.h"
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <regex>
 #include <sstream>
@@ -90,10 +93,16 @@ struct TBanco
 
     TBanco()
     {
-        const pid_t backend =
-            static_cast<pid_t>(std::atol(executar({"psql", "-qAt", "-c", "select pg_backend_pid()"}).c_str()));
-        const std::string stat = lerTexto("/proc/" + std::to_string(backend) + "/stat");
-        std::istringstream campos(stat.substr(stat.rfind(')') + 2));
+        // The checkpointer, a child of the postmaster that lives as long as it (psql's own backend may be gone by
+        // the time its /proc entry is read).
+        const pid_t filho = static_cast<pid_t>(std::atol(
+            executar({"psql", "-qAt", "-c", "select pid from pg_stat_activity where backend_type = 'checkpointer'"})
+                .c_str()));
+        const std::string stat = lerTexto("/proc/" + std::to_string(filho) + "/stat");
+        const size_t fim = stat.rfind(')');
+        if (fim == std::string::npos)
+            throw std::runtime_error("processo do PostgreSQL não encontrado");
+        std::istringstream campos(stat.substr(fim + 2));
         std::string estado;
         campos >> estado >> postmaster;
         if (postmaster <= 1)
@@ -167,6 +176,11 @@ public:
         site = std::regex_replace(site, std::regex("(    server 127[^\\n]*\\n)+"), servidores);
         fPorta = portaLivre();
         site = std::regex_replace(site, std::regex("listen 80;"), "listen 127.0.0.1:" + std::to_string(fPorta) + ";");
+        // The bench's copy names the process that answered, so that the bench can give each process its share of
+        // the sessions.
+        site =
+            std::regex_replace(site, std::regex("proxy_pass http://quorinax;"),
+                               "proxy_pass http://quorinax;\n        add_header X-Qx-Processo $$upstream_addr always;");
         std::ofstream(fPasta + "/quorinax.conf") << site;
         std::ofstream conf(fPasta + "/nginx.conf");
         conf << "daemon off;\nworker_processes 2;\npid " << fPasta << "/nginx.pid;\nerror_log " << fPasta
@@ -292,23 +306,28 @@ struct TFase
 {
     std::vector<double> ms;
     double segundos = 0, servidores = 0, banco = 0, proxy = 0, gerador = 0;
+    // Each process's CPU, and how busy the database's cores were with anything (the machine's other work too).
+    std::vector<double> porServidor;
+    double nucleosBanco = 0;
     double porSegundo() const { return static_cast<double>(ms.size()) / segundos; }
+    double msPorEvento(double cpu) const { return 1000 * cpu / static_cast<double>(ms.size()); }
 };
 
 // `eventos` requests of `acao` over the sessions with `concorrencia` in flight, and what each side spent on them.
-TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const TNginx& nginx,
-            std::vector<TSessao>& sessoes, size_t eventos, size_t concorrencia,
+TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const std::string& nucleosBanco,
+            const TNginx& nginx, std::vector<TSessao>& sessoes, size_t eventos, size_t concorrencia,
             const std::function<void(TSessao&)>& acao)
 {
     const auto cpuServidores = [&] {
-        double s = 0;
+        std::vector<double> r;
         for (const pid_t p : servidores)
-            s += cpuProcesso(p);
-        return s;
+            r.push_back(cpuProcesso(p));
+        return r;
     };
     TFase f;
     std::vector<double> ms(eventos, -1);
-    const double s0 = cpuServidores(), b0 = banco.cpu(), p0 = nginx.cpu(), g0 = cpuProprio();
+    const std::vector<double> s0 = cpuServidores();
+    const double b0 = banco.cpu(), n0 = cpuNucleos(nucleosBanco), p0 = nginx.cpu(), g0 = cpuProprio();
     const auto inicio = TRelogio::now();
     emParalelo(eventos, concorrencia, [&](size_t i) {
         if (msDesde(inicio) > kLimiteSegundos * 1000)
@@ -318,8 +337,14 @@ TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const TNg
         ms[i] = msDesde(t0);
     });
     f.segundos = msDesde(inicio) / 1000;
-    f.servidores = cpuServidores() - s0;
+    f.porServidor = cpuServidores();
+    for (size_t k = 0; k < s0.size(); ++k)
+    {
+        f.porServidor[k] -= s0[k];
+        f.servidores += f.porServidor[k];
+    }
     f.banco = banco.cpu() - b0;
+    f.nucleosBanco = cpuNucleos(nucleosBanco) - n0;
     f.proxy = nginx.cpu() - p0;
     f.gerador = cpuProprio() - g0;
     std::erase(ms, -1.0);
@@ -361,7 +386,12 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
                 "núcleos %s; %zu sessões e %zu pedidos em curso por processo; carga da máquina: %s\n",
                 nucleosBanco.c_str(), kNucleosProxy, sessoesPorProcesso, concorrenciaPorProcesso,
                 cargaDaMaquina().c_str());
-    double homeUm = 0, reciboUm = 0;
+    // One process's figures, home and print, against which the others are given.
+    struct TReferencia
+    {
+        double porSegundo = 0, servidorMs = 0, bancoMs = 0;
+    };
+    TReferencia um[2];
     int falhou = 0;
     const size_t conexoesAntes = TBanco::conexoes();
     for (const size_t n : {size_t{1}, size_t{2}, size_t{4}})
@@ -391,21 +421,60 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         const uint16_t porta = nginx.porta();
 
         // The sessions, each logged in through the login page as the production team's employee, on the process the
-        // proxy chose for it; four at a time, as the attempt limit counts a login's attempts in flight.
-        std::vector<TSessao> sessoes(sessoesPorProcesso * n);
-        emParalelo(sessoes.size(), 4, [&](size_t i) {
-            TSessao& s = sessoes[i];
-            s.origem = origemNova();
-            pedir(porta, "GET", "/", nullptr, s);
-            if (s.rota.empty() || s.cookie.empty())
-                throw std::runtime_error("sessão não aberta pelo proxy");
-            const TCampos campos{{"qx_control", "LNKLOGIN"},
-                                 {"qx_event", "click"},
-                                 {"TXTUSUARIOCOLABORADOR", quem.login},
-                                 {"TXTSENHACOLABORADOR", quem.senha}};
-            if (!naHome(navegar(porta, "POST", "/", &campos, s)))
-                throw std::runtime_error("a sessão não chegou à home pelo proxy");
-        });
+        // proxy chose for its first request; four at a time, as the attempt limit counts a login's attempts in
+        // flight. The proxy's hash spreads a few dozen browsers unevenly, and a process with more of them gets more
+        // of the requests while the other waits for work; so each process gets the same number of sessions, and a
+        // browser whose process has its share already stays at the login page.
+        std::map<uint16_t, std::vector<TSessao>> porProcesso;
+        std::map<uint16_t, size_t> reservadas, primeiros;
+        std::mutex travaSessoes;
+        size_t abertas = 0, navegadores = 0;
+        for (int rodada = 0; abertas < sessoesPorProcesso * n; ++rodada)
+        {
+            if (rodada > 20)
+                throw std::runtime_error("o proxy não deu a cada processo a sua parte das sessões");
+            emParalelo(sessoesPorProcesso * n - abertas, 4, [&](size_t) {
+                TSessao s;
+                s.origem = origemNova();
+                const TResposta r = pedir(porta, "GET", "/", nullptr, s);
+                if (s.rota.empty() || s.cookie.empty())
+                    throw std::runtime_error("sessão não aberta pelo proxy");
+                const std::string quemAtendeu = r.cabecalho("x-qx-processo");
+                const size_t doisPontos = quemAtendeu.rfind(':');
+                const uint16_t processo = static_cast<uint16_t>(
+                    doisPontos == std::string::npos ? 0 : std::atoi(quemAtendeu.c_str() + doisPontos + 1));
+                if (std::find(portas.begin(), portas.end(), processo) == portas.end())
+                    throw std::runtime_error("o proxy não disse que processo atendeu: " + quemAtendeu);
+                {
+                    std::lock_guard trava(travaSessoes);
+                    if (navegadores++ < sessoesPorProcesso * n)
+                        ++primeiros[processo];
+                    if (reservadas[processo] >= sessoesPorProcesso)
+                        return;
+                    ++reservadas[processo];
+                    ++abertas;
+                }
+                const TCampos campos{{"qx_control", "LNKLOGIN"},
+                                     {"qx_event", "click"},
+                                     {"TXTUSUARIOCOLABORADOR", quem.login},
+                                     {"TXTSENHACOLABORADOR", quem.senha}};
+                if (!naHome(navegar(porta, "POST", "/", &campos, s)))
+                    throw std::runtime_error("a sessão não chegou à home pelo proxy");
+                std::lock_guard trava(travaSessoes);
+                porProcesso[processo].push_back(std::move(s));
+            });
+        }
+        // In turn, so that the requests sent one after another go to each process in turn.
+        std::vector<TSessao> sessoes;
+        for (size_t j = 0; j < sessoesPorProcesso; ++j)
+            for (const uint16_t p : portas)
+                sessoes.push_back(porProcesso[p][j]);
+        std::string reparticao;
+        for (const uint16_t p : portas)
+            reparticao += (reparticao.empty() ? "" : ", ") + std::to_string(primeiros[p]);
+        std::printf("%zu processo(s): %zu sessões em cada um, de %zu navegadores abertos (o hash do proxy repartiu os "
+                    "primeiros %zu assim: %s)\n",
+                    n, sessoesPorProcesso, navegadores, sessoesPorProcesso * n, reparticao.c_str());
         // The month of the employee's latest payslip, from the payslip list.
         const TResposta lista = navegar(porta, "GET", "/colab/recibo/", nullptr, sessoes[0]);
         std::smatch m;
@@ -440,31 +509,59 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
         // its first use of each. Each page is rendered so before it is measured (the print leaves the sessions on the
         // viewer, so after the home); those figures are printed too, apart.
         const auto aquecer = [&](const char* nome, size_t vezes, const std::function<void(TSessao&)>& acao) {
-            const TFase f = medir(pids, banco, nginx, sessoes, vezes, concorrencia, acao);
+            const TFase f = medir(pids, banco, nucleosBanco, nginx, sessoes, vezes, concorrencia, acao);
             std::printf("%zu processo(s), aquecimento, %s: %zu eventos, %.0f/s, PostgreSQL %.1f ms por evento\n", n,
                         nome, f.ms.size(), f.porSegundo(), 1000 * f.banco / static_cast<double>(f.ms.size()));
         };
         aquecer("home", eventos / 2, renderHome);
         estatisticas.zerar();
-        const TFase home = medir(pids, banco, nginx, sessoes, eventos, concorrencia, renderHome);
+        const TFase home = medir(pids, banco, nucleosBanco, nginx, sessoes, eventos, concorrencia, renderHome);
         estatisticas.imprimir(std::to_string(n) + " processo(s), home do colaborador", home.ms.size());
         aquecer("recibo", eventos / 40, imprimir);
-        const TFase impressao = medir(pids, banco, nginx, sessoes, eventos / 10, concorrencia, imprimir);
+        const TFase impressao = medir(pids, banco, nucleosBanco, nginx, sessoes, eventos / 10, concorrencia, imprimir);
         if (n == 1)
         {
-            homeUm = home.porSegundo();
-            reciboUm = impressao.porSegundo();
+            um[0] = {home.porSegundo(), home.msPorEvento(home.servidores), home.msPorEvento(home.banco)};
+            um[1] = {impressao.porSegundo(), impressao.msPorEvento(impressao.servidores),
+                     impressao.msPorEvento(impressao.banco)};
         }
-        for (const auto& [nome, f, um] : {std::tuple{"home do colaborador", &home, homeUm},
-                                          std::tuple{"impressão do recibo", &impressao, reciboUm}})
+        size_t fase = 0;
+        for (const auto& [nome, f] :
+             {std::pair{"home do colaborador", &home}, std::pair{"impressão do recibo", &impressao}})
+        {
+            const TReferencia& ref = um[fase++];
             std::printf("%zu processo(s), %-20s %6zu eventos em %5.1f s: %7.0f/s (%.2f× 1 processo), p50 %6.1f ms, "
                         "p95 %6.1f ms; CPU: servidores %.2f de %zu núcleos, PostgreSQL %.2f de %d, nginx %.2f e "
                         "gerador %.2f de 2; por evento: servidores %.1f ms, PostgreSQL %.1f ms\n",
-                        n, nome, f->ms.size(), f->segundos, f->porSegundo(), f->porSegundo() / um, percentil(f->ms, 50),
-                        percentil(f->ms, 95), f->servidores / f->segundos, n, f->banco / f->segundos,
-                        nucleosDoBancoQuantos, f->proxy / f->segundos, f->gerador / f->segundos,
-                        1000 * f->servidores / static_cast<double>(f->ms.size()),
-                        1000 * f->banco / static_cast<double>(f->ms.size()));
+                        n, nome, f->ms.size(), f->segundos, f->porSegundo(), f->porSegundo() / ref.porSegundo,
+                        percentil(f->ms, 50), percentil(f->ms, 95), f->servidores / f->segundos, n,
+                        f->banco / f->segundos, nucleosDoBancoQuantos, f->proxy / f->segundos, f->gerador / f->segundos,
+                        f->msPorEvento(f->servidores), f->msPorEvento(f->banco));
+            // By CPU, which the machine's other work moves less than the clock: what an event costs each side against
+            // one process, and what the processes would give if each kept its core busy at that cost.
+            std::string cadaUm;
+            for (const double c : f->porServidor)
+            {
+                char texto[16];
+                std::snprintf(texto, sizeof texto, "%.2f", c / f->segundos);
+                cadaUm += (cadaUm.empty() ? "" : ", ") + std::string(texto);
+            }
+            const double servidorMs = f->msPorEvento(f->servidores), bancoMs = f->msPorEvento(f->banco);
+            // Saturated: PostgreSQL used nine tenths of its cores, or they had no time left (the machine's other
+            // work took the rest).
+            const char* saturado = f->banco / f->segundos >= 0.9 * nucleosDoBancoQuantos ? "saturado"
+                                   : f->nucleosBanco / f->segundos >= 0.95 * nucleosDoBancoQuantos
+                                       ? "saturado pela outra carga da máquina nos seus núcleos"
+                                       : "não saturado";
+            std::printf(
+                "%zu processo(s), %-20s pela CPU: cada processo %s do seu núcleo; por evento servidores %.2f ms "
+                "(%.2f× 1 processo), PostgreSQL %.2f ms (%.2f×); com cada processo ocupado todo o tempo, "
+                "%.2f× 1 processo; banco %s (PostgreSQL %.2f de %d núcleos, seus núcleos %.2f ocupados com "
+                "tudo)\n",
+                n, nome, cadaUm.c_str(), servidorMs, servidorMs / ref.servidorMs, bancoMs, bancoMs / ref.bancoMs,
+                static_cast<double>(n) * ref.servidorMs / servidorMs, saturado, f->banco / f->segundos,
+                nucleosDoBancoQuantos, f->nucleosBanco / f->segundos);
+        }
         std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
         std::fflush(stdout);
         if (home.ms.size() < eventos)
