@@ -23,6 +23,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <set>
+#include <span>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -41,8 +42,12 @@ using TClock = std::chrono::steady_clock;
 // before it is closed: closing a socket with unread data resets the connection, and the reset can reach the client
 // before the answer does.
 constexpr std::chrono::seconds kEncerramento{2};
-// Connections waiting for their heads or being closed, from every address together.
+// Connections waiting for their heads, and apart from them connections being closed, from every address together.
 constexpr size_t kMaxEmEspera = 1000;
+// What one read of a connection being closed throws away at most: each read lets the client send about as much again,
+// and on loopback (or any link as fast) the kernel takes those bytes in on the reading thread, with nothing else
+// running on its core meanwhile.
+constexpr size_t kDescartePorLeitura = 256 * 1024;
 // The answer to a request carrying files when its client's upload places, or all of them, are taken.
 constexpr std::string_view kEnviosDemais =
     "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
@@ -279,19 +284,23 @@ TIWHeadState receberCabecalho(TConexao& conexao)
     }
 }
 
-// Throws away what a connection being closed still sends; true once the client has finished. The kernel drops the
-// bytes itself (MSG_TRUNC on a TCP socket), without copying them out: a refused upload's megabytes cost nothing here.
+// Throws away part of what a connection being closed still sends; true once the client has finished. The kernel drops
+// the bytes itself (MSG_TRUNC on a TCP socket), without copying them out.
 bool descartarRecebido(TConexao& conexao)
 {
-    for (int vezes = 0; vezes < 4; ++vezes)
-    {
-        ssize_t n = recv(conexao.fd, nullptr, 1 << 30, MSG_DONTWAIT | MSG_TRUNC);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            return true;
-        if (n < 0)
-            return false;
-    }
-    return false;
+    const ssize_t n = recv(conexao.fd, nullptr, kDescartePorLeitura, MSG_DONTWAIT | MSG_TRUNC);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// Puts the calling thread below every other of the process, under the name given (for top, perf and the load bench):
+// it runs only on what the other threads leave of the processor. Where the idle class is not allowed, the lowest nice
+// value does nearly as much.
+void abaixoDeTudo(const char* nome)
+{
+    pthread_setname_np(pthread_self(), nome);
+    sched_param parametro{};
+    if (sched_setscheduler(0, SCHED_IDLE, &parametro) != 0)
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
 // The library parses a Range field with std::regex, whose matcher recurses once per character: a few kilobytes of
@@ -524,32 +533,26 @@ private:
 
 thread_local std::string TFluxo::tSaida;
 
-// The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
-// slowly (or never) holds a socket and a few bytes, never a worker; that keeps the connections answered whole until
-// their next request begins, or closes them once idle too long; and that closes the connections answered with an
-// error once the client stops sending.
-class TRecepcao
+// A thread of its own that waits on an epoll set for the connections it holds, woken through an eventfd when new ones
+// are handed to it or when it is to stop. Sockets are named in the set by their numbers.
+class TLacoEpoll
 {
-public:
-    // Takes a connection whose head is complete, to serve it on a worker.
-    using TDespachar = std::function<void(std::unique_ptr<TConexao>)>;
+protected:
+    ~TLacoEpoll() = default;
 
-    explicit TRecepcao(const TIWServerOptions& options) : fOptions(options) {}
-    ~TRecepcao() { Parar(); }
-
-    void Iniciar(TDespachar despachar)
+    void iniciar(std::function<void()> laco)
     {
-        fDespachar = std::move(despachar);
         fAviso = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         fEpoll = epoll_create1(EPOLL_CLOEXEC);
         epoll_event evento{EPOLLIN, {}};
         evento.data.u64 = kAviso;
         epoll_ctl(fEpoll, EPOLL_CTL_ADD, fAviso, &evento);
         fParar = false;
-        fThread = std::thread([this] { laco(); });
+        fThread = std::thread(std::move(laco));
     }
 
-    void Parar()
+    // Ends the thread, once; `esvaziar` then runs under the lock, for what was handed to it and not taken yet.
+    template <typename F> void parar(F esvaziar)
     {
         {
             std::lock_guard lock(fMutex);
@@ -562,7 +565,7 @@ public:
             fThread.join();
         {
             std::lock_guard lock(fMutex);
-            fNovas.clear();
+            esvaziar();
         }
         for (int* fd : {&fAviso, &fEpoll})
         {
@@ -570,6 +573,169 @@ public:
                 ::close(*fd);
             *fd = -1;
         }
+    }
+
+    void avisar()
+    {
+        uint64_t um = 1;
+        if (fAviso >= 0)
+            (void)::write(fAviso, &um, sizeof um);
+    }
+
+    // What was handed to the thread since it last looked; false once it is to stop.
+    template <typename T> bool tomar(std::vector<T>& entregues, std::vector<T>& novas)
+    {
+        std::lock_guard lock(fMutex);
+        if (!fParar)
+            novas.swap(entregues);
+        return !fParar;
+    }
+
+    // Waits until `limite` at most (a tenth of a second at most) for sockets that can be read, or for a wake-up, which
+    // is taken and left out of the answer.
+    int esperar(std::span<epoll_event> eventos, TClock::time_point limite)
+    {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limite - TClock::now()).count();
+        int n = epoll_wait(fEpoll, eventos.data(), static_cast<int>(eventos.size()),
+                           static_cast<int>(std::clamp<long long>(ms, 0, 100)));
+        for (int i = 0; i < n; ++i)
+            if (eventos[static_cast<size_t>(i)].data.u64 == kAviso)
+            {
+                uint64_t avisos;
+                (void)::read(fAviso, &avisos, sizeof avisos);
+                eventos[static_cast<size_t>(i)] = eventos[static_cast<size_t>(--n)];
+                break;
+            }
+        return std::max(n, 0);
+    }
+
+    bool incluir(int fd)
+    {
+        epoll_event evento{EPOLLIN, {}};
+        evento.data.u64 = static_cast<uint64_t>(fd);
+        return epoll_ctl(fEpoll, EPOLL_CTL_ADD, fd, &evento) == 0;
+    }
+
+    // Before anything else may close the socket: its number could be taken by a new connection.
+    void excluir(int fd) { epoll_ctl(fEpoll, EPOLL_CTL_DEL, fd, nullptr); }
+
+    std::mutex fMutex;
+    bool fParar = true;
+
+private:
+    static constexpr uint64_t kAviso = UINT64_MAX;
+
+    int fAviso = -1;
+    int fEpoll = -1;
+    std::thread fThread;
+};
+
+// The connections answered with an error: what their clients still send is thrown away until each client has finished
+// or its deadline has passed, and then they are closed. A refused upload's client keeps sending its megabytes, and each
+// read that makes room for them has the kernel take the next ones in on the reading thread: that thread is this one, of
+// its own, below everything else, so that those bytes come in only on what the pages leave of the processor. A client
+// it leaves waiting keeps only its own connection open, counted among its address's, and is closed at its deadline.
+class TDescarte : TLacoEpoll
+{
+public:
+    ~TDescarte() { Parar(); }
+
+    void Iniciar()
+    {
+        iniciar([this] { laco(); });
+    }
+    void Parar()
+    {
+        parar([this] { fNovas.clear(); });
+    }
+
+    // A connection whose answer was sent. Beyond the room for them, or once stopped, it is closed at once.
+    void Receber(std::unique_ptr<TConexao> conexao)
+    {
+        conexao->prazo = TClock::now() + kEncerramento;
+        std::string().swap(conexao->recebido);
+        {
+            std::lock_guard lock(fMutex);
+            if (fParar || fAbertas >= kMaxEmEspera)
+                return;
+            ++fAbertas;
+            fNovas.push_back(std::move(conexao));
+        }
+        avisar();
+    }
+
+private:
+    void laco()
+    {
+        abaixoDeTudo("qx-descarte");
+        // Each round reads once each connection that has bytes, so that one client sending fast delays no other; the
+        // deadlines are looked at every tenth of a second (they are seconds long).
+        std::map<int, std::unique_ptr<TConexao>> conexoes;
+        std::vector<std::unique_ptr<TConexao>> novas;
+        epoll_event eventos[256];
+        TClock::time_point proximaRevisao = TClock::now();
+        const auto fechar = [&](std::map<int, std::unique_ptr<TConexao>>::iterator it, bool naEspera) {
+            if (naEspera)
+                excluir(it->first);
+            std::lock_guard lock(fMutex);
+            --fAbertas;
+            return conexoes.erase(it);
+        };
+        while (tomar(fNovas, novas))
+        {
+            for (auto& conexao : novas)
+            {
+                const auto it = conexoes.emplace(conexao->fd, std::move(conexao)).first;
+                if (!incluir(it->first))
+                    fechar(it, false);
+            }
+            novas.clear();
+            const int n = esperar(eventos, proximaRevisao);
+            for (int i = 0; i < n; ++i)
+            {
+                auto it = conexoes.find(static_cast<int>(eventos[i].data.u64));
+                if (it != conexoes.end() && descartarRecebido(*it->second))
+                    fechar(it, true);
+            }
+            const TClock::time_point agora = TClock::now();
+            if (agora < proximaRevisao)
+                continue;
+            for (auto it = conexoes.begin(); it != conexoes.end();)
+                it = agora < it->second->prazo ? std::next(it) : fechar(it, true);
+            proximaRevisao = agora + std::chrono::milliseconds(100);
+        }
+        while (!conexoes.empty())
+            fechar(conexoes.begin(), true);
+    }
+
+    std::vector<std::unique_ptr<TConexao>> fNovas;
+    size_t fAbertas = 0;
+};
+
+// The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
+// slowly (or never) holds a socket and a few bytes, never a worker; and that keeps the connections answered whole until
+// their next request begins, or closes them once idle too long. The connections it answers with an error go to the
+// discard, as those the workers refuse.
+class TRecepcao : TLacoEpoll
+{
+public:
+    // Takes a connection whose head is complete, to serve it on a worker.
+    using TDespachar = std::function<void(std::unique_ptr<TConexao>)>;
+
+    explicit TRecepcao(const TIWServerOptions& options) : fOptions(options) {}
+    ~TRecepcao() { Parar(); }
+
+    void Iniciar(TDespachar despachar)
+    {
+        fDespachar = std::move(despachar);
+        fDescarte.Iniciar();
+        iniciar([this] { laco(); });
+    }
+
+    void Parar()
+    {
+        parar([this] { fNovas.clear(); });
+        fDescarte.Parar();
     }
 
     // A connection whose head is still coming, or (refused) one to answer and close. Beyond the reception's room, or
@@ -583,11 +749,7 @@ public:
     }
 
     // A connection answered with an error, whatever its client still sends to be thrown away until it is closed.
-    void Encerrar(std::unique_ptr<TConexao> conexao)
-    {
-        conexao->prazo = TClock::now() + kEncerramento;
-        entregar(std::move(conexao), TEstado::encerrando);
-    }
+    void Encerrar(std::unique_ptr<TConexao> conexao) { fDescarte.Receber(std::move(conexao)); }
 
     // A connection answered whole, to wait for the client's next request. Idle connections have a room of their own,
     // beside that of the heads: when it is full, the connection is closed and the client opens another.
@@ -602,7 +764,6 @@ private:
     {
         cabecalho, // its head is coming
         ociosa,    // answered, waiting for the next request
-        encerrando // answered with an error, being closed
     };
 
     struct TItem
@@ -610,9 +771,6 @@ private:
         std::unique_ptr<TConexao> conexao;
         TEstado estado;
     };
-
-    // How epoll names the eventfd that wakes the reception (a socket is named by its number).
-    static constexpr uint64_t kAviso = UINT64_MAX;
 
     void entregar(std::unique_ptr<TConexao> conexao, TEstado estado)
     {
@@ -627,13 +785,6 @@ private:
         avisar();
     }
 
-    void avisar()
-    {
-        uint64_t um = 1;
-        if (fAviso >= 0)
-            (void)::write(fAviso, &um, sizeof um);
-    }
-
     void laco()
     {
         // Every connection held, by its socket; epoll names the ones that can be read, and the deadlines are looked
@@ -642,40 +793,22 @@ private:
         std::vector<TItem> novas;
         epoll_event eventos[256];
         TClock::time_point proximaRevisao = TClock::now();
-        for (;;)
+        while (tomar(fNovas, novas))
         {
-            {
-                std::lock_guard lock(fMutex);
-                if (fParar)
-                    break;
-                novas.swap(fNovas);
-            }
             for (auto& item : novas)
             {
-                const int fd = item.conexao->fd;
-                epoll_event evento{EPOLLIN, {}};
-                evento.data.u64 = static_cast<uint64_t>(fd);
-                if (epoll_ctl(fEpoll, EPOLL_CTL_ADD, fd, &evento) != 0)
+                if (!incluir(item.conexao->fd))
                 {
                     sair(item);
                     continue;
                 }
-                itens.emplace(fd, std::move(item));
+                itens.emplace(item.conexao->fd, std::move(item));
             }
             novas.clear();
-            const auto espera =
-                std::chrono::duration_cast<std::chrono::milliseconds>(proximaRevisao - TClock::now()).count();
-            const int n = epoll_wait(fEpoll, eventos, std::size(eventos),
-                                     static_cast<int>(std::clamp<long long>(espera, 0, 100)));
+            const int n = esperar(eventos, proximaRevisao);
             TClock::time_point agora = TClock::now();
             for (int i = 0; i < n; ++i)
             {
-                if (eventos[i].data.u64 == kAviso)
-                {
-                    uint64_t avisos;
-                    (void)::read(fAviso, &avisos, sizeof avisos);
-                    continue;
-                }
                 auto it = itens.find(static_cast<int>(eventos[i].data.u64));
                 if (it != itens.end() && !avancar(it->second, true, agora))
                     retirar(itens, it);
@@ -690,12 +823,10 @@ private:
             it = retirar(itens, it);
     }
 
-    // Takes the connection out of epoll before anything else may close its socket (its number could be taken by a
-    // new connection).
     std::map<int, TItem>::iterator retirar(std::map<int, TItem>& itens, std::map<int, TItem>::iterator it)
     {
         if (it->second.conexao)
-            epoll_ctl(fEpoll, EPOLL_CTL_DEL, it->first, nullptr);
+            excluir(it->first);
         sair(it->second);
         return itens.erase(it);
     }
@@ -706,12 +837,10 @@ private:
         --(item.estado == TEstado::ociosa ? fOciosas : fEmEspera);
     }
 
-    // Moves one connection on; false when it left the reception (handed to a worker, or to be closed).
+    // Moves one connection on; false when it left the reception (handed to a worker, or to the discard, or closed).
     bool avancar(TItem& item, bool legivel, TClock::time_point agora)
     {
         TConexao& conexao = *item.conexao;
-        if (item.estado == TEstado::encerrando)
-            return !(legivel && descartarRecebido(conexao)) && agora < conexao.prazo;
         if (legivel)
         {
             if (item.estado == TEstado::ociosa)
@@ -728,7 +857,7 @@ private:
             const TIWHeadState state = receberCabecalho(conexao);
             if (state == TIWHeadState::Complete)
             {
-                epoll_ctl(fEpoll, EPOLL_CTL_DEL, conexao.fd, nullptr);
+                excluir(conexao.fd);
                 fDespachar(std::move(item.conexao));
                 return false;
             }
@@ -748,21 +877,17 @@ private:
 
     bool encerrar(TItem& item)
     {
-        item.estado = TEstado::encerrando;
-        item.conexao->prazo = TClock::now() + kEncerramento;
-        return true;
+        excluir(item.conexao->fd);
+        fDescarte.Receber(std::move(item.conexao));
+        return false;
     }
 
     const TIWServerOptions& fOptions;
     TDespachar fDespachar;
-    std::mutex fMutex;
+    TDescarte fDescarte;
     std::vector<TItem> fNovas;
     size_t fEmEspera = 0;
     size_t fOciosas = 0;
-    bool fParar = true;
-    int fAviso = -1;
-    int fEpoll = -1;
-    std::thread fThread;
 };
 
 // The workers, which stop the reception before they finish their queue, so that no head is handed to them after; and

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -649,6 +650,52 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorke
     const Answer seguinte = readAnswer(seguidos);
     EXPECT_EQ(seguinte.status, 200);
     EXPECT_EQ(seguinte.body, std::string(1000, 'x'));
+}
+
+// A refused upload's client that keeps sending, as a browser does until its body is out, reads its answer, and its
+// connection is still closed at its deadline: what the client sends is thrown away by a thread of its own, below the
+// pages, that never holds a connection past its deadline for a client that does not stop.
+TEST_F(HttpListenerTest, ARefusedUploadIsAnsweredAndClosedAtItsDeadlineWhileItsClientKeepsSending)
+{
+    start();
+    TIWServer* servidor = TIWServer::Instance();
+    ASSERT_NE(servidor, nullptr);
+    ASSERT_TRUE(servidor->BeginUpload("127.0.2.7"));
+    ASSERT_TRUE(servidor->BeginUpload("127.0.2.7"));
+    const int fd = connectFrom("127.0.2.7");
+    const std::string pedaco(16 * 1024, 'x');
+    sendAll(fd, "POST / HTTP/1.1\r\nHost: portal.local\r\nContent-Type: multipart/form-data; boundary=XX\r\n"
+                "Content-Length: 1000000000\r\n\r\n" +
+                    pedaco);
+    const Answer recusa = readAnswer(fd);
+    servidor->EndUpload("127.0.2.7");
+    servidor->EndUpload("127.0.2.7");
+    EXPECT_EQ(recusa.status, 503);
+    EXPECT_EQ(recusa.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+
+    // The server ended its side with the answer; the client goes on sending, a piece at a time, until the server
+    // closes the connection. A server that never does keeps the test going until the guard (minutes past the deadline)
+    // fails it.
+    bool fechada = false;
+    for (int vez = 0; vez < 12000 && !fechada; ++vez)
+    {
+        const ssize_t n = send(fd, pedaco.data(), pedaco.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        pollfd p{fd, 0, 0};
+        fechada = (n < 0 && errno != EAGAIN) || poll(&p, 1, 10) > 0;
+    }
+    EXPECT_TRUE(fechada);
+    EXPECT_LT(send(fd, pedaco.data(), pedaco.size(), MSG_NOSIGNAL | MSG_DONTWAIT), 0);
+
+    // The thread that threw its bytes away takes only what the other threads leave of the processor.
+    int politica = -1;
+    for (const auto& tarefa : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string nome;
+        std::getline(std::ifstream(tarefa.path() / "comm"), nome);
+        if (nome == "qx-descarte")
+            politica = sched_getscheduler(std::stoi(tarefa.path().filename().string()));
+    }
+    EXPECT_EQ(politica, SCHED_IDLE);
 }
 
 // Files are stored as sent, byte for byte, whether they came with the head or were read as they came, and whatever
