@@ -306,9 +306,10 @@ struct TFase
 {
     std::vector<double> ms;
     double segundos = 0, servidores = 0, banco = 0, proxy = 0, gerador = 0;
-    // Each process's CPU, and how busy the database's cores were with anything (the machine's other work too).
+    // Each process's CPU, and how busy the processes' cores and the database's were with anything (the machine's
+    // other work too).
     std::vector<double> porServidor;
-    double nucleosBanco = 0;
+    double nucleosServidores = 0, nucleosBanco = 0;
     double porSegundo() const { return static_cast<double>(ms.size()) / segundos; }
     double msPorEvento(double cpu) const { return 1000 * cpu / static_cast<double>(ms.size()); }
 };
@@ -327,7 +328,10 @@ TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const std
     TFase f;
     std::vector<double> ms(eventos, -1);
     const std::vector<double> s0 = cpuServidores();
-    const double b0 = banco.cpu(), n0 = cpuNucleos(nucleosBanco), p0 = nginx.cpu(), g0 = cpuProprio();
+    // Process k is on core k.
+    const std::string nucleosServidores = "0-" + std::to_string(servidores.size() - 1);
+    const double b0 = banco.cpu(), n0 = cpuNucleos(nucleosBanco), p0 = nginx.cpu(), g0 = cpuProprio(),
+                 ns0 = cpuNucleos(nucleosServidores);
     const auto inicio = TRelogio::now();
     emParalelo(eventos, concorrencia, [&](size_t i) {
         if (msDesde(inicio) > kLimiteSegundos * 1000)
@@ -345,6 +349,7 @@ TFase medir(const std::vector<pid_t>& servidores, const TBanco& banco, const std
     }
     f.banco = banco.cpu() - b0;
     f.nucleosBanco = cpuNucleos(nucleosBanco) - n0;
+    f.nucleosServidores = cpuNucleos(nucleosServidores) - ns0;
     f.proxy = nginx.cpu() - p0;
     f.gerador = cpuProprio() - g0;
     std::erase(ms, -1.0);
@@ -554,13 +559,14 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
                                        ? "saturado pela outra carga da máquina nos seus núcleos"
                                        : "não saturado";
             std::printf(
-                "%zu processo(s), %-20s pela CPU: cada processo %s do seu núcleo; por evento servidores %.2f ms "
+                "%zu processo(s), %-20s pela CPU: cada processo %s do seu núcleo (os núcleos deles %.2f ocupados "
+                "com tudo); por evento servidores %.2f ms "
                 "(%.2f× 1 processo), PostgreSQL %.2f ms (%.2f×); com cada processo ocupado todo o tempo, "
                 "%.2f× 1 processo; banco %s (PostgreSQL %.2f de %d núcleos, seus núcleos %.2f ocupados com "
                 "tudo)\n",
-                n, nome, cadaUm.c_str(), servidorMs, servidorMs / ref.servidorMs, bancoMs, bancoMs / ref.bancoMs,
-                static_cast<double>(n) * ref.servidorMs / servidorMs, saturado, f->banco / f->segundos,
-                nucleosDoBancoQuantos, f->nucleosBanco / f->segundos);
+                n, nome, cadaUm.c_str(), f->nucleosServidores / f->segundos, servidorMs, servidorMs / ref.servidorMs,
+                bancoMs, bancoMs / ref.bancoMs, static_cast<double>(n) * ref.servidorMs / servidorMs, saturado,
+                f->banco / f->segundos, nucleosDoBancoQuantos, f->nucleosBanco / f->segundos);
         }
         std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
         std::fflush(stdout);
