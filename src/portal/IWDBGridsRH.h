@@ -85,6 +85,7 @@ public:
     // cells after it keep their column numbers.
     std::function<int(int aRow, int aCol)> OnColSpan;
 
+    IIWWrittenControls* AsWrittenControls() override { return this; }
     TIWControl* WrittenControl(std::string_view htmlName) override;
     void ForEachWrittenControl(
         const std::function<void(const std::string& htmlName, const TIWControl& control)>& each) override;

@@ -19,6 +19,7 @@ public:
     // The element of a control the row handler made for its row alone (shown, as renderControl does).
     std::unique_ptr<TIWHTMLTag> escreverDaLinha(TIWControl& controle, TIWRenderContext& context);
 
+    IIWWrittenControls* AsWrittenControls() override { return this; }
     TIWControl* WrittenControl(std::string_view htmlName) override;
     void ForEachWrittenControl(
         const std::function<void(const std::string& htmlName, const TIWControl& control)>& each) override;

@@ -72,6 +72,18 @@ size_t findIgnoringCase(const std::string& html, std::string_view what)
     return std::string::npos;
 }
 
+// FNV-1a of the name with "a".."z" folded to upper case: names that SameText takes for one hash alike.
+uint32_t hashDoNome(std::string_view nome)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : nome)
+    {
+        const auto u = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        hash = (hash ^ u) * 16777619u;
+    }
+    return hash;
+}
+
 // What the pages of one class usually keep alike between renders (their head lines, the names their render wrote):
 // a page takes the last copy made for its class when its own text is the same, and a copy of its own, which becomes
 // the class's last, when it differs. The copies are never changed, so the pages of many sessions may hold one.
@@ -219,13 +231,13 @@ void TIWAppForm::appendEventMap(const TIWRenderContext& context, std::string& ou
         // The elements it wrote for controls it freed (a grid's cell links).
         if (!TakesInput(*control))
             continue;
-        if (auto* escritos = dynamic_cast<IIWWrittenControls*>(control))
+        if (auto* escritos = control->AsWrittenControls())
             escritos->ForEachWrittenControl(add);
     }
     out += '}';
 }
 
-std::vector<TIWComponent*>::const_iterator TIWAppForm::indexFrom(std::string_view name) const
+std::vector<TIWAppForm::TEntradaIndice>::const_iterator TIWAppForm::indexFrom(uint32_t hash) const
 {
     if (!fIndiceValido)
     {
@@ -233,24 +245,26 @@ std::vector<TIWComponent*>::const_iterator TIWAppForm::indexFrom(std::string_vie
         const auto walk = [this](const auto& self, const TIWComponent& owner) -> void {
             for (const auto& c : owner.Components())
             {
-                fIndice.push_back(c.get());
+                fIndice.push_back({hashDoNome(c->Name()), c.get()});
                 self(self, *c);
             }
         };
         walk(walk, *this);
-        std::stable_sort(fIndice.begin(), fIndice.end(), [](const TIWComponent* a, const TIWComponent* b) {
-            return CompareText(a->Name(), b->Name()) < 0;
-        });
+        std::stable_sort(fIndice.begin(), fIndice.end(),
+                         [](const TEntradaIndice& a, const TEntradaIndice& b) { return a.hash < b.hash; });
         fIndiceValido = true;
     }
-    return std::lower_bound(fIndice.begin(), fIndice.end(), name,
-                            [](const TIWComponent* c, std::string_view n) { return CompareText(c->Name(), n) < 0; });
+    return std::lower_bound(fIndice.begin(), fIndice.end(), hash,
+                            [](const TEntradaIndice& e, uint32_t h) { return e.hash < h; });
 }
 
 TIWComponent* TIWAppForm::ComponentByName(std::string_view name) const
 {
-    const auto it = indexFrom(name);
-    return it != fIndice.end() && SameText((*it)->Name(), name) ? *it : nullptr;
+    const uint32_t hash = hashDoNome(name);
+    for (auto it = indexFrom(hash); it != fIndice.end() && it->hash == hash; ++it)
+        if (SameText(it->componente->Name(), name))
+            return it->componente;
+    return nullptr;
 }
 
 TIWControl* TIWAppForm::ControlByHTMLName(std::string_view htmlName) const
@@ -258,9 +272,11 @@ TIWControl* TIWAppForm::ControlByHTMLName(std::string_view htmlName) const
     // An HTML name is a name in upper case: one with a lower-case letter names no control.
     if (std::any_of(htmlName.begin(), htmlName.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         return nullptr;
-    for (auto it = indexFrom(htmlName); it != fIndice.end() && SameText((*it)->Name(), htmlName); ++it)
-        if (TIWControl* control = (*it)->AsControl())
-            return control;
+    const uint32_t hash = hashDoNome(htmlName);
+    for (auto it = indexFrom(hash); it != fIndice.end() && it->hash == hash; ++it)
+        if (SameText(it->componente->Name(), htmlName))
+            if (TIWControl* control = it->componente->AsControl())
+                return control;
     return nullptr;
 }
 

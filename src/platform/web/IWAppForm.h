@@ -141,8 +141,17 @@ private:
     // Appends the page's body (its template with its controls, or its controls one after the other) to out.
     void renderBody(TIWRenderContext& context, std::string& out);
     void appendEventMap(const TIWRenderContext& context, std::string& out) const;
-    // The first of the page's components whose name, ignoring case, sorts at or after name.
-    std::vector<TIWComponent*>::const_iterator indexFrom(std::string_view name) const;
+    // Every component of the page, in the order FindComponent walks them, each beside a hash of its name with
+    // "a".."z" folded (as SameText compares names), then sorted by that hash, the walk's order kept between equal
+    // hashes: a lookup compares whole numbers down to its hash, and names only among the few entries there. Valid
+    // until a component is created or freed.
+    struct TEntradaIndice
+    {
+        uint32_t hash;
+        TIWComponent* componente;
+    };
+    // The first entry of the index whose hash is at or after that one.
+    std::vector<TEntradaIndice>::const_iterator indexFrom(uint32_t hash) const;
 
     TIWApplication& fApplication;
     bool fReleased = false;
@@ -162,9 +171,7 @@ private:
     // shared with the other pages of the class while they are the same.
     std::shared_ptr<const std::string> fHead;
     std::shared_ptr<const std::string> fRendered;
-    // Every component of the page, in the order FindComponent walks them, then sorted by name ignoring case (the
-    // order kept between equal names); valid until a component is created or freed.
-    mutable std::vector<TIWComponent*> fIndice;
+    mutable std::vector<TEntradaIndice> fIndice;
     mutable bool fIndiceValido = false;
 };
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class IIWWrittenControls;
 class TIWAppForm;
 class TIWControl;
 class TIWRenderContext;
@@ -98,6 +99,9 @@ public:
     const TIWControl* AsControl() const final { return this; }
 
     std::string HTMLName() const;
+    // The control as one that writes the elements of controls it frees (IWWrittenControls.h), null when it is none:
+    // what a dynamic_cast answers, without its walk along the class chain for every control of every event map.
+    virtual IIWWrittenControls* AsWrittenControls() { return nullptr; }
 
     TIWControl* Parent() const { return fParent; }
     // The container whose template or order places this control; a control without parent is not placed anywhere

@@ -17,7 +17,12 @@ bool isVoidElement(std::string_view name)
 {
     static constexpr std::array names{"area",  "base", "br",   "col",    "embed", "hr", "img",
                                       "input", "link", "meta", "source", "track", "wbr"};
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return SameText(name, n); });
+    // Every element written asks: a name is compared whole only with those of its first letter.
+    if (name.empty())
+        return false;
+    const char primeira = name[0] >= 'A' && name[0] <= 'Z' ? static_cast<char>(name[0] + 32) : name[0];
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* n) { return n[0] == primeira && SameText(name, n); });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <httplib.h>
@@ -356,6 +357,24 @@ bool recusarCabecalho(TConexao& conexao, TIWHeadState state, const TIWServerOpti
 // An address as the library states a client's (its remote_addr): numeric, as the socket has it.
 void numeric(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
 {
+    // The library asks for both ends of every request. An IPv4 address is written here, as getnameinfo writes it
+    // (through a formatted print of each of its numbers).
+    if (address.ss_family == AF_INET && length >= sizeof(sockaddr_in))
+    {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&v4.sin_addr);
+        char host[INET_ADDRSTRLEN];
+        char* fim = host;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i > 0)
+                *fim++ = '.';
+            fim = std::to_chars(fim, host + sizeof host, bytes[i]).ptr;
+        }
+        ip.assign(host, fim);
+        port = ntohs(v4.sin_port);
+        return;
+    }
     char host[NI_MAXHOST];
     char service[NI_MAXSERV];
     if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
@@ -1091,7 +1110,7 @@ private:
 std::mutex gListenerMutex;
 httplib::Server* gListener = nullptr;
 
-TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& options)
+TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& options, bool multipart)
 {
     TIWRequest request;
     request.method = req.method;
@@ -1107,7 +1126,7 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
     request.configuredBaseURL = options.baseURL;
     // Behind a TLS front end the configured address says how browsers reach the portal.
     request.https = options.baseURL.starts_with("https://");
-    if (req.method == "POST" && !req.is_multipart_form_data())
+    if (req.method == "POST" && !multipart)
     {
         for (const auto& [name, value] : req.params)
             request.values.fields.emplace(name, value);
@@ -1119,10 +1138,10 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
 // server's, so that an upload never sits whole in memory. Beyond the upload limit a file's bytes are counted and
 // dropped; the page then says the file is too large. Unless the request took an upload place from its head, the first
 // file takes one into `place`. False (with the answer's status set) when the body cannot be taken.
-bool readBody(const httplib::Request& req, const httplib::ContentReader& reader, TIWRequest& request,
-              httplib::Response& res, const TIWServerOptions& options, UploadPlace& place)
+bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& request, httplib::Response& res,
+              const TIWServerOptions& options, UploadPlace& place)
 {
-    if (!req.is_multipart_form_data())
+    if (!multipart)
     {
         std::string body;
         if (!reader([&](const char* data, size_t size) {
@@ -1449,7 +1468,8 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     });
 
     auto handle = [&options](const httplib::Request& req, httplib::Response& res) {
-        TIWRequest request = toRequest(withoutLibraryChoices(req), options);
+        const httplib::Request& pedido = withoutLibraryChoices(req);
+        TIWRequest request = toRequest(pedido, options, pedido.method == "POST" && pedido.is_multipart_form_data());
         TIWResponse response;
         HttpExtensionProc(request, response);
         applyRange(request, response);
@@ -1472,13 +1492,16 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     server.Post("/",
                 [&options](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
                     const_cast<httplib::Request&>(req).path = std::move(tCaminhoDoPost);
-                    TIWRequest request = toRequest(withoutLibraryChoices(req), options);
+                    const httplib::Request& pedido = withoutLibraryChoices(req);
+                    // Its header is looked up in the library's fields, without regard to case: once.
+                    const bool multipart = pedido.is_multipart_form_data();
+                    TIWRequest request = toRequest(pedido, options, multipart);
                     TIWResponse response;
                     // Held until the answer is made: what the page does with the files is part of receiving them.
                     UploadPlace place = std::move(tVagaDoEnvio);
                     try
                     {
-                        if (!readBody(req, reader, request, res, options, place))
+                        if (!readBody(reader, multipart, request, res, options, place))
                         {
                             const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
                             fromResponse(plainAnswer(status,

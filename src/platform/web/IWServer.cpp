@@ -965,20 +965,26 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
         }
         else
         {
-            std::vector<std::string> names = form->RenderedControls();
-            const std::set<std::string> rendered(std::make_move_iterator(names.begin()),
-                                                 std::make_move_iterator(names.end()));
-            std::map<std::string, TIWControl*> controls;
+            // The names the page wrote, in order and each once, and their controls in the same order: sorted
+            // vectors, searched by halves, where every event built a set and a map node by node.
+            std::vector<std::string> rendered = form->RenderedControls();
+            if (!std::is_sorted(rendered.begin(), rendered.end()))
+                std::sort(rendered.begin(), rendered.end());
+            rendered.erase(std::unique(rendered.begin(), rendered.end()), rendered.end());
+            std::vector<std::pair<std::string_view, TIWControl*>> controls;
+            controls.reserve(rendered.size());
             for (const std::string& name : rendered)
                 if (TIWControl* control = form->ControlByHTMLName(name))
-                    controls.emplace_hint(controls.end(), name, control);
+                    controls.emplace_back(name, control);
             // The files posted are the event's: an upload control lets go of its file once the event is over. The
             // event may free controls the page showed (a region drawn anew, with what it holds), so the uploads are
-            // found again by name on the page, which lives until the request ends, and not kept by pointer.
+            // found again by name on the page, which lives until the request ends, and not kept by pointer. Without
+            // a file posted, no upload takes one.
             std::set<std::string> uploads;
-            for (const auto& [name, control] : controls)
-                if (dynamic_cast<TIWFileUpload*>(control))
-                    uploads.insert(name);
+            if (!values.files.empty())
+                for (const auto& [name, control] : controls)
+                    if (dynamic_cast<TIWFileUpload*>(control))
+                        uploads.emplace(name);
             struct ReleaseUploads
             {
                 const TIWAppForm& form;
@@ -1000,14 +1006,14 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             TIWEventKind kind = eventKind(eventName, known);
             // A control the page did not show (hidden for lack of a right, say) takes no event, whatever is posted.
             const std::string posted = values.Value("qx_control").value_or("");
-            auto it = controls.find(posted);
-            TIWControl* target = it == controls.end() ? nullptr : it->second;
+            const auto it = std::lower_bound(controls.begin(), controls.end(), std::string_view(posted),
+                                             [](const auto& c, std::string_view n) { return c.first < n; });
+            TIWControl* target = it != controls.end() && it->first == posted ? it->second : nullptr;
             // An element that a control of the page wrote for a control it freed (a grid's cell link) is answered by
             // that control, when it was written in the page.
-            if (!target && rendered.count(posted) > 0)
+            if (!target && std::binary_search(rendered.begin(), rendered.end(), posted))
                 for (auto c = controls.begin(); !target && c != controls.end(); ++c)
-                    if (auto* escritos = dynamic_cast<IIWWrittenControls*>(c->second);
-                        escritos && TakesInput(*c->second))
+                    if (auto* escritos = c->second->AsWrittenControls(); escritos && TakesInput(*c->second))
                         target = escritos->WrittenControl(posted);
             // The answer to a question the page asked names the question and the answer ("sim" or "nao").
             const bool answer = eventName == "sim" || eventName == "nao";

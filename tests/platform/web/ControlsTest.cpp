@@ -182,8 +182,9 @@ TEST_F(ControlsTest, RegionPlacesItsChildrenAndTimerWritesAStartupLine)
 TEST_F(ControlsTest, ThePageFindsItsComponentsByNameAsTheyAreCreatedAndFreed)
 {
     const auto confere = [this](const char* momento) {
-        for (const char* nome : {"rgnAvisos", "RGNAVISOS", "lblTitulo", "LBLTITULO", "lbltitulo", "processor",
-                                 "PROCESSOR", "lnkNovo", "LNKNOVO", "lblOutro", "nada"})
+        for (const char* nome :
+             {"rgnAvisos", "RGNAVISOS", "lblTitulo", "LBLTITULO", "lbltitulo", "processor", "PROCESSOR", "lnkNovo",
+              "LNKNOVO", "lblOutro", "nada", "cmbKxqxpl", "CMBKXQXPL", "lblDaalnn", "LBLDAALNN"})
         {
             EXPECT_EQ(form->ComponentByName(nome), form->FindComponent(nome)) << momento << ": " << nome;
             EXPECT_EQ(form->ControlByHTMLName(nome), form->FindControlByHTMLName(nome)) << momento << ": " << nome;
@@ -209,6 +210,18 @@ TEST_F(ControlsTest, ThePageFindsItsComponentsByNameAsTheyAreCreatedAndFreed)
     region->Create<TIWLabel>("lblTitulo");
     confere("criados outra vez");
     EXPECT_EQ(form->ControlByHTMLName("LNKNOVO"), novo);
+
+    // Two names whose folded hashes are the same: each is found as itself, whichever was made first, and neither
+    // once freed.
+    const auto* antes = region->Create<TIWLabel>("lblDaalnn");
+    auto* depois = form->Create<TIWComboBox>("cmbKxqxpl");
+    confere("nomes de um mesmo hash");
+    EXPECT_EQ(form->ComponentByName("LBLDAALNN"), antes);
+    EXPECT_EQ(form->ControlByHTMLName("CMBKXQXPL"), depois);
+    form->FreeComponent(depois);
+    confere("um dos dois liberado");
+    EXPECT_EQ(form->ControlByHTMLName("CMBKXQXPL"), nullptr);
+    EXPECT_EQ(form->ControlByHTMLName("LBLDAALNN"), antes);
 
     form->FreeComponent(region);
     confere("a região liberada com o que ela tinha");
