@@ -926,9 +926,7 @@ public:
             static thread_local bool abaixo = false;
             if (!abaixo)
             {
-                // Named for whoever looks at the process's threads (top, perf, the load bench).
-                pthread_setname_np(pthread_self(), "qx-envios");
-                (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceDosEnvios);
+                abaixoDeTudo("qx-envios");
                 abaixo = true;
             }
             tarefa();
@@ -943,8 +941,6 @@ public:
     }
 
 private:
-    // Ten steps below the pages: a tenth of a page worker's share of a busy core.
-    static constexpr int kNiceDosEnvios = 10;
     httplib::ThreadPool fEnvios;
     TRecepcao& fRecepcao;
 };

@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+#include <set>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -139,6 +140,20 @@ Answer parse(const std::string& text)
     if (text.starts_with("HTTP/1.1 "))
         answer.status = std::atoi(text.c_str() + 9);
     return answer;
+}
+
+// The scheduling policies of this process's threads of one name.
+std::set<int> politicasDasThreads(const std::string& nome)
+{
+    std::set<int> politicas;
+    for (const auto& tarefa : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::string comm;
+        std::getline(std::ifstream(tarefa.path() / "comm"), comm);
+        if (comm == nome)
+            politicas.insert(sched_getscheduler(std::stoi(tarefa.path().filename().string())));
+    }
+    return politicas;
 }
 
 // The listener on a loopback port, with a static file and a page that makes a one-time file.
@@ -641,6 +656,8 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorke
     }
     EXPECT_NE(inteiro.status, 503);
     EXPECT_NE(inteiro.status, 0);
+    // Their workers take only what the pages leave of the processor.
+    EXPECT_EQ(politicasDasThreads("qx-envios"), std::set<int>{SCHED_IDLE});
 
     // A file's body is read to its end and no further: the request sent right behind it on the connection is the next
     // one, answered after it.
@@ -687,15 +704,7 @@ TEST_F(HttpListenerTest, ARefusedUploadIsAnsweredAndClosedAtItsDeadlineWhileItsC
     EXPECT_LT(send(fd, pedaco.data(), pedaco.size(), MSG_NOSIGNAL | MSG_DONTWAIT), 0);
 
     // The thread that threw its bytes away takes only what the other threads leave of the processor.
-    int politica = -1;
-    for (const auto& tarefa : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        std::string nome;
-        std::getline(std::ifstream(tarefa.path() / "comm"), nome);
-        if (nome == "qx-descarte")
-            politica = sched_getscheduler(std::stoi(tarefa.path().filename().string()));
-    }
-    EXPECT_EQ(politica, SCHED_IDLE);
+    EXPECT_EQ(politicasDasThreads("qx-descarte"), std::set<int>{SCHED_IDLE});
 }
 
 // Files are stored as sent, byte for byte, whether they came with the head or were read as they came, and whatever
