@@ -44,7 +44,7 @@
 //       keep posting a progressive JPEG whose first scan repeats to the résumé's photo, then alone again; the home's
 //       p95 under the attack beside its p95 alone (the goal: 3 times or less), and the server's CPU per home in both,
 //       during the attack also without what its threads that decode the photos spent, and what its threads that read
-//       large bodies spent.
+//       large bodies and the one that throws away what refused posts still send spent.
 //   bench_web_load loginworkflow [program] [sessions]
 //       60 logins at once with the workflow server's stand-in answering, then silent (its calls held past the client's
 //       time-out): first at the portal's first call to it, then once the portal has met the silence; the medians.
@@ -1222,6 +1222,7 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     cpuAntes.fim();
     const double decodificacaoAntes = cpuDasThreads(modo.servidor->pid(), "qx-decodifica");
     const double enviosAntes = cpuDasThreads(modo.servidor->pid(), "qx-envios");
+    const double descarteAntes = cpuDasThreads(modo.servidor->pid(), "qx-descarte");
 
     std::atomic<bool> atacando{true};
     std::mutex trava;
@@ -1264,6 +1265,7 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     cpu.fim();
     const double decodificacao = cpuDasThreads(modo.servidor->pid(), "qx-decodifica") - decodificacaoAntes;
     const double leituraDosEnvios = cpuDasThreads(modo.servidor->pid(), "qx-envios") - enviosAntes;
+    const double descarte = cpuDasThreads(modo.servidor->pid(), "qx-descarte") - descarteAntes;
     TMedidaCpu cpuDepois(modo.servidor->pid(), nucleos.servidor);
     recarregar(depois);
     cpuDepois.fim();
@@ -1288,10 +1290,11 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     const double cpuSemDecodificar = (cpu.servidor - decodificacao) * 1000 / static_cast<double>(durante.size());
     std::printf("CPU do servidor por home: sozinha %.3f ms; durante o ataque %.3f ms (%.2f), %.3f ms sem a "
                 "decodificação das fotos (%.2f), que usou %.2f s de CPU em %.1f s (%.2f núcleo); as threads que leem "
-                "os envios grandes, abaixo da prioridade das páginas, usaram %.2f s (%.2f núcleo)\n",
+                "os envios grandes, abaixo da prioridade das páginas, usaram %.2f s (%.2f núcleo), e a que descarta o "
+                "que os envios recusados ainda mandam, abaixo de todas, %.2f s (%.2f núcleo)\n",
                 cpuSozinha, cpuDurante, cpuDurante / cpuSozinha, cpuSemDecodificar, cpuSemDecodificar / cpuSozinha,
                 decodificacao, cpu.segundos, decodificacao / cpu.segundos, leituraDosEnvios,
-                leituraDosEnvios / cpu.segundos);
+                leituraDosEnvios / cpu.segundos, descarte, descarte / cpu.segundos);
     const double razao = percentil(durante, 95) / percentil(sozinha, 95);
     std::printf("p95 home durante o ataque / sozinha: %.2f (meta: até 3: %s); carga da máquina: %s\n", razao,
                 razao <= 3 ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());
