@@ -7,6 +7,9 @@ import { abrirPagina, servidorDoArquivo } from './support/servidor.mjs';
 import { dialogoMostrado } from './support/sessao.mjs';
 
 const ambiente = servidorDoArquivo('TPaginaControles');
+// A test's bound, not a wait: the date test types five dates and waits for the server to read each, and at load 40
+// it took over a minute where it takes a few seconds alone.
+const LIMITE = 240000;
 
 // The page's scripts (the controls' own, the plug-ins', the ready lines) run without an error throughout a test.
 const novaPagina = (opcoes = {}) => abrirPagina(ambiente.navegador, ambiente.servidor.url, opcoes);
@@ -15,7 +18,7 @@ const texto = (page, id) => page.locator('#' + id).innerText();
 const esperarValor = (page, valor) =>
     page.waitForFunction((v) => document.getElementById('LBLVALOR').innerText === v, valor);
 
-test('os links das linhas da grade e da lista levam ao valor que o servidor guarda para a linha', { timeout: 60000 },
+test('os links das linhas da grade e da lista levam ao valor que o servidor guarda para a linha', { timeout: LIMITE },
     async () => {
         const { page, fechar } = await novaPagina();
         // Three of the four rows are written, names escaped; the keys they stand for never reach the browser.
@@ -34,7 +37,7 @@ test('os links das linhas da grade e da lista levam ao valor que o servidor guar
         await fechar();
     });
 
-test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fecha com "Fechar"', { timeout: 60000 },
+test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fecha com "Fechar"', { timeout: LIMITE },
     async () => {
         const { page, fechar } = await novaPagina();
         const dialogo = page.locator('#MDLDETALHE');
@@ -76,7 +79,7 @@ test('o diálogo abre, continua aberto depois de um evento, alinha a lista e fec
     });
 
 test('o que se digita num campo do diálogo enquanto ele aparece chega inteiro ao servidor, com o foco no campo',
-    { timeout: 60000 }, async () => {
+    { timeout: LIMITE }, async () => {
         const { page, fechar } = await novaPagina();
         // The dialog's fade-in ends when the test says: its slide runs no transition and Bootstrap's timer is held.
         await page.evaluate(() => {
@@ -108,7 +111,7 @@ test('o que se digita num campo do diálogo enquanto ele aparece chega inteiro a
     });
 
 test('o select2 do combo agrupado mostra os grupos na ordem dos itens e a escolha chega ao servidor',
-    { timeout: 60000 }, async () => {
+    { timeout: LIMITE }, async () => {
         const { page, fechar } = await novaPagina();
         await page.click('#CMBPESSOA + .select2 .select2-selection');
         await page.locator('.select2-results__group').first().waitFor();
@@ -119,7 +122,7 @@ test('o select2 do combo agrupado mostra os grupos na ordem dos itens e a escolh
         await fechar();
     });
 
-test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { timeout: 60000 }, async () => {
+test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { timeout: LIMITE }, async () => {
     const { page, fechar } = await novaPagina();
     // The texts reach the uploader's script as escaped strings and read back whole.
     assert.equal(await page.locator('#UPARQUIVO .qx-upload-button').innerText(), 'Enviar arquivo');
@@ -130,7 +133,7 @@ test('o envio automático roda OnSubmit assim que um arquivo é escolhido', { ti
     await fechar();
 });
 
-test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum alerta dispara', { timeout: 60000 },
+test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum alerta dispara', { timeout: LIMITE },
     async () => {
         // The pop-up's button shows on small screens only.
         const { page, fechar } = await novaPagina({ viewport: { width: 600, height: 900 } });
@@ -147,7 +150,7 @@ test('a dica da grade mostra como texto a marcação que vem dos dados, e nenhum
         await fechar();
     });
 
-test('um evento para um controle que a página não escreveu não roda nada', { timeout: 60000 }, async () => {
+test('um evento para um controle que a página não escreveu não roda nada', { timeout: LIMITE }, async () => {
     const { page, fechar } = await novaPagina();
     // The hidden link exists on the server page but was not written; the row past the grid's limit has no link, and
     // a name of the grid's form it never wrote is no control.
@@ -185,7 +188,7 @@ test('um evento para um controle que a página não escreveu não roda nada', { 
     await fechar();
 });
 
-test('uma data digitada sem os zeros ganha os zeros na máscara e o servidor a lê como foi mostrada', { timeout: 60000 },
+test('uma data digitada sem os zeros ganha os zeros na máscara e o servidor a lê como foi mostrada', { timeout: LIMITE },
     async () => {
         const { page, fechar } = await novaPagina();
         const data = page.locator('#TXTDATA');
@@ -208,7 +211,7 @@ test('uma data digitada sem os zeros ganha os zeros na máscara e o servidor a l
         await fechar();
     });
 
-test('Esc no calendário só o fecha: a data digitada fica, e um Esc a mais não o abre de novo', { timeout: 60000 },
+test('Esc no calendário só o fecha: a data digitada fica, e um Esc a mais não o abre de novo', { timeout: LIMITE },
     async () => {
         const { page, fechar } = await novaPagina();
         const data = page.locator('#TXTDATA');
@@ -230,7 +233,7 @@ test('Esc no calendário só o fecha: a data digitada fica, e um Esc a mais não
     });
 
 test('depois da mensagem que o esvaziar da data traz, o foco volta à data e o que se digita chega a ela',
-    { timeout: 60000 }, async () => {
+    { timeout: LIMITE }, async () => {
         const { page, fechar } = await novaPagina({ qxResponderMensagens: false });
         const data = page.locator('#TXTDATA');
         await data.click();
@@ -254,7 +257,7 @@ test('depois da mensagem que o esvaziar da data traz, o foco volta à data e o q
         await fechar();
     });
 
-test('as linhas de uma mensagem aparecem uma por linha, também as separadas só por "\\r"', { timeout: 60000 },
+test('as linhas de uma mensagem aparecem uma por linha, também as separadas só por "\\r"', { timeout: LIMITE },
     async () => {
         const { page, fechar } = await novaPagina({ qxResponderMensagens: false });
         await page.click('#LNKAVISOS');
