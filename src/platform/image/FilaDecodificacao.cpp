@@ -1,10 +1,8 @@
 #include "FilaDecodificacao.h"
 
+#include "PrioridadeThread.h"
+
 #include <exception>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 struct TFilaDecodificacao::TPedido
 {
@@ -12,22 +10,6 @@ struct TFilaDecodificacao::TPedido
     std::exception_ptr erro;
     bool terminado = false;
 };
-
-namespace
-{
-
-// The decoding takes only what the processor has left: a page's worker that wakes takes the core from it at once.
-// Where the idle class is not allowed, the lowest nice value of the thread does nearly as much.
-void baixarPrioridade()
-{
-    // Named for whoever looks at the process's threads (top, perf, the load bench).
-    pthread_setname_np(pthread_self(), "qx-decodifica");
-    sched_param parametro{};
-    if (sched_setscheduler(0, SCHED_IDLE, &parametro) != 0)
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-}
-
-} // namespace
 
 TFilaDecodificacao::TFilaDecodificacao(size_t decodificadores, size_t maxNaFila, size_t maxPorEndereco)
     : fMaxNaFila(maxNaFila), fMaxPorEndereco(maxPorEndereco)
@@ -87,7 +69,8 @@ size_t TFilaDecodificacao::Esperando() const
 
 void TFilaDecodificacao::laco()
 {
-    baixarPrioridade();
+    // The decoding takes only what the processor has left.
+    rodarAbaixoDeTudo("qx-decodifica");
     std::unique_lock lock(fMutex);
     for (;;)
     {

@@ -3,6 +3,7 @@
 #include "IWPrivateFile.h"
 #include "IWProxies.h"
 #include "IWTemplateFill.h"
+#include "PrioridadeThread.h"
 #include "Texto.h"
 
 #include <algorithm>
@@ -21,13 +22,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sched.h>
 #include <set>
 #include <span>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -291,17 +290,6 @@ bool descartarRecebido(TConexao& conexao)
 {
     const ssize_t n = recv(conexao.fd, nullptr, kDescartePorLeitura, MSG_DONTWAIT | MSG_TRUNC);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
-
-// Puts the calling thread below every other of the process, under the name given (for top, perf and the load bench):
-// it runs only on what the other threads leave of the processor. Where the idle class is not allowed, the lowest nice
-// value does nearly as much.
-void abaixoDeTudo(const char* nome)
-{
-    pthread_setname_np(pthread_self(), nome);
-    sched_param parametro{};
-    if (sched_setscheduler(0, SCHED_IDLE, &parametro) != 0)
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
 // The library parses a Range field with std::regex, whose matcher recurses once per character: a few kilobytes of
@@ -686,7 +674,7 @@ public:
 private:
     void laco()
     {
-        abaixoDeTudo("qx-descarte");
+        rodarAbaixoDeTudo("qx-descarte");
         // Each round reads once each connection that has bytes, so that one client sending fast delays no other; the
         // deadlines are looked at every tenth of a second (they are seconds long).
         std::map<int, std::unique_ptr<TConexao>> conexoes;
@@ -926,7 +914,7 @@ public:
             static thread_local bool abaixo = false;
             if (!abaixo)
             {
-                abaixoDeTudo("qx-envios");
+                rodarAbaixoDeTudo("qx-envios");
                 abaixo = true;
             }
             tarefa();
