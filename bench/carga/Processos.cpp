@@ -558,6 +558,16 @@ int modoProcessos(const std::vector<std::string>& args, const TNucleos&)
                                    : f->nucleosBanco / f->segundos >= 0.95 * nucleosDoBancoQuantos
                                        ? "saturado pela outra carga da máquina nos seus núcleos"
                                        : "não saturado";
+            // The goal: two processes give 1.8 times one on the home while the database is not saturated.
+            if (n == 2 && fase == 1)
+            {
+                const double razao = f->porSegundo() / ref.porSegundo;
+                const bool livre = std::string_view(saturado) == "não saturado";
+                std::printf("2 processos / 1 na home: %.2f (meta: 1,8 ou mais com o banco não saturado: %s)\n", razao,
+                            !livre               ? "não medida, banco saturado"
+                            : razao >= 1.8 ? "atingida"
+                                           : "NÃO atingida");
+            }
             std::printf(
                 "%zu processo(s), %-20s pela CPU: cada processo %s do seu núcleo (os núcleos deles %.2f ocupados "
                 "com tudo); por evento servidores %.2f ms "
