@@ -4,7 +4,7 @@
 // attacked page's median at most ten times the control's median, its 95th percentile at most twenty times the
 // control's (the attacker's own work takes the server's CPU; a stalled server holds back many pages and takes far
 // more); and the attacked server's resident memory grows by less than 64 MB.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
 import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, memoria, pedir, status } from './support/rede.mjs';
+import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 const VEZES_MEDIANA = 10;
 const VEZES_MAIS_LENTA = 20;
@@ -195,3 +196,5 @@ test('8,000 new sessions from one address', { timeout: 180000 }, async () => {
         })),
     );
 });
+
+rodarEmOrdemSorteada();

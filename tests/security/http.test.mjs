@@ -1,12 +1,13 @@
 // What an attacker on the network tried against the HTTP level of the server, replayed: each test fails if the
 // attack works again.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
-import { ATACANTE, CLIENTE, abrirSessao, conectar, cru, esperar, evento, pedir, status } from './support/rede.mjs';
+import { ATACANTE, CLIENTE, abrirSessao, conectar, cru, evento, pedir, status } from './support/rede.mjs';
+import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 let servidor;
 let porta;
@@ -82,21 +83,24 @@ test('slow clients: heads have a deadline, one address a connection cap, and oth
         await conexao.escrever('GET / HTTP/1.1\r\nHost: a\r\n');
         lentas.push(conexao);
     }
-    await esperar(500);
-    const recusadas = lentas.filter((c) => c.respondeu() || c.socket.destroyed);
-    assert.ok(recusadas.length >= 40 - 16, `só ${recusadas.length} das 40 foram recusadas`);
-    for (const c of recusadas) {
-        const s = status(await c.resposta);
-        assert.ok(s === 503 || s === 0, 'resposta ' + s);
-    }
+    // The refused are answered at once and the ones let in only when their deadline ends: the first 24 answers are
+    // the refusals, however long a busy machine takes to send them.
+    const inicio = Date.now();
+    const respostas = lentas.map((c) => c.resposta.then(status));
+    const primeiras = await new Promise((resolve) => {
+        const chegadas = [];
+        for (const r of respostas) r.then((s) => chegadas.push(s) === 40 - 16 && resolve([...chegadas]));
+    });
+    for (const s of primeiras) assert.ok(s === 503 || s === 0, 'resposta ' + s);
 
     const normal = await pedir(servidor.url + '/', { origem: CLIENTE });
     assert.equal(normal.status, 200);
 
     // The ones let in wait for the rest of their heads for ten seconds, then are answered 408 and closed.
-    const inicio = Date.now();
-    const esperando = lentas.filter((c) => !recusadas.includes(c));
-    for (const c of esperando) assert.equal(status(await c.resposta), 408);
+    const todas = await Promise.all(respostas);
+    const admitidas = todas.filter((s) => s !== 503 && s !== 0);
+    assert.ok(admitidas.length <= 16, `${admitidas.length} das 40 foram admitidas`);
+    for (const s of admitidas) assert.equal(s, 408);
     assert.ok(Date.now() - inicio < 15000);
 });
 
@@ -132,3 +136,5 @@ test('answers: the form posts to the portal whatever the Host header says', asyn
     assert.match(html, /id="SubmitForm" action="\/"/);
     assert.doesNotMatch(html, /atacante\.example/);
 });
+
+rodarEmOrdemSorteada();

@@ -1,8 +1,9 @@
 // What an attacker on the network tried against the page framework, replayed over plain HTTP against the test build's
 // attack page: each test fails if the attempt works again.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { iniciarServidor, pedirHttp } from '../browser/support/servidor.mjs';
+import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 let servidor;
 
@@ -112,3 +113,5 @@ test('um pedido com o id de antes do login não é atendido como a sessão logad
     assert.notEqual(tokenDe(atrasado.html), tokenDe(logado.html));
     assert.notEqual(textoDe(atrasado.html, 'LBLTEXTO'), 'Logado');
 });
+
+rodarEmOrdemSorteada();

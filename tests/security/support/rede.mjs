@@ -4,8 +4,18 @@ import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 
-export const ATACANTE = '127.0.0.1';
+// The attacker's address changes at every test (`novoAtacante`, support/ordem.mjs): what an attack leaves counted
+// against its address on the server (connections it has not yet let go of) is then never the next test's. The normal
+// client keeps its address, on which the load tests' client thread holds its session.
+export let ATACANTE = '127.0.0.1';
 export const CLIENTE = '127.0.0.2';
+let atacantes = 0;
+
+export function novoAtacante() {
+    atacantes++;
+    ATACANTE = `127.0.${1 + Math.floor(atacantes / 250)}.${1 + (atacantes % 250)}`;
+    return ATACANTE;
+}
 
 // One request on a connection of its own; resolves with the status, the headers, the body and the time it took.
 export function pedir(url, { method = 'GET', headers = {}, body = null, origem = CLIENTE, prazo = 15000 } = {}) {
