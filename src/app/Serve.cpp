@@ -9,6 +9,7 @@
 #include "uExceptions.h"
 #include "uIniFile.h"
 #include "uPoolConexao.h"
+#include "uRespostasAnonimas.h"
 #include "wConexao.h"
 #include "wDebugPortal.h"
 #include "wServerController.h"
@@ -221,6 +222,16 @@ int runServe(int argc, char** argv)
     });
     if (aquecimento.joinable())
         aquecimento.join();
+    // The requests are over: the anonymous survey answers still held go to the database now, since they would be lost
+    // with the process.
+    try
+    {
+        TRespostasAnonimas::processo().gravarTodas();
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "serve: as respostas retidas das pesquisas anônimas não foram gravadas: " << e.what() << "\n";
+    }
     if (!ok)
     {
         std::cerr << "serve: não foi possível abrir a porta " << port << " de " << endereco << ": "

@@ -13,6 +13,7 @@
 #include "IWLinkRH.h"
 #include "IWRadioGroupRH.h"
 #include "QueryBuilder.h"
+#include "Tabela.h"
 #include "Texto.h"
 #include "funcoes.h"
 #include "uEstruturaAbstract.h"
@@ -24,6 +25,33 @@
 
 namespace
 {
+TFieldType tipoDoCampo(TTipo tipo)
+{
+    switch (tipo)
+    {
+    case tcChar:
+    case tcVarchar:
+        return TFieldType::ftString;
+    case tcText:
+    case tcLongText:
+        return TFieldType::ftMemo;
+    case tcInt:
+    case tcAutoInt:
+        return TFieldType::ftInteger;
+    case tcLongInt:
+    case tcAutoLongInt:
+        return TFieldType::ftLargeint;
+    case tcDecimal:
+        return TFieldType::ftBCD;
+    case tcDate:
+    case tcTime:
+    case tcTimeStamp:
+        return TFieldType::ftDateTime;
+    default:
+        return TFieldType::ftBlob;
+    }
+}
+
 std::string texto(TDataSet& d, const char* campo)
 {
     TField* f = d.FindField(campo);
@@ -144,14 +172,27 @@ void TControlQuestionario::setLabelPaginacao(TIWLabelRH* lbl)
     atualizarPaginacao(1, 1);
 }
 
+void TControlQuestionario::definirCamposDaTabela(TDataSet& ds, const std::string& nomeTabela)
+{
+    for (const TCampo* campo : dbStruct->fEstrutura->getTabela(tabela(nomeTabela))->getCampos())
+        ds.addFieldDef(campo->getNome(false), tipoDoCampo(campo->getTipo()),
+                       tipoDoCampo(campo->getTipo()) == TFieldType::ftString ? campo->getTamanho() : 0);
+}
+
 void TControlQuestionario::consultarRespostas()
 {
+    // An anonymous respondent's answers stay in memory until the process writes them with others' (no stored answer
+    // is ever his to be shown again: the matrix row he is shown is any free one).
+    if (questionarioAnonimo())
+    {
+        auto ds = std::make_unique<TDataSet>();
+        definirCamposDaTabela(*ds, prefixo + "_respostas");
+        ds->CreateDataSet();
+        qrRespostas = std::move(ds);
+        return;
+    }
     TQueryBuilder b(tabela(prefixo + "_respostas"));
     b.addWhere("idMatriz = :matriz");
-    // An anonymous respondent is shown a free row that another respondent may take first: he never sees the answers
-    // stored on it, and his own go on the row his save takes.
-    if (questionarioAnonimo())
-        b.addWhere("and 1 = 0");
     b.setParameter(0, Variant(int64_t{idMatriz}), TFieldType::ftInteger);
     qrRespostas = b.CreateQuery(true);
 }
@@ -740,11 +781,12 @@ void TControlQuestionario::destruirControles()
         if (c.nome)
             soltar.push_back(c.nome);
     }
-    for (TIWControl* c : {static_cast<TIWControl*>(region), static_cast<TIWControl*>(lnkConcluir),
-                          static_cast<TIWControl*>(lnkProximo), static_cast<TIWControl*>(lnkVoltar),
-                          static_cast<TIWControl*>(lnkCancelar), static_cast<TIWControl*>(lblRodapeAnonimo),
-                          static_cast<TIWControl*>(lblConclusao), static_cast<TIWControl*>(lblPaginacaoMobile),
-                          static_cast<TIWControl*>(lblResultado), static_cast<TIWControl*>(lblConceitoResult)})
+    for (TIWControl* c :
+         {static_cast<TIWControl*>(region), static_cast<TIWControl*>(lnkConcluir), static_cast<TIWControl*>(lnkProximo),
+          static_cast<TIWControl*>(lnkVoltar), static_cast<TIWControl*>(lnkCancelar),
+          static_cast<TIWControl*>(lblRodapeAnonimo), static_cast<TIWControl*>(lblAvisoAnonimato),
+          static_cast<TIWControl*>(lblConclusao), static_cast<TIWControl*>(lblPaginacaoMobile),
+          static_cast<TIWControl*>(lblResultado), static_cast<TIWControl*>(lblConceitoResult)})
         if (c)
             soltar.push_back(c);
     for (TIWComponent* c : soltar)

@@ -267,6 +267,8 @@ protected:
     std::string textoCadastro(const std::string& campo);
     // A catalogue table's name, refused when the catalogue does not declare it.
     static std::string tabela(const std::string& nome);
+    // The fields of a catalogue table, for an in-memory data set shaped as its rows.
+    static void definirCamposDaTabela(TDataSet& ds, const std::string& nomeTabela);
 
     // A goal-linked question: its disabled control with the grade of the goal's band, and the text that describes the
     // measurement (empty when the goal is not among the individual goals, which leaves the question without control).
@@ -284,11 +286,9 @@ protected:
     // number lerNumeroDigitado keeps.
     bool validarNumeros(int indice);
     bool gravar(bool validar);
-    // Anonymous saves of the registration one at a time (its row locked until the commit).
-    void travarPesquisaAnonima(TADOConnection& conexao);
-    void reservarMatrizAnonima(TADOConnection& conexao);
-    // Writes every respondent's anonymous row of the registration again, in the order of the people.
-    void regravarRespondentes(TADOConnection& conexao);
+    // An anonymous save: the answers of the pages go to memory, and the last page's hands them to the process's
+    // holder, which writes them with other respondents' (uRespostasAnonimas.h).
+    bool reterAnonimo(bool concluir);
     // The answer status of the matrix row, read with `q` (locked for the transaction when `travar`); 0 without a row.
     int statusMatriz(TADOQuery& q, bool travar);
     // Refuses the save of a named questionnaire whose row was completed since the page loaded it.
@@ -312,6 +312,7 @@ protected:
     std::string formOrigem;
     std::string formDestino;
     TIWLabelRH* lblRodapeAnonimo = nullptr;
+    TIWLabelRH* lblAvisoAnonimato = nullptr;
     TIWLabelRH* lblConclusao = nullptr;
     TIWAppForm* formInstance = nullptr;
     std::unique_ptr<TStrings> tipoCalculoResult;
@@ -353,8 +354,6 @@ protected:
     // The questions and options of the registration, read once per load.
     std::unique_ptr<TExADOQuery> qrPerguntas;
     std::unique_ptr<TExADOQuery> qrOpcoes;
-    // An anonymous save has taken its matrix row (the engine's idMatriz) and the respondent's anonymous row.
-    bool fMatrizReservada = false;
     // The matrix row's answer status when the page loaded it (named questionnaires).
     int fStatusAoCarregar = 0;
     bool fMostrarResultado = false;

@@ -227,6 +227,14 @@ void TControlQuestionario::carregarRodape()
             lblRodapeAnonimo =
                 criarDica("lblRodapeAnonimo", "Ao concluir, as respostas serão definitivas, não podendo ser alteradas.");
         lblRodapeAnonimo->SetParent(regionRodape);
+        // The answers wait in the portal for others' before they are written, and a portal that stops abruptly
+        // meanwhile loses them: the respondent is told both.
+        if (!lblAvisoAnonimato)
+            lblAvisoAnonimato = criarDica("lblAvisoAnonimato",
+                                          "Para manter o anonimato, suas respostas são gravadas junto com as de outros "
+                                          "participantes; se a pesquisa voltar a aparecer em aberto, elas não foram "
+                                          "gravadas: responda-a novamente.");
+        lblAvisoAnonimato->SetParent(regionRodape);
     }
 }
 

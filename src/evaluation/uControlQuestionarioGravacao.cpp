@@ -1,8 +1,7 @@
 // The engine's running result, the grade concepts while the respondent types, the required-answer check and the save:
-// every answer of the save, the answer status and (for an anonymous survey) the free matrix row and the respondent's
-// anonymous row are written in one transaction on the session's isolated connection. An anonymous save writes every
-// respondent's row of the survey again, so that nothing the database keeps of the rows (their transaction, their
-// place, a time) tells which of them came with which answers.
+// every answer of the save and the answer status are written in one transaction on the session's isolated connection.
+// An anonymous survey's answers are not written at the save: they are held by the process and written later with
+// other respondents' (uRespostasAnonimas.h), so that nothing the database keeps tells which answers came with whom.
 #include "CustomQuery.h"
 #include "IWAppForm.h"
 #include "IWApplication.h"
@@ -14,6 +13,7 @@
 #include "uControlQuestionario.h"
 #include "uLookupCheckBoxs.h"
 #include "uPoolConexao.h"
+#include "uRespostasAnonimas.h"
 
 #include "ApiUtil.h"
 #include "Formatacao.h"
@@ -21,12 +21,12 @@
 #include "uContextoPortal.h"
 
 #include <algorithm>
-#include <random>
 
 namespace
 {
 const char* const kSemMatrizLivre = "Não foi localizado nenhuma matriz disponível para resposta. Favor entrar em contato "
                                     "com o departamento responsável.";
+const char* const kErroAoSalvar = "Ocorreu um erro ao tentar salvar o questionário.\r\nDescrição do erro: ";
 const char* const kJaRespondida = "Esta pesquisa já foi respondida por você.";
 const char* const kAvaliacaoJaRespondida = "Esta avaliação já foi respondida por você.";
 
@@ -47,14 +47,6 @@ std::string textoDe(TIWControl* c)
     if (auto* l = dynamic_cast<TIWLabel*>(c))
         return l->Caption;
     return {};
-}
-
-// A uniform draw from the operating system's generator.
-size_t sorteio(size_t limite)
-{
-    std::random_device fonte;
-    std::uniform_int_distribution<size_t> d(0, limite - 1);
-    return d(fonte);
 }
 
 } // namespace
@@ -309,6 +301,8 @@ bool TControlQuestionario::gravar(bool validar)
                "Aviso");
         return false;
     }
+    if (questionarioAnonimo())
+        return reterAnonimo(validar);
     // Every statement of the save runs on the session's isolated connection, in one transaction.
     TConexaoLease lease = wPoolConexao().obter(true);
     TADOConnection* conexao = lease.get();
@@ -321,13 +315,7 @@ bool TControlQuestionario::gravar(bool validar)
         auto* respostas = dynamic_cast<TADOQuery*>(qrRespostas.get());
         if (respostas)
             respostas->setConnection(conexao);
-        if (!questionarioAnonimo())
-            recusarConcluidoEmOutraJanela(*conexao);
-        else
-            travarPesquisaAnonima(*conexao);
-        // The pages after the first of a paged survey go on the row the first one took.
-        if (questionarioAnonimo() && !fMatrizReservada)
-            reservarMatrizAnonima(*conexao);
+        recusarConcluidoEmOutraJanela(*conexao);
         if (tipoQuebra == qpSemQuebra)
         {
             for (size_t i = 0; i < categorias.size(); ++i)
@@ -336,12 +324,9 @@ bool TControlQuestionario::gravar(bool validar)
         else if (!categorias.empty())
             salvarCategoria(adicionarCategoria);
         gravarStatus(*conexao, validar);
-        if (questionarioAnonimo())
-            regravarRespondentes(*conexao);
         transacao.confirmar();
         if (respostas)
             respostas->setConnection(nullptr);
-        fMatrizReservada = questionarioAnonimo();
         if (fquestionarioRespondido)
             fStatusAoCarregar = 3;
     }
@@ -366,7 +351,7 @@ bool TControlQuestionario::gravar(bool validar)
         if (!respondido.empty())
             alerta(respondido, "Aviso");
         else
-            alerta("Ocorreu um erro ao tentar salvar o questionário.\r\nDescrição do erro: " + erro, "Aviso");
+            alerta(std::string(kErroAoSalvar) + erro, "Aviso");
     }
     return ok;
 }
@@ -391,79 +376,6 @@ void TControlQuestionario::recusarConcluidoEmOutraJanela(TADOConnection& conexao
     if (statusMatriz(q, true) != 3)
         return;
     throw EQuestionarioRespondido(prefixo == "pesq" ? kJaRespondida : kAvaliacaoJaRespondida);
-}
-
-void TControlQuestionario::travarPesquisaAnonima(TADOConnection& conexao)
-{
-    // One anonymous save of a survey at a time, in every process of the portal: a second save of the same person
-    // (another session) waits here for the first and then finds his row answered, and the rows of the respondents
-    // written again at the end are all of them, those of the saves committed before included.
-    TADOQuery q(&conexao);
-    q.setSQL("select id from " + tabelaCadastro + " where id = :registro for no key update");
-    q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-    q.Open();
-}
-
-void TControlQuestionario::reservarMatrizAnonima(TADOConnection& conexao)
-{
-    // The respondent's anonymous row first; a person whose row says he answered is refused. The matrix row keeps only
-    // the date, the respondent's row no time at all, so that no time ties the two.
-    const std::string hoje = "cast(:hoje as date)";
-    {
-        TADOQuery q(&conexao);
-        q.setSQL("insert into " + tabelaAnonimo + " (" + fCampoPesquisaAnonimo + ", idPessoa, " + fCampoStatusAno +
-                 ") values (:registro, :pessoa, 1) on conflict do nothing");
-        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-        q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
-        q.ExecSQL();
-        q.setSQL("select " + fCampoStatusAno + " from " + tabelaAnonimo + " where " + fCampoPesquisaAnonimo +
-                 " = :registro and idPessoa = :pessoa");
-        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-        q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
-        q.Open();
-        if (!q.IsEmpty() && q.Fields(0).AsInteger() == 3)
-            throw EQuestionarioRespondido(kJaRespondida);
-    }
-    // The matrix row shown, when still free; else one of the free rows drawn at random. A row another respondent is
-    // taking right now is skipped, not waited for.
-    TADOQuery q(&conexao);
-    q.setSQL("select id from " + tabelaMatriz + " where id = :id and " + fCampoPesquisaAnonimo + " = :registro and " +
-             fCampoStatusResp + " = 1 for update skip locked");
-    const auto tomar = [&](int id) {
-        q.Close();
-        q.ParamByName("id").setValue(Variant(int64_t{id}));
-        q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-        q.Open();
-        return !q.IsEmpty();
-    };
-    bool tomada = idMatriz > 0 && tomar(idMatriz);
-    if (!tomada)
-    {
-        TADOQuery livres(&conexao);
-        livres.setSQL("select id from " + tabelaMatriz + " where " + fCampoStatusResp + " = 1 and " +
-                      fCampoPesquisaAnonimo + " = :registro");
-        livres.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-        livres.Open();
-        std::vector<int> ids;
-        for (livres.First(); !livres.Eof(); livres.Next())
-            ids.push_back(static_cast<int>(livres.Fields(0).AsInteger()));
-        while (!ids.empty() && !tomada)
-        {
-            const size_t i = sorteio(ids.size());
-            const int id = ids[i];
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-            if ((tomada = tomar(id)))
-                idMatriz = id;
-        }
-    }
-    if (!tomada)
-        throw EBaseException(kSemMatrizLivre);
-    TADOQuery u(&conexao);
-    u.setSQL("update " + tabelaMatriz + " set " + fCampoStatusResp + " = 3, dataResposta = " + hoje +
-             " where id = :id");
-    u.ParamByName("hoje").setValue(Variant(DateOf(getDataHoraServidor())));
-    u.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
-    u.ExecSQL();
 }
 
 bool TControlQuestionario::salvarCategoria(int indice)
@@ -558,34 +470,63 @@ void TControlQuestionario::gravarStatus(TADOConnection& conexao, bool concluir)
                  (status == 3 ? ", dataResposta = :data" : "") + " where id = :id");
         u.ParamByName("status").setValue(Variant(int64_t{status}));
         if (status == 3)
-            u.ParamByName("data").setValue(Variant(questionarioAnonimo() ? DateOf(agora) : agora));
+            u.ParamByName("data").setValue(Variant(agora));
         u.ParamByName("id").setValue(Variant(int64_t{idMatriz}));
         u.ExecSQL();
     }
     fquestionarioRespondido = status == 3;
-    if (questionarioAnonimo())
-    {
-        TADOQuery a(&conexao);
-        a.setSQL("update " + tabelaAnonimo + " set " + fCampoStatusAno + " = 3 where " + fCampoPesquisaAnonimo +
-                 " = :registro and idPessoa = :pessoa");
-        a.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-        a.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
-        a.ExecSQL();
-    }
 }
 
-void TControlQuestionario::regravarRespondentes(TADOConnection& conexao)
+bool TControlQuestionario::reterAnonimo(bool concluir)
 {
-    // Every respondent's row of the survey is written again in this transaction, in the order of the people: each row
-    // then carries the latest save's transaction and a place that follows the people, not the moment each one
-    // answered, while the answers keep theirs. The person still answers once: his row and his answers are written in
-    // one transaction, under the survey's lock, so that no failure keeps one without the other.
-    TADOQuery q(&conexao);
-    q.setSQL("with anteriores as (delete from " + tabelaAnonimo + " where " + fCampoPesquisaAnonimo +
-             " = :registro returning idPessoa, " + fCampoStatusAno + " as status, dataResposta) insert into " +
-             tabelaAnonimo + " (" + fCampoPesquisaAnonimo + ", idPessoa, " + fCampoStatusAno +
-             ", dataResposta) select :registro2, idPessoa, status, dataResposta from anteriores order by idPessoa");
-    q.ParamByName("registro").setValue(Variant(int64_t{idRegistro}));
-    q.ParamByName("registro2").setValue(Variant(int64_t{idRegistro}));
-    q.ExecSQL();
+    if (tipoQuebra == qpSemQuebra)
+    {
+        for (size_t i = 0; i < categorias.size(); ++i)
+            salvarCategoria(static_cast<int>(i));
+    }
+    else if (!categorias.empty())
+        salvarCategoria(adicionarCategoria);
+    // The pages before the last (and "Voltar") keep their answers in memory; nothing leaves before the whole
+    // questionnaire is concluded.
+    if (!ultimaPagina() || !concluir)
+        return true;
+    std::vector<TRespostaRetida> respostas;
+    TDataSet& r = *qrRespostas;
+    const auto valor = [&r](const char* campo) { return r.FieldByName(campo).Value(); };
+    for (r.First(); !r.Eof(); r.Next())
+        respostas.push_back(
+            {valor("idPergunta"), valor("aberta"), valor("valor"), valor("idOpcObjetiva"), valor("idOpcMultipla")});
+    TPesquisaAnonima pesquisa;
+    pesquisa.idPesquisa = idRegistro;
+    pesquisa.tabelaMatriz = tabelaMatriz;
+    pesquisa.tabelaRespostas = tabela(prefixo + "_respostas");
+    pesquisa.tabelaAnonimo = tabelaAnonimo;
+    pesquisa.campoPesquisa = fCampoPesquisaAnonimo;
+    pesquisa.campoStatusMatriz = fCampoStatusResp.empty() ? "statusResposta" : fCampoStatusResp;
+    pesquisa.campoStatusAnonimo = fCampoStatusAno;
+    if (TField* limite = qrCadastro ? qrCadastro->FindField("dataLimite") : nullptr)
+        pesquisa.dataLimite = limite->AsDateTime();
+    std::string erro;
+    try
+    {
+        switch (TRespostasAnonimas::processo().reter(pesquisa, idPessoa, std::move(respostas), getDataHoraServidor()))
+        {
+        case TRespostasAnonimas::TDesfecho::retida:
+        case TRespostasAnonimas::TDesfecho::gravada:
+            fquestionarioRespondido = true;
+            return true;
+        case TRespostasAnonimas::TDesfecho::jaRespondida:
+            alerta(kJaRespondida, "Aviso");
+            return false;
+        case TRespostasAnonimas::TDesfecho::semMatriz:
+            erro = kSemMatrizLivre;
+            break;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        erro = e.what();
+    }
+    alerta(std::string(kErroAoSalvar) + erro, "Aviso");
+    return false;
 }

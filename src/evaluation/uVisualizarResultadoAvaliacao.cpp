@@ -15,33 +15,6 @@
 
 namespace
 {
-TFieldType tipoDoCampo(TTipo tipo)
-{
-    switch (tipo)
-    {
-    case tcChar:
-    case tcVarchar:
-        return TFieldType::ftString;
-    case tcText:
-    case tcLongText:
-        return TFieldType::ftMemo;
-    case tcInt:
-    case tcAutoInt:
-        return TFieldType::ftInteger;
-    case tcLongInt:
-    case tcAutoLongInt:
-        return TFieldType::ftLargeint;
-    case tcDecimal:
-        return TFieldType::ftBCD;
-    case tcDate:
-    case tcTime:
-    case tcTimeStamp:
-        return TFieldType::ftDateTime;
-    default:
-        return TFieldType::ftBlob;
-    }
-}
-
 void copiarChave(TDataSet& de, TDataSet& para, int pesoPergunta)
 {
     for (const char* campo : {"idPergunta", "valor", "idOpcObjetiva", "idOpcMultipla"})
@@ -75,9 +48,7 @@ void TVisualizarResultadoAvaliacao::criarCategoria(int id, int ordem, const std:
 void TVisualizarResultadoAvaliacao::consultarRespostas()
 {
     auto ds = std::make_unique<TDataSet>();
-    for (const TCampo* campo : dbStruct->fEstrutura->getTabela("aval_respostas")->getCampos())
-        ds->addFieldDef(campo->getNome(false), tipoDoCampo(campo->getTipo()),
-                        tipoDoCampo(campo->getTipo()) == TFieldType::ftString ? campo->getTamanho() : 0);
+    definirCamposDaTabela(*ds, "aval_respostas");
     ds->addFieldDef("pesoPergunta", TFieldType::ftInteger);
     ds->CreateDataSet();
     combinarNotas(*ds);

@@ -16,6 +16,7 @@
 #include "Texto.h"
 #include "uControlQuestionario.h"
 #include "uListas.h"
+#include "uRespostasAnonimas.h"
 #include "wAvaliacaoDesempenho.h"
 #include "wFuncoesWeb.h"
 
@@ -184,7 +185,9 @@ void TWebHomeColaboradorPesquisaClima::consultarPesquisas(int idPesquisa)
         respondida.ParamByName("pesquisa").setValue(Variant(int64_t{idPesquisa}));
         respondida.ParamByName("pessoa").setValue(Variant(int64_t{pessoa}));
         respondida.Open();
-        if (!respondida.IsEmpty())
+        // Answers held by a process of the portal, not written yet, are answers given: another tab or process
+        // shows the survey concluded too.
+        if (!respondida.IsEmpty() || TRespostasAnonimas::retidaEmAlgumProcesso("pesq_clima_anon", idPesquisa, pessoa))
         {
             pesquisa = motor(0);
             pesquisa->mostrarFormularioConcluido();

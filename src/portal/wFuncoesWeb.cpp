@@ -16,6 +16,7 @@
 #include "IWServer.h"
 #include "OrdemNomes.h"
 #include "QueryBuilder.h"
+#include "RespostasRetidas.h"
 #include "Texto.h"
 #include "uExceptions.h"
 #include "uWebLogin.h"
@@ -387,10 +388,13 @@ int contarPesquisaClima(int32_t idPessoa)
                      "an.idPessoa is null) and (an.statusResposta <= 2 or an.statusResposta is null) and "
                      "(m.statusResposta <= 2 or m.statusResposta is null) and pq.status = 'I' and "
                      "pq.datalimite >= :P2");
+    // Anonymous answers a process holds, not written yet, are given: that survey is finished for him.
+    interna.addWhere("and not " + sqlRespostasRetidas("pesq_clima_anon", "pq.id", ":P3"));
     interna.setGroupBy("pq.id");
     interna.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     interna.setParameter(1, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     interna.setParameter(2, Variant(DateOf(getDataHoraServidor())), TFieldType::ftDate);
+    interna.setParameter(3, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     TQueryBuilder externa(&interna, "t");
     externa.setFields("count(*) total");
     return static_cast<int>(externa.CreateQuery(true)->FieldByName("total").AsInteger());

@@ -370,6 +370,8 @@ TEST_F(ControlQuestionarioDb, aGoalLinkedQuestionTakesItsBandGradeAndAnUnmeasure
 
 TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
 {
+    // Each answer is written as it comes (the batches are PesquisaAnonimaDbTest's).
+    loteAnonimo(1);
     avaliacao();
     sql("insert into pesquisas (id, nome, codQuestionario, status, dataLimite, anonima) values "
         "(5, 'Clima 2024', 'Q01', 'I', '2024-03-31', 'A');"
@@ -390,10 +392,9 @@ TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
         escolher(501, 0);
         alertas();
         m->clickConcluir();
-        return m->getIdMatriz();
     };
-    EXPECT_EQ(responder(30, "sessao-30"), 600);
-    EXPECT_EQ(responder(31, "sessao-31"), 601);
+    responder(30, "sessao-30");
+    responder(31, "sessao-31");
     EXPECT_EQ(valor("select string_agg(id || ':' || statusResposta || ':' || to_char(dataResposta, 'DD/MM/YYYY "
                     "HH24:MI'), ' ' order by id) from pesq_clima_matriz_pessoas"),
               "600:3:15/03/2024 00:00 601:3:15/03/2024 00:00");
@@ -428,6 +429,7 @@ TEST_F(ControlQuestionarioDb, anonymousSavesTakeDistinctFreeRowsOncePerPerson)
 // over xmin, ctid, order or times ties an answer to whoever gave it. Every answer is kept, each person once.
 TEST_F(ControlQuestionarioDb, anonymousAnswersCannotBeTiedToTheirPeople)
 {
+    loteAnonimo(3);
     avaliacao();
     const std::map<int, int> escolha = {{30, 0}, {31, 1}, {32, 2}};
     const auto pesquisa = [&](int id, const std::vector<int>& ordem) {

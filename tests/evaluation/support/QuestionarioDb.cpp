@@ -7,7 +7,9 @@
 #include "uEstruturaRH.h"
 #include "uGeradorSchema.h"
 #include "uLookupCheckBoxs.h"
+#include "uRespostasAnonimas.h"
 
+#include <fstream>
 #include <set>
 
 namespace
@@ -42,7 +44,7 @@ void QuestionarioDb::SetUp()
         "avaliacao_matriz_pessoas", "aval_categorias", "aval_perguntas", "aval_perguntasopcoes", "aval_respostas",
         "aval_resultadofinal", "pesquisas", "pesq_clima_matriz_pessoas", "pesq_clima_anon", "pesq_categorias",
         "pesq_perguntas", "pesq_perguntasopcoes", "pesq_respostas", "gpe_metas", "gpe_indicadores",
-        "gpe_faixas_valores", "pessoas"};
+        "gpe_faixas_valores", "pessoas", "log_ocorrencias"};
     for (const TComandoSchema& comando : gerarComandosSchema(*dbStruct->fEstrutura, TEstadoSchema{}))
         if (comando.descricao.rfind("tabela ", 0) == 0 && tabelas.count(LowerCase(comando.descricao.substr(7))))
             c->Execute(comando.sql);
@@ -56,6 +58,8 @@ void QuestionarioDb::SetUp()
 
 void QuestionarioDb::TearDown()
 {
+    // Anonymous answers still held go to this test's schema, not to the next test's.
+    TRespostasAnonimas::processo().gravarTodas();
     escopo.reset();
     app.reset();
     servidor.reset();
@@ -89,6 +93,11 @@ void QuestionarioDb::avaliacao()
         "insert into aval_perguntasOpcoes (id, idPergunta, nome, peso, ordem, nota) values "
         "(121, 12, 'Sempre', 1, 1, 10), (122, 12, 'Nunca', 1, 2, 0), (123, 12, 'Às vezes', 1, 3, null),"
         "(211, 21, 'Prazo', 1, 1, null), (212, 21, 'Qualidade', 1, 2, null), (213, 21, 'Custo', 1, 3, null);");
+}
+
+void QuestionarioDb::loteAnonimo(int minimo)
+{
+    std::ofstream(arquivoIni, std::ios::app) << "[web]\nrespostasPorLoteAnonimo=" << minimo << "\n";
 }
 
 void QuestionarioDb::pessoasSoComNome()

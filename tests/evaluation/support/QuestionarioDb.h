@@ -34,6 +34,8 @@ protected:
     // "Prazo", 212 "Qualidade", 213 "Custo"; 22: optional value; 23: optional grade) and "Comentários" (31: required
     // open answer).
     void avaliacao();
+    // How many respondents of an anonymous survey the process holds before it writes their answers together.
+    void loteAnonimo(int minimo);
     // The people table takes rows with a name only (the tests need no other column of it).
     void pessoasSoComNome();
     // An engine on a registration of the evaluation family (or of the survey family), on the test page.
