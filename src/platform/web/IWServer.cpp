@@ -238,7 +238,8 @@ void AddSecurityHeaders(TIWResponse& response)
 }
 
 TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControllerBase> controller)
-    : fOptions(std::move(options)), fController(std::move(controller))
+    : fOptions(std::move(options)), fController(std::move(controller)),
+      fAnonymous(fOptions.maxAnonymousSessions, fOptions.maxAnonymousSessionsPerAddress)
 {
     TIWTemplateStore::SetDirectory(fOptions.filesDir + "/templates");
     // Without a folder of its own (the controller's design-time "cache" is relative) the server makes a private new
@@ -390,6 +391,7 @@ void TIWServer::RenameSession(const std::string& oldId, const std::string& newId
         return;
     auto app = std::move(it->second);
     fSessions.erase(it);
+    fAnonymous.Remove(*app);
     fSessions.emplace(newId, std::move(app));
 }
 
@@ -450,6 +452,7 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
     if (it == fSessions.end())
         return nullptr;
     it->second->Touch();
+    fAnonymous.Use(*it->second);
     return it->second;
 }
 
@@ -482,27 +485,60 @@ bool TIWServer::sessionOutlived(const TIWApplication& app, std::chrono::steady_c
     return fOptions.sessionLifetime.count() > 0 && now - app.Created() > fOptions.sessionLifetime;
 }
 
-std::shared_ptr<TIWApplication> TIWServer::newSession(const TIWRequest& request, TIWResponse& response)
+TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWResponse& response)
 {
-    auto app = std::make_shared<TIWApplication>(*this, RandomHex(16));
+    LockedSession session;
+    session.app = std::make_shared<TIWApplication>(*this, RandomHex(16));
+    // Locked before anyone can find it, so that no other request takes its place before its first page is made.
+    session.lock = std::unique_lock(session.app->Mutex());
     const std::string address = ClientAddress(request, TrustedProxies());
-    app->SetClientAddress(address);
+    session.app->SetClientAddress(address);
+    // Each round ends one session that gives its place; another request may take the room it made first.
+    for (int round = 0;; ++round)
     {
-        std::lock_guard lock(fSessionsMutex);
-        size_t& fromAddress = fSessionsPerAddress[address];
-        if (fSessions.size() >= fOptions.maxSessions || fromAddress >= fOptions.maxSessionsPerAddress)
+        bool fits = false;
+        LockedSession place;
         {
-            if (fromAddress == 0)
-                fSessionsPerAddress.erase(address);
-            return nullptr;
+            std::lock_guard lock(fSessionsMutex);
+            place = placeFor(address, fits);
+            if (fits)
+            {
+                ++fSessionsPerAddress[address];
+                fSessions.emplace(session.app->SessionID(), session.app);
+                fAnonymous.Add(*session.app, address);
+                break;
+            }
         }
-        ++fromAddress;
-        fSessions.emplace(app->SessionID(), app);
+        if (!place.app || round == 16)
+            return {};
+        closeSession(place.app);
     }
-    TIWCookie cookie = SessionCookie(app->SessionID());
+    TIWCookie cookie = SessionCookie(session.app->SessionID());
     cookie.secure = request.https;
     response.cookies.push_back(cookie);
-    return app;
+    return session;
+}
+
+TIWServer::LockedSession TIWServer::placeFor(const std::string& address, bool& fits)
+{
+    const auto fromAddress = fSessionsPerAddress.find(address);
+    const bool addressFull = fAnonymous.AddressFull(address) || (fromAddress != fSessionsPerAddress.end() &&
+                                                                 fromAddress->second >= fOptions.maxSessionsPerAddress);
+    fits = !addressFull && !fAnonymous.Full() && fSessions.size() < fOptions.maxSessions;
+    LockedSession place;
+    if (fits)
+        return place;
+    // A session serving a request is in use, however long ago it began: it is passed over. Trying its lock never
+    // waits, so it may be tried under the sessions' lock.
+    fAnonymous.TakeOldest(addressFull ? &address : nullptr, [&](TIWApplication& app) {
+        std::unique_lock lock(app.Mutex(), std::try_to_lock);
+        if (!lock.owns_lock())
+            return false;
+        place.app = fSessions.at(app.SessionID());
+        place.lock = std::move(lock);
+        return true;
+    });
+    return place;
 }
 
 void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
@@ -512,6 +548,7 @@ void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
     app->MarkClosed();
     {
         std::lock_guard lock(fSessionsMutex);
+        fAnonymous.Remove(*app);
         auto it = fSessions.find(app->SessionID());
         if (it != fSessions.end() && it->second == app)
         {
@@ -694,7 +731,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                 bool isNew = false;
                 if (!session.app)
                 {
-                    session.app = newSession(request, response);
+                    session = newSession(request, response);
                     if (!session.app)
                     {
                         Log("sessão recusada: limite de sessões abertas atingido (" + request.peerAddress + ")");
@@ -705,7 +742,6 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                         AddSecurityHeaders(response);
                         return;
                     }
-                    session.lock = std::unique_lock(session.app->Mutex());
                     isNew = true;
                 }
                 TIWRequestScope scope(*session.app, &request, &response);

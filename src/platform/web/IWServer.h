@@ -1,6 +1,7 @@
 #pragma once
 // The framework's server: it turns requests into page events on the sessions, serves static and one-time files and
 // the content handlers, and ends idle sessions. The three entry functions below are all the listener calls.
+#include "IWAnonymousSessions.h"
 #include "IWApplication.h"
 #include "IWRequest.h"
 #include "IWServerController.h"
@@ -45,6 +46,11 @@ struct TIWServerOptions
     // home page holds a few tens of KiB: bench/session_memory.mjs).
     size_t maxSessions = 10000;
     size_t maxSessionsPerAddress = 256;
+    // Of those, the sessions nobody has logged in to yet (see IWAnonymousSessions.h), in all and from one address: a
+    // new browser that finds them full takes the place of the least recently used. Forty addresses of an attacker
+    // hold 1,280 of them; the rest stays with everybody else's login pages.
+    size_t maxAnonymousSessions = 2000;
+    size_t maxAnonymousSessionsPerAddress = 32;
     // A session ends this long after it began, however busy it is kept.
     std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
 };
@@ -102,6 +108,7 @@ public:
 
     // Session use.
     TIWCookie SessionCookie(const std::string& sessionId) const;
+    // At a login: the session takes its new id and leaves the sessions nobody has logged in to.
     void RenameSession(const std::string& oldId, const std::string& newId);
     std::string AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
                               const std::string& fileName, bool deleteAfter, bool attachment);
@@ -129,7 +136,11 @@ private:
     // its id while the request waited for it.
     LockedSession lockSession(const TIWRequest& request);
     bool sessionOutlived(const TIWApplication& app, std::chrono::steady_clock::time_point now) const;
-    std::shared_ptr<TIWApplication> newSession(const TIWRequest& request, TIWResponse& response);
+    // A new session, its lock taken, or none when there is no room for it.
+    LockedSession newSession(const TIWRequest& request, TIWResponse& response);
+    // Under fSessionsMutex: an idle session nobody logged in to whose place the new session of `address` may take
+    // (its lock taken), when the new one does not fit otherwise; none when it fits or nothing can give way.
+    LockedSession placeFor(const std::string& address, bool& fits);
     void closeSession(const std::shared_ptr<TIWApplication>& app);
     void sweep();
 
@@ -159,6 +170,7 @@ private:
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
     std::map<std::string, size_t> fSessionsPerAddress;
+    TIWAnonymousSessions fAnonymous;
 
     std::string fOwnCacheDir;
     std::string fUploadDir;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <regex>
 #include <thread>
@@ -236,6 +237,10 @@ protected:
     }
 
     void TearDown() override { stop(); }
+    // A first visit from an address, and whether a session is still open (a post without the form's token is refused
+    // by an open session and sent back to the page by an ended one; neither opens a session).
+    Answer abrirDe(const std::string& peer) { return get("/", "", "portal.local", "GET", peer); }
+    bool aberta(const std::string& sessao) { return post(sessao, {}).response.status == 403; }
 
     TControladorTeste* controller = nullptr;
 };
@@ -387,28 +392,91 @@ TEST_F(ServerTest, NoSessionIsOpenedForHeadOrForAddressesNobodyHandles)
     EXPECT_EQ(controller->encerradas, controller->novas);
 }
 
-TEST_F(ServerTest, SessionsAreCappedPerAddressAndInAll)
+TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheLeastRecentlyUsedSessionNobodyLoggedInTo)
+{
+    TIWServerOptions options;
+    options.maxAnonymousSessions = 3;
+    options.maxAnonymousSessionsPerAddress = 2;
+    start(options);
+    const std::string a1 = abrirDe("10.0.0.1").cookie;
+    const std::string a2 = abrirDe("10.0.0.1").cookie;
+    get("/", a1);
+    // The address's share is full: its own least recently used session gives its place.
+    const std::string a3 = abrirDe("10.0.0.1").cookie;
+    const std::string b1 = abrirDe("10.0.0.2").cookie;
+    // The pool is full: the least recently used of all gives its place, a1 used before a3 was opened.
+    const Answer c1 = abrirDe("10.0.0.3");
+    EXPECT_EQ(c1.response.status, 200);
+    for (const auto& [sessao, esperada] :
+         std::vector<std::pair<std::string, bool>>{{a1, false}, {a2, false}, {a3, true}, {b1, true}, {c1.cookie, true}})
+        EXPECT_EQ(aberta(sessao), esperada) << (sessao == a1 ? "a1" : sessao == a2 ? "a2" : "a3, b1 or c1");
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(controller->encerradas, 2);
+}
+
+TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSession)
 {
     TIWServerOptions options;
     options.maxSessions = 5;
-    options.maxSessionsPerAddress = 3;
+    options.maxSessionsPerAddress = 2;
+    options.maxAnonymousSessions = 2;
+    options.maxAnonymousSessionsPerAddress = 1;
     start(options);
-    auto open = [&](const std::string& peer) { return get("/", "", "portal.local", "GET", peer); };
-    std::vector<std::string> first;
-    for (int i = 0; i < 3; ++i)
-        first.push_back(open("10.0.0.1").cookie);
-    Answer refused = open("10.0.0.1");
-    EXPECT_EQ(refused.response.status, 503);
-    EXPECT_TRUE(refused.cookie.empty());
-    EXPECT_NE(refused.response.body.find("O portal atingiu o limite de sessões abertas."), std::string::npos);
-    EXPECT_EQ(open("10.0.0.2").response.status, 200);
-    EXPECT_EQ(open("10.0.0.2").response.status, 200);
-    EXPECT_EQ(open("10.0.0.3").response.status, 503);
-    // The sessions already open go on, and an ended one makes room.
-    EXPECT_EQ(get("/", first[0]).response.status, 200);
-    event(first[0], "LNKSAIR");
-    EXPECT_EQ(open("10.0.0.1").response.status, 200);
+    const auto entrar = [&](const std::string& peer) {
+        const std::string anonima = abrirDe(peer).cookie;
+        return event(anonima, "LNKLOGIN").cookie;
+    };
+    const auto inundar = [&](int primeiro) {
+        for (int i = primeiro; i < primeiro + 20; ++i)
+            ASSERT_EQ(abrirDe("192.0.2." + std::to_string(i % 10)).response.status, 200) << i;
+    };
+    const std::string logado = entrar("10.0.0.1");
+    ASSERT_FALSE(logado.empty());
+    inundar(0);
+    // A browser that comes during the flood gets its session and logs in.
+    const std::string outro = entrar("10.0.0.2");
+    ASSERT_FALSE(outro.empty());
+    inundar(20);
+    EXPECT_TRUE(aberta(logado));
+    EXPECT_TRUE(aberta(outro));
+    EXPECT_EQ(server->SessionCount(), 4u);
+
+    // The sessions of one address are capped, logged in or not.
+    EXPECT_FALSE(entrar("10.0.0.1").empty());
+    Answer recusada = abrirDe("10.0.0.1");
+    EXPECT_EQ(recusada.response.status, 503);
+    EXPECT_TRUE(recusada.cookie.empty());
+    EXPECT_NE(recusada.response.body.find("O portal atingiu o limite de sessões abertas. Tente novamente em alguns "
+                                          "minutos."),
+              std::string::npos);
+    // Once every session is logged in, nothing gives way.
+    EXPECT_FALSE(entrar("10.0.0.3").empty());
+    EXPECT_FALSE(entrar("10.0.0.4").empty());
     EXPECT_EQ(server->SessionCount(), 5u);
+    EXPECT_EQ(abrirDe("10.0.0.5").response.status, 503);
+}
+
+TEST_F(ServerTest, ASessionServingARequestNeverGivesItsPlace)
+{
+    TIWServerOptions options;
+    options.maxAnonymousSessions = 1;
+    start(options);
+    const std::string ocupada = abrirDe("10.0.0.1").cookie;
+    std::promise<void> entrou;
+    std::promise<void> soltar;
+    std::shared_future<void> solto = soltar.get_future().share();
+    gFalha = [&] {
+        entrou.set_value();
+        solto.wait();
+    };
+    std::thread evento([&] { event(ocupada, "LNKFALHA"); });
+    entrou.get_future().wait();
+    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 503);
+    soltar.set_value();
+    evento.join();
+    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200);
+    EXPECT_FALSE(aberta(ocupada));
+    gFalha = nullptr;
 }
 
 TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
