@@ -15,20 +15,29 @@
 #include "wIndex.h"
 #include "wServerController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
 namespace
 {
 
-constexpr int kTentativasCodigo = 5;
+using TRelogio = std::chrono::steady_clock;
+
+// Wrong codes read before the first wait, and the waits: the first, doubled after each further wrong code, up to the
+// longest.
+constexpr int kCodigosLivres = 5;
+constexpr std::chrono::seconds kPrimeiraEspera{30};
+constexpr std::chrono::seconds kMaiorEspera{15 * 60};
 
 struct TCodigoConfiguracao
 {
     std::mutex mutex;
     std::string codigo;
     int erros = 0;
+    TRelogio::time_point lidoDe{};
     std::function<void(const std::string&)> aviso;
+    std::function<TRelogio::time_point()> relogio;
 };
 
 TCodigoConfiguracao& codigoConfiguracao()
@@ -42,9 +51,28 @@ std::string sortearCodigo(TCodigoConfiguracao& estado)
 {
     estado.codigo = UpperCase(RandomHex(8));
     estado.erros = 0;
+    estado.lidoDe = {};
     if (estado.aviso)
         estado.aviso(estado.codigo);
     return estado.codigo;
+}
+
+std::chrono::seconds esperaApos(int erros)
+{
+    std::chrono::seconds espera = kPrimeiraEspera;
+    for (int i = kCodigosLivres; i < erros && espera < kMaiorEspera; ++i)
+        espera *= 2;
+    return std::min(espera, kMaiorEspera);
+}
+
+// "30 segundos", "2 minutos": the wait rounded up to what the installer reads.
+std::string textoEspera(std::chrono::seconds espera)
+{
+    const auto n = espera.count();
+    if (n < 60)
+        return std::to_string(n) + (n == 1 ? " segundo" : " segundos");
+    const auto minutos = (n + 59) / 60;
+    return std::to_string(minutos) + (minutos == 1 ? " minuto" : " minutos");
 }
 
 const char* const kSemConexao = "Não foi possível estabelecer uma conexão";
@@ -57,32 +85,45 @@ void setAvisoCodigoConfiguracao(std::function<void(const std::string&)> aviso)
     codigoConfiguracao().aviso = std::move(aviso);
 }
 
+void setRelogioCodigoConfiguracao(std::function<std::chrono::steady_clock::time_point()> relogio)
+{
+    std::lock_guard lock(codigoConfiguracao().mutex);
+    codigoConfiguracao().relogio = std::move(relogio);
+}
+
 std::string novoCodigoConfiguracao()
 {
     std::lock_guard lock(codigoConfiguracao().mutex);
     return sortearCodigo(codigoConfiguracao());
 }
 
-bool conferirCodigoConfiguracao(const std::string& codigo)
+TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo)
 {
     TCodigoConfiguracao& estado = codigoConfiguracao();
     std::lock_guard lock(estado.mutex);
     if (estado.codigo.empty())
     {
         sortearCodigo(estado);
-        return false;
+        return {};
     }
+    // A code typed during the wait is not read: answered at once, the guesser gains nothing by sending more.
+    const TRelogio::time_point agora = estado.relogio ? estado.relogio() : TRelogio::now();
+    if (agora < estado.lidoDe)
+        return {false, std::chrono::ceil<std::chrono::seconds>(estado.lidoDe - agora)};
     if (EqualConstantTime(UpperCase(Trim(codigo)), estado.codigo))
-        return true;
-    if (++estado.erros >= kTentativasCodigo)
-        sortearCodigo(estado);
-    return false;
+    {
+        estado.erros = 0;
+        return {true};
+    }
+    if (++estado.erros >= kCodigosLivres)
+        estado.lidoDe = agora + esperaApos(estado.erros);
+    return {};
 }
 
-bool configuracaoPermitida(const std::string& enderecoCliente)
+bool configuracaoPermitida(const TIWRequest& request)
 {
     std::error_code ec;
-    return !std::filesystem::exists(CONNECTION_FILE(), ec) && enderecoLoopback(enderecoCliente);
+    return !std::filesystem::exists(CONNECTION_FILE(), ec) && navegadorNoServidor(request);
 }
 
 TWebConexao::TWebConexao(TIWApplication& app) : TWebModeloNaoLogado(app)
@@ -128,7 +169,7 @@ TGuardaPagina TWebConexao::guarda() const
 void TWebConexao::CheckAccess()
 {
     TWebModeloNaoLogado::CheckAccess();
-    if (!configuracaoPermitida(Application().PeerAddress()))
+    if (!Application().InRequest() || !configuracaoPermitida(Application().Request()))
         throw EIWAccessDenied("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde.", true);
 }
 
@@ -164,9 +205,13 @@ bool TWebConexao::portaValida()
 
 bool TWebConexao::testarConexao(bool avisar)
 {
-    if (!conferirCodigoConfiguracao(txtCodigo->Text))
+    if (const TConferenciaCodigo codigo = conferirCodigoConfiguracao(txtCodigo->Text); !codigo.aceito)
     {
-        UserMessage("Código de configuração inválido. Use o código que o programa mostrou ao iniciar.", Title);
+        UserMessage(codigo.espera.count() > 0
+                        ? "Muitas tentativas com código de configuração inválido. Aguarde " +
+                              textoEspera(codigo.espera) + " e tente novamente."
+                        : "Código de configuração inválido. Use o código que o programa mostrou ao iniciar.",
+                    Title);
         return false;
     }
     if (!portaValida())

@@ -1,23 +1,36 @@
 #pragma once
-// The database setup page: while the portal has no connection file, a browser on the server itself may write one. The
-// program prints a one-time code when it starts without the file; the page asks for it before it tests or writes
-// anything, so that nobody reaching the portal through a proxy on the same machine can point it at a database.
+// The database setup page: while the portal has no connection file, a browser on the server itself (never one behind a
+// proxy) may write one. The program prints a one-time code when it starts without the file; the page asks for it
+// before it tests or writes anything, so that only whoever reads the program's output, not any other user of the
+// machine, can point it at a database.
 #include "wModelo.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 class TConnection;
+class TIWRequest;
 class TIWComboboxRH;
 class TIWEditRH;
 
-// The one-time code of the setup page. A new code is drawn from the system's generator and handed to the announcer
-// (the program prints it); five wrong codes draw another, so the code cannot be guessed by trying.
+// The one-time code of the setup page. A code is drawn from the system's generator and handed to the announcer (the
+// program prints it), and stays the one the installer read: wrong codes slow the guesser down instead. After five, every
+// code is refused unread for a while, twice as long after each further wrong one, so that the code cannot be guessed
+// by trying.
 void setAvisoCodigoConfiguracao(std::function<void(const std::string&)> aviso);
 std::string novoCodigoConfiguracao();
+struct TConferenciaCodigo
+{
+    bool aceito = false;
+    // Above zero: the code was refused unread, and codes are read again after this long.
+    std::chrono::seconds espera{0};
+};
 // Whether the typed code is the current one (compared in constant time); no code drawn yet draws one and refuses.
-bool conferirCodigoConfiguracao(const std::string& codigo);
+TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo);
+// The clock of the waits; tests move it.
+void setRelogioCodigoConfiguracao(std::function<std::chrono::steady_clock::time_point()> relogio);
 
 class TWebConexao : public TWebModeloNaoLogado
 {
@@ -54,5 +67,6 @@ private:
     std::unique_ptr<TConnection> conexaoLocal;
 };
 
-// Whether the setup page may be served to this request: no connection file and a browser on the server itself.
-bool configuracaoPermitida(const std::string& enderecoCliente);
+// Whether the setup page may be served to this request: no connection file and a browser on the server itself, never
+// through a proxy.
+bool configuracaoPermitida(const TIWRequest& request);

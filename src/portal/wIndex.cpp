@@ -1,14 +1,29 @@
 #include "wIndex.h"
 
 #include "IWApplication.h"
+#include "IWProxies.h"
 #include "uConnection.h"
 #include "wFuncoesWeb.h"
 
+#include <algorithm>
 #include <filesystem>
 
 bool enderecoLoopback(const std::string& endereco)
 {
     return endereco == "::1" || endereco.starts_with("127.") || endereco.starts_with("::ffff:127.");
+}
+
+bool navegadorNoServidor(const TIWRequest& request)
+{
+    const std::vector<std::string>& proxies = TrustedProxies();
+    if (!enderecoLoopback(request.peerAddress) ||
+        std::find(proxies.begin(), proxies.end(), request.peerAddress) != proxies.end())
+        return false;
+    // A proxy on the server itself connects from loopback too; what it forwards names the browser behind it.
+    for (const char* cabecalho : {"x-forwarded-for", "forwarded", "x-real-ip"})
+        if (request.headers.contains(cabecalho))
+            return false;
+    return true;
 }
 
 TWebIndex::TWebIndex(TIWApplication& app) : TIWAppForm(app)
@@ -26,7 +41,7 @@ void TWebIndex::Show()
         if (!checarCookieInfoColab())
             CreateWebForm("TWebPrincipal")->Show();
     }
-    else if (enderecoLoopback(Application().PeerAddress()))
+    else if (Application().InRequest() && navegadorNoServidor(Application().Request()))
         carregarConexao();
     else
         carregarManutencao();

@@ -5,6 +5,8 @@
 // page.
 #include "IWAppForm.h"
 
+class TIWRequest;
+
 class TWebIndex : public TIWAppForm
 {
 public:
@@ -18,3 +20,6 @@ public:
 
 // Whether the address is the server's own (IPv4 127.0.0.0/8, IPv6 ::1 and the IPv4 loopback mapped into IPv6).
 bool enderecoLoopback(const std::string& endereco);
+// Whether the request comes straight from a browser on the server itself: a loopback peer that is none of the configured
+// proxies and forwards nobody's request (X-Forwarded-For, Forwarded, X-Real-IP).
+bool navegadorNoServidor(const TIWRequest& request);

@@ -1,6 +1,8 @@
 // The portal without its connection file: a browser on the server itself, with the code the program printed, writes
 // the file; anyone else reads the maintenance notice.
 #include "IWHTMLTag.h"
+#include "IWProxies.h"
+#include "Texto.h"
 #include "support/NavegadorTeste.h"
 #include "PgTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -9,9 +11,12 @@
 #include "wConexao.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -32,6 +37,7 @@ protected:
 
     void TearDown() override
     {
+        setRelogioCodigoConfiguracao({});
         setAvisoCodigoConfiguracao({});
         setConnectionFile(arquivoIni);
         ServidorPortalDb::TearDown();
@@ -58,16 +64,37 @@ protected:
     std::vector<std::string> avisados;
 };
 
-TEST_F(ConexaoDb, AnotherMachineReadsTheMaintenanceNoticeAndCannotPostToTheSetupPage)
+TEST_F(ConexaoDb, AnotherMachineOrABrowserBehindAProxyReadsTheMaintenanceNoticeAndCannotPostToTheSetupPage)
 {
-    NavegadorTeste remoto;
-    remoto.peer = "192.0.2.10";
-    const std::string pagina = remoto.abrir().body;
-    EXPECT_NE(pagina.find("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde."), std::string::npos)
-        << pagina;
-    EXPECT_EQ(pagina.find("TXTCODIGO"), std::string::npos);
-    ok(remoto, codigo);
-    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    struct Caso
+    {
+        const char* nome;
+        std::string peer;
+        std::map<std::string, std::string> cabecalhos;
+        std::vector<std::string> proxies;
+    };
+    const std::vector<Caso> casos{
+        {"another machine", "192.0.2.10", {}, {}},
+        {"a proxy on the server that forwards X-Forwarded-For", "127.0.0.1", {{"x-forwarded-for", "192.0.2.10"}}, {}},
+        {"a proxy on the server that forwards Forwarded", "::1", {{"forwarded", "for=192.0.2.10"}}, {}},
+        {"a proxy on the server that says X-Real-IP", "127.0.0.1", {{"x-real-ip", "192.0.2.10"}}, {}},
+        {"the configured proxy itself", "127.0.0.1", {}, {"127.0.0.1"}},
+    };
+    for (const Caso& caso : casos)
+    {
+        SCOPED_TRACE(caso.nome);
+        SetTrustedProxies(caso.proxies);
+        NavegadorTeste remoto;
+        remoto.peer = caso.peer;
+        remoto.cabecalhos = caso.cabecalhos;
+        const std::string pagina = remoto.abrir().body;
+        EXPECT_NE(pagina.find("O Quorinax encontra-se em manutenção. Tente acessá-lo mais tarde."), std::string::npos)
+            << pagina;
+        EXPECT_EQ(pagina.find("TXTCODIGO"), std::string::npos);
+        ok(remoto, codigo);
+        EXPECT_FALSE(std::filesystem::exists(arquivo));
+    }
+    SetTrustedProxies({});
 }
 
 TEST_F(ConexaoDb, TheServersOwnBrowserWritesTheFileOnlyWithTheCodeAndThenLandsOnTheLandingPage)
@@ -153,15 +180,47 @@ TEST_F(ConexaoDb, TheFileNamesTheTypedServerAndPortAndAConnectionOpensFromIt)
     EXPECT_TRUE(servidor.connect(p.database));
 }
 
-TEST_F(ConexaoDb, FiveWrongCodesDrawANewOne)
+TEST_F(ConexaoDb, WrongCodesMakeTheGuesserWaitLongerEachTimeWithoutVoidingTheCode)
 {
+    auto agora = std::chrono::steady_clock::now();
+    setRelogioCodigoConfiguracao([&agora] { return agora; });
+    NavegadorTeste local;
+    local.peer = "127.0.0.1";
+    local.abrir();
+    const auto testar = [&](const std::string& digitado) {
+        return local.evento("LNKTESTAR", {{"TXTDATABASE", "banco_que_nao_existe"}, {"TXTCODIGO", digitado}}).body;
+    };
+    const auto diz = [](const std::string& pagina, const std::string& texto) {
+        return pagina.find(JavaScriptString(texto)) != std::string::npos;
+    };
+    const std::string invalido = "Código de configuração inválido. Use o código que o programa mostrou ao iniciar.";
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(conferirCodigoConfiguracao("errado"));
-    ASSERT_EQ(avisados.size(), 2u);
-    EXPECT_NE(avisados[1], codigo);
-    EXPECT_EQ(avisados[1].size(), 16u);
-    EXPECT_FALSE(conferirCodigoConfiguracao(codigo));
-    EXPECT_TRUE(conferirCodigoConfiguracao(avisados[1]));
+        EXPECT_TRUE(diz(testar("errado"), invalido)) << i;
+    // From the fifth, every code waits, the right one too; the answer says how long, and comes at once.
+    EXPECT_TRUE(diz(testar(codigo),
+                    "Muitas tentativas com código de configuração inválido. Aguarde 30 segundos e tente novamente."))
+        << local.ultima.body;
+    agora += std::chrono::seconds(29);
+    EXPECT_EQ(conferirCodigoConfiguracao(codigo).espera, std::chrono::seconds(1));
+    // The wait over, one more wrong code doubles it.
+    agora += std::chrono::seconds(1);
+    EXPECT_TRUE(diz(testar("errado"), invalido));
+    EXPECT_TRUE(diz(testar(codigo),
+                    "Muitas tentativas com código de configuração inválido. Aguarde 1 minuto e tente novamente."));
+    agora += std::chrono::seconds(60);
+    for (int espera : {120, 240, 480, 900, 900})
+    {
+        EXPECT_FALSE(conferirCodigoConfiguracao("errado").aceito);
+        EXPECT_EQ(conferirCodigoConfiguracao(codigo).espera, std::chrono::seconds(espera));
+        agora += std::chrono::seconds(espera);
+    }
+    // The code the installer read still works, and no other was drawn.
+    EXPECT_TRUE(conferirCodigoConfiguracao(" " + LowerCase(codigo) + " ").aceito);
+    EXPECT_EQ(avisados.size(), 1u);
+    // Accepted, it starts the count again.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(conferirCodigoConfiguracao("errado").espera, std::chrono::seconds(0));
+    EXPECT_TRUE(conferirCodigoConfiguracao(codigo).aceito);
 }
 
 TEST_F(ConexaoDb, ADatabaseThatCannotBeReachedGivesEveryBrowserTheMaintenanceNoticeWithoutItsDetail)

@@ -15,6 +15,8 @@ public:
     // The remember-me cookie ("Quorinax_userInfoColab"), as the portal last wrote it.
     std::string lembrar;
     std::string peer;
+    // Headers sent with every request beside the browser's own (a proxy's X-Forwarded-For), names in lower case.
+    std::map<std::string, std::string> cabecalhos;
     // The installation's configured address ([web] urlBase), as the listener passes it with every request.
     std::string urlBase = "https://rh.empresa.com.br";
     // What the last request answered, after the redirects to the page.
@@ -60,6 +62,7 @@ private:
         TIWRequest request;
         request.method = metodo;
         request.path = caminho;
+        request.headers = cabecalhos;
         request.headers["host"] = "localhost";
         request.configuredBaseURL = urlBase;
         request.peerAddress = peer;
