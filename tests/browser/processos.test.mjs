@@ -1,9 +1,10 @@
 // Two portal processes on one database behave as one portal: the failed-login counts are the database's (spread
 // over both processes and kept over a restart of both), a queued mail goes out once while both processes' senders
 // run, and the collective time-clock run held on one process is refused on the other. Then the same two processes
-// behind nginx with the repository's configuration: a browser logs in through the proxy and keeps its session over
-// many requests, and when the process holding it stops, the proxy sends the browser to the other one, where it logs in
-// again. Last, "Manter conectado": a token taken on one process logs in on the other through the index page, once.
+// behind nginx with the repository's configuration: a hung process's new browsers are answered by the other within
+// seconds; a browser logs in through the proxy and keeps its session over many requests, and when the process holding
+// it is killed, the proxy sends the browser to the other one, where it logs in again and stays once the killed one is
+// back. Last, "Manter conectado": a token taken on one process logs in on the other through the index page, once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -15,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa } from './support/servidor.mjs';
 import { iniciarSmtp } from './support/smtp.mjs';
 import { NavegadorHttp, alerta, naHome } from './support/navegador.mjs';
-import { conectar, pedir } from '../security/support/rede.mjs';
+import { conectar, esperar, pedir } from '../security/support/rede.mjs';
 
 const RAIZ = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const MUITAS_TENTATIVAS = 'Muitas tentativas de login sem sucesso. Aguarde alguns minutos e tente novamente.';
@@ -124,8 +125,8 @@ async function iniciarNginx(portas) {
     const pasta = mkdtempSync(join(tmpdir(), 'qx-nginx-'));
     const porta = await portaLivre();
     let site = readFileSync(join(RAIZ, 'scripts', 'nginx', 'quorinax.conf'), 'utf8');
-    const servidores = portas.map((p) => `    server 127.0.0.1:${p} max_fails=1 fail_timeout=10s;`).join('\n');
-    site = site.replace(/(upstream quorinax \{\n(?:.*\n)*?)(?:    server .*\n)+/, `$1${servidores}\n`);
+    // The file's two processes stand on the ports 8081 and 8082, in the upstreams and in the routes' map.
+    site = site.replace(/808([12])/g, (_, n) => String(portas[Number(n) - 1]));
     site = site.replace(/listen 80;/, `listen 127.0.0.1:${porta};`);
     writeFileSync(join(pasta, 'quorinax.conf'), site);
     writeFileSync(
@@ -173,29 +174,62 @@ describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx'
         await Promise.all(servidores.map((s) => s.parar()));
     });
 
-    test('a browser logs in through the proxy and keeps its session; a stopped process loses only its own', async () => {
+    test("a hung process's new browsers are answered by the other within seconds", async () => {
+        const [parado, outro] = servidores;
+        parado.sinal('SIGSTOP');
+        try {
+            // The kernel still accepts the hung process's connections: only the proxy's read timeout ends the wait,
+            // within the client's 15 s deadline.
+            for (let i = 0; i < 4; i++) {
+                const navegador = new NavegadorHttp(nginx.url);
+                const pagina = await navegador.abrir('/');
+                assert.ok(pagina.texto.includes('TXTSENHACOLABORADOR'), `browser ${i + 1}: the login page`);
+                assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(outro.pid));
+            }
+        } finally {
+            parado.sinal('SIGCONT');
+        }
+    });
+
+    test('a browser logs in through the proxy and keeps its session; after its process is killed it logs in again once and stays', async () => {
         const colaborador = loginDoPerfil(logins, 'Colaborador (equipe Produção)');
         const navegador = new NavegadorHttp(nginx.url);
         await navegador.abrir('/');
         assert.ok(navegador.cookies.has('QXROTA'), 'the proxy routes the browser by a cookie of its own');
         assert.ok(naHome(await navegador.entrarColaborador(colaborador)));
         const pid = (await navegador.abrir('/teste/processos/pid')).texto;
+        const rotaAntes = navegador.cookies.get('QXROTA');
         for (let i = 0; i < 60; i++) {
             assert.ok(naHome(await navegador.abrir('/')), `request ${i + 1}`);
             assert.equal((await navegador.abrir('/teste/processos/pid')).texto, pid);
         }
 
-        // The process holding the session stops: the proxy sends the browser to the other, where it logs in again.
-        const parado = servidores.find((s) => String(s.pid) === pid);
-        assert.ok(parado, `pid ${pid} is one of the processes`);
-        await parado.parar();
-        servidores = servidores.filter((s) => s !== parado);
+        // kill -9 of the process holding the session: the proxy sends the browser to the other, where it logs in again.
+        const morto = servidores.find((s) => String(s.pid) === pid);
+        assert.ok(morto, `pid ${pid} is one of the processes`);
+        const vivo = servidores.find((s) => s !== morto);
+        await morto.matar();
         const pagina = await navegador.abrir('/');
         assert.ok(!naHome(pagina));
         assert.ok(pagina.texto.includes('TXTSENHACOLABORADOR'), 'the login page');
         assert.ok(naHome(await navegador.entrarColaborador(colaborador)));
-        assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(servidores[0].pid));
-        for (let i = 0; i < 10; i++) assert.ok(naHome(await navegador.abrir('/')));
+        assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(vivo.pid));
+        assert.notEqual(navegador.cookies.get('QXROTA'), rotaAntes, 'the cookie follows the process that answered');
+
+        // The killed process comes back on its port, and the proxy sends its route to it again...
+        const devolvido = await iniciarServidor({ QX_TESTE_PAGINA_INICIAL: 'TWebPortalColaborador' }, empresa.config, [], morto.porta);
+        servidores = [vivo, devolvido];
+        for (;;) {
+            const novo = new NavegadorHttp(nginx.url);
+            novo.cookies.set('QXROTA', rotaAntes);
+            if ((await novo.abrir('/teste/processos/pid')).texto === String(devolvido.pid)) break;
+            await esperar(200);
+        }
+        // ...while the user stays logged in on the process that holds his session.
+        for (let i = 0; i < 10; i++) {
+            assert.ok(naHome(await navegador.abrir('/')), `request ${i + 1} after the return`);
+            assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(vivo.pid));
+        }
     });
 });
 

@@ -89,16 +89,17 @@ export function pedirHttp(url, opcoes = {}) {
 
 // Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`
 // runs the program through another that execs it (taskset, say), so the pid stays the server's.
-export async function iniciarServidor(env = {}, config = null, prefixo = []) {
+export async function iniciarServidor(env = {}, config = null, prefixo = [], portaPedida = 0) {
     const exe = programa();
     const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));
-    const comando = [...prefixo, exe, 'serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', '0'];
+    const comando = [...prefixo, exe, 'serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', String(portaPedida)];
     const proc = spawn(comando[0], comando.slice(1), {
         env: { ...process.env, ...env },
         stdio: ['ignore', 'pipe', 'pipe'],
     });
     let log = '';
     proc.stderr.on('data', (d) => (log += d));
+    const terminou = new Promise((r) => proc.on('exit', r));
     // Until it says which port it opened, or ends.
     const porta = await new Promise((resolve, reject) => {
         let saida = '';
@@ -109,15 +110,21 @@ export async function iniciarServidor(env = {}, config = null, prefixo = []) {
         });
         proc.on('exit', (code) => reject(new Error('o servidor terminou (' + code + '): ' + saida + log)));
     });
+    const encerrar = async (sinal) => {
+        if (proc.exitCode === null && proc.signalCode === null) proc.kill(sinal);
+        await terminou;
+        rmSync(pasta, { recursive: true, force: true });
+    };
     return {
         url: `http://127.0.0.1:${porta}`,
+        porta,
         pid: proc.pid,
         log: () => log,
-        async parar() {
-            proc.kill('SIGTERM');
-            await new Promise((r) => proc.on('exit', r));
-            rmSync(pasta, { recursive: true, force: true });
-        },
+        // SIGSTOP and SIGCONT: a process that hangs and comes back.
+        sinal: (nome) => proc.kill(nome),
+        parar: () => encerrar('SIGTERM'),
+        // kill -9: the process ends at once, with nothing of its own done.
+        matar: () => encerrar('SIGKILL'),
     };
 }
 
