@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
-import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, memoria, pedir, status } from './support/rede.mjs';
+import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, evento, memoria, pedir, status } from './support/rede.mjs';
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 const VEZES_MEDIANA = 10;
@@ -195,6 +195,34 @@ test('8,000 new sessions from one address', { timeout: 180000 }, async () => {
             while (restantes-- > 0) await pedir(servidor.url + '/', { origem: ATACANTE });
         })),
     );
+});
+
+// First visits cost an attacker nothing: from 40 addresses they once took all 10,000 sessions, and every new browser
+// was refused. Now they only replace each other, and a browser that comes meanwhile gets its session and logs in.
+test('10,240 first visits from 40 addresses, and a new browser logs in meanwhile', { timeout: 180000 }, async () => {
+    const enderecos = Array.from({ length: 40 }, (_, i) => `127.0.0.${10 + i}`);
+    const inundar = (porEndereco) =>
+        Promise.all(enderecos.map(async (origem) => {
+            for (let i = 0; i < porEndereco; i++) {
+                const resposta = await pedir(servidor.url + '/', { origem });
+                assert.equal(resposta.status, 200, resposta.body.toString());
+            }
+        }));
+    await sobAtaque(async () => {
+        await inundar(256);
+        const novo = await abrirSessao(servidor.url, '127.0.0.3');
+        assert.equal(novo.pagina.status, 200);
+        const login = await evento(servidor.url, novo, 'LNKENTRAR', '127.0.0.3');
+        assert.equal(login.status, 200);
+        assert.match(login.body.toString(), /Logado/);
+        const logado = String(login.headers['set-cookie']).split(';')[0];
+        assert.notEqual(logado, novo.cookie, 'the login gives the session a new id');
+        await inundar(64);
+        const depois = await pedir(servidor.url + '/', { origem: '127.0.0.3', headers: { cookie: logado } });
+        assert.equal(depois.status, 200);
+        assert.equal(depois.headers['set-cookie'], undefined, 'the logged-in session is still open');
+        assert.match(depois.body.toString(), /Logado/);
+    });
 });
 
 rodarEmOrdemSorteada();

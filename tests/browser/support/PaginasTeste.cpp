@@ -124,6 +124,13 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             lblTexto->Caption = "Terminou";
         };
+        // A login as the portal's: the session takes a new id and is no longer one nobody has logged in to.
+        auto* entrar = Create<TIWLink>("lnkEntrar");
+        entrar->Caption = "Entrar";
+        entrar->OnClick = [this](TIWControl*) {
+            Application().RenewSessionID();
+            lblTexto->Caption = "Logado";
+        };
     }
 
     int cliques = 0;
