@@ -50,6 +50,39 @@ std::filesystem::path findFilesFolder(const std::filesystem::path& configFolder)
     return configFolder / "files";
 }
 
+// Connects once as the pool does (the same section, the same settings) and answers why the database refused, with the
+// cause an installation meets when it adds a process said in full; empty when it answered.
+std::string recusaDoBanco(const std::filesystem::path& arquivo)
+{
+    const auto secoes = TIniFile(arquivo).ReadSections();
+    if (secoes.empty())
+        return "o arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.";
+    std::string motivo;
+    TConnection definicao;
+    try
+    {
+        if (definicao.connect(Trim(secoes.front())))
+            return {};
+        motivo = "Falha tentando conectar-se ao banco de dados.";
+    }
+    catch (const EBaseException& e)
+    {
+        motivo = e.originalMessage().empty() ? std::string(e.what()) : e.what() + std::string(" ") + e.originalMessage();
+    }
+    catch (const std::exception& e)
+    {
+        motivo = e.what();
+    }
+    // PostgreSQL's "too many clients" and the slots it keeps for superusers, as a server without translations writes
+    // them: its max_connections is taken.
+    for (const char* texto : {"too many clients", "remaining connection slots are reserved"})
+        if (motivo.find(texto) != std::string::npos)
+            return "O PostgreSQL atingiu o seu limite de conexões (max_connections), que deve comportar até 60 por "
+                   "processo do portal (veja o README). " +
+                   motivo;
+    return motivo;
+}
+
 // Says at start what the first visitor would otherwise meet unexplained: no connection file, or a database that
 // refuses. The portal starts either way; its pages answer as they do without a database. Answers whether the
 // database answered.
@@ -67,30 +100,9 @@ bool verificarConexao(const std::filesystem::path& arquivo)
         novoCodigoConfiguracao();
         return false;
     }
-    const auto secoes = TIniFile(arquivo).ReadSections();
-    std::string motivo;
-    if (secoes.empty())
-        motivo = "o arquivo de conexão " + arquivo.string() + " não tem nenhuma seção.";
-    else
-    {
-        TConnection definicao;
-        try
-        {
-            // The pool's own way in: the same section, the same settings.
-            if (definicao.connect(Trim(secoes.front())))
-                return true;
-            motivo = "Falha tentando conectar-se ao banco de dados.";
-        }
-        catch (const EBaseException& e)
-        {
-            motivo =
-                e.originalMessage().empty() ? std::string(e.what()) : e.what() + std::string(" ") + e.originalMessage();
-        }
-        catch (const std::exception& e)
-        {
-            motivo = e.what();
-        }
-    }
+    const std::string motivo = recusaDoBanco(arquivo);
+    if (motivo.empty())
+        return true;
     std::cerr << "quorinax: " << motivo << '\n';
     try
     {
@@ -105,8 +117,10 @@ bool verificarConexao(const std::filesystem::path& arquivo)
 }
 
 // Opens the pool's connections for the first burst of requests, off the workers and a few at a time (a backend
-// takes a while to start on a busy server); the first session still runs the start-up steps.
-void aquecerPool(int conexoes)
+// takes a while to start on a busy server); the first session still runs the start-up steps. Fewer than it asked
+// for, it says why at once: a process started beside others may find PostgreSQL's limit taken, and its pages would
+// only say that the portal is unavailable.
+void aquecerPool(int conexoes, const std::filesystem::path& arquivo)
 {
     const auto abrir = [conexoes] {
         try
@@ -124,6 +138,12 @@ void aquecerPool(int conexoes)
         juntas.emplace_back(abrir);
     for (std::thread& t : juntas)
         t.join();
+    const int abertas = wPoolConexao().quantidade();
+    if (abertas >= std::min(conexoes, wPoolConexao().limite()))
+        return;
+    if (const std::string motivo = recusaDoBanco(arquivo); !motivo.empty())
+        std::cerr << "quorinax: abertas " << abertas << " das " << conexoes
+                  << " conexões com o banco de dados que o portal abre ao iniciar: " << motivo << '\n';
 }
 
 // Why the port could not be opened, from errno as the listener left it.
@@ -218,7 +238,7 @@ int runServe(int argc, char** argv)
     bool ok = RunHTTPServer(options, endereco, port, [&](int bound) {
         std::cout << "quorinax: ouvindo na porta " << bound << " de " << endereco << std::endl;
         if (conectado && conexoesIniciais > 0)
-            aquecimento = std::thread(aquecerPool, conexoesIniciais);
+            aquecimento = std::thread(aquecerPool, conexoesIniciais, config);
     });
     if (aquecimento.joinable())
         aquecimento.join();
