@@ -16,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa } from './support/servidor.mjs';
 import { iniciarSmtp } from './support/smtp.mjs';
 import { NavegadorHttp, alerta, naHome } from './support/navegador.mjs';
-import { conectar, esperar, pedir } from '../security/support/rede.mjs';
+import { conectar, cru, esperar, pedir } from '../security/support/rede.mjs';
 
 const RAIZ = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const MUITAS_TENTATIVAS = 'Muitas tentativas de login sem sucesso. Aguarde alguns minutos e tente novamente.';
@@ -229,6 +229,28 @@ describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx'
         for (let i = 0; i < 10; i++) {
             assert.ok(naHome(await navegador.abrir('/')), `request ${i + 1} after the return`);
             assert.equal((await navegador.abrir('/teste/processos/pid')).texto, String(vivo.pid));
+        }
+    });
+});
+
+describe('o nginx sem processos', { skip: !existsSync('/usr/sbin/nginx') && 'nginx não instalado (scripts/setup)' }, () => {
+    test("what nginx answers itself is said in the portal's words, where the page script reads them", async () => {
+        const nginx = await iniciarNginx([await portaLivre(), await portaLivre()]);
+        try {
+            const erro = (texto) => /id="qx-erro">([^<]*)</.exec(texto)?.[1];
+            const navegador = new NavegadorHttp(nginx.url);
+            for (const pagina of [await navegador.abrir('/'), await navegador.evento('LNKLOGIN')]) {
+                assert.equal(pagina.status, 503);
+                assert.equal(erro(pagina.texto), 'O portal está indisponível no momento. Tente acessá-lo mais tarde.');
+            }
+            assert.ok(!navegador.cookies.has('QXROTA'), 'no process answered: no route');
+            const grande = await cru(Number(new URL(nginx.url).port),
+                'POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 18000000\r\n\r\n', '127.0.0.2');
+            assert.match(grande, /^HTTP\/1.1 413/);
+            assert.equal(erro(Buffer.from(grande, 'latin1').toString('utf8')),
+                'O arquivo enviado excede o tamanho máximo permitido de 16 MB.');
+        } finally {
+            await nginx.parar();
         }
     });
 });
