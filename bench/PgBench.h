@@ -3,6 +3,7 @@
 // libpq connection on which the same work runs as bare statements, and the recording and replay of a data-layer
 // connection's statements on it.
 #include "ADOConnection.h"
+#include "ExecutarBench.h"
 #include "ObservadorProcesso.h"
 #include "ReproducaoRaw.h"
 #include "Texto.h"
@@ -81,6 +82,26 @@ inline std::vector<TInstrucaoRaw> gravarInstrucoes(const std::function<void()>& 
     trabalho();
     setObservadorInstrucoesProcesso(nullptr);
     return instrucoes;
+}
+
+// The run of a bench whose raw side replays what its own side ran: the data loaded, `trabalho`'s statements recorded
+// into `instrucoes`, the benchmarks, the figures printed by `relatar`, the data removed.
+template <class Relator = RelatorMediana>
+int executarReplay(int argc, char** argv, TOrdemBench ordem, void (*preparar)(), std::vector<TInstrucaoRaw>& instrucoes,
+                   void (*trabalho)(), const std::function<void(std::type_identity_t<Relator>&)>& relatar,
+                   void (*limpar)())
+{
+    return executarBenches<Relator>(
+        argc, argv, ordem,
+        [&] {
+            preparar();
+            instrucoes = gravarInstrucoes(trabalho);
+            return true;
+        },
+        [&](Relator& relator) {
+            relatar(relator);
+            limpar();
+        });
 }
 
 // Replays the statements (prepared once on the connection, the same round trips); the program ends on a failure.

@@ -5,6 +5,7 @@
 // before the runs and executes it prepared, one round trip per query on both sides. Last, one thread alternates our
 // one-row read with the raw one, the goal being 1.1 times raw at most. Needs the PG* variables of scripts/pg.
 #include "CustomQuery.h"
+#include "ExecutarBench.h"
 #include "RelatorMediana.h"
 #include "uContextoPortal.h"
 #include "uPoolConexao.h"
@@ -354,18 +355,21 @@ void umaLinhaUmaThread()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    auto razao = [&](const std::string& nome, const std::string& nomeRaw) {
-        if (const auto r = relator.razao(nome, nomeRaw))
-            std::cout << "razão nosso/raw " << nome << ": " << *r << "\n";
-    };
-    razao("LeaseConsultaUmaLinha", "LeaseConsultaUmaLinha");
-    razao("LeaseSemDataSet", "LeaseConsultaUmaLinha");
-    razao("DezMilLinhas", "DezMilLinhas");
-    umaLinhaUmaThread();
-    limpar();
-    return 0;
+    return executarBenches(
+        argc, argv, TOrdemBench::Seguida,
+        [] {
+            preparar();
+            return true;
+        },
+        [](RelatorMediana& relator) {
+            auto razao = [&](const std::string& nome, const std::string& nomeRaw) {
+                if (const auto r = relator.razao(nome, nomeRaw))
+                    std::cout << "razão nosso/raw " << nome << ": " << *r << "\n";
+            };
+            razao("LeaseConsultaUmaLinha", "LeaseConsultaUmaLinha");
+            razao("LeaseSemDataSet", "LeaseConsultaUmaLinha");
+            razao("DezMilLinhas", "DezMilLinhas");
+            umaLinhaUmaThread();
+            limpar();
+        });
 }

@@ -94,15 +94,10 @@ BENCHMARK(BM_Comprovante_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(montarComprovante);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto razao = relator.razao("Comprovante", "Comprovante"))
-        std::printf("Comprovante de rendimentos (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n",
-                    gInstrucoes.size(), *razao);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Seguida, preparar, gInstrucoes, montarComprovante,
+        [](RelatorMediana& relator) {
+            imprimirRazaoReplay(relator, "Comprovante", "Comprovante de rendimentos", gInstrucoes.size());
+        },
+        limpar);
 }

@@ -11,6 +11,7 @@
 // The replays prepare each text once and send together what the data layer sent together (ReproducaoRaw.h). Needs
 // the PG* variables of scripts/pg.
 #include "ContextoTeste.h"
+#include "ExecutarBench.h"
 #include "IWAppForm.h"
 #include "IWApplication.h"
 #include "IWCheckboxRH.h"
@@ -428,46 +429,50 @@ const char* meta(bool cumprida)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gCarga = gravarInstrucoes([] { carregar(1); });
-    const size_t instrucoes12 = gravarInstrucoes([] { carregar(2); }).size();
-    // The saving engine on a page of its own, beside the pages the loads draw on.
-    gMotorGravacao = motorAvaliacao(1, *gApp->CreateForm<TPaginaBench>());
-    gMotorGravacao->carregarControles();
-    gGravacao = gravarInstrucoes(salvar);
-    const std::string linhas = valor("select count(*) from aval_respostas where idMatriz = 100");
+    std::string linhas;
+    size_t instrucoes12 = 0;
+    return executarBenches(
+        argc, argv, TOrdemBench::Seguida,
+        [&] {
+            preparar();
+            gCarga = gravarInstrucoes([] { carregar(1); });
+            instrucoes12 = gravarInstrucoes([] { carregar(2); }).size();
+            // The saving engine on a page of its own, beside the pages the loads draw on.
+            gMotorGravacao = motorAvaliacao(1, *gApp->CreateForm<TPaginaBench>());
+            gMotorGravacao->carregarControles();
+            gGravacao = gravarInstrucoes(salvar);
+            linhas = valor("select count(*) from aval_respostas where idMatriz = 100");
+            return true;
+        },
+        [&](RelatorMediana& relator) {
+            int falhas = 0;
+            const double nosso = anonimasNosso(falhas);
+            const double raw = anonimasRaw();
+            const std::string distintas =
+                valor("select count(distinct idMatriz) from pesq_respostas r join "
+                      "pesq_clima_matriz_pessoas m on m.id = r.idMatriz where m.idPesquisa = " +
+                      std::to_string(kPesquisa));
+            const std::string concluidas =
+                valor("select count(*) from pesq_clima_matriz_pessoas where idPesquisa = " + std::to_string(kPesquisa) +
+                      " and statusResposta = 3");
 
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-
-    int falhas = 0;
-    const double nosso = anonimasNosso(falhas);
-    const double raw = anonimasRaw();
-    const std::string distintas = valor("select count(distinct idMatriz) from pesq_respostas r join "
-                                        "pesq_clima_matriz_pessoas m on m.id = r.idMatriz where m.idPesquisa = " +
-                                        std::to_string(kPesquisa));
-    const std::string concluidas = valor("select count(*) from pesq_clima_matriz_pessoas where idPesquisa = " +
-                                         std::to_string(kPesquisa) + " and statusResposta = 3");
-
-    // The medians are in the benchmarks' unit, milliseconds.
-    const auto ms = [&](const char* nome) { return relator.tempos[nome]; };
-    const double carga = ms("BM_Carga_Nosso"), gravacao = ms("BM_Gravacao_Nosso");
-    std::printf("Carga e desenho de 60 perguntas em 6 categorias (%zu instruções; 12 perguntas: %zu): mediana %.2f ms, "
-                "raw %.2f ms, razão %.2f; meta 20 ms ou menos: %s; instruções fixas: %s\n",
-                gCarga.size(), instrucoes12, carga, ms("BM_Carga_Raw"), carga / ms("BM_Carga_Raw"),
-                meta(carga <= 20), meta(instrucoes12 == gCarga.size()));
-    std::printf("Gravação das respostas das 60 perguntas (%s linhas, %zu instruções, uma transação): mediana %.2f ms, "
-                "raw %.2f ms, razão %.2f; meta 40 ms ou menos: %s\n",
-                linhas.c_str(), gGravacao.size(), gravacao, ms("BM_Gravacao_Raw"),
-                gravacao / ms("BM_Gravacao_Raw"), meta(gravacao <= 40));
-    const double taxa = kRespondentes / nosso, taxaRaw = kRespondentes / raw;
-    std::printf("%d gravações anônimas de %d sessões ao mesmo tempo em %d núcleos: %s linhas distintas, %s "
-                "concluídas, %d recusadas, %.1f gravações/s (raw %.1f/s, razão %.2f); meta 200 linhas distintas a 100 "
-                "gravações/s ou mais: %s\n",
-                kRespondentes, kSessoes, nucleos(), distintas.c_str(), concluidas.c_str(), falhas, taxa, taxaRaw,
-                taxaRaw / taxa, meta(distintas == std::to_string(kRespondentes) && taxa >= 100));
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+            // The medians are in the benchmarks' unit, milliseconds.
+            const auto ms = [&](const char* nome) { return relator.tempos[nome]; };
+            const double carga = ms("BM_Carga_Nosso"), gravacao = ms("BM_Gravacao_Nosso");
+            std::printf("Carga e desenho de 60 perguntas em 6 categorias (%zu instruções; 12 perguntas: %zu): mediana "
+                        "%.2f ms, raw %.2f ms, razão %.2f; meta 20 ms ou menos: %s; instruções fixas: %s\n",
+                        gCarga.size(), instrucoes12, carga, ms("BM_Carga_Raw"), carga / ms("BM_Carga_Raw"),
+                        meta(carga <= 20), meta(instrucoes12 == gCarga.size()));
+            std::printf("Gravação das respostas das 60 perguntas (%s linhas, %zu instruções, uma transação): mediana "
+                        "%.2f ms, raw %.2f ms, razão %.2f; meta 40 ms ou menos: %s\n",
+                        linhas.c_str(), gGravacao.size(), gravacao, ms("BM_Gravacao_Raw"),
+                        gravacao / ms("BM_Gravacao_Raw"), meta(gravacao <= 40));
+            const double taxa = kRespondentes / nosso, taxaRaw = kRespondentes / raw;
+            std::printf("%d gravações anônimas de %d sessões ao mesmo tempo em %d núcleos: %s linhas distintas, %s "
+                        "concluídas, %d recusadas, %.1f gravações/s (raw %.1f/s, razão %.2f); meta 200 linhas "
+                        "distintas a 100 gravações/s ou mais: %s\n",
+                        kRespondentes, kSessoes, nucleos(), distintas.c_str(), concluidas.c_str(), falhas, taxa,
+                        taxaRaw, taxaRaw / taxa, meta(distintas == std::to_string(kRespondentes) && taxa >= 100));
+            limpar();
+        });
 }

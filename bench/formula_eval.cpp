@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExecutarBench.h"
 #include "RelatorMediana.h"
 #include "Semantico.h"
 
@@ -166,15 +167,11 @@ bool mesmosValores()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!mesmosValores())
-        return 1;
-    RelatorCpu relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    const auto nosso = relator.cpu.find("BM_AvaliarFormula_Nosso");
-    const auto raw = relator.cpu.find("BM_AvaliarFormula_Raw");
-    if (nosso != relator.cpu.end() && raw != relator.cpu.end())
-    {
+    return executarBenches<RelatorCpu>(argc, argv, TOrdemBench::Seguida, mesmosValores, [](RelatorCpu& relator) {
+        const auto nosso = relator.cpu.find("BM_AvaliarFormula_Nosso");
+        const auto raw = relator.cpu.find("BM_AvaliarFormula_Raw");
+        if (nosso == relator.cpu.end() || raw == relator.cpu.end())
+            return;
         // The medians are in milliseconds per pass over the people.
         const double porSegundo = PESSOAS * 1e3 / nosso->second;
         const double limite = PESSOAS * 1e3 / raw->second;
@@ -187,7 +184,5 @@ int main(int argc, char** argv)
                     "Meta de 20 M avaliações/s por núcleo: %s\n",
                     emUso, porSegundo / 1e6, limite / 1e6, nosso->second / raw->second, relogio / 1e6,
                     limiteRelogio / 1e6, porSegundo >= META ? "atingida" : "NÃO atingida");
-    }
-    benchmark::Shutdown();
-    return 0;
+    });
 }

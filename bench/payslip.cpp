@@ -101,15 +101,10 @@ BENCHMARK(BM_Recibo_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(montarRecibo);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto razao = relator.razao("Recibo", "Recibo"))
-        std::printf("Recibo de pagamento (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n", gInstrucoes.size(),
-                    *razao);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Seguida, preparar, gInstrucoes, montarRecibo,
+        [](RelatorMediana& relator) {
+            imprimirRazaoReplay(relator, "Recibo", "Recibo de pagamento", gInstrucoes.size());
+        },
+        limpar);
 }

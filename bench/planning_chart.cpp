@@ -223,24 +223,17 @@ BENCHMARK(BM_Entrada_InicioGozo)->Unit(benchmark::kMillisecond)->Repetitions(9)-
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalar = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, intercalar.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    preparar();
-    gInstrucoes = gravarInstrucoes(montarSemestre);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("Semestre", "Semestre"))
-        std::cout << "Semestre de " << PESSOAS << " pessoas: " << relator.tempos["BM_Semestre_Nosso"]
-                  << " ms (meta: até 2000 ms), " << gInstrucoes.size()
-                  << " instruções; as mesmas instruções sozinhas (raw): " << relator.tempos["BM_Semestre_Raw"]
-                  << " ms; razão nosso/raw: " << *r
-                  << " (meta: até 1,3); os avos sozinhos: " << relator.tempos["BM_Semestre_Avos"]
-                  << " ms; troca do início na entrada: " << relator.tempos["BM_Entrada_InicioGozo"]
-                  << " ms (meta: até 100 ms)\n";
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Intercalada, preparar, gInstrucoes, montarSemestre,
+        [](RelatorMediana& relator) {
+            if (const auto r = relator.razao("Semestre", "Semestre"))
+                std::cout << "Semestre de " << PESSOAS << " pessoas: " << relator.tempos["BM_Semestre_Nosso"]
+                          << " ms (meta: até 2000 ms), " << gInstrucoes.size()
+                          << " instruções; as mesmas instruções sozinhas (raw): " << relator.tempos["BM_Semestre_Raw"]
+                          << " ms; razão nosso/raw: " << *r
+                          << " (meta: até 1,3); os avos sozinhos: " << relator.tempos["BM_Semestre_Avos"]
+                          << " ms; troca do início na entrada: " << relator.tempos["BM_Entrada_InicioGozo"]
+                          << " ms (meta: até 100 ms)\n";
+        },
+        limpar);
 }

@@ -146,28 +146,22 @@ BENCHMARK(BM_Processar_Motor)->Unit(benchmark::kMillisecond)->Repetitions(9)->Re
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalar = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, intercalar.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    preparar();
-    gInstrucoes = gravarInstrucoes(processar);
-    size_t escritas = 0;
-    for (const TInstrucaoRaw& i : gInstrucoes)
-    {
-        const std::string inicio = LowerCase(Trim(i.sql).substr(0, 6));
-        escritas += inicio == "insert" || inicio == "update" || inicio == "delete";
-    }
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("Processar", "Processar"))
-        std::cout << "\"Processar\" de " << PESSOAS << " pessoas num mês: " << relator.tempos["BM_Processar_Nosso"]
-                  << " ms (meta: até 2000 ms), " << gInstrucoes.size() << " instruções, " << escritas
-                  << " delas de gravação; as mesmas instruções sozinhas (raw): " << relator.tempos["BM_Processar_Raw"]
-                  << " ms; razão nosso/raw: " << *r
-                  << " (meta: até 1,3); o motor sozinho: " << relator.tempos["BM_Processar_Motor"] << " ms\n";
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Intercalada, preparar, gInstrucoes, processar,
+        [](RelatorMediana& relator) {
+            size_t escritas = 0;
+            for (const TInstrucaoRaw& i : gInstrucoes)
+            {
+                const std::string inicio = LowerCase(Trim(i.sql).substr(0, 6));
+                escritas += inicio == "insert" || inicio == "update" || inicio == "delete";
+            }
+            if (const auto r = relator.razao("Processar", "Processar"))
+                std::cout << "\"Processar\" de " << PESSOAS
+                          << " pessoas num mês: " << relator.tempos["BM_Processar_Nosso"] << " ms (meta: até 2000 ms), "
+                          << gInstrucoes.size() << " instruções, " << escritas
+                          << " delas de gravação; as mesmas instruções sozinhas (raw): "
+                          << relator.tempos["BM_Processar_Raw"] << " ms; razão nosso/raw: " << *r
+                          << " (meta: até 1,3); o motor sozinho: " << relator.tempos["BM_Processar_Motor"] << " ms\n";
+        },
+        limpar);
 }

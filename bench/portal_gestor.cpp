@@ -2,6 +2,7 @@
 // statement) in at most 1.5 times the time of the home of a 20-member team; a member profile with 30 rows in every
 // history list renders in at most 2 times the time of one with a single row. Needs the PG* variables of scripts/pg.
 #include "ADOConnection.h"
+#include "ExecutarBench.h"
 #include "IWApplication.h"
 #include "IWServer.h"
 #include "PgBench.h"
@@ -234,19 +235,17 @@ BENCHMARK(BM_PerfilMembro30Linhas)->Unit(benchmark::kMillisecond)->Repetitions(1
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalar = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, intercalar.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    preparar();
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razaoEntre("BM_HomeGestor500", "BM_HomeGestor20"))
-        std::cout << "home de 500 membros / de 20: " << *r << " (meta: até 1,5)\n";
-    if (const auto r = relator.razaoEntre("BM_PerfilMembro30Linhas", "BM_PerfilMembro1Linha"))
-        std::cout << "perfil com 30 linhas / com 1: " << *r << " (meta: até 2)\n";
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarBenches(
+        argc, argv, TOrdemBench::Intercalada,
+        [] {
+            preparar();
+            return true;
+        },
+        [](RelatorMediana& relator) {
+            if (const auto r = relator.razaoEntre("BM_HomeGestor500", "BM_HomeGestor20"))
+                std::cout << "home de 500 membros / de 20: " << *r << " (meta: até 1,5)\n";
+            if (const auto r = relator.razaoEntre("BM_PerfilMembro30Linhas", "BM_PerfilMembro1Linha"))
+                std::cout << "perfil com 30 linhas / com 1: " << *r << " (meta: até 2)\n";
+            limpar();
+        });
 }

@@ -115,28 +115,25 @@ BENCHMARK(BM_Dependentes_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(salvarPasso);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    // The p95 of single saves, the two sides interleaved so that the machine's load falls on both alike.
-    std::vector<double> nosso, raw;
-    for (int i = 0; i < 200; ++i)
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        salvarPasso();
-        auto t1 = std::chrono::steady_clock::now();
-        reproduzirDesfeito(*gReproducao, gInstrucoes);
-        auto t2 = std::chrono::steady_clock::now();
-        nosso.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        raw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    }
-    const double pn = p95(nosso), pr = p95(raw);
-    std::printf("Passo de dependentes com %d linhas (%zu instruções): p95 nosso %.2f ms, raw %.2f ms, razão %.2f "
-                "(meta: 1,50 ou menos)\n",
-                kLinhas, gInstrucoes.size(), pn, pr, pn / pr);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Seguida, preparar, gInstrucoes, salvarPasso,
+        [](RelatorMediana&) {
+            // The p95 of single saves, the two sides interleaved so that the machine's load falls on both alike.
+            std::vector<double> nosso, raw;
+            for (int i = 0; i < 200; ++i)
+            {
+                auto t0 = std::chrono::steady_clock::now();
+                salvarPasso();
+                auto t1 = std::chrono::steady_clock::now();
+                reproduzirDesfeito(*gReproducao, gInstrucoes);
+                auto t2 = std::chrono::steady_clock::now();
+                nosso.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                raw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            }
+            const double pn = p95(nosso), pr = p95(raw);
+            std::printf("Passo de dependentes com %d linhas (%zu instruções): p95 nosso %.2f ms, raw %.2f ms, razão "
+                        "%.2f (meta: 1,50 ou menos)\n",
+                        kLinhas, gInstrucoes.size(), pn, pr, pn / pr);
+        },
+        limpar);
 }

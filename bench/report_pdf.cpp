@@ -3,6 +3,7 @@
 // pages (the laid-out page drawn 20 times on both sides) the PDF's bytes are counted too: the engine's file should be
 // about as large as the direct one. The two sides run interleaved and each page count's ratio is printed.
 #include "DataSet.h"
+#include "ExecutarBench.h"
 #include "PdfRelatorio.h"
 
 #include <benchmark/benchmark.h>
@@ -210,29 +211,22 @@ public:
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalar = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, intercalar.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    RelatorPaginas relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    // Wall-clock and CPU medians: on a core other work shares, the CPU time is the steadier figure.
-    const std::string prefixo = "BM_ContrachequePeloMotor/";
-    for (const auto& [chave, motor] : relator.tempos)
-    {
-        if (chave.rfind(prefixo, 0) != 0)
-            continue;
-        const std::string paginas = chave.substr(prefixo.size());
-        const std::string direto = "BM_ContrachequeDireto/" + paginas;
-        if (!relator.tempos.count(direto))
-            continue;
-        std::printf("Contracheque de %s página(s): motor %.3f ms (CPU %.3f), direto %.3f ms (CPU %.3f), razão %.2f, "
-                    "pela CPU %.2f (meta: até 2); PDF %.0f bytes contra %.0f (%.2f)\n",
-                    paginas.c_str(), motor, relator.cpus[chave], relator.tempos[direto], relator.cpus[direto],
-                    motor / relator.tempos[direto], relator.cpus[chave] / relator.cpus[direto], relator.bytes[chave],
-                    relator.bytes[direto], relator.bytes[chave] / relator.bytes[direto]);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return executarBenches<RelatorPaginas>(argc, argv, TOrdemBench::Intercalada, nullptr, [](RelatorPaginas& relator) {
+        // Wall-clock and CPU medians: on a core other work shares, the CPU time is the steadier figure.
+        const std::string prefixo = "BM_ContrachequePeloMotor/";
+        for (const auto& [chave, motor] : relator.tempos)
+        {
+            if (chave.rfind(prefixo, 0) != 0)
+                continue;
+            const std::string paginas = chave.substr(prefixo.size());
+            const std::string direto = "BM_ContrachequeDireto/" + paginas;
+            if (!relator.tempos.count(direto))
+                continue;
+            std::printf("Contracheque de %s página(s): motor %.3f ms (CPU %.3f), direto %.3f ms (CPU %.3f), razão "
+                        "%.2f, pela CPU %.2f (meta: até 2); PDF %.0f bytes contra %.0f (%.2f)\n",
+                        paginas.c_str(), motor, relator.cpus[chave], relator.tempos[direto], relator.cpus[direto],
+                        motor / relator.tempos[direto], relator.cpus[chave] / relator.cpus[direto],
+                        relator.bytes[chave], relator.bytes[direto], relator.bytes[chave] / relator.bytes[direto]);
+        }
+    });
 }

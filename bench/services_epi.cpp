@@ -9,6 +9,7 @@
 // sides interleaved, and their ratio are printed (goals: 30 statements or fewer, ratio 1.5 or less). Needs the PG*
 // variables of scripts/pg; the user must be allowed to create databases and roles.
 #include "ErpTeste.h"
+#include "ExecutarBench.h"
 #include "ObservadorProcesso.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
@@ -329,36 +330,38 @@ BENCHMARK(BM_EpiSalvar_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gravar();
-    gSalvarRaw = std::make_unique<TSalvarRaw>();
-    if (std::getenv("QX_BENCH_INSTRUCOES"))
-        for (const auto* lista : {&gInstrucoes, &gInstrucoesErp})
-            for (const TInstrucaoRaw& i : *lista)
-                std::printf("%s%s\n", lista == &gInstrucoes ? "portal: " : "erp:    ", i.sql.c_str());
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    // The p95 of single saves, the two sides interleaved so that the machine's load falls on both alike.
-    std::vector<double> nosso, raw;
-    for (int i = 0; i < 200; ++i)
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        const int id = salvar();
-        auto t1 = std::chrono::steady_clock::now();
-        desfazer(id);
-        auto t2 = std::chrono::steady_clock::now();
-        reproduzir();
-        auto t3 = std::chrono::steady_clock::now();
-        desfazerRaw();
-        nosso.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        raw.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
-    }
-    const double pn = p95(nosso), pr = p95(raw);
-    std::printf("Requisição de EPI com %d itens, integrada: %zu instruções por gravação no portal (meta: 30 ou menos), "
-                "%zu no ERP; p95 nosso %.2f ms, raw %.2f ms, razão %.2f (meta: 1,50 ou menos)\n",
-                kItens, gInstrucoes.size(), gInstrucoesErp.size(), pn, pr, pn / pr);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarBenches(
+        argc, argv, TOrdemBench::Seguida,
+        [] {
+            preparar();
+            gravar();
+            gSalvarRaw = std::make_unique<TSalvarRaw>();
+            if (std::getenv("QX_BENCH_INSTRUCOES"))
+                for (const auto* lista : {&gInstrucoes, &gInstrucoesErp})
+                    for (const TInstrucaoRaw& i : *lista)
+                        std::printf("%s%s\n", lista == &gInstrucoes ? "portal: " : "erp:    ", i.sql.c_str());
+            return true;
+        },
+        [](RelatorMediana&) {
+            // The p95 of single saves, the two sides interleaved so that the machine's load falls on both alike.
+            std::vector<double> nosso, raw;
+            for (int i = 0; i < 200; ++i)
+            {
+                auto t0 = std::chrono::steady_clock::now();
+                const int id = salvar();
+                auto t1 = std::chrono::steady_clock::now();
+                desfazer(id);
+                auto t2 = std::chrono::steady_clock::now();
+                reproduzir();
+                auto t3 = std::chrono::steady_clock::now();
+                desfazerRaw();
+                nosso.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                raw.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            }
+            const double pn = p95(nosso), pr = p95(raw);
+            std::printf("Requisição de EPI com %d itens, integrada: %zu instruções por gravação no portal (meta: 30 "
+                        "ou menos), %zu no ERP; p95 nosso %.2f ms, raw %.2f ms, razão %.2f (meta: 1,50 ou menos)\n",
+                        kItens, gInstrucoes.size(), gInstrucoesErp.size(), pn, pr, pn / pr);
+            limpar();
+        });
 }

@@ -200,15 +200,13 @@ BENCHMARK(BM_MesDoColaborador_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(calcularMes);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto r = relator.razao("MesDoColaborador", "MesDoColaborador"))
-        std::cout << "mês do colaborador: " << relator.tempos["BM_MesDoColaborador_Nosso"]
-                  << " ms (meta: até 20 ms); razão nosso/raw (" << gInstrucoes.size() << " instruções): " << *r << "\n";
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Seguida, preparar, gInstrucoes, calcularMes,
+        [](RelatorMediana& relator) {
+            if (const auto r = relator.razao("MesDoColaborador", "MesDoColaborador"))
+                std::cout << "mês do colaborador: " << relator.tempos["BM_MesDoColaborador_Nosso"]
+                          << " ms (meta: até 20 ms); razão nosso/raw (" << gInstrucoes.size() << " instruções): " << *r
+                          << "\n";
+        },
+        limpar);
 }

@@ -171,15 +171,8 @@ BENCHMARK(BM_Espelho_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(montarEspelhos);
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    if (const auto razao = relator.razao("Espelho", "Espelho"))
-        std::printf("Espelho do mês (nosso/raw, %zu instruções): %.2f (meta: 1,50 ou menos)\n", gInstrucoes.size(),
-                    *razao);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarReplay(
+        argc, argv, TOrdemBench::Seguida, preparar, gInstrucoes, montarEspelhos,
+        [](RelatorMediana& relator) { imprimirRazaoReplay(relator, "Espelho", "Espelho do mês", gInstrucoes.size()); },
+        limpar);
 }

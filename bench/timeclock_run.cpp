@@ -10,6 +10,7 @@
 // connection, with the same round trips and none of the run's work between them. Needs the PG* variables of
 // scripts/pg; pin it to the cores to measure with taskset.
 #include "ADOConnection.h"
+#include "ExecutarBench.h"
 #include "PessoasBench.h"
 #include "PgBench.h"
 #include "RelatorMediana.h"
@@ -269,15 +270,17 @@ void imprimir(RelatorMediana& relator)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    preparar();
-    gInstrucoes = gravarInstrucoes(calcularPessoa);
-    registrarColetivos();
-    RelatorMediana relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    std::cout.flush();
-    imprimir(relator);
-    limpar();
-    benchmark::Shutdown();
-    return 0;
+    return executarBenches(
+        argc, argv, TOrdemBench::Seguida,
+        [] {
+            preparar();
+            gInstrucoes = gravarInstrucoes(calcularPessoa);
+            registrarColetivos();
+            return true;
+        },
+        [](RelatorMediana& relator) {
+            std::cout.flush();
+            imprimir(relator);
+            limpar();
+        });
 }
