@@ -64,6 +64,31 @@ bool LerHoraIso(std::string_view texto, std::size_t& pos, double& fracaoDia, boo
     return true;
 }
 
+bool LerZonaIso(std::string_view texto, std::size_t& pos)
+{
+    std::size_t p = pos;
+    if (caractere(texto, p, 'Z') || caractere(texto, p, 'z'))
+    {
+        pos = p;
+        return true;
+    }
+    if (!caractere(texto, p, '+') && !caractere(texto, p, '-'))
+        return false;
+    const int h = digitos(texto, p, 2);
+    if (h < 0 || h > 23)
+        return false;
+    std::size_t q = p;
+    caractere(texto, q, ':');
+    if (const int m = digitos(texto, q, 2); m >= 0)
+    {
+        if (m > 59)
+            return false;
+        p = q;
+    }
+    pos = p;
+    return true;
+}
+
 TDataIsoLida LerDataIso(std::string_view texto)
 {
     TDataIsoLida r;

@@ -20,3 +20,8 @@ TDataIsoLida LerDataIso(std::string_view texto);
 // A time "hh:mm[:ss[.fff]]" from `pos` on, as a fraction of a day ("24:00:00", the end of a day, is 1); `pos` ends
 // after it. False, with `pos` where it was, when the text there is no valid time.
 bool LerHoraIso(std::string_view texto, std::size_t& pos, double& fracaoDia, bool* comSegundos = nullptr);
+
+// A time zone "Z", "+hh", "+hhmm" or "+hh:mm" (or "-") from `pos` on, as services write one after a time; `pos` ends
+// after it. False, with `pos` where it was, when the text there is no zone. The offset is not applied: callers take
+// the time as written.
+bool LerZonaIso(std::string_view texto, std::size_t& pos);

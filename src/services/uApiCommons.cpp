@@ -5,7 +5,11 @@
 #include "Formatacao.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
+#include <cctype>
+#include <memory>
+#include <mutex>
 #include <pcre2.h>
+#include <unordered_map>
 
 std::string DBTuvexVersaoApi, DBTuvexVersao, DBTuvexUsuario, DBTuvexSenha, DBTuvexServidor, DBTuvexEsquema;
 
@@ -23,33 +27,60 @@ bool TApiCommonsUtils::PessoaExiste(int pIdPessoa)
     return !q.IsEmpty() && q.FieldByName("id").AsInteger() > 0;
 }
 
+namespace
+{
+struct TLiberaPadrao
+{
+    void operator()(pcre2_code* c) const { pcre2_code_free(c); }
+};
+
+// The expression compiled once and kept for the process: the callers' patterns are the code's own, a handful.
+// Nil when it does not compile.
+const pcre2_code* padraoCompilado(const std::string& exp)
+{
+    static std::mutex trava;
+    static std::unordered_map<std::string, std::unique_ptr<pcre2_code, TLiberaPadrao>> compilados;
+    std::lock_guard<std::mutex> guarda(trava);
+    auto it = compilados.find(exp);
+    if (it == compilados.end())
+    {
+        int erro = 0;
+        PCRE2_SIZE posErro = 0;
+        it = compilados
+                 .emplace(exp, pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exp.c_str()), exp.size(), PCRE2_UTF, &erro,
+                                             &posErro, nullptr))
+                 .first;
+    }
+    return it->second.get();
+}
+} // namespace
+
 bool TApiCommonsUtils::VerificarExpressaoReg(const std::string& str, const std::string& exp)
 {
-    int erro = 0;
-    PCRE2_SIZE posErro = 0;
-    pcre2_code* re =
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(exp.c_str()), exp.size(), PCRE2_UTF, &erro, &posErro, nullptr);
+    const pcre2_code* re = padraoCompilado(exp);
     if (!re)
         return false;
     pcre2_match_data* dados = pcre2_match_data_create_from_pattern(re, nullptr);
     const int r = pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(str.c_str()), str.size(), 0, 0, dados, nullptr);
     pcre2_match_data_free(dados);
-    pcre2_code_free(re);
     return r >= 0;
 }
 
 bool TApiCommonsUtils::TryStrDateToDateTime(const std::string& strDate, TDateTime& resultDate)
 {
-    static const std::string iso =
-        R"(^([\+-]?\d{4}(?!\d{2}\b))((-?)((0[1-9]|1[0-2])(\3([12]\d|0[1-9]|3[01]))?|W([0-4]\d|5[0-2])(-?[1-7])?|)"
-        R"((00[1-9]|0[1-9]\d|[12]\d{2}|3([0-5]\d|6[1-6])))([T\s]((([01]\d|2[0-3])((:?)[0-5]\d)?|24\:?00)([\.,]\d+(?!:))?)?)"
-        R"((\17[0-5]\d([\.,]\d+)?)?([zZ]|([\+-])([01]\d|2[0-3]):?([0-5]\d)?)?)?)?$)";
     resultDate = TDateTime();
-    if (!VerificarExpressaoReg(strDate, iso))
-        return false;
     const TDataIsoLida lida = LerDataIso(strDate);
-    // A time after the date carries its seconds ("2023-12-31T23:59" is refused); a zone after it is not read.
-    if (lida.lidos == 0 || (strDate.size() > 10 && !lida.comSegundos))
+    // The date alone, or with a time that carries its seconds ("2023-12-31T23:59" is refused); a decimal comma's
+    // fraction and a zone may follow the seconds, and nothing else.
+    if (lida.lidos == 0 || ((lida.comHora || lida.lidos < strDate.size()) && !lida.comSegundos))
+        return false;
+    std::size_t pos = lida.lidos;
+    if (pos + 1 < strDate.size() && strDate[pos] == ',' && std::isdigit(static_cast<unsigned char>(strDate[pos + 1])))
+        for (++pos; pos < strDate.size() && std::isdigit(static_cast<unsigned char>(strDate[pos]));)
+            ++pos;
+    if (pos < strDate.size() && !LerZonaIso(strDate, pos))
+        return false;
+    if (pos != strDate.size())
         return false;
     resultDate = lida.valor;
     return true;

@@ -16,10 +16,11 @@ namespace TApiCommonsUtils
 {
 // Whether a person with that id (greater than 0) exists; a database failure goes to the caller.
 bool PessoaExiste(int pIdPessoa);
-// A date "yyyy-mm-dd", alone or followed by "T" or a blank and "hh:mm:ss" (a zone or fraction after the seconds is
-// ignored); anything else gives false and 0.
+// A date "yyyy-mm-dd", alone or followed by "T" or a blank and "hh:mm:ss" (a fraction and a zone may follow the
+// seconds; the zone is not applied); anything else gives false and 0.
 bool TryStrDateToDateTime(const std::string& strDate, TDateTime& resultDate);
-// Whether the text matches the Perl-compatible expression; an expression that does not compile matches nothing.
+// Whether the text matches the Perl-compatible expression; an expression that does not compile matches nothing. Each
+// expression is compiled at its first use and kept: pass the code's own patterns, never a text a user typed.
 bool VerificarExpressaoReg(const std::string& str, const std::string& exp);
 } // namespace TApiCommonsUtils
 

@@ -219,14 +219,13 @@ void TTuvexResult::SetResult(std::unique_ptr<TTuvexListDBResult> lista)
         SetResult(*lista);
 }
 
-void TTuvexResult::SetResult(const TTuvexListDBResult& l)
+void TTuvexResult::SetResult(const TTuvexListDBResult& lista)
 {
-    const TTuvexListDBResult* lista = &l;
-    const auto* header = lista->GetHeader();
+    const auto& header = lista.GetHeader();
     TJson cab = TJson::array();
-    for (int i = 0; header && i < header->Count(); ++i)
+    for (int i = 0; i < header.Count(); ++i)
     {
-        const TTuvexItemHeader* h = header->GetItem(i);
+        const TTuvexItemHeader* h = header.GetItem(i);
         if (!h)
             continue;
         const TCampo* c = h->GetCampo();
@@ -259,12 +258,12 @@ void TTuvexResult::SetResult(const TTuvexListDBResult& l)
         cab.push_back(std::move(item));
     }
     AddResult("_cabecalho", std::move(cab));
-    TDataSet* ds = lista->GetDataset();
+    TDataSet* ds = lista.GetDataset();
     AddResult("_total", static_cast<int64_t>(ds && ds->Active() ? ds->RecordCount() : 0));
-    if (lista->GetHistMes() != 0 && lista->GetHistAno() != 0 && !Trim(lista->GetHistProcesso()).empty())
-        AddResult("_historico", TJson{{"mes", lista->GetHistMes()},
-                                      {"ano", lista->GetHistAno()},
-                                      {"processo", Trim(lista->GetHistProcesso())}});
+    if (lista.GetHistMes() != 0 && lista.GetHistAno() != 0 && !Trim(lista.GetHistProcesso()).empty())
+        AddResult("_historico", TJson{{"mes", lista.GetHistMes()},
+                                      {"ano", lista.GetHistAno()},
+                                      {"processo", Trim(lista.GetHistProcesso())}});
     TJson dados = TJson::array();
     if (ds && ds->Active())
         for (ds->First(); !ds->Eof(); ds->Next())
@@ -279,9 +278,8 @@ void TTuvexResult::SetResult(const TTuvexListDBResult& l)
                     continue;
                 }
                 const TCampo* c = nullptr;
-                if (header)
-                    if (const auto* h = header->GetItem(LowerCase(Trim(f.FieldName()))))
-                        c = h->GetCampo();
+                if (const auto* h = header.GetItem(LowerCase(Trim(f.FieldName()))))
+                    c = h->GetCampo();
                 const TTipo t = c ? c->getTipo() : tcText;
                 const TFieldType ft = f.DataType();
                 if (ft == TFieldType::ftDateTime)
@@ -305,14 +303,14 @@ void TTuvexResult::SetResult(const TTuvexListDBResult& l)
             a.push_back(Trim(s));
         return a;
     };
-    AddResult("_condicoes", textos(lista->GetCondicoes()));
-    AddResult("_filtros", textos(lista->GetFiltros()));
-    AddResult("_ordenacao", textos(lista->GetOrdenacao()));
-    AddResult("_agrupamento", textos(lista->GetAgrupamento()));
+    AddResult("_condicoes", textos(lista.GetCondicoes()));
+    AddResult("_filtros", textos(lista.GetFiltros()));
+    AddResult("_ordenacao", textos(lista.GetOrdenacao()));
+    AddResult("_agrupamento", textos(lista.GetAgrupamento()));
     TJson dic = TJson::array();
-    if (const auto* d = lista->GetDicionario())
-        for (int i = 0; i < d->Count(); ++i)
-            dic.push_back(LowerCase(Trim(d->Name(i))));
+    const auto& d = lista.GetDicionario();
+    for (int i = 0; i < d.Count(); ++i)
+        dic.push_back(LowerCase(Trim(d.Name(i))));
     AddResult("_dic", std::move(dic));
 }
 

@@ -1,5 +1,6 @@
 #include "uRestWSUtils.h"
 
+#include "DataDigitada.h"
 #include "DataIso.h"
 #include "DataSet.h"
 #include "Formatacao.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -223,23 +223,18 @@ TDateTime lerDataWorkflow(const std::string& texto)
     const std::string t = Trim(texto);
     if (const TDataIsoLida lida = LerDataIso(t); lida.lidos > 0)
         return lida.lidos == t.size() ? lida.valor : TDateTime(0.0);
-    int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0;
-    char sep = 0;
-    bool ok = false;
-    if (std::sscanf(t.c_str(), "%2d/%2d/%4d%c", &d, &m, &a, &sep) >= 3 && t.size() >= 10 && t[2] == '/' && t[5] == '/')
-    {
-        ok = t.size() == 10;
-        if (t.size() > 10)
-        {
-            int mais = 0;
-            ok = t[10] == ' ' && std::sscanf(t.c_str() + 11, "%2d:%2d%n:%2d%n", &h, &n, &mais, &s, &mais) >= 2 &&
-                 11 + mais == static_cast<int>(t.size());
-        }
-    }
-    TDateTime data(0.0), hora(0.0);
-    if (!ok || !TryEncodeDate(a, m, d, data) || !TryEncodeTime(h, n, s, 0, hora))
+    // The server's Brazilian form: "dd/mm/yyyy", or with a blank and "hh:mm[:ss]" of the same day.
+    const TDataDigitada data = lerDataDigitada(std::string_view(t).substr(0, 10));
+    if (!data.valida())
         return TDateTime(0.0);
-    return TDateTime(data.value() + hora.value());
+    double hora = 0;
+    if (t.size() > 10)
+    {
+        std::size_t pos = 11;
+        if (t[10] != ' ' || !LerHoraIso(t, pos, hora) || pos != t.size() || hora >= 1.0)
+            return TDateTime(0.0);
+    }
+    return TDateTime(data.data.value() + hora);
 }
 
 // --- TRestWS ---

@@ -29,20 +29,16 @@ private:
     std::string fTitulo;
 };
 
+// It owns what it holds: the data set handed to it, its header items and its dictionary's columns.
 class TTuvexListDBResult
 {
 public:
-    explicit TTuvexListDBResult(bool pOwnsObjects);
-    ~TTuvexListDBResult();
-    TTuvexListDBResult(const TTuvexListDBResult&) = delete;
-    TTuvexListDBResult& operator=(const TTuvexListDBResult&) = delete;
-
-    TDataSet* GetDataset() const { return fDataSet; }
-    void SetDataset(TDataSet* v) { fDataSet = v; }
-    TTuvexItemList<TTuvexItemHeader>* GetHeader() const { return fHeader; }
-    void SetHeader(TTuvexItemList<TTuvexItemHeader>* v) { fHeader = v; }
-    TTuvexItemList<TCampo>* GetDicionario() const { return fDicionario; }
-    void SetDicionario(TTuvexItemList<TCampo>* v) { fDicionario = v; }
+    TDataSet* GetDataset() const { return fDataSet.get(); }
+    void SetDataset(std::unique_ptr<TDataSet> v) { fDataSet = std::move(v); }
+    const TTuvexItemList<TTuvexItemHeader>& GetHeader() const { return fHeader; }
+    TTuvexItemList<TTuvexItemHeader>& Header() { return fHeader; }
+    const TTuvexItemList<TCampo>& GetDicionario() const { return fDicionario; }
+    TTuvexItemList<TCampo>& Dicionario() { return fDicionario; }
     const std::vector<std::string>& GetFiltros() const { return fFiltros; }
     void SetFiltros(std::vector<std::string> v) { fFiltros = std::move(v); }
     const std::vector<std::string>& GetCondicoes() const { return fCondicoes; }
@@ -62,16 +58,14 @@ public:
     }
 
     // Whether a header item's field id equals the id (both trimmed, without regard to case).
-    static bool ExistsFieldOnHeader(const std::string& AFieldID, const TTuvexItemList<TTuvexItemHeader>* AHeader);
+    bool ExistsFieldOnHeader(const std::string& AFieldID) const;
     // The names of every header item whose field id equals the real name, in list order.
-    static std::vector<std::string> GetFieldNameFromHeader(const std::string& ARealName,
-                                                           const TTuvexItemList<TTuvexItemHeader>* AHeader);
+    std::vector<std::string> GetFieldNameFromHeader(const std::string& ARealName) const;
 
 private:
-    bool fOwnsObjects;
-    TTuvexItemList<TCampo>* fDicionario = nullptr;
-    TTuvexItemList<TTuvexItemHeader>* fHeader = nullptr;
-    TDataSet* fDataSet = nullptr;
+    TTuvexItemList<TCampo> fDicionario;
+    TTuvexItemList<TTuvexItemHeader> fHeader;
+    std::unique_ptr<TDataSet> fDataSet;
     std::vector<std::string> fFiltros, fCondicoes, fOrdenacao, fAgrupamento;
     uint16_t fHistMes = 0, fHistAno = 0;
     std::string fHistProcesso;

@@ -96,6 +96,15 @@ TEST(ApiBusiness, LeituraDeDatasIso)
         {"2023-12-31T23:59:59Z", true, "31/12/2023 23:59:59"},
         {"2024-02-29 10:15:00", true, "29/02/2024 10:15:00"},
         {"2024-02-29T10:15:00.250-03:00", true, "29/02/2024 10:15:00"},
+        {"2024-02-29T10:15:00,250+0130", true, "29/02/2024 10:15:00"},
+        {"2024-02-29 10:15:00-03", true, "29/02/2024 10:15:00"},
+        {"2024-02-29T10:15:00Z ", false, ""},
+        {"2024-02-29T10:15:00 hoje", false, ""},
+        {"2024-02-29T10:15:00+24:00", false, ""},
+        {"2024-02-29T10:15:00+03:60", false, ""},
+        {"2024-02-29Z", false, ""},
+        {"2024-02-29T", false, ""},
+        {"2024-02-29T24:00:00", false, ""},
         {"20231231", false, ""},
         {"2023-W01-1", false, ""},
         {"2023-12-31T23:59", false, ""},
@@ -123,6 +132,9 @@ TEST(ApiBusiness, LeituraDeDatasIso)
     EXPECT_EQ(op.paramAsDateTime("data").value(), EncodeDate(2024, 5, 6).value()) << "uma data variante vale como é";
     EXPECT_TRUE(TApiCommonsUtils::VerificarExpressaoReg("abc123", R"(^[a-z]+\d+$)"));
     EXPECT_FALSE(TApiCommonsUtils::VerificarExpressaoReg("abc", "(")) << "uma expressão inválida não casa";
+    EXPECT_FALSE(TApiCommonsUtils::VerificarExpressaoReg("abc", "(")) << "nem da segunda vez";
+    EXPECT_FALSE(TApiCommonsUtils::VerificarExpressaoReg("ABC123", R"(^[a-z]+\d+$)"))
+        << "a mesma expressão, outro texto";
     EXPECT_EQ(TApiCommonsSessao::getUsuarioLogin(), "Indefinido");
 }
 
@@ -249,7 +261,8 @@ TEST(ApiBusiness, DsToJsonTabelaEObjetos)
     EXPECT_EQ(dsToJson(&vazio).dump(), R"({"_cabecalho":{},"_total":0,"_dados":[]})");
     EXPECT_EQ(dsToJson(nullptr, true).dump(), "{}");
 
-    TDataSet ds;
+    auto proprio = std::make_unique<TDataSet>();
+    TDataSet& ds = *proprio;
     ds.addFieldDef("ID", TFieldType::ftInteger);
     ds.addFieldDef("Nome", TFieldType::ftString, 20);
     ds.addFieldDef("Quando", TFieldType::ftDateTime);
@@ -276,8 +289,8 @@ TEST(ApiBusiness, DsToJsonTabelaEObjetos)
     EXPECT_EQ(o["_dados"][1].dump(), R"({"id":2.0})") << "nulos deixados de fora";
 
     // The list-result layout breaks the same bytes after the 76th character.
-    auto lista = std::make_unique<TTuvexListDBResult>(false);
-    lista->SetDataset(&ds);
+    auto lista = std::make_unique<TTuvexListDBResult>();
+    lista->SetDataset(std::move(proprio));
     TTuvexResult r;
     r.SetResult(std::move(lista));
     const std::string linhas = (*r.getResult())["_dados"][0][3].get<std::string>();
@@ -292,11 +305,11 @@ TEST(ApiBusiness, LayoutDoResultadoDeLista)
         decimal("valor", "Valor", tcDecimal, 9, 2);
     texto.setTitulo("  ");
     decimal.setValorDefault("0.00");
-    auto header = new TTuvexItemList<TTuvexItemHeader>();
+    auto lista = std::make_unique<TTuvexListDBResult>();
     for (TCampo* c : {&inteiro, &longo, &auto1, &carimbo, &texto, &decimal})
-        header->AddObject(c->getNome(true),
-                          std::make_unique<TTuvexItemHeader>(" " + c->getNome(false) + " ", c->getNome(false), c, ""));
-    auto ds = new TDataSet();
+        lista->Header().AddObject(c->getNome(true), std::make_unique<TTuvexItemHeader>(" " + c->getNome(false) + " ",
+                                                                                       c->getNome(false), c, ""));
+    auto ds = std::make_unique<TDataSet>();
     ds->addFieldDef("qtd", TFieldType::ftString, 5);
     ds->addFieldDef("valor", TFieldType::ftFloat);
     ds->CreateDataSet();
@@ -304,13 +317,13 @@ TEST(ApiBusiness, LayoutDoResultadoDeLista)
     ds->Fields(0).setAsString("12");
     ds->Fields(1).setAsFloat(1.5);
     ds->Post();
-    auto lista = std::make_unique<TTuvexListDBResult>(true);
-    lista->SetHeader(header);
-    lista->SetDataset(ds);
+    lista->SetDataset(std::move(ds));
     lista->SetCondicoes({" a = 1 "});
     lista->SetModoHistorico(3, 2024, " FOLHA ");
-    EXPECT_TRUE(TTuvexListDBResult::ExistsFieldOnHeader("QTD", header));
-    EXPECT_EQ(TTuvexListDBResult::GetFieldNameFromHeader("nome", header), std::vector<std::string>{"nome"});
+    lista->Dicionario().AddObject(" Qtd ", std::make_unique<TCampo>("qtd", "Quantidade", tcInt));
+    EXPECT_TRUE(lista->ExistsFieldOnHeader("QTD"));
+    EXPECT_FALSE(lista->ExistsFieldOnHeader("preco"));
+    EXPECT_EQ(lista->GetFieldNameFromHeader("nome"), std::vector<std::string>{"nome"});
     TTuvexResult r;
     r.SetResult(std::move(lista));
     const TJson& j = *r.getResult();
@@ -326,7 +339,7 @@ TEST(ApiBusiness, LayoutDoResultadoDeLista)
     EXPECT_EQ(j["_historico"].dump(), R"({"mes":3,"ano":2024,"processo":"FOLHA"})");
     EXPECT_EQ(j["_dados"].dump(), R"([[12,1.5]])") << "inteiro e decimal pelo tipo da coluna";
     EXPECT_EQ(j["_condicoes"].dump(), R"(["a = 1"])");
-    EXPECT_EQ(j["_dic"].dump(), "[]");
+    EXPECT_EQ(j["_dic"].dump(), R"(["qtd"])");
 }
 
 TEST(ApiBusiness, ExcecoesComStatus)
