@@ -203,9 +203,13 @@ bool TIntegracaoEPIMorvanta::ConfigurarConexaoBancoDadosMorvanta()
             registrar(fNewConnection->getMensagemErro());
         return false;
     }
+    // A failed check is the operation's failure: its one reason, in the error list with the link's own code (-1)
+    // and as its description, so that whoever shows or stores the failure has it whole.
     auto relatar = [this](const std::string& texto) {
         registrar(texto);
-        fAvisos.push_back({texto, "Atenção"});
+        fErros.push_back(texto);
+        fCodigoErro = -1;
+        fDescricaoErro = texto;
         return false;
     };
     try
@@ -256,6 +260,7 @@ bool TIntegracaoEPIMorvanta::iniciar(const std::string& linhaSemHierarquia, cons
 {
     fCodigoErro = 0;
     fDescricaoErro.clear();
+    fSolucaoErro.clear();
     fErros.clear();
     fAdvertencias.clear();
     const bool verificada = ConfigurarConexaoBancoDadosMorvanta();
@@ -395,7 +400,7 @@ bool TIntegracaoEPIMorvanta::executarOperacao(const std::string& linhaSemHierarq
 
 bool TIntegracaoEPIMorvanta::IncluirRequisicao()
 {
-    const bool ok = executarOperacao(
+    return executarOperacao(
         "A hierarquia do colaborador informado desativada para integração",
         "A hierarquia do colaborador informado está desativada para integração", [&] {
             if (chamar(PCK_REQUISICAO, "ResetDadosGeraisReq", {}))
@@ -416,9 +421,6 @@ bool TIntegracaoEPIMorvanta::IncluirRequisicao()
                 }
             }
         });
-    if (!ok && !fErros.empty())
-        fAvisos.push_back({textoErros(), "Erro"});
-    return ok;
 }
 
 bool TIntegracaoEPIMorvanta::IncluirItemRequisicao()

@@ -66,15 +66,9 @@ public:
     const std::string& GetSolucaoErro() const { return fSolucaoErro; }
     const std::vector<std::string>& GetErros() const { return fErros; }
     const std::vector<std::string>& GetAdvertencias() const { return fAdvertencias; }
-    // The error lines, each followed by a line break.
+    // The error lines, each followed by a line break: every failure of the link's last operation, the connection
+    // check's included, is there and nowhere else.
     std::string textoErros() const;
-    // What the person who asked must be told besides the error lines (a failed connection check, a requisition the
-    // ERP refused), with the title of its alert; the page shows them. Kept until the link ends.
-    struct TAviso
-    {
-        std::string texto, titulo;
-    };
-    const std::vector<TAviso>& GetAvisos() const { return fAvisos; }
     const std::string& GetCodigoEmpresa() const { return fCodigoEmpresa; }
     const std::string& GetCodigoFilial() const { return fCodigoFilial; }
 
@@ -142,7 +136,6 @@ private:
     TSafeConnectionMorvanta* fNewConnection = nullptr;
     TADOConnection* fConexao = nullptr; // the ERP connection once attached
     std::vector<std::string> fErros, fAdvertencias;
-    std::vector<TAviso> fAvisos;
     std::string fNomeInstanciaOracle;
     // Where the ERP's tables and views are: the prefix, or, without one, the ERP login's own schema (a separate ERP
     // database) or the search path (the portal's own database).

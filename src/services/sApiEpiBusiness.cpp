@@ -69,9 +69,20 @@ struct TDesfecho
     std::optional<std::string> descricao;
 };
 
+// The failure of the requisition or of an item, whole: the link's code and text, and the ERP's solution when it gave
+// one. It is the first message of its code, the one the answer keeps, so the person reads the reason in it.
 std::string mensagemCodigo(const TIntegracaoEPIMorvanta& link)
 {
-    return MSG_ERRO_ITENS + " (" + std::to_string(link.GetCodigoErro()) + " - " + link.GetDescricaoErro();
+    // A failure the ERP gave no text for (a routine that failed to run, a lost connection) is told by its lines.
+    std::string descricao = Trim(link.GetDescricaoErro());
+    if (descricao.empty())
+        for (const std::string& linha : link.GetErros())
+            if (!Trim(linha).empty() && linha.find_first_not_of('-') != std::string::npos)
+                descricao += (descricao.empty() ? "" : "\r") + linha;
+    std::string texto = MSG_ERRO_ITENS + " (" + std::to_string(link.GetCodigoErro()) + " - " + descricao + ")";
+    if (!Trim(link.GetSolucaoErro()).empty())
+        texto += "\rSolução: " + link.GetSolucaoErro();
+    return texto;
 }
 } // namespace
 
@@ -85,15 +96,6 @@ std::string TApiEpiRequisicaoBusiness::TItemJson::valor(const std::string& nome)
         if (LowerCase(n) == LowerCase(nome))
             return v;
     return "";
-}
-
-std::vector<std::pair<std::string, std::string>> TApiEpiRequisicaoBusiness::avisosErp() const
-{
-    std::vector<std::pair<std::string, std::string>> avisos;
-    if (fLink)
-        for (const auto& a : fLink->GetAvisos())
-            avisos.emplace_back(a.texto, a.titulo);
-    return avisos;
 }
 
 void TApiEpiRequisicaoBusiness::lerParametrosComuns()

@@ -34,8 +34,6 @@ public:
 
     // True when the operation holds no error after it.
     bool ValidarItensRequisicao();
-    // What the ERP link asked to tell the person (text and alert title), in order.
-    std::vector<std::pair<std::string, std::string>> avisosErp() const;
 
     // One item object as read: its members' names and texts, in order.
     struct TItemJson

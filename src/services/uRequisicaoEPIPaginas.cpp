@@ -115,12 +115,6 @@ void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha)
         UserMessage(linhas, "Atenção");
 }
 
-void mostrarAvisosErp(const std::vector<std::pair<std::string, std::string>>& avisos)
-{
-    for (const auto& [texto, titulo] : avisos)
-        UserMessage(texto, titulo);
-}
-
 std::string executarOperacaoEPI(TApiAbstractBusiness& operacao, bool soItens)
 {
     try

@@ -63,8 +63,6 @@ TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSo
 // The errors, then the messages, of the operation's answer as "code: text" lines, in one alert titled "Atenção"
 // when there is any; `falha`, when given, ends it (what stopped the run unexpectedly).
 void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha = "");
-// What the ERP link asked to tell the person (text and title), each in an alert of its own.
-void mostrarAvisosErp(const std::vector<std::pair<std::string, std::string>>& avisos);
 // Runs the operation (`soItens`: only its item validation). A run stopped by the operation's validation leaves its
 // answer to say why; any other failure is logged under an incident code, and the text the person may read of it is
 // answered (empty when the run got through or stopped on validation).

@@ -312,7 +312,6 @@ void TwebHomeGestorRequisicaoEPIDetalhe::lnkSalvarClick()
     operacao->addParameter("observacoes", Variant(fReq.observacoes));
     const std::string falha = executarOperacaoEPI(*operacao, false);
     mostrarRetorno(*operacao, falha);
-    mostrarAvisosErp(static_cast<TApiEpiRequisicaoBusiness&>(*operacao).avisosErp());
     if (operacao->getStatus())
         lnkVoltarClick();
 }

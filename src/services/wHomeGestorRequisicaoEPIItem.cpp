@@ -216,8 +216,9 @@ void TWebHomeGestorRequisicaoEPIItem::CarregarAlmoxarifados(bool escolherUnico)
                 fAlmoxarifados.emplace_back(Trim(lista->FieldByName("codigoKV9").AsString()),
                                             lista->FieldByName("quantidade").AsFloat());
             }
-        for (const auto& aviso : link.GetAvisos())
-            UserMessage(aviso.texto, aviso.titulo);
+        // Without the list the person is told why: the link's failure, whole.
+        if (!link.GetErros().empty())
+            UserMessage(link.textoErros(), "Atenção");
     }
     else
     {
@@ -310,7 +311,6 @@ void TWebHomeGestorRequisicaoEPIItem::lnkSalvarClick()
     operacao->addParameter("itens", Variant(so.itensJson()));
     const std::string falha = executarOperacaoEPI(*operacao, true);
     mostrarRetorno(*operacao, falha);
-    mostrarAvisosErp(operacao->avisosErp());
     if (!operacao->getStatus())
         return;
     if (fIndice >= 0)

@@ -443,7 +443,7 @@ TEST_F(EpiDb, ErpItemRecusadoDesfazARequisicao)
     ASSERT_TRUE(e.status) << e.json;
     ASSERT_EQ(e.mensagens.size(), 1u) << e.json;
     EXPECT_EQ(e.mensagens[0], "018: Ocorreu um erro na integração de um ou mais itens de EPI. (120 - Produto "
-                              "bloqueado para requisição.");
+                              "bloqueado para requisição.)\rSolução: Desbloqueie o produto no cadastro de produtos.");
     const std::string id = std::to_string(e.id);
     EXPECT_EQ(valor("select coalesce(codRequisicaoMrv, 'nulo') || '|' || codErroMrv || '|' || descErroMrv from "
                     "smt_epi_requisicoes where id = " +
@@ -602,12 +602,14 @@ TEST_F(EpiDb, ErpVersaoEstoqueEFalhas)
         link.SetCodigoProduto("P-LUVA");
         const auto lista = link.GetAlmoxarifadosMorvanta(true);
         EXPECT_TRUE(contexto.retirarAvisos().empty()) << "o aviso é da página, não do vínculo";
-        const auto& avisos = link.GetAvisos();
         EXPECT_EQ(lista != nullptr, c.aceita) << (c.versoes.empty() ? "vazia" : c.versoes[0]);
         if (!c.aceita)
         {
-            ASSERT_EQ(avisos.size(), 1u);
-            EXPECT_EQ(avisos[0].texto.rfind("Versão inválida do Morvanta Daltrevo! (5.18.99)", 0), 0u);
+            // The reason is the link's one failure: its error line, its code and its description.
+            ASSERT_EQ(link.GetErros().size(), 1u);
+            EXPECT_EQ(link.GetErros()[0].rfind("Versão inválida do Morvanta Daltrevo! (5.18.99)", 0), 0u);
+            EXPECT_EQ(link.GetCodigoErro(), -1);
+            EXPECT_EQ(link.GetDescricaoErro(), link.GetErros()[0]);
             continue;
         }
         std::vector<std::string> linhas;

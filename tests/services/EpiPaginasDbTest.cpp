@@ -1,6 +1,7 @@
 // The manager's EPI request pages on a real schema: his list shows his own requests only, a request opens and is
 // saved through the detail page, and no event forged in his session opens, changes or deletes another manager's
 // request.
+#include "ErpTeste.h"
 #include "LinkGrade.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -16,6 +19,35 @@ using sessao_gestor::abrir;
 using sessao_gestor::evento;
 
 using link_grade::linkDe;
+
+// The texts of the alerts an answer opens (`qx.mensagem("texto", "título")`), decoded.
+std::vector<std::string> alertasDe(const std::string& resposta)
+{
+    std::vector<std::string> textos;
+    const std::string chamada = "qx.mensagem(\"";
+    for (size_t p = resposta.find(chamada); p != std::string::npos; p = resposta.find(chamada, p))
+    {
+        std::string texto;
+        for (p += chamada.size(); p < resposta.size() && resposta[p] != '"'; ++p)
+        {
+            if (resposta[p] != '\\' || p + 1 >= resposta.size())
+            {
+                texto += resposta[p];
+                continue;
+            }
+            const char c = resposta[++p];
+            if (c == 'u' && p + 4 < resposta.size())
+            {
+                texto += static_cast<char>(std::stoi(resposta.substr(p + 1, 4), nullptr, 16));
+                p += 4;
+            }
+            else
+                texto += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+        }
+        textos.push_back(texto);
+    }
+    return textos;
+}
 
 // The delete link of the row that shows the text.
 std::string excluirDe(const std::string& pagina, const std::string& texto)
@@ -54,6 +86,52 @@ protected:
             "(900, 'Pedido da Mariana', '2026-01-02', '0', 2, 1), (901, 'Pedido do Outro', '2026-01-03', '0', 2, 8);"
             "insert into smt_epi_requisicoes_itens (id, qtdRequisitada, codErroMrv, idRequisicao, idEPI, "
             "codAlmoxarifado) values (100, 2, '0', 900, 10, 'A1'), (101, 3, '0', 901, 10, 'A1')");
+    }
+
+    void TearDown() override
+    {
+        if (admin)
+            erp.remover(*admin);
+        ServidorPortalDb::TearDown();
+    }
+
+    // The ERP stand-in, with the EPI link on, at the version given.
+    void ligarErp(const std::string& versao)
+    {
+        erp.criar(*admin, "erp_" + esquema);
+        erp.conexao->Execute("update " + erp.login + ".mrv_versao_morvanta set cod_versao = '" + versao + "'");
+        conexao->Execute("delete from fp_parametros_gerais;"
+                         "insert into fp_parametros_gerais (mrv_Host, mrv_Usuario, mrv_Senha, "
+                         "instanciaIntegracaoContabil, intUsuSistema) values ('" +
+                         erp.host() + "', '" + erp.login + "', '" + erp.senha + "', null, '0');"
+                         "update smt_parametros set integra_epi_almoxarifado = '1';"
+                         "update smt_almoxarifados set int_codAlmoxarifado = '01'");
+    }
+
+    ErpTeste erp;
+
+    // Mariana's session, on the detail page of her request 900 (`pagina`).
+    std::string abrirPedidoDaMariana(std::string& pagina)
+    {
+        std::string corpo;
+        const std::string mariana = abrir("gestor/1/TWebHomeGestorRequisicaoEPI", corpo);
+        EXPECT_EQ(corpo, "aberto");
+        pagina = pedirPagina(mariana).body;
+        evento(mariana, linkDe(pagina, "Pedido da Mariana"), "click", {}, pagina);
+        pagina = pedirPagina(mariana).body;
+        return mariana;
+    }
+
+    // "Salvar" on the detail page with the request's name and date as stored; the answer's body.
+    static std::string salvarPedidoDaMariana(const std::string& mariana, const std::string& pagina)
+    {
+        return evento(mariana, "LNKSALVAR", "click",
+                      {{"TXTNOMEREQUISICAO", "Pedido da Mariana"},
+                       {"TXTDATAREQUISICAO", "02/01/2026"},
+                       {"TXTCODAPLICACAO", ""},
+                       {"MMOOBSERVACOES", ""}},
+                      pagina)
+            .body;
     }
 
     std::string valor(const std::string& sql)
@@ -118,12 +196,8 @@ TEST_F(EpiPaginasDb, OGestorVeAbreSalvaEExcluiSoAsSuas)
 
 TEST_F(EpiPaginasDb, QuantidadeQueNaoEInteiraERequisicaoSemItensSaoRecusadas)
 {
-    std::string corpo;
-    const std::string mariana = abrir("gestor/1/TWebHomeGestorRequisicaoEPI", corpo);
-    ASSERT_EQ(corpo, "aberto");
-    std::string pagina = pedirPagina(mariana).body;
-    evento(mariana, linkDe(pagina, "Pedido da Mariana"), "click", {}, pagina);
-    pagina = pedirPagina(mariana).body;
+    std::string pagina;
+    const std::string mariana = abrirPedidoDaMariana(pagina);
 
     // The item page says what is wrong with "1,5" and keeps it typed; nothing changes.
     evento(mariana, linkDe(pagina, "Luva"), "click", {}, pagina);
@@ -142,13 +216,29 @@ TEST_F(EpiPaginasDb, QuantidadeQueNaoEInteiraERequisicaoSemItensSaoRecusadas)
     ASSERT_FALSE(excluir.empty()) << pagina;
     evento(mariana, excluir, "click", {}, pagina);
     pagina = pedirPagina(mariana).body;
-    pagina = evento(mariana, "LNKSALVAR", "click",
-                    {{"TXTNOMEREQUISICAO", "Pedido da Mariana"},
-                     {"TXTDATAREQUISICAO", "02/01/2026"},
-                     {"TXTCODAPLICACAO", ""},
-                     {"MMOOBSERVACOES", ""}},
-                    pagina)
-                 .body;
+    pagina = salvarPedidoDaMariana(mariana, pagina);
     EXPECT_NE(pagina.find("007: Nenhum item da requisi"), std::string::npos) << pagina;
     EXPECT_EQ(valor("select count(*) from smt_epi_requisicoes_itens where idRequisicao = 900"), "1");
+}
+
+TEST_F(EpiPaginasDb, ErpDeVersaoAntigaDizPorQueNumSoAvisoInteiroEGuardaOMotivo)
+{
+    ligarErp("5.18.00");
+    std::string pagina;
+    const std::string mariana = abrirPedidoDaMariana(pagina);
+    // The save goes back to the list: the person reads what the answer and the page it leads to show.
+    std::string resposta = salvarPedidoDaMariana(mariana, pagina);
+    resposta += pedirPagina(mariana).body;
+    const std::string motivo = "Versão inválida do Morvanta Daltrevo! (5.18.00)\r\rA versão mínima requerida para "
+                               "geração é a 5.19.00.\rAtualize sua versão do morvanta para que seja possível "
+                               "utilizar a integração.";
+    EXPECT_EQ(alertasDe(resposta),
+              std::vector<std::string>{"023: Ocorreu um erro na integração de um ou mais itens de EPI. (-1 - " +
+                                       motivo + ")"})
+        << resposta;
+    // The request stays in the portal, not sent, with the reason it was not.
+    EXPECT_EQ(valor("select coalesce(codRequisicaoMrv, 'nulo') || '|' || codErroMrv || '|' || descErroMrv "
+                    "from smt_epi_requisicoes where id = 900"),
+              "nulo|-1|" + motivo);
+    EXPECT_EQ(erp.valor("select count(*) from " + erp.login + ".mrv_requisicao"), "0");
 }
