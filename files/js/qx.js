@@ -268,6 +268,7 @@
         data.set('qx_event', evento.kind);
         data.set('qx_async', '1');
         respostaFalhou = false;
+        var enviados = valoresDosCampos(f);
         return fetch(f.getAttribute('action') || '/', { method: 'POST', body: data, credentials: 'same-origin' })
             .then(function (r) { return r.ok ? r.json() : {}; })
             .then(function (answer) {
@@ -275,10 +276,38 @@
                 if (answer.redirect) {
                     saindo = true;
                     window.location.href = answer.redirect;
-                } else if (answer.script) new Function(answer.script)();
+                } else if (answer.script) {
+                    respostaAssincrona = {
+                        enviados: enviados,
+                        superada: eventos.some(function (e) { return mesmoEvento(e, evento); }),
+                    };
+                    try {
+                        new Function(answer.script)();
+                    } finally {
+                        respostaAssincrona = null;
+                    }
+                }
                 return mensagensMostradas !== antes;
             })
             .catch(function () { return false; });
+    }
+
+    // The asynchronous answer whose script is running: the page's values as its event posted them, and whether a
+    // later event of the same control waits to be sent. The values such an answer gives its fields were worked out
+    // from what the page held when the event left; a key typed since makes them older than the page.
+    var respostaAssincrona = null;
+
+    // Whether a value the running answer gives the field would put back an older text: the field changed since the
+    // event took it (the user typed on), or the same control's next event is waiting with a newer page and its answer
+    // brings the values again. A field that still holds what was sent takes the server's value, reformatted or
+    // refused as it may be.
+    function respostaAntiga(el) {
+        var r = respostaAssincrona;
+        if (!r || !el.name) return false;
+        if (r.superada) return true;
+        var enviado = r.enviados[el.name];
+        var atual = valoresDosCampos(form())[el.name];
+        return Boolean(enviado && atual && enviado.texto !== atual.texto);
     }
 
     // What the user types while an answer is on its way is not lost when the answer replaces the page. The values of
@@ -507,10 +536,11 @@
         timers.push(setInterval(function () { qx.async(control, 'timer'); }, interval));
     };
 
-    // The value of an input as an asynchronous answer sets it, leaving the caret alone when nothing changes.
+    // The value of an input as an asynchronous answer sets it, leaving the caret alone when nothing changes, and
+    // leaving alone a field that the user has changed since the answer's event was sent.
     qx.valor = function (id, valor) {
         var el = document.getElementById(id);
-        if (el && el.value !== valor) el.value = valor;
+        if (el && el.value !== valor && !respostaAntiga(el)) el.value = valor;
     };
 
     qx.download = function (url) {
@@ -538,28 +568,12 @@
         }
     });
 
-    // A key typed in an input with a key event goes once the input holds it. One event of an input is on its way at a
-    // time, and keys typed meanwhile send the input once more when it is back: answers arriving out of order would
-    // leave the page with the figures of an earlier text.
-    var teclas = {};
-    function tecla(control) {
-        var t = teclas[control] || (teclas[control] = {});
-        if (t.emCurso) {
-            t.denovo = true;
-            return;
-        }
-        t.emCurso = true;
-        Promise.resolve(qx.async(control, 'keypress')).then(function () {
-            t.emCurso = false;
-            if (t.denovo) {
-                t.denovo = false;
-                tecla(control);
-            }
-        });
-    }
+    // A key typed in an input with a key event goes once the input holds it, in the page's order of events: keys typed
+    // while the input's event is on its way join the one event that waits for it, which takes the input as it is when
+    // it leaves, and goes before a click made after them (a "Lançar" saves the figures of the text typed last).
     document.addEventListener('keyup', function (e) {
         var el = e.target;
-        if (el && el.id && events[el.id] && events[el.id].keypress) tecla(el.id);
+        if (el && el.id && events[el.id] && events[el.id].keypress) qx.async(el.id, 'keypress');
     });
 
     function onChange(e) {

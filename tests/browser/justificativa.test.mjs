@@ -1,10 +1,12 @@
 // The manager's justification of a member's absent day in chromium on the demo company: from the team mirror's day
-// link to a launch with a remark that brings the day back justified, and the headings of a refused launch.
+// link to a launch with a remark that brings the day back justified, and the headings of a refused launch; hours typed
+// over the ones offered, at a person's pace, are the ones stored.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as esperar } from 'node:timers/promises';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { entrarComoGestor } from './support/sessao.mjs';
-import { aguardarMensagemQue } from './support/vigia.mjs';
+import { entrarComoGestor, respostasDepoisDaTecla } from './support/sessao.mjs';
+import { aguardarMensagemQue, aguardarMensagens } from './support/vigia.mjs';
 
 describe('justificativa de ponto pelo gestor na empresa de demonstração', () => {
     const ambiente = empresaDemoDoBloco('TWebPrincipal');
@@ -104,6 +106,103 @@ describe('justificativa de ponto pelo gestor na empresa de demonstração', () =
         assert.equal(await depois.count(), 1);
         assert.equal(await depois.locator('[data-original-title*="Justificado"]').count(), 1);
         assert.notEqual(await depois.locator('td:nth-child(15)').innerText(), faltaAntes);
+        await fechar();
+    });
+
+    // A person's pace: 0.15 s from one key to the next.
+    async function teclar(page, teclas) {
+        for (const tecla of teclas) {
+            await page.keyboard.press(tecla);
+            await esperar(150);
+        }
+    }
+    const minutos = (hhmm) => Number(hhmm.slice(0, 2)) * 60 + Number(hhmm.slice(3, 5));
+
+    // The fields that post on every key: each typed over the value it shows, old text erased as people do, each answer
+    // coming only after the next key (the server's answer to a key always comes late). What is kept is what was
+    // typed; the weighted hours are those the server worked out for it; a field the user left is rewritten by the
+    // server as it answers ("00:90" reads "01:30").
+    test('as horas digitadas por cima das sugeridas no ritmo de uma pessoa, com End e Backspace ou com Ctrl+A, são as ' +
+        'gravadas, mesmo com cada resposta chegando depois da tecla seguinte', { timeout: 240000 }, async () => {
+        const { page, alertas, fechar } = await entrar();
+        await page.locator('#LNKMENUIRREGULARIDADESEQUIPE').click();
+        await page.locator('#LNKPROCESSAR').waitFor();
+        await page.locator('#LNKPROCESSAR').click();
+        await ocioso(page);
+        // Among the team's irregular days of the current period, one with an hour or more of overtime that the manager
+        // may justify, of a member in the hour bank (the rows of each member follow a row with his code and name).
+        const noBanco = ambiente.sql("select trim(codigo) from pessoas where bancohoras = '1'").split('\n');
+        const dias = await page.locator('#GRDIRREGULARIDADES tr').evaluateAll((trs) => {
+            let pessoa = '';
+            return trs.map((tr) => {
+                const titulo = tr.querySelector('h5');
+                if (titulo) pessoa = titulo.textContent.split('-')[0].trim();
+                return {
+                    pessoa,
+                    link: tr.querySelector('a[id^="LNKGRID"]:not(.disabled-link)')?.id,
+                    extras: tr.querySelector('td:nth-child(13)')?.innerText.trim(),
+                };
+            });
+        });
+        const dia = dias.find((d) => noBanco.includes(d.pessoa) && d.link && /^\d\d:\d\d$/.test(d.extras ?? '') &&
+            minutos(d.extras) >= 60);
+        assert.ok(dia, 'nenhum dia com uma hora extra a justificar: ' + JSON.stringify(dias));
+        await page.locator('#' + dia.link).click();
+        await page.locator('#CMBJUSTIFICATIVAS').waitFor({ state: 'attached' });
+        const credito = await page.locator('#CMBJUSTIFICATIVAS option', { hasText: 'Crédito em banco de horas' })
+            .getAttribute('value');
+        await escolher(page, '#CMBJUSTIFICATIVAS', credito);
+        const horas = page.locator('#TXTQTDHORASREAIS');
+        assert.equal(await horas.inputValue(), dia.extras);
+
+        const teclas = await respostasDepoisDaTecla(page, 'TXTQTDHORASREAIS');
+        const antes = alertas.length;
+        // Types over what the field shows, at a person's pace, every answer held until the next key has changed the
+        // field: the answers to all but the last text come late.
+        async function digitar(apagar, texto) {
+            await teclas.prender();
+            const inicio = teclas.respostas.length;
+            await horas.focus();
+            await teclar(page, [...apagar, ...texto]);
+            await teclas.soltar();
+            return { inicio, digitado: texto.slice(0, 2) + ':' + texto.slice(2) };
+        }
+        // Launches right after the last key (the click goes after the key's answer) and answers the row shown.
+        async function lancar(apagar, texto, observacao) {
+            await page.locator('#TXTOBSERVACAO').fill(observacao);
+            const { inicio, digitado } = await digitar(apagar, texto);
+            // The launch goes after the keys' events; the page is idle once its answer is in place.
+            await page.locator('#LNKLANCAR').click();
+            await ocioso(page);
+            await aguardarMensagens(page);
+            assert.deepEqual(alertas.slice(antes), [], `${texto}: campo com ${await horas.inputValue()}`);
+            const linha = page.locator('#DBGJUSTIFICATIVASCADASTRADAS tr', { hasText: observacao });
+            assert.equal(await linha.count(), 1);
+            const respostas = teclas.respostas.slice(inicio);
+            assert.ok(respostas.length >= 2, JSON.stringify(respostas));
+            assert.equal(respostas.at(-1).enviado, digitado);
+            const ponderadas = /qx\.valor\("TXTQTDHORASCOEFICIENTE", "(\d\d:\d\d)"\)/
+                .exec(JSON.parse(respostas.at(-1).corpo).script)?.[1];
+            assert.ok(ponderadas, respostas.at(-1).corpo);
+            assert.equal(ambiente.sql(`select to_char(qtdhorasabonofalta, 'HH24:MI') || ' ' ||
+                to_char(qtdhorasabonofaltacoeficiente, 'HH24:MI') from pt_justificativas where observacao = '${observacao}'`),
+            `${digitado} ${ponderadas}`, texto);
+            assert.match(await linha.innerText(), new RegExp(`\\b${digitado}\\b`));
+            return linha;
+        }
+
+        // Over the hours offered, erased from the end.
+        const linha = await lancar(['End', ...Array(5).fill('Backspace')], '0045', 'Crédito digitado do fim');
+        // The row edited: the field offers its hours again. A text the user left is the server's to rewrite; then all
+        // selected and typed over.
+        await linha.getByText('Editar').click();
+        await ocioso(page);
+        assert.equal(await horas.inputValue(), '00:45');
+        await digitar(['Control+A'], '0090');
+        await page.waitForFunction(() => document.getElementById('TXTQTDHORASREAIS').value === '01:30');
+        await lancar(['Control+A'], '0030', 'Crédito corrigido com Ctrl+A');
+        assert.equal(alertas.length, antes, alertas.join('|'));
+        await teclas.desfazer();
         await fechar();
     });
 });

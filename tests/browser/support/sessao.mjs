@@ -68,6 +68,34 @@ export async function segurarResposta(page, controle) {
     return { enviados, chegou: respondido, soltar, desfazer: () => page.unroute('**/*', rota) };
 }
 
+// Holds back each answer to a key event of the input `id` until the input no longer holds the text that event posted
+// (the user typed on) or `soltar` has been called: every answer then comes after the next key, as from a server that
+// answers slower than the user types. `respostas` lists, in order, the texts posted and the answers' bodies.
+export async function respostasDepoisDaTecla(page, id) {
+    const respostas = [];
+    const rota = async (route) => {
+        const corpo = route.request().postDataBuffer()?.toString() ?? '';
+        const valor = (nome) => new RegExp(`name="${nome}"\\r\\n\\r\\n([^\\r]*)`).exec(corpo)?.[1];
+        if (valor('qx_async') !== '1' || valor('qx_control') !== id || valor('qx_event') !== 'keypress')
+            return route.continue();
+        const enviado = valor(id) ?? '';
+        const resposta = await route.fetch();
+        respostas.push({ enviado, corpo: await resposta.text() });
+        await page.waitForFunction(([campo, texto]) => window.qxSoltarTeclas ||
+            document.getElementById(campo)?.value !== texto, [id, enviado]).catch(() => {});
+        await route.fulfill({ response: resposta }).catch(() => {});
+    };
+    await page.route('**/*', rota);
+    return {
+        respostas,
+        soltar: () => page.evaluate(() => { window.qxSoltarTeclas = true; }),
+        async prender() {
+            await page.evaluate(() => { delete window.qxSoltarTeclas; });
+        },
+        desfazer: () => page.unroute('**/*', rota),
+    };
+}
+
 // novaNavegacao with the printed login of the profile logged in through the employee login page.
 export async function entrarComPerfil(ambiente, perfil, opcoes = {}) {
     const navegacao = await novaNavegacao(ambiente, opcoes);
