@@ -69,7 +69,36 @@ TADOConnection& TRespostasAnonimas::conexao()
     if (!nova->Connected())
         throw EPoolConexao("Não há conexão com o banco de dados para guardar as respostas da pesquisa");
     fConexao = std::move(nova);
+    retravar();
     return *fConexao;
+}
+
+void TRespostasAnonimas::retravar()
+{
+    // A connection that dropped took the locks of the answers held with it: they are taken again on the new one. A
+    // person whose lock another process holds now answered there, and his answers held here are dropped.
+    for (auto lote = fLotes.begin(); lote != fLotes.end();)
+    {
+        std::erase_if(lote->second.respondentes,
+                      [&](const TRespondente& r) { return !travar(lote->second.pesquisa, r.idPessoa); });
+        lote = lote->second.respondentes.empty() ? fLotes.erase(lote) : std::next(lote);
+    }
+}
+
+template <typename F> auto TRespostasAnonimas::comConexao(F usar)
+{
+    try
+    {
+        return usar();
+    }
+    catch (const EDatabaseError&)
+    {
+        // The server dropped the link (a restart, an ended backend): once more on a new connection, which takes the
+        // held answers' locks again.
+        if (!fConexao || fConexao->Connected())
+            throw;
+        return usar();
+    }
 }
 
 void TRespostasAnonimas::fecharSemRetidas()
@@ -125,7 +154,7 @@ TRespostasAnonimas::TDesfecho TRespostasAnonimas::reter(const TPesquisaAnonima& 
     bool travado = false;
     try
     {
-        if (!(travado = travar(pesquisa, idPessoa)))
+        if (!(travado = comConexao([&] { return travar(pesquisa, idPessoa); })))
         {
             fecharSemRetidas();
             return TDesfecho::jaRespondida;
@@ -139,7 +168,9 @@ TRespostasAnonimas::TDesfecho TRespostasAnonimas::reter(const TPesquisaAnonima& 
         q.ParamByName("pesquisa").setValue(Variant(int64_t{pesquisa.idPesquisa}));
         q.ParamByName("pessoa").setValue(Variant(int64_t{idPessoa}));
         q.Open();
-        const size_t jaRetidas = retido == fLotes.end() ? 0 : retido->second.respondentes.size();
+        // Looked up again: a connection taken anew may have dropped answers held before.
+        const auto lote = fLotes.find(pesquisa.idPesquisa);
+        const size_t jaRetidas = lote == fLotes.end() ? 0 : lote->second.respondentes.size();
         TDesfecho recusa = TDesfecho::retida;
         if (q.FieldByName("respondida").AsInteger() > 0)
             recusa = TDesfecho::jaRespondida;
@@ -213,6 +244,21 @@ void TRespostasAnonimas::gravarLote(int idPesquisa, TDateTime hoje)
         for (livres.First(); !livres.Eof(); livres.Next())
             matrizes.push_back(static_cast<int>(livres.Fields(0).AsInteger()));
         std::shuffle(matrizes.begin(), matrizes.end(), sorte);
+        // A person answered elsewhere while this process's lock on him was lost with its connection: his answers held
+        // here are not written again.
+        std::vector<int> todas;
+        for (const TRespondente* r : ordem)
+            todas.push_back(r->idPessoa);
+        TADOQuery respondidas(&c);
+        respondidas.setSQL("select idPessoa from " + p.tabelaAnonimo + " where " + p.campoPesquisa +
+                           " = :pesquisa and " + p.campoStatusAnonimo +
+                           " = 3 and idPessoa = any(cast(:pessoas as int[]))");
+        respondidas.ParamByName("pesquisa").setValue(Variant(int64_t{idPesquisa}));
+        respondidas.ParamByName("pessoas").setValue(Variant(lista(todas)));
+        respondidas.Open();
+        for (respondidas.First(); !respondidas.Eof(); respondidas.Next())
+            std::erase_if(
+                ordem, [id = respondidas.Fields(0).AsInteger()](const TRespondente* r) { return r->idPessoa == id; });
         TADOQuery marcar(&c);
         marcar.setSQL("update " + p.tabelaMatriz + " set " + p.campoStatusMatriz +
                       " = 3, dataResposta = :data where id = :id");

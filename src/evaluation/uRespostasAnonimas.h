@@ -84,6 +84,8 @@ private:
     };
 
     TADOConnection& conexao();
+    void retravar();
+    template <typename F> auto comConexao(F usar);
     void fecharSemRetidas();
     bool travar(const TPesquisaAnonima& pesquisa, int idPessoa);
     void destravar(const TPesquisaAnonima& pesquisa, const std::vector<int>& pessoas);

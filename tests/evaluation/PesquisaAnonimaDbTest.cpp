@@ -3,6 +3,7 @@
 // same person answering again in any process; a clean stop writes them, a killed process loses them.
 #include "IWControls.h"
 #include "IWHTMLTag.h"
+#include "RespostasRetidas.h"
 #include "support/QuestionarioDb.h"
 #include "uRespostasAnonimas.h"
 
@@ -225,7 +226,8 @@ TEST_F(PesquisaAnonimaDb, answersReachTheTablesOnlyInBatchesThatNameNobody)
 
     // The write-ahead log, since the survey was set up: the respondents' table is touched by no transaction but the
     // batch's, and by it only as the deletion of every row and the insertion of every row.
-    // A transaction that writes and commits synchronously flushes the log up to it (the cluster commits without waiting).
+    // A transaction that writes and commits synchronously flushes the log up to it (the cluster commits without
+    // waiting).
     sql("begin; set local synchronous_commit = on; insert into log_ocorrencias (operacao) values ('Fim'); commit");
     const std::string registros =
         "from public.pg_get_wal_records_info('" + antes +
@@ -322,4 +324,36 @@ TEST_F(PesquisaAnonimaDb, heldAnswersAreWrittenOnceTheDeadlinePasses)
     TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 1, 0, 0, 0));
     EXPECT_EQ(marcados(), "33");
     EXPECT_EQ(respostas(), "Sim|");
+}
+
+// The server ends the connection that holds this process's locks while it holds an answer: the person is free to answer
+// again, and does so in another process. The first process takes its locks again on a new connection and, at its
+// batch, leaves him as the other process wrote him: one answer kept.
+TEST_F(PesquisaAnonimaDb, aLockLostWithItsConnectionKeepsOneAnswerPerPerson)
+{
+    pesquisa();
+    bool respondida = false;
+    responder(30, 0, "Aqui", &respondida);
+    ASSERT_TRUE(respondida);
+    sql("select pg_terminate_backend(l.pid) from pg_locks l, (select " +
+        sqlChaveRespostasRetidas("pesq_clima_anon", "7", "30") +
+        " k) c where l.locktype = 'advisory' and l.objsubid = 1 and l.classid = cast((c.k >> 32) & 4294967295 as oid) "
+        "and l.objid = cast(c.k & 4294967295 as oid)");
+    for (int i = 0; i < 600 && retida(30); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(retida(30));
+
+    Respondente outro(arquivoIni.string(), 30, 1);
+    ASSERT_EQ(outro.linha(), "pronto");
+    outro.concluir();
+    ASSERT_EQ(outro.linha(), "retida");
+    outro.sinal(SIGTERM);
+    EXPECT_EQ(outro.linha(), "encerrado");
+    outro.esperarFim();
+
+    EXPECT_EQ(responder(31, 2, "", &respondida), std::vector<std::string>{});
+    EXPECT_TRUE(respondida);
+    TRespostasAnonimas::processo().gravarTodas();
+    EXPECT_EQ(marcados(), "30 31");
+    EXPECT_EQ(respostas(), "Não| Talvez|");
 }
