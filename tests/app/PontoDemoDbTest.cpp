@@ -75,6 +75,15 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
                  "timestamp '1899-12-30' or qtdhorastrab > timestamp '1899-12-30')"),
               "0");
 
+    // Every night the night workers punched in and out carries its night hours (22:00 to 05:00, reduced hour).
+    const std::string noites = " from pt_espelhoponto e join pt_pessoas_escalas s on s.idpessoa = e.idpessoa and "
+                               "s.codescala = 'REVN' where e.dataponto < current_date and e.real_horarioentrada is "
+                               "not null and e.real_horariosaida is not null";
+    EXPECT_NE(um("select count(*)" + noites), "0");
+    EXPECT_EQ(um("select count(*)" + noites +
+                 " and coalesce(e.qtdhorasadicnoturno, timestamp '1899-12-30') <= timestamp '1899-12-30 05:00'"),
+              "0");
+
     // A vacation, a leave or a recess takes its days off the clock: no punch, no absence, the movement on the day.
     const std::string dentro = " from pt_espelhoponto e join pessoas_movimentacoes m on m.idpessoa = e.idpessoa and "
                                "e.dataponto between m.datainicial and coalesce(m.datafinal, e.dataponto) join "

@@ -590,3 +590,76 @@ TEST_F(CalculoPontoDb, aGroupWithoutAPeriodIsCalculatedOnlyInTheGivenPeriodWhenT
     c->Execute("delete from pt_grupos_batimentos where id = " + semPeriodo);
 }
 } // namespace
+
+namespace
+{
+// The night premium as the run writes it into the mirror, window 22:00-05:00 of the punch groups: a night shift
+// from 21:00 to 06:00 has 7 night hours, 8 when the window extends to the shift's end; an afternoon shift from 13:00
+// to 22:30 has 30 minutes in the night that starts on its day. Asked for the reduced night hour, the hours are paid
+// at 60 / 52.5, the factor the group states or, when it states none, the legal one.
+TEST_F(CalculoPontoDb, nightHoursOfANightShiftAndOfAnAfternoonReachingIntoTheNight)
+{
+    // One on the rotating night scale whose nights no movement takes off, and one on office hours.
+    const int noturno = std::stoi(um("select min(s.idpessoa) from pt_pessoas_escalas s where s.codescala = 'REVN' "
+                                     "and not exists (select 1 from pessoas_movimentacoes m where m.idpessoa = "
+                                     "s.idpessoa and m.datainicial <= '2024-03-14' and coalesce(m.datafinal, "
+                                     "'infinity') >= '2024-03-01')"));
+    const int diurno = pessoa();
+    individual(noturno, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 14))->processar();
+    // The night person's first programmed night of the 4th on, and a weekday of the office person.
+    const std::string noite = um("select min(dataponto)::text from pt_espelhoponto where idpessoa = " +
+                                 std::to_string(noturno) +
+                                 " and dataponto >= '2024-03-04' and extract(hour from prog_horarioentrada) = 22");
+    ASSERT_NE(noite, "");
+    const std::string tarde = "2024-03-05";
+
+    c->BeginTrans();
+    const auto batidas = [&](int id, const std::string& dia, const char* entrada, const char* saida,
+                             const char* diaSaida) {
+        const std::string pessoaId = std::to_string(id);
+        const std::string cracha = um("select numcracha from pt_batimentos where idpessoa = " + pessoaId + " limit 1");
+        c->Execute("delete from pt_batimentos where idpessoa = " + pessoaId + " and databatimento between date '" +
+                   dia + "' - 1 and date '" + dia + "' + 2");
+        c->Execute("insert into pt_batimentos (idpessoa, numcracha, databatimento, horabatimento, info_usuario) "
+                   "values (" +
+                   pessoaId + ", '" + cracha + "', '" + dia + "', '1899-12-30 " + entrada + "', '0'), (" + pessoaId +
+                   ", '" + cracha + "', date '" + dia + "' + " + diaSaida + ", '1899-12-30 " + saida + "', '0')");
+    };
+    batidas(noturno, noite, "21:00", "06:00", "1");
+    batidas(diurno, tarde, "13:00", "22:30", "0");
+    const auto noturnas = [&](int id, const std::string& dia) {
+        return um("select coalesce(to_char(qtdhorasadicnoturno, 'HH24:MI'), '-') from pt_espelhoponto where "
+                  "idpessoa = " +
+                  std::to_string(id) + " and dataponto = '" + dia + "'");
+    };
+    const struct
+    {
+        const char* caso;
+        const char* extensao;
+        const char* reduzida;
+        const char* fator;
+        const char* noite;
+        const char* tarde;
+    } casos[] = {
+        {"sem extensão", "0", "N", "null", "07:00", "00:30"},
+        {"com extensão até a saída", "1", "N", "null", "08:00", "00:30"},
+        {"hora reduzida com o fator do grupo", "0", "S", "1.14286", "08:00", "00:34"},
+        {"hora reduzida sem fator no grupo", "0", "S", "null", "08:00", "00:34"},
+    };
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE(caso.caso);
+        c->Execute(std::string("update pt_grupos_batimentos set interv_descAdicNoturno = 'N', extensaoAdNoturno = '") +
+                   caso.extensao + "', adicNoturno_calc_valor = '" + caso.reduzida +
+                   "', adicNoturno_valorHora = " + caso.fator);
+        for (const auto& [id, dia] : {std::pair{noturno, noite}, std::pair{diurno, tarde}})
+        {
+            const TDateTime data = StrToDate(dia.substr(8, 2) + "/" + dia.substr(5, 2) + "/" + dia.substr(0, 4));
+            individual(id, data - 1, data + 1)->processar();
+        }
+        EXPECT_EQ(noturnas(noturno, noite), caso.noite);
+        EXPECT_EQ(noturnas(diurno, tarde), caso.tarde);
+    }
+    c->RollbackTrans();
+}
+} // namespace

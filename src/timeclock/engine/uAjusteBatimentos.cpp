@@ -554,7 +554,10 @@ void TAjusteBatimentos::definirLimitesCarencias()
     c.domingoExtra = sim("contaDomingoExtra", "S");
     c.aplicarRedutorHENoturna = sim("aplicarRedutorHENoturno", "1");
     c.calcularHoraNoturnaReduzida = sim("adicNoturno_calc_valor", "S");
-    c.coeficienteHoraNoturna = g.FieldByName("adicNoturno_valorHora").AsFloat();
+    // Left empty, the factor would multiply every night hour and every night overtime by zero.
+    TField& fator = g.FieldByName("adicNoturno_valorHora");
+    c.coeficienteHoraNoturna =
+        fator.IsNull() || fator.AsFloat() <= 0 ? FATOR_HORA_NOTURNA_REDUZIDA : fator.AsFloat();
     controles = std::move(c);
 }
 

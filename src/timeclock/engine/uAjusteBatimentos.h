@@ -49,6 +49,10 @@ struct TControles
     double coeficienteHoraNoturna = 0;
 };
 
+// The factor of the reduced night hour: by law a night hour lasts 52 min 30 s, so 60 / 52.5 clock hours pay 8 / 7.
+// A group that asks for the reduced hour without stating its own factor gets this one.
+inline constexpr double FATOR_HORA_NOTURNA_REDUZIDA = 60.0 / 52.5;
+
 // The limit tests, on values cut to the minute with their days kept. An unset limit is always exceeded, never
 // within, and reached as if it were one day; a Null limit is always reached.
 bool superaLimite(const TValorLimite& limite, TDateTime valor);
