@@ -1,11 +1,14 @@
 // The time-clock pages in chromium on the demo company: the employee punches the clock from the browser (a double
 // click registers one punch), reads his mirror of the newest released period, filters its absences and prints it;
-// the manager's irregularities page takes at most 60 days.
+// the manager's irregularities page takes at most 60 days; both mirrors fit their box at 1280 px and show a night
+// worker's night hours.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { empresaDemoDoBloco, entrarColaborador } from './support/servidor.mjs';
-import { novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
+import { aguardarResposta, entrarComoGestor, novaNavegacao, pdfDoVisualizador, textoPdf } from './support/sessao.mjs';
 import { aguardarMensagemCom, aguardarMensagens } from './support/vigia.mjs';
 
 describe('páginas do ponto na empresa de demonstração', () => {
@@ -156,5 +159,77 @@ describe('páginas do ponto na empresa de demonstração', () => {
             const texto = textoPdf(pdf);
             assert.ok(texto.toUpperCase().includes(login.nome.toUpperCase()), login.nome + '\n' + texto);
             await fechar();
+        });
+
+    // What a user sees of the mirror's table in its box: how far it overflows the box, the cells of the last visible
+    // column that end past the box or cut their text, and the values of the column of that header.
+    const tabelaNaCaixa = (page, titulo) => page.evaluate((titulo) => {
+        const tabela = document.querySelector('#DBGESPELHOPONTO');
+        const caixa = tabela.closest('.table-responsive');
+        const borda = caixa.getBoundingClientRect();
+        const visiveis = (tr) => [...tr.children].filter((c) => c.getClientRects().length > 0);
+        const linhas = [...tabela.querySelectorAll('tr')];
+        const cortadas = linhas.map((tr) => visiveis(tr).pop()).filter((c) => c && (
+            c.getBoundingClientRect().right > borda.right + 0.5 || c.scrollWidth > c.clientWidth))
+            .map((c) => c.textContent.trim());
+        const coluna = visiveis(tabela.querySelector('tr')).findIndex((c) => c.textContent.trim() === titulo);
+        return {
+            excesso: caixa.scrollWidth - caixa.clientWidth,
+            foraDaPagina: borda.right > document.documentElement.clientWidth + 0.5,
+            cortadas,
+            coluna,
+            valores: linhas.slice(1).map((tr) => visiveis(tr)[coluna]?.textContent.trim() ?? ''),
+        };
+    }, titulo);
+
+    const conferirEspelho = async (page, quem) => {
+        const t = await tabelaNaCaixa(page, 'Adic. not.');
+        assert.ok(t.excesso <= 0 && !t.foraDaPagina, `${quem}: a tabela passa ${t.excesso} px da caixa`);
+        assert.deepEqual(t.cortadas, [], `${quem}: última coluna cortada`);
+        assert.ok(t.coluna > 0, `${quem}: sem a coluna "Adic. not."`);
+        assert.ok(t.valores.some((v) => /^\d{2}:\d{2}$/.test(v) && v !== '00:00'),
+            `${quem}: nenhuma hora noturna em ${t.valores.join(' ')}`);
+    };
+
+    test('os dois espelhos cabem na caixa a 1280 px e mostram as horas noturnas de quem trabalha à noite',
+        { timeout: 180000 }, async () => {
+            // A night worker of a team of the printed manager, with a single registration and night hours in this
+            // month's mirror; his password is in the load's list of every login.
+            const gestor = ambiente.logins.find((l) => l.perfil.startsWith('Gestor'));
+            const [cpf, nome] = sql(`select p.cpf, p.nome from pessoas p join pt_pessoas_escalas s on
+                s.idpessoa = p.id and s.codescala = 'REVN' where p.id in (select ev.id from equipes_v ev join pessoas g
+                on g.id = ev.idgestor where g.cpf = '${gestor.login}' and ev.id <> ev.idgestor) and
+                (select count(*) from pessoas x where x.cpf = p.cpf) = 1 and exists (select 1 from pt_espelhoponto e
+                where e.idpessoa = p.id and e.dataponto >= date_trunc('month', current_date - 1) and
+                to_char(e.qtdhorasadicnoturno, 'HH24:MI') <> '00:00') order by p.id limit 1`).split('|');
+            assert.ok(cpf, 'nenhum trabalhador noturno com horas noturnas na equipe do gestor');
+            const logins = readFileSync(join(dirname(ambiente.empresa.config),
+                `demo-logins-${ambiente.empresa.schema}.txt`), 'utf8').split('\n');
+            const senha = logins.find((l) => new RegExp(`\\s${cpf}\\s+\\S+\\s*$`).test(l)).trim().split(/\s+/).pop();
+
+            const colaborador = await abrir();
+            await colaborador.page.setViewportSize({ width: 1280, height: 800 });
+            await entrarColaborador(colaborador.page, ambiente.servidor.url, { login: cpf, senha });
+            await colaborador.page.getByText('Espelho de ponto').first().click();
+            await colaborador.page.locator('#DBGESPELHOPONTO tbody tr').first().waitFor();
+            await conferirEspelho(colaborador.page, 'espelho do colaborador');
+            await colaborador.fechar();
+
+            const equipe = await entrarComoGestor(ambiente);
+            const { page } = equipe;
+            await page.setViewportSize({ width: 1280, height: 800 });
+            await page.locator('#LNKMENUESPELHOPONTOEQUIPE').click();
+            await page.locator('#CMBPESSOAS').waitFor({ state: 'attached' });
+            // His team may not be the one the page opens on.
+            const equipes = await page.locator('#CMBEQUIPES option').evaluateAll((os) => os.map((o) => o.value));
+            for (const e of equipes) {
+                if ((await page.locator('#CMBPESSOAS option', { hasText: nome }).count()) > 0) break;
+                await aguardarResposta(page, () => page.locator('#CMBEQUIPES').selectOption(e));
+            }
+            const valor = await page.locator('#CMBPESSOAS option', { hasText: nome }).getAttribute('value');
+            await aguardarResposta(page, () => page.locator('#CMBPESSOAS').selectOption(valor));
+            await page.locator('#DBGESPELHOPONTO tbody tr').first().waitFor();
+            await conferirEspelho(page, 'espelho da equipe');
+            await equipe.fechar();
         });
 });

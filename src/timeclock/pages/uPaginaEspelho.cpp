@@ -225,7 +225,8 @@ TPainelEspelho::TPainelEspelho(TIWAppForm& pagina, TLayoutEspelho layout)
       bancoHoras(pagina.Create<TIWDrawDbListRH>(layout == TLayoutEspelho::gestor ? "dbgBancoHoras" : "dblBancoHoras")),
       imprimir(criarLinkImprimir(pagina, layout)), fLayout(layout), fIrregularidades(std::make_unique<TStrings>())
 {
-    grade->Css = "table table-striped table-bordered table-hover";
+    // Condensed: a month's sixteen columns of hours fit the box of a 1280-pixel screen beside the menu.
+    grade->Css = "table table-striped table-bordered table-hover table-condensed";
     grade->DataSource = &fDsDias;
     grade->Columns = colunasEspelho(layout);
     bancoHoras->DataSource = &fDsBancoHoras;

@@ -176,7 +176,9 @@ void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoHTMLHeadCol(int aCol, TIWHT
 
 void TWebHomeColaboradorEspelhoPonto::dbgEspelhoPontoRenderCell(TIWGridCell& cell, int aRow, int aCol)
 {
-    if (aCol == 2 || (aCol >= 11 && aCol <= 14))
+    if (aCol == 2)
+        cell.Css = "hidden-xs descricao-dia";
+    else if (aCol >= 11 && aCol <= 14)
         cell.Css = "hidden-xs";
     else if (aCol == 15 || aCol == 16)
         cell.Css = painel.temColuna(painel.codigoColuna(aCol)) ? "hidden-xs" : "hidden";

@@ -494,6 +494,7 @@ void TWebHomeGestorEspelhoPontoEquipe::dbgEspelhoPontoRenderCell(TIWGridCell& ce
         break;
     }
     case 3: {
+        cell.Css = "descricao-dia";
         cell.Link = TIWGridLink{.Hint = textoData(ds->FieldByName("dataPonto").AsDateTime()),
                                 .Caption = getIrregularidade(justificavel),
                                 .OnClick = [this](TIWControl* s) { irregularidadeClick(s); },
