@@ -401,7 +401,9 @@ void gravarPontoDemo(TADOConnection& conexao, TGravador& g, const std::vector<TP
 }
 
 // The social-security tables, minimum wages and the union's floor wage of the years the demo's payroll covers; a
-// competence after the last table reads the last one, as the calculations do.
+// competence after the last table reads the last one, as the calculations do. The brackets are the official ones
+// (progressive since March 2020), each year's from January, the minimum wage's change of May 2023 included; the
+// demo's payslips and vacation receipts are calculated from these rows.
 void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
 {
     struct TTabelaInssDemo
@@ -418,6 +420,7 @@ void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
         {2023, 5, "1320.00", {"1320.00", "2571.29", "3856.94", "7507.49"}},
         {2024, 1, "1412.00", {"1412.00", "2666.68", "4000.03", "7786.02"}},
         {2025, 1, "1518.00", {"1518.00", "2793.88", "4190.83", "8157.41"}},
+        {2026, 1, "1621.00", {"1621.00", "2902.84", "4354.27", "8475.55"}},
     };
     static constexpr const char* aliquotas[] = {"7.5", "9", "12", "14"};
     for (const TTabelaInssDemo& t : tabelas)
@@ -744,8 +747,8 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
 // closed payroll month, and may be split. Of the manager's own vacation plans one was cancelled and one made by the
 // personnel department. On his teams' charts: members whose latest acquisition period is still to be taken, with a
 // plan across two months that sells ten days, a cancelled plan and a plan three months ahead; a justified absence
-// a vacation may overlap (the leaves stop one); a member under notice. Three members have 9, 10 and 12 twelfths of
-// vacation in this month's payroll competence, the 12 of a period already partly taken.
+// a vacation may overlap (the leaves stop one); a member under notice. Every active employee has the twelfths of
+// his open acquisition periods in this month's payroll competence.
 void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::vector<TPessoaDemo>& pessoas,
                             const std::vector<int>& ids, TDateTime hoje)
 {
@@ -770,7 +773,9 @@ void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::ve
                                                   {"adiantamento13", "1"},
                                                   {"abonoPecuniario", "0"},
                                                   {"dataInicioAquisicao", IncMonth(hoje, meses - 24)},
+                                                  {"dataFimAquisicao", IncMonth(hoje, meses - 12) - 1},
                                                   {"dataInicioGozo", gozo},
+                                                  {"dataRetorno", gozo + 10},
                                                   {"numDiasGozo", 10},
                                                   {"status", status}});
             }
@@ -877,38 +882,27 @@ void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::ve
             break;
         }
 
-    // Twelfths: the latest period of a member with days left is complete and partly taken; two others are on their
-    // ninth and tenth month.
-    const TPgResult parcial = conexao.executar(
-        "select f.idPessoa, f.dataInicioAquisicao::date - date '1899-12-30', f.dataFimAquisicao::date - date "
-        "'1899-12-30' "
-        "from "
-        "ferias f where f.saldo > 0 and f.idPessoa in (select ev.id from equipes_v ev where ev.id <> ev.idGestor and "
-        "ev.tipoPessoa = 'F') order by f.dataFimAquisicao desc, f.idPessoa limit 1");
-    const int idParcial = parcial.linhas() ? static_cast<int>(StrToInt(parcial.valor(0, 0))) : 0;
-    const auto avos = [&](int pessoa, TDateTime inicio, TDateTime fim, int n) {
-        g.inserir("pessoas_periodos_aquisitivos", {{"idPessoa", pessoa},
-                                                   {"mes", MonthOf(hoje)},
-                                                   {"ano", YearOf(hoje)},
-                                                   {"dataIni", inicio},
-                                                   {"dataFim", fim},
-                                                   {"faltas", 0},
-                                                   {"avos", n}});
-    };
-    if (idParcial)
-        avos(idParcial, TDateTime(static_cast<double>(StrToInt(parcial.valor(0, 1)))),
-             TDateTime(static_cast<double>(StrToInt(parcial.valor(0, 2)))), 12);
-    const std::string texto = std::to_string(idParcial);
-    const char* excluido = texto.c_str();
-    const TPgResult outros = conexao.executar(
-        "select distinct ev.id from equipes_v ev where ev.id <> ev.idGestor and ev.tipoPessoa = 'F' and ev.id <> "
-        "$1::integer order by ev.id limit 2",
-        1, &excluido);
-    for (int k = 0; k < outros.linhas(); ++k)
-    {
-        const TDateTime inicio = IncMonth(hoje, -(9 + k));
-        avos(static_cast<int>(StrToInt(outros.valor(k, 0))), inicio, IncMonth(inicio, 12) - 1, 9 + k);
-    }
+    // Twelfths of this month's payroll competence, as the payroll leaves them for every active employee: the
+    // running acquisition period with its months (a month's last 15 days or more count as one), and the latest
+    // complete period while no vacation of it was taken or its vacation left days.
+    const std::string data = "date '" + FormatDateTime("yyyy-mm-dd", hoje) + "'";
+    conexao.executar(
+        "insert into pessoas_periodos_aquisitivos (idPessoa, mes, ano, dataIni, dataFim, faltas, avos) "
+        "select x.id, " +
+        std::to_string(MonthOf(hoje)) + ", " + std::to_string(YearOf(hoje)) +
+        ", x.inicio, (x.inicio + interval '1 year' - interval '1 day')::date, 0, x.avos from (select p.id, a.inicio, "
+        "case when a.n = a.anos then (extract(year from age(" +
+        data + ", a.inicio)) * 12 + extract(month from age(" + data + ", a.inicio)) + case when extract(day from age(" +
+        data +
+        ", a.inicio)) >= 15 then 1 else 0 end)::int else 12 end avos from pessoas p cross join lateral (select "
+        "extract(year from age(" +
+        data +
+        ", p.dataAdmissao::date))::int anos) k cross join lateral (select n, k.anos, (p.dataAdmissao::date + n * "
+        "interval '1 year')::date inicio from generate_series(greatest(k.anos - 1, 0), k.anos) n) a where "
+        "p.tipoPessoa in ('F', 'S') and p.inativo = '0' and p.dataAdmissao <= " +
+        data + " and (p.dataRescisao is null or p.dataRescisao > " + data +
+        ") and (a.n = a.anos or not exists (select 1 from ferias f where f.idPessoa = p.id and "
+        "f.dataInicioAquisicao::date = a.inicio and coalesce(f.saldo, 0) = 0))) x where x.avos > 0");
 }
 
 // What the employee home and its pages read: notices (one for everybody with an attachment, one for a department,
@@ -1009,7 +1003,9 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
                                               {"ano", YearOf(gozo)},
                                               {"adiantamento13", "0"},
                                               {"dataInicioAquisicao", IncMonth(hoje, -12)},
+                                              {"dataFimAquisicao", hoje - 1},
                                               {"dataInicioGozo", gozo},
+                                              {"dataRetorno", gozo + 20},
                                               {"numDiasGozo", 20},
                                               {"status", "A"}});
         if (pessoas[i].tipo == 'E')
@@ -1136,9 +1132,34 @@ struct TCadastrosDemo
     int estabelecimentos[2] = {};
 };
 
+// The countries of the nationality, birth and address selects, with their eSocial codes (the tax authority's table
+// of countries): Brazil, its neighbours and the countries most of its immigrants come from. A table already filled
+// is kept as it is.
+void gravarPaisesDemo(TGravador& g)
+{
+    if (g.contar("tabela_paises") > 0)
+        return;
+    static constexpr std::pair<const char*, const char*> paises[] = {
+        {"023", "Alemanha"},      {"040", "Angola"},         {"063", "Argentina"},      {"069", "Austrália"},
+        {"087", "Bélgica"},       {"097", "Bolívia"},        {"105", "Brasil"},         {"127", "Cabo Verde"},
+        {"149", "Canadá"},        {"158", "Chile"},          {"160", "China"},          {"169", "Colômbia"},
+        {"190", "Coreia do Sul"}, {"199", "Cuba"},           {"239", "Equador"},        {"245", "Espanha"},
+        {"249", "Estados Unidos"}, {"275", "França"},        {"334", "Guiné-Bissau"},   {"337", "Guiana"},
+        {"341", "Haiti"},         {"361", "Índia"},          {"383", "Israel"},         {"386", "Itália"},
+        {"399", "Japão"},         {"431", "Líbano"},         {"493", "México"},         {"495", "Moçambique"},
+        {"528", "Nigéria"},       {"573", "Países Baixos"},  {"586", "Paraguai"},       {"589", "Peru"},
+        {"603", "Polônia"},       {"607", "Portugal"},       {"628", "Reino Unido"},    {"676", "Rússia"},
+        {"720", "São Tomé e Príncipe"}, {"728", "Senegal"},  {"744", "Síria"},          {"756", "África do Sul"},
+        {"767", "Suíça"},         {"770", "Suriname"},       {"831", "Ucrânia"},        {"845", "Uruguai"},
+        {"850", "Venezuela"}};
+    for (const auto& [codigo, nome] : paises)
+        g.inserir("tabela_paises", {{"nome", nome}, {"cod_eSocial", codigo}});
+}
+
 TCadastrosDemo gravarCadastrosDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e)
 {
     TCadastrosDemo r;
+    gravarPaisesDemo(g);
     const std::pair<const char*, const char*> graus[] = {{"Ensino fundamental completo", "05"},
                                                          {"Ensino médio completo", "07"},
                                                          {"Ensino superior incompleto", "08"},

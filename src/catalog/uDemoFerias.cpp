@@ -1,5 +1,6 @@
 #include "uDemoFerias.h"
 
+#include "uDemoFolha.h"
 #include "uDemoGravador.h"
 
 void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, int colaboradorDemo)
@@ -44,15 +45,20 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
         "from pessoas p left join cargahoraria ch on ch.id = p.idCargaHoraria, fp_processos pr join competencias c on "
         "c.id = pr.idCompetencia where p.id = f.idPessoa and pr.processo = 'fol' and pr.calculado = '1' and c.ano = "
         "extract(year from f.dataInicioGozo) and c.mes = extract(month from f.dataInicioGozo)");
-    // The pay: the days' salary, its third, social security at 9% and income tax at 5% of what remains.
+    // The pay: the days' salary, its third, social security by the brackets of the month the rest starts in (the
+    // rate paid as its reference) and income tax at 5% of what remains.
+    const std::string ano = "extract(year from f.dataInicioGozo)", mes = "extract(month from f.dataInicioGozo)";
     conexao.Execute(
         "insert into ferias_eventos (idFerias, evento, referencia, valor, valorPrimeiroMes) "
         "select f.id, v.evento, v.referencia, v.valor, v.valor from ferias f cross join lateral (select "
-        "round(f.salarioCompostoMes * "
-        "f.numDiasGozo / 30, 2) bruto) b cross join lateral (select round((b.bruto + round(b.bruto / 3, 2)) * 0.09, 2) "
-        "inss) i cross join lateral (values ('FERI', f.numDiasGozo, b.bruto), ('TERF', 0, round(b.bruto / 3, 2)), "
-        "('INSF', 9, i.inss), ('IRFF', 5, round((b.bruto + round(b.bruto / 3, 2) - i.inss) * 0.05, 2))) v(evento, "
-        "referencia, valor) where f.idProcesso is not null");
+        "round(f.salarioCompostoMes * f.numDiasGozo / 30, 2) bruto) b cross join lateral (select b.bruto + "
+        "round(b.bruto / 3, 2) base) s cross join lateral (select " +
+        inssProgressivoDemo("s.base", ano, mes) +
+        " inss) i cross join lateral (values ('FERI', f.numDiasGozo, b.bruto), ('TERF', 0, round(b.bruto / 3, 2)), "
+        "('INSF', round(i.inss * 100 / least(s.base, " +
+        tetoInssDemo(ano, mes) +
+        "), 2), i.inss), ('IRFF', 5, round((s.base - i.inss) * 0.05, 2))) v(evento, referencia, valor) where "
+        "f.idProcesso is not null");
     conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'PROV', 0, "
                     "sum(e.valor) from ferias_eventos e join fp_eventos ev on ev.codigo = e.evento where ev.tipo = 'V' "
                     "group by e.idFerias");

@@ -33,8 +33,6 @@ constexpr TEventoFolhaDemo EVENTOS_FOLHA[] = {
     {"DSNO", "Dedução dependentes IRRF", "B", "N"},
 };
 
-// The ceiling of the social security contribution used by the demo's simplified rates.
-constexpr const char* TETO_INSS = "7786.02";
 
 // The income-tax table of the demo: base up to the limit pays the rate less the deduction.
 constexpr const char* IRRF_SOBRE_BASE = "case when b.base <= 2259.20 then 0 "
@@ -60,7 +58,28 @@ std::string somaDoTipo(const char* tipo)
            tipo + "' group by c.idPessoa, c.idProcesso)";
 }
 
+// The id of the social security table of a competence.
+std::string tabelaInss(const std::string& ano, const std::string& mes)
+{
+    return "(select inss_t.id from tabela_inss inss_t where inss_t.ano < " + ano + " or (inss_t.ano = " + ano +
+           " and inss_t.mes <= " + mes + ") order by inss_t.ano desc, inss_t.mes desc limit 1)";
+}
+
 } // namespace
+
+std::string tetoInssDemo(const std::string& ano, const std::string& mes)
+{
+    return "(select max(inss_f.faixa) from tabela_inss_faixas inss_f where inss_f.idInss = " + tabelaInss(ano, mes) +
+           ")";
+}
+
+std::string inssProgressivoDemo(const std::string& base, const std::string& ano, const std::string& mes)
+{
+    return "(select round(sum(greatest(0, least(" + base +
+           ", inss_f.faixa) - inss_f.anterior) * inss_f.aliquota / 100), 2) from (select faixa, aliquota, "
+           "coalesce(lag(faixa) over (order by faixa), 0) anterior from tabela_inss_faixas where idInss = " +
+           tabelaInss(ano, mes) + ") inss_f)";
+}
 
 void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
 {
@@ -113,14 +132,27 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      somaDoTipo("V") +
                      " s join pessoas p on p.id = s.idPessoa join fp_processos pr on pr.id = s.idProcesso "
                      "where p.tipoPessoa = 'F' and p.id % 4 = 0 and pr.processo in ('fol', 'f13')");
-    conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                                 "select c.idProcesso, c.idPessoa, '0900', 'fol', case when p.tipoPessoa in ('A', "
-                                 "'D') then 11 else 9 end, round(least(sum(c.valor), ") +
-                     TETO_INSS +
-                     ") * case when p.tipoPessoa in ('A', 'D') then 0.11 else 0.09 end, 2) from fp_calculado c "
-                     "join fp_eventos e on e.codigo = c.evento join pessoas p on p.id = c.idPessoa "
-                     "where e.tipo = 'V' and e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' "
-                     "group by c.idProcesso, c.idPessoa, p.tipoPessoa");
+    // Employees pay by the brackets of the process's competence, directors and self-employed 11 % of their pay, up
+    // to the ceiling; a complementary payroll pays what its difference adds to the contribution of the month's
+    // payroll. The reference printed is the rate paid.
+    const std::string ano = "s.ano", mes = "s.mes", teto = tetoInssDemo(ano, mes);
+    const auto contribuicao = [&](const std::string& base) {
+        return "case when s.tipoPessoa in ('A', 'D') then round(least(" + base + ", " + teto + ") * 0.11, 2) else " +
+               inssProgressivoDemo(base, ano, mes) + " end";
+    };
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select i.idProcesso, i.idPessoa, '0900', 'fol', round(i.valor * 100 / i.base, 2), i.valor from "
+                     "(select s.idProcesso, s.idPessoa, least(s.base, " +
+                     teto + ") base, " + contribuicao("s.base + s.anterior") + " - " + contribuicao("s.anterior") +
+                     " valor from (select c.idProcesso, c.idPessoa, p.tipoPessoa, sum(c.valor) base, k.ano, k.mes, "
+                     "case when pr.processo = 'cfo' then (select coalesce(sum(f.valor), 0) from fp_calculado f join "
+                     "fp_eventos fe on fe.codigo = f.evento join fp_processos fp on fp.id = f.idProcesso where "
+                     "fp.processo = 'fol' and fp.idCompetencia = pr.idCompetencia and f.idPessoa = c.idPessoa and "
+                     "fe.tipo = 'V' and fe.basePrevSocial = 'S') else 0 end anterior from fp_calculado c join "
+                     "fp_eventos e on e.codigo = c.evento join pessoas p on p.id = c.idPessoa join fp_processos pr on "
+                     "pr.id = c.idProcesso join competencias k on k.id = pr.idCompetencia where e.tipo = 'V' and "
+                     "e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' group by c.idProcesso, c.idPessoa, "
+                     "p.tipoPessoa, k.ano, k.mes, pr.processo, pr.idCompetencia) s) i where i.base > 0");
     conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                                  "select b.idProcesso, b.idPessoa, '0910', 'fol', 0, ") +
                      IRRF_SOBRE_BASE +
@@ -159,12 +191,14 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "select pv.idProcesso, pv.idPessoa, 'TLIQ', 'fol', 0, pv.valor - ds.valor from fp_calculado pv "
                      "join fp_calculado ds on ds.idProcesso = pv.idProcesso and ds.idPessoa = pv.idPessoa and "
                      "ds.evento = 'DESC' where pv.evento = 'PROV'");
-    conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                                 "select c.idProcesso, c.idPessoa, 'PSNO', 'fol', 0, least(sum(c.valor), ") +
-                     TETO_INSS +
-                     ") from fp_calculado c join fp_eventos e on e.codigo = c.evento join pessoas p on p.id = "
-                     "c.idPessoa where e.tipo = 'V' and e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' "
-                     "group by c.idProcesso, c.idPessoa");
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select s.idProcesso, s.idPessoa, 'PSNO', 'fol', 0, least(s.base, " +
+                     teto +
+                     ") from (select c.idProcesso, c.idPessoa, sum(c.valor) base, k.ano, k.mes from fp_calculado c "
+                     "join fp_eventos e on e.codigo = c.evento join pessoas p on p.id = c.idPessoa join fp_processos "
+                     "pr on pr.id = c.idProcesso join competencias k on k.id = pr.idCompetencia where e.tipo = 'V' and "
+                     "e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' group by c.idProcesso, c.idPessoa, k.ano, k.mes) "
+                     "s");
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                      "select v.idProcesso, v.idPessoa, 'FGNO', 'fol', v.total, round(v.total * 0.08, 2) from " +
                      somaDoTipo("V") +

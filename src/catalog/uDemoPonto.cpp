@@ -183,7 +183,40 @@ std::vector<std::pair<const char*, TDateTime>> feriadosMoveis(int ano)
             {"Corpus Christi", pascoa + 60}};
 }
 
+bool feriadoNacional(TDateTime dia)
+{
+    for (const auto& [nome, d, m] : FERIADOS_NACIONAIS_FIXOS)
+        if (DayOf(dia) == d && MonthOf(dia) == m)
+            return true;
+    for (const auto& [nome, movel] : feriadosMoveis(YearOf(dia)))
+        if (DateOf(movel) == DateOf(dia))
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::vector<std::pair<std::string, TDateTime>> feriadosEmpresaDemo(TDateTime hoje)
+{
+    const TDateTime inicioMes = DateOf(StartOfTheMonth(hoje));
+    // A company day on a weekday of last month, a municipal one on the Friday of this month's fourth week (the
+    // roster's weeks start on Monday; the fourth one lies wholly inside the month, whatever its first day), and a
+    // saint's day on a Monday three months ahead, where vacations may still be planned. None falls on a national
+    // holiday: a day already off would carry two names.
+    TDateTime empresa = IncMonth(inicioMes, -1) + 14;
+    while (DayOfTheWeek(empresa) > 5 || feriadoNacional(empresa))
+        empresa = empresa + 1;
+    // The Friday a week earlier when the fourth week's is a national one: that week keeps its Friday off anyway.
+    TDateTime municipio = inicioMes + 7 * 3 - (DayOfTheWeek(inicioMes) - 1) + 4;
+    while (feriadoNacional(municipio))
+        municipio = municipio - 7;
+    TDateTime padroeiro = IncMonth(inicioMes, 3) + 9;
+    while (DayOfTheWeek(padroeiro) != 1 || feriadoNacional(padroeiro))
+        padroeiro = padroeiro + 1;
+    return {{"Dia da Empresa (demonstração)", empresa},
+            {"Aniversário do município (demonstração)", municipio},
+            {"Dia do padroeiro (demonstração)", padroeiro}};
+}
 
 void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo& e, const std::vector<int>& ids,
                        TDateTime hoje)
@@ -294,12 +327,14 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                           {"adicNoturno_fim", EncodeTime(5, 0, 0)},
                           {"adicNoturno_carencia", EncodeTime(0, 5, 0)},
                           {"adicNoturno_calc_valor", "S"},
+                          // The reduced night hour's factor, 60 / 52.5 to the column's five places.
+                          {"adicNoturno_valorHora", 1.14286},
                           {"carencia_regra", "1"}},
                          "id");
     };
     const int grupos[] = {grupo("Horário fixo", "N"), grupo("Horário flexível", "F")};
     // Overtime: the first two hours of a working day at 50%, the rest at 100%, rest days and holidays all at 100%;
-    // the night premium in one band.
+    // the night premium in one band a kind of day.
     for (const int idGrupo : grupos)
     {
         const auto faixa = [&](const char* tipo, TDateTime horas, const char* evento, const char* coeficiente) {
@@ -315,10 +350,12 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         faixa("N", EncodeTime(10, 0, 0), "PT02", "2");
         for (const char* tipo : {"S", "D", "R", "F"})
             faixa(tipo, EncodeTime(12, 0, 0), "PT02", "2");
-        g.inserir("pt_faixas_adicNoturno", {{"idGrupoBatimento", idGrupo},
-                                            {"qtdHoras", EncodeTime(10, 0, 0)},
-                                            {"evento", "PT03"},
-                                            {"tipoFaixa", "N"}});
+        // The night workers' rota takes in weekends and holidays: every kind of day has its night band.
+        for (const char* tipo : {"N", "S", "D", "R", "F"})
+            g.inserir("pt_faixas_adicNoturno", {{"idGrupoBatimento", idGrupo},
+                                                {"qtdHoras", EncodeTime(10, 0, 0)},
+                                                {"evento", "PT03"},
+                                                {"tipoFaixa", tipo}});
     }
 
     // Last month closed, this month open; both released on the portal.
@@ -349,42 +386,24 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             periodos.push_back({idGrupo, id, inicio, fechado});
         }
 
-    // Holidays the scales take off: a company day on a weekday of last month, a municipal one on the Friday of this
-    // month's fourth week (the roster's weeks start on Monday; the fourth one lies wholly inside the month, whatever
-    // its first day), and a saint's day on a Monday three months ahead, where vacations may still be planned.
-    TDateTime feriado = inicioAnterior + 14;
-    while (DayOfTheWeek(feriado) > 5)
-        feriado = feriado + 1;
-    const TDateTime quartaSemana = inicioMes + 7 * 3 - (DayOfTheWeek(inicioMes) - 1);
-    TDateTime padroeiro = IncMonth(inicioMes, 3) + 9;
-    while (DayOfTheWeek(padroeiro) != 1)
-        padroeiro = padroeiro + 1;
-    const std::pair<const char*, TDateTime> feriados[] = {{"Dia da Empresa (demonstração)", feriado},
-                                                          {"Aniversário do município (demonstração)", quartaSemana + 4},
-                                                          {"Dia do padroeiro (demonstração)", padroeiro}};
-    for (const auto& [nome, dia] : feriados)
-        g.inserir("tabela_feriados",
-                  {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
     // The country's holidays: the fixed ones recur every year (no year), the ones that follow Easter are written for
     // the years around the demo's months (its payroll goes 14 months back, its plans a year ahead).
     for (const auto& [nome, dia, mes] : FERIADOS_NACIONAIS_FIXOS)
         g.inserir("tabela_feriados", {{"nome", nome}, {"dia", dia}, {"mes", mes}});
-    std::vector<TDateTime> moveis;
     for (int ano = YearOf(hoje) - 2; ano <= YearOf(hoje) + 1; ++ano)
         for (const auto& [nome, dia] : feriadosMoveis(ano))
-        {
             g.inserir("tabela_feriados",
                       {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
-            moveis.push_back(dia);
-        }
+    const std::vector<std::pair<std::string, TDateTime>> feriados = feriadosEmpresaDemo(hoje);
+    for (const auto& [nome, dia] : feriados)
+        g.inserir("tabela_feriados",
+                  {{"nome", nome}, {"dia", DayOf(dia)}, {"mes", MonthOf(dia)}, {"ano", YearOf(dia)}});
+    const TDateTime quartaSemana = inicioMes + 7 * 3 - (DayOfTheWeek(inicioMes) - 1);
     const auto ehFeriado = [&](TDateTime dia) {
         for (const auto& f : feriados)
             if (f.second == dia)
                 return true;
-        for (const auto& [nome, d, m] : FERIADOS_NACIONAIS_FIXOS)
-            if (DayOf(dia) == d && MonthOf(dia) == m)
-                return true;
-        return std::find(moveis.begin(), moveis.end(), dia) != moveis.end();
+        return feriadoNacional(dia);
     };
 
     // One justification type per action, all offered on the portal.

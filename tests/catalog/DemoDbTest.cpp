@@ -335,13 +335,13 @@ TEST_F(DemoLidoDb, CadaPaginaDePlanejamentoTemOsSeusCasos)
          "select string_agg(to_char(make_date(ano, mes, dia), 'DD/MM') || ' ' || nome, ',' order by mes, dia) from "
          "tabela_feriados where ano = 2024 and nome not like '%(demonstração)'",
          "12/02 Carnaval,13/02 Carnaval,29/03 Paixão de Cristo,30/05 Corpus Christi"},
-        {"avos na competência; os 12 de um período gozado em parte",
-         "select string_agg(a.avos || (case when exists (select 1 from ferias f where f.idPessoa = a.idPessoa and "
-         "f.dataInicioAquisicao = a.dataIni and f.dataFimAquisicao = a.dataFim and f.saldo > 0) then 'p' else '' "
-         "end), ',' order by a.avos) from pessoas_periodos_aquisitivos a where a.mes = 3 and a.ano = 2024 and "
-         "a.idPessoa in " +
+        {"avos na competência de cada membro; os 12 de um período gozado em parte",
+         "select count(distinct a.idPessoa) = (select count(*) from pessoas p where p.id in " + equipe +
+             " and p.tipoPessoa = 'F') and bool_or(a.avos = 12 and exists (select 1 from ferias f where f.idPessoa = "
+             "a.idPessoa and f.dataInicioAquisicao = a.dataIni and f.dataFimAquisicao = a.dataFim and f.saldo > 0)) "
+             "from pessoas_periodos_aquisitivos a where a.mes = 3 and a.ano = 2024 and a.idPessoa in " +
              equipe,
-         "9,10,12p"},
+         "t"},
         {"planos do gestor para a equipe: abono cruzando dois meses, cancelado, ativo; períodos ainda não gozados",
          "select string_agg(fp.status || fp.numDiasGozo::int || '+' || fp.abonoPecuniario || "
          "coalesce(fp.diasAbonoPecuniario::int, 0) || (case when extract(month from fp.dataInicioGozo) <> "
@@ -445,6 +445,71 @@ TEST_F(DemoLidoDb, CursosDeInteresseEmTodosOsStatusComOsAvisos)
                  "where i.table_schema = current_schema() and i.table_name = 'web_req_cursosinteresse' and "
                  "i.column_name = x.t[2])"),
               "1");
+}
+
+// What HR reads of the load of 15/03/2024: social security by the brackets of each payslip's competence (2024's:
+// 7.5 % up to 1,412.00, 9 % up to 2,666.68, 12 % up to 4,000.03, 14 % up to the ceiling of 7,786.02), holidays of
+// their own dates, the countries of the nationality selects, the twelfths of every employee's open acquisition
+// periods, the vacation plans with their ends, and the night hours of the night workers.
+TEST_F(DemoLidoDb, FolhaFeriadosPaisesFeriasEPontoComoORHLe)
+{
+    const std::string inssMarco = "from fp_calculado i join fp_processos pr on pr.id = i.idProcesso and pr.processo = "
+                                  "'fol' join competencias k on k.id = pr.idCompetencia and k.ano = 2024 and k.mes = 3 "
+                                  "join fp_calculado b on b.idProcesso = i.idProcesso and b.idPessoa = i.idPessoa and "
+                                  "b.evento = 'PSNO' join pessoas p on p.id = i.idPessoa where i.evento = '0900' ";
+    const struct
+    {
+        const char* caso;
+        std::string sql, esperado;
+    } casos[] = {
+        {"cada empregado de março paga pelas faixas: nem 9 % fixos, nem acima do teto",
+         "select count(*) " + inssMarco +
+             "and p.tipoPessoa = 'F' and i.valor <> round(least(b.valor, 1412) * 0.075 + greatest(0, least(b.valor, "
+             "2666.68) - 1412) * 0.09 + greatest(0, least(b.valor, 4000.03) - 2666.68) * 0.12 + greatest(0, "
+             "least(b.valor, 7786.02) - 4000.03) * 0.14, 2)",
+         "0"},
+        {"a alíquota efetiva impressa cresce com a base",
+         "select count(*) from (select i.referencia, b.valor " + inssMarco +
+             "and p.tipoPessoa = 'F') x join (select i.referencia, b.valor " + inssMarco +
+             "and p.tipoPessoa = 'F') y on x.valor < y.valor and x.referencia > y.referencia",
+         "0"},
+        {"pró-labore e autônomos: 11 % até o teto", "select count(*) " + inssMarco +
+             "and p.tipoPessoa in ('A', 'D') and i.valor <> round(least(b.valor, 7786.02) * 0.11, 2)",
+         "0"},
+        {"o INSS das férias pelas faixas do mês do gozo",
+         "select count(*) from ferias_eventos e join ferias f on f.id = e.idFerias where e.evento = 'INSF' and "
+         "e.referencia = 9",
+         "0"},
+        {"nenhum dia com dois feriados",
+         "select count(*) from (select make_date(coalesce(ano, 2024), mes, dia) from tabela_feriados group by 1 "
+         "having count(*) > 1) d",
+         "0"},
+        {"países do eSocial, o Brasil entre eles",
+         "select (count(*) >= 40) || '/' || count(*) filter (where nome = 'Brasil' and cod_esocial = '105') || '/' || "
+         "count(*) filter (where cod_esocial is null) from tabela_paises",
+         "true/1/0"},
+        {"todo empregado ativo tem os avos do período em curso, passados 15 dias dele",
+         "select count(*) from pessoas p cross join lateral (select (p.dataAdmissao + date_part('year', age(date "
+         "'2024-03-15', p.dataAdmissao))::int * interval '1 year')::date inicio) c where p.tipoPessoa in ('F', 'S') "
+         "and p.inativo = '0' and p.dataRescisao is null and date '2024-03-15' - c.inicio >= 15 and not exists "
+         "(select 1 from pessoas_periodos_aquisitivos a where a.idPessoa = p.id and a.mes = 3 and a.ano = 2024 and "
+         "a.dataIni = c.inicio)",
+         "0"},
+        {"o último período completo fica enquanto não gozado ou com saldo",
+         "select count(*) from pessoas_periodos_aquisitivos a where a.mes = 3 and a.ano = 2024 and a.avos = 12 and "
+         "exists (select 1 from ferias f where f.idPessoa = a.idPessoa and f.dataInicioAquisicao::date = a.dataIni "
+         "and coalesce(f.saldo, 0) = 0)",
+         "0"},
+        {"planos de férias e recesso com fim da aquisição e retorno",
+         "select count(*) from (select dataFimAquisicao, dataRetorno, dataInicioAquisicao, dataInicioGozo, "
+         "numDiasGozo from ferias_planejamento union all select dataFimAquisicao, dataRetorno, dataInicioAquisicao, "
+         "dataInicioGozo, numDiasGozo from recessos_planejamento) x where dataFimAquisicao is null or dataRetorno is "
+         "null or dataFimAquisicao <> (dataInicioAquisicao + interval '1 year' - interval '1 day')::date or "
+         "dataRetorno < dataInicioGozo + numDiasGozo::int",
+         "0"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(um(c.sql), c.esperado) << c.caso;
 }
 
 // The command keeps the passwords just before the commit; when it cannot, the company must not stay loaded.

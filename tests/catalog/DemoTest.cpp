@@ -1,6 +1,8 @@
 #include "Util.h"
 #include "funcoesBanco.h"
+#include "Formatacao.h"
 #include "uDemo.h"
+#include "uDemoPonto.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -132,6 +134,30 @@ TEST(Demo, ListaCurtaMostraSoOsDestaques)
     EXPECT_NE(curta.find("11111111111"), std::string::npos);
     EXPECT_EQ(curta.find("22222222222"), std::string::npos);
     EXPECT_NE(toda.find("22222222222   def"), std::string::npos);
+}
+
+// The company's own holidays by the day of the load: a company day last month, the city's anniversary on the Friday
+// of this month's fourth week, a saint's Monday three months ahead; one that would fall on a national holiday moves
+// (Christmas and the Republic on a weekday, Our Lady Aparecida on a Monday).
+TEST(Demo, OsFeriadosDaEmpresaNaoCaemNumFeriadoNacional)
+{
+    const struct
+    {
+        TDateTime hoje;
+        const char* esperado;
+    } casos[] = {
+        {EncodeDate(2024, 3, 15), "15/02/2024 22/03/2024 10/06/2024"},
+        {EncodeDate(2026, 12, 17), "16/11/2026 18/12/2026 15/03/2027"},
+        {EncodeDate(2027, 12, 10), "16/11/2027 24/12/2027 13/03/2028"},
+        {EncodeDate(2026, 7, 15), "15/06/2026 24/07/2026 19/10/2026"},
+    };
+    for (const auto& caso : casos)
+    {
+        std::string datas;
+        for (const auto& [nome, dia] : feriadosEmpresaDemo(caso.hoje))
+            datas += (datas.empty() ? "" : " ") + FormatDateTime("dd/mm/yyyy", dia);
+        EXPECT_EQ(datas, caso.esperado) << FormatDateTime("dd/mm/yyyy", caso.hoje);
+    }
 }
 
 } // namespace
