@@ -628,14 +628,26 @@
         ocupado();
         if (paginaMostrada()) location.reload();
     });
+    // What the server said when it refused a request (a file too large, too many files at once, the session limit):
+    // its short text, or the message of its error page. Only when it said nothing readable does the page say so itself.
+    function textoDaRecusa(xhr, status) {
+        var tipo = (xhr && xhr.getResponseHeader('Content-Type')) || '';
+        var corpo = xhr ? xhr.responseText : '';
+        var texto = '';
+        if (corpo && tipo.indexOf('text/plain') === 0) texto = corpo;
+        else if (corpo && tipo.indexOf('text/html') === 0) {
+            var erro = new DOMParser().parseFromString(corpo, 'text/html').getElementById('qx-erro');
+            texto = erro ? erro.textContent : '';
+        }
+        texto = texto.trim();
+        if (texto && texto.length <= 500) return texto;
+        return status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').';
+    }
     document.addEventListener('htmx:responseError', function (e) {
         respostaFalhou = true;
         var xhr = e.detail && e.detail.xhr;
         var status = xhr ? xhr.status : 0;
-        // A file too large is refused before the page sees it; the server's answer says what the limit is.
-        var texto = status === 413 && xhr.responseText ? xhr.responseText
-            : status === 403 ? 'Requisição recusada.' : 'Não foi possível atender a requisição (' + status + ').';
-        qx.mensagem(texto, 'Erro');
+        qx.mensagem(textoDaRecusa(xhr, status), 'Erro');
     });
     document.addEventListener('DOMContentLoaded', function () {
         Array.prototype.forEach.call(document.querySelectorAll('script[src]'), function (s) {

@@ -5,6 +5,7 @@
 #include "IWProxies.h"
 #include "Texto.h"
 #include "Transacao.h"
+#include "VagasContadas.h"
 #include "uConnection.h"
 #include "uIniFile.h"
 #include "wManterConectado.h"
@@ -492,5 +493,5 @@ std::string enderecoClienteAtual()
     std::error_code ec;
     if (const std::filesystem::path arquivo = CONNECTION_FILE(); std::filesystem::exists(arquivo, ec))
         proxies = proxiesConfigurados(TIniFile(arquivo));
-    return enderecoCliente(app->Request(), proxies);
+    return ChaveDoEndereco(enderecoCliente(app->Request(), proxies));
 }

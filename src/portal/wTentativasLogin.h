@@ -133,5 +133,6 @@ std::string enderecoCliente(const TIWRequest& request, const std::vector<std::st
 // The proxies of the `proxies` key of the `[web]` section.
 class TIniFile;
 std::vector<std::string> proxiesConfigurados(const TIniFile& ini);
-// The same for the calling request with the configured proxies; empty outside a request.
+// The same for the calling request with the configured proxies, as its limits count it (an IPv6 client by its /64);
+// empty outside a request.
 std::string enderecoClienteAtual();

@@ -12,7 +12,7 @@ struct TFilaDecodificacao::TPedido
 };
 
 TFilaDecodificacao::TFilaDecodificacao(size_t decodificadores, size_t maxNaFila, size_t maxPorEndereco)
-    : fMaxNaFila(maxNaFila), fMaxPorEndereco(maxPorEndereco)
+    : fVagas(maxPorEndereco, maxNaFila)
 {
     for (size_t i = 0; i < decodificadores; ++i)
         fThreads.emplace_back([this] { laco(); });
@@ -34,21 +34,14 @@ bool TFilaDecodificacao::Executar(const std::string& endereco, const std::functi
     TPedido pedido{&decodificar, nullptr};
     {
         std::unique_lock lock(fMutex);
-        const auto doEndereco = fPorEndereco.try_emplace(endereco, 0).first;
-        if (fParar || fNaFila >= fMaxNaFila || doEndereco->second >= fMaxPorEndereco)
-        {
-            if (doEndereco->second == 0)
-                fPorEndereco.erase(doEndereco);
+        if (fParar)
             return false;
-        }
-        ++doEndereco->second;
-        ++fNaFila;
+        const TVagasContadas::TVaga vaga = fVagas.Ocupar(endereco);
+        if (!vaga)
+            return false;
         fEsperando.push_back(&pedido);
         fChegou.notify_one();
         fTerminou.wait(lock, [&pedido] { return pedido.terminado; });
-        --fNaFila;
-        if (--doEndereco->second == 0)
-            fPorEndereco.erase(doEndereco);
     }
     if (pedido.erro)
         std::rethrow_exception(pedido.erro);
@@ -57,8 +50,7 @@ bool TFilaDecodificacao::Executar(const std::string& endereco, const std::functi
 
 size_t TFilaDecodificacao::NaFila() const
 {
-    std::lock_guard lock(fMutex);
-    return fNaFila;
+    return fVagas.Ocupadas();
 }
 
 size_t TFilaDecodificacao::Esperando() const

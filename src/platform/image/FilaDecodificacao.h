@@ -4,11 +4,12 @@
 // processor from every page being rendered. Here the worker that received a picture waits for its decoding while the
 // other workers keep the processor, and the waiting is bounded: a picture that finds the queue full, or its client
 // address's share of it taken, is refused at once, and the person sends it again.
+#include "VagasContadas.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,14 +37,11 @@ private:
     struct TPedido;
     void laco();
 
-    const size_t fMaxNaFila;
-    const size_t fMaxPorEndereco;
+    TVagasContadas fVagas;
     mutable std::mutex fMutex;
     std::condition_variable fChegou;
     std::condition_variable fTerminou;
     std::deque<TPedido*> fEsperando;
-    std::map<std::string, size_t> fPorEndereco;
-    size_t fNaFila = 0;
     bool fParar = false;
     std::vector<std::thread> fThreads;
 };

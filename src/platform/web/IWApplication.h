@@ -4,6 +4,7 @@
 // WebApplication() answers the session of the calling request (null on a thread that serves none).
 #include "IWAppForm.h"
 #include "IWRequest.h"
+#include "VagasContadas.h"
 
 #include <atomic>
 #include <chrono>
@@ -136,6 +137,9 @@ public:
     // The address of the client that opened the session, as sessions are counted per address.
     const std::string& ClientAddress() const { return fClientAddress; }
     void SetClientAddress(std::string address) { fClientAddress = std::move(address); }
+    // The session's place among its address's, held while it is open.
+    void HoldPlace(TVagasContadas::TVaga place) { fPlace = std::move(place); }
+    void ReleasePlace() { fPlace.Liberar(); }
     bool Closed() const { return fClosed; }
     void MarkClosed() { fClosed = true; }
 
@@ -172,6 +176,7 @@ private:
     std::atomic<std::chrono::steady_clock::rep> fLastAccess;
     const std::chrono::steady_clock::time_point fCreated = std::chrono::steady_clock::now();
     std::string fClientAddress;
+    TVagasContadas::TVaga fPlace;
 };
 
 // The session of the calling request's thread, or null.

@@ -5,6 +5,7 @@
 #include "IWTemplateFill.h"
 #include "PrioridadeThread.h"
 #include "Texto.h"
+#include "VagasContadas.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -53,28 +54,7 @@ constexpr std::string_view kEnviosDemais =
     "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
 
 // The upload place a request carrying files holds until it is answered.
-struct UploadPlace
-{
-    UploadPlace() = default;
-    UploadPlace(UploadPlace&& other) noexcept
-        : server(std::exchange(other.server, nullptr)), address(std::move(other.address))
-    {
-    }
-    UploadPlace& operator=(UploadPlace&& other) noexcept
-    {
-        std::swap(server, other.server);
-        std::swap(address, other.address);
-        return *this;
-    }
-    ~UploadPlace()
-    {
-        if (server)
-            server->EndUpload(address);
-    }
-
-    TIWServer* server = nullptr;
-    std::string address;
-};
+using UploadPlace = TVagasContadas::TVaga;
 
 // The path of the POST a worker is reading, while the library routes it as "/".
 thread_local std::string tCaminhoDoPost;
@@ -126,84 +106,22 @@ std::string rawAnswer(int status, std::string_view reason, const std::string& me
     return text;
 }
 
-// An IPv6 client usually holds a whole /64, so its addresses count together; an IPv4 address mapped into IPv6 is
-// counted as the IPv4 address it is.
-std::string addressKey(const sockaddr_storage& address)
+// A client's address as text (an IPv4 address mapped into IPv6 as the IPv4 address it is): what the proxies are
+// compared with, and what its places are counted under (by its /64 for IPv6, see ChaveDoEndereco).
+std::string textoDoEndereco(const sockaddr_storage& address)
 {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET)
-    {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-        return text;
-    }
-    if (address.ss_family == AF_INET6)
+    else if (const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr; address.ss_family == AF_INET6)
     {
-        in6_addr ip = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
-        if (IN6_IS_ADDR_V4MAPPED(&ip))
-        {
-            inet_ntop(AF_INET, ip.s6_addr + 12, text, sizeof text);
-            return text;
-        }
-        std::fill(ip.s6_addr + 8, ip.s6_addr + 16, 0);
-        inet_ntop(AF_INET6, &ip, text, sizeof text);
-        return std::string(text) + "/64";
+        if (IN6_IS_ADDR_V4MAPPED(&v6))
+            inet_ntop(AF_INET, v6.s6_addr + 12, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &v6, text, sizeof text);
     }
-    return {};
+    return text;
 }
-
-class TContagemPorEndereco
-{
-public:
-    // A connection's place in its address's count, given back when the connection ends.
-    class TVaga
-    {
-    public:
-        TVaga() = default;
-        TVaga(TContagemPorEndereco* contagem, std::string chave) : fContagem(contagem), fChave(std::move(chave)) {}
-        TVaga(TVaga&& outra) noexcept
-            : fContagem(std::exchange(outra.fContagem, nullptr)), fChave(std::move(outra.fChave))
-        {
-        }
-        TVaga& operator=(TVaga&& outra) noexcept
-        {
-            std::swap(fContagem, outra.fContagem);
-            std::swap(fChave, outra.fChave);
-            return *this;
-        }
-        ~TVaga()
-        {
-            if (fContagem)
-                fContagem->liberar(fChave);
-        }
-        explicit operator bool() const { return fContagem != nullptr; }
-
-    private:
-        TContagemPorEndereco* fContagem = nullptr;
-        std::string fChave;
-    };
-
-    TVaga Ocupar(const std::string& chave)
-    {
-        std::lock_guard lock(fMutex);
-        int& abertas = fAbertas[chave];
-        if (abertas >= kIWMaxConnectionsPerAddress)
-            return {};
-        ++abertas;
-        return TVaga(this, chave);
-    }
-
-private:
-    void liberar(const std::string& chave)
-    {
-        std::lock_guard lock(fMutex);
-        auto it = fAbertas.find(chave);
-        if (it != fAbertas.end() && --it->second <= 0)
-            fAbertas.erase(it);
-    }
-
-    std::mutex fMutex;
-    std::map<std::string, int> fAbertas;
-};
 
 struct TConexao
 {
@@ -213,7 +131,7 @@ struct TConexao
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&par), &length) == 0)
         {
             parTamanho = length;
-            endereco = addressKey(par);
+            endereco = textoDoEndereco(par);
         }
     }
     ~TConexao() { Fechar(); }
@@ -234,7 +152,7 @@ struct TConexao
     sockaddr_storage par{};
     socklen_t parTamanho = 0;
     std::string endereco;
-    TContagemPorEndereco::TVaga vaga;
+    TVagasContadas::TVaga vaga;
     // What arrived so far: the head, and whatever of the body came with it.
     std::string recebido;
     TClock::time_point prazo;
@@ -1009,15 +927,8 @@ private:
             if (linha.size() > 16 && SameText(linha.substr(0, 16), "X-Forwarded-For:"))
                 pedido.headers["x-forwarded-for"] = Trim(linha.substr(16));
         }
-        UploadPlace vaga;
         TIWServer* servidor = TIWServer::Instance();
-        std::string endereco = ClientAddress(pedido, TrustedProxies());
-        if (servidor && servidor->BeginUpload(endereco))
-        {
-            vaga.server = servidor;
-            vaga.address = std::move(endereco);
-        }
-        return vaga;
+        return servidor ? servidor->BeginUpload(ClientAddress(pedido, TrustedProxies())) : UploadPlace();
     }
 
     // Serves the request whose head is in, and then each next one that has already arrived whole. A connection stays
@@ -1029,7 +940,7 @@ private:
     // kernel while the connection closes. After it, the connection's next request goes back to the pages' workers.
     void atender(std::unique_ptr<TConexao> conexao, UploadPlace envio = {})
     {
-        const bool deEnvio = envio.server != nullptr;
+        const bool deEnvio = static_cast<bool>(envio);
         for (;;)
         {
             if (!ocupar(*conexao))
@@ -1039,7 +950,7 @@ private:
             if (!deEnvio && corpoLidoAosPoucos(head))
             {
                 UploadPlace vaga = tomarVaga(*conexao, head.length);
-                if (!vaga.server)
+                if (!vaga)
                 {
                     responder(*conexao, rawAnswer(503, "Service Unavailable", std::string(kEnviosDemais), fOptions));
                     fRecepcao.Encerrar(std::move(conexao));
@@ -1085,7 +996,7 @@ private:
     }
 
     const TIWServerOptions& fOptions;
-    TContagemPorEndereco fContagem;
+    TVagasContadas fContagem{kIWMaxConnectionsPerAddress};
     TRecepcao fRecepcao;
     // Owned by the library, which makes them as it starts listening.
     TTrabalhadores* fTrabalhadores = nullptr;
@@ -1157,17 +1068,16 @@ bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& 
             field = nullptr;
             if (!part.filename.empty())
             {
-                if (!place.server)
+                if (!place)
                 {
                     // Behind a trusted proxy every browser shares the proxy's address: count the browser's own.
-                    std::string address = ClientAddress(request, TrustedProxies());
-                    if (!server || !server->BeginUpload(address))
+                    if (server)
+                        place = server->BeginUpload(ClientAddress(request, TrustedProxies()));
+                    if (!place)
                     {
                         refused = true;
                         return false;
                     }
-                    place.server = server;
-                    place.address = std::move(address);
                 }
                 auto received = request.values.files.emplace(
                     part.name, TIWUploadedFile{part.filename, part.content_type,

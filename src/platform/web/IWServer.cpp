@@ -239,7 +239,9 @@ void AddSecurityHeaders(TIWResponse& response)
 
 TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControllerBase> controller)
     : fOptions(std::move(options)), fController(std::move(controller)),
-      fAnonymous(fOptions.maxAnonymousSessions, fOptions.maxAnonymousSessionsPerAddress)
+      fSessionPlaces(fOptions.maxSessionsPerAddress, fOptions.maxSessions),
+      fAnonymous(fOptions.maxAnonymousSessions, fOptions.maxAnonymousSessionsPerAddress),
+      fUploadPlaces(fOptions.maxUploadsPerAddress, fOptions.maxConcurrentUploads)
 {
     TIWTemplateStore::SetDirectory(fOptions.filesDir + "/templates");
     // Without a folder of its own (the controller's design-time "cache" is relative) the server makes a private new
@@ -395,30 +397,9 @@ void TIWServer::RenameSession(const std::string& oldId, const std::string& newId
     fSessions.emplace(newId, std::move(app));
 }
 
-bool TIWServer::BeginUpload(const std::string& address)
+TVagasContadas::TVaga TIWServer::BeginUpload(const std::string& address)
 {
-    std::lock_guard lock(fUploadsMutex);
-    if (fUploads >= fOptions.maxConcurrentUploads)
-        return false;
-    size_t& fromAddress = fUploadsPerAddress[address];
-    if (fromAddress >= fOptions.maxUploadsPerAddress)
-    {
-        if (fromAddress == 0)
-            fUploadsPerAddress.erase(address);
-        return false;
-    }
-    ++fromAddress;
-    ++fUploads;
-    return true;
-}
-
-void TIWServer::EndUpload(const std::string& address)
-{
-    std::lock_guard lock(fUploadsMutex);
-    --fUploads;
-    const auto it = fUploadsPerAddress.find(address);
-    if (it != fUploadsPerAddress.end() && --it->second == 0)
-        fUploadsPerAddress.erase(it);
+    return fUploadPlaces.Ocupar(address);
 }
 
 std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
@@ -503,9 +484,9 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
             place = placeFor(address, fits);
             if (fits)
             {
-                ++fSessionsPerAddress[address];
+                session.app->HoldPlace(fSessionPlaces.Ocupar(address));
                 fSessions.emplace(session.app->SessionID(), session.app);
-                fAnonymous.Add(*session.app, address);
+                fAnonymous.Add(*session.app, ChaveDoEndereco(address));
                 break;
             }
         }
@@ -521,16 +502,17 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
 
 TIWServer::LockedSession TIWServer::placeFor(const std::string& address, bool& fits)
 {
-    const auto fromAddress = fSessionsPerAddress.find(address);
-    const bool addressFull = fAnonymous.AddressFull(address) || (fromAddress != fSessionsPerAddress.end() &&
-                                                                 fromAddress->second >= fOptions.maxSessionsPerAddress);
+    // The anonymous pool counts an IPv6 client by its /64, as the places do.
+    const std::string key = ChaveDoEndereco(address);
+    const bool addressFull =
+        fAnonymous.AddressFull(key) || fSessionPlaces.DoCliente(address) >= fOptions.maxSessionsPerAddress;
     fits = !addressFull && !fAnonymous.Full() && fSessions.size() < fOptions.maxSessions;
     LockedSession place;
     if (fits)
         return place;
     // A session serving a request is in use, however long ago it began: it is passed over. Trying its lock never
     // waits, so it may be tried under the sessions' lock.
-    fAnonymous.TakeOldest(addressFull ? &address : nullptr, [&](TIWApplication& app) {
+    fAnonymous.TakeOldest(addressFull ? &key : nullptr, [&](TIWApplication& app) {
         std::unique_lock lock(app.Mutex(), std::try_to_lock);
         if (!lock.owns_lock())
             return false;
@@ -553,9 +535,7 @@ void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
         if (it != fSessions.end() && it->second == app)
         {
             fSessions.erase(it);
-            if (auto count = fSessionsPerAddress.find(app->ClientAddress());
-                count != fSessionsPerAddress.end() && --count->second == 0)
-                fSessionsPerAddress.erase(count);
+            app->ReleasePlace();
         }
     }
     {
@@ -1128,6 +1108,8 @@ void TIWServer::serveStatic(const TIWRequest& request, const std::string& relati
         safe = safe && part != ".." && part != ".";
     // The page templates are the server's source, with the names of its controls and markers: never the browser's.
     safe = safe && *std::filesystem::path(relative).begin() != "templates";
+    // Nor a source map: the readable source of a library the pages load, which no page needs, and megabytes each.
+    safe = safe && !std::filesystem::path(relative).filename().string().ends_with(".map");
     std::filesystem::path file = std::filesystem::path(fOptions.filesDir) / relative;
     std::error_code ec;
     if (!safe || !std::filesystem::is_regular_file(file, ec) || (request.method != "GET" && request.method != "HEAD"))

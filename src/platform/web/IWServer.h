@@ -81,10 +81,9 @@ public:
     const std::string& CacheDir() const { return fController->CacheDir; }
     // The server's private folder where uploaded files are received.
     const std::string& UploadDir() const { return fUploadDir; }
-    // A request about to receive files takes one of the upload places; false when all are taken, or all of its
-    // address's.
-    bool BeginUpload(const std::string& address);
-    void EndUpload(const std::string& address);
+    // A request about to receive files takes one of the upload places, held until the place ends; none (false) when
+    // all are taken, or all of its address's.
+    TVagasContadas::TVaga BeginUpload(const std::string& address);
     std::chrono::milliseconds SessionTimeout() const;
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
@@ -167,16 +166,15 @@ private:
     TIWServerOptions fOptions;
     std::unique_ptr<TIWServerControllerBase> fController;
 
+    // Before the sessions, which give their places back as they end.
+    TVagasContadas fSessionPlaces;
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
-    std::map<std::string, size_t> fSessionsPerAddress;
     TIWAnonymousSessions fAnonymous;
 
     std::string fOwnCacheDir;
     std::string fUploadDir;
-    std::mutex fUploadsMutex;
-    size_t fUploads = 0;
-    std::map<std::string, size_t> fUploadsPerAddress;
+    TVagasContadas fUploadPlaces;
 
     std::mutex fCacheMutex;
     std::map<std::string, CachedFile> fCachedFiles;

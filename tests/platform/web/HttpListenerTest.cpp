@@ -633,8 +633,8 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorke
     // A browser whose two places are taken is refused from the head alone, and may still open pages.
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
-    ASSERT_TRUE(servidor->BeginUpload("127.0.2.4"));
-    ASSERT_TRUE(servidor->BeginUpload("127.0.2.4"));
+    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("127.0.2.4"), servidor->BeginUpload("127.0.2.4")};
+    ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
     int recusado = connectFrom("127.0.2.4");
     sendAll(recusado, cabecalho);
     const Answer recusa = readAnswer(recusado);
@@ -644,8 +644,8 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorke
     // One that sends its whole body before it reads, as a browser does, reads the same answer.
     EXPECT_EQ(request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.4").status, 503);
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.4").status, 200);
-    servidor->EndUpload("127.0.2.4");
-    servidor->EndUpload("127.0.2.4");
+    for (auto& vaga : ocupadas)
+        vaga.Liberar();
 
     // The slow files arrive whole and are answered as the page answers them.
     const Answer inteiro = request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.5");
@@ -677,16 +677,16 @@ TEST_F(HttpListenerTest, ARefusedUploadIsAnsweredAndClosedAtItsDeadlineWhileItsC
     start();
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
-    ASSERT_TRUE(servidor->BeginUpload("127.0.2.7"));
-    ASSERT_TRUE(servidor->BeginUpload("127.0.2.7"));
+    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("127.0.2.7"), servidor->BeginUpload("127.0.2.7")};
+    ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
     const int fd = connectFrom("127.0.2.7");
     const std::string pedaco(16 * 1024, 'x');
     sendAll(fd, "POST / HTTP/1.1\r\nHost: portal.local\r\nContent-Type: multipart/form-data; boundary=XX\r\n"
                 "Content-Length: 1000000000\r\n\r\n" +
                     pedaco);
     const Answer recusa = readAnswer(fd);
-    servidor->EndUpload("127.0.2.7");
-    servidor->EndUpload("127.0.2.7");
+    for (auto& vaga : ocupadas)
+        vaga.Liberar();
     EXPECT_EQ(recusa.status, 503);
     EXPECT_EQ(recusa.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
 
@@ -769,13 +769,13 @@ TEST_F(HttpListenerTest, BehindTheProxyEachBrowserHoldsItsOwnUploadPlaces)
     // One browser already has two photos on their way: both his places are taken.
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
-    ASSERT_TRUE(servidor->BeginUpload("10.0.0.1"));
-    ASSERT_TRUE(servidor->BeginUpload("10.0.0.1"));
+    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("10.0.0.1"), servidor->BeginUpload("10.0.0.1")};
+    ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
     // His third is turned away at once; another browser behind the same proxy sends his.
     const int terceira = request(cabecalho("10.0.0.1") + inicioArquivo + fim).status;
     const int outro = request(cabecalho("10.0.0.2") + inicioArquivo + fim).status;
-    servidor->EndUpload("10.0.0.1");
-    servidor->EndUpload("10.0.0.1");
+    for (auto& vaga : ocupadas)
+        vaga.Liberar();
     EXPECT_EQ(terceira, 503);
     SetTrustedProxies({});
     EXPECT_NE(outro, 503);

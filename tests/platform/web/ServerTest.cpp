@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -955,10 +956,12 @@ TEST_F(ServerTest, UploadsAreReceivedInPrivateFilesAndOnlyAFewAtOnce)
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(server->BeginUpload("10.0.0.1"));
-    EXPECT_TRUE(server->BeginUpload("10.0.0.2"));
+    const auto primeiro = server->BeginUpload("10.0.0.1");
+    auto segundo = server->BeginUpload("10.0.0.2");
+    EXPECT_TRUE(primeiro);
+    EXPECT_TRUE(segundo);
     EXPECT_FALSE(server->BeginUpload("10.0.0.3"));
-    server->EndUpload("10.0.0.2");
+    segundo.Liberar();
     EXPECT_TRUE(server->BeginUpload("10.0.0.3"));
 }
 
@@ -980,11 +983,17 @@ TEST_F(ServerTest, OneAddressHoldsOnlyItsShareOfTheUploadPlaces)
         {false, "10.0.0.1", true}, {true, "10.0.0.1", true},  {true, "10.0.0.1", false}, {true, "10.0.0.2", true},
         {true, "10.0.0.3", false}, {false, "10.0.0.2", true}, {true, "10.0.0.3", true},
     };
+    std::multimap<std::string, TVagasContadas::TVaga> held;
     for (size_t i = 0; i < std::size(steps); ++i)
         if (steps[i].begin)
-            EXPECT_EQ(server->BeginUpload(steps[i].address), steps[i].taken) << i;
+        {
+            auto place = server->BeginUpload(steps[i].address);
+            EXPECT_EQ(static_cast<bool>(place), steps[i].taken) << i;
+            if (place)
+                held.emplace(steps[i].address, std::move(place));
+        }
         else
-            server->EndUpload(steps[i].address);
+            held.erase(held.find(steps[i].address));
 }
 
 TEST_F(ServerTest, OnlyAFolderOfThePortalsUserAloneIsTakenForItsFiles)
