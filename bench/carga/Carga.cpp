@@ -83,15 +83,13 @@ bool manterConexoes()
     return manter;
 }
 
-namespace
-{
-
-// A connection from the address to the loopback port.
-int conectar(uint16_t porta, const std::string& origem)
+int conectar(uint16_t porta, const std::string& origem, int janela)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+    if (janela > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &janela, sizeof janela);
     int sim = 1;
     ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &sim, sizeof sim);
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
@@ -117,6 +115,9 @@ int conectar(uint16_t porta, const std::string& origem)
     ::close(fd);
     throw std::runtime_error(erro);
 }
+
+namespace
+{
 
 // The connections each address keeps open to each port between its requests.
 class TConexoesAbertas

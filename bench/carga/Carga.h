@@ -49,6 +49,10 @@ struct TSessao
 // A new loopback address, 127.1.x.y, one for each session of the run.
 std::string origemNova();
 
+// A connection from the address to the loopback port; `janela`, when given, is its receive buffer's size (a client
+// that reads little). Throws when it cannot connect.
+int conectar(uint16_t porta, const std::string& origem, int janela = 0);
+
 // Form fields encoded as a browser posts them.
 std::string formulario(const TCampos& campos);
 

@@ -45,6 +45,12 @@
 //       p95 under the attack beside its p95 alone (the goal: 3 times or less), and the server's CPU per home in both,
 //       during the attack also without what its threads that decode the photos spent, and what its threads that read
 //       large bodies and the one that throws away what refused posts still send spent.
+//   bench_web_load rede [program] [sessions] [home reloads]
+//       a logged-in employee reloads his home alone, then under each hostile client of the mode's table (every 5 s, 64
+//       requests for a 2.2 MB file from 4 addresses, each with a 4 KB window, never read; 8 anonymous posts from 4
+//       addresses announcing 8 MB and sending a byte every 4 s, while newcomers send their photos), then alone again:
+//       the home's p50 and p95 in each phase and p95 under each attack against alone (the goal: 3 times or less), and
+//       what became of the photos.
 //   bench_web_load loginworkflow [program] [sessions]
 //       60 logins at once with the workflow server's stand-in answering, then silent (its calls held past the client's
 //       time-out): first at the portal's first call to it, then once the portal has met the silence; the medians.
@@ -74,6 +80,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <sys/socket.h>
@@ -1176,6 +1183,28 @@ double cpuDasThreads(pid_t pid, const std::string& nomeDasThreads)
     return s;
 }
 
+// The employee the test build logs in at "/teste/colaborador", on his home.
+TSessao empregadoNaHome(uint16_t porta)
+{
+    TSessao empregado = sessaoNova(porta);
+    if (!naHome(navegar(porta, "GET", "/teste/colaborador", nullptr, empregado)))
+        throw std::runtime_error("o colaborador não chegou à home");
+    return empregado;
+}
+
+// Reloads the employee's home `vezes` times, one after another, adding each time in milliseconds to `ms`.
+void recarregarHome(uint16_t porta, TSessao& empregado, size_t vezes, std::vector<double>& ms)
+{
+    for (size_t i = 0; i < vezes; ++i)
+    {
+        const auto inicio = TRelogio::now();
+        const TResposta r = pedir(porta, "GET", "/", nullptr, empregado);
+        ms.push_back(msDesde(inicio));
+        if (!naHome(r))
+            throw std::runtime_error("a home falhou: resposta " + std::to_string(r.status));
+    }
+}
+
 int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
     TModoDemo modo(
@@ -1189,19 +1218,8 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     emParalelo(novatos.size(), 4, [&](size_t i) {
         novatos[i] = novato(porta, enderecos[i % 2], cpfDe(739000100LL + static_cast<long long>(i) * 7));
     });
-    TSessao empregado = sessaoNova(porta);
-    if (!naHome(navegar(porta, "GET", "/teste/colaborador", nullptr, empregado)))
-        throw std::runtime_error("o colaborador não chegou à home");
-    const auto recarregar = [&](std::vector<double>& ms) {
-        for (size_t i = 0; i < modo.vezes; ++i)
-        {
-            const auto inicio = TRelogio::now();
-            const TResposta r = pedir(porta, "GET", "/", nullptr, empregado);
-            ms.push_back(msDesde(inicio));
-            if (!naHome(r))
-                throw std::runtime_error("a home falhou: resposta " + std::to_string(r.status));
-        }
-    };
+    TSessao empregado = empregadoNaHome(porta);
+    const auto recarregar = [&](std::vector<double>& ms) { recarregarHome(porta, empregado, modo.vezes, ms); };
     // The reloading thread keeps a core of the generator's to itself (the first) in every phase, the attackers have the
     // others: the attackers keep their cores nearly busy, and the home's time must be the server's, not the generator's.
     const auto fixarEste = [](unsigned primeiro, unsigned ultimo) {
@@ -1298,6 +1316,141 @@ int modoFoto(const std::vector<std::string>& args, const TNucleos& nucleos)
     const double razao = percentil(durante, 95) / percentil(sozinha, 95);
     std::printf("p95 home durante o ataque / sozinha: %.2f (meta: até 3: %s); carga da máquina: %s\n", razao,
                 razao <= 3 ? "atingida" : "NÃO atingida", cargaDaMaquina().c_str());
+    return 0;
+}
+
+// ---- hostile clients from the network while an employee reloads his home
+
+// An attack of the `rede` mode: it runs on threads of its own until `parar` is set, from addresses of its own.
+struct TAtaqueRede
+{
+    const char* nome;
+    std::function<void(uint16_t porta, const std::atomic<bool>& parar)> atacar;
+};
+
+// Waits up to `ms` while the attack goes on; false once it is to stop.
+bool esperarAtacando(const std::atomic<bool>& parar, int ms)
+{
+    for (int i = 0; i < ms / 50 && !parar; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !parar;
+}
+
+// Every 5 s, 64 requests for the largest static file from 4 addresses, each with a 4 KB receive window, never read;
+// every connection is kept until the attack stops.
+void leitoresLentos(uint16_t porta, const std::atomic<bool>& parar)
+{
+    const std::string enderecos[4] = {origemNova(), origemNova(), origemNova(), origemNova()};
+    const std::string pedido = "GET /files/vendor/pdfjs/build/pdf.worker.mjs HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<int> abertas;
+    do
+        for (int i = 0; i < 64; ++i)
+            try
+            {
+                abertas.push_back(conectar(porta, enderecos[i % 4], 4096));
+                (void)::send(abertas.back(), pedido.data(), pedido.size(), MSG_NOSIGNAL);
+            }
+            catch (const std::exception&)
+            {
+            }
+    while (esperarAtacando(parar, 5000));
+    for (int fd : abertas)
+        ::close(fd);
+}
+
+// 8 anonymous posts from 4 addresses that announce 8 MB of files and then send a byte every 4 s; each opens its next
+// post once the server closed the last.
+void enviosPingados(uint16_t porta, const std::atomic<bool>& parar)
+{
+    const std::string enderecos[4] = {origemNova(), origemNova(), origemNova(), origemNova()};
+    const std::string cabecalho = "POST / HTTP/1.1\r\nHost: a\r\nContent-Type: multipart/form-data; boundary=XX\r\n"
+                                  "Content-Length: 8000000\r\n\r\n";
+    std::vector<std::thread> faixas;
+    for (int i = 0; i < 8; ++i)
+        faixas.emplace_back([&, i] {
+            while (!parar)
+            {
+                int fd = -1;
+                try
+                {
+                    fd = conectar(porta, enderecos[i % 4]);
+                }
+                catch (const std::exception&)
+                {
+                    esperarAtacando(parar, 1000);
+                    continue;
+                }
+                (void)::send(fd, cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL);
+                for (pollfd p{fd, POLLIN, 0}; !parar && ::poll(&p, 1, 4000) == 0;)
+                    (void)::send(fd, "-", 1, MSG_NOSIGNAL);
+                ::close(fd);
+            }
+        });
+    for (std::thread& t : faixas)
+        t.join();
+}
+
+// The home of a logged-in employee reloaded alone, then under each attack of the table, then alone again; under the
+// trickling posts a newcomer also sends his photo now and then, which must be taken.
+int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
+{
+    TModoDemo modo(
+        args, "TWebPortalCandidato", [](TEmpresaDemo&) {}, nucleos, 1, 200);
+    const uint16_t porta = modo.servidor->porta();
+    TSessao empregado = empregadoNaHome(porta);
+    const auto recarregar = [&](std::vector<double>& ms) { recarregarHome(porta, empregado, modo.vezes, ms); };
+    const TAtaqueRede ataques[] = {
+        {"leitores lentos de um arquivo de 2,2 MB", leitoresLentos},
+        {"envios anônimos que pingam", enviosPingados},
+    };
+    linhaNucleos(nucleos, modo.servidor->pid(), 1);
+    std::vector<double> sozinha;
+    recarregar(sozinha);
+    const std::string foto = imagens_teste::jpegProgressivo(120, 150, false);
+    std::vector<std::pair<std::string, std::vector<double>>> durante;
+    std::map<std::string, int> fotos;
+    for (const TAtaqueRede& ataque : ataques)
+    {
+        std::atomic<bool> parar{false};
+        std::thread atacante([&] { ataque.atacar(porta, parar); });
+        // The attack takes hold before the home is timed: its first wave, or its posts' heads.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::vector<double> ms;
+        std::thread novatos;
+        if (&ataque == &ataques[1])
+            novatos = std::thread([&] {
+                for (long long i = 0; !parar && i < 5; ++i)
+                {
+                    TSessao s = novato(porta, origemNova(), cpfDe(739000900LL + i * 7));
+                    const TResposta r =
+                        enviarArquivo(porta, {{"qx_control", "ABRIRARQUIVOLNKAUX"}, {"qx_event", "click"}},
+                                      "ABRIRARQUIVO", "foto.jpg", foto, s);
+                    ++fotos[r.status != 200                                     ? "recusada: HTTP " + std::to_string(r.status)
+                            : r.corpo.find("qx.mensagem(") != std::string::npos ? "recusada pela página"
+                                                                                : "aceita"];
+                }
+            });
+        recarregar(ms);
+        parar = true;
+        if (novatos.joinable())
+            novatos.join();
+        atacante.join();
+        durante.emplace_back(ataque.nome, std::move(ms));
+    }
+    recarregar(sozinha);
+    std::printf("rede: %zu recargas da home em cada fase; fotos de novatos durante os envios que pingam:", modo.vezes);
+    for (const auto& [desfecho, n] : fotos)
+        std::printf(" %d %s", n, desfecho.c_str());
+    std::printf("\n%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home sozinha (antes e depois)", sozinha.size(),
+                percentil(sozinha, 50), percentil(sozinha, 95));
+    for (const auto& [nome, ms] : durante)
+    {
+        const double razao = percentil(ms, 95) / percentil(sozinha, 95);
+        std::printf("%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms  p95 / sozinha %.2f (meta: até 3: %s)\n",
+                    ("home sob " + std::string(nome)).c_str(), ms.size(), percentil(ms, 50), percentil(ms, 95), razao,
+                    razao <= 3 ? "atingida" : "NÃO atingida");
+    }
+    std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
     return 0;
 }
 
@@ -1421,6 +1574,8 @@ int main(int argc, char** argv)
             return modoFoto(resto, nucleos);
         if (modo == "loginworkflow")
             return modoLoginWorkflow(resto, nucleos);
+        if (modo == "rede")
+            return modoRede(resto, nucleos);
         return modoPaginaTeste(args, nucleos);
     }
     catch (const std::exception& e)

@@ -260,6 +260,34 @@ test('um envio de 16 MiB é aceito e um byte a mais é recusado', { timeout: 600
     await context.close();
 });
 
+test('cada recusa do servidor mostra o texto dele, em português', { timeout: 60000 }, async () => {
+    const { context, page } = await novaPagina();
+    permitir(context, { console: [/status of (408|502|503)/, /Response Status Error Code (408|502|503) from \//] });
+    const paginaDeErro = (texto) => '<!DOCTYPE html><html lang="pt-br"><body><div class="alert alert-danger" ' +
+        `id="qx-erro">${texto}</div><a href="/">Voltar</a></body></html>`;
+    const recusas = [
+        [503, 'text/plain; charset=utf-8', 'O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.',
+            'O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.'],
+        [408, 'text/plain; charset=utf-8', 'Tempo esgotado aguardando a requisição.',
+            'Tempo esgotado aguardando a requisição.'],
+        [503, 'text/html; charset=utf-8',
+            paginaDeErro('O portal atingiu o limite de sessões abertas. Tente novamente em alguns minutos.'),
+            'O portal atingiu o limite de sessões abertas. Tente novamente em alguns minutos.'],
+        // A page that is not the portal's (a proxy's) says nothing the user can read.
+        [502, 'text/html', '<html><body><h1>502 Bad Gateway</h1></body></html>',
+            'Não foi possível atender a requisição (502).'],
+    ];
+    for (const [status, contentType, body, mostrado] of recusas) {
+        await page.route((url) => url.pathname === '/', (route) =>
+            route.request().method() === 'POST' ? route.fulfill({ status, contentType, body }) : route.continue());
+        const alerta = proximaMensagem(page);
+        await page.click('#LNKCLICAR');
+        assert.equal(await alerta, mostrado);
+        await page.unrouteAll();
+    }
+    await context.close();
+});
+
 test('um arquivo de uso único é servido uma vez', { timeout: 60000 }, async () => {
     const { context, page } = await novaPagina();
     permitir(context, { console: [/status of 404 .*\/qx\/cache\//] });

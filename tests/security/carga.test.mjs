@@ -119,10 +119,10 @@ async function repetir(faixas, duracaoMs, passo) {
 }
 
 test('a request of many overlapping ranges of the largest files', { timeout: 120000 }, async () => {
-    // A 1.2 KB header of ranges on the PDF worker once made a 1 GB answer; 6 KB on its source map took 10 GB.
+    // A 1.2 KB header of ranges on the PDF worker once made a 1 GB answer; 6 KB on a larger file took 10 GB.
     const alvos = [
         ['vendor/pdfjs/build/pdf.worker.mjs', 400],
-        ['vendor/pdfjs/build/pdf.worker.mjs.map', 2000],
+        ['vendor/pdfjs/build/pdf.mjs', 2000],
     ];
     for (const [arquivo] of alvos) assert.ok(existsSync(join(FILES, arquivo)), 'falta ' + arquivo + ' (scripts/setup)');
     await sobAtaque(() =>

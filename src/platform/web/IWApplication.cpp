@@ -73,10 +73,19 @@ void TIWApplication::RenewSessionID()
     std::string newId = RandomHex(16);
     fServer.RenameSession(fSessionID, newId);
     fSessionID = newId;
-    fCSRFToken = RandomHex(16);
+    {
+        std::lock_guard lock(fTokenMutex);
+        fCSRFToken = RandomHex(16);
+    }
     IniciarHistorico();
     if (fResponse)
         SetCookie(fServer.SessionCookie(fSessionID));
+}
+
+bool TIWApplication::FormTokenIs(std::string_view token) const
+{
+    std::lock_guard lock(fTokenMutex);
+    return EqualConstantTime(token, fCSRFToken);
 }
 
 void TIWApplication::SetOwner(std::string owner)

@@ -38,6 +38,8 @@ public:
     const std::string& AppID() const { return fAppID; }
     const std::string& SessionID() const { return fSessionID; }
     const std::string& CSRFToken() const { return fCSRFToken; }
+    // Whether a form carries this session's token; safe from any thread (a login renews the token).
+    bool FormTokenIs(std::string_view token) const;
     // Gives the session a new id and a new form token (at every login); the new cookie goes with this answer.
     void RenewSessionID();
     // Ends the session once the current request is over.
@@ -150,6 +152,8 @@ private:
     std::string fAppID;
     std::string fSessionID;
     std::string fCSRFToken;
+    // Taken by the session's own thread to renew the token, by any other to read it.
+    mutable std::mutex fTokenMutex;
     bool fTerminated = false;
     bool fClosed = false;
     mutable std::mutex fOwnerMutex;

@@ -21,13 +21,16 @@
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <set>
 #include <span>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -52,14 +55,20 @@ constexpr size_t kDescartePorLeitura = 256 * 1024;
 // The answer to a request carrying files when its client's upload places, or all of them, are taken.
 constexpr std::string_view kEnviosDemais =
     "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
+// The answer to a request carrying files that does not show its session's form token.
+constexpr std::string_view kFormularioAlheio = "Requisição recusada: o formulário não pertence a esta sessão.";
+// The answer to a request whose head, or body, did not arrive in time.
+constexpr std::string_view kTempoEsgotado = "Tempo esgotado aguardando a requisição.";
 
 // The upload place a request carrying files holds until it is answered.
-using UploadPlace = TVagasContadas::TVaga;
+using UploadPlace = TIWUploadPlace;
 
 // The path of the POST a worker is reading, while the library routes it as "/".
 thread_local std::string tCaminhoDoPost;
 // The upload place of the request a worker serves, when it took one from its head.
 thread_local UploadPlace tVagaDoEnvio;
+// Whether the body of the request a worker serves stopped coming before its deadline: it is answered 408.
+thread_local bool tCorpoAtrasado = false;
 
 // The headers a browser obeys on every answer.
 void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
@@ -89,9 +98,16 @@ TIWResponse plainAnswer(int status, const std::string& message, const TIWServerO
 // words), or not readable.
 std::string refusedRequestText(int status, const TIWServerOptions& options)
 {
-    return status == 413 ? "O arquivo enviado excede o tamanho máximo permitido de " +
-                               std::to_string(options.maxUpload / (1024 * 1024)) + " MB."
-                         : "Requisição inválida.";
+    if (status == 413)
+        return "O arquivo enviado excede o tamanho máximo permitido de " +
+               std::to_string(options.maxUpload / (1024 * 1024)) + " MB.";
+    if (status == 408)
+        return std::string(kTempoEsgotado);
+    if (status == 503)
+        return std::string(kEnviosDemais);
+    if (status == 403)
+        return std::string(kFormularioAlheio);
+    return "Requisição inválida.";
 }
 
 // The whole text of an answer that the listener sends before any request reached the framework.
@@ -159,24 +175,61 @@ struct TConexao
     bool fimDoCliente = false;
     // Requests answered on this connection so far.
     size_t atendidos = 0;
+    // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. Its
+    // bytes hold a place among those waiting for their clients (kIWMaxPendingPerAddress), and `escritos` counts what
+    // of the answer went into the socket, to tell what the client has read.
+    std::string pendente;
+    size_t pendenteEnviado = 0;
+    size_t escritos = 0;
+    TVagasContadas::TVaga pendenteVaga;
+    TClock::time_point inicioEnvio;
+    // The connection closes once the pending answer is out (the request was not read to its end, or was the last).
+    bool fecharAposEnvio = false;
 };
 
 // Whether a request's body is read by a worker as it comes, with an upload place (see kIWMaxGatheredBody), rather than
 // gathered with its head. The body of a GET is never read: the connection closes after its answer.
 bool corpoLidoAosPoucos(const TIWHeadCheck& head)
 {
-    return head.bodyIsRead &&
-           (head.chunked || (head.bodyLength > 0 && (head.expectsContinue || head.bodyLength > kIWMaxGatheredBody)));
+    return head.bodyIsRead && (head.chunked || head.bodyLength > kIWMaxGatheredBody);
 }
 
-// The request received so far, judged: Complete once its head is, and its body too when that comes with the head.
+// The request received so far, judged: Complete once its head is, and its body too when that comes with the head; a
+// body read as it comes, once its start is here, which must show the session's form token (kIWFormStart) before the
+// request takes a worker, or is whole.
 TIWHeadState estadoDoPedido(std::string_view recebido)
 {
     const TIWHeadCheck head = CheckRequestHead(recebido);
-    if (head.state == TIWHeadState::Complete && head.bodyIsRead && !corpoLidoAosPoucos(head) &&
-        recebido.size() < head.length + head.bodyLength)
-        return TIWHeadState::Incomplete;
-    return head.state;
+    if (head.state != TIWHeadState::Complete || !head.bodyIsRead)
+        return head.state;
+    const std::string_view corpo = recebido.substr(head.length);
+    if (!corpoLidoAosPoucos(head))
+        return corpo.size() < head.bodyLength ? TIWHeadState::Incomplete : head.state;
+    if (!head.chunked)
+        return corpo.size() < kIWFormStart ? TIWHeadState::Incomplete : head.state;
+    const TIWBodyStart inicio = BodyStart(corpo, true, kIWFormStart);
+    return inicio.bytes.size() < kIWFormStart && !inicio.whole && corpo.size() <= kIWMaxGatheredBody
+               ? TIWHeadState::Incomplete
+               : head.state;
+}
+
+// A client that waits for an interim answer before it sends its body ("Expect: 100-continue") gets it from here, once
+// its head is in, and its request goes on without the field: the body is then gathered, or its start looked at, as any
+// other's.
+void continuarSemEsperar(TConexao& conexao)
+{
+    const TIWHeadCheck head = CheckRequestHead(conexao.recebido);
+    if (head.state != TIWHeadState::Complete || !head.expectsContinue)
+        return;
+    constexpr std::string_view continuar = "HTTP/1.1 100 Continue\r\n\r\n";
+    (void)send(conexao.fd, continuar.data(), continuar.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    for (size_t p = conexao.recebido.find('\n'); p != std::string::npos && p + 1 < head.length;
+         p = conexao.recebido.find('\n', p + 1))
+        if (SameText(std::string_view(conexao.recebido).substr(p + 1, 7), "Expect:"))
+        {
+            conexao.recebido.erase(p + 1, conexao.recebido.find('\n', p + 1) - p);
+            return;
+        }
 }
 
 // Reads what the client has sent without waiting, until the request is judged or nothing more is there.
@@ -189,6 +242,7 @@ TIWHeadState receberCabecalho(TConexao& conexao)
         if (n > 0)
         {
             conexao.recebido.append(buffer, static_cast<size_t>(n));
+            continuarSemEsperar(conexao);
             TIWHeadState state = estadoDoPedido(conexao.recebido);
             if (state != TIWHeadState::Incomplete)
                 return state;
@@ -296,17 +350,20 @@ class TFluxo : public httplib::Stream
 {
 public:
     // `tamanho`: the bytes of the request, head and body, as far as they are known (SIZE_MAX for a body in chunks).
-    TFluxo(TConexao& conexao, size_t tamanho, time_t leituraSeg, time_t escritaSeg)
+    TFluxo(TConexao& conexao, size_t tamanho, time_t leituraSeg, const TIWServerOptions& options)
         : fConexao(conexao), fPorVir(tamanho > conexao.recebido.size() ? tamanho - conexao.recebido.size() : 0),
-          fLeituraMs(static_cast<int>(leituraSeg * 1000)), fEscritaMs(static_cast<int>(escritaSeg * 1000))
+          fLeituraMs(static_cast<int>(leituraSeg * 1000)), fFolga(options.transferGrace),
+          fTaxa(std::max<size_t>(1, options.transferRate))
     {
+        conexao.escritos = 0;
     }
 
     bool is_readable() const override
     {
-        return fLidos < fConexao.recebido.size() || fAdiante < fLido.size() || esperar(POLLIN, fLeituraMs);
+        return fLidos < fConexao.recebido.size() || fAdiante < fLido.size() || esperarCorpo();
     }
-    bool is_writable() const override { return esperar(POLLOUT, fEscritaMs); }
+    // Writing never waits: what the socket has no room for waits in the connection (see enviar).
+    bool is_writable() const override { return !fFalhou; }
 
     ssize_t read(char* ptr, size_t size) override
     {
@@ -326,7 +383,7 @@ public:
         if (fAdiante == fLido.size())
         {
             // A client may wait for what was written before it sends more (an interim answer to "Expect").
-            if (!despejar() || !esperar(POLLIN, fLeituraMs))
+            if (!despejar() || !esperarCorpo())
                 return -1;
             // The library asks for a few kilobytes at a time: a body's bytes are taken from the socket in larger
             // reads, never past the request's end (the next request on the connection is not this one's).
@@ -371,31 +428,22 @@ public:
     // once the answer is written (despejar), or before, as soon as they pass the size of the socket's usual buffer.
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (tSaida.size() + size <= kJuntar)
+        if (fConexao.pendente.empty() && tSaida.size() + size <= kJuntar)
         {
             tSaida.append(ptr, size);
             return static_cast<ssize_t>(size);
         }
-        if (!despejar())
+        if (!despejar() || !enviar(ptr, size))
             return -1;
-        return enviar(ptr, size);
+        return static_cast<ssize_t>(size);
     }
 
-    // Sends what was written and not sent yet; false when the connection failed.
+    // Sends what was written and not sent yet, as far as the socket has room; false when the connection failed.
     bool despejar()
     {
-        for (size_t enviado = 0; enviado < tSaida.size();)
-        {
-            const ssize_t n = enviar(tSaida.data() + enviado, tSaida.size() - enviado);
-            if (n <= 0)
-            {
-                tSaida.clear();
-                return false;
-            }
-            enviado += static_cast<size_t>(n);
-        }
+        const bool ok = enviar(tSaida.data(), tSaida.size());
         tSaida.clear();
-        return true;
+        return ok;
     }
 
     ~TFluxo() override { tSaida.clear(); }
@@ -424,15 +472,49 @@ private:
     // The worker's answer not sent yet; its room is kept for the worker's next answers.
     static thread_local std::string tSaida;
 
-    ssize_t enviar(const char* ptr, size_t size)
+    // Sends without waiting what the socket has room for; the rest, and everything after it, waits in the
+    // connection's pending bytes, which the reception sends as the client reads them. A worker never waits for a
+    // client to read.
+    bool enviar(const char* ptr, size_t size)
     {
-        if (!esperar(POLLOUT, fEscritaMs))
-            return -1;
-        ssize_t n;
-        do
-            n = send(fConexao.fd, ptr, size, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        return n;
+        if (fFalhou)
+            return false;
+        while (fConexao.pendente.empty() && size > 0)
+        {
+            const ssize_t n = send(fConexao.fd, ptr, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+            {
+                ptr += n;
+                size -= static_cast<size_t>(n);
+                fConexao.escritos += static_cast<size_t>(n);
+            }
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            else
+            {
+                fFalhou = true;
+                return false;
+            }
+        }
+        fConexao.pendente.append(ptr, size);
+        return true;
+    }
+
+    // Waits for the body's next bytes: at most the library's time between two packets, and never past the body's
+    // deadline, which starts the transfer's grace after the body began and moves on at the transfer's rate with what
+    // came (a client trickling a byte now and then is cut there, one sending at any usable speed never).
+    bool esperarCorpo() const
+    {
+        const auto prazo = fInicio + fFolga +
+                           std::chrono::milliseconds(static_cast<long long>(fDoSocket * 1000 / fTaxa));
+        const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - TClock::now()).count();
+        if (resta > 0 && esperar(POLLIN, static_cast<int>(std::min<long long>(resta, fLeituraMs))))
+            return true;
+        // Nothing came until the deadline (rather than within the library's time between packets).
+        tCorpoAtrasado = resta <= fLeituraMs;
+        return false;
     }
 
     bool esperar(short evento, int ms) const
@@ -453,7 +535,10 @@ private:
     std::string fLido;
     size_t fAdiante = 0;
     int fLeituraMs;
-    int fEscritaMs;
+    std::chrono::milliseconds fFolga;
+    size_t fTaxa;
+    const TClock::time_point fInicio = TClock::now();
+    bool fFalhou = false;
 };
 
 thread_local std::string TFluxo::tSaida;
@@ -534,12 +619,8 @@ protected:
         return std::max(n, 0);
     }
 
-    bool incluir(int fd)
-    {
-        epoll_event evento{EPOLLIN, {}};
-        evento.data.u64 = static_cast<uint64_t>(fd);
-        return epoll_ctl(fEpoll, EPOLL_CTL_ADD, fd, &evento) == 0;
-    }
+    bool incluir(int fd, uint32_t eventos = EPOLLIN) { return controlar(EPOLL_CTL_ADD, fd, eventos); }
+    bool modificar(int fd, uint32_t eventos) { return controlar(EPOLL_CTL_MOD, fd, eventos); }
 
     // Before anything else may close the socket: its number could be taken by a new connection.
     void excluir(int fd) { epoll_ctl(fEpoll, EPOLL_CTL_DEL, fd, nullptr); }
@@ -549,6 +630,13 @@ protected:
 
 private:
     static constexpr uint64_t kAviso = UINT64_MAX;
+
+    bool controlar(int operacao, int fd, uint32_t eventos)
+    {
+        epoll_event evento{eventos, {}};
+        evento.data.u64 = static_cast<uint64_t>(fd);
+        return epoll_ctl(fEpoll, operacao, fd, &evento) == 0;
+    }
 
     int fAviso = -1;
     int fEpoll = -1;
@@ -638,9 +726,10 @@ private:
 };
 
 // The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
-// slowly (or never) holds a socket and a few bytes, never a worker; and that keeps the connections answered whole until
-// their next request begins, or closes them once idle too long. The connections it answers with an error go to the
-// discard, as those the workers refuse.
+// slowly (or never) holds a socket and a few bytes, never a worker; that sends what of an answer the socket had no room
+// for as the client reads it, so that a client reading slowly (or never) holds no worker either; and that keeps the
+// connections answered whole until their next request begins, or closes them once idle too long. The connections it
+// answers with an error go to the discard, as those the workers refuse.
 class TRecepcao : TLacoEpoll
 {
 public:
@@ -684,11 +773,20 @@ public:
         entregar(std::move(conexao), TEstado::ociosa);
     }
 
+    // A connection whose answer's rest waits for room in the socket (its bytes already hold their place): it is sent
+    // as the client reads, within the transfer's deadline, and then the connection goes on as an answered one does.
+    void Enviar(std::unique_ptr<TConexao> conexao)
+    {
+        conexao->inicioEnvio = TClock::now();
+        entregar(std::move(conexao), TEstado::envio);
+    }
+
 private:
     enum class TEstado
     {
         cabecalho, // its head is coming
         ociosa,    // answered, waiting for the next request
+        envio,     // its answer's rest is being sent
     };
 
     struct TItem
@@ -697,11 +795,17 @@ private:
         TEstado estado;
     };
 
+    // Connections in each state, counted under the lock: each state has its room.
+    size_t& contagem(TEstado estado)
+    {
+        return estado == TEstado::ociosa ? fOciosas : estado == TEstado::envio ? fEnviando : fEmEspera;
+    }
+
     void entregar(std::unique_ptr<TConexao> conexao, TEstado estado)
     {
         {
             std::lock_guard lock(fMutex);
-            size_t& ocupadas = estado == TEstado::ociosa ? fOciosas : fEmEspera;
+            size_t& ocupadas = contagem(estado);
             if (fParar || ocupadas >= kMaxEmEspera)
                 return;
             ++ocupadas;
@@ -722,7 +826,7 @@ private:
         {
             for (auto& item : novas)
             {
-                if (!incluir(item.conexao->fd))
+                if (!incluir(item.conexao->fd, item.estado == TEstado::envio ? EPOLLOUT : EPOLLIN))
                 {
                     sair(item);
                     continue;
@@ -759,35 +863,117 @@ private:
     void sair(TItem& item)
     {
         std::lock_guard lock(fMutex);
-        --(item.estado == TEstado::ociosa ? fOciosas : fEmEspera);
+        --contagem(item.estado);
+    }
+
+    void mudar(TItem& item, TEstado estado)
+    {
+        {
+            std::lock_guard lock(fMutex);
+            --contagem(item.estado);
+            ++contagem(estado);
+        }
+        item.estado = estado;
+    }
+
+    // Sends what the socket has room for; false when the connection failed.
+    static bool enviarPendente(TConexao& conexao)
+    {
+        while (conexao.pendenteEnviado < conexao.pendente.size())
+        {
+            const ssize_t n = send(conexao.fd, conexao.pendente.data() + conexao.pendenteEnviado,
+                                   conexao.pendente.size() - conexao.pendenteEnviado, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+            {
+                conexao.pendenteEnviado += static_cast<size_t>(n);
+                conexao.escritos += static_cast<size_t>(n);
+            }
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+        return true;
+    }
+
+    // The answer's deadline: the grace from when it was handed over, moved on by what the client has read of it (what
+    // went into the socket and is no longer in its queue), at the minimum rate.
+    TClock::time_point prazoDoEnvio(const TConexao& conexao) const
+    {
+        int naFila = 0;
+        if (ioctl(conexao.fd, SIOCOUTQ, &naFila) != 0)
+            naFila = 0;
+        const size_t lidos = conexao.escritos - std::min(conexao.escritos, static_cast<size_t>(std::max(naFila, 0)));
+        return conexao.inicioEnvio + fOptions.transferGrace +
+               std::chrono::milliseconds(
+                   static_cast<long long>(lidos * 1000 / std::max<size_t>(1, fOptions.transferRate)));
+    }
+
+    // A request whose head (and the body that comes with it) is complete goes to a worker, one the listener refuses is
+    // answered and goes to the discard: either way it left the reception (false). Nothing while the head is coming.
+    std::optional<bool> despacharOuRecusar(TItem& item, TIWHeadState state)
+    {
+        if (state == TIWHeadState::Complete)
+        {
+            excluir(item.conexao->fd);
+            fDespachar(std::move(item.conexao));
+            return false;
+        }
+        if (recusarCabecalho(*item.conexao, state, fOptions))
+            return encerrar(item);
+        return std::nullopt;
+    }
+
+    // Moves a connection whose answer went out whole on: its next request, already here, to a worker; one coming to
+    // the reception's heads; none yet, to wait idle. False when it left the reception.
+    bool enviado(TItem& item, TClock::time_point agora)
+    {
+        TConexao& conexao = *item.conexao;
+        std::string().swap(conexao.pendente);
+        conexao.pendenteEnviado = 0;
+        conexao.pendenteVaga = {};
+        if (conexao.fecharAposEnvio)
+            return false;
+        if (const auto seguiu = despacharOuRecusar(item, estadoDoPedido(conexao.recebido)))
+            return *seguiu;
+        modificar(conexao.fd, EPOLLIN);
+        if (conexao.recebido.empty())
+        {
+            conexao.vaga = {};
+            conexao.prazo = agora + kIWKeepAliveIdle;
+            mudar(item, TEstado::ociosa);
+        }
+        else
+        {
+            conexao.prazo = agora + fOptions.requestHeadTimeout;
+            mudar(item, TEstado::cabecalho);
+        }
+        return true;
     }
 
     // Moves one connection on; false when it left the reception (handed to a worker, or to the discard, or closed).
-    bool avancar(TItem& item, bool legivel, TClock::time_point agora)
+    bool avancar(TItem& item, bool pronta, TClock::time_point agora)
     {
         TConexao& conexao = *item.conexao;
-        if (legivel)
+        if (item.estado == TEstado::envio)
+        {
+            if (pronta && !enviarPendente(conexao))
+                return false;
+            if (conexao.pendenteEnviado == conexao.pendente.size())
+                return enviado(item, agora);
+            // A client that stopped reading is closed at its deadline; its answer is cut.
+            return pronta || agora < prazoDoEnvio(conexao);
+        }
+        if (pronta)
         {
             if (item.estado == TEstado::ociosa)
             {
                 // The next request begins: from now on it is a head with the head's deadline.
-                {
-                    std::lock_guard lock(fMutex);
-                    --fOciosas;
-                    ++fEmEspera;
-                }
-                item.estado = TEstado::cabecalho;
+                mudar(item, TEstado::cabecalho);
                 conexao.prazo = agora + fOptions.requestHeadTimeout;
             }
-            const TIWHeadState state = receberCabecalho(conexao);
-            if (state == TIWHeadState::Complete)
-            {
-                excluir(conexao.fd);
-                fDespachar(std::move(item.conexao));
-                return false;
-            }
-            if (recusarCabecalho(conexao, state, fOptions))
-                return encerrar(item);
+            if (const auto seguiu = despacharOuRecusar(item, receberCabecalho(conexao)))
+                return *seguiu;
             if (conexao.fimDoCliente)
                 return false;
         }
@@ -796,7 +982,7 @@ private:
         // A client that opened nothing on an idle connection is simply left.
         if (item.estado == TEstado::ociosa && conexao.recebido.empty())
             return false;
-        responder(conexao, rawAnswer(408, "Request Timeout", "Tempo esgotado aguardando a requisição.", fOptions));
+        responder(conexao, rawAnswer(408, "Request Timeout", std::string(kTempoEsgotado), fOptions));
         return encerrar(item);
     }
 
@@ -813,6 +999,7 @@ private:
     std::vector<TItem> fNovas;
     size_t fEmEspera = 0;
     size_t fOciosas = 0;
+    size_t fEnviando = 0;
 };
 
 // The workers, which stop the reception before they finish their queue, so that no head is handed to them after; and
@@ -904,6 +1091,20 @@ private:
         return false;
     }
 
+    // Hands an answer whose rest the socket had no room for to the reception, once its bytes have their place among
+    // those waiting for their clients; past its address's share, or the total, the answer is cut and the connection
+    // closed. A trusted proxy's connections carry many browsers': each counts alone.
+    void enviarDepois(std::unique_ptr<TConexao> conexao)
+    {
+        const std::vector<std::string>& proxies = TrustedProxies();
+        const bool doProxy = std::find(proxies.begin(), proxies.end(), conexao->endereco) != proxies.end();
+        conexao->pendenteVaga =
+            fPendentes.Ocupar(doProxy ? conexao->endereco + "#" + std::to_string(conexao->fd) : conexao->endereco,
+                              conexao->pendente.size());
+        if (conexao->pendenteVaga)
+            fRecepcao.Enviar(std::move(conexao));
+    }
+
     // Hands a connection whose request has arrived to a worker.
     void despachar(std::unique_ptr<TConexao> conexao)
     {
@@ -911,24 +1112,31 @@ private:
         fTrabalhadores->enqueue([this, pronta] { atender(std::move(*pronta)); });
     }
 
-    // The upload place of a request whose body is read as it comes, taken from its head for its client (behind the
-    // installation's proxy, the browser's own address).
-    UploadPlace tomarVaga(const TConexao& conexao, size_t tamanhoCabecalho)
+    // The upload place of a request whose body is read as it comes, taken once the start of its body shows the
+    // session's form token, for its session and its client (behind the installation's proxy, the browser's own
+    // address). `formulario` tells whether the token was the session's.
+    UploadPlace tomarVaga(const TConexao& conexao, const TIWHeadCheck& head, bool& formulario)
     {
         TIWRequest pedido;
         int porta = 0;
         if (conexao.parTamanho)
             numeric(conexao.par, conexao.parTamanho, pedido.peerAddress, porta);
-        // As the framework reads it: the last of the field's lines.
-        const std::string_view cabecalho(conexao.recebido.data(), tamanhoCabecalho);
-        for (size_t p = cabecalho.find('\n'); p != std::string_view::npos; p = cabecalho.find('\n', p + 1))
+        // As the framework reads them: the last of a field's lines.
+        const std::string_view cabecalho(conexao.recebido.data(), head.length);
+        for (size_t p = cabecalho.find('\n'); p != std::string_view::npos && p + 3 < cabecalho.size();
+             p = cabecalho.find('\n', p + 1))
         {
             const std::string_view linha = cabecalho.substr(p + 1, cabecalho.find('\r', p + 1) - p - 1);
-            if (linha.size() > 16 && SameText(linha.substr(0, 16), "X-Forwarded-For:"))
-                pedido.headers["x-forwarded-for"] = Trim(linha.substr(16));
+            if (const size_t doisPontos = linha.find(':'); doisPontos != std::string_view::npos)
+                pedido.headers[LowerCase(std::string(linha.substr(0, doisPontos)))] = Trim(linha.substr(doisPontos + 1));
         }
         TIWServer* servidor = TIWServer::Instance();
-        return servidor ? servidor->BeginUpload(ClientAddress(pedido, TrustedProxies())) : UploadPlace();
+        const std::string token =
+            FormToken(pedido.Header("content-type"),
+                      BodyStart(std::string_view(conexao.recebido).substr(head.length), head.chunked, kIWFormStart).bytes);
+        const std::string sessao = servidor && !token.empty() ? servidor->FormSession(pedido, token) : std::string();
+        formulario = !sessao.empty();
+        return formulario ? servidor->BeginUpload(ClientAddress(pedido, TrustedProxies()), sessao) : UploadPlace();
     }
 
     // Serves the request whose head is in, and then each next one that has already arrived whole. A connection stays
@@ -947,12 +1155,17 @@ private:
                 return;
             tirarIntervalosNaoServidos(*conexao, CheckRequestHead(conexao->recebido).length);
             const TIWHeadCheck head = CheckRequestHead(conexao->recebido);
-            if (!deEnvio && corpoLidoAosPoucos(head))
+            if (!deEnvio && corpoLidoAosPoucos(head) &&
+                !BodyStart(std::string_view(conexao->recebido).substr(head.length), head.chunked, 0).whole)
             {
-                UploadPlace vaga = tomarVaga(*conexao, head.length);
+                bool formulario = false;
+                UploadPlace vaga = tomarVaga(*conexao, head, formulario);
                 if (!vaga)
                 {
-                    responder(*conexao, rawAnswer(503, "Service Unavailable", std::string(kEnviosDemais), fOptions));
+                    responder(*conexao, formulario ? rawAnswer(503, "Service Unavailable", std::string(kEnviosDemais),
+                                                               fOptions)
+                                                   : rawAnswer(403, "Forbidden", std::string(kFormularioAlheio),
+                                                               fOptions));
                     fRecepcao.Encerrar(std::move(conexao));
                     return;
                 }
@@ -963,17 +1176,26 @@ private:
                 return;
             }
             const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
-            TFluxo fluxo(*conexao, head.chunked ? SIZE_MAX : head.length + head.bodyLength, read_timeout_sec_,
-                         write_timeout_sec_);
+            TFluxo fluxo(*conexao, head.chunked ? SIZE_MAX : head.length + head.bodyLength, read_timeout_sec_, fOptions);
             bool fechada = false;
             // The POST's handler takes the place; whatever else it came with gives it back once answered.
             tVagaDoEnvio = std::move(envio);
+            tCorpoAtrasado = false;
             const bool respondida = process_request(fluxo, ultima, fechada, nullptr);
             tVagaDoEnvio = {};
-            if (!fluxo.despejar() || !respondida || fechada || ultima ||
-                fluxo.lidos() != head.length + head.bodyLength || fluxo.lidosDoRecebido() > conexao->recebido.size())
+            const bool manter = fluxo.despejar() && respondida && !fechada && !ultima &&
+                                fluxo.lidos() == head.length + head.bodyLength &&
+                                fluxo.lidosDoRecebido() <= conexao->recebido.size();
+            if (manter)
+                conexao->recebido.erase(0, fluxo.lidosDoRecebido());
+            if (!conexao->pendente.empty())
+            {
+                conexao->fecharAposEnvio = !manter;
+                enviarDepois(std::move(conexao));
                 return;
-            conexao->recebido.erase(0, fluxo.lidosDoRecebido());
+            }
+            if (!manter)
+                return;
             conexao->vaga = {};
             const TIWHeadState state = estadoDoPedido(conexao->recebido);
             if (state == TIWHeadState::Complete && deEnvio)
@@ -997,6 +1219,8 @@ private:
 
     const TIWServerOptions& fOptions;
     TVagasContadas fContagem{kIWMaxConnectionsPerAddress};
+    // Before the reception, whose connections give their bytes back as they end.
+    TVagasContadas fPendentes{kIWMaxPendingPerAddress, kIWMaxPending};
     TRecepcao fRecepcao;
     // Owned by the library, which makes them as it starts listening.
     TTrabalhadores* fTrabalhadores = nullptr;
@@ -1031,8 +1255,9 @@ TIWRequest toRequest(const httplib::Request& req, const TIWServerOptions& option
 
 // Reads a POST's body as it arrives: form fields into memory, each file into an owner-only temporary file of the
 // server's, so that an upload never sits whole in memory. Beyond the upload limit a file's bytes are counted and
-// dropped; the page then says the file is too large. Unless the request took an upload place from its head, the first
-// file takes one into `place`. False (with the answer's status set) when the body cannot be taken.
+// dropped; the page then says the file is too large. Unless the request took an upload place from its body's start, the
+// first file takes one into `place`, once the form's token came before it (403 without, 503 when no place is left).
+// False (with the answer's status set) when the body cannot be taken.
 bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& request, httplib::Response& res,
               const TIWServerOptions& options, UploadPlace& place)
 {
@@ -1053,7 +1278,7 @@ bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& 
     TIWServer* server = TIWServer::Instance();
     TIWUploadedFile* file = nullptr;
     std::string* field = nullptr;
-    bool refused = false;
+    int refused = 0;
     // A file's bytes come a few kilobytes at a time; they go to its file in larger writes.
     std::string pending;
     const auto writePending = [&] {
@@ -1070,12 +1295,16 @@ bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& 
             {
                 if (!place)
                 {
-                    // Behind a trusted proxy every browser shares the proxy's address: count the browser's own.
-                    if (server)
-                        place = server->BeginUpload(ClientAddress(request, TrustedProxies()));
+                    // The form's token came before its files. Behind a trusted proxy every browser shares the proxy's
+                    // address: count the browser's own.
+                    const std::string session =
+                        server ? server->FormSession(request, request.values.Value("qx_csrf").value_or(""))
+                               : std::string();
+                    if (!session.empty())
+                        place = server->BeginUpload(ClientAddress(request, TrustedProxies()), session);
                     if (!place)
                     {
-                        refused = true;
+                        refused = session.empty() ? 403 : 503;
                         return false;
                     }
                 }
@@ -1106,7 +1335,7 @@ bool readBody(const httplib::ContentReader& reader, bool multipart, TIWRequest& 
     for (auto& [part, received] : request.values.files)
         received.file->Close();
     if (refused)
-        res.status = 503;
+        res.status = refused;
     return ok;
 }
 
@@ -1265,6 +1494,77 @@ TIWHeadCheck CheckRequestHead(std::string_view received)
     return check;
 }
 
+TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit)
+{
+    TIWBodyStart start;
+    if (!chunked)
+    {
+        start.bytes = received.substr(0, limit);
+        return start;
+    }
+    // What was received of a body read as it comes is bounded (kIWMaxGatheredBody and a read): all of it is looked at,
+    // to tell whether its last chunk is there.
+    for (size_t p = 0;;)
+    {
+        const size_t end = received.find("\r\n", p);
+        if (end == std::string_view::npos)
+            break;
+        const std::string_view line = received.substr(p, std::min(end, received.find(';', p)) - p);
+        size_t size = 0;
+        const auto [last, error] = std::from_chars(line.data(), line.data() + line.size(), size, 16);
+        if (error != std::errc() || last != line.data() + line.size() || line.empty())
+            break;
+        if (size == 0)
+        {
+            // The last chunk, its trailer fields and the blank line that ends them.
+            start.whole = received.find("\r\n\r\n", end) != std::string_view::npos;
+            break;
+        }
+        const std::string_view data = received.substr(end + 2, size);
+        start.bytes.append(data.substr(0, limit - std::min(limit, start.bytes.size())));
+        if (data.size() < size)
+            break;
+        p = end + 2 + size + 2;
+    }
+    return start;
+}
+
+std::string FormToken(std::string_view contentType, std::string_view bodyStart)
+{
+    // The boundary, bare or quoted, from the type's parameters.
+    const size_t at = LowerCase(std::string(contentType)).find("boundary=");
+    if (at == std::string_view::npos || !SameText(Trim(contentType.substr(0, contentType.find(';'))), "multipart/form-data"))
+        return {};
+    std::string_view boundary = contentType.substr(at + 9);
+    if (boundary.starts_with('"'))
+        boundary = boundary.substr(1, boundary.find('"', 1) - 1);
+    else
+        boundary = boundary.substr(0, boundary.find_first_of("; \t"));
+    const std::string open = "--" + std::string(boundary) + "\r\n";
+    if (boundary.empty() || !bodyStart.starts_with(open))
+        return {};
+    const size_t headEnd = bodyStart.find("\r\n\r\n", open.size() - 2);
+    if (headEnd == std::string_view::npos)
+        return {};
+    // The part's fields: one Content-Disposition naming qx_csrf, and no file.
+    bool token = false;
+    for (size_t p = open.size(); p < headEnd + 2;)
+    {
+        const size_t end = bodyStart.find("\r\n", p);
+        const std::string_view line = bodyStart.substr(p, end - p);
+        p = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || !SameText(line.substr(0, colon), "Content-Disposition"))
+            continue;
+        const std::string value = Trim(line.substr(colon + 1));
+        token = value == "form-data; name=\"qx_csrf\"";
+    }
+    const size_t valueEnd = bodyStart.find("\r\n--" + std::string(boundary), headEnd + 4);
+    if (!token || valueEnd == std::string_view::npos)
+        return {};
+    return std::string(bodyStart.substr(headEnd + 4, valueEnd - headEnd - 4));
+}
+
 TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
 {
     const TIWByteRange whole;
@@ -1397,12 +1697,11 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                     {
                         if (!readBody(reader, multipart, request, res, options, place))
                         {
-                            const int status = res.status == 503 ? 503 : (res.status == 413 ? 413 : 400);
-                            fromResponse(plainAnswer(status,
-                                                     status == 503 ? std::string(kEnviosDemais)
-                                                                   : refusedRequestText(status, options),
-                                                     options),
-                                         res);
+                            const int status = tCorpoAtrasado ? 408
+                                               : res.status == 503 || res.status == 413 || res.status == 403
+                                                   ? res.status
+                                                   : 400;
+                            fromResponse(plainAnswer(status, refusedRequestText(status, options), options), res);
                             return;
                         }
                     }

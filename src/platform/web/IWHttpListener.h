@@ -5,7 +5,8 @@
 //
 // It also protects the workers from the network: a request head, with a form's body, is gathered off the workers,
 // within a deadline and within the limits below, and only a complete, unambiguous head takes a worker; larger bodies
-// are read on workers of their own; each client address holds a bounded number of connections at a time.
+// are read on workers of their own; what of an answer the socket has no room for is sent off the workers as the client
+// reads it; each client address holds a bounded number of connections at a time.
 #include "IWServer.h"
 
 #include <chrono>
@@ -33,9 +34,18 @@ constexpr std::chrono::milliseconds kIWKeepAliveIdle{5000};
 constexpr size_t kIWKeepAliveRequests = 100;
 // A request body up to this size (a form's fields, a small file) arrives whole off the workers, within the head's
 // deadline, before a worker takes the request: a client sending it slowly holds no worker. A larger body, or one in
-// chunks, takes one of its client's upload places from its head (the answer is 503 at once, its body never read, when
-// none is left) and is read by a worker of the uploads' own, below the pages' priority.
+// chunks, arrives off the workers up to its first kIWFormStart bytes, which must show a session's form token (the
+// portal's form sends it first): the request then takes one of the upload places, its session's and its client's (the
+// answer is 403 without the token, 503 when no place is left, the body never read further), and is read by a worker of
+// the uploads' own, below the pages' priority.
 constexpr size_t kIWMaxGatheredBody = 64 * 1024;
+constexpr size_t kIWFormStart = 1024;
+
+// The bytes of answers waiting for their clients to read them, from one client address and from all together: an
+// answer that would pass them is cut (its connection closed) instead of held. A browser reading a large PDF slowly
+// holds a few megabytes; clients that never read hold no more than these.
+constexpr size_t kIWMaxPendingPerAddress = 32 * 1024 * 1024;
+constexpr size_t kIWMaxPending = 256 * 1024 * 1024;
 
 enum class TIWHeadState
 {
@@ -75,3 +85,15 @@ struct TIWByteRange
 // The part of a body of bodySize bytes that a Range header asks for. Only one range is ever served: several ranges
 // may overlap, and repeating the body for each is how a small request asks for a huge answer.
 TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize);
+
+// The start of a body as received so far, its chunks undone: at most `limit` bytes, and whether they are the whole body.
+struct TIWBodyStart
+{
+    std::string bytes;
+    bool whole = false;
+};
+TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit);
+
+// The session's form token that a multipart body shows as its first field (qx_csrf), read from the body's start;
+// empty when the body does not begin with it whole.
+std::string FormToken(std::string_view contentType, std::string_view bodyStart);

@@ -241,7 +241,8 @@ TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControll
     : fOptions(std::move(options)), fController(std::move(controller)),
       fSessionPlaces(fOptions.maxSessionsPerAddress, fOptions.maxSessions),
       fAnonymous(fOptions.maxAnonymousSessions, fOptions.maxAnonymousSessionsPerAddress),
-      fUploadPlaces(fOptions.maxUploadsPerAddress, fOptions.maxConcurrentUploads)
+      fUploadPlaces(fOptions.maxUploadsPerAddress, fOptions.maxConcurrentUploads),
+      fSessionUploadPlaces(fOptions.maxUploadsPerSession)
 {
     TIWTemplateStore::SetDirectory(fOptions.filesDir + "/templates");
     // Without a folder of its own (the controller's design-time "cache" is relative) the server makes a private new
@@ -397,9 +398,23 @@ void TIWServer::RenameSession(const std::string& oldId, const std::string& newId
     fSessions.emplace(newId, std::move(app));
 }
 
-TVagasContadas::TVaga TIWServer::BeginUpload(const std::string& address)
+std::string TIWServer::FormSession(const TIWRequest& request, std::string_view token)
 {
-    return fUploadPlaces.Ocupar(address);
+    const auto app = findSession(request);
+    return app && !app->Closed() && app->FormTokenIs(token) ? app->AppID() : std::string();
+}
+
+TIWUploadPlace TIWServer::BeginUpload(const std::string& address, const std::string& session)
+{
+    TIWUploadPlace place;
+    place.address = fUploadPlaces.Ocupar(address);
+    if (place.address && !session.empty())
+    {
+        place.session = fSessionUploadPlaces.Ocupar(session);
+        if (!place.session)
+            place.address.Liberar();
+    }
+    return place;
 }
 
 std::string TIWServer::AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,

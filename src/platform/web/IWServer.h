@@ -34,13 +34,20 @@ struct TIWServerOptions
     int conexoesIniciais = -1;
     // How long a client has, from connecting, to send the whole head of a request.
     std::chrono::milliseconds requestHeadTimeout{10000};
+    // A body being read, and an answer being sent, must move at this average rate (bytes per second) once this grace
+    // has passed, or are cut: the grace and rate of the common web servers' request timeouts. A client that trickles a
+    // body, or reads an answer a few bytes at a time, is cut; one on the slowest usable network never. Tests use a
+    // short grace and a high rate.
+    std::chrono::milliseconds transferGrace{20000};
+    size_t transferRate = 500;
     // The largest file a page accepts in one upload, and how many requests carrying files may be served at once, in
     // all and from one client address: a place is held from the first file's bytes until the request is answered, so
-    // that the work done on the file (a photo's conversion) counts too. A page sends one file at a time; the second
-    // place of an address leaves room for another person behind it.
+    // that the work done on the file (a photo's conversion) counts too. A page sends one file at a time, so a session
+    // holds one place; the second place of an address leaves room for another person behind it.
     size_t maxUpload = 16 * 1024 * 1024;
     size_t maxConcurrentUploads = 8;
     size_t maxUploadsPerAddress = 2;
+    size_t maxUploadsPerSession = 1;
     // Sessions open at once, in all and from one client address: a browser beyond them gets no session. The total
     // leaves room for 5,000 people logged in at once beside the sessions still on a login page (an idle session on a
     // home page holds a few tens of KiB: bench/session_memory.mjs).
@@ -60,6 +67,15 @@ struct TIWServerOptions
 // active page. A GET only opens pages (anyone can make a browser send one); what changes data comes as a page event
 // or as a POST, which reaches the handler only with the session's form token. A HEAD runs no handler.
 using TIWContentHandler = std::function<bool(TIWApplication& app, const TIWRequest& request, TIWResponse& response)>;
+
+// The upload place of a request carrying files: one among its address's and, when counted per session, one among its
+// session's.
+struct TIWUploadPlace
+{
+    TVagasContadas::TVaga address;
+    TVagasContadas::TVaga session;
+    explicit operator bool() const { return static_cast<bool>(address); }
+};
 
 class TIWServer
 {
@@ -81,9 +97,12 @@ public:
     const std::string& CacheDir() const { return fController->CacheDir; }
     // The server's private folder where uploaded files are received.
     const std::string& UploadDir() const { return fUploadDir; }
-    // A request about to receive files takes one of the upload places, held until the place ends; none (false) when
-    // all are taken, or all of its address's.
-    TVagasContadas::TVaga BeginUpload(const std::string& address);
+    // The session (its AppID) whose form token the request shows: the session of its cookie, open, and the token of
+    // the session's pages; empty when there is none. A place is only given to a request that shows one.
+    std::string FormSession(const TIWRequest& request, std::string_view token);
+    // A request about to receive files takes one of the upload places, held until the place ends: one of all, one of
+    // its address's and, given its session, one of the session's; none (false) when any of them is taken.
+    TIWUploadPlace BeginUpload(const std::string& address, const std::string& session = {});
     std::chrono::milliseconds SessionTimeout() const;
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
@@ -175,6 +194,7 @@ private:
     std::string fOwnCacheDir;
     std::string fUploadDir;
     TVagasContadas fUploadPlaces;
+    TVagasContadas fSessionUploadPlaces;
 
     std::mutex fCacheMutex;
     std::map<std::string, CachedFile> fCachedFiles;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -19,6 +20,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -110,6 +112,58 @@ TEST(ByteRange, OnlyOneRangeThatTheBodyHoldsIsServed)
             EXPECT_EQ(std::make_pair(range.first, range.last), std::make_pair(c.first, c.last)) << c.header;
         }
     }
+}
+
+// The form token a large body must show before it takes an upload place: the first field of the portal's form, whole
+// within the body's start, in chunks or not; anything else shows none.
+TEST(FormStart, TheTokenIsTheFirstFieldOfAMultipartBodyWholeInItsStart)
+{
+    const std::string tipo = "multipart/form-data; boundary=----XX";
+    const std::string campo = "------XX\r\nContent-Disposition: form-data; name=\"qx_csrf\"\r\n\r\nabc123\r\n------XX\r\n";
+    const struct
+    {
+        const char* caso;
+        std::string tipo;
+        std::string corpo;
+        const char* token;
+    } casos[] = {
+        {"the portal's form", tipo, campo + "Content-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"", "abc123"},
+        {"quoted boundary", "multipart/form-data; boundary=\"----XX\"; charset=utf-8", campo, "abc123"},
+        {"type in capitals", "Multipart/Form-Data; Boundary=----XX", campo, "abc123"},
+        {"value cut by the start's end", tipo, campo.substr(0, campo.size() - 12), ""},
+        {"another field first", tipo,
+         "------XX\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nabc123\r\n------XX\r\n", ""},
+        {"the token as a file", tipo,
+         "------XX\r\nContent-Disposition: form-data; name=\"qx_csrf\"; filename=\"t\"\r\n\r\nabc\r\n------XX\r\n", ""},
+        {"another boundary", "multipart/form-data; boundary=YY", campo, ""},
+        {"not multipart", "application/x-www-form-urlencoded", "qx_csrf=abc123", ""},
+        {"no type", "", campo, ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormToken(c.tipo, c.corpo), c.token) << c.caso;
+
+    // A body in chunks shows its bytes with the chunks undone, and whether they are all of it.
+    const struct
+    {
+        const char* bruto;
+        size_t limite;
+        const char* bytes;
+        bool inteiro;
+    } pedacos[] = {
+        {"3\r\nabc\r\n2;x=y\r\nde\r\n0\r\n\r\n", 100, "abcde", true},
+        {"3\r\nabc\r\n2\r\nde\r\n0\r\n", 100, "abcde", false},
+        {"3\r\nabc\r\nA\r\n0123", 100, "abc0123", false},
+        {"3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", 4, "abcd", true},
+        {"0\r\n\r\n", 100, "", true},
+        {"zz\r\nabc", 100, "", false},
+    };
+    for (const auto& c : pedacos)
+    {
+        const TIWBodyStart inicio = BodyStart(c.bruto, true, c.limite);
+        EXPECT_EQ(inicio.bytes, c.bytes) << c.bruto;
+        EXPECT_EQ(inicio.whole, c.inteiro) << c.bruto;
+    }
+    EXPECT_EQ(BodyStart("abcdef", false, 4).bytes, "abcd");
 }
 
 struct Answer
@@ -211,9 +265,12 @@ protected:
     }
 
     // A connection from a loopback address of the caller's choice, so that one test holds several clients.
-    int connectFrom(const char* source)
+    // `janela`: the size of the connection's receive buffer, when not the system's (a client that reads little).
+    int connectFrom(const char* source, int janela = 0)
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (janela > 0)
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &janela, sizeof janela);
         // Only a guard against a server that never answers: a loaded machine may take seconds to answer.
         timeval timeout{120, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -269,6 +326,28 @@ protected:
         }
     }
 
+    // Whether the server's end of a connection is still open (its TCP state, as the system lists it, is ESTABLISHED):
+    // a server that closed its end with bytes still queued for the client shows it here before the client reads them.
+    bool abertaNoServidor(int fd) const
+    {
+        sockaddr_in cliente{};
+        socklen_t tamanho = sizeof cliente;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&cliente), &tamanho);
+        char local[32], remoto[32];
+        std::snprintf(local, sizeof local, "0100007F:%04X", port);
+        std::snprintf(remoto, sizeof remoto, "%08X:%04X", cliente.sin_addr.s_addr, ntohs(cliente.sin_port));
+        std::ifstream tcp("/proc/net/tcp");
+        std::string linha;
+        while (std::getline(tcp, linha))
+        {
+            std::istringstream campos(linha);
+            std::string sl, l, r, estado;
+            if (campos >> sl >> l >> r >> estado && l == local && r == remoto)
+                return estado == "01";
+        }
+        return false;
+    }
+
     // Whether the server closed the connection (waits for it), once every answer sent on it was read.
     static bool closedByServer(int fd)
     {
@@ -289,6 +368,45 @@ protected:
         for (const auto& line : lines)
             text += line + "\r\n";
         return request(text + "\r\n");
+    }
+
+    // A browser's session: its cookie and its pages' form token.
+    struct Sessao
+    {
+        std::string cookie;
+        std::string token;
+    };
+
+    Sessao abrirSessao(const char* source, const std::string& forwardedFor = {})
+    {
+        const Answer answer =
+            request("GET /recebe HTTP/1.1\r\nHost: a\r\n" +
+                        (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n",
+                    source);
+        const std::string cookie = answer.Header("Set-Cookie");
+        EXPECT_EQ(answer.status, 200);
+        return {cookie.substr(0, cookie.find(';')), answer.body};
+    }
+
+    // A file posted as the portal's form posts it, its token first.
+    struct Envio
+    {
+        std::string cabecalho;
+        std::string corpo;
+    };
+
+    static Envio upload(const Sessao& sessao, const std::string& arquivo, const std::string& forwardedFor = {})
+    {
+        Envio envio;
+        envio.corpo = "--XX\r\nContent-Disposition: form-data; name=\"qx_csrf\"\r\n\r\n" + sessao.token +
+                      "\r\n--XX\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"\r\n"
+                      "Content-Type: image/jpeg\r\n\r\n" +
+                      arquivo + "\r\n--XX--\r\n";
+        envio.cabecalho = "POST /recebe HTTP/1.1\r\nHost: portal.local\r\nCookie: " + sessao.cookie +
+                          (forwardedFor.empty() ? "" : "\r\nX-Forwarded-For: " + forwardedFor) +
+                          "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: " +
+                          std::to_string(envio.corpo.size()) + "\r\n\r\n";
+        return envio;
     }
 
     std::filesystem::path dir;
@@ -506,6 +624,97 @@ TEST_F(HttpListenerTest, LargeAnswersGoWholeWithTheirOwnLengthWhateverCameBefore
     EXPECT_EQ(head.body, "");
 }
 
+// A file of that many bytes under /files, its bytes differing from one position to the next.
+std::string arquivoGrande(const std::filesystem::path& caminho, size_t tamanho)
+{
+    std::string grande(tamanho, '\0');
+    for (size_t i = 0; i < grande.size(); ++i)
+        grande[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    std::ofstream(caminho) << grande;
+    return grande;
+}
+
+// An answer larger than the socket takes goes out as its client reads it, off the workers: clients that never read
+// hold no worker (one that waited on each of them would leave the other client unanswered for seconds), and one that
+// reads late still gets its answers whole, the next request on its connection after the first.
+TEST_F(HttpListenerTest, AnswersTheirClientsDoNotReadHoldNoWorker)
+{
+    TIWServerOptions options;
+    options.workers = 1;
+    start(options);
+    const std::string grande = arquivoGrande(dir / "grande.txt", 2 * 1024 * 1024);
+    const std::string pedido = "GET /files/grande.txt HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<int> lentos;
+    for (int i = 0; i < 4; ++i)
+    {
+        lentos.push_back(connectFrom(i < 2 ? "127.0.4.1" : "127.0.4.2", 4096));
+        sendAll(lentos.back(), pedido + (i == 3 ? pedido : ""));
+    }
+    const int outro = connectFrom("127.0.4.9");
+    sendAll(outro, "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+    pollfd p{outro, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 8000), 0) << "a worker still waits for a client that does not read";
+    EXPECT_EQ(readAnswer(outro).status, 200);
+    for (int vez = 0; vez < 2; ++vez)
+    {
+        const Answer tarde = readAnswer(lentos[3]);
+        EXPECT_EQ(tarde.status, 200);
+        EXPECT_TRUE(tarde.body == grande) << vez;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(abertaNoServidor(lentos[static_cast<size_t>(i)])) << i;
+}
+
+// The bytes waiting for the clients of one address are capped: past its share the answers are cut as soon as they are
+// made, the others wait for their clients.
+TEST_F(HttpListenerTest, AnAddressHoldsABoundedShareOfTheAnswersWaitingForItsClients)
+{
+    start();
+    arquivoGrande(dir / "grande.txt", kIWMaxPendingPerAddress / 4);
+    std::vector<int> lentos;
+    for (int i = 0; i < 10; ++i)
+    {
+        lentos.push_back(connectFrom("127.0.4.3", 4096));
+        sendAll(lentos.back(), "GET /files/grande.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+    }
+    std::vector<bool> abertas;
+    for (bool alguma = false; !alguma;)
+    {
+        abertas.clear();
+        for (int fd : lentos)
+            abertas.push_back(abertaNoServidor(fd));
+        alguma = std::count(abertas.begin(), abertas.end(), false) > 0;
+        if (!alguma)
+            poll(nullptr, 0, 20);
+    }
+    EXPECT_GT(std::count(abertas.begin(), abertas.end(), true), 0);
+}
+
+// A client that stops reading is cut at the answer's deadline, its grace and then the minimum rate: what it reads
+// after ends before the answer does.
+TEST_F(HttpListenerTest, AnAnswerItsClientStopsReadingIsCutAtItsDeadline)
+{
+    TIWServerOptions options;
+    options.transferGrace = std::chrono::milliseconds(300);
+    options.transferRate = 100 * 1000;
+    start(options);
+    std::ofstream(dir / "grande.txt") << std::string(8 * 1024 * 1024, 'g');
+    const int lento = connectFrom("127.0.4.4", 4096);
+    sendAll(lento, "GET /files/grande.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+    // The server has its end open while the answer waits, and closes it at the deadline.
+    while (!abertaNoServidor(lento))
+        poll(nullptr, 0, 20);
+    while (abertaNoServidor(lento))
+        poll(nullptr, 0, 20);
+    // What the server had sent is read quickly now.
+    const int janela = 256 * 1024;
+    setsockopt(lento, SOL_SOCKET, SO_RCVBUF, &janela, sizeof janela);
+    const Answer cortada = readAnswer(lento);
+    EXPECT_EQ(cortada.status, 200);
+    EXPECT_EQ(cortada.Header("Content-Length"), std::to_string(8 * 1024 * 1024));
+    EXPECT_LT(cortada.body.size(), 8u * 1024 * 1024);
+}
+
 // A browser's connection carries its requests one after another: each answered whole, and the connection open for
 // the next until its count of requests is reached; a client that asks to close, or whose request was not read to its
 // end, gets its connection closed after the answer.
@@ -600,95 +809,158 @@ TEST_F(HttpListenerTest, SlowFormBodiesHoldNoWorkerAndEndAtTheHeadsDeadline)
     }
 }
 
-// A request whose body is read as it comes (a file past what is gathered with the head) takes its client's upload place
-// from its head and is read by a worker of the uploads' own: the pages' workers keep serving while files come slowly,
-// and a client whose places are taken is refused before it sends a byte of its body, with the text the page shows.
-TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceFromTheirHeadAndNoPageWorker)
+// A request whose body is read as it comes (a file past what is gathered with the head) takes an upload place, its
+// session's and its client's, once the start of its body shows the session's form token, and is read by a worker of
+// the uploads' own: the pages' workers keep serving while files come slowly. A body without its session's token, and
+// one whose client or session has no place left, are refused before the rest of the body is read, with the text the
+// page shows.
+TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceOnceTheyShowTheFormTokenAndNoPageWorker)
 {
     TIWServerOptions options;
     options.workers = 1;
     start(options);
-    const std::string inicioArquivo = "--XX\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"\r\n"
-                                      "Content-Type: image/jpeg\r\n\r\n";
-    const std::string fim = "\r\n--XX--\r\n";
     const std::string arquivo(kIWMaxGatheredBody + 1, 'x');
-    const std::string cabecalho = "POST / HTTP/1.1\r\nHost: portal.local\r\nContent-Type: multipart/form-data; "
-                                  "boundary=XX\r\nContent-Length: " +
-                                  std::to_string(inicioArquivo.size() + arquivo.size() + fim.size()) + "\r\n\r\n";
-    // Two browsers each send a file, half of it for now.
-    std::vector<int> envios;
+    const size_t metade = kIWFormStart + 100;
+    // Two browsers each send a file, its start for now.
+    std::vector<std::pair<int, Envio>> envios;
     for (const char* navegador : {"127.0.2.1", "127.0.2.2"})
     {
-        envios.push_back(connectFrom(navegador));
-        sendAll(envios.back(), cabecalho + inicioArquivo + arquivo.substr(0, arquivo.size() / 2));
+        const Envio envio = upload(abrirSessao(navegador), arquivo);
+        envios.emplace_back(connectFrom(navegador), envio);
+        sendAll(envios.back().first, envio.cabecalho + envio.corpo.substr(0, metade));
     }
     // The one page worker still serves a page, and the files are still coming: neither was answered.
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.3").status, 200);
-    for (int fd : envios)
+    for (const auto& [fd, envio] : envios)
     {
         pollfd p{fd, POLLIN, 0};
         EXPECT_EQ(poll(&p, 1, 0), 0);
     }
 
-    // A browser whose two places are taken is refused from the head alone, and may still open pages.
+    // Refused from the start of their bodies: no token, another session's token, a session whose one place is taken
+    // (by the first browser's file, sent now from another address), a browser whose two places are taken.
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
-    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("127.0.2.4"), servidor->BeginUpload("127.0.2.4")};
+    const Sessao quarto = abrirSessao("127.0.2.4");
+    TIWUploadPlace ocupadas[] = {servidor->BeginUpload("127.0.2.4"), servidor->BeginUpload("127.0.2.4")};
     ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
-    int recusado = connectFrom("127.0.2.4");
-    sendAll(recusado, cabecalho);
-    const Answer recusa = readAnswer(recusado);
-    EXPECT_EQ(recusa.status, 503);
-    EXPECT_EQ(recusa.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
-    EXPECT_TRUE(closedByServer(recusado));
-    // One that sends its whole body before it reads, as a browser does, reads the same answer.
-    EXPECT_EQ(request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.4").status, 503);
+    const Sessao semToken{abrirSessao("127.0.2.8").cookie, ""};
+    const Sessao alheia{abrirSessao("127.0.2.8").cookie, quarto.token};
+    const struct
+    {
+        const char* caso;
+        Envio envio;
+        const char* origem;
+        int status;
+        const char* texto;
+    } recusas[] = {
+        {"no token", upload(semToken, arquivo), "127.0.2.8", 403,
+         "Requisição recusada: o formulário não pertence a esta sessão."},
+        {"another session's token", upload(alheia, arquivo), "127.0.2.8", 403,
+         "Requisição recusada: o formulário não pertence a esta sessão."},
+        {"the session's place taken", envios[0].second, "127.0.2.9", 503,
+         "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes."},
+        {"the address's places taken", upload(quarto, arquivo), "127.0.2.4", 503,
+         "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes."},
+    };
+    for (const auto& c : recusas)
+    {
+        const int recusado = connectFrom(c.origem);
+        sendAll(recusado, c.envio.cabecalho + c.envio.corpo.substr(0, kIWFormStart));
+        const Answer recusa = readAnswer(recusado);
+        EXPECT_EQ(recusa.status, c.status) << c.caso;
+        EXPECT_EQ(recusa.body, c.texto) << c.caso;
+        EXPECT_TRUE(closedByServer(recusado)) << c.caso;
+        // One that sends its whole body before it reads, as a browser does, reads the same answer.
+        EXPECT_EQ(request(c.envio.cabecalho + c.envio.corpo, c.origem).status, c.status) << c.caso;
+    }
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.4").status, 200);
     for (auto& vaga : ocupadas)
-        vaga.Liberar();
+        vaga = {};
 
     // The slow files arrive whole and are answered as the page answers them.
-    const Answer inteiro = request(cabecalho + inicioArquivo + arquivo + fim, "127.0.2.5");
-    for (int fd : envios)
+    const Envio terceiro = upload(abrirSessao("127.0.2.5"), arquivo);
+    const Answer inteiro = request(terceiro.cabecalho + terceiro.corpo, "127.0.2.5");
+    EXPECT_EQ(inteiro.status, 200);
+    EXPECT_EQ(inteiro.body, "foto=" + arquivo + ";");
+    for (const auto& [fd, envio] : envios)
     {
-        sendAll(fd, arquivo.substr(arquivo.size() / 2) + fim);
-        EXPECT_EQ(readAnswer(fd).status, inteiro.status);
+        sendAll(fd, envio.corpo.substr(metade));
+        EXPECT_EQ(readAnswer(fd).body, inteiro.body);
     }
-    EXPECT_NE(inteiro.status, 503);
-    EXPECT_NE(inteiro.status, 0);
     // Their workers take only what the pages leave of the processor.
     EXPECT_EQ(politicasDasThreads("qx-envios"), std::set<int>{SCHED_IDLE});
 
     // A file's body is read to its end and no further: the request sent right behind it on the connection is the next
     // one, answered after it.
-    int seguidos = connectFrom("127.0.2.6");
-    sendAll(seguidos, cabecalho + inicioArquivo + arquivo + fim + "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n");
-    EXPECT_EQ(readAnswer(seguidos).status, inteiro.status);
+    int seguidos = connectFrom("127.0.2.5");
+    sendAll(seguidos, terceiro.cabecalho + terceiro.corpo + "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+    EXPECT_EQ(readAnswer(seguidos).body, inteiro.body);
     const Answer seguinte = readAnswer(seguidos);
     EXPECT_EQ(seguinte.status, 200);
     EXPECT_EQ(seguinte.body, std::string(1000, 'x'));
 }
 
-// A refused upload's client that keeps sending, as a browser does until its body is out, reads its answer, and its
-// connection is still closed at its deadline: what the client sends is thrown away by a thread of its own, below the
-// pages, that never holds a connection past its deadline for a client that does not stop.
+// A client that waits for the interim answer before it sends its body ("Expect: 100-continue", as command-line clients
+// do) gets it, and its file is taken as any other, whether gathered with the head or read as it comes.
+TEST_F(HttpListenerTest, AClientWaitingForContinueIsToldToSendItsBody)
+{
+    start();
+    const Sessao sessao = abrirSessao("127.0.3.2");
+    for (const size_t tamanho : {size_t{1000}, kIWMaxGatheredBody + 10})
+    {
+        const Envio envio = upload(sessao, std::string(tamanho, 'c'));
+        const int fd = connectFrom("127.0.3.2");
+        sendAll(fd, envio.cabecalho.substr(0, envio.cabecalho.size() - 2) + "Expect: 100-continue\r\n\r\n");
+        const std::string continuar = "HTTP/1.1 100 Continue\r\n\r\n";
+        std::string interino(continuar.size(), '\0');
+        ASSERT_EQ(recv(fd, interino.data(), interino.size(), MSG_WAITALL), static_cast<ssize_t>(interino.size()));
+        EXPECT_EQ(interino, continuar) << tamanho;
+        sendAll(fd, envio.corpo);
+        EXPECT_EQ(readAnswer(fd).body, "foto=" + std::string(tamanho, 'c') + ";") << tamanho;
+    }
+}
+
+// A body that stops coming is cut at its deadline: the grace, then the minimum rate. The client is told so, and the
+// session's upload place is given back for its next file.
+TEST_F(HttpListenerTest, ABodyTricklingBelowTheMinimumRateIsCutAndItsPlaceGivenBack)
+{
+    TIWServerOptions options;
+    options.transferGrace = std::chrono::milliseconds(500);
+    start(options);
+    const Sessao sessao = abrirSessao("127.0.3.1");
+    const Envio envio = upload(sessao, std::string(kIWMaxGatheredBody + 1, 'x'));
+    const int lento = connectFrom("127.0.3.1");
+    sendAll(lento, envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+    // A byte now and then, far below the rate, until the server answers.
+    Answer corte;
+    for (size_t i = kIWFormStart; corte.status == 0 && i < envio.corpo.size(); ++i)
+    {
+        pollfd p{lento, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0)
+            corte = readAnswer(lento);
+        else
+            sendAll(lento, envio.corpo.substr(i, 1));
+    }
+    EXPECT_EQ(corte.status, 408);
+    EXPECT_EQ(corte.body, "Tempo esgotado aguardando a requisição.");
+    EXPECT_EQ(request(envio.cabecalho + envio.corpo, "127.0.3.1").status, 200);
+}
+
+// A refused upload's client (here without a form token) that keeps sending, as a browser does until its body is out,
+// reads its answer, and its connection is still closed at its deadline: what the client sends is thrown away by a
+// thread of its own, below the pages, that never holds a connection past its deadline for a client that does not stop.
 TEST_F(HttpListenerTest, ARefusedUploadIsAnsweredAndClosedAtItsDeadlineWhileItsClientKeepsSending)
 {
     start();
-    TIWServer* servidor = TIWServer::Instance();
-    ASSERT_NE(servidor, nullptr);
-    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("127.0.2.7"), servidor->BeginUpload("127.0.2.7")};
-    ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
     const int fd = connectFrom("127.0.2.7");
     const std::string pedaco(16 * 1024, 'x');
     sendAll(fd, "POST / HTTP/1.1\r\nHost: portal.local\r\nContent-Type: multipart/form-data; boundary=XX\r\n"
                 "Content-Length: 1000000000\r\n\r\n" +
                     pedaco);
     const Answer recusa = readAnswer(fd);
-    for (auto& vaga : ocupadas)
-        vaga.Liberar();
-    EXPECT_EQ(recusa.status, 503);
-    EXPECT_EQ(recusa.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+    EXPECT_EQ(recusa.status, 403);
+    EXPECT_EQ(recusa.body, "Requisição recusada: o formulário não pertence a esta sessão.");
 
     // The server ended its side with the answer; the client goes on sending, a piece at a time, until the server
     // closes the connection. A server that never does keeps the test going until the guard (minutes past the deadline)
@@ -757,29 +1029,22 @@ TEST_F(HttpListenerTest, BehindTheProxyEachBrowserHoldsItsOwnUploadPlaces)
 {
     SetTrustedProxies({"127.0.0.1"});
     start();
-    const std::string inicioArquivo = "--XX\r\nContent-Disposition: form-data; name=\"foto\"; filename=\"a.jpg\"\r\n"
-                                      "Content-Type: image/jpeg\r\n\r\n" +
-                                      std::string(1000, 'x');
-    const std::string fim = "\r\n--XX--\r\n";
-    const auto cabecalho = [&](const std::string& navegador) {
-        return "POST / HTTP/1.1\r\nHost: portal.local\r\nX-Forwarded-For: " + navegador +
-               "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: " +
-               std::to_string(inicioArquivo.size() + fim.size()) + "\r\n\r\n";
-    };
+    const std::string foto(1000, 'x');
     // One browser already has two photos on their way: both his places are taken.
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
-    TVagasContadas::TVaga ocupadas[] = {servidor->BeginUpload("10.0.0.1"), servidor->BeginUpload("10.0.0.1")};
+    TIWUploadPlace ocupadas[] = {servidor->BeginUpload("10.0.0.1"), servidor->BeginUpload("10.0.0.1")};
     ASSERT_TRUE(ocupadas[0] && ocupadas[1]);
     // His third is turned away at once; another browser behind the same proxy sends his.
-    const int terceira = request(cabecalho("10.0.0.1") + inicioArquivo + fim).status;
-    const int outro = request(cabecalho("10.0.0.2") + inicioArquivo + fim).status;
+    const Envio terceira = upload(abrirSessao("127.0.0.1", "10.0.0.1"), foto, "10.0.0.1");
+    const Envio outro = upload(abrirSessao("127.0.0.1", "10.0.0.2"), foto, "10.0.0.2");
+    const int statusTerceira = request(terceira.cabecalho + terceira.corpo).status;
+    const int statusOutro = request(outro.cabecalho + outro.corpo).status;
     for (auto& vaga : ocupadas)
-        vaga.Liberar();
-    EXPECT_EQ(terceira, 503);
+        vaga = {};
     SetTrustedProxies({});
-    EXPECT_NE(outro, 503);
-    EXPECT_NE(outro, 0);
+    EXPECT_EQ(statusTerceira, 503);
+    EXPECT_EQ(statusOutro, 200);
 }
 
 } // namespace

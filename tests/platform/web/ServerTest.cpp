@@ -961,7 +961,7 @@ TEST_F(ServerTest, UploadsAreReceivedInPrivateFilesAndOnlyAFewAtOnce)
     EXPECT_TRUE(primeiro);
     EXPECT_TRUE(segundo);
     EXPECT_FALSE(server->BeginUpload("10.0.0.3"));
-    segundo.Liberar();
+    segundo = {};
     EXPECT_TRUE(server->BeginUpload("10.0.0.3"));
 }
 
@@ -983,7 +983,7 @@ TEST_F(ServerTest, OneAddressHoldsOnlyItsShareOfTheUploadPlaces)
         {false, "10.0.0.1", true}, {true, "10.0.0.1", true},  {true, "10.0.0.1", false}, {true, "10.0.0.2", true},
         {true, "10.0.0.3", false}, {false, "10.0.0.2", true}, {true, "10.0.0.3", true},
     };
-    std::multimap<std::string, TVagasContadas::TVaga> held;
+    std::multimap<std::string, TIWUploadPlace> held;
     for (size_t i = 0; i < std::size(steps); ++i)
         if (steps[i].begin)
         {
@@ -994,6 +994,20 @@ TEST_F(ServerTest, OneAddressHoldsOnlyItsShareOfTheUploadPlaces)
         }
         else
             held.erase(held.find(steps[i].address));
+}
+
+// A session sends one file at a time: its second, from any address, is turned away, and gives back the address's place
+// it would have taken.
+TEST_F(ServerTest, ASessionHoldsOneUploadPlace)
+{
+    TIWServerOptions options;
+    options.maxUploadsPerAddress = 1;
+    start(options);
+    const TIWUploadPlace primeiro = server->BeginUpload("10.0.0.1", "s1");
+    EXPECT_TRUE(primeiro);
+    EXPECT_FALSE(server->BeginUpload("10.0.0.2", "s1"));
+    EXPECT_TRUE(server->BeginUpload("10.0.0.2", "s2"));
+    EXPECT_FALSE(server->BeginUpload("10.0.0.1", "s3"));
 }
 
 TEST_F(ServerTest, OnlyAFolderOfThePortalsUserAloneIsTakenForItsFiles)
@@ -1080,15 +1094,21 @@ TEST_F(ServerTest, StaticFilesStayInsideTheirFolder)
     EXPECT_EQ(get("/outra").response.Header("X-Content-Type-Options"), "nosniff");
 }
 
-// The templates are the server's own source; the browser's icon is asked at the root, where browsers look for it.
-TEST_F(ServerTest, TemplatesStayOnTheServerAndTheIconIsAtTheRoot)
+// The templates are the server's own source, and a library's source map its readable source, which no page loads; the
+// browser's icon is asked at the root, where browsers look for it.
+TEST_F(ServerTest, TemplatesAndSourceMapsStayOnTheServerAndTheIconIsAtTheRoot)
 {
     start();
     std::ofstream(dir / "templates" / "pagina.html") << "<div>{%lblNome%}</div>";
     std::filesystem::create_directories(dir / "img");
     std::ofstream(dir / "img" / "favicon.ico") << "ICONE";
-    for (const char* path : {"/files/templates/pagina.html", "/files/templates/", "/files/templates"})
+    std::filesystem::create_directories(dir / "vendor" / "lib");
+    std::ofstream(dir / "vendor" / "lib" / "lib.mjs") << "export {}";
+    std::ofstream(dir / "vendor" / "lib" / "lib.mjs.map") << "{}";
+    for (const char* path : {"/files/templates/pagina.html", "/files/templates/", "/files/templates",
+                             "/files/vendor/lib/lib.mjs.map"})
         EXPECT_EQ(get(path).response.status, 404) << path;
+    EXPECT_EQ(get("/files/vendor/lib/lib.mjs").response.body, "export {}");
     Answer icon = get("/favicon.ico");
     EXPECT_EQ(icon.response.status, 200);
     EXPECT_EQ(icon.response.contentType, "image/x-icon");

@@ -1,0 +1,212 @@
+// Hostile clients against the portal alone on its port, on the demo company: while each attack of the table below
+// runs, a logged-in employee reloads his home on a thread of his own, and every home must be answered (within the
+// request's 15-second guard: a stalled server fails it). The attacks come from addresses of their own. The time of the
+// home under each attack, beside its time alone, is bench_web_load's to measure (bench/README.md); here it is only
+// printed.
+//
+// A row of `ataques`: `nome`, and `ataque(alvo, emCurso)`, which runs until `alvo.parar()` is true and calls `emCurso()`
+// once the attack holds what it means to hold; `durante(alvo)`, when given, is what a person does on the test's thread
+// meanwhile and must succeed.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { Worker } from 'node:worker_threads';
+import { png } from '../browser/support/arquivos.mjs';
+import {
+    criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
+} from '../browser/support/servidor.mjs';
+import { CLIENTE, conectar, esperar, pedir } from './support/rede.mjs';
+
+// Pages the employee loads during each attack, at least.
+const CARGAS = 8;
+// The largest file served under /files.
+const ARQUIVO_GRANDE = '/files/vendor/pdfjs/build/pdf.worker.mjs';
+
+let empresa;
+let servidor;
+let porta;
+let empregado;
+
+before(async () => {
+    empresa = criarEmpresaDemo();
+    servidor = await iniciarServidor({}, empresa.config);
+    porta = Number(new URL(servidor.url).port);
+    empregado = navegador(CLIENTE);
+    const home = await empregado.pedir(null, '/teste/colaborador');
+    assert.match(home.body.toString(), /LNKMENUHOMECOLABORADOR/, 'o colaborador não chegou à home');
+});
+
+after(async () => {
+    if (process.env.QX_LOG) console.log(servidor?.log());
+    await servidor?.parar();
+    empresa?.apagar();
+});
+
+// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews) and the form
+// token of the page it was last answered, and follows redirects. `pedir` sends the page's event (fields) or opens the
+// address; `enviar` posts a file as the page's form does, its token first.
+function navegador(origem) {
+    const s = { cookie: null, token: null };
+    const guardar = (resposta) => {
+        for (const linha of [resposta.headers['set-cookie'] ?? []].flat()) {
+            const m = /^QXSID=([^;]*)/.exec(linha);
+            if (m) s.cookie = m[1];
+        }
+        const token = /name="qx_csrf" value="([0-9a-f]+)"/.exec(resposta.body.toString());
+        if (token) s.token = token[1];
+    };
+    const seguir = async (resposta) => {
+        for (let saltos = 0; [301, 302, 303].includes(resposta.status) && saltos < 4; saltos++) {
+            guardar(resposta);
+            resposta = await pedir(new URL(resposta.headers.location, servidor.url).href, {
+                origem, headers: s.cookie ? { cookie: 'QXSID=' + s.cookie } : {},
+            });
+        }
+        guardar(resposta);
+        return resposta;
+    };
+    s.pedir = async (campos = null, caminho = '/') => {
+        const headers = s.cookie ? { cookie: 'QXSID=' + s.cookie } : {};
+        if (!campos) return seguir(await pedir(servidor.url + caminho, { origem, headers }));
+        const corpo = new URLSearchParams({ qx_csrf: s.token, qx_event: 'click', ...campos }).toString();
+        return seguir(await pedir(servidor.url + caminho, {
+            method: 'POST', origem, body: corpo,
+            headers: { ...headers, 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(corpo) },
+        }));
+    };
+    s.enviar = async (campos, campoArquivo, nome, bytes) => {
+        const fronteira = '----qxhostis' + Date.now();
+        const partes = Object.entries({ qx_csrf: s.token, qx_event: 'click', ...campos }).map(([k, v]) =>
+            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${k}"\r\n\r\n${v}\r\n`));
+        const corpo = Buffer.concat([
+            ...partes,
+            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${campoArquivo}"; filename="${nome}"\r\n` +
+                'Content-Type: application/octet-stream\r\n\r\n'),
+            bytes,
+            Buffer.from(`\r\n--${fronteira}--\r\n`),
+        ]);
+        return seguir(await pedir(servidor.url + '/', {
+            method: 'POST', origem, body: corpo,
+            headers: {
+                cookie: 'QXSID=' + s.cookie,
+                'content-type': 'multipart/form-data; boundary=' + fronteira,
+                'content-length': corpo.length,
+            },
+        }));
+    };
+    return s;
+}
+
+// Keeps up to `quantas` lanes of an attacker's connections going until the attack stops, each lane opening its next
+// connection once the server closed the last.
+async function emFaixas(alvo, quantas, conexao) {
+    await Promise.all(Array.from({ length: quantas }, async (_, i) => {
+        while (!alvo.parar()) {
+            await conexao(i);
+            if (!alvo.parar()) await esperar(200);
+        }
+    }));
+}
+
+// Waves of connections that ask for the largest file ten times over and never read the answers (the socket paused: the
+// client's window closes once the system's buffers on both ends are full, some megabytes, as a 4 KB window would at
+// once), from four addresses, a wave every two seconds, each connection kept until the attack stops.
+async function leitoresLentos(alvo, emCurso) {
+    const abertas = [];
+    for (let onda = 0; !alvo.parar(); onda++) {
+        for (let i = 0; i < 16; i++) {
+            const c = conectar(porta, `127.0.1.${1 + (i % 4)}`);
+            c.socket.pause();
+            abertas.push(c);
+            c.aberta.then(() => c.escrever(`GET ${ARQUIVO_GRANDE} HTTP/1.1\r\nHost: a\r\n\r\n`.repeat(10)), () => {});
+        }
+        if (onda === 1) emCurso();
+        await esperar(2000);
+    }
+    for (const c of abertas) c.fechar();
+}
+
+// Anonymous posts announcing 8 MB of files, from four addresses, two each, that then send a byte every 4 seconds.
+async function enviosPingados(alvo, emCurso) {
+    let cabecalhos = 0;
+    await emFaixas(alvo, 8, async (i) => {
+        const c = conectar(porta, `127.0.2.${1 + (i % 4)}`);
+        try {
+            await c.aberta;
+        } catch {
+            return;
+        }
+        await c.escrever('POST / HTTP/1.1\r\nHost: a\r\nContent-Type: multipart/form-data; boundary=XX\r\n' +
+            'Content-Length: 8000000\r\n\r\n');
+        if (++cabecalhos === 8) emCurso();
+        const fechou = c.resposta.then(() => true);
+        while (!alvo.parar() && !(await Promise.race([fechou, esperar(4000).then(() => false)])))
+            await c.escrever('-');
+        c.fechar();
+    });
+}
+
+// The demo's candidate, logged in from an address of his own, sends a photo on his résumé's personal data and goes on
+// to the next step, which stores it: the photo he sent is the one stored.
+async function fotoDoCandidato() {
+    const { login, senha } = loginDoPerfil(loginsImpressos(empresa), 'Candidato');
+    const candidato = navegador('127.0.0.3');
+    await candidato.pedir(null, '/cand/');
+    const home = await candidato.pedir({ qx_control: 'LNKLOGIN', TXTUSUARIOCANDIDATO: login, TXTSENHACANDIDATO: senha });
+    if (!/Processos seletivos abertos/.test(home.body.toString())) await candidato.pedir(null, '/cand/');
+    const aberta = await candidato.pedir(null, '/teste/abrir/TwebCadastroCandidatoDadosPessoais');
+    assert.equal(aberta.body.toString(), 'aberta');
+    await candidato.pedir();
+    const foto = png(120, 150, [0, 160, 60]);
+    const envio = await candidato.enviar({ qx_control: 'ABRIRARQUIVOLNKAUX' }, 'ABRIRARQUIVO', 'foto.png', foto);
+    assert.equal(envio.status, 200, envio.body.toString().slice(0, 300));
+    assert.doesNotMatch(envio.body.toString(), /qx\.mensagem\(/, 'o envio da foto foi recusado');
+    const proximo = await candidato.pedir({ qx_control: 'LNKCONTINUAR' });
+    assert.match(proximo.body.toString(), /id="TXTLOGRADOURO"/, 'o passo de dados pessoais não gravou');
+    // Stored as a 24-bit bitmap, bottom-up rows of blue-green-red: its first pixel is the photo's green.
+    assert.equal(
+        sqlDaEmpresa(empresa, 'select get_byte(foto, 54) < 100 and get_byte(foto, 55) > 120 and get_byte(foto, 56) < 100 ' +
+            `from cand_fotos where idCandidato = (select id from candidatos where cpf = '${login}')`),
+        't',
+    );
+}
+
+export const ataques = [
+    { nome: 'leitores lentos do maior arquivo, em ondas de 16 conexões de 4 endereços', ataque: leitoresLentos },
+    {
+        nome: '8 envios anônimos de 4 endereços que pingam um byte a cada 4 s',
+        ataque: enviosPingados,
+        durante: fotoDoCandidato,
+    },
+];
+
+for (const { nome, ataque, durante } of ataques) {
+    test(nome, { timeout: 180000 }, async () => {
+        const parar = new Int32Array(new SharedArrayBuffer(4));
+        const tempos = [];
+        const recarga = new Worker(new URL('./support/cliente.mjs', import.meta.url), {
+            workerData: { url: servidor.url, cookie: 'QXSID=' + empregado.cookie, marca: 'LNKMENUHOMECOLABORADOR', parar },
+        });
+        const recargaTerminou = new Promise((resolve, reject) => {
+            recarga.on('error', reject);
+            recarga.on('exit', resolve);
+        });
+        recarga.on('message', ({ ms }) => tempos.push(ms));
+        const alvo = { parar: () => Atomics.load(parar, 0) === 1 };
+        let emCurso;
+        const atacando = new Promise((resolve) => (emCurso = resolve));
+        const ataqueTerminou = ataque(alvo, emCurso);
+        try {
+            await Promise.race([atacando, recargaTerminou]);
+            const antes = tempos.length;
+            if (durante) await durante();
+            // The attack holds its connections while the employee loads his pages.
+            while (tempos.length < antes + CARGAS) await Promise.race([esperar(100), recargaTerminou]);
+        } finally {
+            Atomics.store(parar, 0, 1);
+            await Promise.all([recargaTerminou, ataqueTerminou]);
+        }
+        const ordenados = [...tempos].sort((a, b) => a - b);
+        console.log(`${nome}: ${tempos.length} homes, mediana ${Math.round(ordenados[ordenados.length >> 1])} ms, ` +
+            `a mais lenta em ${Math.round(ordenados[ordenados.length - 1])} ms`);
+    });
+}
