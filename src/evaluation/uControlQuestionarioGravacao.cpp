@@ -175,7 +175,7 @@ void TControlQuestionario::atualizarResultado()
 void TControlQuestionario::mostrarConceitoDigitado(const std::string& nomeRotulo, const std::string& codConceito,
                                                    const std::string& texto)
 {
-    auto* rotulo = dynamic_cast<TIWLabel*>(form().FindComponent(fPrefixoNomes + nomeRotulo));
+    auto* rotulo = dynamic_cast<TIWLabel*>(form().ComponentByName(fPrefixoNomes + nomeRotulo));
     if (!rotulo)
         return;
     rotulo->Caption.clear();

@@ -388,13 +388,6 @@ void TCursoInteresse::criarControles()
             c->OnChange = [mudou](TIWControl*) { mudou(); };
         return c;
     };
-    auto link = [&p](const char* nome, const char* texto, const char* css, std::function<void()> click) {
-        auto* l = p.Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = css;
-        l->OnClick = [click](TIWControl*) { click(); };
-        return l;
-    };
     txtCurso = edit("txtCurso", 200);
     txtTreinamento = edit("txtTreinamento", 200);
     txtEntidade = edit("txtEntidade", 200);
@@ -410,10 +403,14 @@ void TCursoInteresse::criarControles()
     lblEmpresaSolicitante = p.Create<TIWLabelRH>("lblEmpresaSolicitante");
     lblDepartSolicitante = p.Create<TIWLabelRH>("lblDepartSolicitante");
     lblCargoSolicitante = p.Create<TIWLabelRH>("lblCargoSolicitante");
-    lnkSalvar = link("lnkSalvar", "Salvar", "pull-left btn btn-primary", [this] { salvarClick(); });
-    lnkExcluir = link("lnkExcluir", "Excluir", "pull-right btn btn-danger", [this] { excluirClick(); });
-    lnkCancelar = link("lnkCancelar", "Cancelar", "pull-left btn btn-default", [this] { voltarLista(); });
-    lnkVoltar = link("lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { voltarLista(); });
+    lnkSalvar = criarBotao(p, "lnkSalvar", "Salvar", "pull-left btn btn-primary", {}, TIconPosition::ipLeft,
+                           [this](TIWControl*) { salvarClick(); });
+    lnkExcluir = criarBotao(p, "lnkExcluir", "Excluir", "pull-right btn btn-danger", {}, TIconPosition::ipLeft,
+                            [this](TIWControl*) { excluirClick(); });
+    lnkCancelar = criarBotao(p, "lnkCancelar", "Cancelar", "pull-left btn btn-default", {}, TIconPosition::ipLeft,
+                             [this](TIWControl*) { voltarLista(); });
+    lnkVoltar = criarBotao(p, "lnkVoltar", "Voltar", "btn btn-default btn-back", {}, TIconPosition::ipLeft,
+                           [this](TIWControl*) { voltarLista(); });
     lnkVoltar->IconOptions.Css = "fa fa-reply";
     lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
     if (fGestor)

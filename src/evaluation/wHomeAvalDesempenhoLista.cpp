@@ -7,10 +7,10 @@
 #include "IWLabelRH.h"
 #include "IWTemplateProcessor.h"
 #include "Texto.h"
-#include "wUserSession.h"
 #include "wAvaliacaoDesempenho.h"
 #include "wFuncoesWeb.h"
 #include "wHomeAvalDesempenho.h"
+#include "wUserSession.h"
 
 template <class Base>
 TListaAvalDesempenho<Base>::TListaAvalDesempenho(TIWApplication& app)
@@ -68,7 +68,7 @@ template <class Base> void TListaAvalDesempenho<Base>::IWAppFormCreate()
     if (idAvaliacao > 0)
         selecionar(idAvaliacao);
     addCssExtraHeader(this, std::is_same_v<Base, TWebModeloHomeGestor> ? "gestorQuestionariosAvaliacaoDesempenho.css"
-                                                                        : "colaboradorQuestAvaliacaoDesempenho.css");
+                                                                       : "colaboradorQuestAvaliacaoDesempenho.css");
 }
 
 template <class Base> void TListaAvalDesempenho<Base>::selecionar(int id)
@@ -104,9 +104,6 @@ template <class Base> void TListaAvalDesempenho<Base>::mostrarLinha()
 
 template <class Base> void TListaAvalDesempenho<Base>::IWAppFormRender()
 {
-    // Each render makes the grid's links and badges for every pair: those of the render before go, or the session's
-    // page would grow (and its renders slow down) with every render.
-    this->FreeRecycledItems();
     Base::IWAppFormRender();
     // Statuses and results show what was saved meanwhile.
     if (idAvaliacao > 0)

@@ -27,12 +27,9 @@ TWebHomeGestorMetas::TWebHomeGestorMetas(TIWApplication& app)
     cmbStatusMeta = Create<TIWComboboxRH>("cmbStatusMeta");
     cmbStatusMeta->Css = "form-control";
     cmbStatusMeta->OnChange = [this](TIWControl*) { cmbStatusMetaChange(); };
-    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
-    lnkIncluir->Caption = "Incluir meta";
-    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
-    lnkIncluir->IconOptions.Css = "fa fa-plus";
-    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkIncluir->OnClick = [this](TIWControl*) { lnkIncluirClick(); };
+    lnkIncluir =
+        criarBotao(*this, "lnkIncluir", "Incluir meta", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
+                   "fa fa-plus", TIconPosition::ipLeft, [this](TIWControl*) { lnkIncluirClick(); });
     dbgColaboradoresMetas = Create<TIWDBGridRH>("dbgColaboradoresMetas");
     dbgColaboradoresMetas->Css = "table table-striped table-bordered table-hover";
     dbgColaboradoresMetas->DataSource = dsMetas.get();
@@ -81,14 +78,6 @@ void TWebHomeGestorMetas::IWAppFormCreate()
     }
     cmbStatusMetaChange();
     addCssExtraHeader(this, "gestorEquipeGestaoMetas.css");
-}
-
-void TWebHomeGestorMetas::IWAppFormRender()
-{
-    // Each render makes the grid's links and pop-ups for every goal: those of the render before go, or the session's
-    // page would grow (and its renders slow down) with every render.
-    FreeRecycledItems();
-    TWebModeloHomeGestor::IWAppFormRender();
 }
 
 void TWebHomeGestorMetas::cmbStatusMetaChange()

@@ -23,7 +23,6 @@ public:
     ~TWebHomeGestorMetas() override;
 
     void IWAppFormCreate() override;
-    void IWAppFormRender() override;
 
     void setDados();
     void cmbStatusMetaChange();

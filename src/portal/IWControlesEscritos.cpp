@@ -1,51 +1,106 @@
 #include "IWControlesEscritos.h"
 
-#include "IWApplication.h"
-#include "IWDBImageRH.h"
-#include "IWLinkRH.h"
-#include "wModelo.h"
+#include "IWRenderContext.h"
+#include "Texto.h"
 
 #include <algorithm>
-#include <unordered_set>
-#include <utility>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 
-std::unique_ptr<TIWHTMLTag> TControlesEscritos::escrever(TIWRenderContext& context, TIWControl& controle)
+namespace
 {
-    auto tag = controle.RenderTag(context);
-    if (auto* link = dynamic_cast<TIWLink*>(&controle);
-        tag && link && TakesInput(*link) && link->HandlesEvent(TIWEventKind::Click))
-        fLinks[link->HTMLName()] = {link->Hint, link->Confirmation(), link->OnClick};
-    if (std::find(fControles.begin(), fControles.end(), &controle) == fControles.end())
-        fControles.push_back(&controle);
-    return tag;
+
+// A link's class as TIWLinkRH writes it: its own, and "disabled-link" when it takes no clicks.
+std::string classeLink(const TIWGridLink& link)
+{
+    std::string classe = classeNormalizada(link.Css);
+    if (!link.Enabled)
+        classe.append(classe.empty() ? "" : " ").append("disabled-link");
+    return classe;
 }
 
-// Those the page put among its recycled items go through it, so that it never frees them a second time; the others
-// are freed by their owner directly.
-void TControlesEscritos::liberar()
+void escreverAtributo(std::string& out, std::string_view nome, std::string_view valor)
 {
-    if (fControles.empty())
-        return;
-    const std::vector<TIWComponent*> escritos = std::exchange(fControles, {});
-    TIWAppForm* pagina = fDono.OwnerForm();
-    for (TIWComponent* c : escritos)
-        if (auto* imagem = dynamic_cast<TIWDBImageRH*>(c); imagem && pagina)
-            imagem->entregarArquivo(pagina->Application());
-    if (auto* modelo = dynamic_cast<TWebModelo*>(pagina))
-        modelo->FreeRecycledItems(escritos);
-    // Only addresses are compared: what is still among its owner's components is alive.
-    const std::unordered_set<const TIWComponent*> pedidos(escritos.begin(), escritos.end());
-    for (TIWComponent* dono : {static_cast<TIWComponent*>(pagina), static_cast<TIWComponent*>(&fDono)})
+    out += ' ';
+    out += nome;
+    out += "=\"";
+    AppendHTMLEncoded(out, valor);
+    out += '"';
+}
+
+// Grids and lists write links for their rows at every render: a counter of the process names them apart from every
+// other control of the page without asking the system for random bytes at each cell.
+std::atomic<uint64_t> gProximaCelula{0};
+
+// The prefix and the next number of the counter in 12 hexadecimal digits.
+std::string nomeCelula(const std::string& prefixo)
+{
+    static const char digitos[] = "0123456789ABCDEF";
+    uint64_t numero = ++gProximaCelula;
+    std::string nome(prefixo);
+    const size_t n = nome.size();
+    nome.resize(n + 12);
+    for (size_t i = n + 12; i > n; numero >>= 4)
+        nome[--i] = digitos[numero & 15];
+    return nome;
+}
+
+} // namespace
+
+std::string nomeHtmlCelula(const char* prefixo)
+{
+    static const std::string link = UpperCase(kPrefixoLinkCelula), rotulo = UpperCase(kPrefixoRotuloCelula);
+    return nomeCelula(std::strcmp(prefixo, kPrefixoLinkCelula) == 0 ? link : rotulo);
+}
+
+std::string classeNormalizada(const std::string& css)
+{
+    std::string classe;
+    for (size_t i = 0; i < css.size();)
     {
-        if (!dono)
-            continue;
-        std::vector<TIWComponent*> restantes;
-        for (const auto& c : dono->Components())
-            if (pedidos.count(c.get()) > 0)
-                restantes.push_back(c.get());
-        for (auto it = restantes.rbegin(); it != restantes.rend(); ++it)
-            dono->FreeComponent(*it);
+        const size_t j = std::min(css.find(' ', i), css.size());
+        if (j > i)
+            classe.append(classe.empty() ? "" : " ").append(css, i, j - i);
+        i = j + 1;
     }
+    return classe;
+}
+
+void TControlesEscritos::escreverLink(std::string& out, TIWRenderContext& context, TIWGridLink link,
+                                      const std::string& cssDono, std::string nome)
+{
+    if (nome.empty())
+        nome = nomeHtmlCelula(kPrefixoLinkCelula);
+    out += "<a";
+    escreverAtributo(out, "id", nome);
+    if (const std::string classe = classeLink(link); !classe.empty() && classe != cssDono)
+        escreverAtributo(out, "class", classe);
+    if (link.Enabled)
+        escreverAtributo(out, "href", "javascript:void(0);");
+    else
+        escreverAtributo(out, "disabled", "true");
+    for (const auto& [atributo, valor] : link.Attributes)
+        escreverAtributo(out, atributo, valor);
+    out += '>';
+    if (link.Icon.Css.empty())
+        AppendHTMLEncoded(out, link.Caption);
+    else
+    {
+        // The caption beside its icon, trimmed and set off by one blank; an icon alone has no caption.
+        const TIconPosition posicao = link.Icon.Position;
+        if (posicao == TIconPosition::ipRight)
+            AppendHTMLEncoded(out, Trim(link.Caption) + " ");
+        out += "<i";
+        escreverAtributo(out, "class", link.Icon.Css);
+        out += "></i>";
+        if (posicao == TIconPosition::ipLeft)
+            AppendHTMLEncoded(out, " " + Trim(link.Caption));
+    }
+    out += "</a>";
+    context.MarkRendered(nome);
+    if (link.Enabled && link.OnClick)
+        fLinks[std::move(nome)] = {std::move(link.Hint), std::move(link.Confirmation), std::move(link.OnClick)};
 }
 
 TIWControl* TControlesEscritos::controle(std::string_view htmlName)

@@ -4,12 +4,8 @@
 #include "IWRenderContext.h"
 #include "IWTemplateFill.h"
 #include "Texto.h"
-#include "wModelo.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <unordered_set>
 #include <utility>
 
 namespace
@@ -44,70 +40,6 @@ void limparElemento(TIWHTMLTag& tag, const std::string& css)
         tag.RemoveParam("class");
 }
 
-// The class attribute's value as AddClass writes it: the names separated by one blank.
-std::string classeNormalizada(const std::string& css)
-{
-    std::string classe;
-    for (size_t i = 0; i < css.size();)
-    {
-        const size_t j = std::min(css.find(' ', i), css.size());
-        if (j > i)
-            classe.append(classe.empty() ? "" : " ").append(css, i, j - i);
-        i = j + 1;
-    }
-    return classe;
-}
-
-// A cell link's class as TIWLinkRH writes it: its own, and "disabled-link" when it takes no clicks.
-std::string classeLink(const TIWGridLink& link)
-{
-    std::string classe = classeNormalizada(link.Css);
-    if (!link.Enabled)
-        classe.append(classe.empty() ? "" : " ").append("disabled-link");
-    return classe;
-}
-
-void escreverAtributo(std::string& out, std::string_view nome, std::string_view valor)
-{
-    out += ' ';
-    out += nome;
-    out += "=\"";
-    AppendHTMLEncoded(out, valor);
-    out += '"';
-}
-
-// The link as the portal's link with these properties is written, its class left out when it is the grid's own
-// (cssGrade), as the grid leaves no class of its own on what its cells hold.
-void escreverLink(std::string& out, const TIWGridLink& link, const std::string& nome, const std::string& cssGrade)
-{
-    out += "<a";
-    escreverAtributo(out, "id", nome);
-    if (const std::string classe = classeLink(link); !classe.empty() && classe != cssGrade)
-        escreverAtributo(out, "class", classe);
-    if (link.Enabled)
-        escreverAtributo(out, "href", "javascript:void(0);");
-    else
-        escreverAtributo(out, "disabled", "true");
-    for (const auto& [atributo, valor] : link.Attributes)
-        escreverAtributo(out, atributo, valor);
-    out += '>';
-    if (link.Icon.Css.empty())
-        AppendHTMLEncoded(out, link.Caption);
-    else
-    {
-        // The caption beside its icon, trimmed and set off by one blank; an icon alone has no caption.
-        const TIconPosition posicao = link.Icon.Position;
-        if (posicao == TIconPosition::ipRight)
-            AppendHTMLEncoded(out, Trim(link.Caption) + " ");
-        out += "<i";
-        escreverAtributo(out, "class", link.Icon.Css);
-        out += "></i>";
-        if (posicao == TIconPosition::ipLeft)
-            AppendHTMLEncoded(out, " " + Trim(link.Caption));
-    }
-    out += "</a>";
-}
-
 // Markup in a span of its own.
 void escreverRotulo(std::string& out, const std::string& markup, const std::string& nome)
 {
@@ -118,35 +50,7 @@ void escreverRotulo(std::string& out, const std::string& markup, const std::stri
     out += "</span>";
 }
 
-// A grid makes controls for its cells at every render: a counter of the process names them apart from every other
-// control of the page without asking the system for random bytes at each cell.
-std::atomic<uint64_t> gProximaCelula{0};
-
-// The prefix and the next number of the counter in 12 hexadecimal digits, in the case of `digitos`.
-std::string nomeCelula(const char* prefixo, const char* digitos)
-{
-    uint64_t numero = ++gProximaCelula;
-    std::string nome(prefixo);
-    const size_t n = nome.size();
-    nome.resize(n + 12);
-    for (size_t i = n + 12; i > n; numero >>= 4)
-        nome[--i] = digitos[numero & 15];
-    return nome;
-}
-
-// The id of a link or span written for one cell, as the page writes the names of controls.
-std::string nomeHtmlCelula(const char* prefixo)
-{
-    static const std::string link = UpperCase(kPrefixoLinkCelula), rotulo = UpperCase(kPrefixoRotuloCelula);
-    return nomeCelula((std::strcmp(prefixo, kPrefixoLinkCelula) == 0 ? link : rotulo).c_str(), "0123456789ABCDEF");
-}
-
 } // namespace
-
-std::string nomeControleCelula(const char* prefixo)
-{
-    return nomeCelula(prefixo, "0123456789abcdef");
-}
 
 TIWControl* TIWDBGridRH::WrittenControl(std::string_view htmlName)
 {
@@ -177,20 +81,10 @@ void TIWDBGridRH::escreverLinhas(TIWRenderContext& context, TIWHTMLTag& table)
     // month has hundreds of them, rendered again at every event of its page. Otherwise the cell is an element, and what
     // it holds is the same text inside it.
     const bool celulasComoTexto = !GenerateCellID && !OnHTMLDrawCell && !OnMergeColumns && !OnColSpan;
-    // A link's id counts as written, and its click is kept.
-    auto registrarLink = [&](const std::string& nome, TIWGridLink& link) {
-        context.MarkRendered(nome);
-        if (link.Enabled && link.OnClick)
-            fEscritos.link(nome, std::move(link.Hint), std::move(link.Confirmation), std::move(link.OnClick));
-    };
     // What the cell holds (its link and its markup, or its text), appended to out.
     auto escreverConteudo = [&](std::string& out, TIWGridCell& cell) {
         if (cell.Link)
-        {
-            const std::string nome = nomeHtmlCelula(kPrefixoLinkCelula);
-            escreverLink(out, *cell.Link, nome, Css);
-            registrarLink(nome, *cell.Link);
-        }
+            fEscritos.escreverLink(out, context, std::move(*cell.Link), Css);
         if (cell.Markup)
             escreverRotulo(out, *cell.Markup, nomeHtmlCelula(kPrefixoRotuloCelula));
         if (!cell.Link && !cell.Markup)

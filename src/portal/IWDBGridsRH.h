@@ -10,41 +10,16 @@
 #include "DataSet.h"
 #include "IWControlesEscritos.h"
 #include "IWControls.h"
-#include "IWLinkRH.h"
 #include "IWWrittenControls.h"
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
-
-// The name of a link or span written for one cell or row of one render (a grid's, or a list's made by criarLinkGrid):
-// the prefix (kPrefixoLinkCelula or kPrefixoRotuloCelula) and a number of the process, so that it is never another
-// control's.
-inline constexpr const char* kPrefixoLinkCelula = "lnkGrid";
-inline constexpr const char* kPrefixoRotuloCelula = "lblCelula";
-std::string nomeControleCelula(const char* prefixo);
 
 struct TIWDBGridColumn
 {
     std::string DataField;
     std::string Title;
     std::string Css;
-};
-
-// A link of one cell, written by the grid as the portal's link with these properties is; its click reaches OnClick
-// with a sender whose Hint is this Hint.
-struct TIWGridLink
-{
-    std::string Hint = {};
-    std::string Caption = {};
-    std::string Css = {};
-    std::string Confirmation = {};
-    TNotifyEvent OnClick = {};
-    bool Enabled = true;
-    // An icon beside the caption, or alone.
-    TIconOptions Icon = {};
-    // Attributes written after the link's own (a title, an aria-label), each name and value.
-    std::vector<std::pair<std::string, std::string>> Attributes = {};
 };
 
 // What one cell will show; OnRenderCell may change it. Row 0 is the title row when titles are shown. A cell shows its

@@ -53,8 +53,8 @@ public:
     TNotifyEvent OnClick;
 
     const TNotifyEvent* EventHandler(TIWEventKind kind) const override;
-    // Before the control goes with its picture's address not yet fetched (a row's picture, freed once written): the
-    // file becomes the session's, removed once the address is served or with the session.
+    // Before the control writes another row's picture, or goes, with its picture's address not yet fetched: the file
+    // becomes the session's, removed once the address is served or with the session.
     void entregarArquivo(TIWApplication& app);
 
 protected:

@@ -1,9 +1,10 @@
 #include "IWDrawDbListRH.h"
 
-std::unique_ptr<TIWHTMLTag> TIWDrawDbListRH::escreverDaLinha(TIWControl& controle, TIWRenderContext& context)
+void TIWDrawDbListRH::linkDaLinha(TIWHTMLTag& onde, TIWGridLink link, TIWRenderContext& context, std::string nome)
 {
-    controle.Visible = true;
-    return fEscritos.escrever(context, controle);
+    std::string marcacao;
+    fEscritos.escreverLink(marcacao, context, std::move(link), {}, std::move(nome));
+    onde.AddRawHTML(marcacao);
 }
 
 TIWControl* TIWDrawDbListRH::WrittenControl(std::string_view htmlName)
@@ -22,13 +23,8 @@ std::unique_ptr<TIWHTMLTag> TIWDrawDbListRH::RenderHTML(TIWRenderContext& contex
     auto lista = TTIWHTMLListRH::RenderHTML(context);
     lista->ClearContents();
     lista->AddClass("lista-linhas");
-    // The controls written for the rows of this render go once the whole list is done, whatever happens to it.
+    // The clicks of the links of the render before are answered no more.
     fEscritos.comecar();
-    struct TLiberar
-    {
-        TControlesEscritos& escritos;
-        ~TLiberar() { escritos.liberar(); }
-    } liberar{fEscritos};
     TDataSet* ds = DataSource ? DataSource->DataSet : nullptr;
     if (!ds || !ds->Active() || !OnDrawRow)
         return lista;

@@ -71,7 +71,7 @@ TWebMenu::TWebMenu(TAcessoWeb* objAcesso, TWebModeloLogado* owner, TTIWHTMLListR
 TWebMenu::~TWebMenu()
 {
     ClearMenus();
-    for (TIWComponent* link : recycledItems)
+    for (TIWComponent* link : linksCriados)
         if (TIWComponent* dono = link->Owner())
             dono->FreeComponent(link);
 }
@@ -109,12 +109,12 @@ bool TWebMenu::classeDisponivel(const std::string& nomeClasse)
 
 TIWLinkRH* TWebMenu::criarLink(const std::string& nome, TIWControl* parent, TNotifyEvent click)
 {
-    if (auto* existente = dynamic_cast<TIWLinkRH*>(owner->FindComponent(nome)))
+    if (auto* existente = dynamic_cast<TIWLinkRH*>(owner->ComponentByName(nome)))
         return existente;
     auto* link = owner->Create<TIWLinkRH>(nome);
     link->OnClick = std::move(click);
     link->SetParent(parent);
-    recycledItems.push_back(link);
+    linksCriados.push_back(link);
     return link;
 }
 

@@ -124,7 +124,8 @@ private:
     TTIWHTMLListRH* fObjList;
     std::vector<std::unique_ptr<TItemMenu>> lista;
     std::vector<TAcaoWizard> acaoWizard;
-    std::vector<TIWComponent*> recycledItems;
+    // The links criarLink made on the page, freed with the menu.
+    std::vector<TIWComponent*> linksCriados;
 };
 
 // The anchor of a menu entry; the title and the badge's colour are text, written escaped.

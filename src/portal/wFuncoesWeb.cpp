@@ -9,6 +9,7 @@
 #include "IWControls.h"
 #include "IWDBComboboxGroupRH.h"
 #include "IWDBGridsRH.h"
+#include "IWDBImageRH.h"
 #include "IWHTMLTag.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
@@ -198,44 +199,22 @@ std::string getFileNameTemp(const std::string& extencao)
     return nome + extencao;
 }
 
-// Controls made at run time.
+// A row's picture.
 
-TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
-                         const std::string& css, TNotifyEvent click, const std::string& confirmation)
-{
-    // A name of its own so that the page can tell the grid's links apart (the framework's names are per owner), and
-    // that marks it as made for one cell: a grid of its page writes it and frees it.
-    auto* link = owner->Create<TIWLinkRH>(nomeControleCelula(kPrefixoLinkCelula));
-    link->Caption = caption;
-    link->ConfirmationText = confirmation;
-    link->OnClick = std::move(click);
-    link->Hint = idReferencia;
-    link->ShowHint = false;
-    link->Css = css;
-    if (auto* pagina = dynamic_cast<TWebModeloPessoas*>(owner))
-        pagina->addToRecycledList(link);
-    return link;
-}
-
-std::string marcacaoDoControle(TWebModelo& pagina, TIWControl& controle)
+std::string marcacaoDaFoto(TWebModelo& pagina, TIWDBImageRH& foto)
 {
     TIWRenderContext contexto(pagina);
-    const auto tag = controle.RenderTag(contexto);
-    return tag ? tag->Render() : std::string();
-}
-
-TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click)
-{
-    if (auto* existente = dynamic_cast<TIWLinkRH*>(owner->FindComponent(nome)))
-        return existente;
-    auto* link = owner->Create<TIWLinkRH>(nome);
-    link->OnClick = std::move(click);
-    link->Hint = hint;
-    link->ShowHint = false;
-    link->SetParent(owner);
-    if (auto* pagina = dynamic_cast<TWebModelo*>(owner))
-        pagina->addToRecycledList(link);
-    return link;
+    foto.Visible = true;
+    const auto tag = foto.RenderTag(contexto);
+    // The file written for this row is the session's from now on: the control writes the next row's.
+    foto.entregarArquivo(pagina.Application());
+    if (!tag)
+        return {};
+    // The element takes no events, and the same control writes every row's: no id, on the picture nor on its wrapper.
+    tag->RemoveParam("id");
+    if (TIWHTMLTag* imagem = tag->FindChild("img"))
+        imagem->RemoveParam("id");
+    return tag->Render();
 }
 
 int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName)

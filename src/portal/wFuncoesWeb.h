@@ -17,6 +17,7 @@ class TExADOQuery;
 class TGroupItem;
 class TIWAppForm;
 class TIWDBComboboxGroupRH;
+class TIWDBImageRH;
 class TIWDBGridRH;
 class TIWHTMLTag;
 class TIWImage;
@@ -51,14 +52,10 @@ void deletaArquivo(const std::string& arquivo, const std::string& diretorio);
 // part from the system's generator, then the extension.
 std::string getFileNameTemp(const std::string& extencao);
 
-// A link for a grid cell. The row's reference rides in the link's hint, read back by the click handler; it is never
-// written to the page.
-TIWLinkRH* criarLinkGrid(TIWComponent* owner, const std::string& idReferencia, const std::string& caption,
-                         const std::string& css, TNotifyEvent click, const std::string& confirmation = {});
-// The markup of a control of the page that takes no events, written now: a row's picture in a grid cell.
-std::string marcacaoDoControle(TWebModelo& pagina, TIWControl& controle);
-// The owner's link of that name, or a new one laid out in the owner.
-TIWLinkRH* criarLink(TIWControl* owner, const std::string& nome, const std::string& hint, TNotifyEvent click);
+// The markup of the picture of the row its data set stands on, written now by the one picture control the page keeps
+// for its rows (not laid out, taking no events): the element has no id, and the file written for the row goes to the
+// session, which removes it once the browser has fetched it.
+std::string marcacaoDaFoto(TWebModelo& pagina, TIWDBImageRH& foto);
 // Inserts a column at the index (at the end when negative) unless one shows the field already.
 void addColuna(const std::string& fieldName, const std::string& titulo, TIWDBGridRH* grid, int indice);
 int getIndexColumGrid(const TIWDBGridRH* grid, const std::string& fieldName);

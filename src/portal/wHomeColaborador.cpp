@@ -66,11 +66,11 @@ TWebHomeColaborador::TWebHomeColaborador(TIWApplication& app)
         }
         auto& texto = tag.AddTag("div").AddStringParam("class", "col-xs-10 col-sm-11");
         auto& titulo = texto.AddTag("h6").AddStringParam("class", "no-margin");
-        TIWLinkRH* link =
-            criarLink(this, formatNomeLinkAviso(id), std::to_string(id), [this](TIWControl* s) { clickAviso(s); });
-        link->Caption = qryAvisos->FieldByName("titulo").AsString();
-        if (auto a = dbgAvisos->escreverDaLinha(*link, context))
-            titulo.AddTag(std::move(a));
+        dbgAvisos->linkDaLinha(titulo,
+                               TIWGridLink{.Hint = std::to_string(id),
+                                           .Caption = qryAvisos->FieldByName("titulo").AsString(),
+                                           .OnClick = [this](TIWControl* s) { clickAviso(s); }},
+                               context, formatNomeLinkAviso(id));
         texto.AddTag("p").AddText(resumoAviso(qryAvisos->FieldByName("texto").AsString()));
         tag.AddTag("div").AddStringParam("class", "col-sm-12").AddTag("hr");
     };
@@ -105,13 +105,12 @@ void TWebHomeColaborador::criarControlesHome()
     listAniversariantes = Create<TIWDrawDbListRH>("listAniversariantes");
     listAniversariantes->Css = "list-inline friends-list";
     listAniversariantes->DataSource = dsAniversariante.get();
-    listAniversariantes->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext& context) {
-        TIWDBImageRH* foto = fotoDaLinha(dsAniversariante.get(), "birthday-photo");
+    listAniversariantes->OnDrawRow = [this](TIWHTMLTag& tag, TIWRenderContext&) {
+        TIWDBImageRH& foto = fotoDaLinha(dsAniversariante.get(), "birthday-photo");
         const std::string pessoa = qrAniversariantes->FieldByName("nome").AsString();
-        foto->AltText = pessoa;
+        foto.AltText = pessoa;
         tag.AddClass("birthday-item");
-        if (auto img = listAniversariantes->escreverDaLinha(*foto, context))
-            tag.AddTag(std::move(img));
+        tag.AddRawHTML(marcacaoDaFoto(*this, foto));
         tag.AddTag("span").AddStringParam("class", "birthday-name").AddText(PrimeiraLetraMaiscula(pessoa));
         tag.AddTag("span")
             .AddStringParam("class", "birthday-date")

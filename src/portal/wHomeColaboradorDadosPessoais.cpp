@@ -88,16 +88,12 @@ TWebHomeColaboradorDadosPessoais::TWebHomeColaboradorDadosPessoais(TIWApplicatio
     txtCelularDDD = caixa("txtCelularDDD", "form-control input-phone-ddd", 2);
     txtCelularNumero = caixa("txtCelularNumero", "form-control input-phone", 10);
     txtRamal = caixa("txtRamal", "form-control input-phone", 5);
-    auto botao = [this](const char* nome, const char* caption, const char* css, TNotifyEvent click) {
-        auto* l = Create<TIWLinkRH>(nome);
-        l->Caption = caption;
-        l->Css = css;
-        l->OnClick = std::move(click);
-        return l;
-    };
-    lnkAlterar = botao("lnkAlterar", "Alterar", "btn btn-primary", [this](TIWControl*) { setEdicao(true); });
-    lnkSalvar = botao("lnkSalvar", "Salvar", "btn btn-primary", [this](TIWControl*) { lnkSalvarClick(); });
-    lnkCancelar = botao("lnkCancelar", "Cancelar", "btn btn-default", [this](TIWControl*) { setEdicao(false); });
+    lnkAlterar = criarBotao(*this, "lnkAlterar", "Alterar", "btn btn-primary", {}, TIconPosition::ipLeft,
+                            [this](TIWControl*) { setEdicao(true); });
+    lnkSalvar = criarBotao(*this, "lnkSalvar", "Salvar", "btn btn-primary", {}, TIconPosition::ipLeft,
+                           [this](TIWControl*) { lnkSalvarClick(); });
+    lnkCancelar = criarBotao(*this, "lnkCancelar", "Cancelar", "btn btn-default", {}, TIconPosition::ipLeft,
+                             [this](TIWControl*) { setEdicao(false); });
 }
 
 TIWDBLabelRH* TWebHomeColaboradorDadosPessoais::rotulo(const std::string& nome, const std::string& campo)

@@ -104,9 +104,9 @@ TWebHomeColaboradorListaContatos::TWebHomeColaboradorListaContatos(TIWApplicatio
         if (col == 0)
         {
             cell.Css = "birthday-img-container";
-            TIWDBImageRH* foto = fotoDaLinha(dsPessoas.get(), "img-responsive birthday-person-img");
-            foto->AltText = "Foto de " + qryPessoas->FieldByName("nome").AsString();
-            cell.Markup = marcacaoDoControle(*this, *foto);
+            TIWDBImageRH& foto = fotoDaLinha(dsPessoas.get(), "img-responsive birthday-person-img");
+            foto.AltText = "Foto de " + qryPessoas->FieldByName("nome").AsString();
+            cell.Markup = marcacaoDaFoto(*this, foto);
             return;
         }
         cell.Css = "birthday-person-name";

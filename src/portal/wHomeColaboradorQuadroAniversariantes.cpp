@@ -27,9 +27,9 @@ TwebHomeColaboradorQuadroAniversariantes::TwebHomeColaboradorQuadroAniversariant
         if (col == 0 && lImprimeFoto)
         {
             cell.Css = "birthday-img-container";
-            TIWDBImageRH* foto = fotoDaLinha(dsAniversariantes.get(), "img-responsive birthday-person-img");
-            foto->AltText = "foto aniversariante";
-            cell.Markup = marcacaoDoControle(*this, *foto);
+            TIWDBImageRH& foto = fotoDaLinha(dsAniversariantes.get(), "img-responsive birthday-person-img");
+            foto.AltText = "foto aniversariante";
+            cell.Markup = marcacaoDaFoto(*this, foto);
         }
         else if (col == 1)
             cell.Css = "birthday-person-name";

@@ -37,6 +37,22 @@ std::optional<std::string> arquivoAnexo(int32_t idAnexo)
     return q->FieldByName("arquivoAnexo").AsString();
 }
 
+// The attachment's link, made once on the page and kept with it (named by the attachment's id, so that two attachments
+// of the same name stay two links): the employee home makes its dialog, and the list in it, again between requests,
+// and a click on an attachment comes before the list is drawn again.
+TIWLinkRH* linkDoAnexo(TWebModelo& owner, int32_t id, const TNotifyEvent& click)
+{
+    const std::string nome = "lnkAnexo" + std::to_string(id);
+    if (auto* existente = dynamic_cast<TIWLinkRH*>(owner.ComponentByName(nome)))
+        return existente;
+    auto* link = owner.Create<TIWLinkRH>(nome);
+    link->OnClick = click;
+    link->Hint = std::to_string(id);
+    link->ShowHint = false;
+    link->SetParent(&owner);
+    return link;
+}
+
 } // namespace
 
 void filtrarAnexosAviso(TDataSet& qrAnexos, int32_t idAviso)
@@ -47,14 +63,13 @@ void filtrarAnexosAviso(TDataSet& qrAnexos, int32_t idAviso)
     qrAnexos.setFiltered(true);
 }
 
-TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, TNotifyEvent click)
+TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, const TNotifyEvent& click)
 {
     TAvisosLinks links;
     for (qrAnexos.First(); !qrAnexos.Eof(); qrAnexos.Next())
     {
         const int32_t id = static_cast<int32_t>(qrAnexos.FieldByName("id").AsInteger());
-        // Named by the attachment's id: two attachments of the same name stay two links.
-        TIWLinkRH* link = criarLink(&owner, "lnkAnexo" + std::to_string(id), std::to_string(id), click);
+        TIWLinkRH* link = linkDoAnexo(owner, id, click);
         link->Caption = qrAnexos.FieldByName("nomeAnexo").AsString();
         const std::optional<std::string> bytes = arquivoAnexo(id);
         links[id] = {link, formatoComTamanhoArquivo(bytes ? static_cast<int64_t>(bytes->size()) : 0)};

@@ -25,7 +25,7 @@ using TAvisosLinks = std::map<int32_t, TLinhaAnexo>;
 // Keeps only the attachments of that notice visible in the data set.
 void filtrarAnexosAviso(TDataSet& qrAnexos, int32_t idAviso);
 // The lines of the (filtered) attachments, each with a link control made once on the owner whose click is `click`.
-TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, TNotifyEvent click);
+TAvisosLinks processarAnexosAviso(TWebModelo& owner, TDataSet& qrAnexos, const TNotifyEvent& click);
 // The notice attachments of the notices in force today (fields id, idportal_quadroAvisos, nomeAnexo, dataAnexo,
 // usuarioAnexo).
 std::unique_ptr<TExADOQuery> abrirAnexosAvisos(TDateTime hoje, TADOConnection* conexao = nullptr);

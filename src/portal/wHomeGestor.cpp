@@ -253,15 +253,10 @@ void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context
     popup.addInfo("Cargo", ds.FieldByName("cargo").AsString());
     popup.addInfo("Tipo", getDescricao(ds.FieldByName("tipoPessoa").AsString(), tiposPessoa.get()));
     auto botao = popup.getHTMLObj();
-    auto* imagem = Create<TIWDBImageRH>("imgMembro" + RandomHex(6));
-    imagem->DataSource = dsEquipe.get();
-    imagem->DataField = "foto";
-    imagem->ExtraTagParams = {"width=60", "height=70"};
-    imagem->Css = "mg-responsive person-img";
-    imagem->AltText = "Foto de " + ds.FieldByName("nome").AsString();
-    imagem->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
-    addToRecycledList(imagem);
-    botao->AddTag(dbgEquipe->escreverDaLinha(*imagem, context));
+    TIWDBImageRH& imagem = fotoDaLinha(dsEquipe.get(), "mg-responsive person-img");
+    imagem.ExtraTagParams = {"width=60", "height=70"};
+    imagem.AltText = "Foto de " + ds.FieldByName("nome").AsString();
+    botao->AddRawHTML(marcacaoDaFoto(*this, imagem));
     foto.AddTag(std::move(botao));
     auto& selo = item.AddTag("div");
     selo.AddStringParam("class", "badge-container col-xs-6 col-sm-6 col-md-6 col-lg-6");
@@ -272,9 +267,11 @@ void TWebHomeGestor::dbgEquipeDrawRow(TIWHTMLTag& tag, TIWRenderContext& context
     texto.AddStringParam("class", "col-xs-9 col-sm-10 col-md-10 col-lg-10");
     auto& titulo = texto.AddTag("h6");
     titulo.AddStringParam("class", "list-item-main-e");
-    TIWLinkRH* link = criarLinkGrid(this, ds.FieldByName("id").AsString(), ds.FieldByName("nome").AsString(), {},
-                                    [this](TIWControl* s) { lnkGridEditar(s); });
-    titulo.AddTag(dbgEquipe->escreverDaLinha(*link, context));
+    dbgEquipe->linkDaLinha(titulo,
+                           TIWGridLink{.Hint = ds.FieldByName("id").AsString(),
+                                       .Caption = ds.FieldByName("nome").AsString(),
+                                       .OnClick = [this](TIWControl* s) { lnkGridEditar(s); }},
+                           context);
     auto& situacao = texto.AddTag("p");
     situacao.AddStringParam("class", "list-item-e");
     situacao.AddTag("span").AddStringParam("class", "status").AddText("Status: ");

@@ -144,17 +144,11 @@ void TWebHomeGestorPerfilEquipe::dbgEquipeHTMLHeadCol(int aCol, TIWHTMLTag& tag)
         tag.AddClass("visible-xs");
 }
 
-TIWControl* TWebHomeGestorPerfilEquipe::foto()
+TIWDBImageRH& TWebHomeGestorPerfilEquipe::foto()
 {
-    auto* imagem = Create<TIWDBImageRH>("imgMembro" + RandomHex(6));
-    imagem->SetParent(nullptr);
-    imagem->DataSource = dsEquipe.get();
-    imagem->DataField = "foto";
-    imagem->ExtraTagParams = {"width=60", "height=80"};
-    imagem->Css = "img-responsive person-img";
-    imagem->AltText = "Foto de " + dsEquipe->DataSet->FieldByName("nome").AsString();
-    imagem->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
-    addToRecycledList(imagem);
+    TIWDBImageRH& imagem = fotoDaLinha(dsEquipe.get(), "img-responsive person-img");
+    imagem.ExtraTagParams = {"width=60", "height=80"};
+    imagem.AltText = "Foto de " + dsEquipe->DataSet->FieldByName("nome").AsString();
     return imagem;
 }
 
@@ -167,17 +161,17 @@ void TWebHomeGestorPerfilEquipe::dbgEquipeRenderCell(TIWGridCell& cell, int aRow
     {
     case 0:
         cell.Css = "hidden-xs";
-        cell.Markup = marcacaoDoControle(*this, *foto());
+        cell.Markup = marcacaoDaFoto(*this, foto());
         break;
     case 1: {
         cell.Css = "visible-xs";
-        auto* imagem = static_cast<TIWDBImageRH*>(foto());
+        TIWDBImageRH& imagem = foto();
         TDrawPopUpGrid popup(false);
         popup.addInfo("Cargo", ds.FieldByName("cargo").AsString());
         popup.addInfo("Tipo", ds.FieldByName("tipo").DisplayText());
         popup.addInfo("Situação", ds.FieldByName("colab_situacao").DisplayText());
-        imagem->Container = popup.getHTMLObj();
-        cell.Markup = marcacaoDoControle(*this, *imagem);
+        imagem.Container = popup.getHTMLObj();
+        cell.Markup = marcacaoDaFoto(*this, imagem);
         break;
     }
     case 3:

@@ -36,7 +36,7 @@ protected:
     TGuardaPagina guarda() const override;
 
 private:
-    TIWControl* foto();
+    TIWDBImageRH& foto();
 
     std::unique_ptr<TFuncionariosSituacoes> funcionariosSituacoes;
     std::unique_ptr<TStrings> tiposPessoa;

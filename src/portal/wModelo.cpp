@@ -32,7 +32,6 @@
 #include <algorithm>
 #include <set>
 #include <typeinfo>
-#include <unordered_set>
 #include <utility>
 
 namespace
@@ -334,37 +333,6 @@ void TWebModelo::addDefaultScripts()
     dirKV9Base = dirBase + "kv9/";
     // The libraries the pages rely on (jQuery, Bootstrap, select2, the masks, the portal's own page script) are
     // loaded by every master template; none ships twice and nothing comes from outside the portal.
-}
-
-void TWebModelo::addToRecycledList(TIWComponent* obj)
-{
-    if (obj && std::find(recycledItems.begin(), recycledItems.end(), obj) == recycledItems.end())
-        recycledItems.push_back(obj);
-}
-
-// Newest first: each item is then at the end of its owner's list (see FreeComponent), and a grid's hundreds of cell
-// controls go in one pass instead of a search and a shift of the page's list for each.
-void TWebModelo::FreeRecycledItems()
-{
-    const std::vector<TIWComponent*> itens = std::exchange(recycledItems, {});
-    for (auto it = itens.rbegin(); it != itens.rend(); ++it)
-        if (TIWComponent* dono = (*it)->Owner())
-            dono->FreeComponent(*it);
-}
-
-void TWebModelo::FreeRecycledItems(const std::vector<TIWComponent*>& itens)
-{
-    const std::unordered_set<TIWComponent*> pedidos(itens.begin(), itens.end());
-    std::vector<TIWComponent*> liberar;
-    std::erase_if(recycledItems, [&](TIWComponent* item) {
-        if (!pedidos.count(item))
-            return false;
-        liberar.push_back(item);
-        return true;
-    });
-    for (auto it = liberar.rbegin(); it != liberar.rend(); ++it)
-        if (TIWComponent* dono = (*it)->Owner())
-            dono->FreeComponent(*it);
 }
 
 void TWebModelo::freeItemsLista(TStrings* lista)
@@ -669,6 +637,29 @@ void TWebModeloPessoas::soltarMenu(std::unique_ptr<TWebMenu>& menu)
     lstMenu->limpar();
     TIWRenderContext contexto(*this);
     lstMenu->RenderTag(contexto);
+}
+
+void TWebModeloPessoas::soltarControles()
+{
+    soltar(fFotoLinha);
+    TWebModeloLogado::soltarControles();
+}
+
+TIWDBImageRH& TWebModeloPessoas::fotoDaLinha(TDataSource* ds, const std::string& css)
+{
+    if (!fFotoLinha)
+    {
+        fFotoLinha = Create<TIWDBImageRH>("imgFotoLinha");
+        fFotoLinha->SetParent(nullptr);
+        fFotoLinha->DataField = "foto";
+        fFotoLinha->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
+    }
+    fFotoLinha->DataSource = ds;
+    fFotoLinha->Css = css;
+    fFotoLinha->AltText.clear();
+    fFotoLinha->ExtraTagParams.clear();
+    fFotoLinha->Container.reset();
+    return *fFotoLinha;
 }
 
 TGuardaPagina TWebModeloPessoas::guarda() const

@@ -79,11 +79,6 @@ public:
     void addReadyLine(std::string linha) { AddReadyLine(std::move(linha)); }
     void addScript(std::string source, std::string sourceType = {}, std::string code = {});
     virtual void addDefaultScripts();
-    // The page frees these with itself, or earlier through FreeRecycledItems.
-    void addToRecycledList(TIWComponent* obj);
-    void FreeRecycledItems();
-    // Frees only those of the items that are still in the list, leaving the others for their owners' code.
-    void FreeRecycledItems(const std::vector<TIWComponent*>& itens);
     // Frees the items a string list carries and empties it; a null list is left alone.
     static void freeItemsLista(TStrings* lista);
 
@@ -156,7 +151,6 @@ private:
     bool fControlesSoltos = false;
     // The controls were made again since the logo was last read.
     bool fLogomarcaPendente = false;
-    std::vector<TIWComponent*> recycledItems;
     std::unique_ptr<TDataSource> dsFoto;
     std::unique_ptr<TExADOQuery> qryFoto;
     // The last membership answer and the request it was given in: an event and the render after it ask the same.
@@ -226,6 +220,15 @@ protected:
     // and the list's marks of the active entries, which point into them. Drawing the emptied list drops the marks; a
     // page that let go of its controls has no list.
     void soltarMenu(std::unique_ptr<TWebMenu>& menu);
+    // The rows' picture control goes too; fotoDaLinha makes it again.
+    void soltarControles() override;
+    // The one picture control the page keeps for its rows' pictures (field "foto", the placeholder when there is none),
+    // not laid out, set now for that data set and class, without a text, attributes or wrapper of an earlier row: the
+    // page sets what the row's picture needs more and writes it with marcacaoDaFoto.
+    TIWDBImageRH& fotoDaLinha(TDataSource* ds, const std::string& css);
+
+private:
+    TIWDBImageRH* fFotoLinha = nullptr;
 };
 
 // Candidate-area pages.

@@ -335,21 +335,6 @@ void TWebModeloHomeColaborador::IWAppFormRender()
     setMenu();
 }
 
-TIWDBImageRH* TWebModeloHomeColaborador::fotoDaLinha(TDataSource* ds, const std::string& css)
-{
-    const std::string nome = "imgAniversariante" + std::to_string(ds->DataSet->RecNo());
-    if (auto* existente = dynamic_cast<TIWDBImageRH*>(FindComponent(nome)))
-        return existente;
-    auto* foto = Create<TIWDBImageRH>(nome);
-    foto->SetParent(nullptr);
-    foto->DataSource = ds;
-    foto->DataField = "foto";
-    foto->BlankImageURL = URL_BASE() + "/files/img/avatars/placeholder-user-mini.png";
-    foto->Css = css;
-    addToRecycledList(foto);
-    return foto;
-}
-
 void TWebModeloHomeColaborador::abrirPagina(const std::string& nomeClasse)
 {
     if (const TIWFormClass* classe = TIWFormRegistry::Find(nomeClasse))

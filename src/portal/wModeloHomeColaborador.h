@@ -71,10 +71,6 @@ protected:
     virtual std::string camposColaborador() const;
     static std::string camposCadastroCompleto();
     void refazerControles() override;
-    // The picture control of the row the data set stands on (field "foto", the placeholder when there is none): one
-    // per row, each with its own one-time address, freed with the page (or once written, when a list writes it for
-    // its row alone).
-    TIWDBImageRH* fotoDaLinha(TDataSource* ds, const std::string& css);
     // Opens the page of that class (nothing when it is not in the program).
     void abrirPagina(const std::string& nomeClasse);
     // The unread notices when the page lists them itself for this render (the home lists exactly those): the menu's

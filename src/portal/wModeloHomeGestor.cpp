@@ -217,7 +217,6 @@ void TWebModeloHomeGestor::abrirGestor()
 
 void TWebModeloHomeGestor::IWAppFormRender()
 {
-    FreeRecycledItems();
     // The controls bound to the record read it while the page is drawn.
     if (!qryGestor)
         abrirGestor();

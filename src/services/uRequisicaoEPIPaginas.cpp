@@ -77,6 +77,16 @@ TIWGridLink linkAbrirLinha(const std::string& id, const std::string& nome, std::
     return {.Hint = id, .Caption = nome, .OnClick = std::move(click)};
 }
 
+TBotoesFormularioEPI botoesFormularioEPI(TWebModelo& pagina, const TNotifyEvent& salvar, const TNotifyEvent& voltar)
+{
+    return {.salvar = criarBotao(pagina, "lnkSalvar", "Salvar", "pull-left btn btn-primary", {}, TIconPosition::ipLeft,
+                                 salvar),
+            .cancelar = criarBotao(pagina, "lnkCancelar", "Cancelar", "pull-left btn btn-default", {},
+                                   TIconPosition::ipLeft, voltar),
+            .voltar = criarBotao(pagina, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                                 TIconPosition::ipLeft, voltar)};
+}
+
 TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSource* dados,
                             const std::string& tituloNome, const std::vector<TIWDBGridColumn>& colunas,
                             std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar)

@@ -60,6 +60,15 @@ TIWDBGridRH* gradeLinhasEPI(TWebModelo& pagina, const std::string& nome, TDataSo
                             const std::string& tituloNome, const std::vector<TIWDBGridColumn>& colunas,
                             std::function<void(TIWGridCell& celula, int linha, int coluna)> desenhar);
 
+// The buttons of a request's or an item's form: "Salvar", "Cancelar" (back, as "Voltar" is) and "Voltar".
+struct TBotoesFormularioEPI
+{
+    TIWLinkRH* salvar;
+    TIWLinkRH* cancelar;
+    TIWLinkRH* voltar;
+};
+TBotoesFormularioEPI botoesFormularioEPI(TWebModelo& pagina, const TNotifyEvent& salvar, const TNotifyEvent& voltar);
+
 // The errors, then the messages, of the operation's answer as "code: text" lines, in one alert titled "Atenção"
 // when there is any; `falha`, when given, ends it (what stopped the run unexpectedly).
 void mostrarRetorno(TApiAbstractBusiness& operacao, const std::string& falha = "");

@@ -49,22 +49,13 @@ TwebHomeGestorRequisicaoEPIDetalhe::TwebHomeGestorRequisicaoEPIDetalhe(TIWApplic
     txtCodAplicacao->MaxLength = 6;
     mmoObservacoes = Create<TIWMemoRH>("mmoObservacoes");
     mmoObservacoes->Css = "textarea form-control";
-    auto botao = [this](const char* nome, const char* texto, const char* css, std::function<void()> f) {
-        auto* l = Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = css;
-        l->OnClick = [f](TIWControl*) { f(); };
-        return l;
-    };
-    lnkIncluir = botao("lnkIncluir", "Incluir", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
-                       [this] { lnkIncluirClick(); });
-    lnkIncluir->IconOptions.Css = "fa fa-plus btn-icon";
-    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkSalvar = botao("lnkSalvar", "Salvar", "pull-left btn btn-primary", [this] { lnkSalvarClick(); });
-    lnkCancelar = botao("lnkCancelar", "Cancelar", "pull-left btn btn-default", [this] { lnkVoltarClick(); });
-    lnkVoltar = botao("lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { lnkVoltarClick(); });
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
+    lnkIncluir = criarBotao(*this, "lnkIncluir", "Incluir", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
+                            "fa fa-plus btn-icon", TIconPosition::ipLeft, [this](TIWControl*) { lnkIncluirClick(); });
+    const TBotoesFormularioEPI botoes = botoesFormularioEPI(
+        *this, [this](TIWControl*) { lnkSalvarClick(); }, [this](TIWControl*) { lnkVoltarClick(); });
+    lnkSalvar = botoes.salvar;
+    lnkCancelar = botoes.cancelar;
+    lnkVoltar = botoes.voltar;
     dbgItensEPI = gradeLinhasEPI(*this, "dbgItensEPI", dsTmpItensRequisicao.get(), "EPI",
                                  {{"descAlmoxarifado", "Almoxarifado", {}},
                                   {"descUnidade", "UN", {}},

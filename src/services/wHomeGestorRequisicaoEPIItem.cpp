@@ -51,18 +51,11 @@ TWebHomeGestorRequisicaoEPIItem::TWebHomeGestorRequisicaoEPIItem(TIWApplication&
                                                                      {&lblQuantidadeEPI, "lblQuantidadeEPI"},
                                                                      {&lblQtdAlmoxarifado, "lblQtdAlmoxarifado"}})
         *rotulo = Create<TIWLabelRH>(nome);
-    auto botao = [this](const char* nome, const char* texto, const char* css, std::function<void()> f) {
-        auto* l = Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = css;
-        l->OnClick = [f](TIWControl*) { f(); };
-        return l;
-    };
-    lnkSalvar = botao("lnkSalvar", "Salvar", "pull-left btn btn-primary", [this] { lnkSalvarClick(); });
-    lnkCancelar = botao("lnkCancelar", "Cancelar", "pull-left btn btn-default", [this] { lnkVoltarClick(); });
-    lnkVoltar = botao("lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { lnkVoltarClick(); });
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
+    const TBotoesFormularioEPI botoes = botoesFormularioEPI(
+        *this, [this](TIWControl*) { lnkSalvarClick(); }, [this](TIWControl*) { lnkVoltarClick(); });
+    lnkSalvar = botoes.salvar;
+    lnkCancelar = botoes.cancelar;
+    lnkVoltar = botoes.voltar;
 }
 
 TWebHomeGestorRequisicaoEPIItem::~TWebHomeGestorRequisicaoEPIItem() = default;

@@ -985,12 +985,7 @@ TEST_F(MatrizAutorizacaoDb, TheWorkflowPagesShowAndActOnlyOnTheirOwnUsersTasks)
     };
     // The grid link of the page whose caption holds the text.
     const auto link = link_grade::linkQueMostra;
-    auto diagrama = [](const std::string& pagina) {
-        std::smatch m;
-        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-default"))
-                   ? m[1].str()
-                   : std::string();
-    };
+    auto diagrama = [](const std::string& pagina) { return link_grade::linkDaClasse(pagina, "btn btn-default"); };
 
     // Bruno's session renders his lists: the controls of his rows exist in his session only.
     loginTeste() = {2, "BRUNO MEMBRO DA EQUIPE", "39053344705", todosOsPontos()};

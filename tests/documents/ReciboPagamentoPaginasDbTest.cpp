@@ -6,6 +6,7 @@
 #include "../portal/support/SessaoTeste.h"
 #include "../support/LinhaTeste.h"
 #include "../support/SaidaComando.h"
+#include "LinkGrade.h"
 #include "wPaginasDocumentos.h"
 
 #include <gtest/gtest.h>
@@ -100,19 +101,13 @@ protected:
     // The grid links of the page and their captions, in page order.
     static std::vector<std::pair<std::string, std::string>> links(const std::string& pagina)
     {
-        std::vector<std::pair<std::string, std::string>> r;
-        const std::regex re("<a [^>]*id=\"(LNKGRID[0-9A-Fa-f]+)\"[^>]*>(?:<[^>]*>)*([^<]*)");
-        for (auto it = std::sregex_iterator(pagina.begin(), pagina.end(), re); it != std::sregex_iterator(); ++it)
-            r.emplace_back((*it)[1].str(), (*it)[2].str());
-        return r;
+        return link_grade::todosOsLinks(pagina);
     }
 
     // The print link of the first row whose badge is of that kind ("funcionario", "diretor").
     static std::string linkDoTipo(const std::string& pagina, const std::string& tipo)
     {
-        std::smatch m;
-        const std::regex re("user-badge-" + tipo + "\"(?:(?!</tr>).)*?id=\"(LNKGRID[0-9A-Fa-f]+)\"");
-        return std::regex_search(pagina, m, re) ? m[1].str() : std::string();
+        return link_grade::linkDaLinhaCom(pagina, "user-badge-" + tipo + "\"");
     }
 
     // The text of the PDF the viewer page shown to the browser serves (empty when no viewer is shown).
@@ -279,12 +274,9 @@ TEST_F(ReciboPagamentoPaginasDb, TheManagersRowsOfOneProcessForTwoKindsPrintEach
     {
         SCOPED_TRACE(tipo);
         const std::string pagina = b.get();
-        std::smatch m;
-        const std::regex linha(
-            std::string("<tr>(?:(?!</tr>)[\\s\\S])*?id=\"(LNKGRID[0-9A-Fa-f]+)\"(?:(?!</tr>)[\\s\\S])*?>") + tipo +
-            "<");
-        ASSERT_TRUE(std::regex_search(pagina, m, linha)) << pagina;
-        b.evento(m[1].str(), "click", {}, pagina);
+        const std::string link = link_grade::linkDaLinhaCom(pagina, std::string(">") + tipo + "<");
+        ASSERT_FALSE(link.empty()) << pagina;
+        b.evento(link, "click", {}, pagina);
         const std::string texto = pdfMostrado(b);
         EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
         EXPECT_EQ(texto.find(alheio), std::string::npos) << texto;

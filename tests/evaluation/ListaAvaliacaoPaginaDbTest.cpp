@@ -1,6 +1,7 @@
 // The evaluator's list page as the browser gets it, rendered again and again: the grid's links and badges of one
 // render go at the next, so that the session's page keeps its size.
 #include "IWApplication.h"
+#include "LinkGrade.h"
 #include "support/PaginaTeste.h"
 #include "support/PaginasAvaliacaoDb.h"
 #include "support/PedidoTeste.h"
@@ -60,8 +61,7 @@ TEST_F(ListaAvaliacaoPaginaDb, ALinhaDeUmParSaiComoSempre)
     const size_t nome = pagina.find(">BRUNO AVALIADO<");
     ASSERT_NE(nome, std::string::npos) << pagina;
     const size_t inicio = pagina.rfind("<tr>", nome), fim = pagina.find("</tr>", nome);
-    const std::string linha =
-        std::regex_replace(pagina.substr(inicio, fim + 5 - inicio), std::regex("(LBLCELULA|LNKGRID)[0-9A-F]+"), "$1");
+    const std::string linha = link_grade::semNumerosDeCelula(pagina.substr(inicio, fim + 5 - inicio));
     EXPECT_EQ(
         linha,
         "<tr><td class=\"badge-container\"><span id=\"LBLCELULA\"><a class=\" bg-color-orange-strong badge inbox-badge "

@@ -4,6 +4,7 @@
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "LinhaTeste.h"
+#include "LinkGrade.h"
 #include "support/PaginaTeste.h"
 #include "support/PedidoTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -147,8 +148,7 @@ TEST_F(MetasPaginasDb, AListaRefeitaNaoAcumulaControlesEALinhaSaiIgual)
     const size_t nome = pagina.find(">Meta do Bruno<");
     ASSERT_NE(nome, std::string::npos) << pagina;
     const size_t inicio = pagina.rfind("<tr>", nome), fim = pagina.find("</tr>", nome);
-    const std::string linha =
-        std::regex_replace(pagina.substr(inicio, fim + 5 - inicio), std::regex("(LBLCELULA|LNKGRID)[0-9A-F]+"), "$1");
+    const std::string linha = link_grade::semNumerosDeCelula(pagina.substr(inicio, fim + 5 - inicio));
     EXPECT_EQ(linha,
               "<tr><td class=\"visible-xs btn-container\"><span id=\"LBLCELULA\">\r\n<a class=\"visible-xs btn "
               "btn-default btn-more-info\" rel=\"tooltip\" data-placement=\"right\" data-html=\"true\" "

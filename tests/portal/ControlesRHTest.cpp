@@ -16,6 +16,7 @@
 #include "IWServer.h"
 #include "IWTHTMLListRH.h"
 #include "IWTemplateProcessor.h"
+#include "LinkGrade.h"
 #include "uDrawPopUpGrid.h"
 #include "uLookupCheckBoxs.h"
 #include "wUserSession.h"
@@ -449,9 +450,7 @@ TEST_F(GradeTest, CelulasEscritasComoTextoIguaisAsDeElementos)
             cell.Markup = "<div class=\"barra\"></div>";
         }
     };
-    const auto semIds = [](const std::string& html) {
-        return std::regex_replace(html, std::regex("(LBLCELULA|LNKGRID)[0-9A-F]{12}"), "$1");
-    };
+    const auto semIds = link_grade::semNumerosDeCelula;
     const std::string comoTexto = render(*grade);
     EXPECT_EQ(semIds(comoTexto),
               "<table id=\"DBGPESSOAS\" class=\"table\"><thead><tr><th>Código</th><th>Nome</th></tr></thead>"
@@ -602,9 +601,7 @@ TEST_F(GradeTest, LinksDasCelulasSaoEscritosComoOLinkDoPortal)
     grade->Columns = {{"", "", ""}};
     grade->ShowTitles = false;
     grade->OnRenderCell = [&](TIWGridCell& cell, int linha, int) { cell.Link = casos[linha - 1].link; };
-    const auto semIds = [](const std::string& html) {
-        return std::regex_replace(html, std::regex("LNKGRID[0-9A-F]{12}"), "LNKGRID");
-    };
+    const auto semIds = link_grade::semNumerosDeCelula;
     std::string esperado = "<table id=\"DBGPESSOAS\" class=\"table\">";
     for (const Caso& caso : casos)
         esperado += "<tr><td>" + caso.esperado + "</td></tr>";
@@ -621,10 +618,9 @@ TEST_F(GradeTest, LinksDasCelulasSaoEscritosComoOLinkDoPortal)
         EXPECT_EQ(form->Components().size() + grade->Components().size(), componentes);
     }
 
-    const std::regex id("LNKGRID[0-9A-F]{12}");
     std::vector<std::string> ids;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back(it->str());
+    for (const auto& [nome, legenda] : link_grade::todosOsLinks(html))
+        ids.push_back(nome);
     ASSERT_EQ(ids.size(), casos.size());
     for (const auto& nome : ids)
         EXPECT_EQ(rendered.count(nome), 1u) << nome;

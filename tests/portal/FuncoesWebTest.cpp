@@ -6,12 +6,14 @@
 #include "IWApplication.h"
 #include "IWControls.h"
 #include "IWDBGridsRH.h"
+#include "IWDrawDbListRH.h"
 #include "IWHTMLTag.h"
 #include "IWLabelRH.h"
 #include "IWLinkRH.h"
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWServer.h"
+#include "LinkGrade.h"
 #include "wFuncoesWeb.h"
 #include "wModelo.h"
 
@@ -149,12 +151,6 @@ TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
     EXPECT_EQ(grid->Columns[3].DataField, "e3");
     EXPECT_EQ(getIndexColumGrid(grid, "cargo"), 2);
 
-    // A link's row reference is never written to the page.
-    auto* link = criarLinkGrid(grid, "4711", "Abrir", "btn", [](TIWControl*) {});
-    EXPECT_EQ(link->Hint, "4711");
-    link->SetParent(pagina);
-    EXPECT_EQ(pagina->RenderPage().find("4711"), std::string::npos);
-
     TDataSet origem, copia;
     origem.addFieldDef("nome", TFieldType::ftString, 20);
     origem.CreateDataSet();
@@ -173,35 +169,60 @@ TEST(FuncoesWeb, ColumnsAndTheTemporaryCopy)
     EXPECT_EQ(copia.FieldByName("tmpid").AsInteger(), 2);
 }
 
-// A page whose link is made at run time; the link reads the name typed with the click.
-class TPaginaLinkCriado : public TIWAppForm
+using link_grade::linkDe;
+
+// The CSRF token of the page the browser shows: a page asked for anew would draw new row links.
+std::string tokenDe(const std::string& pagina)
+{
+    std::smatch m;
+    return std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\"")) ? m[1].str()
+                                                                                              : std::string();
+}
+
+// A page whose list writes a link per row, as the homes' lists do: Ana's under a name of her row's own, Bia's under a
+// cell name; the click reads the name typed with it.
+class TPaginaListaLinks : public TWebModelo
 {
 public:
-    explicit TPaginaLinkCriado(TIWApplication& app) : TIWAppForm(app)
+    explicit TPaginaListaLinks(TIWApplication& app) : TWebModelo(app)
     {
+        ultima = this;
+        dados.addFieldDef("nome", TFieldType::ftString, 20);
+        dados.CreateDataSet();
+        for (const char* pessoa : {"Ana", "Bia"})
+        {
+            dados.Append();
+            dados.FieldByName("nome").setAsString(pessoa);
+            dados.Post();
+        }
         lblTexto = Create<TIWLabel>("lblTexto");
         auto* nome = Create<TIWEdit>("txtNome");
-        auto mostrar = [this, nome](TIWControl* sender) {
-            lblTexto->Caption = sender->Hint + ": " + (nome->Text.empty() ? "(nada)" : nome->Text);
+        lista = Create<TIWDrawDbListRH>("lstLinhas");
+        lista->DataSource = &fonte;
+        lista->OnDrawRow = [this, nome](TIWHTMLTag& tag, TIWRenderContext& context) {
+            const std::string pessoa = dados.FieldByName("nome").AsString();
+            auto mostrar = [this, nome](TIWControl* sender) {
+                lblTexto->Caption = sender->Hint + ": " + (nome->Text.empty() ? "(nada)" : nome->Text);
+            };
+            lista->linkDaLinha(tag, TIWGridLink{.Hint = "ref-" + pessoa, .Caption = pessoa, .OnClick = mostrar},
+                               context, pessoa == "Ana" ? "LNKANA" : "");
         };
-        link = criarLink(this, "lnkSalvar", "ref-4711", mostrar);
-        link->Caption = "Salvar";
-        // The name is taken: the link made first, with its handler, is the one answered.
-        repetido = criarLink(this, "lnkSalvar", "99", [this](TIWControl*) { lblTexto->Caption = "segundo"; });
     }
 
+    static inline TPaginaListaLinks* ultima = nullptr;
+    TDataSet dados;
+    TDataSource fonte{&dados};
     TIWLabel* lblTexto;
-    TIWLinkRH* link;
-    TIWLinkRH* repetido;
+    TIWDrawDbListRH* lista;
 };
 
-class LinkCriado : public ::testing::Test, protected ServidorTeste
+class ListaLinks : public ::testing::Test, protected ServidorTeste
 {
 protected:
-    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaLinkCriado>("TPaginaLinkCriado"); }
+    static void SetUpTestSuite() { TIWFormRegistry::Register<TPaginaListaLinks>("TPaginaListaLinks"); }
     void SetUp() override
     {
-        TIWServer::SetMainForm("TPaginaLinkCriado");
+        TIWServer::SetMainForm("TPaginaListaLinks");
         start(std::make_unique<TIWServerControllerBase>());
     }
     void TearDown() override
@@ -211,25 +232,41 @@ protected:
     }
 };
 
-TEST_F(LinkCriado, TheClickPostsTheFormAndTheAnswerIsThePageReRendered)
+// A row's link is written by the list, which keeps no control for it and answers its click with the form posted and
+// the row's reference, never shown; a cell-named link of an older render reaches nothing.
+TEST_F(ListaLinks, RowLinksAreAnsweredByTheListWithTheFormAndNoControlIsMadePerRow)
 {
-    Answer pagina = get("/");
-    const std::string s = pagina.cookie;
-    const std::string& html = pagina.response.body;
-    EXPECT_NE(html.find("<a id=\"LNKSALVAR\" href=\"javascript:void(0);\">Salvar</a>"), std::string::npos) << html;
-    // Its click is an ordinary event of the page; the hint carries the caller's reference, never shown.
-    EXPECT_NE(html.find("qx.page({\"LNKSALVAR\":{\"click\":true}}"), std::string::npos);
-    EXPECT_EQ(html.find("ref-4711"), std::string::npos);
+    Answer primeira = get("/");
+    const std::string s = primeira.cookie;
+    const std::string& html = primeira.response.body;
+    const auto clicar = [&](const std::string& pagina, const std::string& controle, const std::string& nome) {
+        return post(s,
+                    {{"qx_csrf", tokenDe(pagina)}, {"qx_control", controle}, {"qx_event", "click"}, {"TXTNOME", nome}})
+            .response.body;
+    };
+    EXPECT_NE(html.find("<a id=\"LNKANA\" href=\"javascript:void(0);\">Ana</a>"), std::string::npos) << html;
+    EXPECT_NE(html.find("\"LNKANA\":{\"click\":true}"), std::string::npos) << html;
+    EXPECT_EQ(html.find("ref-"), std::string::npos);
+    const std::string bia = linkDe(html, "Bia");
+    ASSERT_FALSE(bia.empty()) << html;
 
-    Answer vazio = event(s, "LNKSALVAR");
-    EXPECT_NE(vazio.response.body.find("<span id=\"LBLTEXTO\">ref-4711: (nada)</span>"), std::string::npos);
+    const std::string ana = clicar(html, "LNKANA", "<Ana>");
+    EXPECT_NE(ana.find("<span id=\"LBLTEXTO\">ref-Ana: &lt;Ana&gt;</span>"), std::string::npos) << ana;
+    const std::string bia2 = linkDe(ana, "Bia");
+    ASSERT_FALSE(bia2.empty());
+    EXPECT_NE(bia2, bia);
+    const std::string velho = clicar(ana, bia, "");
+    EXPECT_NE(velho.find("<span id=\"LBLTEXTO\">ref-Ana: &lt;Ana&gt;</span>"), std::string::npos) << velho;
+    const std::string atual = clicar(velho, linkDe(velho, "Bia"), "");
+    EXPECT_NE(atual.find("<span id=\"LBLTEXTO\">ref-Bia: (nada)</span>"), std::string::npos) << atual;
 
-    Answer clique = event(s, "LNKSALVAR", "click", {{"TXTNOME", "<Ana>"}});
-    EXPECT_EQ(clique.response.status, 200);
-    EXPECT_EQ(clique.response.contentType, "text/html; charset=utf-8");
-    EXPECT_NE(clique.response.body.find("<span id=\"LBLTEXTO\">ref-4711: &lt;Ana&gt;</span>"), std::string::npos)
-        << clique.response.body;
-    EXPECT_NE(clique.response.body.find("id=\"LNKSALVAR\""), std::string::npos);
+    // However many times it is drawn, the page holds the same components.
+    TPaginaListaLinks* pagina = TPaginaListaLinks::ultima;
+    ASSERT_NE(pagina, nullptr);
+    const size_t componentes = pagina->Components().size();
+    for (int i = 0; i < 3; ++i)
+        get("/", s);
+    EXPECT_EQ(pagina->Components().size(), componentes);
 }
 
 // A page whose grid shows a link and a pop-up per row, as the lists do.
@@ -287,15 +324,6 @@ protected:
         TIWServer::SetMainForm("");
     }
 
-    // The id of the link showing that caption.
-    static std::string link(const std::string& pagina, const std::string& caption)
-    {
-        std::smatch m;
-        return std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]{12})\"[^>]*>" + caption + "<"))
-                   ? m[1].str()
-                   : std::string();
-    }
-
     void clicksAnswered();
 };
 
@@ -314,13 +342,11 @@ void GradeLinks::clicksAnswered()
     const std::string& html = primeira.response.body;
     // A click posted from the page shown (its token read from that page, not from a page asked for anew).
     const auto clicar = [&](const std::string& pagina, const std::string& controle) {
-        std::smatch m;
-        std::regex_search(pagina, m, std::regex("name=\"qx_csrf\" value=\"([0-9a-f]+)\""));
-        return post(s, {{"qx_csrf", m[1].str()}, {"qx_control", controle}, {"qx_event", "click"}}, false).response.body;
+        return post(s, {{"qx_csrf", tokenDe(pagina)}, {"qx_control", controle}, {"qx_event", "click"}}).response.body;
     };
     for (const char* ref : {"ref-1", "ref-2", "ref-3"})
         EXPECT_EQ(html.find(ref), std::string::npos) << ref;
-    const std::string ana = link(html, "Ana"), bia = link(html, "Bia"), caio = link(html, "Caio");
+    const std::string ana = linkDe(html, "Ana"), bia = linkDe(html, "Bia"), caio = linkDe(html, "Caio");
     ASSERT_FALSE(ana.empty() || bia.empty() || caio.empty()) << html;
     EXPECT_NE(html.find("\"" + ana + "\":{\"click\":true}"), std::string::npos) << html;
     EXPECT_NE(html.find("\"" + caio + "\":{\"click\":true,\"confirm\":\"Abrir Caio?\"}"), std::string::npos);
@@ -330,7 +356,7 @@ void GradeLinks::clicksAnswered()
     EXPECT_NE(clique.find("<span id=\"LBLCLIQUE\">aberto ref-3</span>"), std::string::npos) << clique;
     // The page was drawn again with new links: those of the render before are answered no more, nor a disabled
     // link or a made-up id.
-    const std::string caio2 = link(clique, "Caio"), ana2 = link(clique, "Ana"), bia2 = link(clique, "Bia");
+    const std::string caio2 = linkDe(clique, "Caio"), ana2 = linkDe(clique, "Ana"), bia2 = linkDe(clique, "Bia");
     ASSERT_FALSE(caio2.empty() || ana2.empty() || bia2.empty());
     EXPECT_NE(caio2, caio);
     std::string atual = clique;
@@ -339,7 +365,7 @@ void GradeLinks::clicksAnswered()
         atual = clicar(atual, mudo);
         EXPECT_NE(atual.find("<span id=\"LBLCLIQUE\">aberto ref-3</span>"), std::string::npos) << mudo;
     }
-    atual = clicar(atual, link(atual, "Ana"));
+    atual = clicar(atual, linkDe(atual, "Ana"));
     EXPECT_NE(atual.find("<span id=\"LBLCLIQUE\">aberto ref-1</span>"), std::string::npos);
 
     // However many times it is drawn, the page holds the same components.
@@ -351,33 +377,6 @@ void GradeLinks::clicksAnswered()
     EXPECT_EQ(pagina->Components().size(), componentes);
     for (const auto& c : pagina->Components())
         EXPECT_NE(c->Name().rfind("lnkGrid", 0), 0u) << c->Name();
-}
-
-TEST(FuncoesWeb, RunTimeLinksAreMadeOnceAndGoWithThePagesRecycledItems)
-{
-    TIWServer server(TIWServerOptions{}, std::make_unique<TIWServerControllerBase>());
-    TIWApplication app(server, "s");
-    auto* pagina = app.CreateForm<TWebModelo>();
-    int cliques = 0;
-    auto* simples = criarLink(pagina, "lnkSimples", "8", [&](TIWControl* sender) {
-        EXPECT_EQ(sender->Name(), "lnkSimples");
-        ++cliques;
-    });
-    EXPECT_EQ(criarLink(pagina, "LNKSIMPLES", "x", {}), simples);
-    EXPECT_EQ(simples->Parent(), pagina);
-    EXPECT_EQ(simples->Hint, "8");
-    EXPECT_FALSE(simples->ShowHint);
-
-    simples->DoEvent(TIWEventKind::Click);
-    EXPECT_EQ(cliques, 1);
-
-    // Without a handler the browser is told of no click at all.
-    EXPECT_FALSE(criarLink(pagina, "lnkMudo", "", {})->HandlesEvent(TIWEventKind::Click));
-    EXPECT_TRUE(simples->HandlesEvent(TIWEventKind::Click));
-
-    pagina->FreeRecycledItems();
-    for (const char* nome : {"lnkSimples", "lnkMudo"})
-        EXPECT_EQ(pagina->FindComponent(nome), nullptr) << nome;
 }
 
 TEST(FuncoesWeb, StyleSheetsAndTheCacheFolderStayInTheirPlaces)

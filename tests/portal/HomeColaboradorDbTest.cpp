@@ -413,7 +413,7 @@ TEST_F(HomeColaboradorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStill
         return nomes;
     };
     const std::vector<std::string> mantidos = naPagina();
-    for (const char* solto : {"lnkAviso1", "imgAniversariante1", "lblPrimeiroNome", "lnkAniversariantes",
+    for (const char* solto : {"lnkAviso1", "imgFotoLinha", "lblPrimeiroNome", "lnkAniversariantes",
                               "cmbExibirListaNiver", "lblVersao", "lnkLogOut", "lnkGestor", "lstMenu"})
         EXPECT_EQ(
             std::count_if(mantidos.begin(), mantidos.end(), [&](const std::string& n) { return SameText(n, solto); }),
@@ -421,9 +421,10 @@ TEST_F(HomeColaboradorDb, AnIdleHomeKeepsNoControlItMakesAgainAndEveryClickStill
             << solto;
     EXPECT_LE(mantidos.size(), 6u) << "processor, the logo, the notices' list and dialog, what they hold";
 
-    // The picture of the birthday, written before its control went.
+    // The picture of the birthday, written by the page's one control for its rows' pictures, which went with the
+    // others.
     std::smatch foto;
-    ASSERT_TRUE(std::regex_search(pagina, foto, std::regex("<img id=\"IMGANIVERSARIANTE1\"[^>]* src=\"([^\"]+)\"")))
+    ASSERT_TRUE(std::regex_search(pagina, foto, std::regex("<img class=\"birthday-photo\" src=\"([^\"]+)\"")))
         << pagina;
     const TIWResponse imagem = pedirPagina(b.cookie, foto[1].str());
     EXPECT_EQ(imagem.status, 200);

@@ -1,6 +1,7 @@
 // What the pages and their models leave to the framework: a question to the user goes through the page's question
-// (never script of the page's own), and a dialog's or a button's markup comes from the dialog and the link controls.
-// Read from the sources, as a reviewer would grep them.
+// (never script of the page's own), a dialog's or a button's markup comes from the dialog and the link controls, a
+// row's link or picture is written by its grid or list without a control of its own, and a control is found by name
+// through the page's index. Read from the sources, as a reviewer would grep them.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,6 +33,21 @@ const std::vector<Proibido> kProibidos = {
     {"<button", "marcação de botão", {}},
 };
 
+// The ways that were replaced, kept from coming back anywhere in src/, the framework included.
+const std::vector<Proibido> kCaminhosAntigos = {
+    {"criarLinkGrid", "link de linha feito como controle", {}},
+    {"escreverDaLinha", "controle feito para uma linha de lista", {}},
+    {"marcacaoDoControle", "controle feito para uma célula", {}},
+    {"RecycledItems", "lista de itens reciclados", {}},
+    {"recycledItems", "lista de itens reciclados", {}},
+    {"addToRecycledList", "lista de itens reciclados", {}},
+    {"FindControlsByHTMLName", "busca de controles pela árvore", {}},
+    // The tree's own walk, which the page's index is built from; a dialog looks among its own buttons only.
+    {"FindComponent(",
+     "busca pela árvore onde o índice da página responde",
+     {"platform/web/IWComponent.h", "platform/web/IWComponent.cpp", "portal/IWModalRH.cpp"}},
+};
+
 // The controls that write a button's or a dialog's classes into markup of their own (the dialog, the upload box, the
 // grids' information pop-up).
 const std::set<std::string> kControlesComMarcacao = {"portal/IWModalRH.cpp", "portal/IWFileUploaderRH.cpp",
@@ -55,7 +71,7 @@ std::vector<std::string> classesDeBotaoOuDialogo(const std::string& fonte)
     return achadas;
 }
 
-TEST(MarcacaoDasPaginas, NenhumaPaginaOuModeloEscrevePerguntaDialogoOuBotaoAMao)
+TEST(MarcacaoDasPaginas, NenhumaPaginaOuModeloEscrevePerguntaDialogoOuBotaoAMaoNemVoltaAoCaminhoAntigo)
 {
     const fs::path src = fs::path(QX_TESTS_DIR) / ".." / ".." / "src";
     ASSERT_TRUE(fs::is_directory(src / "portal")) << src;
@@ -67,14 +83,17 @@ TEST(MarcacaoDasPaginas, NenhumaPaginaOuModeloEscrevePerguntaDialogoOuBotaoAMao)
         if (!entrada.is_regular_file() || (arquivo.extension() != ".cpp" && arquivo.extension() != ".h"))
             continue;
         const std::string relativo = fs::relative(arquivo, src).generic_string();
-        // The page framework itself writes the dialogs and the questions.
-        if (relativo.rfind("platform/", 0) == 0)
-            continue;
-        ++lidos;
         std::ifstream in(arquivo);
         std::stringstream conteudo;
         conteudo << in.rdbuf();
         const std::string texto = conteudo.str();
+        for (const Proibido& p : kCaminhosAntigos)
+            if (p.permitidos.count(relativo) == 0 && texto.find(p.texto) != std::string::npos)
+                achados.push_back(relativo + ": " + p.texto + " (" + p.porque + ")");
+        // The page framework itself writes the dialogs and the questions.
+        if (relativo.rfind("platform/", 0) == 0)
+            continue;
+        ++lidos;
         for (const Proibido& p : kProibidos)
             if (p.permitidos.count(relativo) == 0 && texto.find(p.texto) != std::string::npos)
                 achados.push_back(relativo + ": " + p.texto + " (" + p.porque + ")");

@@ -326,9 +326,9 @@ TEST_F(QDMDb, TheActiveTasksAndTheRequestsAsTheBrowserGetsThem)
     EXPECT_EQ(pagina.find("fieldsetControl('msgInfo')"), std::string::npos);
 
     // The diagram of a row opens in the dialog with its subject.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("id=\"(LNKGRID[0-9A-F]+)\"[^>]*btn btn-default")));
-    pagina = b.evento(m[1].str(), "click", {}, pagina).body;
+    const std::string diagrama = link_grade::linkDaClasse(pagina, "btn btn-default");
+    ASSERT_FALSE(diagrama.empty()) << pagina;
+    pagina = b.evento(diagrama, "click", {}, pagina).body;
     EXPECT_NE(pagina.find("Detalhes do fluxo"), std::string::npos);
     EXPECT_NE(pagina.find("/qx/cache/"), std::string::npos) << "the picture";
     EXPECT_EQ(servidor->contar("getImgFluxoInstancia"), 1);

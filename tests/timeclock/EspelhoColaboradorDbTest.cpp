@@ -117,8 +117,8 @@ TEST_F(EspelhoColaboradorDb, TheNewestReleasedCompetenceOfHisCpfOpensWithItsDays
     EXPECT_EQ(pagina.find("OTAVIO"), std::string::npos);
 }
 
-// Every render makes a cell control per day; those of the render before go, or a session's page would grow (and its
-// events slow down) with every period it looks at.
+// Every render writes a link per day and keeps no control for it: a session's page does not grow (nor its events slow
+// down) with every period it looks at.
 TEST_F(EspelhoColaboradorDb, RenderingTheMirrorAgainAndAgainKeepsThePageTheSameSize)
 {
     NavegadorSessao b = entrar();

@@ -88,9 +88,9 @@ TEST_F(EspelhoEquipeDb, TheManagerSeesHisMembersDaysAndCanOpenTheIrregularDay)
     EXPECT_NE(pagina.find("  08:00"), std::string::npos) << "the totals";
     EXPECT_NE(pagina.find("Falta"), std::string::npos) << "the absent day's link";
     // The day links are enabled: the period and Bruno's row are open and a justification type is released.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
-    EXPECT_EQ(m[0].str().find("disabled"), std::string::npos) << m[0].str();
+    const std::string falta = link_grade::linkQueMostra(pagina, "Falta");
+    ASSERT_FALSE(falta.empty()) << pagina;
+    EXPECT_EQ(link_grade::aberturaDoLink(pagina, falta).find("disabled"), std::string::npos);
 }
 
 // A punch typed in or changed by hand ("I" or "X", in either case) carries a "*" after its time; one the clock
@@ -183,11 +183,11 @@ TEST_F(EspelhoEquipeDb, ABlockedPeriodDisablesEveryDayLinkAndRefusesItsClick)
     conexao->Execute("update pt_periodos set bloqueado = '1' where id = 10");
     NavegadorSessao b = entrar("gestor");
     const std::string pagina = brunoEmMarco(b);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pagina, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>[^<]*Falta")));
-    EXPECT_NE(m[0].str().find("disabled"), std::string::npos) << m[0].str();
+    const std::string falta = link_grade::linkQueMostra(pagina, "Falta");
+    ASSERT_FALSE(falta.empty()) << pagina;
+    EXPECT_NE(link_grade::aberturaDoLink(pagina, falta).find("disabled"), std::string::npos);
     // A forged click on it leaves the page where it was.
-    const std::string depois = depoisDe(b, b.evento(m[1].str(), "click", {}, pagina));
+    const std::string depois = depoisDe(b, b.evento(falta, "click", {}, pagina));
     EXPECT_NE(depois.find("BRUNO MEMBRO DA EQUIPE"), std::string::npos);
 }
 

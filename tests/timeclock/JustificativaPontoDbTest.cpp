@@ -3,6 +3,7 @@
 // manager's own justifications against another manager's, and nothing done for a person outside his teams.
 #include "IWApplication.h"
 #include "IWHTMLTag.h"
+#include "LinkGrade.h"
 #include "support/JustificativasDiaDb.h"
 #include "support/PaginaPontoDb.h"
 #include "uCalculoPonto.h"
@@ -88,11 +89,11 @@ protected:
         const size_t linha = pagina.find(observacao);
         if (linha == std::string::npos)
             return {};
-        std::smatch m;
         const std::string resto = pagina.substr(linha, pagina.find("</tr>", linha) - linha);
-        if (!std::regex_search(resto, m, std::regex("<a id=\"(LNKGRID[0-9A-F]+)\"[^>]*>(?:(?!</a>).)*" + caption)))
+        const std::string link = link_grade::linkQueContem(resto, caption);
+        if (link.empty())
             return {};
-        return {m[1].str(), m[0].str().find("disabled") != std::string::npos};
+        return {link, link_grade::aberturaDoLink(resto, link).find("disabled") != std::string::npos};
     }
 
     std::string doDia(const std::string& expressao, const std::string& tabela = "pt_espelhoponto",

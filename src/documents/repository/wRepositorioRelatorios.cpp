@@ -155,9 +155,6 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
 {
     Title = "Repositório de relatórios";
     processor->Template = "webRepositorioRelatorios.html";
-    auto link = [this](const char* nome, const char* texto, const char* css, const char* icone) {
-        return criarBotao(*this, nome, texto, css, icone);
-    };
     lblTitulo = Create<TIWLabelRH>("lblTitulo");
     lblStatusItens = Create<TIWLabelRH>("lblStatusItens");
     lblStatusTamanho = Create<TIWLabelRH>("lblStatusTamanho");
@@ -166,12 +163,12 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNome->PlaceHolder = "Novo nome";
     cmbDestino = Create<TIWComboboxRH>("cmbDestino");
     cmbDestino->Css = "form-control";
-    lnkNovaPasta = link("lnkNovaPasta", "Nova pasta", "btn btn-default", "fa fa-folder");
-    lnkRenomear = link("lnkRenomear", "Renomear", "btn btn-default", "fa fa-pencil");
-    lnkMover = link("lnkMover", "Mover para", "btn btn-default", "fa fa-share");
-    lnkExcluir = link("lnkExcluir", "Excluir", "btn btn-danger", "fa fa-trash");
-    lnkEsvaziar = link("lnkEsvaziar", "Esvaziar Lixeira", "btn btn-danger", "fa fa-trash-o");
-    lnkBaixar = link("lnkBaixar", "Baixar modelo", "btn btn-default", "fa fa-download");
+    lnkNovaPasta = criarBotao(*this, "lnkNovaPasta", "Nova pasta", "btn btn-default", "fa fa-folder");
+    lnkRenomear = criarBotao(*this, "lnkRenomear", "Renomear", "btn btn-default", "fa fa-pencil");
+    lnkMover = criarBotao(*this, "lnkMover", "Mover para", "btn btn-default", "fa fa-share");
+    lnkExcluir = criarBotao(*this, "lnkExcluir", "Excluir", "btn btn-danger", "fa fa-trash");
+    lnkEsvaziar = criarBotao(*this, "lnkEsvaziar", "Esvaziar Lixeira", "btn btn-danger", "fa fa-trash-o");
+    lnkBaixar = criarBotao(*this, "lnkBaixar", "Baixar modelo", "btn btn-default", "fa fa-download");
     upModelo = Create<TIWFileUpload>("upModelo");
     upModelo->Accept = ".json,application/json";
     cmbDocumento = Create<TIWComboboxRH>("cmbDocumento");
@@ -181,8 +178,8 @@ TWebRepositorioRelatorios::TWebRepositorioRelatorios(TIWApplication& app) : Tweb
     txtNomeModelo = Create<TIWEditRH>("txtNomeModelo");
     txtNomeModelo->Css = "form-control";
     txtNomeModelo->PlaceHolder = "Nome do relatório";
-    lnkEnviar = link("lnkEnviar", "Enviar modelo", "btn btn-primary", "fa fa-upload");
-    lnkSair = link("lnkSair", "Sair", "", "fa fa-sign-out");
+    lnkEnviar = criarBotao(*this, "lnkEnviar", "Enviar modelo", "btn btn-primary", "fa fa-upload");
+    lnkSair = criarBotao(*this, "lnkSair", "Sair", "", "fa fa-sign-out");
     blocoArvore = Create<TBlocoRepositorio>("blocoArvore");
     blocoLista = Create<TBlocoRepositorio>("blocoLista");
 

@@ -24,8 +24,7 @@ TIWAppForm* TIWComponent::OwnerForm() const
     return nullptr;
 }
 
-// Searched from the newest: what a page frees is mostly what its last render made (a grid's cell controls), and the
-// page frees those newest first, so that each is found and taken out at the end of the list.
+// Searched from the newest: what a page frees is mostly what it made last (a region drawn anew, with what it holds).
 void TIWComponent::FreeComponent(TIWComponent* component)
 {
     auto it =
@@ -63,34 +62,6 @@ TIWControl* TIWComponent::FindControlByHTMLName(std::string_view htmlName) const
             return found;
     }
     return nullptr;
-}
-
-std::map<std::string, TIWControl*> TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames) const
-{
-    std::map<std::string, TIWControl*> found;
-    std::string name;
-    FindControlsByHTMLName(htmlNames, found, name);
-    return found;
-}
-
-// Every event walks the page's components: the names are upper-cased into one buffer, and what is found goes
-// straight into the answer, in the walk's order, so that an earlier one of the same name is kept.
-void TIWComponent::FindControlsByHTMLName(const std::set<std::string>& htmlNames,
-                                          std::map<std::string, TIWControl*>& found, std::string& name) const
-{
-    for (const auto& c : fComponents)
-    {
-        if (auto* control = c->AsControl())
-        {
-            name.assign(control->Name());
-            for (char& ch : name)
-                if (ch >= 'a' && ch <= 'z')
-                    ch = static_cast<char>(ch - 32);
-            if (htmlNames.count(name) > 0)
-                found.emplace(name, control);
-        }
-        c->FindControlsByHTMLName(htmlNames, found, name);
-    }
 }
 
 TIWComponent* TIWComponent::Adopt(std::unique_ptr<TIWComponent> component)

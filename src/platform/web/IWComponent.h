@@ -6,9 +6,7 @@
 #include "IWHTMLTag.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,12 +53,6 @@ public:
     TIWComponent* FindComponent(std::string_view name) const;
     // The control whose HTML name this is, searched recursively among the owned components.
     TIWControl* FindControlByHTMLName(std::string_view htmlName) const;
-    // The controls of those HTML names in one walk (the first of a name, as FindControlByHTMLName answers).
-    std::map<std::string, TIWControl*> FindControlsByHTMLName(const std::set<std::string>& htmlNames) const;
-
-private:
-    void FindControlsByHTMLName(const std::set<std::string>& htmlNames, std::map<std::string, TIWControl*>& found,
-                                std::string& name) const;
 
 protected:
     // Takes a component that this one should own (created elsewhere).

@@ -114,8 +114,6 @@ void TWebComplementarCadastroCandidato::IWAppFormCreate()
 
 void TWebComplementarCadastroCandidato::IWAppFormRender()
 {
-    // The grid's cell links of the render before go: each render draws them again.
-    FreeRecycledItems();
     TWebModeloCadastro::IWAppFormRender();
     enableAba("CA");
     drawAbasEnabled();

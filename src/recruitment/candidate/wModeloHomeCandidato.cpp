@@ -61,8 +61,6 @@ void TWebModeloHomeCandidato::IWAppFormCreate()
 
 void TWebModeloHomeCandidato::IWAppFormRender()
 {
-    // The cell links of the render before go: each render draws its grids again.
-    FreeRecycledItems();
     TWebModeloSelecao::IWAppFormRender();
     if (!verificarCandExiste())
         return;

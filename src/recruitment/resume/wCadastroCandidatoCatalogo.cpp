@@ -159,8 +159,6 @@ void TwebCadastroCandidatoCatalogo::setup()
 
 void TwebCadastroCandidatoCatalogo::IWAppFormRender()
 {
-    // The grid's buttons of the render before go: each render draws them again.
-    FreeRecycledItems();
     // The window's state is written with the page's start-up lines, during the frame's render.
     if (mostrarPopUp)
     {

@@ -76,8 +76,6 @@ void TWebCadastroCandidatoCurriculo::setup()
 
 void TWebCadastroCandidatoCurriculo::IWAppFormRender()
 {
-    // The grid's links of the render before go: each render draws them again.
-    FreeRecycledItems();
     TwebCadastroCandidato::IWAppFormRender();
     dbgCurriculo->Visible = MontarQuery && !tmpDocs.IsEmpty();
     // The button that opens the chooser is the uploader's: it asks before a listed document is replaced.

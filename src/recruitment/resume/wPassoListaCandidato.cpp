@@ -107,8 +107,6 @@ void TPassoListaCandidato::carregarLista()
 
 void TPassoListaCandidato::IWAppFormRender()
 {
-    // The grid's links of the render before go: each render draws them again.
-    FreeRecycledItems();
     if (lista.carregado())
     {
         hojeGrade = getDataHoraServidor();

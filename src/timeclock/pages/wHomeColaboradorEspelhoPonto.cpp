@@ -216,9 +216,6 @@ void TWebHomeColaboradorEspelhoPonto::lnkImprimirEspelhoClick()
 
 void TWebHomeColaboradorEspelhoPonto::IWAppFormRender()
 {
-    // Each render makes a cell control per day: those of the render before go, or the page would grow with every
-    // period the employee looks at.
-    FreeRecycledItems();
     TWebModeloHomeColaborador::IWAppFormRender();
     TDataSet* ds = espelho();
     if (!ds || ds->IsEmpty())
