@@ -352,25 +352,34 @@ TEST_F(ComplementoCadastroDb, DependantsAreKeptInMemoryAndWrittenWithTheirAuditB
                                                 "EXC:TWebComplementarCadastroCandidatoDependentes");
 }
 
-// A spouse or partner is 16 or older, and a CPF belongs to one dependant of the list; each row is checked as it is
-// added, and only the accepted ones reach the table when the step saves.
-TEST_F(ComplementoCadastroDb, DependantsRefuseAYoungSpouseAndARepeatedCpf)
+// A dependant must be possible beside the holder (JOAO, born on 02/01/1990): a spouse or partner is 16 or older, a
+// parent or grandparent was born before him and a child after him, nobody carries his own CPF, a CPF belongs to one
+// dependant of the list and the same person (name and birth date) is listed once. Each row is checked as it is added,
+// and only the accepted ones reach the table when the step saves.
+TEST_F(ComplementoCadastroDb, DependantsRefuseRowsThatCannotStandBesideTheHolder)
 {
-    conexao->Execute("insert into pessoas_dependentes (id, idPessoa, nome, sexo, grauParentesco, dataNascimento, cpf) "
+    conexao->Execute("update pessoas set dataNascimento = '1990-01-02' where id = 10;"
+                     "insert into pessoas_dependentes (id, idPessoa, nome, sexo, grauParentesco, dataNascimento, cpf) "
                      "values (1, 10, 'ANA', 'F', '1', '2015-01-01', '39053344705');"
                      "select setval(pg_get_serial_sequence('pessoas_dependentes', 'id'), 10)");
     abrirJoao("Dependentes");
     ASSERT_EQ(pagina(), "Dependentes") << b.ultima.body;
     const std::string filho = opcao("CMBGRAUPARENTESCO", "1 - Filho\\(a\\)");
     const std::string esposo = opcao("CMBGRAUPARENTESCO", "2 - Esposo\\(a\\)");
+    const std::string pais = opcao("CMBGRAUPARENTESCO", "4 - Pais");
+    const std::string avos = opcao("CMBGRAUPARENTESCO", "5 - Avós");
     const std::string companheiro = opcao("CMBGRAUPARENTESCO", "6 - Companheiro\\(a\\)");
-    ASSERT_FALSE(filho.empty() || esposo.empty() || companheiro.empty()) << b.ultima.body;
+    ASSERT_FALSE(filho.empty() || esposo.empty() || pais.empty() || avos.empty() || companheiro.empty())
+        << b.ultima.body;
     const auto haAnos = [&](int anos, int dias = 0) {
         return valor("select to_char((current_date - interval '" + std::to_string(anos) + " years')::date + " +
                      std::to_string(dias) + ", 'DD/MM/YYYY')");
     };
     const std::string jovem = "Esposo(a) ou companheiro(a) deve ter no mínimo 16 anos";
     const std::string repetido = "Este CPF já foi informado para outro dependente";
+    const std::string paiDepois = "Pai ou mãe deve ter nascido antes do titular (02/01/1990)";
+    const std::string filhoAntes = "Filho(a) deve ter nascido depois do titular (02/01/1990)";
+    const std::string mesmaPessoa = "Este dependente já foi informado (mesmo nome e data de nascimento)";
     struct Caso
     {
         std::string nome, grau, nascimento, cpf;
@@ -381,13 +390,23 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseAYoungSpouseAndARepeatedCpf)
         {"COMPANHEIRA QUASE", companheiro, haAnos(16, 1), "", jovem},
         {"FILHO REPETIDO", filho, haAnos(7), "390.533.447-05", repetido},
         {"FILHO CPF FALSO", filho, haAnos(7), "111.111.111-11", "CPF inválido!"},
-        {"ESPOSA", esposo, haAnos(16), "529.982.247-25", ""},
+        {"ESPOSA COM O CPF DELE", esposo, "10/10/1991", "529.982.247-25",
+         "O CPF informado é o do próprio titular: informe o CPF do dependente"},
+        {"PAI MENINO", pais, haAnos(11), "", paiDepois},
+        {"MAE GEMEA", pais, "02/01/1990", "", paiDepois},
+        {"AVO NOVO", avos, "01/01/2000", "", "Avô ou avó deve ter nascido antes do titular (02/01/1990)"},
+        {"FILHO MAIS VELHO", filho, "01/01/1980", "", filhoAntes},
+        {"FILHO DO MESMO DIA", filho, "02/01/1990", "", filhoAntes},
+        {"ESPOSA", esposo, haAnos(16), "123.456.789-09", ""},
+        {"MAE", pais, "03/03/1960", "", ""},
         {"FILHO", filho, haAnos(7), "111.444.777-35", ""},
         {"FILHO DE NOVO", filho, haAnos(5), "111.444.777-35", repetido},
+        {" filho ", filho, haAnos(7), "", mesmaPessoa},
+        {"FILHO", filho, haAnos(6), "", ""},
     };
     for (const Caso& c : casos)
     {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(c.nome + " " + c.nascimento);
         b.evento("LNKADICIONAR", {{"TXTNOME", c.nome},
                                   {"CMBGRAUPARENTESCO", c.grau},
                                   {"TXTDATANASCIMENTO", c.nascimento},
@@ -397,7 +416,7 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseAYoungSpouseAndARepeatedCpf)
         else
             EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(0, 300);
     }
-    // ANA edited keeps her own CPF: it is no other dependant's.
+    // ANA edited keeps her own CPF, name and birth date: they are no other dependant's.
     b.evento(links("btn btn-default")[0]);
     ASSERT_TRUE(mostra("value=\"ANA\""));
     b.evento("LNKADICIONAR", {{"TXTNOME", "ANA CLARA"},
@@ -409,7 +428,7 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseAYoungSpouseAndARepeatedCpf)
     EXPECT_EQ(pagina(), "Pensionistas");
     EXPECT_EQ(valor("select string_agg(nome || ':' || grauParentesco || ':' || coalesce(cpf, ''), ',' order by id) "
                     "from pessoas_dependentes where idPessoa = 10"),
-              "ANA CLARA:1:39053344705,ESPOSA:2:52998224725,FILHO:1:11144477735");
+              "ANA CLARA:1:39053344705,ESPOSA:2:12345678909,MAE:4:,FILHO:1:11144477735,FILHO:1:");
 }
 
 TEST_F(ComplementoCadastroDb, AddedRowsFollowTheStoredOnesInTheListsNumbering)

@@ -10,6 +10,7 @@
 #include "IWTemplateProcessorHTMLRH.h"
 #include "TStrings.h"
 #include "Texto.h"
+#include "TextoExibicao.h"
 #include "Util.h"
 #include "uComplementoCadastro.h"
 #include "uFuncoesExtras.h"
@@ -30,8 +31,11 @@ const std::vector<std::string> kColunas = {
     "dataDeclaracaoEscolar", "dataBaixaSalarioFamilia", "dataBaixaImpostoRenda",
 };
 
-// The kinship codes of a spouse and of a partner.
+// The kinship codes of a child, a spouse, a parent, a grandparent and a partner.
+constexpr const char* kFilho = "1";
 constexpr const char* kEsposo = "2";
+constexpr const char* kPais = "4";
+constexpr const char* kAvos = "5";
 constexpr const char* kCompanheiro = "6";
 constexpr int kIdadeMinimaConjuge = 16;
 
@@ -142,13 +146,35 @@ void TWebComplementarCadastroCandidatoDependentes::lnkAdicionarClick()
     salvarTabelaTemp(IdEdit);
 }
 
-bool TWebComplementarCadastroCandidatoDependentes::cpfDeOutroDependente(const std::string& cpf)
+bool TWebComplementarCadastroCandidatoDependentes::outroDependente(const std::function<bool(TDataSet&)>& igual)
 {
     TDataSet& m = lista->memoria();
     for (m.First(); !m.Eof(); m.Next())
-        if (m.FieldByName("tmpid").AsInteger() != IdEdit && Trim(m.FieldByName("cpf").AsString()) == cpf)
+        if (m.FieldByName("tmpid").AsInteger() != IdEdit && igual(m))
             return true;
     return false;
+}
+
+std::string TWebComplementarCadastroCandidatoDependentes::conflitoComTitular(const std::string& grau,
+                                                                             TDateTime nascimento,
+                                                                             const std::string& cpf)
+{
+    TDataSet* titular = pessoa();
+    if (!titular)
+        return {};
+    if (!cpf.empty() && Trim(titular->FieldByName("cpf").AsString()) == cpf)
+        return "O CPF informado é o do próprio titular: informe o CPF do dependente";
+    // The holder's birth date, when he gave it, orders the generations: nobody is his parent before being born.
+    const TField& nascimentoTitular = titular->FieldByName("dataNascimento");
+    if (nascimentoTitular.IsNull())
+        return {};
+    const TDateTime titularNasceu = DateOf(nascimentoTitular.AsDateTime());
+    if ((grau == kPais || grau == kAvos) && DateOf(nascimento) >= titularNasceu)
+        return grau == kPais ? "Pai ou mãe deve ter nascido antes do titular (" + dataTexto(nascimentoTitular) + ")"
+                             : "Avô ou avó deve ter nascido antes do titular (" + dataTexto(nascimentoTitular) + ")";
+    if (grau == kFilho && DateOf(nascimento) <= titularNasceu)
+        return "Filho(a) deve ter nascido depois do titular (" + dataTexto(nascimentoTitular) + ")";
+    return {};
 }
 
 bool TWebComplementarCadastroCandidatoDependentes::salvarTabelaTemp(int idEdit)
@@ -173,8 +199,20 @@ bool TWebComplementarCadastroCandidatoDependentes::salvarTabelaTemp(int idEdit)
     if (const std::string grau = codigoCombo(cmbGrauParentesco);
         (grau == kEsposo || grau == kCompanheiro) && Idade(lerDataDigitada(nascimento).data) < kIdadeMinimaConjuge)
         return falhar("Esposo(a) ou companheiro(a) deve ter no mínimo 16 anos", txtDataNascimento);
-    if (!cpf.empty() && cpfDeOutroDependente(cpf))
+    const std::string grau = codigoCombo(cmbGrauParentesco);
+    const TDateTime dataNascimento = lerDataDigitada(nascimento).data;
+    if (const std::string conflito = conflitoComTitular(grau, dataNascimento, cpf); !conflito.empty())
+        return falhar(conflito, conflito.find("CPF") != std::string::npos ? txtcpf : txtDataNascimento);
+    if (!cpf.empty() && outroDependente([&](TDataSet& m) { return Trim(m.FieldByName("cpf").AsString()) == cpf; }))
         return falhar("Este CPF já foi informado para outro dependente", txtcpf);
+    // The same person twice: the same name, whatever its case and blanks, born on the same day.
+    const std::string nome = Maiusculas(Trim(txtNome->Text));
+    if (outroDependente([&](TDataSet& m) {
+            return !m.FieldByName("dataNascimento").IsNull() &&
+                   DateOf(m.FieldByName("dataNascimento").AsDateTime()) == DateOf(dataNascimento) &&
+                   Maiusculas(Trim(m.FieldByName("nome").AsString())) == nome;
+        }))
+        return falhar("Este dependente já foi informado (mesmo nome e data de nascimento)", txtNome);
     if (TIWEditRH* longa = caixaExcedida({txtNome, txtLocalNascimento, txtNomePai, txtNomeMae, txtCartorio,
                                           txtNumeroRegistro, txtNumeroLivro, txtNumeroFolha}))
         return falhar(mensagemTextoLongo(longa->MaxLength), longa);

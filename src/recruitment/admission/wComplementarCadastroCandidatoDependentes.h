@@ -3,6 +3,7 @@
 // deleted through the grid) and written back, with their audit rows, when the step saves.
 #include "wComplementarCadastroCandidato.h"
 
+#include <functional>
 #include <string>
 
 class TWebComplementarCadastroCandidatoDependentes : public TWebComplementarCadastroCandidato
@@ -16,8 +17,11 @@ public:
     void lnkAdicionarClick();
     // Checks the controls and writes them into the row being edited (IdEdit) or a new one.
     bool salvarTabelaTemp(int idEdit);
-    // Another row of the list (not the one being edited) holds the CPF.
-    bool cpfDeOutroDependente(const std::string& cpf);
+    // Another row of the list (not the one being edited) answers `igual`.
+    bool outroDependente(const std::function<bool(TDataSet&)>& igual);
+    // Why the dependant cannot stand beside the holder (his own CPF, a parent born after him, a child born before
+    // him); empty when nothing conflicts.
+    std::string conflitoComTitular(const std::string& grau, TDateTime nascimento, const std::string& cpf);
     void dbgDependentesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The copy-back, inside the step's save.
     void SalvarDependentesFuncionario();
