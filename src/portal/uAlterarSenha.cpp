@@ -240,7 +240,7 @@ void TAlterarSenha::salvarPorLink(const std::string& senha, int diasExpiracao)
         leitor && leitor->tipoUsuario == "CAN" &&
         AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())).size() > kTamanhoSenhaCandidato)
     {
-        UserMessage("A senha informada é muito longa", "Atenção");
+        UserMessage(kSenhaCandidatoLonga, "Atenção");
         return;
     }
     const std::optional<TTokenSenha> dono = trocarSenhaPorToken(fTokenSenha, senha, diasExpiracao);

@@ -134,7 +134,7 @@ TEST_F(CurriculoDb, TheResetLinkRefusesACandidatePasswordTooLongForItsColumn)
     const std::string longa = "Abcdefgh@1234567890x";
     ASSERT_GT(embaralhar(longa).size(), kTamanhoSenhaCandidato);
     b.evento("LNKSALVAR", {{"TXTSENHA", longa}, {"TXTCONFIRMARSENHA", longa}});
-    EXPECT_TRUE(alerta("A senha informada é muito longa")) << b.ultima.body;
+    EXPECT_TRUE(alerta("A senha deve ter no máximo 15 caracteres.")) << b.ultima.body;
     EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Senha@123"));
 
     b.evento("LNKSALVAR", {{"TXTSENHA", "Curta@123"}, {"TXTCONFIRMARSENHA", "Curta@123"}});
@@ -262,11 +262,23 @@ TEST_F(CurriculoDb, PersonalDataRefusesWithTheFirstFailingMessage)
         {{{"TXTDDDCEL", "4"}}, "O DDD do celular não é válido"},
         {{{"TXTSENHA", "Nova@123"}, {"TXTCONFIRMARSENHA", "Nova@124"}}, "As senhas informadas não estão corretas"},
         {{{"TXTSENHA", "UmaSenhaMuitoLonga20"}, {"TXTCONFIRMARSENHA", "UmaSenhaMuitoLonga20"}},
-         "A senha informada é muito longa"},
+         "A senha deve ter no máximo 15 caracteres."},
+        {{{"TXTDATANASCIMENTO", "01/01/2020"}},
+         "O candidato deve ter pelo menos 14 anos, a idade mínima para trabalhar (como aprendiz). Confira a data de "
+         "nascimento."},
     };
     editarJoao();
     const std::string masculino = opcao("CMBSEXO", "Masculino");
     ASSERT_FALSE(masculino.empty()) << b.ultima.body;
+    // The password boxes take no more than the column holds.
+    for (const char* caixa : {"TXTSENHA", "TXTCONFIRMARSENHA"})
+    {
+        std::smatch tag;
+        ASSERT_TRUE(
+            std::regex_search(b.ultima.body, tag, std::regex(std::string("<input[^>]*name=\"") + caixa + "\"[^>]*>")))
+            << caixa;
+        EXPECT_NE(tag.str().find("maxlength=\"15\""), std::string::npos) << tag.str();
+    }
     for (const Caso& c : casos)
     {
         SCOPED_TRACE(c.mensagem);
@@ -316,12 +328,26 @@ TEST_F(CurriculoDb, ARegistrationKeepsOnlyValidDataAndARefusedStepWritesNothing)
     const std::string email61 = std::string(48, 'a') + "@casa.example";
     ASSERT_EQ(email61.size(), 61u);
     const std::string longo = "O texto informado excede o limite de ";
+    // Brazil's minimum working age is 14, as an apprentice: the day before the 14th birthday is too young.
+    const auto haAnos = [&](int anos, int dias) {
+        return valor("select to_char((current_date - interval '" + std::to_string(anos) + " years')::date + " +
+                     std::to_string(dias) + ", 'DD/MM/YYYY')");
+    };
+    const std::string novoDemais =
+        "O candidato deve ter pelo menos 14 anos, a idade mínima para trabalhar (como aprendiz). Confira a data de "
+        "nascimento.";
     struct Caso
     {
         std::map<std::string, std::string> mudancas;
         std::string mensagem; // empty: accepted
     };
     const std::vector<Caso> casos = {
+        {{{"TXTDATANASCIMENTO", "01/01/2020"}}, novoDemais},
+        {{{"TXTDATANASCIMENTO", haAnos(14, 1)}}, novoDemais},
+        {{{"TXTDATANASCIMENTO", haAnos(14, 0)}}, ""},
+        {{{"TXTSENHA", "Nova12345678901"}, {"TXTCONFIRMARSENHA", "Nova12345678901"}}, ""},
+        {{{"TXTSENHA", "Nova123456789012"}, {"TXTCONFIRMARSENHA", "Nova123456789012"}},
+         "A senha deve ter no máximo 15 caracteres."},
         {{{"TXTSENHA", "Nova1234"}, {"TXTCONFIRMARSENHA", "Nova1235"}}, "As senhas informadas não estão corretas"},
         {{{"TXTSENHA", "Nova123"}, {"TXTCONFIRMARSENHA", "Nova123"}},
          "A senha deve conter um mínimo de 8 caracter(es)"},
@@ -356,10 +382,11 @@ TEST_F(CurriculoDb, ARegistrationKeepsOnlyValidDataAndARefusedStepWritesNothing)
             continue;
         }
         EXPECT_EQ(pagina(), "Endereco") << b.ultima.body.substr(0, 300);
-        EXPECT_EQ(valor("select nome || '|' || emailPessoal || '|' || dataNascimento::date::text || '|' || "
-                        "portal_senha from candidatos where cpf = '" +
+        EXPECT_EQ(valor("select nome || '|' || emailPessoal || '|' || to_char(dataNascimento, 'DD/MM/YYYY') || "
+                        "'|' || portal_senha from candidatos where cpf = '" +
                         cpf + "'"),
-                  campos["TXTNOME"] + "|" + campos["TXTEMAILPESSOA"] + "|1990-03-02|" + embaralhar("Nova1234"));
+                  campos["TXTNOME"] + "|" + campos["TXTEMAILPESSOA"] + "|" + campos["TXTDATANASCIMENTO"] + "|" +
+                      embaralhar(campos["TXTSENHA"]));
     }
 
     // Two different passwords refused, then both boxes emptied: the first is not taken as stored.

@@ -24,6 +24,7 @@
 #include "uEncrypt.h"
 #include "uListas.h"
 #include "uProcessaImagem.h"
+#include "uTokenSenha.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
@@ -43,8 +44,8 @@ constexpr const char* kFotosDemais =
     "O servidor está processando muitas fotos agora. Envie a foto novamente em instantes.";
 constexpr size_t kMaxBytes = 16'777'216;
 constexpr const char* kConfirmarFoto = "Já existe uma foto anexada. Deseja sobrescrever?";
-// What the password column holds once scrambled.
-constexpr size_t kTamanhoSenhaGravada = 20;
+// Brazil's minimum working age, as an apprentice.
+constexpr int kIdadeMinimaCandidato = 14;
 constexpr int kTamanhoObservacao = 255;
 
 std::string embaralhar(const std::string& senha)
@@ -111,8 +112,9 @@ TwebCadastroCandidatoDadosPessoais::TwebCadastroCandidatoDadosPessoais(TIWApplic
         c->TabOrder = ++ordem;
     txtTelefone->Css += " input-phone";
     txtCelular->Css += " input-phone";
-    txtSenha = caixa("txtSenha", "Senha", 20);
-    txtConfirmarSenha = caixa("txtConfirmarSenha", "Confirmação da senha", 20);
+    txtSenha = caixa("txtSenha", "Senha", static_cast<int>(kMaxCaracteresSenhaCandidato));
+    txtConfirmarSenha =
+        caixa("txtConfirmarSenha", "Confirmação da senha", static_cast<int>(kMaxCaracteresSenhaCandidato));
     for (TIWEditRH* s : {txtSenha, txtConfirmarSenha})
     {
         s->PasswordPrompt = true;
@@ -336,6 +338,11 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
         erro = txtDataNascimento;
         return false;
     }
+    if (const TDataDigitada nascimento = lerDataDigitada(Trim(txtDataNascimento->Text));
+        nascimento.valida() && Idade(nascimento.data) < kIdadeMinimaCandidato)
+        return falhar("O candidato deve ter pelo menos 14 anos, a idade mínima para trabalhar (como aprendiz). "
+                      "Confira a data de nascimento.",
+                      txtDataNascimento);
     std::string mensagem;
     if (!validarCamposObrigatorios("candidatos", mensagem))
         return falhar(mensagem);
@@ -353,8 +360,8 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
     if (!Trim(txtSenha->Text).empty() && !validarSenhaPortal(Trim(txtSenha->Text), mensagem))
         return falhar(mensagem, txtSenha);
     // A password whose stored form would not fit its column is refused here rather than failing the save.
-    if (!Trim(txtSenha->Text).empty() && embaralhar(txtSenha->Text).size() > kTamanhoSenhaGravada)
-        return falhar("A senha informada é muito longa", txtSenha);
+    if (!Trim(txtSenha->Text).empty() && embaralhar(txtSenha->Text).size() > kTamanhoSenhaCandidato)
+        return falhar(kSenhaCandidatoLonga, txtSenha);
     if (Trim(txtSenha->Text).empty() && (!ds || Trim(ds->FieldByName("portal_senha").AsString()).empty()))
         return falhar("Você deve definir uma senha", txtSenha);
     return true;
