@@ -68,7 +68,8 @@ bool TControlQuestionario::lerNumeroDigitado(char tipo, const std::string& texto
             ++i;
         return i - inicio;
     };
-    size_t i = tipo == 'V' && !t.empty() && t[0] == '-' ? 1 : 0;
+    // A value answers "how many" or "how much": never below zero, as a grade never is.
+    size_t i = 0;
     // The column holds 11 digits before the comma and 2 after it.
     const size_t inteiros = digitos(i);
     if (inteiros == 0 || inteiros > 11)
@@ -107,8 +108,8 @@ bool TControlQuestionario::validarNumeros(int indice)
             continue;
         alerta(textoPergunta(c, p) + (p.tipo == 'N' ? " aceita somente uma nota de 0 a 10, com até duas casas após a "
                                                       "vírgula (ex.: 7,5)."
-                                                    : " aceita somente um número, com até duas casas após a vírgula "
-                                                      "(ex.: 1234,56)."),
+                                                    : " aceita somente um número maior ou igual a zero, com até duas "
+                                                      "casas após a vírgula (ex.: 1234,56)."),
                "Alerta");
         focar(edit);
         return false;

@@ -161,6 +161,9 @@ std::string blocoPlanejado(const TCamposMeta& c, TDateTime& inicio)
         return "Data final inválida: " + fim.texto + ".";
     if (fim.data < ini.data)
         return "Data final não pode ser menor que a data inicial.";
+    // A goal is measured within a plan's horizon; a span of a century is a slip of the keyboard, not a goal.
+    if (fim.data >= IncYear(ini.data, kAnosMaximosMeta))
+        return "O período da meta não pode passar de 5 anos.";
     if (vazio(c.abrangenciaEscolhida))
         return "Abrangência não informada.";
     if (vazio(c.valorMeta))

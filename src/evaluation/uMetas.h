@@ -25,6 +25,8 @@ enum TStatusMeta
 
 // The greatest goal or measured value the nine-character edits carry with two decimals.
 inline constexpr Currency kValorMaximoMeta = Currency::fromRaw(9999999900);
+// The longest period a goal may span, in years ("O período da meta não pode passar de 5 anos.").
+inline constexpr int kAnosMaximosMeta = 5;
 
 // A typed decimal: every "." removed, the rest read with the decimal comma. False when it is not a number.
 bool lerValorMeta(const std::string& texto, Currency& valor);

@@ -97,8 +97,8 @@ describe('o motor de questionários numa página de teste', () => {
             await valor.pressSequentially('1.234,5x');
             assert.equal(await valor.inputValue(), '1.234,5');
             await clicar('#LNKPROXIMO');
-            assert.deepEqual(alertas.splice(0), ['A pergunta de número 2 aceita somente um número, com até duas casas ' +
-                'após a vírgula (ex.: 1234,56).']);
+            assert.deepEqual(alertas.splice(0), ['A pergunta de número 2 aceita somente um número maior ou igual a zero, ' +
+                'com até duas casas após a vírgula (ex.: 1234,56).']);
             assert.equal(await paginacao(), 'Página 2 de 4');
             await valor.fill('1234,5');
             await clicar('#LNKPROXIMO');

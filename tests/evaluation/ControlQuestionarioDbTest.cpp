@@ -94,12 +94,12 @@ TEST_F(ControlQuestionarioDb, pagedByCategoryStoresEachPageAndCompletesOnTheLast
     digitar(22, "abc");
     alertas();
     m->clickProximo();
-    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número, com até duas casas após a vírgula "
-                        "(ex.: 1234,56).",
+    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número maior ou igual a zero, com até duas "
+                        "casas após a vírgula (ex.: 1234,56).",
                         "Alerta"));
     m->clickVoltar();
-    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número, com até duas casas após a vírgula "
-                        "(ex.: 1234,56).",
+    EXPECT_TRUE(alertou("A pergunta de número 2 aceita somente um número maior ou igual a zero, com até duas "
+                        "casas após a vírgula (ex.: 1234,56).",
                         "Alerta"));
     EXPECT_EQ(m->getNumeroPagina(), 2);
     EXPECT_EQ(respostas(100), "11:|7.50| 12:121|| 21:211|| 21:213||");
@@ -143,8 +143,8 @@ TEST_F(ControlQuestionarioDb, typedGradesAndValuesAreKeptAsTypedOrRefusedNamingT
                              "até duas casas após a vírgula (ex.: 7,5).";
     const std::string notaOpcional = "A pergunta de número 3 da categoria Entregas aceita somente uma nota de 0 a 10, "
                                      "com até duas casas após a vírgula (ex.: 7,5).";
-    const std::string valorNumerico = "A pergunta de número 2 da categoria Entregas aceita somente um número, com até "
-                                      "duas casas após a vírgula (ex.: 1234,56).";
+    const std::string valorNumerico = "A pergunta de número 2 da categoria Entregas aceita somente um número maior ou "
+                                      "igual a zero, com até duas casas após a vírgula (ex.: 1234,56).";
     const std::string obrigatoria = "A pergunta de número 1 da categoria Comportamento deve ser respondida";
     struct Caso
     {
@@ -167,10 +167,11 @@ TEST_F(ControlQuestionarioDb, typedGradesAndValuesAreKeptAsTypedOrRefusedNamingT
         {11, "7,", "", nota},
         {11, "7,555", "", nota},
         {11, "", "", obrigatoria},
-        // Value 22: optional, any sign.
+        // Value 22: optional, zero or more (a count of deliveries is never -2).
         {22, "1234,56", "1234.56", ""},
-        {22, "-3", "-3.00", ""},
-        {22, "-0,5", "-0.50", ""},
+        {22, "0", "0.00", ""},
+        {22, "-3", "", valorNumerico},
+        {22, "-0,5", "", valorNumerico},
         {22, "", "", ""},
         {22, "3.5", "", valorNumerico},
         {22, "1.234,5", "", valorNumerico},

@@ -43,6 +43,24 @@ TEST(RegrasMeta, blocosLimitesEConversoes)
         {"início igual ao fim", [](TCamposMeta& c) { c.dataFinal = c.dataInicial; }, smAferido, false, ""},
         {"fim um dia antes", [](TCamposMeta& c) { c.dataFinal = "28/02/2026"; }, smAferido, false,
          "Data final não pode ser menor que a data inicial."},
+        {"cinco anos menos um dia",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/01/2026";
+             c.dataFinal = "31/12/2030";
+         },
+         smAferido, false, ""},
+        {"cinco anos",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/01/2026";
+             c.dataFinal = "01/01/2031";
+         },
+         smAferido, false, "O período da meta não pode passar de 5 anos."},
+        {"de 1900 a 2099",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/01/1900";
+             c.dataFinal = "31/12/2099";
+         },
+         smAferido, true, "O período da meta não pode passar de 5 anos."},
         {"data que não existe", [](TCamposMeta& c) { c.dataInicial = "31/02/2026"; }, smAferido, false,
          "Data inicial inválida: 31/02/2026."},
         {"alvo trocado e não escolhido", [](TCamposMeta& c) { c.abrangenciaEscolhida = " "; }, smAferido, false,
