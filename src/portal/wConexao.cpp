@@ -77,6 +77,42 @@ std::string textoEspera(std::chrono::seconds espera)
 
 const char* const kSemConexao = "Não foi possível estabelecer uma conexão";
 
+bool contem(const std::string& texto, std::initializer_list<const char*> trechos)
+{
+    for (const char* t : trechos)
+        if (texto.find(t) != std::string::npos)
+            return true;
+    return false;
+}
+
+// What the typed connection got wrong, read from the failure's text (libpq's own, in the C locale, and the server's,
+// in English or Portuguese); empty when the text names no cause the installer can fix here.
+std::string causaDaFalha(const std::exception& e, const TParametrosConexao& p)
+{
+    const auto* base = dynamic_cast<const EBaseException*>(&e);
+    const std::string detalhe = base && !base->originalMessage().empty() ? base->originalMessage() : e.what();
+    const std::string servidor = p.servidor.empty() ? "deste computador" : "\"" + p.servidor + "\"";
+    const std::string porta = p.porta.empty() ? "5432" : p.porta;
+    if (detalhe == "Falha aplicando o esquema de dados.")
+        return "O schema \"" + p.esquema + "\" não existe no banco de dados \"" + p.database + "\".";
+    if (contem(detalhe, {"password authentication failed", "autenticação do tipo senha falhou", "no password supplied",
+                         "nenhuma senha"}))
+        return "O servidor recusou a senha do usuário \"" + p.usuario + "\": confira o usuário e a senha.";
+    if (contem(detalhe, {"does not exist", "não existe"}) && contem(detalhe, {"database \"", "banco de dados \""}))
+        return "O banco de dados \"" + p.database + "\" não existe no servidor " + servidor + ".";
+    if (contem(detalhe, {"does not exist", "não existe"}) && contem(detalhe, {"role \""}))
+        return "O usuário \"" + p.usuario + "\" não existe no servidor " + servidor + ".";
+    if (contem(detalhe, {"could not translate host name"}))
+        return "O endereço do servidor " + servidor + " não foi encontrado: confira o endereço.";
+    if (contem(detalhe, {"Connection refused", "No such file or directory"}))
+        return "Nenhum PostgreSQL atende na porta " + porta + " do servidor " + servidor +
+               ": confira a porta e se o banco está em execução.";
+    if (contem(detalhe, {"timeout expired", "timed out", "No route to host", "Network is unreachable"}))
+        return "O servidor " + servidor + " não respondeu na porta " + porta +
+               ": confira o endereço, a porta e a rede.";
+    return {};
+}
+
 } // namespace
 
 void setAvisoCodigoConfiguracao(std::function<void(const std::string&)> aviso)
@@ -203,6 +239,17 @@ bool TWebConexao::portaValida()
     return false;
 }
 
+TParametrosConexao TWebConexao::parametrosDigitados() const
+{
+    TParametrosConexao p;
+    p.servidor = Trim(txtServidor->Text);
+    p.porta = Trim(txtPorta->Text);
+    p.database = Trim(txtDatabase->Text);
+    p.usuario = Trim(txtUsuario->Text);
+    p.esquema = Trim(txtSchema->Text);
+    return p;
+}
+
 bool TWebConexao::testarConexao(bool avisar)
 {
     if (const TConferenciaCodigo codigo = conferirCodigoConfiguracao(txtCodigo->Text); !codigo.aceito)
@@ -217,14 +264,18 @@ bool TWebConexao::testarConexao(bool avisar)
     if (!portaValida())
         return false;
     bool ok = false;
+    const TParametrosConexao p = parametrosDigitados();
     try
     {
-        ok = conexaoLocal->test(PROVEDOR_CONECTAVEL, Trim(txtDatabase->Text), Trim(txtServidor->Text),
-                                Trim(txtPorta->Text), Trim(txtUsuario->Text), Trim(txtSchema->Text), txtSenha->Text);
+        ok = conexaoLocal->test(PROVEDOR_CONECTAVEL, p.database, p.servidor, p.porta, p.usuario, p.esquema,
+                                txtSenha->Text);
     }
     catch (const std::exception& e)
     {
-        if (avisar)
+        // The installer fixes what the message names; a cause it cannot name keeps the incident's code for the log.
+        if (const std::string causa = causaDaFalha(e, p); !causa.empty())
+            UserMessage(std::string(kSemConexao) + ". " + causa, Title);
+        else if (avisar)
             UserMessage("Erro ao conectar com o banco de dados. Descrição do erro: " +
                             TIWServer::UserErrorMessage(e, "teste da conexão"),
                         Title);
@@ -246,13 +297,8 @@ void TWebConexao::okClick()
     }
     if (!testarConexao(false))
         return;
-    TParametrosConexao p;
-    p.servidor = Trim(txtServidor->Text);
-    p.porta = Trim(txtPorta->Text);
-    p.database = Trim(txtDatabase->Text);
-    p.usuario = Trim(txtUsuario->Text);
+    TParametrosConexao p = parametrosDigitados();
     p.senha = txtSenha->Text;
-    p.esquema = Trim(txtSchema->Text);
     gravarArquivoConexao(CONNECTION_FILE(), p);
     {
         std::lock_guard lock(wCriticalSection());

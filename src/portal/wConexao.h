@@ -3,6 +3,7 @@
 // proxy) may write one. The program prints a one-time code when it starts without the file; the page asks for it
 // before it tests or writes anything, so that only whoever reads the program's output, not any other user of the
 // machine, can point it at a database.
+#include "uArquivoConexao.h"
 #include "wModelo.h"
 
 #include <chrono>
@@ -63,6 +64,8 @@ private:
     void okClick();
     // The typed port, checked: empty, or a number from 1 to 65535; an alert names a wrong one.
     bool portaValida();
+    // The connection as typed, without its password.
+    TParametrosConexao parametrosDigitados() const;
 
     std::unique_ptr<TConnection> conexaoLocal;
 };

@@ -109,7 +109,7 @@ TEST_F(ConexaoDb, TheServersOwnBrowserWritesTheFileOnlyWithTheCodeAndThenLandsOn
 
     // A failing test writes nothing either.
     local.evento("LNKOK", {{"TXTDATABASE", "banco_que_nao_existe"}, {"TXTUSUARIO", "ninguem"}, {"TXTCODIGO", codigo}});
-    EXPECT_NE(local.ultima.body.find(JavaScriptString("Não foi possível estabelecer uma conexão")), std::string::npos)
+    EXPECT_NE(local.ultima.body.find("\"Não foi possível estabelecer uma conexão. "), std::string::npos)
         << local.ultima.body;
     EXPECT_FALSE(std::filesystem::exists(arquivo));
 
@@ -178,6 +178,50 @@ TEST_F(ConexaoDb, TheFileNamesTheTypedServerAndPortAndAConnectionOpensFromIt)
     EXPECT_EQ(lida.port(), p.porta);
     TConnection servidor;
     EXPECT_TRUE(servidor.connect(p.database));
+}
+
+// "Testar" names what the typed connection got wrong, each cause with its own text, and writes no file.
+TEST_F(ConexaoDb, TestarNamesTheCauseOfAFailedConnection)
+{
+    const TParametrosConexao p = parametros();
+    const std::string papel = "r_" + esquema;
+    conexao->Execute("drop role if exists " + papel + "; create role " + papel +
+                     " login password 'S3nh@-certa' in role qx_com_senha");
+    NavegadorTeste local;
+    local.peer = "127.0.0.1";
+    local.abrir();
+    const std::string host = variavelAmbiente("QX_PG_TCP_HOST", "127.0.0.1");
+    const std::string semConexao = "Não foi possível estabelecer uma conexão. ";
+    struct Caso
+    {
+        std::map<std::string, std::string> mudancas;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {{{"TXTUSUARIO", papel}, {"TXTSENHA", "errada"}, {"TXTSCHEMA", ""}},
+         semConexao + "O servidor recusou a senha do usuário \"" + papel + "\": confira o usuário e a senha."},
+        {{{"TXTDATABASE", "banco_que_nao_existe"}},
+         semConexao + "O banco de dados \"banco_que_nao_existe\" não existe no servidor \"" + host + "\"."},
+        {{{"TXTPORTA", "1"}},
+         semConexao + "Nenhum PostgreSQL atende na porta 1 do servidor \"" + host +
+             "\": confira a porta e se o banco está em execução."},
+        {{{"TXTSCHEMA", "esquema_que_nao_existe"}},
+         semConexao + "O schema \"esquema_que_nao_existe\" não existe no banco de dados \"" + p.database + "\"."},
+        {{{"TXTUSUARIO", papel}, {"TXTSENHA", "S3nh@-certa"}, {"TXTSCHEMA", ""}}, "Conexão efetuada com sucesso."},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.mensagem);
+        std::map<std::string, std::string> campos = {
+            {"TXTSERVIDOR", host},  {"TXTPORTA", p.porta}, {"TXTDATABASE", p.database}, {"TXTUSUARIO", p.usuario},
+            {"TXTSCHEMA", esquema}, {"TXTSENHA", ""},      {"TXTCODIGO", codigo}};
+        for (const auto& [k, v] : c.mudancas)
+            campos[k] = v;
+        const std::string corpo = local.evento("LNKTESTAR", campos).body;
+        EXPECT_NE(corpo.find(JavaScriptString(c.mensagem)), std::string::npos) << corpo;
+    }
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    conexao->Execute("drop role if exists " + papel);
 }
 
 TEST_F(ConexaoDb, WrongCodesMakeTheGuesserWaitLongerEachTimeWithoutVoidingTheCode)
