@@ -107,8 +107,6 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
     lnkDesfazerAlteracoes =
         criarBotao(*this, "lnkDesfazerAlteracoes", "Desfazer alterações", "btn btn-default", "fa fa-recycle");
     lnkDesfazerAlteracoes->OnClick = [this](TIWControl*) { lnkDesfazerAlteracoesClick(); };
-    // The undo deletes the days' justifications and absences: the manager confirms it first.
-    lnkDesfazerAlteracoes->ConfirmationText = "Deseja realmente desfazer as alterações dos dias selecionados?";
     lnkLancarFolga = criarBotao(*this, "lnkLancarFolga", "Lançar folga/ausência", "btn btn-default", "fa fa-history");
     lnkLancarFolga->OnClick = [this](TIWControl*) { lnkLancarFolgaClick(); };
     lblPeriodoFechado = Create<TIWLabelRH>("lblPeriodoFechado");
@@ -954,11 +952,17 @@ void TWebHomeGestorPlanejamentoEscala::clickEscalasHorarios()
 
 void TWebHomeGestorPlanejamentoEscala::lnkDesfazerAlteracoesClick()
 {
+    // Without days there is nothing to confirm; with them the undo, which deletes the days' justifications and
+    // absences, waits for the manager's word.
     if (!exigirSelecao())
         return;
-    executarAcao(
-        [](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.desfazer(std::move(dias)); },
-        "Alterações desfeitas nos dias selecionados.");
+    Perguntar({"Deseja realmente desfazer as alterações dos dias selecionados?"}, [this](TIWResposta r) {
+        if (r != TIWResposta::Sim || !exigirSelecao())
+            return;
+        executarAcao(
+            [](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.desfazer(std::move(dias)); },
+            "Alterações desfeitas nos dias selecionados.");
+    });
 }
 
 void TWebHomeGestorPlanejamentoEscala::lnkLancarFolgaClick()

@@ -129,4 +129,24 @@ TEST_F(EscalaPaginaDb, ProcessingShowsTheTeamAndAnotherWeekIsDrawnWithoutAskingT
     EXPECT_NE(segunda.find("BRUNO DA ESCALA"), std::string::npos);
 }
 
+// "Desfazer alterações" without a day refuses at once, before any question: the server, which holds the selection,
+// asks for the manager's word only when there are days to undo.
+TEST_F(EscalaPaginaDb, TheUndoWithoutADayRefusesBeforeAsking)
+{
+    const std::string semDia = "Você deve selecionar pelo menos um dia para fazer a alteração.";
+    const std::string pergunta = "Deseja realmente desfazer as alterações dos dias selecionados?";
+    NavegadorSessao b;
+    ASSERT_EQ(b.entrar("gestor"), "logado");
+    ASSERT_EQ(b.abrir("TWebHomeGestorPlanejamentoEscala"), "aberta");
+    std::string pagina = depoisDe(b, b.evento("LNKPROCESSAR", "click", {}, b.get()));
+    pagina = depoisDe(b, b.evento("CMBVALORESDIARIOS", "change", {{"CMBVALORESDIARIOS", "0"}}, pagina));
+    ASSERT_NE(pagina.find("id=\"LNKDESFAZERALTERACOES\""), std::string::npos) << pagina;
+    // The browser is told of no confirmation of its own: the server decides whether to ask.
+    EXPECT_EQ(pagina.find(JavaScriptString(pergunta)), std::string::npos);
+
+    std::string resposta = depoisDe(b, b.evento("LNKDESFAZERALTERACOES", "click", {}, pagina));
+    EXPECT_NE(resposta.find(JavaScriptString(semDia)), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find(JavaScriptString(pergunta)), std::string::npos);
+}
+
 } // namespace

@@ -148,6 +148,8 @@ TEST_F(JustificativaPontoDb, ALaunchWithARemarkRecalculatesTheDayAndShowsItJusti
     EXPECT_TRUE(diaEscolhido(pagina, diaTexto)) << pagina;
     EXPECT_NE(pagina.find("fieldsetControl(\"lancamentoSemInformacao\")"), std::string::npos);
     EXPECT_EQ(pagina.find("Justificado"), std::string::npos);
+    // The day opens with the caption the page is created with; a launch, which clears the fields, reads "Nenhum...".
+    EXPECT_NE(pagina.find("<em>Nenhuma...</em>"), std::string::npos) << pagina;
 
     const std::string tipo = opcao(pagina, "Atestado médico");
     pagina = depoisDe(b, b.evento("CMBJUSTIFICATIVAS", "change", {{"CMBJUSTIFICATIVAS", tipo}}, pagina));
@@ -178,6 +180,7 @@ TEST_F(JustificativaPontoDb, ALaunchWithARemarkRecalculatesTheDayAndShowsItJusti
     EXPECT_EQ(pagina.find("fieldsetControl(\"lancamentoSemInformacao\")"), std::string::npos);
     // The fields are clear for the next launch.
     EXPECT_NE(pagina.find("name=\"TXTOBSERVACAO\" value=\"\""), std::string::npos);
+    EXPECT_NE(pagina.find("<em>Nenhum...</em>"), std::string::npos);
     EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
 }
 

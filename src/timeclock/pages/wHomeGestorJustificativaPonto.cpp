@@ -33,6 +33,8 @@ namespace
 
 constexpr const char* kParametroCompetencia = "idCompetencia";
 constexpr const char* kNenhumaAcao = "Nenhum...";
+// What a day just opened shows before a type is chosen; only clearing and "Cancelar" show kNenhumaAcao.
+constexpr const char* kAcaoInicial = "Nenhuma...";
 
 int inteiroDe(const std::string& texto)
 {
@@ -118,7 +120,7 @@ TWebHomeGestorJustificativaPonto::TWebHomeGestorJustificativaPonto(TIWApplicatio
     cmbJustificativas->RequireSelection = false;
     cmbJustificativas->OnChange = [this](TIWControl*) { cmbJustificativasChange(); };
     lblAcaoJustificativa = Create<TIWLabelRH>("lblAcaoJustificativa");
-    lblAcaoJustificativa->Caption = "Nenhuma...";
+    lblAcaoJustificativa->Caption = kAcaoInicial;
     lblAcaoJustificativa->OnHTMLTag = [this](TIWControl*, TIWHTMLTag& tag) {
         tag.ClearContents();
         tag.AddTag("em").AddText(lblAcaoJustificativa->Caption);
@@ -278,6 +280,7 @@ void TWebHomeGestorJustificativaPonto::alterarDadosProcesso()
     if (!qryEspelhoSelect || qryEspelhoSelect->IsEmpty())
     {
         limparCamposJustificativas();
+        lblAcaoJustificativa->Caption = kAcaoInicial;
         return;
     }
     lancJust->setEspelhoPonto(qryEspelhoSelect.get());
@@ -292,8 +295,9 @@ void TWebHomeGestorJustificativaPonto::alterarDadosProcesso()
     lancJust->setPeriodo(idPeriodo, dtIni, dtFim);
     dsJustificativas->DataSet = lancJust->montarJustificativas();
     formatarHorasJustificativas();
-    // A new day starts with an empty launch.
+    // A new day starts with an empty launch, as the page opened.
     limparCamposJustificativas();
+    lblAcaoJustificativa->Caption = kAcaoInicial;
 }
 
 void TWebHomeGestorJustificativaPonto::formatarHorasJustificativas()
