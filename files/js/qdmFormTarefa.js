@@ -1,6 +1,7 @@
 // The form of a workflow task: carregarFormTarefa asks the workflow server for the task's fields with the session's
 // token, draws them in the page's taskForm region (texts set as text, never as markup) and, when the form is sent,
-// finishes the task on the server and goes back to the list the employee came from.
+// finishes the task on the server, says what was sent and goes back to the list the employee came from. A field the
+// form declares required ("obrigatorio") must be filled (a required box ticked) before anything is sent.
 (function () {
     'use strict';
 
@@ -44,11 +45,16 @@
         return Promise.resolve();
     }
 
+    function rotuloDe(campo) {
+        return String(campo.rotulo || campo.nome || '');
+    }
+
     function criarCampo(campo, indice) {
         var grupo = document.createElement('div');
         grupo.className = campo.tipo === 'marca' ? 'checkbox' : 'form-group';
         var id = 'qdmCampo' + indice;
         var rotulo = document.createElement('label');
+        if (campo.obrigatorio === true) rotulo.className = 'obrigatorio';
         var entrada;
         if (campo.tipo === 'area') {
             entrada = document.createElement('textarea');
@@ -60,17 +66,39 @@
         }
         entrada.id = id;
         entrada.name = String(campo.nome || id);
+        if (campo.obrigatorio === true) entrada.setAttribute('aria-required', 'true');
         rotulo.htmlFor = id;
         if (campo.tipo === 'marca') {
             rotulo.appendChild(entrada);
-            rotulo.appendChild(document.createTextNode(' ' + String(campo.rotulo || campo.nome || '')));
+            rotulo.appendChild(document.createTextNode(' ' + rotuloDe(campo)));
             grupo.appendChild(rotulo);
         } else {
-            rotulo.textContent = String(campo.rotulo || campo.nome || '');
+            rotulo.textContent = rotuloDe(campo);
             grupo.appendChild(rotulo);
             grupo.appendChild(entrada);
         }
         return grupo;
+    }
+
+    function preenchido(entrada) {
+        return entrada.type === 'checkbox' ? entrada.checked : entrada.value.trim() !== '';
+    }
+
+    // "Parecer: De acordo.; Aprovado: Sim": each field as sent, a long text cut by characters.
+    function resumo(campos) {
+        return campos
+            .map(function (campo, i) {
+                var entrada = document.getElementById('qdmCampo' + i);
+                if (!entrada) return '';
+                var texto = entrada.type === 'checkbox' ? (entrada.checked ? 'Sim' : 'Não') : entrada.value.trim();
+                var letras = Array.from(texto);
+                if (letras.length > 60) texto = letras.slice(0, 59).join('') + '…';
+                return rotuloDe(campo) + ': ' + (texto || '(em branco)');
+            })
+            .filter(function (linha) {
+                return linha;
+            })
+            .join('; ');
     }
 
     window.carregarFormTarefa = function (idUsuario, token, idTarefa, endereco, retorno) {
@@ -116,8 +144,23 @@
                 acoes.appendChild(document.createTextNode(' '));
                 acoes.appendChild(voltar);
                 form.appendChild(acoes);
+                var campos = dados.campos || [];
                 form.addEventListener('submit', function (ev) {
                     ev.preventDefault();
+                    var faltando = campos.filter(function (campo, i) {
+                        return campo.obrigatorio === true && !preenchido(document.getElementById('qdmCampo' + i));
+                    });
+                    if (faltando.length) {
+                        var nomes = faltando.map(function (campo) {
+                            return '"' + rotuloDe(campo) + '"';
+                        });
+                        var primeiro = document.getElementById('qdmCampo' + campos.indexOf(faltando[0]));
+                        avisar((nomes.length === 1 ? 'Preencha o campo obrigatório ' : 'Preencha os campos obrigatórios ') +
+                            nomes.join(', ') + ' antes de enviar a tarefa.', 'Atenção').then(function () {
+                            primeiro.focus();
+                        });
+                        return;
+                    }
                     enviar.disabled = true;
                     var valores = {};
                     Array.prototype.forEach.call(form.elements, function (el) {
@@ -135,7 +178,10 @@
                         .then(function (json) {
                             var r = lerResposta(json);
                             if (r.sucesso) {
-                                window.location.href = retorno;
+                                avisar('Tarefa #' + idTarefa + ' enviada. ' + resumo(campos) + '.', 'Informação')
+                                    .then(function () {
+                                        window.location.href = retorno;
+                                    });
                                 return;
                             }
                             enviar.disabled = false;

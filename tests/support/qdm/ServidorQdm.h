@@ -12,7 +12,8 @@
 //    "tarefas": [{"id", "usuario" ("7" or "G3"), "solicitante", "assunto", "descricao", "status", "nomeusuario",
 //                 "nome_def_fluxo", "id_instancia_fluxo", "data_criacao", "data_expiracao", "data_prazo",
 //                 "data_finalizacao"}],
-//    "formulario": [{"nome", "rotulo", "tipo" ("texto" | "area" | "marca")}]}
+//    "formulario": [{"nome", "rotulo", "tipo" ("texto" | "area" | "marca"), "obrigatorio" (optional, true: must be
+//                    filled, a box ticked)}]}
 // A date written "@-3d", "@+2h", "@-8M" or "@-30n" is now (in America/Sao_Paulo unless TZ says otherwise) moved by
 // that many days, hours, months or minutes. Diagrams are drawn as JPEG pictures by the stand-in itself.
 #include <nlohmann/json.hpp>

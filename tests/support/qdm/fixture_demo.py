@@ -38,5 +38,5 @@ print(json.dumps({
                status="Finalizada", quem="Financeiro"),
         tarefa("206", colega, eu, "Reembolso de estacionamento", "Reembolso de despesas", "306", "@-9M",
                fim="@-8M", status="Finalizada", quem="Financeiro")],
-    "formulario": [{"nome": "parecer", "rotulo": "Parecer", "tipo": "area"},
+    "formulario": [{"nome": "parecer", "rotulo": "Parecer", "tipo": "area", "obrigatorio": True},
                    {"nome": "aprovado", "rotulo": "Aprovado", "tipo": "marca"}]}, ensure_ascii=False, indent=1))
