@@ -7,6 +7,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pdf, png } from './support/arquivos.mjs';
+import { textosCortados } from './support/cortes.mjs';
 import { cpfNovoImpresso, empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, entrarComoCandidato, novaNavegacao, violacoes } from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
@@ -195,6 +196,8 @@ describe('currículo do candidato', () => {
             await page.setViewportSize({ width: 1280, height: 800 });
             await page.goto(ambiente.servidor.url + '/cand/curriculo/');
             await titulo(page, 'Dados pessoais').waitFor();
+            // Every state's name fits in its select, and every label in its column.
+            assert.deepEqual(await textosCortados(page, { todasAsOpcoes: ['CMBESTADOORIGEM'] }), []);
             // A step saved with "Próximo" gets its check mark.
             const perfil = page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Perfil/Apresentação' });
             await aguardarResposta(page, () => perfil.click());

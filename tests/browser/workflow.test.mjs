@@ -119,7 +119,7 @@ describe('solicitações de workflow do colaborador na empresa de demonstração
     }
 
     test('tarefas, diagrama, formulário, novo fluxo e o servidor parado', { timeout: 240000 }, async () => {
-        const { page, fechar } = await entrarComPerfil(ambiente, PERFIL);
+        const { page, alertas, fechar } = await entrarComPerfil(ambiente, PERFIL);
 
         // Three active tasks: his two and his group's.
         const entradaAtivas = page.locator('#LNKMENUQDMSOLICITACOESATIVAS');
@@ -144,14 +144,21 @@ describe('solicitações de workflow do colaborador na empresa de demonstração
         await dialogo.getByText('Fechar').click();
         await dialogo.waitFor({ state: 'hidden' });
 
-        // The task's form, sent: back on the list without it.
+        // The task's form: sent blank, it names the required field and stays; sent filled, it says what was sent and
+        // goes back to the list, without the task.
         await grade.locator('a', { hasText: '#201 - Aprovar viagem a São Paulo' }).click();
         const form = page.locator('#qdmFormTarefa');
         await form.waitFor();
+        alertas.splice(0);
+        await form.getByRole('button', { name: 'Enviar' }).click();
+        await aguardarMensagemCom(page, /Preencha o campo obrigatório/);
+        assert.deepEqual(alertas.splice(0), ['Preencha o campo obrigatório "Parecer" antes de enviar a tarefa.']);
+        assert.ok(await form.isVisible());
         await form.getByLabel('Parecer').fill('De acordo.');
         await form.getByLabel('Aprovado').check();
         await form.getByRole('button', { name: 'Enviar' }).click();
         await page.locator('#DBGTAREFAS', { hasText: 'Conferir nota fiscal 4512' }).waitFor();
+        assert.deepEqual(alertas.splice(0), ['Tarefa #201 enviada. Parecer: De acordo.; Aprovado: Sim.']);
         assert.doesNotMatch(await page.locator('#DBGTAREFAS').innerText(), /Aprovar viagem a São Paulo/);
 
         // His requests: the running ones before the finished.
