@@ -6,6 +6,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { png } from './support/arquivos.mjs';
+import { textosCortados } from './support/cortes.mjs';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
 import { aguardarResposta, digitarDatas, novaNavegacao, violacoes } from './support/sessao.mjs';
 import { cabecalho, iniciarSmtp, textoBase64 } from './support/smtp.mjs';
@@ -32,9 +33,15 @@ describe('complemento de cadastro do candidato contratado', () => {
         await page.getByPlaceholder('Digite o CPF').fill(login);
         await page.getByPlaceholder('Digite sua senha').fill(senha);
         await aguardarResposta(page, () => page.locator('#LNKLOGIN').click());
+        // At 1280 px every state's name fits in its select and every label in its column, on each step.
+        await page.setViewportSize({ width: 1280, height: 800 });
+        const cortes = {};
+        const estados = ['CMBESTADOORIGEM', 'CMBESTADOENDERECO', 'CMBESTADORG', 'CMBESTADOCTPS', 'CMBESTADO'];
+        const lerCortes = async (passo) => { cortes[passo] = await textosCortados(page, { todasAsOpcoes: estados }); };
         await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Completar cadastro' }).click());
         await page.locator('#TXTNATURAL').waitFor();
         const achados = { dadosPessoais: await violacoes(page) };
+        await lerCortes('dadosPessoais');
 
         // A new photo, written with the step.
         const fotoAntes = daPessoa('select md5(foto) from pessoas_fotos where idPessoa = $PESSOA');
@@ -42,6 +49,7 @@ describe('complemento de cadastro do candidato contratado', () => {
             { name: 'FOTO.PNG', mimeType: 'image/png', buffer: png(60, 80, [200, 30, 30]) }));
         await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
         await page.locator('#TXTEMAILPESSOAL').waitFor();
+        await lerCortes('endereco');
         assert.notEqual(daPessoa('select md5(foto) from pessoas_fotos where idPessoa = $PESSOA'), fotoAntes);
 
         // The address with an area of his state.
@@ -54,6 +62,7 @@ describe('complemento de cadastro do candidato contratado', () => {
             'on a.id = p.idAreaGeografica where p.id = $PESSOA'), 'Região Metropolitana de Campinas|Apto 12');
 
         // The documents.
+        await lerCortes('documentos');
         await page.locator('#TXTCTPSNUMERO').fill('1234567');
         await page.locator('#TXTHABNUMERO').fill('99887766');
         await page.locator('#TXTHABCATEGORIA').fill('B');
@@ -63,8 +72,16 @@ describe('complemento de cadastro do candidato contratado', () => {
         assert.equal(daPessoa("select coalesce(habilitacao_numero, '-') || '|' || coalesce(habilitacao_dataValidade::date::text, '-') || '|' || coalesce(habilitacao_dataPrimeira::date::text, '-') || '|' || coalesce(habilitacao_dataEmissao::date::text, '-') from pessoas " +
             'where id = $PESSOA'), '99887766|2030-03-10|2010-03-10|2020-03-10', alertas.join(' | '));
 
-        // A dependant, added to the two stored.
+        // A dependant, added to the two stored; a parent younger than the candidate is refused and not listed.
         achados.dependentes = await violacoes(page);
+        await lerCortes('dependentes');
+        await page.locator('#TXTNOME').fill('Pai Menino');
+        await page.selectOption('#CMBGRAUPARENTESCO', { label: '4 - Pais' });
+        await digitarDatas(page, { TXTDATANASCIMENTO: '05/06/2015' });
+        const recusa = aguardarMensagemCom(page, /Pai ou mãe deve ter nascido antes do titular/);
+        await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
+        await recusa;
+        assert.doesNotMatch(await page.locator('#DBGDEPENDENTES').innerText(), /Pai Menino/);
         await page.locator('#TXTNOME').fill('Clara Nova');
         await page.selectOption('#CMBGRAUPARENTESCO', { label: '1 - Filho(a)' });
         await digitarDatas(page, { TXTDATANASCIMENTO: '05/06/2022' });
@@ -75,6 +92,8 @@ describe('complemento de cadastro do candidato contratado', () => {
         assert.equal(daPessoa('select count(*) from pessoas_dependentes where idPessoa = $PESSOA'), '3');
 
         // A pensioner paid through an agency of the bank chosen.
+        await lerCortes('pensionistas');
+        assert.deepEqual(cortes, { dadosPessoais: [], endereco: [], documentos: [], dependentes: [], pensionistas: [] });
         await page.locator('#TXTNOME').fill('Joana Pensionista');
         await aguardarResposta(page, () => page.selectOption('#CMBLOOKUPBANCOS', { label: 'Banco Bradesco' }));
         await page.selectOption('#CMBLOOKUPAGENCIAS', { label: 'Cambuí' });

@@ -15,7 +15,12 @@ export function textosCortados(page, { seletor = '#content', todasAsOpcoes = [] 
             regua.font = `${s.fontStyle} ${s.fontWeight} ${s.fontSize} ${s.fontFamily}`;
             return regua.measureText(texto).width;
         };
-        const visivel = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility === 'visible';
+        // Elements clipped to a pixel (Bootstrap's sr-only labels, the select a select2 box stands in for) are hidden
+        // on purpose: what the reader sees of them is elsewhere or nothing.
+        const visivel = (el) => {
+            const r = el.getBoundingClientRect();
+            return r.width > 1 && r.height > 1 && getComputedStyle(el).visibility === 'visible';
+        };
         const fora = (r, caixa) => r.left < caixa.left - 1 || r.right > caixa.right + 1;
         const px = (n) => Math.round(n);
         for (const raiz of document.querySelectorAll(seletor)) {
