@@ -7,13 +7,11 @@
 #include "support/QuestionarioDb.h"
 #include "uRespostasAnonimas.h"
 
-#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -158,6 +156,13 @@ protected:
             "r.idPergunta = 701");
     }
     bool retida(int pessoa) { return TRespostasAnonimas::retidaEmAlgumProcesso("pesq_clima_anon", 7, pessoa); }
+    // Returns once no session holds the person's lock: taking it waits for the holder's session to end, and one
+    // statement gives it back on the connection that took it.
+    void esperarLiberada(int pessoa)
+    {
+        valor("select pg_advisory_lock(k)::text || pg_advisory_unlock(k)::text from (select " +
+              sqlChaveRespostasRetidas("pesq_clima_anon", "7", std::to_string(pessoa)) + " k) c");
+    }
 };
 
 // Six respondents, three to a batch. The first two answers leave nothing in the tables; the third writes all three in
@@ -288,8 +293,7 @@ TEST_F(PesquisaAnonimaDb, aKilledProcessLosesWhatItHeldAndTheSurveyIsOpenAgain)
     morto.sinal(SIGKILL);
     morto.esperarFim();
     // The server ends the dead process's session, and its locks with it, once it sees the link closed.
-    for (int i = 0; i < 600 && retida(31); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    esperarLiberada(31);
     EXPECT_FALSE(retida(31));
     EXPECT_EQ(marcados(), "");
     EXPECT_EQ(valor("select count(*) from pesq_respostas"), "0");
@@ -339,8 +343,7 @@ TEST_F(PesquisaAnonimaDb, aLockLostWithItsConnectionKeepsOneAnswerPerPerson)
         sqlChaveRespostasRetidas("pesq_clima_anon", "7", "30") +
         " k) c where l.locktype = 'advisory' and l.objsubid = 1 and l.classid = cast((c.k >> 32) & 4294967295 as oid) "
         "and l.objid = cast(c.k & 4294967295 as oid)");
-    for (int i = 0; i < 600 && retida(30); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    esperarLiberada(30);
     ASSERT_FALSE(retida(30));
 
     Respondente outro(arquivoIni.string(), 30, 1);

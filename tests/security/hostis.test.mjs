@@ -190,7 +190,11 @@ for (const { nome, ataque, durante } of ataques) {
             recarga.on('error', reject);
             recarga.on('exit', resolve);
         });
-        recarga.on('message', ({ ms }) => tempos.push(ms));
+        let aoCarregar = () => {};
+        recarga.on('message', ({ ms }) => {
+            tempos.push(ms);
+            aoCarregar();
+        });
         const alvo = { parar: () => Atomics.load(parar, 0) === 1 };
         let emCurso;
         const atacando = new Promise((resolve) => (emCurso = resolve));
@@ -200,7 +204,11 @@ for (const { nome, ataque, durante } of ataques) {
             const antes = tempos.length;
             if (durante) await durante();
             // The attack holds its connections while the employee loads his pages.
-            while (tempos.length < antes + CARGAS) await Promise.race([esperar(100), recargaTerminou]);
+            const carregadas = new Promise((resolve) => {
+                aoCarregar = () => tempos.length >= antes + CARGAS && resolve();
+                aoCarregar();
+            });
+            await Promise.race([carregadas, recargaTerminou]);
         } finally {
             Atomics.store(parar, 0, 1);
             await Promise.all([recargaTerminou, ataqueTerminou]);
