@@ -175,8 +175,10 @@ void TControlQuestionario::setLabelPaginacao(TIWLabelRH* lbl)
 void TControlQuestionario::definirCamposDaTabela(TDataSet& ds, const std::string& nomeTabela)
 {
     for (const TCampo* campo : dbStruct->fEstrutura->getTabela(tabela(nomeTabela))->getCampos())
-        ds.addFieldDef(campo->getNome(false), tipoDoCampo(campo->getTipo()),
-                       tipoDoCampo(campo->getTipo()) == TFieldType::ftString ? campo->getTamanho() : 0);
+    {
+        const TFieldType tipo = tipoDoCampo(campo->getTipo());
+        ds.addFieldDef(campo->getNome(false), tipo, tipo == TFieldType::ftString ? campo->getTamanho() : 0);
+    }
 }
 
 void TControlQuestionario::consultarRespostas()
