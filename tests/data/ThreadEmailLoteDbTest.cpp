@@ -244,13 +244,15 @@ TEST_F(ThreadEmailLoteDb, NovoLotePararOAnteriorSemPerderLinhas)
         c->Execute("insert into email_lote (destinatario, assunto, texto, rotina) values ('q" + std::to_string(i) +
                    "@x.com', 'a', 't', 'desktop')");
     auto primeiro = getThreadEmailLote();
-    primeiro->setIntervalos(2000ms, 300s);
+    // Its wait before a row is 8 s, looked at each eighth: stopping there takes a second, and one that waited it out
+    // instead would pass the bound below, which leaves a busy machine seconds to spare.
+    primeiro->setIntervalos(8000ms, 300s);
     primeiro->enviar("", true);
     std::this_thread::sleep_for(100ms);
 
     const auto inicio = std::chrono::steady_clock::now();
     auto segundo = getThreadEmailLote();
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 1500ms) << "o anterior para no passo de espera";
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 6000ms) << "o anterior para no passo de espera";
     EXPECT_TRUE(primeiro->Finished());
     // The stopped sender claimed nothing: every row is still pending for the new one.
     EXPECT_EQ(linha("select count(*) from email_lote where status = 'P' and inicioEnvio is null"), Linha{"3"});

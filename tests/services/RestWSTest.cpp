@@ -288,7 +288,8 @@ TEST_F(RestWS, AServerThatCannotBeReachedOrAnswersAnErrorRaisesWithoutTheAddress
 TEST_F(RestWS, ACallersDeadlineBoundsItsCallsAndOnlyTheCallsUnderADeadlineSkipASlowServer)
 {
     TRestWS::esquecerFalhas();
-    servidor->setAtraso(1000);
+    // At first the server answers nothing, so the first call under a deadline fails however loaded the machine is.
+    servidor->setSilencio(true);
     const auto isAlive = [] {
         auto ws = cliente("TsrvApiBasica", "isAlive");
         ws->addParametro(0, "token");
@@ -304,15 +305,18 @@ TEST_F(RestWS, ACallersDeadlineBoundsItsCallsAndOnlyTheCallsUnderADeadlineSkipAS
     };
     const std::string tempo = "Não foi possível conectar ao KV9 Workflow: O serviço não respondeu no tempo esperado.";
     {
-        const TPrazoHttp prazo(std::chrono::milliseconds(100));
+        const TPrazoHttp prazo(std::chrono::milliseconds(1000));
         EXPECT_EQ(isAlive(), tempo);
     }
-    EXPECT_EQ(servidor->contar("isAlive"), 1);
+    // It asked: the server has the call (counted as it arrives, which may be after the caller gave up).
+    servidor->esperarChamadas("isAlive", 1);
     {
         const TPrazoHttp prazo(std::chrono::milliseconds(5000));
         EXPECT_EQ(isAlive(), tempo);
     }
     EXPECT_EQ(servidor->contar("isAlive"), 1) << "a call under a deadline skips the server that let one pass";
+    servidor->setSilencio(false);
+    servidor->setAtraso(1000);
     EXPECT_EQ(isAlive(), "respondeu") << "a call without a deadline waits for the slow answer";
     EXPECT_EQ(servidor->contar("isAlive"), 2);
     servidor->setAtraso(0);

@@ -504,13 +504,15 @@ private:
 
     // Waits for the body's next bytes: at most the library's time between two packets, and never past the body's
     // deadline, which starts the transfer's grace after the body began and moves on at the transfer's rate with what
-    // came (a client trickling a byte now and then is cut there, one sending at any usable speed never).
+    // came (a client trickling a byte now and then is cut there, one sending at any usable speed never). The deadline
+    // is the client's: bytes that arrived are taken even when this worker, below the pages' priority on a busy
+    // machine, comes to them after it.
     bool esperarCorpo() const
     {
         const auto prazo = fInicio + fFolga +
                            std::chrono::milliseconds(static_cast<long long>(fDoSocket * 1000 / fTaxa));
         const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - TClock::now()).count();
-        if (resta > 0 && esperar(POLLIN, static_cast<int>(std::min<long long>(resta, fLeituraMs))))
+        if (esperar(POLLIN, static_cast<int>(std::clamp<long long>(resta, 0, fLeituraMs))))
             return true;
         // Nothing came until the deadline (rather than within the library's time between packets).
         tCorpoAtrasado = resta <= fLeituraMs;

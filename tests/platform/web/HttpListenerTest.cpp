@@ -12,11 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sched.h>
 #include <set>
@@ -326,26 +331,49 @@ protected:
         }
     }
 
-    // Whether the server's end of a connection is still open (its TCP state, as the system lists it, is ESTABLISHED):
-    // a server that closed its end with bytes still queued for the client shows it here before the client reads them.
+    // Whether the server's end of a connection is still open (its TCP state is ESTABLISHED): a server that closed its
+    // end with bytes still queued for the client shows it here before the client reads them. The system is asked for
+    // that one socket by its addresses (sock_diag), not by reading the list of every socket, which skips lines while
+    // other programs' connections come and go.
     bool abertaNoServidor(int fd) const
     {
         sockaddr_in cliente{};
         socklen_t tamanho = sizeof cliente;
         getsockname(fd, reinterpret_cast<sockaddr*>(&cliente), &tamanho);
-        char local[32], remoto[32];
-        std::snprintf(local, sizeof local, "0100007F:%04X", port);
-        std::snprintf(remoto, sizeof remoto, "%08X:%04X", cliente.sin_addr.s_addr, ntohs(cliente.sin_port));
-        std::ifstream tcp("/proc/net/tcp");
-        std::string linha;
-        while (std::getline(tcp, linha))
+        const int diag = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        if (diag < 0)
+            throw std::runtime_error("sock_diag indisponível");
+        struct
         {
-            std::istringstream campos(linha);
-            std::string sl, l, r, estado;
-            if (campos >> sl >> l >> r >> estado && l == local && r == remoto)
-                return estado == "01";
+            nlmsghdr cabecalho;
+            inet_diag_req_v2 pedido;
+        } msg{};
+        msg.cabecalho.nlmsg_len = sizeof msg;
+        msg.cabecalho.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        msg.cabecalho.nlmsg_flags = NLM_F_REQUEST;
+        msg.pedido.sdiag_family = AF_INET;
+        msg.pedido.sdiag_protocol = IPPROTO_TCP;
+        msg.pedido.idiag_states = ~0u;
+        // The server's socket: its own end is the listening address, the other end the client's.
+        msg.pedido.id.idiag_sport = htons(static_cast<uint16_t>(port));
+        msg.pedido.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
+        msg.pedido.id.idiag_dport = cliente.sin_port;
+        msg.pedido.id.idiag_dst[0] = cliente.sin_addr.s_addr;
+        msg.pedido.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+        msg.pedido.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+        bool aberta = false;
+        if (send(diag, &msg, sizeof msg, 0) == static_cast<ssize_t>(sizeof msg))
+        {
+            alignas(nlmsghdr) char resposta[8192];
+            const ssize_t n = recv(diag, resposta, sizeof resposta, 0);
+            const auto* r = reinterpret_cast<const nlmsghdr*>(resposta);
+            // NLMSG_ERROR: no socket has those addresses any longer.
+            if (n >= static_cast<ssize_t>(sizeof(nlmsghdr)) && NLMSG_OK(r, static_cast<unsigned>(n)) &&
+                r->nlmsg_type == SOCK_DIAG_BY_FAMILY)
+                aberta = static_cast<const inet_diag_msg*>(NLMSG_DATA(r))->idiag_state == 1; // TCP_ESTABLISHED
         }
-        return false;
+        close(diag);
+        return aberta;
     }
 
     // Whether the server closed the connection (waits for it), once every answer sent on it was read.
@@ -945,6 +973,33 @@ TEST_F(HttpListenerTest, ABodyTricklingBelowTheMinimumRateIsCutAndItsPlaceGivenB
     EXPECT_EQ(corte.status, 408);
     EXPECT_EQ(corte.body, "Tempo esgotado aguardando a requisição.");
     EXPECT_EQ(request(envio.cabecalho + envio.corpo, "127.0.3.1").status, 200);
+}
+
+// The body's deadline is the client's: what arrived in time is read even when the server's reader comes to it after
+// the deadline, as a worker below the pages' priority does on a busy machine. Here the deadline is the moment the
+// reader starts: a body sent whole (in one go, before the server can hand it to a reader) is read and answered, one
+// that stops after the form token is cut at once.
+TEST_F(HttpListenerTest, ABodyThatArrivedIsReadEvenWhenItsReaderComesAfterTheDeadline)
+{
+    TIWServerOptions options;
+    options.transferGrace = std::chrono::milliseconds(0);
+    options.transferRate = std::numeric_limits<size_t>::max();
+    start(options);
+    const Sessao sessao = abrirSessao("127.0.3.2");
+    const Envio envio = upload(sessao, std::string(kIWMaxGatheredBody + 1, 'x'));
+    const int inteiro = connectFrom("127.0.3.2");
+    const int envioGrande = 1024 * 1024, ligado = 1, desligado = 0;
+    setsockopt(inteiro, SOL_SOCKET, SO_SNDBUF, &envioGrande, sizeof envioGrande);
+    setsockopt(inteiro, IPPROTO_TCP, TCP_CORK, &ligado, sizeof ligado);
+    sendAll(inteiro, envio.cabecalho + envio.corpo);
+    setsockopt(inteiro, IPPROTO_TCP, TCP_CORK, &desligado, sizeof desligado);
+    EXPECT_EQ(readAnswer(inteiro).status, 200);
+
+    const int parado = connectFrom("127.0.3.2");
+    sendAll(parado, envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+    const Answer corte = readAnswer(parado);
+    EXPECT_EQ(corte.status, 408);
+    EXPECT_EQ(corte.body, "Tempo esgotado aguardando a requisição.");
 }
 
 // A refused upload's client (here without a form token) that keeps sending, as a browser does until its body is out,

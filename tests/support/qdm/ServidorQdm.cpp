@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,7 @@ int TServidorQdm::iniciar(int porta)
         {
             std::unique_lock lk(fTrava);
             fChamadas.push_back(chamada);
+            fNovaChamada.notify_all();
             fFimSilencio.wait(lk, [this] { return !fSilencio || fParando; });
             corpoFixo = fCorpoFixo;
         }
@@ -326,6 +328,15 @@ int TServidorQdm::contar(const std::string& metodo) const
     for (const TChamadaQdm& c : fChamadas)
         n += c.metodo == metodo;
     return n;
+}
+
+void TServidorQdm::esperarChamadas(const std::string& metodo, int quantas) const
+{
+    std::unique_lock lk(fTrava);
+    fNovaChamada.wait(lk, [&] {
+        return std::count_if(fChamadas.begin(), fChamadas.end(),
+                             [&](const TChamadaQdm& c) { return c.metodo == metodo; }) >= quantas;
+    });
 }
 
 void TServidorQdm::limparChamadas()

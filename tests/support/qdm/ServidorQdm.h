@@ -69,6 +69,9 @@ public:
 
     std::vector<TChamadaQdm> chamadas() const;
     int contar(const std::string& metodo) const;
+    // Waits until the server has received that many calls of the method (it counts a call as it arrives, before any
+    // wait or silence of its answer).
+    void esperarChamadas(const std::string& metodo, int quantas) const;
     void limparChamadas();
     // The task ids the form finished, with the values sent.
     std::map<std::string, nlohmann::json> finalizadas() const;
@@ -97,6 +100,7 @@ private:
     bool fSilencio = false;
     bool fParando = false;
     std::condition_variable fFimSilencio;
+    mutable std::condition_variable fNovaChamada;
     mutable std::mutex fTrava;
     std::vector<TChamadaQdm> fChamadas;
     std::map<std::string, std::string> fTokens; // token -> user id
