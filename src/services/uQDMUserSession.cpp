@@ -8,6 +8,23 @@
 #include "uRestWSUtils.h"
 #include "wUserSession.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<std::chrono::milliseconds::rep> gPrazoContagemMs{TQDMUserSession::PRAZO_CONTAGEM.count()};
+}
+
+std::chrono::milliseconds TQDMUserSession::prazoContagem()
+{
+    return std::chrono::milliseconds(gPrazoContagemMs.load());
+}
+
+void TQDMUserSession::setPrazoContagem(std::chrono::milliseconds prazo)
+{
+    gPrazoContagemMs = prazo.count();
+}
+
 TQDMUserSession::TQDMUserSession(const std::string& emailPessoal, const std::string& emailProf,
                                  const std::string& senha)
     : fEmail(emailPessoal), fEmailProf(emailProf), fSenha(senha)
@@ -99,7 +116,7 @@ int TQDMUserSession::contarSolicitacoesAtivas()
 {
     if (fContagem && std::chrono::steady_clock::now() < fContagemAte)
         return *fContagem;
-    const TPrazoHttp prazo(PRAZO_CONTAGEM);
+    const TPrazoHttp prazo(prazoContagem());
     if (!isLogged())
         login();
     auto ws = cliente("TsrvApiTarefas", "listarTarefasAtivas");

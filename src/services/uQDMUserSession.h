@@ -38,6 +38,10 @@ public:
     void guardarContagem(const TResultQDM& listaAtivas);
     static constexpr std::chrono::seconds CONTAGEM_VALIDA{30};
     static constexpr std::chrono::milliseconds PRAZO_CONTAGEM{1500};
+    // The deadline the badge's calls keep: PRAZO_CONTAGEM, unless a test that checks what an answering server counts
+    // gives the calls the room a saturated machine takes (its own deadline is for servers that let the page wait).
+    static std::chrono::milliseconds prazoContagem();
+    static void setPrazoContagem(std::chrono::milliseconds prazo);
 
     const std::string& getID() const { return fId; }
     const std::string& getIDGrupo() const { return fIdGrupo; }

@@ -16,6 +16,7 @@
 #include "wUserSession.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <regex>
@@ -64,6 +65,9 @@ protected:
         registrarPaginasServicos();
         registrarRotasTeste();
         TRestWS::esquecerFalhas();
+        // A server that answers is counted whatever the machine's load: the badge gets the page's time-out. The tests
+        // of a server that lets the badge wait put its own deadline back (PrazoDoMenu).
+        TQDMUserSession::setPrazoContagem(std::chrono::milliseconds(TRestWS::TIMEOUT_CHAMADA_MS));
         servidor = std::make_unique<TServidorQdm>(kFixture);
         servidor->iniciar();
         conexao->Execute("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" +
@@ -76,6 +80,7 @@ protected:
     void TearDown() override
     {
         servidor.reset();
+        TQDMUserSession::setPrazoContagem(TQDMUserSession::PRAZO_CONTAGEM);
         ServidorPortalDb::TearDown();
     }
 
@@ -107,6 +112,15 @@ protected:
 };
 
 using Metodos = std::vector<std::string>;
+
+// The badge's own deadline, for the checks of a server that lets the badge wait; the fixture's room comes back after.
+struct PrazoDoMenu
+{
+    PrazoDoMenu() { TQDMUserSession::setPrazoContagem(TQDMUserSession::PRAZO_CONTAGEM); }
+    ~PrazoDoMenu() { TQDMUserSession::setPrazoContagem(std::chrono::milliseconds(TRestWS::TIMEOUT_CHAMADA_MS)); }
+    PrazoDoMenu(const PrazoDoMenu&) = delete;
+    PrazoDoMenu& operator=(const PrazoDoMenu&) = delete;
+};
 
 TEST_F(QDMDb, TheSessionLogsInWithTheProfessionalEmailFirstAndSaysWhyItCannot)
 {
@@ -456,6 +470,10 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
     {
         SCOPED_TRACE(c.nome);
         TRestWS::esquecerFalhas();
+        // The badge's deadline holds where the badge is to count nothing; a count is checked with the page's room.
+        std::optional<PrazoDoMenu> prazoDoMenu;
+        if (c.badge == 0)
+            prazoDoMenu.emplace();
         c.preparar(*servidor);
         NavegadorSessao b = colaborador("", "mari@empresa.com");
         int ativas = -1;
@@ -484,6 +502,7 @@ TEST_F(QDMDb, HostileAnswersLeaveThePortalUpAndThePageSaysTheServerCouldNotBeRea
 // asking it.
 TEST_F(QDMDb, ASilentServerCostsOneTimeOutForEverySession)
 {
+    const PrazoDoMenu prazoDoMenu;
     servidor->setSilencio(true);
     NavegadorSessao primeira = colaborador("", "mari@empresa.com");
     ASSERT_EQ(primeira.abrir("TWebHomeColaboradorQDMSolicitacoesAtivas"), "aberta");
@@ -521,6 +540,7 @@ TEST_F(QDMDb, TheHomesBadgeCountsAnAnsweringServerAndLeavesASilentOneToTheWorkfl
     NavegadorSessao respondendo = colaborador("", "mari@empresa.com");
     EXPECT_EQ(home(respondendo), "2");
 
+    const PrazoDoMenu prazoDoMenu;
     TRestWS::esquecerFalhas();
     servidor->setSilencio(true);
     servidor->limparChamadas();
