@@ -70,9 +70,10 @@ else
     contem "$tmp/serve1.err" "Falha tentando conectar-se ao banco de dados" "o console diz que o banco falhou"
     contem "$tmp/cfg/DEBUG.log" "Falha tentando conectar-se ao banco de dados" "o log diz que o banco falhou"
     [ "$(grep -c "conectar-se" "$tmp/serve1.err")" = 1 ] || falha "mais de uma linha no console sobre o banco"
-    # Only on loopback: the kernel's table holds 127.0.0.1 (0100007F) listening (state 0A) on the port.
-    grep -qiE "^ *[0-9]+: 0100007F:$(printf '%04X' "$porta") [0-9A-F:]+ 0A" /proc/net/tcp ||
-        falha "serve não ouve só em 127.0.0.1: $(grep -i ":$(printf '%04X' "$porta") " /proc/net/tcp)"
+    # Only on loopback: the one socket listening on the port is 127.0.0.1's. ss asks the kernel for it (sock_diag);
+    # reading /proc/net/tcp instead skips lines while other programs' connections come and go.
+    ouvintes=$(ss -Hltn "sport = :$porta" | awk '{print $4}')
+    [ "$ouvintes" = "127.0.0.1:$porta" ] || falha "serve não ouve só em 127.0.0.1: ${ouvintes:-nenhum socket ouvindo}"
 
     # A second server on the same port fails at once, and says why.
     "$qx" serve --config "$cfg" --port "$porta" >"$tmp/serve2.out" 2>"$tmp/serve2.err" &

@@ -51,6 +51,9 @@ const nlohmann::json kFixture = {
        {"data_criacao", "@-5d"}, {"data_expiracao", ""}, {"data_prazo", ""}, {"data_finalizacao", ""}}}},
     {"formulario", {{{"nome", "parecer"}, {"rotulo", "Parecer"}, {"tipo", "area"}}}}};
 
+// The room the badge gets in these tests unless one puts its own deadline back: the page's time-out.
+constexpr std::chrono::milliseconds kPrazoFolgado{TRestWS::TIMEOUT_CHAMADA_MS};
+
 const std::vector<std::string> kPontos = {"qdm_solicitacao_fluxos", "qdm_solicitacoes_ativas",
                                           "qdm_minhas_solicitacoes"};
 
@@ -67,7 +70,7 @@ protected:
         TRestWS::esquecerFalhas();
         // A server that answers is counted whatever the machine's load: the badge gets the page's time-out. The tests
         // of a server that lets the badge wait put its own deadline back (PrazoDoMenu).
-        TQDMUserSession::setPrazoContagem(std::chrono::milliseconds(TRestWS::TIMEOUT_CHAMADA_MS));
+        TQDMUserSession::setPrazoContagem(kPrazoFolgado);
         servidor = std::make_unique<TServidorQdm>(kFixture);
         servidor->iniciar();
         conexao->Execute("update portal_configuracao set qdm_url_service = 'http://127.0.0.1:" +
@@ -117,7 +120,7 @@ using Metodos = std::vector<std::string>;
 struct PrazoDoMenu
 {
     PrazoDoMenu() { TQDMUserSession::setPrazoContagem(TQDMUserSession::PRAZO_CONTAGEM); }
-    ~PrazoDoMenu() { TQDMUserSession::setPrazoContagem(std::chrono::milliseconds(TRestWS::TIMEOUT_CHAMADA_MS)); }
+    ~PrazoDoMenu() { TQDMUserSession::setPrazoContagem(kPrazoFolgado); }
     PrazoDoMenu(const PrazoDoMenu&) = delete;
     PrazoDoMenu& operator=(const PrazoDoMenu&) = delete;
 };

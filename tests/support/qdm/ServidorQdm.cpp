@@ -321,22 +321,22 @@ std::vector<TChamadaQdm> TServidorQdm::chamadas() const
     return fChamadas;
 }
 
+int TServidorQdm::contarSemTrava(const std::string& metodo) const
+{
+    return static_cast<int>(
+        std::count_if(fChamadas.begin(), fChamadas.end(), [&](const TChamadaQdm& c) { return c.metodo == metodo; }));
+}
+
 int TServidorQdm::contar(const std::string& metodo) const
 {
     std::lock_guard lk(fTrava);
-    int n = 0;
-    for (const TChamadaQdm& c : fChamadas)
-        n += c.metodo == metodo;
-    return n;
+    return contarSemTrava(metodo);
 }
 
 void TServidorQdm::esperarChamadas(const std::string& metodo, int quantas) const
 {
     std::unique_lock lk(fTrava);
-    fNovaChamada.wait(lk, [&] {
-        return std::count_if(fChamadas.begin(), fChamadas.end(),
-                             [&](const TChamadaQdm& c) { return c.metodo == metodo; }) >= quantas;
-    });
+    fNovaChamada.wait(lk, [&] { return contarSemTrava(metodo) >= quantas; });
 }
 
 void TServidorQdm::limparChamadas()

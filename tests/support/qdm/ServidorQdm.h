@@ -85,6 +85,8 @@ public:
     static std::string decodificar(const std::string& s);
 
 private:
+    // How many calls of the method came; fTrava held.
+    int contarSemTrava(const std::string& metodo) const;
     nlohmann::ordered_json responder(const TChamadaQdm& chamada, const std::vector<nlohmann::json>& entradas);
     nlohmann::ordered_json tarefa(const nlohmann::json& t, bool ativa) const;
     std::string usuarioDoToken(const std::string& token, std::string& falha) const;
