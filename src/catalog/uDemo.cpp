@@ -403,7 +403,7 @@ void gravarPontoDemo(TADOConnection& conexao, TGravador& g, const std::vector<TP
 // The social-security tables, minimum wages and the union's floor wage of the years the demo's payroll covers; a
 // competence after the last table reads the last one, as the calculations do. The brackets are the official ones
 // (progressive since March 2020), each year's from January, the minimum wage's change of May 2023 included; the
-// demo's payslips and vacation receipts are calculated from these rows.
+// demo's payslips and vacation receipts are calculated from these rows. The income-tax tables follow them.
 void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
 {
     struct TTabelaInssDemo
@@ -416,10 +416,14 @@ void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
         {2020, 3, "1045.00", {"1045.00", "2089.60", "3134.40", "6101.06"}},
         {2021, 1, "1100.00", {"1100.00", "2203.48", "3305.22", "6433.57"}},
         {2022, 1, "1212.00", {"1212.00", "2427.35", "3641.03", "7087.22"}},
+        // Portaria Interministerial MPS/MF nº 26, de 10/01/2023; from May the minimum wage of Lei 14.663/2023.
         {2023, 1, "1302.00", {"1302.00", "2571.29", "3856.94", "7507.49"}},
         {2023, 5, "1320.00", {"1320.00", "2571.29", "3856.94", "7507.49"}},
+        // Portaria Interministerial MPS/MF nº 2, de 11/01/2024.
         {2024, 1, "1412.00", {"1412.00", "2666.68", "4000.03", "7786.02"}},
+        // Portaria Interministerial MPS/MF nº 6, de 10/01/2025.
         {2025, 1, "1518.00", {"1518.00", "2793.88", "4190.83", "8157.41"}},
+        // Portaria Interministerial MPS/MF nº 13, de 09/01/2026 (ceiling R$ 8.475,55).
         {2026, 1, "1621.00", {"1621.00", "2902.84", "4354.27", "8475.55"}},
     };
     static constexpr const char* aliquotas[] = {"7.5", "9", "12", "14"};
@@ -440,9 +444,20 @@ void gravarTabelasFolha(TGravador& g, TADOConnection& conexao, int sindicato)
         g.inserir("fp_salario_minimo",
                   {{"ano", t.ano}, {"mes", t.mes}, {"salarioMinimo", Currency::fromDecimalText(t.salarioMinimo)}});
     }
+    gravarTabelasIrrfDemo(g);
     const std::string id = std::to_string(sindicato);
     const char* valores[] = {"1850.00", id.c_str()};
     conexao.executar("update sindicatos set pisoSalarial = $1 where id = $2", 2, valores);
+}
+
+// The start of the latest acquisition period of someone admitted on `admissao` that is complete before `dia`: the
+// periods run a year each from the admission.
+TDateTime inicioAquisicaoCompletaEm(TDateTime admissao, TDateTime dia)
+{
+    int anos = 0;
+    while (IncMonth(admissao, 12 * (anos + 2)) <= dia)
+        ++anos;
+    return IncMonth(admissao, 12 * anos);
 }
 
 // Vacation and recess histories and leave movements, so that the entitlement of each person reads real rows: the two
@@ -588,7 +603,8 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             const TDateTime fimAq = IncMonth(p.admissao, 12 * (k + 1)) - 1;
             // Taken a few months into the next period; the latest one of every fourth person leaves 10 days.
             const bool hojeEmFerias = i == emFerias && k == completos - 1;
-            if (i == vencendo && k == completos - 1)
+            // The manager's latest complete period is left for his plans.
+            if ((i == vencendo || p.gestor) && k == completos - 1)
                 continue;
             TDateTime gozo = hojeEmFerias ? inicioFeriasHoje : IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
             const bool comSaldo = k == completos - 1 && i % 4 == 1;
@@ -767,13 +783,14 @@ void gravarPlanejamentoDemo(TGravador& g, TADOConnection& conexao, const std::ve
             for (const auto& [meses, status] : {std::pair{4, "C"}, std::pair{5, "A"}})
             {
                 const TDateTime gozo = IncMonth(hoje, meses);
+                const TDateTime aquisicao = inicioAquisicaoCompletaEm(pessoas[i].admissao, gozo);
                 g.inserir("ferias_planejamento", {{"idPessoa", ids[i]},
                                                   {"mes", MonthOf(gozo)},
                                                   {"ano", YearOf(gozo)},
                                                   {"adiantamento13", "1"},
                                                   {"abonoPecuniario", "0"},
-                                                  {"dataInicioAquisicao", IncMonth(hoje, meses - 24)},
-                                                  {"dataFimAquisicao", IncMonth(hoje, meses - 12) - 1},
+                                                  {"dataInicioAquisicao", aquisicao},
+                                                  {"dataFimAquisicao", IncMonth(aquisicao, 12) - 1},
                                                   {"dataInicioGozo", gozo},
                                                   {"dataRetorno", gozo + 10},
                                                   {"numDiasGozo", 10},
@@ -998,16 +1015,17 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
     for (size_t i = 0; i < ids.size(); ++i)
     {
         if (pessoas[i].tipo == 'F' && pessoas[i].gestor)
-            g.inserir("ferias_planejamento", {{"idPessoa", ids[i]},
-                                              {"mes", MonthOf(gozo)},
-                                              {"ano", YearOf(gozo)},
-                                              {"adiantamento13", "0"},
-                                              {"dataInicioAquisicao", IncMonth(hoje, -12)},
-                                              {"dataFimAquisicao", hoje - 1},
-                                              {"dataInicioGozo", gozo},
-                                              {"dataRetorno", gozo + 20},
-                                              {"numDiasGozo", 20},
-                                              {"status", "A"}});
+            g.inserir("ferias_planejamento",
+                      {{"idPessoa", ids[i]},
+                       {"mes", MonthOf(gozo)},
+                       {"ano", YearOf(gozo)},
+                       {"adiantamento13", "0"},
+                       {"dataInicioAquisicao", inicioAquisicaoCompletaEm(pessoas[i].admissao, gozo)},
+                       {"dataFimAquisicao", IncMonth(inicioAquisicaoCompletaEm(pessoas[i].admissao, gozo), 12) - 1},
+                       {"dataInicioGozo", gozo},
+                       {"dataRetorno", gozo + 20},
+                       {"numDiasGozo", 20},
+                       {"status", "A"}});
         if (pessoas[i].tipo == 'E')
         {
             // In the intern's current recess period: the latest recess's while its 30 days are not all taken, the
@@ -1115,9 +1133,10 @@ void gravarConfiguracaoDemo(TADOConnection& conexao, TGravador& g, const TOpcoes
     if (g.contar("portal_qdm_fluxos") == 0)
         for (int fluxo : {1, 2})
             g.inserir("portal_qdm_fluxos", {{"id_fluxo", fluxo}});
-    // Managers justify at most two hours of a member's day, and not their own days.
+    // Managers justify up to a whole working day of a member's (eight hours: a day's medical certificate of any of
+    // the demo's schedules fits), and not their own days.
     conexao.executar("update portal_configuracao set qtdHorasJustificativas = coalesce(qtdHorasJustificativas, "
-                     "timestamp '1899-12-30 02:00'), justificarGestor = coalesce(justificarGestor, '0')");
+                     "timestamp '1899-12-30 08:00'), justificarGestor = coalesce(justificarGestor, '0')");
     // The documents print on the templates the program ships.
     preencherModelosPortal(conexao);
 }

@@ -8,36 +8,6 @@
 namespace
 {
 
-// The income-tax tables in force since 2023: the zero-rate band, the intermediate bands and the top one.
-struct TTabelaIrrfDemo
-{
-    int ano, mes;
-    const char* faixas[5][3]; // limit, rate, deduction
-};
-constexpr TTabelaIrrfDemo TABELAS_IRRF[] = {
-    {2023,
-     5,
-     {{"2112.00", "0", "0"},
-      {"2826.65", "7.5", "158.40"},
-      {"3751.05", "15", "370.40"},
-      {"4664.68", "22.5", "651.73"},
-      {"99999999.99", "27.5", "884.96"}}},
-    {2024,
-     2,
-     {{"2259.20", "0", "0"},
-      {"2826.65", "7.5", "169.44"},
-      {"3751.05", "15", "381.44"},
-      {"4664.68", "22.5", "662.77"},
-      {"99999999.99", "27.5", "896.00"}}},
-    {2025,
-     5,
-     {{"2428.80", "0", "0"},
-      {"2826.65", "7.5", "182.16"},
-      {"3751.05", "15", "394.16"},
-      {"4664.68", "22.5", "675.49"},
-      {"99999999.99", "27.5", "908.73"}}},
-};
-
 // The DIRF groups of the payroll module over the demo's events: taxable income, 13th salary, income tax, social
 // security, dependants' deductions and profit sharing.
 constexpr std::pair<const char*, const char*> GRUPOS_DIRF[] = {
@@ -115,17 +85,6 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                    const std::vector<int>& ids, TDateTime hoje)
 {
     const int ano = YearOf(hoje) - 1;
-    for (const TTabelaIrrfDemo& t : TABELAS_IRRF)
-    {
-        const int id = g.inserir(
-            "tabela_irrf", {{"ano", t.ano}, {"mes", t.mes}, {"deducaoDependente", Currency::fromDecimalText("189.59")}},
-            "id");
-        for (const auto& [faixa, aliquota, deducao] : t.faixas)
-            g.inserir("tabela_irrf_faixas", {{"idIrrf", id},
-                                             {"faixa", Currency::fromDecimalText(faixa)},
-                                             {"aliquota", Currency::fromDecimalText(aliquota)},
-                                             {"deducao", Currency::fromDecimalText(deducao)}});
-    }
     for (const TEventoDirfDemo& e : EVENTOS_DIRF)
     {
         const char* codigo = e.codigo;

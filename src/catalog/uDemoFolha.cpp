@@ -33,14 +33,6 @@ constexpr TEventoFolhaDemo EVENTOS_FOLHA[] = {
     {"DSNO", "Dedução dependentes IRRF", "B", "N"},
 };
 
-
-// The income-tax table of the demo: base up to the limit pays the rate less the deduction.
-constexpr const char* IRRF_SOBRE_BASE = "case when b.base <= 2259.20 then 0 "
-                                        "when b.base <= 2826.65 then round(b.base * 0.075 - 169.44, 2) "
-                                        "when b.base <= 3751.05 then round(b.base * 0.15 - 381.44, 2) "
-                                        "when b.base <= 4664.68 then round(b.base * 0.225 - 662.77, 2) "
-                                        "else round(b.base * 0.275 - 896.00, 2) end";
-
 // The vacation days of each monthly payroll, as a source "v (idProcesso, idPessoa, idFerias, dias, total,
 // primeiro)": the days of a paid vacation that fall in the process's month, the vacation's days, and whether the
 // month is the one the rest began in.
@@ -65,6 +57,56 @@ std::string tabelaInss(const std::string& ano, const std::string& mes)
            " and inss_t.mes <= " + mes + ") order by inss_t.ano desc, inss_t.mes desc limit 1)";
 }
 
+// The id of the income-tax table of a competence.
+std::string tabelaIrrf(const std::string& ano, const std::string& mes)
+{
+    return "(select irrf_t.id from tabela_irrf irrf_t where irrf_t.ano < " + ano + " or (irrf_t.ano = " + ano +
+           " and irrf_t.mes <= " + mes + ") order by irrf_t.ano desc, irrf_t.mes desc limit 1)";
+}
+
+// The monthly income-tax tables: base up to the limit pays the rate less the deduction (the deductions follow from
+// the limits, each band's continuing the one before it).
+struct TTabelaIrrfDemo
+{
+    int ano, mes;
+    const char* faixas[5][3]; // limit, rate, deduction
+};
+constexpr TTabelaIrrfDemo TABELAS_IRRF[] = {
+    // Lei 13.149, de 21/07/2015 (Lei 11.482/2007, art. 1º, IX): from April 2015 to April 2023.
+    {2015,
+     4,
+     {{"1903.98", "0", "0"},
+      {"2826.65", "7.5", "142.80"},
+      {"3751.05", "15", "354.80"},
+      {"4664.68", "22.5", "636.13"},
+      {"99999999.99", "27.5", "869.36"}}},
+    // Lei 14.663, de 28/08/2023, art. 5º (from Medida Provisória 1.171/2023): from May 2023 to January 2024.
+    {2023,
+     5,
+     {{"2112.00", "0", "0"},
+      {"2826.65", "7.5", "158.40"},
+      {"3751.05", "15", "370.40"},
+      {"4664.68", "22.5", "651.73"},
+      {"99999999.99", "27.5", "884.96"}}},
+    // Lei 14.848, de 01/05/2024 (Lei 11.482/2007, art. 1º, XI; from Medida Provisória 1.206, de 06/02/2024): from
+    // February 2024.
+    {2024,
+     2,
+     {{"2259.20", "0", "0"},
+      {"2826.65", "7.5", "169.44"},
+      {"3751.05", "15", "381.44"},
+      {"4664.68", "22.5", "662.77"},
+      {"99999999.99", "27.5", "896.00"}}},
+    // Lei 15.191, de 11/08/2025 (from Medida Provisória 1.294, de 11/04/2025): from May 2025.
+    {2025,
+     5,
+     {{"2428.80", "0", "0"},
+      {"2826.65", "7.5", "182.16"},
+      {"3751.05", "15", "394.16"},
+      {"4664.68", "22.5", "675.49"},
+      {"99999999.99", "27.5", "908.73"}}},
+};
+
 } // namespace
 
 std::string tetoInssDemo(const std::string& ano, const std::string& mes)
@@ -75,10 +117,61 @@ std::string tetoInssDemo(const std::string& ano, const std::string& mes)
 
 std::string inssProgressivoDemo(const std::string& base, const std::string& ano, const std::string& mes)
 {
-    return "(select round(sum(greatest(0, least(" + base +
-           ", inss_f.faixa) - inss_f.anterior) * inss_f.aliquota / 100), 2) from (select faixa, aliquota, "
+    return "(select coalesce(sum(trunc(greatest(0, least(" + base +
+           ", inss_f.faixa) - inss_f.anterior) * inss_f.aliquota / 100, 2)), 0) from (select faixa, aliquota, "
            "coalesce(lag(faixa) over (order by faixa), 0) anterior from tabela_inss_faixas where idInss = " +
            tabelaInss(ano, mes) + ") inss_f)";
+}
+
+void gravarTabelasIrrfDemo(TGravador& g)
+{
+    for (const TTabelaIrrfDemo& t : TABELAS_IRRF)
+    {
+        const int id = g.inserir(
+            "tabela_irrf", {{"ano", t.ano}, {"mes", t.mes}, {"deducaoDependente", Currency::fromDecimalText("189.59")}},
+            "id");
+        for (const auto& [faixa, aliquota, deducao] : t.faixas)
+            g.inserir("tabela_irrf_faixas", {{"idIrrf", id},
+                                             {"faixa", Currency::fromDecimalText(faixa)},
+                                             {"aliquota", Currency::fromDecimalText(aliquota)},
+                                             {"deducao", Currency::fromDecimalText(deducao)}});
+    }
+}
+
+std::string baseIrrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
+                         const std::string& mes, bool mensal)
+{
+    // The simplified monthly discount, 25 % of the top of the zero-rate band since May 2023 (Lei 14.663/2023,
+    // art. 6º): R$ 528,00, R$ 564,80 from February 2024, R$ 607,20 from May 2025. The 13th salary, taxed on its own,
+    // takes the legal deductions only.
+    const std::string simplificado =
+        mensal ? "(select case when irrf_s.ano * 100 + irrf_s.mes >= 202305 then round(0.25 * (select max(s_f.faixa) "
+                 "from tabela_irrf_faixas s_f where s_f.idIrrf = irrf_s.id and s_f.aliquota = 0), 2) else 0 end from "
+                 "tabela_irrf irrf_s where irrf_s.id = " +
+                     tabelaIrrf(ano, mes) + ")"
+               : std::string("0");
+    return "greatest(0, (" + rendimento + ") - greatest((" + deducoes + "), " + simplificado + "))";
+}
+
+std::string irrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
+                     const std::string& mes, bool mensal)
+{
+    // From January 2026 (Lei 15.270/2025) the monthly tax is reduced by up to R$ 312,89 on taxable income up to
+    // R$ 5.000,00, which leaves none, and by R$ 978,62 less 0,133145 of the income up to R$ 7.350,00.
+    const std::string r = "(" + rendimento + ")";
+    const std::string reducao = mensal ? "case when (" + ano + ") * 100 + (" + mes +
+                                             ") >= 202601 then least(irrf_i.imposto, case when " + r +
+                                             " <= 5000 then 312.89 when " + r +
+                                             " <= 7350 then greatest(0, round(978.62 - "
+                                             "0.133145 * " +
+                                             r + ", 2)) else 0 end) else 0 end"
+                                       : std::string("0");
+    return "(select greatest(0, irrf_i.imposto - " + reducao +
+           ") from (select coalesce((select round(irrf_b.base * irrf_f.aliquota / 100 - irrf_f.deducao, 2) from "
+           "tabela_irrf_faixas irrf_f where irrf_f.idIrrf = " +
+           tabelaIrrf(ano, mes) +
+           " and irrf_f.faixa >= irrf_b.base order by irrf_f.faixa limit 1), 0) imposto from (select " +
+           baseIrrfDemo(rendimento, deducoes, ano, mes, mensal) + " base) irrf_b) irrf_i)";
 }
 
 void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
@@ -125,45 +218,6 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                                  "select pr.id, p.id, '0002', 'cfo', 0, round(p.remuneracao * 0.05, 2) ") +
                      ativo + " and pr.processo = 'cfo' and p.tipoPessoa = 'F' and p.id % 3 = 0");
 
-    // Deductions: one dependant for some employees, social security on the earnings that are its base up to the
-    // ceiling (none for interns nor on the 13th advance), and income tax on the earnings less both.
-    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select s.idProcesso, s.idPessoa, 'DSNO', 'fol', 1, 189.59 from " +
-                     somaDoTipo("V") +
-                     " s join pessoas p on p.id = s.idPessoa join fp_processos pr on pr.id = s.idProcesso "
-                     "where p.tipoPessoa = 'F' and p.id % 4 = 0 and pr.processo in ('fol', 'f13')");
-    // Employees pay by the brackets of the process's competence, directors and self-employed 11 % of their pay, up
-    // to the ceiling; a complementary payroll pays what its difference adds to the contribution of the month's
-    // payroll. The reference printed is the rate paid.
-    const std::string ano = "s.ano", mes = "s.mes", teto = tetoInssDemo(ano, mes);
-    const auto contribuicao = [&](const std::string& base) {
-        return "case when s.tipoPessoa in ('A', 'D') then round(least(" + base + ", " + teto + ") * 0.11, 2) else " +
-               inssProgressivoDemo(base, ano, mes) + " end";
-    };
-    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select i.idProcesso, i.idPessoa, '0900', 'fol', round(i.valor * 100 / i.base, 2), i.valor from "
-                     "(select s.idProcesso, s.idPessoa, least(s.base, " +
-                     teto + ") base, " + contribuicao("s.base + s.anterior") + " - " + contribuicao("s.anterior") +
-                     " valor from (select c.idProcesso, c.idPessoa, p.tipoPessoa, sum(c.valor) base, k.ano, k.mes, "
-                     "case when pr.processo = 'cfo' then (select coalesce(sum(f.valor), 0) from fp_calculado f join "
-                     "fp_eventos fe on fe.codigo = f.evento join fp_processos fp on fp.id = f.idProcesso where "
-                     "fp.processo = 'fol' and fp.idCompetencia = pr.idCompetencia and f.idPessoa = c.idPessoa and "
-                     "fe.tipo = 'V' and fe.basePrevSocial = 'S') else 0 end anterior from fp_calculado c join "
-                     "fp_eventos e on e.codigo = c.evento join pessoas p on p.id = c.idPessoa join fp_processos pr on "
-                     "pr.id = c.idProcesso join competencias k on k.id = pr.idCompetencia where e.tipo = 'V' and "
-                     "e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' group by c.idProcesso, c.idPessoa, "
-                     "p.tipoPessoa, k.ano, k.mes, pr.processo, pr.idCompetencia) s) i where i.base > 0");
-    conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                                 "select b.idProcesso, b.idPessoa, '0910', 'fol', 0, ") +
-                     IRRF_SOBRE_BASE +
-                     " from (select v.idProcesso, v.idPessoa, v.total - coalesce(i.valor, 0) - coalesce(d.valor, 0) "
-                     "base from " +
-                     somaDoTipo("V") +
-                     " v left join fp_calculado i on i.idProcesso = v.idProcesso and i.idPessoa = v.idPessoa and "
-                     "i.evento = '0900' left join fp_calculado d on d.idProcesso = v.idProcesso and d.idPessoa = "
-                     "v.idPessoa and d.evento = 'DSNO') b join pessoas p on p.id = b.idPessoa where p.tipoPessoa <> "
-                     "'E' and b.base > 2259.20");
-
     // The vacation's share of the month as its receipt paid it: the days and their pay, the third, and the advance
     // the receipt already paid, so that the month's net is its salary's. The first month takes the receipt's first
     // month's share (by days), the next month the rest.
@@ -177,6 +231,69 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "select c.idProcesso, c.idPessoa, 'ADFE', 'fol', 0, sum(c.valor) from fp_calculado c where "
                      "c.evento in ('FERI', 'TERF') group by c.idProcesso, c.idPessoa");
     conexao.executar("update fp_eventos set imprimeReciboPag = '1' where codigo in ('FERI', 'TERF', 'ADFE')");
+
+    // Deductions: one dependant for some employees, social security and income tax.
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select s.idProcesso, s.idPessoa, 'DSNO', 'fol', 1, 189.59 from " +
+                     somaDoTipo("V") +
+                     " s join pessoas p on p.id = s.idPessoa join fp_processos pr on pr.id = s.idProcesso "
+                     "where p.tipoPessoa = 'F' and p.id % 4 = 0 and pr.processo in ('fol', 'f13')");
+    // Each receipt's bases: social security on its earnings with the vacation's share of the month, less the
+    // absences; income tax on the earnings that are its base (the vacation's are taxed on its own receipt); the
+    // employment fund on all earnings less the absences.
+    const std::string bases =
+        "(select c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, pr.idCompetencia, k.ano, k.mes, sum(case when "
+        "e.tipo = 'V' and e.basePrevSocial in ('S', 'F') then c.valor when e.tipo = 'D' and e.basePrevSocial = 'S' "
+        "then -c.valor else 0 end) inss, sum(case when e.tipo = 'V' and e.basePrevSocial = 'F' then c.valor else 0 "
+        "end) ferias, sum(case when e.tipo = 'V' and e.baseIRRF = 'S' then c.valor when e.tipo = 'D' and e.baseIRRF "
+        "= 'S' then -c.valor else 0 end) renda, sum(case when e.tipo = 'V' then c.valor when e.tipo = 'D' and "
+        "e.basePrevSocial = 'S' then -c.valor else 0 end) fgts from fp_calculado c join fp_eventos e on e.codigo = "
+        "c.evento join pessoas p on p.id = c.idPessoa join fp_processos pr on pr.id = c.idProcesso join competencias "
+        "k on k.id = pr.idCompetencia group by c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, "
+        "pr.idCompetencia, k.ano, k.mes)";
+    // Employees pay by the brackets of the process's competence, less what the vacation receipt already withheld on
+    // the month's share of the rest; directors and self-employed 11 % of their pay, up to the ceiling; a
+    // complementary payroll pays what its difference adds to the contribution of the month's payroll. Interns,
+    // retirees and pensioners pay none: the grant is no contribution salary, and a public servant's pension or
+    // retirement pays only on what exceeds the general regime's ceiling, which the demo's do not reach. The
+    // reference printed is the rate paid.
+    const std::string ano = "s.ano", mes = "s.mes", teto = tetoInssDemo(ano, mes);
+    const auto contribuicao = [&](const std::string& base) {
+        return "case when s.tipoPessoa in ('A', 'D') then trunc(least(" + base + ", " + teto + ") * 0.11, 2) else " +
+               inssProgressivoDemo(base, ano, mes) + " end";
+    };
+    const std::string semInss = "('E', 'T', 'P')";
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select i.idProcesso, i.idPessoa, '0900', 'fol', round(i.valor * 100 / i.base, 2), i.valor from "
+                     "(select s.idProcesso, s.idPessoa, least(s.inss, " +
+                     teto + ") base, " + contribuicao("s.inss + s.anterior") + " - " + contribuicao("s.anterior") +
+                     " - case when s.tipoPessoa in ('A', 'D') then 0 else " +
+                     inssProgressivoDemo("s.ferias", ano, mes) +
+                     " end valor from (select b.*, case when b.processo = 'cfo' then (select coalesce(sum(f.inss), 0) "
+                     "from " +
+                     bases +
+                     " f where f.processo = 'fol' and f.idCompetencia = b.idCompetencia and f.idPessoa = b.idPessoa) "
+                     "else 0 end anterior from " +
+                     bases + " b where b.tipoPessoa not in " + semInss + ") s) i where i.base > 0 and i.valor > 0");
+    // Income tax by the table of the competence, on the earnings less the larger of the legal deductions (social
+    // security and dependants) and the simplified discount; none on the 13th's advance, and the 13th's own on its
+    // second instalment, apart from the month's.
+    const auto imposto = [&](const char* deducoes, bool mensal) {
+        return irrfDemo("b.renda", deducoes, "b.ano", "b.mes", mensal);
+    };
+    const auto baseImposto = [&](const char* deducoes, bool mensal) {
+        return baseIrrfDemo("b.renda", deducoes, "b.ano", "b.mes", mensal);
+    };
+    const char* const deducoes = "coalesce(i.valor, 0) + coalesce(d.valor, 0)";
+    const std::string comDeducoes =
+        " b left join fp_calculado i on i.idProcesso = b.idProcesso and i.idPessoa = b.idPessoa and i.evento = "
+        "'0900' left join fp_calculado d on d.idProcesso = b.idProcesso and d.idPessoa = b.idPessoa and d.evento = "
+        "'DSNO' where b.processo <> 'a13' and b.tipoPessoa <> 'E'";
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select x.idProcesso, x.idPessoa, '0910', 'fol', 0, x.valor from (select b.idProcesso, "
+                     "b.idPessoa, case when b.processo = 'f13' then " +
+                     imposto(deducoes, false) + " else " + imposto(deducoes, true) + " end valor from " + bases +
+                     comDeducoes + ") x where x.valor > 0");
 
     // The bases and totals: earnings, deductions, net, the social security and income-tax bases and the month's
     // deposit of the employment fund (its base as the reference).
@@ -192,24 +309,15 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "join fp_calculado ds on ds.idProcesso = pv.idProcesso and ds.idPessoa = pv.idPessoa and "
                      "ds.evento = 'DESC' where pv.evento = 'PROV'");
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select s.idProcesso, s.idPessoa, 'PSNO', 'fol', 0, least(s.base, " +
-                     teto +
-                     ") from (select c.idProcesso, c.idPessoa, sum(c.valor) base, k.ano, k.mes from fp_calculado c "
-                     "join fp_eventos e on e.codigo = c.evento join pessoas p on p.id = c.idPessoa join fp_processos "
-                     "pr on pr.id = c.idProcesso join competencias k on k.id = pr.idCompetencia where e.tipo = 'V' and "
-                     "e.basePrevSocial = 'S' and p.tipoPessoa <> 'E' group by c.idProcesso, c.idPessoa, k.ano, k.mes) "
-                     "s");
+                     "select s.idProcesso, s.idPessoa, 'PSNO', 'fol', 0, least(s.inss, " +
+                     teto + ") from " + bases + " s where s.inss > 0 and s.tipoPessoa not in " + semInss);
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select v.idProcesso, v.idPessoa, 'FGNO', 'fol', v.total, round(v.total * 0.08, 2) from " +
-                     somaDoTipo("V") +
-                     " v join pessoas p on p.id = v.idPessoa where p.tipoPessoa in ('F', 'S', 'T', 'P')");
+                     "select b.idProcesso, b.idPessoa, 'FGNO', 'fol', b.fgts, round(b.fgts * 0.08, 2) from " +
+                     bases + " b where b.tipoPessoa in ('F', 'S')");
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select v.idProcesso, v.idPessoa, 'IRBN', 'fol', 0, v.total - coalesce(i.valor, 0) - "
-                     "coalesce(a.valor, 0) from " +
-                     somaDoTipo("V") +
-                     " v join pessoas p on p.id = v.idPessoa left join fp_calculado i on i.idProcesso = v.idProcesso "
-                     "and i.idPessoa = v.idPessoa and i.evento = '0900' left join fp_calculado a on a.idProcesso = "
-                     "v.idProcesso and a.idPessoa = v.idPessoa and a.evento = 'ADFE' where p.tipoPessoa <> 'E'");
+                     "select b.idProcesso, b.idPessoa, 'IRBN', 'fol', 0, case when b.processo = 'f13' then " +
+                     baseImposto(deducoes, false) + " else " + baseImposto(deducoes, true) + " end from " + bases +
+                     comDeducoes);
 
     // The payslip number of each person's receipt in each process.
     conexao.executar("insert into pessoas_info_processos (idPessoa, idProcesso, sequencial, remuneracao) "

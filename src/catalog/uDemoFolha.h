@@ -1,9 +1,9 @@
 #pragma once
 // What the demo company's payslips print: the current month's payroll calculated and released while still open, a
 // complementary payroll of last month, each person's events with coherent totals and bases in every calculated
-// process (salary, pro-labore, services or internship grant by kind, social security, income tax), the receipt
-// numbers, the messages of the payslip and receipts, the templates the portal prints them with, and the history
-// twins of every closed process.
+// process (salary, pro-labore, services or internship grant by kind, the night premium and absences the time clock
+// sends, social security and income tax by the tables of the competence), the receipt numbers, the messages of the
+// payslip and receipts, the templates the portal prints them with, and the history twins of every closed process.
 #include <string>
 
 class TADOConnection;
@@ -14,9 +14,23 @@ class TGravador;
 // inss_t and inss_f are the subqueries' own).
 // The ceiling of the contribution's base: the top of the last bracket.
 std::string tetoInssDemo(const std::string& ano, const std::string& mes);
-// An employee's contribution on `base`, progressive: each bracket's rate on the part of the base inside it, nothing
-// above the ceiling, rounded to cents at the end.
+// An employee's contribution on `base`, progressive: each bracket's rate on the part of the base inside it, cut to
+// the cent as the payroll's own calculation does (the official contribution at the 2026 ceiling is R$ 988,07),
+// nothing above the ceiling.
 std::string inssProgressivoDemo(const std::string& base, const std::string& ano, const std::string& mes);
+
+// The monthly income-tax tables the demo's payroll reads, in tabela_irrf; the table of a competence is the latest one
+// on or before it.
+void gravarTabelasIrrfDemo(TGravador& g);
+// SQL of the income-tax base: `rendimento` less the larger of `deducoes` and, on monthly income (`mensal`), the
+// simplified discount of the competence.
+std::string baseIrrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
+                         const std::string& mes, bool mensal);
+// SQL of the income tax withheld on `rendimento` by the table of the competence, with the reduction of monthly income
+// in force from January 2026 (the 13th salary, not `mensal`, is taxed by the table alone). The aliases irrf_* are the
+// subqueries' own.
+std::string irrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
+                     const std::string& mes, bool mensal);
 
 // Runs inside the demo's transaction, after the people, the payroll months, the variable pay and the vacation
 // receipts are written.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -451,6 +452,16 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
     TAgendaDemo fora(conexao, true);
     gravarSemanaEquipeDemo(g, e, ids, quartaSemana, hoje, fora);
 
+    // Last month's payslip carries the night premium and the whole days missed that its closed mirror shows.
+    const std::string anoAnterior = std::to_string(YearOf(inicioAnterior)),
+                      mesAnterior = std::to_string(MonthOf(inicioAnterior));
+    const char* competenciaAnterior[] = {anoAnterior.c_str(), mesAnterior.c_str()};
+    const TPgResult folhaAnterior = conexao.executar(
+        "select pr.id from fp_processos pr join competencias c on c.id = pr.idCompetencia where c.ano = $1::integer "
+        "and c.mes = $2::integer and pr.processo = 'fol' and pr.calculado = '1'",
+        2, competenciaAnterior);
+    const int idFolhaAnterior = folhaAnterior.linhas() ? static_cast<int>(StrToInt(folhaAnterior.valor(0, 0))) : 0;
+
     // The working people with a badge: a group, a scale and their punches up to yesterday.
     const TPgResult pessoas = conexao.executar("select id, cracha from pessoas where cracha is not null order by id");
     for (int linha = 0; linha < pessoas.linhas(); ++linha)
@@ -528,6 +539,8 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         // The printed production employee missed a whole working day of last month, whatever the date the demo is
         // loaded on: his closed mirror always has an absence to show and to filter by.
         bool faltaDoMesAnterior = p.papel == "Colaborador (equipe Produção)";
+        int faltasAnterior = 0;
+        double minutosNoturnosAnterior = 0;
         for (TDateTime dia = std::max(inicioAnterior, desde); dia < hoje && dia <= fimMes; dia = dia + 1)
         {
             const int n = static_cast<int>(dia - inicioAnterior);
@@ -538,11 +551,13 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             if (d.ausente)
             {
                 faltaDoMesAnterior = faltaDoMesAnterior && dia >= inicioMes;
+                faltasAnterior += dia < inicioMes;
                 continue;
             }
             if (faltaDoMesAnterior && n >= 2 && dia < inicioMes)
             {
                 faltaDoMesAnterior = false;
+                ++faltasAnterior;
                 continue;
             }
             const int jitter = static_cast<int>((i * 31 + static_cast<size_t>(n) * 17) % 11) - 5;
@@ -557,6 +572,16 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             minutos[1] += (jitter + 7) % 4;
             minutos[2] += d.intervaloCurto ? -35 : (jitter + 9) % 5;
             minutos[3] += jitter + d.extra;
+            // The night window, 22:00 to 05:00, within each pair of punches (a pair without its exit counts none),
+            // in reduced minutes: the clock's times the group's factor, whole minutes a day as the mirror keeps them.
+            if (dia < inicioMes)
+            {
+                double relogio = 0;
+                for (size_t k = 0; k < 4; k += 2)
+                    if (k < 2 || !d.semSaida)
+                        relogio += std::max(0.0, std::min(minutos[k + 1], 29.0 * 60) - std::max(minutos[k], 22.0 * 60));
+                minutosNoturnosAnterior += std::floor(std::round(relogio) * 1.14286);
+            }
             for (size_t k = 0; k < 4; ++k)
             {
                 if (k == 3 && d.semSaida)
@@ -570,6 +595,25 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                                             {"horaBatimento", TimeOf(momento)},
                                             {"info_usuario", "0"}});
             }
+        }
+        // Employees only: the premium is 20 % of the hour (the salary over the monthly workload) on the reduced night
+        // hours, the absence a thirtieth of the salary a day.
+        if (idFolhaAnterior && p.tipo == 'F')
+        {
+            const double horas = std::round(minutosNoturnosAnterior / 60 * 100) / 100;
+            const double salario = p.remuneracao.toDouble();
+            const auto lancar = [&](const char* evento, double referencia, double valor) {
+                g.inserir("fp_calculado", {{"idProcesso", idFolhaAnterior},
+                                           {"idPessoa", id},
+                                           {"evento", evento},
+                                           {"origem", "fol"},
+                                           {"referencia", Currency::fromDouble(referencia)},
+                                           {"valor", Currency::fromDouble(std::round(valor * 100) / 100)}});
+            };
+            if (horas > 0)
+                lancar("PT03", horas, salario / (noturno ? 210 : 220) * 0.2 * horas);
+            if (faltasAnterior > 0)
+                lancar("PT04", faltasAnterior, salario / 30 * faltasAnterior);
         }
     }
 

@@ -84,6 +84,35 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
                  " and coalesce(e.qtdhorasadicnoturno, timestamp '1899-12-30') <= timestamp '1899-12-30 05:00'"),
               "0");
 
+    // Last month's payslip pays each employee the night hours and docks the whole days missed that the closed mirror
+    // shows: every person whose mirror has them, and nobody else.
+    const std::string mesPassado = " e.dataponto >= date_trunc('month', current_date) - interval '1 month' and "
+                                   "e.dataponto < date_trunc('month', current_date)";
+    const auto contraCheque = [](const char* evento) {
+        return std::string("(select c.idpessoa, c.referencia from fp_calculado c join fp_processos pr on pr.id = "
+                           "c.idprocesso and pr.processo = 'fol' join competencias k on k.id = pr.idcompetencia and "
+                           "make_date(k.ano, k.mes, 1) = date_trunc('month', current_date) - interval '1 month' where "
+                           "c.evento = '") +
+               evento + "')";
+    };
+    EXPECT_EQ(um("select coalesce(string_agg(coalesce(m.idpessoa, f.idpessoa) || ': ' || coalesce(m.horas::text, "
+                 "'-') || ' / ' || coalesce(f.referencia::text, '-'), ', '), 'iguais') from (select e.idpessoa, "
+                 "round((sum(extract(epoch from e.qtdhorasadicnoturno - timestamp '1899-12-30')) / 3600)::numeric, "
+                 "2) horas from pt_espelhoponto e join pessoas p on p.id = e.idpessoa and p.tipopessoa = 'F' where" +
+                 mesPassado +
+                 " group by e.idpessoa having sum(extract(epoch from e.qtdhorasadicnoturno - timestamp "
+                 "'1899-12-30')) > 0) m full join " +
+                 contraCheque("PT03") + " f on f.idpessoa = m.idpessoa where m.horas is distinct from f.referencia"),
+              "iguais");
+    EXPECT_EQ(um("select coalesce(string_agg(coalesce(m.idpessoa, f.idpessoa) || ': ' || coalesce(m.dias::text, "
+                 "'-') || ' / ' || coalesce(f.referencia::text, '-'), ', '), 'iguais') from (select e.idpessoa, "
+                 "count(*)::numeric dias from pt_espelhoponto e join pessoas p on p.id = e.idpessoa and p.tipopessoa "
+                 "= 'F' where" +
+                 mesPassado +
+                 " and e.irregularidade::bigint & (1::bigint << 8) <> 0 group by e.idpessoa) m full join " +
+                 contraCheque("PT04") + " f on f.idpessoa = m.idpessoa where m.dias is distinct from f.referencia"),
+              "iguais");
+
     // A vacation, a leave or a recess takes its days off the clock: no punch, no absence, the movement on the day.
     const std::string dentro = " from pt_espelhoponto e join pessoas_movimentacoes m on m.idpessoa = e.idpessoa and "
                                "e.dataponto between m.datainicial and coalesce(m.datafinal, e.dataponto) join "

@@ -31,7 +31,7 @@ describe('recibos de férias na empresa de demonstração', () => {
             throw new Error(e.message + [...erros, ...alertas].join('|') + (await page.content()));
         });
         for (const trecho of ['Recibo de Férias', ambiente.login('Colaborador (equipe Produção)').nome, 'Férias',
-            '1/3 de férias', '(a ser apurado)', 'Líquido do mês', 'Valor líquido', 'Reais', 'Recebi de'])
+            '1/3 de férias', 'INSS sobre férias', 'Líquido do mês', 'Valor líquido', 'Reais', 'Recebi de'])
             assert.ok(texto.includes(trecho), trecho + '\n' + texto);
         const login = ambiente.login('Colaborador (equipe Produção)').login;
         assert.equal(sql("select count(*) || chave from log_emissao_comprovantes l join pessoas p on p.id = l.idPessoa " +

@@ -112,7 +112,7 @@ TEST_F(DemoLidoDb, CarregaNumSchemaVazioComTodasAsChavesEstrangeirasValidas)
     EXPECT_EQ(
         um("select to_char(qtdHorasJustificativas, 'HH24:MI') || justificarGestor || (idModeloEspelhoPonto is not "
            "null) from portal_configuracao"),
-        "02:000true");
+        "08:000true");
     EXPECT_EQ(um("select count(*) from competencias"), "14");
     EXPECT_EQ(um("select c.ano || '/' || c.mes from fp_processos p join competencias c on c.id = p.idCompetencia "
                  "where p.fechado = '0' and p.processo = 'fol'"),
@@ -453,10 +453,13 @@ TEST_F(DemoLidoDb, CursosDeInteresseEmTodosOsStatusComOsAvisos)
 // periods, the vacation plans with their ends, and the night hours of the night workers.
 TEST_F(DemoLidoDb, FolhaFeriadosPaisesFeriasEPontoComoORHLe)
 {
-    const std::string inssMarco = "from fp_calculado i join fp_processos pr on pr.id = i.idProcesso and pr.processo = "
-                                  "'fol' join competencias k on k.id = pr.idCompetencia and k.ano = 2024 and k.mes = 3 "
-                                  "join fp_calculado b on b.idProcesso = i.idProcesso and b.idPessoa = i.idPessoa and "
-                                  "b.evento = 'PSNO' join pessoas p on p.id = i.idPessoa where i.evento = '0900' ";
+    const std::string inssMarco =
+        "from fp_calculado i join fp_processos pr on pr.id = i.idProcesso and pr.processo = "
+        "'fol' join competencias k on k.id = pr.idCompetencia and k.ano = 2024 and k.mes = 3 "
+        "join fp_calculado b on b.idProcesso = i.idProcesso and b.idPessoa = i.idPessoa and "
+        "b.evento = 'PSNO' join pessoas p on p.id = i.idPessoa where i.evento = '0900' and not exists "
+        "(select 1 from fp_calculado v where v.idProcesso = i.idProcesso and v.idPessoa = "
+        "i.idPessoa and v.evento = 'FERI') ";
     const struct
     {
         const char* caso;
@@ -464,17 +467,18 @@ TEST_F(DemoLidoDb, FolhaFeriadosPaisesFeriasEPontoComoORHLe)
     } casos[] = {
         {"cada empregado de março paga pelas faixas: nem 9 % fixos, nem acima do teto",
          "select count(*) " + inssMarco +
-             "and p.tipoPessoa = 'F' and i.valor <> round(least(b.valor, 1412) * 0.075 + greatest(0, least(b.valor, "
-             "2666.68) - 1412) * 0.09 + greatest(0, least(b.valor, 4000.03) - 2666.68) * 0.12 + greatest(0, "
-             "least(b.valor, 7786.02) - 4000.03) * 0.14, 2)",
+             "and p.tipoPessoa = 'F' and i.valor <> trunc(least(b.valor, 1412) * 0.075, 2) + trunc(greatest(0, "
+             "least(b.valor, 2666.68) - 1412) * 0.09, 2) + trunc(greatest(0, least(b.valor, 4000.03) - 2666.68) * "
+             "0.12, 2) + trunc(greatest(0, least(b.valor, 7786.02) - 4000.03) * 0.14, 2)",
          "0"},
         {"a alíquota efetiva impressa cresce com a base",
          "select count(*) from (select i.referencia, b.valor " + inssMarco +
              "and p.tipoPessoa = 'F') x join (select i.referencia, b.valor " + inssMarco +
              "and p.tipoPessoa = 'F') y on x.valor < y.valor and x.referencia > y.referencia",
          "0"},
-        {"pró-labore e autônomos: 11 % até o teto", "select count(*) " + inssMarco +
-             "and p.tipoPessoa in ('A', 'D') and i.valor <> round(least(b.valor, 7786.02) * 0.11, 2)",
+        {"pró-labore e autônomos: 11 % até o teto",
+         "select count(*) " + inssMarco +
+             "and p.tipoPessoa in ('A', 'D') and i.valor <> trunc(least(b.valor, 7786.02) * 0.11, 2)",
          "0"},
         {"o INSS das férias pelas faixas do mês do gozo",
          "select count(*) from ferias_eventos e join ferias f on f.id = e.idFerias where e.evento = 'INSF' and "
@@ -499,6 +503,12 @@ TEST_F(DemoLidoDb, FolhaFeriadosPaisesFeriasEPontoComoORHLe)
          "select count(*) from pessoas_periodos_aquisitivos a where a.mes = 3 and a.ano = 2024 and a.avos = 12 and "
          "exists (select 1 from ferias f where f.idPessoa = a.idPessoa and f.dataInicioAquisicao::date = a.dataIni "
          "and coalesce(f.saldo, 0) = 0)",
+         "0"},
+        {"planos de férias nos períodos aquisitivos da pessoa (da admissão), gozados no período concessivo",
+         "select count(*) from ferias_planejamento f join pessoas p on p.id = f.idPessoa where "
+         "f.dataInicioAquisicao::date <> (p.dataAdmissao + make_interval(years => extract(year from "
+         "age(f.dataInicioAquisicao, p.dataAdmissao))::int))::date or f.dataInicioGozo::date <= "
+         "f.dataFimAquisicao::date or f.dataInicioGozo::date > (f.dataFimAquisicao + interval '12 months')::date",
          "0"},
         {"planos de férias e recesso com fim da aquisição e retorno",
          "select count(*) from (select dataFimAquisicao, dataRetorno, dataInicioAquisicao, dataInicioGozo, "

@@ -104,6 +104,7 @@ TEST_F(ImpressaoFeriasDemoDb, theDemoReceiptsPrintOnTheShippedTemplates)
 
     const std::string partida = valor("select id from ferias where calculoPartido = '1' and tipoRecibo = 'P'");
     const std::string split = imprimir(partida, true);
-    for (const char* trecho : {"Recibo de Férias", "Líquido do mês", "(a ser apurado)", "Recebi de"})
+    for (const char* trecho : {"Recibo de Férias", "Líquido do mês", "INSS sobre férias", "Recebi de"})
         EXPECT_NE(split.find(trecho), std::string::npos) << trecho << "\n" << split;
+    EXPECT_EQ(split.find("(a ser apurado)"), std::string::npos) << split;
 }

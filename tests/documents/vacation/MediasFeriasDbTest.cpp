@@ -176,8 +176,12 @@ TEST_F(FeriasDemoLidoDb, theDemoVacationsPrintTheirReceipts)
         {
             EXPECT_EQ(liquido, bases->FieldByName("valorLiqPrimeiroMes").AsCurrency() +
                                    bases->FieldByName("valorLiqSegundoMes").AsCurrency());
-            EXPECT_TRUE(
+            // Each month's social security on its share, the second's too: nothing left "to be determined".
+            EXPECT_FALSE(
                 recibo.Locate("nomeeventosegundomes", Variant(std::string("INSS sobre férias(a ser apurado)"))));
+            ASSERT_TRUE(recibo.Locate("nomeeventosegundomes", Variant(std::string("INSS sobre férias"))));
+            EXPECT_GT(recibo.FieldByName("valorsegundomes").AsCurrency(), Currency());
+            EXPECT_GT(recibo.FieldByName("valorprimeiromes").AsCurrency(), Currency());
         }
     }
 }
