@@ -243,15 +243,9 @@ int runServe(int argc, char** argv)
     if (aquecimento.joinable())
         aquecimento.join();
     // The requests are over: the anonymous survey answers still held go to the database now, since they would be lost
-    // with the process.
-    try
-    {
-        TRespostasAnonimas::processo().gravarTodas();
-    }
-    catch (const std::exception& e)
-    {
-        std::cerr << "serve: as respostas retidas das pesquisas anônimas não foram gravadas: " << e.what() << "\n";
-    }
+    // with the process (on a connection of their own: the stop belongs to no browser session). What cannot be written
+    // is said there.
+    TRespostasAnonimas::processo().gravarTodas();
     if (!ok)
     {
         std::cerr << "serve: não foi possível abrir a porta " << port << " de " << endereco << ": "

@@ -65,14 +65,8 @@ constexpr size_t MAX_LIVRES = 4;
 std::unique_ptr<TADOConnection> abrirConexao()
 {
     auto conexao = std::make_unique<TADOConnection>();
-    wPoolConexao().gerarConexao(*conexao);
-    if (!conexao->Connected())
-    {
-        // The pool opens its connections on first use; the claim's connection copies their settings.
-        wPoolConexao().obter(false).liberar();
-        wPoolConexao().gerarConexao(*conexao);
-    }
-    if (!conexao->Connected())
+    // A claim may be taken off any request (the collective run's thread): no lease of the pool, only its settings.
+    if (!wPoolConexao().conectarAvulsa(*conexao))
         throw EPoolConexao("Não há conexão com o banco de dados para controlar o processamento");
     return conexao;
 }

@@ -871,6 +871,19 @@ void TPoolConexao::gerarConexao(TADOConnection& conexao)
     primeira->definicao->connect(conexao, provider, baseDados, servidor, porta, usuario, esquema, senha);
 }
 
+bool TPoolConexao::conectarAvulsa(TADOConnection& conexao)
+{
+    gerarConexao(conexao);
+    if (conexao.Connected())
+        return true;
+    if (!fRotinasFeitas)
+        iniciarPool();
+    else
+        aquecer(1);
+    gerarConexao(conexao);
+    return conexao.Connected();
+}
+
 TDateTime TPoolConexao::getDataHora(bool completo)
 {
     TExADOQuery q;

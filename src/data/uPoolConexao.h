@@ -85,6 +85,10 @@ public:
     void liberar(TADOConnection* conexao, bool isolada);
     // Opens a connection that is not the pool's with the settings of the pool's first connection.
     void gerarConexao(TADOConnection& conexao);
+    // The same for work that belongs to no browser session (a background thread, the stop, a command's helper): a
+    // pool that has not started is started, as a first request would start it, and a pool that closed all of its own
+    // while idle opens one again to copy. False when the database cannot be reached.
+    bool conectarAvulsa(TADOConnection& conexao);
     // The database server's current time (whole seconds unless `completo`).
     TDateTime getDataHora(bool completo);
     // The server's time as read at most a minute ago, the time since then taken from this machine's steady clock:

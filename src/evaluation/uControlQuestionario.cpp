@@ -400,14 +400,22 @@ TIWLabelRH* TControlQuestionario::criarRotulo(const std::string& nome, const std
     return l;
 }
 
-TIWLabelRH* TControlQuestionario::criarDica(const std::string& nome, const std::string& texto)
+TDateTime TControlQuestionario::dataLimite() const
+{
+    const TField* limite = qrCadastro ? qrCadastro->FindField("dataLimite") : nullptr;
+    return limite && !limite->IsNull() ? limite->AsDateTime() : TDateTime();
+}
+
+TIWLabelRH* TControlQuestionario::criarDica(const std::string& nome, const std::string& texto, bool linhaPropria)
 {
     auto* l = criar<TIWLabelRH>(nome);
     l->Caption = texto;
-    l->OnHTMLTag = [](TIWControl*, TIWHTMLTag& tag) {
+    l->OnHTMLTag = [linhaPropria](TIWControl*, TIWHTMLTag& tag) {
         tag.RemoveParam("class");
         tag.RemoveParam("style");
         tag.SetTagName("em");
+        if (linhaPropria)
+            tag.AddClass("show");
     };
     return l;
 }

@@ -15,10 +15,12 @@
 // The read-only view, the evaluation result view and the evaluation questionnaire with its final result derive from
 // it and replace the virtual operations.
 #include "Currency.h"
+#include "DateTime.h"
 #include "IWAppForm.h"
 #include "uMediaAvaliacaoColaborador.h"
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -168,8 +170,11 @@ public:
 
     // Loads and draws everything.
     void carregarControles();
-    // Draws the thank-you message (also for a respondent who already answered an anonymous survey).
+    // Draws the thank-you message (also for a respondent who already answered an anonymous survey), and, while his
+    // anonymous answers are held by the portal, when they will be written.
     void mostrarFormularioConcluido();
+    // The respondent's anonymous answers are held by the portal, not written yet; the survey ends on `dataLimite`.
+    void setRespostasRetidas(TDateTime dataLimite) { fRetidasAte = dataLimite; }
 
     TIWAppForm* getFormInstance() const { return formInstance; }
     bool questionarioAnonimo() const { return !tabelaAnonimo.empty() && !fCampoPesquisaAnonimo.empty(); }
@@ -244,7 +249,10 @@ protected:
     void destruirControles();
     // The hint labels and the question label of the drawing's markup.
     TIWLabelRH* criarRotulo(const std::string& nome, const std::string& texto);
-    TIWLabelRH* criarDica(const std::string& nome, const std::string& texto);
+    // The deadline of the evaluation or survey (zero when it has none).
+    TDateTime dataLimite() const;
+    // A hint in italics; `linhaPropria` starts it on a line of its own, apart from the hint before it.
+    TIWLabelRH* criarDica(const std::string& nome, const std::string& texto, bool linhaPropria = false);
     // A layout region of the drawing ("R" names), freed when the form region is cleared.
     TIWRegion* regiao(TIWControl* pai, const std::string& nome, const std::string& tag, const std::string& classe);
     // The stored answer of a question (the answer set stands on it), or false.
@@ -303,6 +311,8 @@ protected:
     bool fMostrarCategoria = true;
     bool fMostrarNota = false;
     bool fquestionarioRespondido = false;
+    // The deadline of the survey whose answers the respondent just gave and the portal holds.
+    std::optional<TDateTime> fRetidasAte;
     TIWAppForm* formOwner = nullptr;
     TIWControl* fContainer = nullptr;
     // What the names of the engine's controls start with: empty when the engine is drawn on the page itself, the
@@ -314,6 +324,7 @@ protected:
     TIWLabelRH* lblRodapeAnonimo = nullptr;
     TIWLabelRH* lblAvisoAnonimato = nullptr;
     TIWLabelRH* lblConclusao = nullptr;
+    TIWLabelRH* lblRespostasRetidas = nullptr;
     TIWAppForm* formInstance = nullptr;
     std::unique_ptr<TStrings> tipoCalculoResult;
     TIWControl* lnkDetalhesResultado = nullptr;

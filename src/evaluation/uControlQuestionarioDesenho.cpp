@@ -7,6 +7,7 @@
 #include "IWLinkRH.h"
 #include "Texto.h"
 #include "uControlQuestionario.h"
+#include "uRespostasAnonimas.h"
 
 TIWRegion* TControlQuestionario::regiao(TIWControl* pai, const std::string& nome, const std::string& tag,
                                         const std::string& classe)
@@ -228,12 +229,15 @@ void TControlQuestionario::carregarRodape()
                 criarDica("lblRodapeAnonimo", "Ao concluir, as respostas serão definitivas, não podendo ser alteradas.");
         lblRodapeAnonimo->SetParent(regionRodape);
         // The answers wait in the portal for others' before they are written, and a portal that stops abruptly
-        // meanwhile loses them: the respondent is told both.
+        // meanwhile loses them: the respondent is told when they are written and what a survey open again means.
         if (!lblAvisoAnonimato)
             lblAvisoAnonimato = criarDica("lblAvisoAnonimato",
-                                          "Para manter o anonimato, suas respostas são gravadas junto com as de outros "
-                                          "participantes; se a pesquisa voltar a aparecer em aberto, elas não foram "
-                                          "gravadas: responda-a novamente.");
+                                          "Para manter o anonimato, suas respostas ficam guardadas no portal e são "
+                                          "gravadas junto com as de outros participantes: " +
+                                              TRespostasAnonimas::quandoGravadas(dataLimite()) +
+                                              ". Se a pesquisa voltar a aparecer em aberto, elas não foram gravadas: "
+                                              "responda-a novamente.",
+                                          true);
         lblAvisoAnonimato->SetParent(regionRodape);
     }
 }
@@ -268,6 +272,16 @@ void TControlQuestionario::mostrarFormularioConcluido()
         lblConclusao =
             criarDica("lblConclusao", "Obrigado pela sua cooperação, o questionário foi concluído com sucesso!");
     lblConclusao->SetParent(rotulo);
+    if (fRetidasAte)
+    {
+        TIWRegion* nota = regiao(conteudo, "Rconclusao_retidas", "p", "help-block");
+        if (!lblRespostasRetidas)
+            lblRespostasRetidas = criarDica("lblRespostasRetidas",
+                                            "Suas respostas ficam guardadas no portal até serem gravadas junto com as "
+                                            "de outros participantes: " +
+                                                TRespostasAnonimas::quandoGravadas(*fRetidasAte) + ".");
+        lblRespostasRetidas->SetParent(nota);
+    }
 }
 
 void TControlQuestionario::clickConcluir()

@@ -499,20 +499,23 @@ bool TControlQuestionario::reterAnonimo(bool concluir)
             {valor("idPergunta"), valor("aberta"), valor("valor"), valor("idOpcObjetiva"), valor("idOpcMultipla")});
     TPesquisaAnonima pesquisa;
     pesquisa.idPesquisa = idRegistro;
+    pesquisa.tabelaCadastro = tabelaCadastro;
     pesquisa.tabelaMatriz = tabelaMatriz;
     pesquisa.tabelaRespostas = tabela(prefixo + "_respostas");
     pesquisa.tabelaAnonimo = tabelaAnonimo;
     pesquisa.campoPesquisa = fCampoPesquisaAnonimo;
     pesquisa.campoStatusMatriz = fCampoStatusResp.empty() ? "statusResposta" : fCampoStatusResp;
     pesquisa.campoStatusAnonimo = fCampoStatusAno;
-    if (TField* limite = qrCadastro ? qrCadastro->FindField("dataLimite") : nullptr)
-        pesquisa.dataLimite = limite->AsDateTime();
+    pesquisa.dataLimite = dataLimite();
     std::string erro;
     try
     {
         switch (TRespostasAnonimas::processo().reter(pesquisa, idPessoa, std::move(respostas), getDataHoraServidor()))
         {
         case TRespostasAnonimas::TDesfecho::retida:
+            fRetidasAte = pesquisa.dataLimite;
+            fquestionarioRespondido = true;
+            return true;
         case TRespostasAnonimas::TDesfecho::gravada:
             fquestionarioRespondido = true;
             return true;

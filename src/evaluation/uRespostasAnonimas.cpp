@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -32,7 +33,40 @@ std::string lista(const std::vector<int>& pessoas)
     return texto + "}";
 }
 
-constexpr auto kIntervaloPrazos = std::chrono::minutes(1);
+// The [web] settings of the holder, read from the connection file again only when the file changed.
+struct TAjustes
+{
+    int minimo = 5;
+    std::chrono::seconds intervaloPrazos{60};
+};
+
+TAjustes ajustes()
+{
+    static std::mutex trava;
+    static std::filesystem::path lido;
+    static std::filesystem::file_time_type versao;
+    static TAjustes guardados;
+    const std::filesystem::path arquivo = CONNECTION_FILE();
+    std::error_code erro;
+    const auto agora = std::filesystem::last_write_time(arquivo, erro);
+    std::lock_guard t(trava);
+    if (!erro && arquivo == lido && agora == versao)
+        return guardados;
+    const TIniFile ini(arquivo);
+    const auto inteiro = [&ini](const char* chave, int padrao) {
+        return static_cast<int>(std::clamp<int64_t>(
+            StrToIntDef(ini.ReadString("web", chave, std::to_string(padrao)), padrao), 1, 24 * 60 * 60));
+    };
+    guardados = {inteiro("respostasPorLoteAnonimo", 5), std::chrono::seconds(inteiro("intervaloPrazos", 60))};
+    if (!erro)
+        lido = arquivo, versao = agora;
+    return guardados;
+}
+
+std::string pessoas(size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " participante" : " participantes");
+}
 } // namespace
 
 TRespostasAnonimas& TRespostasAnonimas::processo()
@@ -54,9 +88,15 @@ TRespostasAnonimas::~TRespostasAnonimas()
 
 int TRespostasAnonimas::minimo()
 {
-    const TIniFile ini(CONNECTION_FILE());
-    return static_cast<int>(
-        std::max<int64_t>(1, StrToIntDef(ini.ReadString("web", "respostasPorLoteAnonimo", "5"), 5)));
+    return ajustes().minimo;
+}
+
+std::string TRespostasAnonimas::quandoGravadas(TDateTime dataLimite)
+{
+    const int n = minimo();
+    return "quando " + pessoas(static_cast<size_t>(n)) + (n == 1 ? " tiver" : " tiverem") +
+           " respondido, ao fim da data limite da pesquisa (" + FormatDateTime("dd/mm/yyyy", dataLimite) +
+           ") ou quando o portal for encerrado";
 }
 
 TADOConnection& TRespostasAnonimas::conexao()
@@ -64,9 +104,9 @@ TADOConnection& TRespostasAnonimas::conexao()
     if (fConexao && fConexao->Connected())
         return *fConexao;
     auto nova = std::make_unique<TADOConnection>();
-    // The pool's settings, without a connection of the pool: the caller may hold none and must not wait for one.
-    wPoolConexao().gerarConexao(*nova);
-    if (!nova->Connected())
+    // The pool's settings, without a connection of the pool: the caller may hold none and must not wait for one, and
+    // the watcher and the stop belong to no browser session.
+    if (!wPoolConexao().conectarAvulsa(*nova))
         throw EPoolConexao("Não há conexão com o banco de dados para guardar as respostas da pesquisa");
     fConexao = std::move(nova);
     retravar();
@@ -99,6 +139,29 @@ template <typename F> auto TRespostasAnonimas::comConexao(F usar)
             throw;
         return usar();
     }
+}
+
+TDateTime TRespostasAnonimas::agora()
+{
+    return comConexao([this] {
+        TADOQuery q(&conexao());
+        q.setSQL("select localtimestamp");
+        q.Open();
+        return q.Fields(0).AsDateTime();
+    });
+}
+
+TDateTime TRespostasAnonimas::prazoAtual(const TPesquisaAnonima& pesquisa)
+{
+    if (pesquisa.tabelaCadastro.empty())
+        return pesquisa.dataLimite;
+    return comConexao([&] {
+        TADOQuery q(&conexao());
+        q.setSQL("select dataLimite from " + pesquisa.tabelaCadastro + " where id = :pesquisa");
+        q.ParamByName("pesquisa").setValue(Variant(int64_t{pesquisa.idPesquisa}));
+        q.Open();
+        return q.IsEmpty() || q.Fields(0).IsNull() ? pesquisa.dataLimite : q.Fields(0).AsDateTime();
+    });
 }
 
 void TRespostasAnonimas::fecharSemRetidas()
@@ -318,22 +381,55 @@ void TRespostasAnonimas::gravarLote(int idPesquisa, TDateTime hoje)
     fecharSemRetidas();
 }
 
-template <typename F> void TRespostasAnonimas::gravarEscolhidas(F escolher, TDateTime hoje)
+template <typename F>
+void TRespostasAnonimas::gravarEscolhidas(F escolher, std::optional<TDateTime> hoje, bool parando)
 {
     std::lock_guard trava(fTrava);
+    // A failure is said once per survey and error while the watcher retries it; at the stop the answers are lost.
+    const auto relatar = [&](int id, const std::string& erro) {
+        const std::string retidas = pessoas(fLotes.at(id).respondentes.size());
+        if (parando)
+            std::cerr << "quorinax: as respostas de " << retidas << " retidas para a pesquisa " << id
+                      << " foram perdidas ao encerrar o portal: " << erro << std::endl;
+        else if (auto [relatada, nova] = fFalhasRelatadas.try_emplace(id, erro); nova || relatada->second != erro)
+        {
+            relatada->second = erro;
+            std::cerr << "quorinax: as respostas de " << retidas << " retidas para a pesquisa " << id
+                      << " não foram gravadas; o portal tenta de novo a cada " << ajustes().intervaloPrazos.count()
+                      << " s e ao encerrar: " << erro << std::endl;
+        }
+    };
     std::vector<int> escolhidas;
-    for (const auto& [id, lote] : fLotes)
-        if (escolher(lote))
-            escolhidas.push_back(id);
+    try
+    {
+        if (!hoje && !fLotes.empty())
+            hoje = agora();
+        for (const auto& [id, lote] : fLotes)
+            if (escolher(lote, prazoAtual(lote.pesquisa), *hoje))
+                escolhidas.push_back(id);
+    }
+    catch (const std::exception& e)
+    {
+        // Without the database's clock or the deadlines nothing is chosen; a stop tries every survey all the same.
+        escolhidas.clear();
+        for (const auto& [id, lote] : fLotes)
+            if (parando)
+                escolhidas.push_back(id);
+            else
+                relatar(id, e.what());
+        if (!parando)
+            return;
+    }
     for (int id : escolhidas)
         try
         {
-            gravarLote(id, hoje);
+            gravarLote(id, hoje.value_or(Now()));
+            if (fFalhasRelatadas.erase(id))
+                std::cerr << "quorinax: as respostas retidas da pesquisa " << id << " foram gravadas." << std::endl;
         }
         catch (const std::exception& e)
         {
-            std::cerr << "quorinax: as respostas retidas da pesquisa " << id << " não foram gravadas: " << e.what()
-                      << std::endl;
+            relatar(id, e.what());
         }
 }
 
@@ -344,17 +440,13 @@ void TRespostasAnonimas::gravarTodas()
         fVigia.request_stop();
         fVigia.join();
     }
-    {
-        std::lock_guard trava(fTrava);
-        if (fLotes.empty())
-            return;
-    }
-    gravarEscolhidas([](const TLote&) { return true; }, getDataHoraServidor());
+    gravarEscolhidas([](const TLote&, TDateTime, TDateTime) { return true; }, std::nullopt, true);
 }
 
-void TRespostasAnonimas::gravarVencidas(TDateTime hoje)
+void TRespostasAnonimas::gravarVencidas(std::optional<TDateTime> hoje)
 {
-    gravarEscolhidas([hoje](const TLote& l) { return DateOf(l.pesquisa.dataLimite) < DateOf(hoje); }, hoje);
+    gravarEscolhidas([](const TLote&, TDateTime prazo, TDateTime agora) { return DateOf(prazo) < DateOf(agora); },
+                     hoje, false);
 }
 
 void TRespostasAnonimas::vigiarPrazos(std::stop_token parar)
@@ -364,22 +456,10 @@ void TRespostasAnonimas::vigiarPrazos(std::stop_token parar)
     {
         {
             std::unique_lock t(espera);
-            fAcordar.wait_for(t, parar, kIntervaloPrazos, [] { return false; });
+            fAcordar.wait_for(t, parar, ajustes().intervaloPrazos, [] { return false; });
         }
         if (parar.stop_requested())
             return;
-        {
-            std::lock_guard trava(fTrava);
-            if (fLotes.empty())
-                continue;
-        }
-        try
-        {
-            gravarVencidas(getDataHoraServidor());
-        }
-        catch (const std::exception& e)
-        {
-            std::cerr << "quorinax: prazo das pesquisas anônimas: " << e.what() << std::endl;
-        }
+        gravarVencidas();
     }
 }

@@ -187,9 +187,13 @@ void TWebHomeColaboradorPesquisaClima::consultarPesquisas(int idPesquisa)
         respondida.Open();
         // Answers held by a process of the portal, not written yet, are answers given: another tab or process
         // shows the survey concluded too.
-        if (!respondida.IsEmpty() || TRespostasAnonimas::retidaEmAlgumProcesso("pesq_clima_anon", idPesquisa, pessoa))
+        const bool retida =
+            respondida.IsEmpty() && TRespostasAnonimas::retidaEmAlgumProcesso("pesq_clima_anon", idPesquisa, pessoa);
+        if (!respondida.IsEmpty() || retida)
         {
             pesquisa = motor(0);
+            if (retida)
+                pesquisa->setRespostasRetidas(p.FieldByName("dataLimite").AsDateTime());
             pesquisa->mostrarFormularioConcluido();
             return;
         }

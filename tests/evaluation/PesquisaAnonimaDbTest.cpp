@@ -307,25 +307,44 @@ TEST_F(PesquisaAnonimaDb, aKilledProcessLosesWhatItHeldAndTheSurveyIsOpenAgain)
 }
 
 // Answers held when the survey's deadline passes are written then, however few: nobody else can answer any more. The
-// page tells the respondent that his answers wait for others'.
-TEST_F(PesquisaAnonimaDb, heldAnswersAreWrittenOnceTheDeadlinePasses)
+// deadline is the one the survey has when the holder looks, not the one it had when the person answered: HR may move
+// it. The page says, before and after "Concluir", when the answers are written.
+TEST_F(PesquisaAnonimaDb, heldAnswersAreWrittenOnceTheSurveysCurrentDeadlinePasses)
 {
     pesquisa();
+    loteAnonimo(4);
+    const std::string quando = "quando 4 participantes tiverem respondido, ao fim da data limite da pesquisa "
+                               "(31/03/2024) ou quando o portal for encerrado";
     {
-        // The page says why the answers wait, and what a survey found open again means.
+        ContextoTeste::entrar("sessao-33");
         auto m = motorPesquisa(7, 800, 33);
         m->carregarControles();
-        EXPECT_NE(markup(*m).find("Para manter o anonimato, suas respostas são gravadas junto com as de outros "
-                                  "participantes; se a pesquisa voltar a aparecer em aberto, elas não foram gravadas: "
-                                  "responda-a novamente."),
+        const std::string antes = markup(*m);
+        // The definitive answers' notice and the anonymity one are two sentences, each on its line.
+        EXPECT_NE(antes.find("não podendo ser alteradas.</em>"), std::string::npos) << antes;
+        EXPECT_NE(antes.find("class=\"show\">Para manter o anonimato, suas respostas ficam guardadas no portal e "
+                             "são gravadas junto com as de outros participantes: " +
+                             quando +
+                             ". Se a pesquisa voltar a aparecer em aberto, elas não foram gravadas: responda-a "
+                             "novamente.</em>"),
+                  std::string::npos)
+            << antes;
+        escolher(701, 0);
+        alertas();
+        m->clickConcluir();
+        ContextoTeste::entrar("cookie-secreto-de-teste-0001");
+        ASSERT_TRUE(m->questionarioRespondido());
+        EXPECT_NE(markup(*m).find("Suas respostas ficam guardadas no portal até serem gravadas junto com as de outros "
+                                  "participantes: " +
+                                  quando + "."),
                   std::string::npos);
     }
-    bool respondida = false;
-    responder(33, 0, "", &respondida);
-    EXPECT_TRUE(respondida);
-    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 3, 31, 23, 59, 0));
-    EXPECT_EQ(marcados(), "");
+    sql("update pesquisas set dataLimite = '2024-04-10' where id = 7");
     TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 1, 0, 0, 0));
+    EXPECT_EQ(marcados(), "");
+    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 10, 23, 59, 0));
+    EXPECT_EQ(marcados(), "");
+    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 11, 0, 0, 0));
     EXPECT_EQ(marcados(), "33");
     EXPECT_EQ(respostas(), "Sim|");
 }

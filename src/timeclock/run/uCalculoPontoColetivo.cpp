@@ -20,14 +20,7 @@ namespace
 // many of them.
 void abrirConexao(TADOConnection& conexao)
 {
-    wPoolConexao().gerarConexao(conexao);
-    if (!conexao.Connected())
-    {
-        // The pool opens its connections on first use; a thread outside any request starts it instead.
-        wPoolConexao().iniciarPool();
-        wPoolConexao().gerarConexao(conexao);
-    }
-    if (!conexao.Connected())
+    if (!wPoolConexao().conectarAvulsa(conexao))
         throw EPoolConexao("Não há conexão com o banco de dados para o processamento do ponto");
 }
 

@@ -88,9 +88,9 @@ export function pedirHttp(url, opcoes = {}) {
 }
 
 // Without a configuration file the program runs without a database, as the framework's test pages need. `prefixo`
-// runs the program through another that execs it (taskset, say), so the pid stays the server's.
-export async function iniciarServidor(env = {}, config = null, prefixo = [], portaPedida = 0) {
-    const exe = programa();
+// runs the program through another that execs it (taskset, say), so the pid stays the server's. `exe` is the test
+// build unless another program is named (the real `quorinax`, whose path is QX_PORTAL).
+export async function iniciarServidor(env = {}, config = null, prefixo = [], portaPedida = 0, exe = programa()) {
     const pasta = mkdtempSync(join(tmpdir(), 'qx-browser-'));
     const comando = [...prefixo, exe, 'serve', '--config', config ?? join(pasta, 'WebConfig.ini'), '--port', String(portaPedida)];
     const proc = spawn(comando[0], comando.slice(1), {
