@@ -603,10 +603,13 @@ void gravarFeriasDemo(TGravador& g, TADOConnection& conexao, const std::vector<T
             const TDateTime fimAq = IncMonth(p.admissao, 12 * (k + 1)) - 1;
             // Taken a few months into the next period; the latest one of every fourth person leaves 10 days.
             const bool hojeEmFerias = i == emFerias && k == completos - 1;
-            // The manager's latest complete period is left for his plans.
+            // The manager's latest complete period is left for his plans; he took the one before it in the last
+            // month of its concession period, so that his own receipt is among the payroll's months.
             if ((i == vencendo || p.gestor) && k == completos - 1)
                 continue;
-            TDateTime gozo = hojeEmFerias ? inicioFeriasHoje : IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
+            TDateTime gozo = hojeEmFerias ? inicioFeriasHoje
+                             : p.gestor   ? IncMonth(fimAq + 1, 11)
+                                          : IncMonth(fimAq + 1, 2 + static_cast<int>(i % 5));
             const bool comSaldo = k == completos - 1 && i % 4 == 1;
             const int dias = comSaldo ? 20 : 30;
             // A vacation that would fall on a leave is taken a month and a half earlier.

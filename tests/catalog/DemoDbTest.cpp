@@ -510,6 +510,10 @@ TEST_F(DemoLidoDb, FolhaFeriadosPaisesFeriasEPontoComoORHLe)
          "age(f.dataInicioAquisicao, p.dataAdmissao))::int))::date or f.dataInicioGozo::date <= "
          "f.dataFimAquisicao::date or f.dataInicioGozo::date > (f.dataFimAquisicao + interval '12 months')::date",
          "0"},
+        {"o gestor, com um período livre para os seus planos, tem o próprio recibo de férias entre os meses da folha",
+         "select (count(*) > 0)::text from ferias f where f.idProcesso is not null and f.liberadoPortal = '1' and "
+         "f.idPessoa in (select idPessoa from gpe_equipes_gestores)",
+         "true"},
         {"planos de férias e recesso com fim da aquisição e retorno",
          "select count(*) from (select dataFimAquisicao, dataRetorno, dataInicioAquisicao, dataInicioGozo, "
          "numDiasGozo from ferias_planejamento union all select dataFimAquisicao, dataRetorno, dataInicioAquisicao, "
