@@ -56,3 +56,29 @@ TEST(VagasContadas, AClientHoldsItsShareAndAllTogetherTheTotalUntilEachPlaceEnds
     EXPECT_EQ(vagas.Ocupadas(), 0u);
     EXPECT_EQ(vagas.DoCliente("2001:db8::1"), 0u);
 }
+
+// Bytes are counted as places as large as they are (the answers waiting for their clients): a place fits only whole
+// within its client's share and the total, none is empty, and each gives back exactly its size.
+TEST(VagasContadas, APlaceLargerThanOneFitsWholeOrNotAtAll)
+{
+    TVagasContadas bytes(10, 15);
+    TVagasContadas::TVaga seis = bytes.Ocupar("192.0.2.1", 6);
+    EXPECT_TRUE(seis);
+    EXPECT_FALSE(bytes.Ocupar("192.0.2.1", 5)) << "past the client's share";
+    TVagasContadas::TVaga quatro = bytes.Ocupar("192.0.2.1", 4);
+    EXPECT_TRUE(quatro);
+    EXPECT_EQ(bytes.DoCliente("192.0.2.1"), 10u);
+    EXPECT_FALSE(bytes.Ocupar("192.0.2.2", 6)) << "past the total";
+    EXPECT_FALSE(bytes.Ocupar("192.0.2.2", 11)) << "past any share";
+    EXPECT_FALSE(bytes.Ocupar("192.0.2.2", 0)) << "an empty place";
+    TVagasContadas::TVaga cinco = bytes.Ocupar("192.0.2.2", 5);
+    EXPECT_TRUE(cinco);
+    EXPECT_EQ(bytes.Ocupadas(), 15u);
+    seis.Liberar();
+    EXPECT_EQ(bytes.DoCliente("192.0.2.1"), 4u);
+    EXPECT_EQ(bytes.Ocupadas(), 9u);
+    EXPECT_TRUE(bytes.Ocupar("192.0.2.2", 5)) << "room given back";
+    quatro = {};
+    cinco = {};
+    EXPECT_EQ(bytes.Ocupadas(), 0u);
+}

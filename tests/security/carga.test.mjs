@@ -137,6 +137,41 @@ test('a request of many overlapping ranges of the largest files', { timeout: 120
     );
 });
 
+// Slow readers of the largest static file once held a copy of it each, up to the cap of the bytes waiting for clients
+// (256 MB), and past that cap other clients' answers were cut: an answer now waits as where it is in the file's one
+// copy, and another client gets the viewer whole meanwhile.
+test('160 slow readers of the PDF worker from 10 addresses, and the viewer fetched whole meanwhile', { timeout: 120000 }, async () => {
+    const lido = 'vendor/pdfjs/build/pdf.worker.mjs';
+    const visor = 'vendor/pdfjs/build/pdf.mjs';
+    for (const arquivo of [lido, visor]) assert.ok(existsSync(join(FILES, arquivo)), 'falta ' + arquivo + ' (scripts/setup)');
+    // Addresses of their own, apart from those the other tests draw.
+    const enderecos = Array.from({ length: 10 }, (_, i) => `127.1.0.${i + 1}`);
+    const lentas = [];
+    await sobAtaque(async () => {
+        // Each connection reads the answer's first bytes and then nothing more: the rest waits on the server.
+        for (const origem of enderecos)
+            for (let c = 0; c < 16; c++) {
+                const conexao = conectar(porta, origem);
+                lentas.push(conexao);
+                conexao.primeiros = new Promise((resolve) => {
+                    conexao.socket.once('data', () => {
+                        conexao.socket.pause();
+                        resolve();
+                    });
+                    conexao.socket.once('close', resolve);
+                });
+                await conexao.aberta;
+                await conexao.escrever(`GET /files/${lido} HTTP/1.1\r\nHost: a\r\n\r\n`);
+            }
+        await Promise.all(lentas.map((c) => c.primeiros));
+        for (let vez = 0; vez < 3; vez++) {
+            const resposta = await pedir(`${servidor.url}/files/${visor}`, { origem: CLIENTE });
+            assert.equal(resposta.status, 200);
+            assert.equal(resposta.body.length, statSync(join(FILES, visor)).size, 'o visualizador chegou cortado');
+        }
+    }).finally(() => lentas.forEach((c) => c.fechar()));
+});
+
 test('a flood of headers', { timeout: 120000 }, async () => {
     // Eight connections at a time, each sending 64 KB header lines until it is answered (60 MB were once read whole).
     const linha = `X-Flood: ${'a'.repeat(64 * 1024)}\r\n`;

@@ -32,6 +32,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -69,6 +70,8 @@ thread_local std::string tCaminhoDoPost;
 thread_local UploadPlace tVagaDoEnvio;
 // Whether the body of the request a worker serves stopped coming before its deadline: it is answered 408.
 thread_local bool tCorpoAtrasado = false;
+// The shared copy of a static file whose bytes a worker is writing (see fromResponse).
+thread_local const std::shared_ptr<const std::string>* tCopiaEmEnvio = nullptr;
 
 // The headers a browser obeys on every answer.
 void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
@@ -177,14 +180,19 @@ struct TConexao
     size_t atendidos = 0;
     // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. Its
     // bytes hold a place among those waiting for their clients (kIWMaxPendingPerAddress), and `escritos` counts what
-    // of the answer went into the socket, to tell what the client has read.
+    // of the answer went into the socket, to tell what the client has read. The rest of a static file waits as the
+    // part of its shared copy still to send, after the bytes; the copy is not the connection's, and takes no place.
     std::string pendente;
     size_t pendenteEnviado = 0;
+    std::shared_ptr<const std::string> pendenteCopia;
+    std::string_view pendenteDaCopia;
     size_t escritos = 0;
     TVagasContadas::TVaga pendenteVaga;
     TClock::time_point inicioEnvio;
     // The connection closes once the pending answer is out (the request was not read to its end, or was the last).
     bool fecharAposEnvio = false;
+
+    bool TemPendente() const { return pendenteEnviado < pendente.size() || !pendenteDaCopia.empty(); }
 };
 
 // Whether a request's body is read by a worker as it comes, with an upload place (see kIWMaxGatheredBody), rather than
@@ -426,14 +434,22 @@ public:
 
     // The library writes an answer's head and its body apart; both go out together, in one packet where they fit,
     // once the answer is written (despejar), or before, as soon as they pass the size of the socket's usual buffer.
+    // A static file's bytes go out from its shared copy, with what was written before them, and are never copied.
     ssize_t write(const char* ptr, size_t size) override
     {
-        if (fConexao.pendente.empty() && tSaida.size() + size <= kJuntar)
+        const std::string_view bytes(ptr, size);
+        if (daCopiaEmEnvio(bytes))
+        {
+            const bool ok = enviar(tSaida, bytes);
+            tSaida.clear();
+            return ok ? static_cast<ssize_t>(size) : -1;
+        }
+        if (!fConexao.TemPendente() && tSaida.size() + size <= kJuntar)
         {
             tSaida.append(ptr, size);
             return static_cast<ssize_t>(size);
         }
-        if (!despejar() || !enviar(ptr, size))
+        if (!despejar() || !enviar(bytes))
             return -1;
         return static_cast<ssize_t>(size);
     }
@@ -441,7 +457,7 @@ public:
     // Sends what was written and not sent yet, as far as the socket has room; false when the connection failed.
     bool despejar()
     {
-        const bool ok = enviar(tSaida.data(), tSaida.size());
+        const bool ok = enviar(tSaida);
         tSaida.clear();
         return ok;
     }
@@ -472,20 +488,35 @@ private:
     // The worker's answer not sent yet; its room is kept for the worker's next answers.
     static thread_local std::string tSaida;
 
-    // Sends without waiting what the socket has room for; the rest, and everything after it, waits in the
-    // connection's pending bytes, which the reception sends as the client reads them. A worker never waits for a
-    // client to read.
-    bool enviar(const char* ptr, size_t size)
+    static bool daCopiaEmEnvio(std::string_view bytes)
+    {
+        if (!tCopiaEmEnvio)
+            return false;
+        const std::string& copia = **tCopiaEmEnvio;
+        const std::less<const char*> antes;
+        return !antes(bytes.data(), copia.data()) && !antes(copia.data() + copia.size(), bytes.data() + bytes.size());
+    }
+
+    // Sends without waiting what the socket has room for, `bytes` and then `daCopia` (part of the shared copy in
+    // writing); the rest, and everything after it, waits in the connection (see guardar), and the reception sends it as
+    // the client reads it. A worker never waits for a client to read.
+    bool enviar(std::string_view bytes, std::string_view daCopia = {})
     {
         if (fFalhou)
             return false;
-        while (fConexao.pendente.empty() && size > 0)
+        while (!fConexao.TemPendente() && bytes.size() + daCopia.size() > 0)
         {
-            const ssize_t n = send(fConexao.fd, ptr, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+            iovec partes[2] = {{const_cast<char*>(bytes.data()), bytes.size()},
+                               {const_cast<char*>(daCopia.data()), daCopia.size()}};
+            msghdr mensagem{};
+            mensagem.msg_iov = bytes.empty() ? partes + 1 : partes;
+            mensagem.msg_iovlen = bytes.empty() || daCopia.empty() ? 1 : 2;
+            const ssize_t n = sendmsg(fConexao.fd, &mensagem, MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0)
             {
-                ptr += n;
-                size -= static_cast<size_t>(n);
+                const size_t doTexto = std::min(bytes.size(), static_cast<size_t>(n));
+                bytes.remove_prefix(doTexto);
+                daCopia.remove_prefix(static_cast<size_t>(n) - doTexto);
                 fConexao.escritos += static_cast<size_t>(n);
             }
             else if (n < 0 && errno == EINTR)
@@ -498,8 +529,26 @@ private:
                 return false;
             }
         }
-        fConexao.pendente.append(ptr, size);
+        guardar(bytes, daCopia);
         return true;
+    }
+
+    // Keeps what the socket had no room for after what waits already: bytes as bytes, the shared copy's as the part of
+    // the copy they are. Bytes after a part of the copy (which an answer never writes) take that part into the bytes
+    // first, so that the order holds.
+    void guardar(std::string_view bytes, std::string_view daCopia)
+    {
+        if (!fConexao.pendenteDaCopia.empty() && bytes.size() + daCopia.size() > 0)
+        {
+            fConexao.pendente.append(fConexao.pendenteDaCopia);
+            fConexao.pendenteDaCopia = {};
+            fConexao.pendenteCopia.reset();
+        }
+        fConexao.pendente.append(bytes);
+        if (daCopia.empty())
+            return;
+        fConexao.pendenteCopia = *tCopiaEmEnvio;
+        fConexao.pendenteDaCopia = daCopia;
     }
 
     // Waits for the body's next bytes: at most the library's time between two packets, and never past the body's
@@ -878,16 +927,23 @@ private:
         item.estado = estado;
     }
 
-    // Sends what the socket has room for; false when the connection failed.
+    // Sends what the socket has room for, the bytes and then the part of the shared copy; false when the connection
+    // failed.
     static bool enviarPendente(TConexao& conexao)
     {
-        while (conexao.pendenteEnviado < conexao.pendente.size())
+        while (conexao.TemPendente())
         {
-            const ssize_t n = send(conexao.fd, conexao.pendente.data() + conexao.pendenteEnviado,
-                                   conexao.pendente.size() - conexao.pendenteEnviado, MSG_DONTWAIT | MSG_NOSIGNAL);
+            const bool doTexto = conexao.pendenteEnviado < conexao.pendente.size();
+            const std::string_view parte = doTexto
+                                               ? std::string_view(conexao.pendente).substr(conexao.pendenteEnviado)
+                                               : conexao.pendenteDaCopia;
+            const ssize_t n = send(conexao.fd, parte.data(), parte.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n > 0)
             {
-                conexao.pendenteEnviado += static_cast<size_t>(n);
+                if (doTexto)
+                    conexao.pendenteEnviado += static_cast<size_t>(n);
+                else
+                    conexao.pendenteDaCopia.remove_prefix(static_cast<size_t>(n));
                 conexao.escritos += static_cast<size_t>(n);
             }
             else if (n < 0 && errno == EINTR)
@@ -933,6 +989,7 @@ private:
         TConexao& conexao = *item.conexao;
         std::string().swap(conexao.pendente);
         conexao.pendenteEnviado = 0;
+        conexao.pendenteCopia.reset();
         conexao.pendenteVaga = {};
         if (conexao.fecharAposEnvio)
             return false;
@@ -961,7 +1018,7 @@ private:
         {
             if (pronta && !enviarPendente(conexao))
                 return false;
-            if (conexao.pendenteEnviado == conexao.pendente.size())
+            if (!conexao.TemPendente())
                 return enviado(item, agora);
             // A client that stopped reading is closed at its deadline; its answer is cut.
             return pronta || agora < prazoDoEnvio(conexao);
@@ -1102,7 +1159,7 @@ private:
         const bool doProxy = std::find(proxies.begin(), proxies.end(), conexao->endereco) != proxies.end();
         conexao->pendenteVaga =
             fPendentes.Ocupar(doProxy ? conexao->endereco + "#" + std::to_string(conexao->fd) : conexao->endereco,
-                              conexao->pendente.size());
+                              std::max<size_t>(1, conexao->pendente.size()));
         if (conexao->pendenteVaga)
             fRecepcao.Enviar(std::move(conexao));
     }
@@ -1190,7 +1247,7 @@ private:
                                 fluxo.lidosDoRecebido() <= conexao->recebido.size();
             if (manter)
                 conexao->recebido.erase(0, fluxo.lidosDoRecebido());
-            if (!conexao->pendente.empty())
+            if (conexao->TemPendente())
             {
                 conexao->fecharAposEnvio = !manter;
                 enviarDepois(std::move(conexao));
@@ -1351,18 +1408,25 @@ void applyRange(const TIWRequest& request, TIWResponse& response)
     // always goes whole, and a one-time file is never spent on a part of it.
     if (response.Header("Cache-Control").find("no-store") != std::string::npos)
         return;
-    const size_t size = response.body.size();
+    const size_t size = response.Body().size();
     const TIWByteRange range = SelectByteRange(header, size);
     if (range.kind == TIWByteRange::Kind::Partial)
     {
         response.status = 206;
         response.SetHeader("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
                                                 "/" + std::to_string(size));
-        response.body = response.body.substr(range.first, range.last - range.first + 1);
+        if (response.sharedBody)
+        {
+            response.sharedFirst += range.first;
+            response.sharedLength = range.last - range.first + 1;
+        }
+        else
+            response.body = response.body.substr(range.first, range.last - range.first + 1);
     }
     else if (range.kind == TIWByteRange::Kind::Unsatisfiable)
     {
         response.status = 416;
+        response.sharedBody.reset();
         response.SetHeader("Content-Range", "bytes */" + std::to_string(size));
         response.SetHeader("Cache-Control", "no-store");
         response.contentType = "text/plain; charset=utf-8";
@@ -1375,7 +1439,7 @@ void applyRange(const TIWRequest& request, TIWResponse& response)
 // already has (see TomarBufferTexto). Those past the buffers' limit are freed as they were.
 constexpr size_t kCorpoDevolvido = 64 * 1024;
 
-// The body is moved, not copied: a static file may be megabytes, and a copy per worker adds up.
+// The body is moved, not copied: a PDF may be megabytes, and a copy per worker adds up.
 void fromResponse(TIWResponse&& response, httplib::Response& res)
 {
     res.status = response.status;
@@ -1383,6 +1447,20 @@ void fromResponse(TIWResponse&& response, httplib::Response& res)
         res.set_header(name, value);
     for (const auto& cookie : response.cookies)
         res.headers.emplace("Set-Cookie", cookie.SetCookieHeader());
+    // A static file's shared copy is held until the answer is out, and written from in place (see TFluxo::write).
+    if (response.sharedBody && (response.status == 200 || response.status == 206))
+    {
+        const char* inicio = response.sharedBody->data() + response.sharedFirst;
+        res.set_content_provider(response.sharedLength, response.contentType,
+                                 [copia = std::move(response.sharedBody), inicio](size_t offset, size_t length,
+                                                                                   httplib::DataSink& sink) {
+                                     tCopiaEmEnvio = &copia;
+                                     const bool ok = sink.write(inicio + offset, length);
+                                     tCopiaEmEnvio = nullptr;
+                                     return ok;
+                                 });
+        return;
+    }
     // Only a successful answer: the library's error handler writes a body of its own into the others.
     if (response.status == 200 && response.body.size() >= kCorpoDevolvido)
     {
@@ -1636,7 +1714,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
 {
     if (!GetExtensionVersion(options))
         return false;
-    // Answers hold whole files, megabytes each, on any of the workers. With its default, growing threshold the
+    // Answers hold whole generated files (PDFs), megabytes each, on any of the workers. With its default, growing threshold the
     // allocator would keep such buffers in each worker's arena once freed, and the memory of a few requests for a
     // large file would stay with the process; a fixed threshold maps every large buffer and gives it back when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);

@@ -146,13 +146,8 @@ std::string TIWCookie::SetCookieHeader() const
         line += "; Path=" + path;
     if (expires)
     {
-        std::time_t t = std::chrono::system_clock::to_time_t(*expires);
-        std::tm tm{};
-        gmtime_r(&t, &tm);
-        char buf[64];
-        std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
         line += "; Expires=";
-        line += buf;
+        line += HttpDate(*expires);
     }
     if (httpOnly)
         line += "; HttpOnly";
@@ -207,4 +202,14 @@ std::string URLDecode(std::string_view text)
             out += text[i];
     }
     return out;
+}
+
+std::string HttpDate(std::chrono::system_clock::time_point when)
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    return buf;
 }

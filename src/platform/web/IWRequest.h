@@ -77,13 +77,26 @@ public:
     int status = 200;
     std::string contentType = "text/html; charset=utf-8";
     std::string body;
+    // A static file's shared copy, answered in place of `body` without being copied: its bytes
+    // [sharedFirst, sharedFirst + sharedLength).
+    std::shared_ptr<const std::string> sharedBody;
+    size_t sharedFirst = 0;
+    size_t sharedLength = 0;
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<TIWCookie> cookies;
 
     void SetHeader(std::string name, std::string value);
     std::string Header(std::string_view name) const;
+    // The bytes answered: the shared copy's, when there is one.
+    std::string_view Body() const
+    {
+        return sharedBody ? std::string_view(*sharedBody).substr(sharedFirst, sharedLength) : std::string_view(body);
+    }
     void Redirect(const std::string& location, int code = 303);
 };
+
+// A time as HTTP writes it ("Sun, 06 Nov 1994 08:49:37 GMT").
+std::string HttpDate(std::chrono::system_clock::time_point when);
 
 // Percent-decoding of a URL or a cookie value ('+' stays as it is).
 std::string URLDecode(std::string_view text);

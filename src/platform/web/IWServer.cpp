@@ -4,6 +4,7 @@
 #include "IWMessage.h"
 #include "IWPrivateFile.h"
 #include "IWProxies.h"
+#include "IWStaticFile.h"
 #include "IWTemplateFill.h"
 #include "IWTemplateProcessor.h"
 #include "IWWrittenControls.h"
@@ -1126,22 +1127,26 @@ void TIWServer::serveStatic(const TIWRequest& request, const std::string& relati
     // Nor a source map: the readable source of a library the pages load, which no page needs, and megabytes each.
     safe = safe && !std::filesystem::path(relative).filename().string().ends_with(".map");
     std::filesystem::path file = std::filesystem::path(fOptions.filesDir) / relative;
-    std::error_code ec;
-    if (!safe || !std::filesystem::is_regular_file(file, ec) || (request.method != "GET" && request.method != "HEAD"))
-    {
-        answerError(response, "Arquivo não encontrado.", 404);
-        return;
-    }
-    auto content = readFile(file);
+    const bool lido = request.method == "GET" || request.method == "HEAD";
+    const std::shared_ptr<const TIWStaticFile> content = safe && lido ? SharedStaticFile(file) : nullptr;
     if (!content)
     {
         answerError(response, "Arquivo não encontrado.", 404);
         return;
     }
-    response.status = 200;
     response.contentType = mimeType(file);
+    // After five minutes the browser asks again, and a version it holds costs a short answer.
     response.SetHeader("Cache-Control", "public, max-age=300");
-    response.body = std::move(*content);
+    response.SetHeader("ETag", content->etag);
+    response.SetHeader("Last-Modified", content->lastModified);
+    if (BrowserHoldsVersion(request, *content))
+    {
+        response.status = 304;
+        return;
+    }
+    response.status = 200;
+    response.sharedBody = std::shared_ptr<const std::string>(content, &content->bytes);
+    response.sharedLength = content->bytes.size();
 }
 
 void TIWServer::serveCachedFile(const TIWRequest& request, TIWResponse& response)

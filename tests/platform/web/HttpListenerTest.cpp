@@ -693,29 +693,120 @@ TEST_F(HttpListenerTest, AnswersTheirClientsDoNotReadHoldNoWorker)
         EXPECT_TRUE(abertaNoServidor(lentos[static_cast<size_t>(i)])) << i;
 }
 
-// The bytes waiting for the clients of one address are capped: past its share the answers are cut as soon as they are
-// made, the others wait for their clients.
+// Waits until `condicao` holds, polling; false if it still does not after a minute, which no working listener takes (a
+// listener without the awaited behaviour fails here instead of hanging until the test's time-out).
+template <typename F> bool aguardar(F condicao)
+{
+    for (const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1); !condicao();)
+    {
+        if (std::chrono::steady_clock::now() > limite)
+            return false;
+        poll(nullptr, 0, 20);
+    }
+    return true;
+}
+
+// The bytes of generated answers waiting for the clients of one address are capped: past its share the answers are cut
+// as soon as they are made, the others wait for their clients.
 TEST_F(HttpListenerTest, AnAddressHoldsABoundedShareOfTheAnswersWaitingForItsClients)
 {
+    static const std::string gerado = std::string(kIWMaxPendingPerAddress / 4, 'p') + "fim";
+    TIWServer::RegisterContentHandler("/gerado", [](TIWApplication&, const TIWRequest&, TIWResponse& response) {
+        response.contentType = "text/plain";
+        response.body = gerado;
+        return true;
+    });
     start();
-    arquivoGrande(dir / "grande.txt", kIWMaxPendingPerAddress / 4);
     std::vector<int> lentos;
     for (int i = 0; i < 10; ++i)
     {
         lentos.push_back(connectFrom("127.0.4.3", 4096));
-        sendAll(lentos.back(), "GET /files/grande.txt HTTP/1.1\r\nHost: a\r\n\r\n");
+        sendAll(lentos.back(), "GET /gerado HTTP/1.1\r\nHost: a\r\n\r\n");
     }
-    std::vector<bool> abertas;
-    for (bool alguma = false; !alguma;)
-    {
+    std::vector<int> abertas;
+    ASSERT_TRUE(aguardar([&] {
         abertas.clear();
         for (int fd : lentos)
-            abertas.push_back(abertaNoServidor(fd));
-        alguma = std::count(abertas.begin(), abertas.end(), false) > 0;
-        if (!alguma)
-            poll(nullptr, 0, 20);
+            if (abertaNoServidor(fd))
+                abertas.push_back(fd);
+        return abertas.size() < lentos.size();
+    })) << "no answer was cut";
+    EXPECT_GT(abertas.size(), 0u);
+}
+
+// A static file is answered from one shared copy of it: what waits for a client that reads slowly is where it is in
+// that copy, which takes none of the address's share, so that a dozen slow readers of a large file (four times the
+// share) each get it whole. A version written meanwhile is what the next request gets, while the answers under way
+// end with the bytes they began with.
+TEST_F(HttpListenerTest, AStaticFileIsSentFromOneSharedCopyAndTakesNoShareWhileItsClientsRead)
+{
+    start();
+    const std::string grande = arquivoGrande(dir / "grande.txt", kIWMaxPendingPerAddress / 3);
+    std::vector<int> lentos;
+    for (int i = 0; i < 12; ++i)
+    {
+        lentos.push_back(connectFrom("127.0.4.5", 4096));
+        sendAll(lentos.back(), "GET /files/grande.txt HTTP/1.1\r\nHost: a\r\n\r\n");
     }
-    EXPECT_GT(std::count(abertas.begin(), abertas.end(), true), 0);
+    // Each answer began (its head is in) before the file changes.
+    for (int fd : lentos)
+    {
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 60000), 0);
+    }
+    std::filesystem::remove(dir / "grande.txt");
+    std::ofstream(dir / "grande.txt") << "outra versão";
+    EXPECT_EQ(get("/files/grande.txt").body, "outra versão");
+    for (size_t i = 0; i < lentos.size(); ++i)
+    {
+        const Answer answer = readAnswer(lentos[i]);
+        EXPECT_EQ(answer.status, 200) << i;
+        EXPECT_TRUE(answer.body == grande) << i << ": " << answer.body.size() << " bytes";
+    }
+}
+
+// A static file carries its version's validators; a browser that shows it holds that version is answered 304 without
+// the file, and one holding an older version gets the new one.
+TEST_F(HttpListenerTest, AStaticFileHasValidatorsAndAVersionTheBrowserHoldsIsNotSentAgain)
+{
+    start();
+    const Answer primeira = get("/files/a.txt");
+    const std::string etag = primeira.Header("ETag");
+    const std::string data = primeira.Header("Last-Modified");
+    ASSERT_EQ(primeira.status, 200);
+    EXPECT_TRUE(etag.starts_with('"') && etag.ends_with('"') && etag.size() > 4) << etag;
+    EXPECT_TRUE(data.ends_with(" GMT")) << data;
+    EXPECT_EQ(primeira.Header("Cache-Control"), "public, max-age=300");
+
+    const struct
+    {
+        const char* caso;
+        std::string validador;
+        int status;
+    } casos[] = {
+        {"its tag", "If-None-Match: " + etag, 304},
+        {"its tag, weak, in a list", "If-None-Match: \"x\", W/" + etag, 304},
+        {"any tag", "If-None-Match: *", 304},
+        {"another tag", "If-None-Match: \"x\"", 200},
+        {"its date", "If-Modified-Since: " + data, 304},
+        {"another date", "If-Modified-Since: Mon, 01 Oct 1990 05:00:00 GMT", 200},
+        // The tag decides when both are sent.
+        {"its date, another tag", "If-None-Match: \"x\"\r\nIf-Modified-Since: " + data, 200},
+    };
+    for (const auto& c : casos)
+    {
+        const Answer answer = get("/files/a.txt", {c.validador});
+        EXPECT_EQ(answer.status, c.status) << c.caso;
+        EXPECT_EQ(answer.body, c.status == 304 ? "" : std::string(1000, 'x')) << c.caso;
+        EXPECT_EQ(answer.Header("ETag"), etag) << c.caso;
+    }
+
+    // A new version (another size) has another tag: the old one gets it whole.
+    std::ofstream(dir / "a.txt") << std::string(999, 'z');
+    const Answer nova = get("/files/a.txt", {"If-None-Match: " + etag});
+    EXPECT_EQ(nova.status, 200);
+    EXPECT_EQ(nova.body, std::string(999, 'z'));
+    EXPECT_NE(nova.Header("ETag"), etag);
 }
 
 // A client that stops reading is cut at the answer's deadline, its grace and then the minimum rate: what it reads

@@ -1086,7 +1086,7 @@ TEST_F(ServerTest, StaticFilesStayInsideTheirFolder)
     Answer css = get("/files/css/a.css");
     EXPECT_EQ(css.response.status, 200);
     EXPECT_EQ(css.response.contentType, "text/css; charset=utf-8");
-    EXPECT_EQ(css.response.body, "body{}");
+    EXPECT_EQ(css.response.Body(), "body{}");
     EXPECT_EQ(get("/files/../CMakeLists.txt").response.status, 404);
     EXPECT_EQ(get("/files/css/../../x").response.status, 404);
     EXPECT_EQ(get("/files/nada.css").response.status, 404);
@@ -1108,12 +1108,12 @@ TEST_F(ServerTest, TemplatesAndSourceMapsStayOnTheServerAndTheIconIsAtTheRoot)
     for (const char* path : {"/files/templates/pagina.html", "/files/templates/", "/files/templates",
                              "/files/vendor/lib/lib.mjs.map"})
         EXPECT_EQ(get(path).response.status, 404) << path;
-    EXPECT_EQ(get("/files/vendor/lib/lib.mjs").response.body, "export {}");
+    EXPECT_EQ(get("/files/vendor/lib/lib.mjs").response.Body(), "export {}");
     Answer icon = get("/favicon.ico");
     EXPECT_EQ(icon.response.status, 200);
     EXPECT_EQ(icon.response.contentType, "image/x-icon");
-    EXPECT_EQ(icon.response.body, "ICONE");
-    EXPECT_EQ(get("/files/img/favicon.ico").response.body, "ICONE");
+    EXPECT_EQ(icon.response.Body(), "ICONE");
+    EXPECT_EQ(get("/files/img/favicon.ico").response.Body(), "ICONE");
 }
 
 // A portal whose start page is not registered yet says so to every visitor; that is no error of the visit.
