@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
 import { iniciarServidor } from '../browser/support/servidor.mjs';
-import { ATACANTE, CLIENTE, abrirSessao, conectar, esperar, evento, memoria, pedir, status } from './support/rede.mjs';
+import { ATACANTE, CLIENTE, abrirSessao, conectar, descritores, esperar, evento, memoria, pedir, status } from './support/rede.mjs';
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 const VEZES_MEDIANA = 10;
@@ -170,6 +170,27 @@ test('160 slow readers of the PDF worker from 10 addresses, and the viewer fetch
             assert.equal(resposta.body.length, statSync(join(FILES, visor)).size, 'o visualizador chegou cortado');
         }
     }).finally(() => lentas.forEach((c) => c.fechar()));
+});
+
+// Connections that send nothing, 16 from each of 70 addresses, once filled the reception's room for heads, and a browser
+// whose head came in two packets was closed unanswered: now the addresses holding the most give up their places first.
+test('1,120 connections from 70 addresses that send nothing, and a head in two packets answered meanwhile', { timeout: 120000 }, async () => {
+    const mudas = [];
+    await sobAtaque(async () => {
+        const antes = descritores(servidor.pid);
+        for (let a = 0; a < 70; a++)
+            for (let c = 0; c < 16; c++) mudas.push(conectar(porta, `127.2.0.${a + 1}`));
+        await Promise.allSettled(mudas.map((c) => c.aberta));
+        // The server holds them once the kernel hands them over, after its wait for a first byte.
+        while (descritores(servidor.pid) < antes + 1000) await esperar(50);
+        const emPartes = conectar(porta, '127.2.1.1');
+        await emPartes.aberta;
+        await emPartes.escrever('GET /files/img/favicon.ico HTTP/1.1\r\nHost: a\r\n');
+        // A person's pace on a slow link: the rest of the head comes in a packet of its own.
+        await esperar(300);
+        await emPartes.escrever('Connection: close\r\n\r\n');
+        assert.equal(status(await emPartes.resposta), 200);
+    }).finally(() => mudas.forEach((c) => c.fechar()));
 });
 
 test('a flood of headers', { timeout: 120000 }, async () => {

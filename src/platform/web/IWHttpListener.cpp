@@ -48,6 +48,9 @@ using TClock = std::chrono::steady_clock;
 // before the answer does.
 constexpr std::chrono::seconds kEncerramento{2};
 // Connections waiting for their heads, and apart from them connections being closed, from every address together.
+// Beyond it, heads are taken up to twice as many for a moment, and the reception then closes the oldest of the address
+// that holds the most (see TRecepcao::abrirEspaco): connections that send nothing cost an address its own places, never
+// another's.
 constexpr size_t kMaxEmEspera = 1000;
 // What one read of a connection being closed throws away at most: each read lets the client send about as much again,
 // and on loopback (or any link as fast) the kernel takes those bytes in on the reading thread, with nothing else
@@ -58,6 +61,9 @@ constexpr std::string_view kEnviosDemais =
     "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
 // The answer to a request carrying files that does not show its session's form token.
 constexpr std::string_view kFormularioAlheio = "Requisição recusada: o formulário não pertence a esta sessão.";
+// The answer to a request whose answer finds no room among the bytes waiting for their clients (see reservarResposta).
+constexpr std::string_view kRespostasDemais =
+    "O servidor está com respostas demais aguardando a leitura agora. Tente novamente em instantes.";
 // The answer to a request whose head, or body, did not arrive in time.
 constexpr std::string_view kTempoEsgotado = "Tempo esgotado aguardando a requisição.";
 
@@ -72,6 +78,13 @@ thread_local UploadPlace tVagaDoEnvio;
 thread_local bool tCorpoAtrasado = false;
 // The shared copy of a static file whose bytes a worker is writing (see fromResponse).
 thread_local const std::shared_ptr<const std::string>* tCopiaEmEnvio = nullptr;
+// The room a worker's answer took among the bytes waiting for their clients before its first byte was written, and
+// the places it is counted in.
+thread_local TVagasContadas::TVaga tReservaDaResposta;
+thread_local TVagasContadas* tPendentes = nullptr;
+thread_local const std::string* tChaveDosPendentes = nullptr;
+// Room for an answer's head, beside its body.
+constexpr size_t kCabecalhoDaResposta = 8 * 1024;
 
 // The headers a browser obeys on every answer.
 void addBrowserPolicies(TIWResponse& response, const TIWServerOptions& options)
@@ -95,6 +108,19 @@ TIWResponse plainAnswer(int status, const std::string& message, const TIWServerO
     AddSecurityHeaders(response);
     addBrowserPolicies(response, options);
     return response;
+}
+
+// Takes, before an answer's first byte, room for all of it among the bytes waiting for their clients (its address's
+// share and the total): once written, an answer always has the room to wait for its client, and is never cut for want
+// of it. A static file's bytes take none (they wait in its shared copy). False when there is no room: the answer is
+// then a short 503 instead, which the client may ask again.
+bool reservarResposta(const TIWResponse& response)
+{
+    if (!tPendentes || !tChaveDosPendentes)
+        return true;
+    const size_t corpo = response.sharedBody ? 0 : response.body.size();
+    tReservaDaResposta = tPendentes->Ocupar(*tChaveDosPendentes, corpo + kCabecalhoDaResposta);
+    return static_cast<bool>(tReservaDaResposta);
 }
 
 // The text of a request the library could not take whole: too large (a file above the upload limit, in the user's
@@ -194,6 +220,15 @@ struct TConexao
 
     bool TemPendente() const { return pendenteEnviado < pendente.size() || !pendenteDaCopia.empty(); }
 };
+
+// The key a connection's places are counted under: its client's address. A trusted proxy's connections carry many
+// browsers': each counts alone.
+std::string chaveDaConexao(const TConexao& conexao)
+{
+    const std::vector<std::string>& proxies = TrustedProxies();
+    const bool doProxy = std::find(proxies.begin(), proxies.end(), conexao.endereco) != proxies.end();
+    return doProxy ? conexao.endereco + "#" + std::to_string(conexao.fd) : conexao.endereco;
+}
 
 // Whether a request's body is read by a worker as it comes, with an upload place (see kIWMaxGatheredBody), rather than
 // gathered with its head. The body of a GET is never read: the connection closes after its answer.
@@ -857,7 +892,7 @@ private:
         {
             std::lock_guard lock(fMutex);
             size_t& ocupadas = contagem(estado);
-            if (fParar || ocupadas >= kMaxEmEspera)
+            if (fParar || ocupadas >= (estado == TEstado::cabecalho ? 2 * kMaxEmEspera : kMaxEmEspera))
                 return;
             ++ocupadas;
             fNovas.push_back({std::move(conexao), estado});
@@ -885,6 +920,7 @@ private:
                 itens.emplace(item.conexao->fd, std::move(item));
             }
             novas.clear();
+            abrirEspaco(itens);
             const int n = esperar(eventos, proximaRevisao);
             TClock::time_point agora = TClock::now();
             for (int i = 0; i < n; ++i)
@@ -901,6 +937,39 @@ private:
         }
         for (auto it = itens.begin(); it != itens.end();)
             it = retirar(itens, it);
+    }
+
+    // Brings the heads waiting back within their room: each time the address holding the most gives up its oldest,
+    // which is answered 503. A trusted proxy's connections each count alone, as in every other count of an address.
+    void abrirEspaco(std::map<int, TItem>& itens)
+    {
+        size_t excesso;
+        {
+            std::lock_guard lock(fMutex);
+            excesso = fEmEspera > kMaxEmEspera ? fEmEspera - kMaxEmEspera : 0;
+        }
+        if (excesso == 0)
+            return;
+        std::map<std::string, std::vector<std::map<int, TItem>::iterator>> porEndereco;
+        for (auto it = itens.begin(); it != itens.end(); ++it)
+            if (it->second.estado == TEstado::cabecalho)
+                porEndereco[ChaveDoEndereco(chaveDaConexao(*it->second.conexao))].push_back(it);
+        for (; excesso > 0; --excesso)
+        {
+            auto maior = std::max_element(porEndereco.begin(), porEndereco.end(), [](const auto& a, const auto& b) {
+                return a.second.size() < b.second.size();
+            });
+            if (maior == porEndereco.end() || maior->second.empty())
+                return;
+            auto& suas = maior->second;
+            const auto maisAntiga = std::min_element(suas.begin(), suas.end(), [](const auto& a, const auto& b) {
+                return a->second.conexao->prazo < b->second.conexao->prazo;
+            });
+            responder(*(*maisAntiga)->second.conexao,
+                      rawAnswer(503, "Service Unavailable", "Conexões demais deste endereço.", fOptions));
+            retirar(itens, *maisAntiga);
+            suas.erase(maisAntiga);
+        }
     }
 
     std::map<int, TItem>::iterator retirar(std::map<int, TItem>& itens, std::map<int, TItem>::iterator it)
@@ -1150,16 +1219,14 @@ private:
         return false;
     }
 
-    // Hands an answer whose rest the socket had no room for to the reception, once its bytes have their place among
-    // those waiting for their clients; past its address's share, or the total, the answer is cut and the connection
-    // closed. A trusted proxy's connections carry many browsers': each counts alone.
-    void enviarDepois(std::unique_ptr<TConexao> conexao)
+    // Hands an answer whose rest the socket had no room for to the reception, in the room it took before its first
+    // byte. An answer that took none (one of the library's own, a few hundred bytes) takes its place now, and is cut
+    // when there is none.
+    void enviarDepois(std::unique_ptr<TConexao> conexao, TVagasContadas::TVaga reserva)
     {
-        const std::vector<std::string>& proxies = TrustedProxies();
-        const bool doProxy = std::find(proxies.begin(), proxies.end(), conexao->endereco) != proxies.end();
-        conexao->pendenteVaga =
-            fPendentes.Ocupar(doProxy ? conexao->endereco + "#" + std::to_string(conexao->fd) : conexao->endereco,
-                              std::max<size_t>(1, conexao->pendente.size()));
+        conexao->pendenteVaga = reserva ? std::move(reserva)
+                                        : fPendentes.Ocupar(chaveDaConexao(*conexao),
+                                                            std::max<size_t>(1, conexao->pendente.size()));
         if (conexao->pendenteVaga)
             fRecepcao.Enviar(std::move(conexao));
     }
@@ -1240,8 +1307,15 @@ private:
             // The POST's handler takes the place; whatever else it came with gives it back once answered.
             tVagaDoEnvio = std::move(envio);
             tCorpoAtrasado = false;
+            const std::string chave = chaveDaConexao(*conexao);
+            tPendentes = &fPendentes;
+            tChaveDosPendentes = &chave;
             const bool respondida = process_request(fluxo, ultima, fechada, nullptr);
             tVagaDoEnvio = {};
+            tPendentes = nullptr;
+            tChaveDosPendentes = nullptr;
+            // What of the answer waits for its client keeps the answer's room; an answer sent whole gives it back.
+            TVagasContadas::TVaga reserva = std::move(tReservaDaResposta);
             const bool manter = fluxo.despejar() && respondida && !fechada && !ultima &&
                                 fluxo.lidos() == head.length + head.bodyLength &&
                                 fluxo.lidosDoRecebido() <= conexao->recebido.size();
@@ -1250,7 +1324,7 @@ private:
             if (conexao->TemPendente())
             {
                 conexao->fecharAposEnvio = !manter;
-                enviarDepois(std::move(conexao));
+                enviarDepois(std::move(conexao), std::move(reserva));
                 return;
             }
             if (!manter)
@@ -1747,6 +1821,8 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
         TIWResponse response;
         HttpExtensionProc(request, response);
         applyRange(request, response);
+        if (!reservarResposta(response))
+            response = plainAnswer(503, std::string(kRespostasDemais), options);
         addBrowserPolicies(response, options);
         fromResponse(std::move(response), res);
     };
@@ -1792,6 +1868,8 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                         return;
                     }
                     HttpExtensionProc(request, response);
+                    if (!reservarResposta(response))
+                        response = plainAnswer(503, std::string(kRespostasDemais), options);
                     addBrowserPolicies(response, options);
                     fromResponse(std::move(response), res);
                 });

@@ -41,9 +41,10 @@ constexpr size_t kIWKeepAliveRequests = 100;
 constexpr size_t kIWMaxGatheredBody = 64 * 1024;
 constexpr size_t kIWFormStart = 1024;
 
-// The bytes of answers waiting for their clients to read them, from one client address and from all together: an
-// answer that would pass them is cut (its connection closed) instead of held. A browser reading a large PDF slowly
-// holds a few megabytes; clients that never read hold no more than these.
+// The bytes of answers waiting for their clients to read them, from one client address and from all together. An answer
+// takes room for all its bytes before its first one is written, and is answered 503 when there is none: an answer
+// begun is never cut for want of room. A browser reading a large PDF slowly holds a few megabytes; clients that never
+// read hold no more than these. A static file's bytes wait in its one shared copy and take none of them.
 constexpr size_t kIWMaxPendingPerAddress = 32 * 1024 * 1024;
 constexpr size_t kIWMaxPending = 256 * 1024 * 1024;
 

@@ -693,24 +693,13 @@ TEST_F(HttpListenerTest, AnswersTheirClientsDoNotReadHoldNoWorker)
         EXPECT_TRUE(abertaNoServidor(lentos[static_cast<size_t>(i)])) << i;
 }
 
-// Waits until `condicao` holds, polling; false if it still does not after a minute, which no working listener takes (a
-// listener without the awaited behaviour fails here instead of hanging until the test's time-out).
-template <typename F> bool aguardar(F condicao)
-{
-    for (const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1); !condicao();)
-    {
-        if (std::chrono::steady_clock::now() > limite)
-            return false;
-        poll(nullptr, 0, 20);
-    }
-    return true;
-}
-
-// The bytes of generated answers waiting for the clients of one address are capped: past its share the answers are cut
-// as soon as they are made, the others wait for their clients.
+// The bytes of generated answers waiting for the clients of one address are capped, and an answer takes its room
+// before its first byte: past the share a new answer is refused with a 503 the client can read, and those that took
+// room are never cut: they wait for their clients and arrive whole.
 TEST_F(HttpListenerTest, AnAddressHoldsABoundedShareOfTheAnswersWaitingForItsClients)
 {
-    static const std::string gerado = std::string(kIWMaxPendingPerAddress / 4, 'p') + "fim";
+    // A quarter of the share, less room for its head: four fit.
+    static const std::string gerado = std::string(kIWMaxPendingPerAddress / 4 - 16 * 1024, 'p') + "fim";
     TIWServer::RegisterContentHandler("/gerado", [](TIWApplication&, const TIWRequest&, TIWResponse& response) {
         response.contentType = "text/plain";
         response.body = gerado;
@@ -723,15 +712,30 @@ TEST_F(HttpListenerTest, AnAddressHoldsABoundedShareOfTheAnswersWaitingForItsCli
         lentos.push_back(connectFrom("127.0.4.3", 4096));
         sendAll(lentos.back(), "GET /gerado HTTP/1.1\r\nHost: a\r\n\r\n");
     }
-    std::vector<int> abertas;
-    ASSERT_TRUE(aguardar([&] {
-        abertas.clear();
-        for (int fd : lentos)
-            if (abertaNoServidor(fd))
-                abertas.push_back(fd);
-        return abertas.size() < lentos.size();
-    })) << "no answer was cut";
-    EXPECT_GT(abertas.size(), 0u);
+    // Every answer is decided (its first bytes are here) before any is read.
+    for (int fd : lentos)
+    {
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 60000), 0);
+    }
+    int inteiras = 0;
+    int recusadas = 0;
+    for (int fd : lentos)
+    {
+        const Answer answer = readAnswer(fd);
+        if (answer.status == 200 && answer.body == gerado)
+            ++inteiras;
+        else if (answer.status == 503 &&
+                 answer.body ==
+                     "O servidor está com respostas demais aguardando a leitura agora. Tente novamente em instantes.")
+            ++recusadas;
+        else
+            ADD_FAILURE() << answer.status << ", " << answer.body.size() << " bytes";
+    }
+    EXPECT_EQ(inteiras, 4);
+    EXPECT_EQ(recusadas, 6);
+    // Once read, the room is given back.
+    EXPECT_TRUE(request("GET /gerado HTTP/1.1\r\nHost: a\r\n\r\n", "127.0.4.3").body == gerado);
 }
 
 // A static file is answered from one shared copy of it: what waits for a client that reads slowly is where it is in

@@ -1,6 +1,6 @@
 // What the attack scripts send: HTTP requests and raw bytes from a loopback address of their choice, so that the
 // attacker and a normal client reach the server from different addresses, as they would on a network.
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 
@@ -80,6 +80,11 @@ export async function cru(porta, texto, origem = ATACANTE) {
 export function memoria(pid) {
     const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
     return Number(m[1]) * 1024;
+}
+
+// How many files (sockets among them) a process holds open.
+export function descritores(pid) {
+    return readdirSync(`/proc/${pid}/fd`).length;
 }
 
 // The session cookie, the form token and the page a browser would get on its first visit.
