@@ -274,7 +274,7 @@
             .then(function (answer) {
                 var antes = mensagensMostradas;
                 if (answer.redirect) {
-                    saindo = true;
+                    sair(answer.redirect);
                     window.location.href = answer.redirect;
                 } else if (answer.script) {
                     respostaAssincrona = {
@@ -440,7 +440,8 @@
 
     function paginaMostrada() {
         var el = form() && form().elements.qx_pagina;
-        return el ? { numero: el.value, chave: el.getAttribute('data-chave') || '' } : null;
+        return el ? { numero: el.value, chave: el.getAttribute('data-chave') || '',
+            login: el.getAttribute('data-login') || '', classe: el.getAttribute('data-classe') || '' } : null;
     }
 
     function marcarEndereco() {
@@ -463,9 +464,20 @@
     // its login's key; the next page puts them back into the same fields when it is that same page, and drops them
     // whatever it is. A page of another login or session has another key, so nothing typed reaches it. Passwords are
     // never kept, nor files.
+    // When an event finds its session ended (a laptop that slept past the idle time), what was typed is also kept for
+    // the same page of the same login: the entry page and the login, which belong to no login, leave it, and the page
+    // of that class the person opens once logged in again gets it back. A page of another login, and a logout, drop it.
     var GUARDADO = 'qx.digitado';
+    var GUARDADO_AO_ENCERRAR = 'qx.digitadoAoEncerrar';
     var valoresDoServidor = null;
     var primeiraPagina = true;
+    var sessaoEncerrada = false;
+
+    // The browser leaves the page for that address, the answer of its event.
+    function sair(destino) {
+        saindo = true;
+        if (/[?&]sessao=encerrada(&|$)/.test(destino)) sessaoEncerrada = true;
+    }
 
     function guardarDigitado() {
         var pagina = paginaMostrada();
@@ -479,37 +491,68 @@
                 return;
             campos[nome] = { tipo: atual.tipo, valor: atual.valor };
         });
+        var algum = Object.keys(campos).length > 0;
         try {
-            if (Object.keys(campos).length)
+            if (algum)
                 sessionStorage.setItem(GUARDADO, JSON.stringify({ chave: pagina.chave, numero: pagina.numero,
                     campos: campos }));
             else sessionStorage.removeItem(GUARDADO);
+            if (sessaoEncerrada && algum)
+                sessionStorage.setItem(GUARDADO_AO_ENCERRAR, JSON.stringify({ login: pagina.login,
+                    classe: pagina.classe, campos: campos }));
         } catch (e) {
             // Storage refused (full, or turned off): a reload shows the page as the server has it.
         }
     }
     window.addEventListener('pagehide', guardarDigitado);
 
-    function restaurarDigitado() {
-        var guardado = null;
+    function lerGuardado(chave) {
         try {
-            guardado = JSON.parse(sessionStorage.getItem(GUARDADO) || 'null');
-            sessionStorage.removeItem(GUARDADO);
+            return JSON.parse(sessionStorage.getItem(chave) || 'null');
         } catch (e) {
-            guardado = null;
+            return null;
         }
-        var pagina = paginaMostrada();
-        if (!guardado || !pagina || guardado.chave !== pagina.chave || guardado.numero !== pagina.numero) return;
+    }
+
+    function esquecer(chave) {
+        try {
+            sessionStorage.removeItem(chave);
+        } catch (e) {
+            // Nothing could be kept either.
+        }
+    }
+
+    // Puts the kept values into the page's fields of the same names and kinds.
+    function devolverGuardados(guardados) {
         var campos = camposDoFormulario(form());
         var valores = valoresDosCampos(form());
-        Object.keys(guardado.campos || {}).forEach(function (nome) {
-            var salvo = guardado.campos[nome];
+        Object.keys(guardados || {}).forEach(function (nome) {
+            var salvo = guardados[nome];
             if (!campos[nome] || valores[nome].tipo !== salvo.tipo || /(^|\|)password/.test(salvo.tipo) ||
                 !aceitaValor(campos[nome], salvo.valor))
                 return;
             darValor(campos[nome], salvo.valor);
         });
     }
+
+    function restaurarDigitado() {
+        var guardado = lerGuardado(GUARDADO);
+        esquecer(GUARDADO);
+        var pagina = paginaMostrada();
+        if (guardado && pagina && guardado.chave === pagina.chave && guardado.numero === pagina.numero)
+            devolverGuardados(guardado.campos);
+        var aoEncerrar = lerGuardado(GUARDADO_AO_ENCERRAR);
+        if (!aoEncerrar || !pagina) return;
+        if (pagina.login === aoEncerrar.login && pagina.classe === aoEncerrar.classe) {
+            esquecer(GUARDADO_AO_ENCERRAR);
+            devolverGuardados(aoEncerrar.campos);
+        } else if (pagina.login && pagina.login !== aoEncerrar.login) esquecer(GUARDADO_AO_ENCERRAR);
+    }
+
+    // Said by the page after a logout.
+    qx.esquecerDigitado = function () {
+        esquecer(GUARDADO_AO_ENCERRAR);
+    };
 
     qx.send = function (control, kind, geracao) {
         return enfileirar(control, kind, false, geracao);
@@ -618,7 +661,8 @@
     // An answer that leads to another page: the browser leaves this one, and nothing more is sent from it.
     document.addEventListener('htmx:beforeOnLoad', function (e) {
         var xhr = e.detail && e.detail.xhr;
-        if (xhr && xhr.getResponseHeader('HX-Redirect')) saindo = true;
+        var destino = xhr && xhr.getResponseHeader('HX-Redirect');
+        if (destino) sair(destino);
     });
     // A page the browser shows again from its cache (going back) starts idle, and asks the server for the page: the
     // session may have gone on to others since, and opens this one again.

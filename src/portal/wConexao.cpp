@@ -1,5 +1,6 @@
 #include "wConexao.h"
 
+#include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
 #include "IWControls.h"
@@ -7,7 +8,6 @@
 #include "IWLinkRH.h"
 #include "IWServer.h"
 #include "IWTemplateProcessor.h"
-#include "Formatacao.h"
 #include "Texto.h"
 #include "uArquivoConexao.h"
 #include "uConnection.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace
@@ -24,18 +25,28 @@ namespace
 
 using TRelogio = std::chrono::steady_clock;
 
-// Wrong codes read before the first wait, and the waits: the first, doubled after each further wrong code, up to the
-// longest.
+// Wrong codes a browser's session may type before its first wait, and the waits: the first, doubled after each further
+// wrong code, up to the longest. The waits are each session's own: another user of the machine who keeps typing wrong
+// codes makes only himself wait, never the installer, whose right code is read at once or after his own wait of at
+// most a minute. A guesser gains nothing from new sessions either: the code has 64 bits, and new sessions from one
+// address are made at a bounded rate.
 constexpr int kCodigosLivres = 5;
 constexpr std::chrono::seconds kPrimeiraEspera{30};
-constexpr std::chrono::seconds kMaiorEspera{15 * 60};
+constexpr std::chrono::seconds kMaiorEspera{60};
+// Sessions whose wrong codes are kept; past it, the one whose wait ended first is forgotten.
+constexpr size_t kSessoesLembradas = 4096;
+
+struct TTentativas
+{
+    int erros = 0;
+    TRelogio::time_point lidoDe{};
+};
 
 struct TCodigoConfiguracao
 {
     std::mutex mutex;
     std::string codigo;
-    int erros = 0;
-    TRelogio::time_point lidoDe{};
+    std::map<std::string, TTentativas> porSessao;
     std::function<void(const std::string&)> aviso;
     std::function<TRelogio::time_point()> relogio;
 };
@@ -50,8 +61,7 @@ TCodigoConfiguracao& codigoConfiguracao()
 std::string sortearCodigo(TCodigoConfiguracao& estado)
 {
     estado.codigo = UpperCase(RandomHex(8));
-    estado.erros = 0;
-    estado.lidoDe = {};
+    estado.porSessao.clear();
     if (estado.aviso)
         estado.aviso(estado.codigo);
     return estado.codigo;
@@ -133,7 +143,7 @@ std::string novoCodigoConfiguracao()
     return sortearCodigo(codigoConfiguracao());
 }
 
-TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo)
+TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo, const std::string& sessao)
 {
     TCodigoConfiguracao& estado = codigoConfiguracao();
     std::lock_guard lock(estado.mutex);
@@ -142,17 +152,24 @@ TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo)
         sortearCodigo(estado);
         return {};
     }
-    // A code typed during the wait is not read: answered at once, the guesser gains nothing by sending more.
+    // A code typed during the session's wait is not read: answered at once, the guesser gains nothing by sending more.
     const TRelogio::time_point agora = estado.relogio ? estado.relogio() : TRelogio::now();
-    if (agora < estado.lidoDe)
-        return {false, std::chrono::ceil<std::chrono::seconds>(estado.lidoDe - agora)};
+    const auto lembrada = estado.porSessao.find(sessao);
+    if (lembrada != estado.porSessao.end() && agora < lembrada->second.lidoDe)
+        return {false, std::chrono::ceil<std::chrono::seconds>(lembrada->second.lidoDe - agora)};
     if (EqualConstantTime(UpperCase(Trim(codigo)), estado.codigo))
     {
-        estado.erros = 0;
+        if (lembrada != estado.porSessao.end())
+            estado.porSessao.erase(lembrada);
         return {true};
     }
-    if (++estado.erros >= kCodigosLivres)
-        estado.lidoDe = agora + esperaApos(estado.erros);
+    if (lembrada == estado.porSessao.end() && estado.porSessao.size() >= kSessoesLembradas)
+        estado.porSessao.erase(
+            std::min_element(estado.porSessao.begin(), estado.porSessao.end(),
+                             [](const auto& a, const auto& b) { return a.second.lidoDe < b.second.lidoDe; }));
+    TTentativas& tentativas = estado.porSessao[sessao];
+    if (++tentativas.erros >= kCodigosLivres)
+        tentativas.lidoDe = agora + esperaApos(tentativas.erros);
     return {};
 }
 
@@ -252,7 +269,8 @@ TParametrosConexao TWebConexao::parametrosDigitados() const
 
 bool TWebConexao::testarConexao(bool avisar)
 {
-    if (const TConferenciaCodigo codigo = conferirCodigoConfiguracao(txtCodigo->Text); !codigo.aceito)
+    if (const TConferenciaCodigo codigo = conferirCodigoConfiguracao(txtCodigo->Text, Application().AppID());
+        !codigo.aceito)
     {
         UserMessage(codigo.espera.count() > 0
                         ? "Muitas tentativas com código de configuração inválido. Aguarde " +

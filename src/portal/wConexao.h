@@ -17,9 +17,10 @@ class TIWComboboxRH;
 class TIWEditRH;
 
 // The one-time code of the setup page. A code is drawn from the system's generator and handed to the announcer (the
-// program prints it), and stays the one the installer read: wrong codes slow the guesser down instead. After five, every
-// code is refused unread for a while, twice as long after each further wrong one, so that the code cannot be guessed
-// by trying.
+// program prints it), and stays the one the installer read: wrong codes slow the guesser down instead. After five wrong
+// codes of one browser session, that session's codes are refused unread for a while, twice as long after each further
+// wrong one up to a minute; other sessions' codes are still read, so that nobody keeps the installer out by typing
+// wrong codes.
 void setAvisoCodigoConfiguracao(std::function<void(const std::string&)> aviso);
 std::string novoCodigoConfiguracao();
 struct TConferenciaCodigo
@@ -28,8 +29,9 @@ struct TConferenciaCodigo
     // Above zero: the code was refused unread, and codes are read again after this long.
     std::chrono::seconds espera{0};
 };
-// Whether the typed code is the current one (compared in constant time); no code drawn yet draws one and refuses.
-TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo);
+// Whether the code typed in the session (its AppID) is the current one (compared in constant time); no code drawn yet
+// draws one and refuses.
+TConferenciaCodigo conferirCodigoConfiguracao(const std::string& codigo, const std::string& sessao);
 // The clock of the waits; tests move it.
 void setRelogioCodigoConfiguracao(std::function<std::chrono::steady_clock::time_point()> relogio);
 

@@ -43,6 +43,7 @@ TWebPortalColaborador::TWebPortalColaborador(TIWApplication& app) : TWebModeloNa
     txtSenhaColaborador->InputType = "password";
     txtSenhaColaborador->Css = "form-control";
     lnkLogin = Create<TIWLinkRH>("lnkLogin");
+    LoginControl = lnkLogin;
     lnkLogin->Caption = "Login";
     lnkLogin->Css = "btn btn-primary";
     chkLembrarSenha = Create<TIWCheckboxRH>("chkLembrarSenha");

@@ -181,6 +181,14 @@ void TUserSession::logout()
     User = nullptr;
     logins[nivel].reset();
     User = logins[getMaxLevelUser()].get();
+    // Nobody is logged in any more: the session is nobody's, and what the page script kept of this login's pages for
+    // his next session is dropped.
+    if (TIWApplication* app = WebApplication(); app && !User)
+    {
+        app->SetOwner("");
+        if (app->InRequest())
+            app->AddToInitProc("qx.esquecerDigitado();");
+    }
 }
 
 void TUserSession::limparAcessos(TNivelAcesso nivel)

@@ -224,7 +224,7 @@ TEST_F(ConexaoDb, TestarNamesTheCauseOfAFailedConnection)
     conexao->Execute("drop role if exists " + papel);
 }
 
-TEST_F(ConexaoDb, WrongCodesMakeTheGuesserWaitLongerEachTimeWithoutVoidingTheCode)
+TEST_F(ConexaoDb, WrongCodesMakeTheirOwnSessionWaitUpToAMinuteAndNeverHoldAnotherSessionsRightCode)
 {
     auto agora = std::chrono::steady_clock::now();
     setRelogioCodigoConfiguracao([&agora] { return agora; });
@@ -238,33 +238,40 @@ TEST_F(ConexaoDb, WrongCodesMakeTheGuesserWaitLongerEachTimeWithoutVoidingTheCod
         return pagina.find(JavaScriptString(texto)) != std::string::npos;
     };
     const std::string invalido = "Código de configuração inválido. Use o código que o programa mostrou ao iniciar.";
+    const auto aguarde = [](const std::string& quanto) {
+        return "Muitas tentativas com código de configuração inválido. Aguarde " + quanto + " e tente novamente.";
+    };
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(diz(testar("errado"), invalido)) << i;
-    // From the fifth, every code waits, the right one too; the answer says how long, and comes at once.
-    EXPECT_TRUE(diz(testar(codigo),
-                    "Muitas tentativas com código de configuração inválido. Aguarde 30 segundos e tente novamente."))
-        << local.ultima.body;
+    // From the fifth, every code of that session waits, the right one too; the answer says how long, and comes at once.
+    EXPECT_TRUE(diz(testar(codigo), aguarde("30 segundos"))) << local.ultima.body;
+    // The installer's own session is read meanwhile, and keeps the code.
+    EXPECT_TRUE(conferirCodigoConfiguracao(codigo, "instalador").aceito);
     agora += std::chrono::seconds(29);
-    EXPECT_EQ(conferirCodigoConfiguracao(codigo).espera, std::chrono::seconds(1));
-    // The wait over, one more wrong code doubles it.
+    EXPECT_TRUE(diz(testar(codigo), aguarde("1 segundo")));
+    // The wait over, one more wrong code doubles it, and the next ones never make it longer than a minute.
     agora += std::chrono::seconds(1);
     EXPECT_TRUE(diz(testar("errado"), invalido));
-    EXPECT_TRUE(diz(testar(codigo),
-                    "Muitas tentativas com código de configuração inválido. Aguarde 1 minuto e tente novamente."));
-    agora += std::chrono::seconds(60);
-    for (int espera : {120, 240, 480, 900, 900})
+    EXPECT_TRUE(diz(testar(codigo), aguarde("1 minuto")));
+    for (int i = 0; i < 3; ++i)
     {
-        EXPECT_FALSE(conferirCodigoConfiguracao("errado").aceito);
-        EXPECT_EQ(conferirCodigoConfiguracao(codigo).espera, std::chrono::seconds(espera));
-        agora += std::chrono::seconds(espera);
+        agora += std::chrono::seconds(60);
+        EXPECT_TRUE(diz(testar("errado"), invalido)) << i;
+        EXPECT_TRUE(diz(testar(codigo), aguarde("1 minuto"))) << i;
+        EXPECT_TRUE(conferirCodigoConfiguracao(codigo, "instalador").aceito) << i;
     }
-    // The code the installer read still works, and no other was drawn.
-    EXPECT_TRUE(conferirCodigoConfiguracao(" " + LowerCase(codigo) + " ").aceito);
+    // The code the installer read still works in that session too once its wait is over (the page goes on to the
+    // connection, which fails), and no other was drawn.
+    const auto aceito = [&](const std::string& pagina) {
+        return pagina.find("Não foi possível estabelecer uma conexão") != std::string::npos;
+    };
+    agora += std::chrono::seconds(60);
+    EXPECT_TRUE(aceito(testar(" " + LowerCase(codigo) + " "))) << local.ultima.body;
     EXPECT_EQ(avisados.size(), 1u);
-    // Accepted, it starts the count again.
+    // Accepted, it starts the session's count again.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(conferirCodigoConfiguracao("errado").espera, std::chrono::seconds(0));
-    EXPECT_TRUE(conferirCodigoConfiguracao(codigo).aceito);
+        EXPECT_TRUE(diz(testar("errado"), invalido)) << i;
+    EXPECT_TRUE(aceito(testar(codigo)));
 }
 
 TEST_F(ConexaoDb, ADatabaseThatCannotBeReachedGivesEveryBrowserTheMaintenanceNoticeWithoutItsDetail)

@@ -254,13 +254,15 @@ test('8,000 new sessions from one address', { timeout: 180000 }, async () => {
 });
 
 // First visits cost an attacker nothing: from 40 addresses they once took all 10,000 sessions, and every new browser
-// was refused. Now they only replace each other, and a browser that comes meanwhile gets its session and logs in.
+// was refused. Now they only replace each other, and a browser that comes meanwhile gets its session and logs in. The
+// first 256 of each address are served; past them an address waits for its turns, and is refused meanwhile.
 test('10,240 first visits from 40 addresses, and a new browser logs in meanwhile', { timeout: 180000 }, async () => {
     const enderecos = Array.from({ length: 40 }, (_, i) => `127.0.0.${10 + i}`);
-    const inundar = (porEndereco) =>
+    const inundar = (porEndereco, recusadas = false) =>
         Promise.all(enderecos.map(async (origem) => {
             for (let i = 0; i < porEndereco; i++) {
                 const resposta = await pedir(servidor.url + '/', { origem });
+                if (recusadas && resposta.status === 503) continue;
                 assert.equal(resposta.status, 200, resposta.body.toString());
             }
         }));
@@ -273,7 +275,7 @@ test('10,240 first visits from 40 addresses, and a new browser logs in meanwhile
         assert.match(login.body.toString(), /Logado/);
         const logado = String(login.headers['set-cookie']).split(';')[0];
         assert.notEqual(logado, novo.cookie, 'the login gives the session a new id');
-        await inundar(64);
+        await inundar(64, true);
         const depois = await pedir(servidor.url + '/', { origem: '127.0.0.3', headers: { cookie: logado } });
         assert.equal(depois.status, 200);
         assert.equal(depois.headers['set-cookie'], undefined, 'the logged-in session is still open');

@@ -27,16 +27,6 @@ void TIWAnonymousSessions::Remove(const TIWApplication& app)
     fEntries.erase(it);
 }
 
-void TIWAnonymousSessions::Use(const TIWApplication& app)
-{
-    const auto it = fEntries.find(&app);
-    if (it == fEntries.end())
-        return;
-    fAll.splice(fAll.end(), fAll, it->second.inAll);
-    TOrder& ofAddress = fByAddress.find(it->second.address)->second;
-    ofAddress.splice(ofAddress.end(), ofAddress, it->second.inAddress);
-}
-
 TIWApplication* TIWAnonymousSessions::TakeOldest(const std::string* address,
                                                  const std::function<bool(TIWApplication&)>& take) const
 {

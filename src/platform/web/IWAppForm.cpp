@@ -386,6 +386,9 @@ void TIWAppForm::RenderPage(std::string& html)
     // say) would hold every event of the page back without a word, "Cancelar" included. The page's number among
     // those the session has shown tells an event made on a page the session has since left (in another tab), and
     // goes into the page's address; its key binds what the page script keeps for a reload to this session's login.
+    // The login's own key and the page's class bind what the script keeps when the session ends under a page to the
+    // same page of the same login, in the session the person logs in to next. A login page names itself, so that its
+    // login runs when its session is gone.
     std::string formOpen =
         std::string(kFormTag) +
         " id=\"SubmitForm\" action=\"/\" enctype=\"multipart/form-data\" autocomplete=\"off\" "
@@ -393,7 +396,12 @@ void TIWAppForm::RenderPage(std::string& html)
         "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
         HTMLEncode(fApplication.CSRFToken()) + "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
         std::to_string(fApplication.ShowCount()) + "\" data-chave=\"" + fApplication.ChaveHistorico() +
-        "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
+        "\" data-login=\"" + fApplication.Server().LoginKey(fApplication.Owner()) + "\" data-classe=\"" +
+        HTMLEncode(NomeRegistrado(*this)) + "\">\n" +
+        (LoginControl
+             ? "<input type=\"hidden\" name=\"qx_login\" value=\"" + HTMLEncode(NomeRegistrado(*this)) + "\">\n"
+             : std::string()) +
+        "<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
         "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n";
     std::vector<std::string> startup = context.StartupLines();
     for (auto& line : fInitProc)

@@ -82,6 +82,10 @@ public:
     TIWTemplateProcessorHTML* TemplateProcessor = nullptr;
     // Hidden controls are left out of the page unless this is set; then they are written with "display: none".
     bool RenderInvisibleControls = false;
+    // The control whose click logs in, on a login page. Its click posted by a browser whose session has ended (pushed
+    // out while nobody had used it, or expired) still logs in: the server opens a new session on a new page of this
+    // class and runs the click with the values posted (see TIWServer::Process).
+    TIWControl* LoginControl = nullptr;
 
     // Makes this page the one the session shows.
     virtual void Show();

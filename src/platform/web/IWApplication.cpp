@@ -111,13 +111,14 @@ namespace
 std::mutex gNomesRegistradosMutex;
 std::map<std::type_index, std::string> gNomesRegistrados;
 
-std::string nomeRegistrado(const TIWAppForm& form)
+} // namespace
+
+std::string NomeRegistrado(const TIWAppForm& form)
 {
     std::lock_guard lock(gNomesRegistradosMutex);
     auto it = gNomesRegistrados.find(typeid(form));
     return it == gNomesRegistrados.end() ? form.ClassName() : it->second;
 }
-} // namespace
 
 void TIWApplication::SetActiveForm(TIWAppForm* form)
 {
@@ -143,7 +144,7 @@ void TIWApplication::SetActiveForm(TIWAppForm* form)
         fPosicaoHistorico = fHistorico.size() - 1;
     }
     TPaginaNoHistorico& pagina = fHistorico[fPosicaoHistorico];
-    pagina.classe = nomeRegistrado(*form);
+    pagina.classe = NomeRegistrado(*form);
     pagina.numeros.push_back(fShowCount);
     if (pagina.numeros.size() > kNumerosPorPagina)
         pagina.numeros.erase(pagina.numeros.begin());

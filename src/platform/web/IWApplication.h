@@ -186,6 +186,10 @@ private:
 // The session of the calling request's thread, or null.
 TIWApplication* WebApplication();
 
+// The name the page's class was registered under (TIWFormRegistry), by which the session's history and a login whose
+// session is gone make the page again; its class name for a page of a class no session has made by name.
+std::string NomeRegistrado(const TIWAppForm& form);
+
 // Binds a session to the calling thread for one request.
 class TIWRequestScope
 {

@@ -140,16 +140,32 @@ std::string incident(const std::string& context, const std::string& detail)
     return "Ocorreu um erro inesperado no sistema. Informe ao suporte o incidente " + code + ".";
 }
 
-void redirectToPage(const TIWRequest& request, TIWResponse& response)
+void redirectToPage(const TIWRequest& request, TIWResponse& response, const std::string& page = "/")
 {
     if (request.IsHtmx())
     {
         response.status = 200;
-        response.SetHeader("HX-Redirect", "/");
+        response.SetHeader("HX-Redirect", page);
         response.body.clear();
     }
     else
-        response.Redirect("/");
+        response.Redirect(page);
+}
+
+// The page a browser is sent to after an event of a session that has ended: it tells why.
+const char* const kEndedSessionPage = "/?sessao=encerrada";
+
+// Whether the browser says the request comes from a page of the portal's own origin: the Fetch Metadata header of
+// today's browsers, or else the Origin header naming the host the request was sent to. A page of another site can set
+// neither.
+bool fromOwnOrigin(const TIWRequest& request)
+{
+    if (const std::string site = request.Header("sec-fetch-site"); !site.empty())
+        return site == "same-origin";
+    const std::string origin = request.Header("origin");
+    const std::string host = request.Header("host");
+    const size_t scheme = origin.find("://");
+    return !host.empty() && scheme != std::string::npos && SameText(origin.substr(scheme + 3), host);
 }
 
 // Whether the event was made on a page the session has left: the page's number among those shown is posted with every
@@ -279,6 +295,17 @@ std::chrono::milliseconds TIWServer::SessionTimeout() const
     if (fOptions.sessionTimeout.count() > 0)
         return fOptions.sessionTimeout;
     return std::chrono::minutes(std::max(1, fController->SessionTimeout));
+}
+
+std::string TIWServer::LoginKey(const std::string& owner)
+{
+    if (owner.empty())
+        return {};
+    std::lock_guard lock(fLoginKeysMutex);
+    auto [it, novo] = fLoginKeys.try_emplace(owner);
+    if (novo)
+        it->second = RandomHex(8);
+    return it->second;
 }
 
 size_t TIWServer::SessionCount() const
@@ -446,11 +473,17 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
         return nullptr;
     std::lock_guard lock(fSessionsMutex);
     auto it = fSessions.find(*id);
-    if (it == fSessions.end())
+    // A session idle past its timeout is over, whether or not the sweep has come by yet.
+    if (it == fSessions.end() || sessionIdle(*it->second, std::chrono::steady_clock::now()))
         return nullptr;
     it->second->Touch();
-    fAnonymous.Use(*it->second);
+    fAnonymous.Remove(*it->second);
     return it->second;
+}
+
+bool TIWServer::sessionIdle(const TIWApplication& app, std::chrono::steady_clock::time_point now) const
+{
+    return now - app.LastAccess() > SessionTimeout();
 }
 
 TIWServer::LockedSession TIWServer::lockSession(const TIWRequest& request)
@@ -490,6 +523,11 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
     session.lock = std::unique_lock(session.app->Mutex());
     const std::string address = ClientAddress(request, TrustedProxies());
     session.app->SetClientAddress(address);
+    {
+        std::lock_guard lock(fSessionsMutex);
+        if (!takeNewSessionTurn(ChaveDoEndereco(address), std::chrono::steady_clock::now()))
+            return {};
+    }
     // Each round ends one session that gives its place; another request may take the room it made first.
     for (int round = 0;; ++round)
     {
@@ -514,6 +552,74 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
     cookie.secure = request.https;
     response.cookies.push_back(cookie);
     return session;
+}
+
+bool TIWServer::takeNewSessionTurn(const std::string& key, std::chrono::steady_clock::time_point now)
+{
+    const double burst = static_cast<double>(fOptions.maxSessionsPerAddress);
+    auto [it, novo] = fNewSessionTurns.try_emplace(key, NewSessionTurns{burst, now});
+    NewSessionTurns& turns = it->second;
+    if (!novo)
+    {
+        const std::chrono::duration<double> passed = now - turns.counted;
+        turns.left = std::min(burst, turns.left + passed.count() * fOptions.newSessionsPerSecondPerAddress);
+        turns.counted = now;
+    }
+    if (turns.left < 1)
+        return false;
+    turns.left -= 1;
+    return true;
+}
+
+TIWServer::LockedSession TIWServer::loginWithoutSession(const TIWRequest& request, TIWResponse& response)
+{
+    const auto pageName = request.values.Value("qx_login");
+    const TIWFormClass* formClass = pageName ? TIWFormRegistry::Find(*pageName) : nullptr;
+    if (!formClass || request.values.Value("qx_async") == "1" || request.values.Value("qx_event") != "click" ||
+        !fromOwnOrigin(request))
+        return {};
+    LockedSession session = newSession(request, response);
+    if (!session.app)
+        return {};
+    bool isLogin = false;
+    {
+        TIWRequestScope scope(*session.app, &request, &response);
+        try
+        {
+            startSession(*session.app, request);
+            TIWAppForm* form = session.app->CreateForm(*formClass);
+            form->Show();
+            // Rendered once, so that the page takes the values and the click of the controls the browser showed.
+            std::string discarded;
+            form->RenderPage(discarded);
+            session.app->TakeInitProc();
+            isLogin = form->LoginControl && TakesInput(*form->LoginControl) &&
+                      request.values.Value("qx_control") == form->LoginControl->HTMLName();
+        }
+        catch (const std::exception& e)
+        {
+            Log("login sem sessão recusado na sessão " + session.app->AppID() + ": " + e.what());
+        }
+    }
+    if (isLogin)
+        return session;
+    session.app->Terminate();
+    std::erase_if(response.cookies, [](const TIWCookie& c) { return c.name == kSessionCookie; });
+    closeSession(session.app);
+    return {};
+}
+
+void TIWServer::answerEndedSession(const TIWRequest& request, TIWResponse& response)
+{
+    const std::string page = request.Cookie(kSessionCookie) ? kEndedSessionPage : "/";
+    if (request.values.Value("qx_async") == "1")
+    {
+        response.contentType = "application/json";
+        response.SetHeader("Cache-Control", "no-store");
+        response.body = "{\"redirect\":" + JavaScriptString(page) + "}";
+    }
+    else
+        redirectToPage(request, response, page);
 }
 
 TIWServer::LockedSession TIWServer::placeFor(const std::string& address, bool& fits)
@@ -604,16 +710,27 @@ void TIWServer::sweep()
         {
             std::lock_guard sessions(fSessionsMutex);
             for (const auto& [id, app] : fSessions)
-                if (now - app->LastAccess() > timeout || sessionOutlived(*app, now) || app->EndRequested())
+                if (sessionIdle(*app, now) || sessionOutlived(*app, now) || app->EndRequested())
                     expired.push_back(app);
+            // An address whose turns are all back holds nothing worth keeping.
+            const std::chrono::duration<double> refill(static_cast<double>(fOptions.maxSessionsPerAddress) /
+                                                       fOptions.newSessionsPerSecondPerAddress);
+            std::erase_if(fNewSessionTurns, [&](const auto& turns) { return now - turns.second.counted > refill; });
         }
         for (const auto& app : expired)
         {
             // A session busy with a request is not idle; the next sweep looks again.
             std::unique_lock appLock(app->Mutex(), std::try_to_lock);
-            if (appLock.owns_lock() &&
-                (now - app->LastAccess() > timeout || sessionOutlived(*app, now) || app->EndRequested()))
+            if (!appLock.owns_lock())
+                continue;
+            const bool idle = sessionIdle(*app, now);
+            if (idle || sessionOutlived(*app, now) || app->EndRequested())
+            {
+                // The end of a person's session is worth a line; the first visits that end unused are not.
+                if (idle && !app->Owner().empty())
+                    Log("sessão " + app->AppID() + " encerrada por inatividade");
                 closeSession(app);
+            }
         }
     }
 }
@@ -684,18 +801,15 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
             else if (isPost)
             {
                 auto session = lockSession(request);
+                // A login page's click whose session is gone logs in all the same: the login and password posted are
+                // all a login needs, and its attempts are limited per login and per address as any others. The form's
+                // token, another session's, is not asked for: the browser shows that the post comes from the portal's
+                // own page instead.
+                const bool newLogin =
+                    !session.app && !handler && (session = loginWithoutSession(request, response)).app;
                 if (!session.app)
-                {
-                    // An event of a session that has ended: the browser starts again from the page.
-                    if (request.values.Value("qx_async") == "1")
-                    {
-                        response.contentType = "application/json";
-                        response.body = "{\"redirect\":\"/\"}";
-                    }
-                    else
-                        redirectToPage(request, response);
-                }
-                else if (checkToken(*session.app, request, response))
+                    answerEndedSession(request, response);
+                else if (newLogin || checkToken(*session.app, request, response))
                 {
                     TIWRequestScope scope(*session.app, &request, &response);
                     // An event of another page than the held one finds that page unrendered, runs nothing and leads
@@ -706,7 +820,7 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                     else if (handler)
                         serveHandler(*session.app, false, handler, request, response);
                     else
-                        serveEvent(*session.app, request, response);
+                        serveEvent(*session.app, request, response, newLogin);
                     finishRequest(session.app);
                 }
             }
@@ -753,6 +867,11 @@ void TIWServer::Process(const TIWRequest& request, TIWResponse& response)
                             startSession(*session.app, request);
                         else if (!holdOnPage(*fController, *session.app))
                             followHistory(*session.app, request);
+                        // The browser came back from an event of its session that had ended (answerEndedSession).
+                        if (const auto it = request.query.find("sessao"); isNew && it != request.query.end() &&
+                                                                          it->second == "encerrada" &&
+                                                                          request.Cookie(kSessionCookie))
+                            session.app->ShowMessage(fController->EndedSessionMessage);
                         servePage(*session.app, request, response);
                     }
                     catch (const std::exception& e)
@@ -954,7 +1073,7 @@ void TIWServer::answerFailure(const TIWRequest& request, TIWResponse& response, 
     answerError(response, message, meant || request.IsHtmx() ? 200 : unavailable ? 503 : 500);
 }
 
-void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response)
+void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response, bool newPage)
 {
     const TIWRequestValues& values = request.values;
     const bool async = values.Value("qx_async") == "1";
@@ -966,7 +1085,7 @@ void TIWServer::serveEvent(TIWApplication& app, const TIWRequest& request, TIWRe
             redirectToPage(request, response);
             return;
         }
-        if (paginaDeixada(app, values))
+        if (!newPage && paginaDeixada(app, values))
         {
             // Another tab of the session has opened another page since this one was sent: the event would run on a
             // page the user does not see. He is told, and gets the page the session is on.

@@ -53,11 +53,15 @@ struct TIWServerOptions
     // home page holds a few tens of KiB: bench/session_memory.mjs).
     size_t maxSessions = 10000;
     size_t maxSessionsPerAddress = 256;
-    // Of those, the sessions nobody has logged in to yet (see IWAnonymousSessions.h), in all and from one address: a
-    // new browser that finds them full takes the place of the least recently used. Forty addresses of an attacker
-    // hold 1,280 of them; the rest stays with everybody else's login pages.
+    // Of those, the sessions nobody has used yet (see IWAnonymousSessions.h), in all and from one address: a new
+    // browser that finds them full takes the place of the oldest. Forty addresses of an attacker hold 1,280 of them;
+    // the rest stays with everybody else's first visits.
     size_t maxAnonymousSessions = 2000;
     size_t maxAnonymousSessionsPerAddress = 32;
+    // New sessions one client address may open: as many as its sessions' cap at once, then this many a second (a
+    // bucket refilled at that rate). A person opens one now and then, an office behind one address a few a second; a
+    // flood of first visits from a few addresses is slowed to a pace the pool of sessions nobody used can take.
+    double newSessionsPerSecondPerAddress = 8;
     // A session ends this long after it began, however busy it is kept.
     std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
 };
@@ -104,6 +108,10 @@ public:
     // its address's and, given its session, one of the session's; none (false) when any of them is taken.
     TIWUploadPlace BeginUpload(const std::string& address, const std::string& session = {});
     std::chrono::milliseconds SessionTimeout() const;
+    // A key of the person a session belongs to (TIWApplication::Owner), the same for every session of that owner while
+    // the process runs and telling nothing of who he is: the pages carry it, and the page script keeps what was typed
+    // under a session that ended for the same login. Empty for nobody.
+    std::string LoginKey(const std::string& owner);
     size_t SessionCount() const;
     // Whether a session with that short id (AppID) is open.
     bool HasSession(const std::string& appId) const;
@@ -149,7 +157,10 @@ private:
         std::unique_lock<std::mutex> lock;
     };
 
+    // The open session of the request's cookie, not idle past its timeout; null when there is none. Found, it was used:
+    // it leaves the sessions nobody has used, which first visits may push out.
     std::shared_ptr<TIWApplication> findSession(const TIWRequest& request);
+    bool sessionIdle(const TIWApplication& app, std::chrono::steady_clock::time_point now) const;
     // The request's session with its lock taken, or none when the session ended, outlived its lifetime or changed
     // its id while the request waited for it.
     LockedSession lockSession(const TIWRequest& request);
@@ -159,6 +170,14 @@ private:
     // Under fSessionsMutex: an idle session nobody logged in to whose place the new session of `address` may take
     // (its lock taken), when the new one does not fit otherwise; none when it fits or nothing can give way.
     LockedSession placeFor(const std::string& address, bool& fits);
+    // Under fSessionsMutex: whether the address may open a session now, taking its turn when it may.
+    bool takeNewSessionTurn(const std::string& key, std::chrono::steady_clock::time_point now);
+    // The click of a login page's login control posted without a live session: a new session on a new login page,
+    // the page's controls as the browser had them, or none when the post is not such a click from the portal's own
+    // page.
+    LockedSession loginWithoutSession(const TIWRequest& request, TIWResponse& response);
+    // The answer to an event of a session that has ended: the page, which tells a browser that had a session why.
+    void answerEndedSession(const TIWRequest& request, TIWResponse& response);
     void closeSession(const std::shared_ptr<TIWApplication>& app);
     void sweep();
 
@@ -166,7 +185,9 @@ private:
     // Asks the page whether the event may run; a refused one is answered with the reason and, when the login is
     // gone, the start page.
     bool refuseEvent(TIWApplication& app, TIWAppForm& form);
-    void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response);
+    // With `newPage`, the page was made for this event (a login without a session): the page's number posted is
+    // another session's.
+    void serveEvent(TIWApplication& app, const TIWRequest& request, TIWResponse& response, bool newPage = false);
     void startSession(TIWApplication& app, const TIWRequest& request);
     void followHistory(TIWApplication& app, const TIWRequest& request);
     void serveHandler(TIWApplication& app, bool isNew, const TIWContentHandler& handler, const TIWRequest& request,
@@ -190,6 +211,16 @@ private:
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
     TIWAnonymousSessions fAnonymous;
+    // The turns of each address to open a session (see newSessionsPerSecondPerAddress), by ChaveDoEndereco: the turns
+    // left and when they were counted. An address whose bucket is full again is forgotten by the sweep.
+    struct NewSessionTurns
+    {
+        double left;
+        std::chrono::steady_clock::time_point counted;
+    };
+    std::map<std::string, NewSessionTurns> fNewSessionTurns;
+    std::mutex fLoginKeysMutex;
+    std::map<std::string, std::string> fLoginKeys;
 
     std::string fOwnCacheDir;
     std::string fUploadDir;

@@ -48,6 +48,8 @@ public:
     // What every user reads, with status 503, when a request fails because the portal cannot serve at all (an error
     // marked EIndisponivel); the error's own text goes to the log.
     std::string UnavailableMessage = "O portal está indisponível no momento. Tente acessá-lo mais tarde.";
+    // What a browser reads on the page it is sent to when it posted an event of a session that has ended.
+    std::string EndedSessionMessage = "Sua sessão expirou. Entre novamente para continuar.";
 
     // The class the framework creates as the process's controller (the base class when none is registered).
     static void SetServerControllerClass(std::function<std::unique_ptr<TIWServerControllerBase>()> factory);

@@ -152,6 +152,7 @@ TWebPortalCandidato::TWebPortalCandidato(TIWApplication& app) : TWebModeloNaoLog
     txtSenhaCandidato->InputType = "password";
     txtSenhaCandidato->Css = "form-control";
     lnkLogin = Create<TIWLinkRH>("lnkLogin");
+    LoginControl = lnkLogin;
     lnkLogin->Caption = "Login";
     lnkLogin->Css = "btn btn-success pull-right";
     lnkEsqueceuSenha = Create<TIWLinkRH>("lnkEsqueceuSenha");

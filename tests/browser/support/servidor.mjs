@@ -98,11 +98,11 @@ export async function iniciarServidor(env = {}, config = null, prefixo = [], por
         stdio: ['ignore', 'pipe', 'pipe'],
     });
     let log = '';
+    let saida = '';
     proc.stderr.on('data', (d) => (log += d));
     const terminou = new Promise((r) => proc.on('exit', r));
     // Until it says which port it opened, or ends.
     const porta = await new Promise((resolve, reject) => {
-        let saida = '';
         proc.stdout.on('data', (d) => {
             saida += d;
             const m = /ouvindo na porta (\d+)/.exec(saida);
@@ -120,6 +120,8 @@ export async function iniciarServidor(env = {}, config = null, prefixo = [], por
         porta,
         pid: proc.pid,
         log: () => log,
+        // What it printed (the setup code of a server without its connection file).
+        saida: () => saida,
         // SIGSTOP and SIGCONT: a process that hangs and comes back.
         sinal: (nome) => proc.kill(nome),
         parar: () => encerrar('SIGTERM'),

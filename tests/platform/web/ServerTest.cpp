@@ -1,6 +1,7 @@
 #include "DbTypes.h"
 #include "IWApplication.h"
 #include "IWControls.h"
+#include "IWHTMLTag.h"
 #include "IWPrivateFile.h"
 #include "IWServer.h"
 #include "support/ServidorTeste.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -56,13 +58,20 @@ public:
         lnkErro = Create<TIWLink>("lnkErro");
         lnkErro->OnClick = [](TIWControl*) { throw EBaseException("Falhou <aqui>"); };
         Create<TIWLink>("lnkFalha")->OnClick = [](TIWControl*) { gFalha(); };
-        // A login that leads to the second page, as the portal's leads to its home.
-        Create<TIWLink>("lnkEntrar")->OnClick = [](TIWControl*) {
+        // A login that leads to the second page, as the portal's leads to its home: the page's login control.
+        auto* entrar = Create<TIWLink>("lnkEntrar");
+        entrar->OnClick = [this](TIWControl*) {
+            if (txtNome->Text != "senha")
+            {
+                WebApplication()->ShowMessage("Usuário/senha não foram encontrados");
+                return;
+            }
             WebApplication()->RenewSessionID();
             auto* previous = WebApplication()->ActiveForm();
             CreateWebForm("TPaginaDois")->Show();
             previous->Release();
         };
+        LoginControl = entrar;
         lnkLogin = Create<TIWLink>("lnkLogin");
         lnkLogin->OnClick = [](TIWControl*) { WebApplication()->RenewSessionID(); };
         lnkSair = Create<TIWLink>("lnkSair");
@@ -393,7 +402,7 @@ TEST_F(ServerTest, NoSessionIsOpenedForHeadOrForAddressesNobodyHandles)
     EXPECT_EQ(controller->encerradas, controller->novas);
 }
 
-TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheLeastRecentlyUsedSessionNobodyLoggedInTo)
+TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheOldestSessionNobodyCameBackTo)
 {
     TIWServerOptions options;
     options.maxAnonymousSessions = 3;
@@ -401,18 +410,110 @@ TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheLeastRecentlyUsedSessionNobodyLo
     start(options);
     const std::string a1 = abrirDe("10.0.0.1").cookie;
     const std::string a2 = abrirDe("10.0.0.1").cookie;
+    // Its browser came back to a1: it is used, and no first visit pushes it out, not even its own address's.
     get("/", a1);
-    // The address's share is full: its own least recently used session gives its place.
     const std::string a3 = abrirDe("10.0.0.1").cookie;
+    // The address's share of first visits is full: its own oldest gives its place.
+    const std::string a4 = abrirDe("10.0.0.1").cookie;
     const std::string b1 = abrirDe("10.0.0.2").cookie;
-    // The pool is full: the least recently used of all gives its place, a1 used before a3 was opened.
+    // The pool is full: the oldest of all gives its place.
     const Answer c1 = abrirDe("10.0.0.3");
     EXPECT_EQ(c1.response.status, 200);
-    for (const auto& [sessao, esperada] :
-         std::vector<std::pair<std::string, bool>>{{a1, false}, {a2, false}, {a3, true}, {b1, true}, {c1.cookie, true}})
-        EXPECT_EQ(aberta(sessao), esperada) << (sessao == a1 ? "a1" : sessao == a2 ? "a2" : "a3, b1 or c1");
-    EXPECT_EQ(server->SessionCount(), 3u);
+    const std::vector<std::tuple<const char*, std::string, bool>> casos{{"a1", a1, true},  {"a2", a2, false},
+                                                                        {"a3", a3, false}, {"a4", a4, true},
+                                                                        {"b1", b1, true},  {"c1", c1.cookie, true}};
+    for (const auto& [nome, sessao, esperada] : casos)
+        EXPECT_EQ(aberta(sessao), esperada) << nome;
+    EXPECT_EQ(server->SessionCount(), 4u);
     EXPECT_EQ(controller->encerradas, 2);
+}
+
+TEST_F(ServerTest, NewSessionsFromOneAddressComeAtABoundedRate)
+{
+    TIWServerOptions options;
+    options.maxSessionsPerAddress = 4;
+    options.newSessionsPerSecondPerAddress = 20;
+    start(options);
+    // As many as the address's cap at once: the next waits for its turn, while another address is served.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(abrirDe("10.0.0.1").response.status, 200) << i;
+    // The fifth would take the place of the first; it waits for its turn instead.
+    const Answer quinta = abrirDe("10.0.0.1");
+    EXPECT_EQ(quinta.response.status, 503);
+    EXPECT_TRUE(quinta.cookie.empty());
+    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200);
+    Answer depois;
+    for (int i = 0; i < 1000 && depois.response.status != 200; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        depois = abrirDe("10.0.0.1");
+    }
+    EXPECT_EQ(depois.response.status, 200);
+}
+
+TEST_F(ServerTest, ALoginPagesClickLogsInWithoutItsSessionOnlyFromThePortalsOwnPage)
+{
+    start();
+    const auto entrar = [&](std::map<std::string, std::string> cabecalhos, std::map<std::string, std::string> campos) {
+        TIWRequest request;
+        request.method = "POST";
+        request.path = "/";
+        request.peerAddress = "10.0.0.7";
+        request.headers = {{"host", "portal.local"}, {"cookie", "QXSID=0123456789abcdef0123456789abcdef"}};
+        request.headers.merge(cabecalhos);
+        request.values.fields = {{"qx_csrf", "de-outra-sessao"}, {"qx_pagina", "9"},    {"qx_login", "TPaginaUm"},
+                                 {"qx_control", "LNKENTRAR"},    {"qx_event", "click"}, {"TXTNOME", "senha"}};
+        for (auto& [k, v] : campos)
+            request.values.fields.erase(k);
+        for (auto& [k, v] : campos)
+            if (!v.empty())
+                request.values.fields.emplace(k, v);
+        return send(request);
+    };
+    const std::map<std::string, std::string> mesmaOrigem{{"sec-fetch-site", "same-origin"}};
+    struct Caso
+    {
+        const char* nome;
+        std::map<std::string, std::string> cabecalhos;
+        std::map<std::string, std::string> campos;
+        bool entra;
+    };
+    const std::vector<Caso> casos{
+        {"do próprio portal", mesmaOrigem, {}, true},
+        {"de um navegador sem Fetch Metadata, com a origem do portal", {{"origin", "http://portal.local"}}, {}, true},
+        {"de outro site", {{"sec-fetch-site", "cross-site"}, {"origin", "http://mau.example"}}, {}, false},
+        {"com a origem de outro site", {{"origin", "http://mau.example"}}, {}, false},
+        {"sem dizer de onde", {}, {}, false},
+        {"outro controle da página", mesmaOrigem, {{"qx_control", "LNKMUDAR"}}, false},
+        {"uma página sem login", mesmaOrigem, {{"qx_login", "TPaginaDois"}, {"qx_control", "LNKUM"}}, false},
+        {"uma página que não existe", mesmaOrigem, {{"qx_login", "TNenhuma"}}, false},
+    };
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.nome);
+        const size_t antes = server->SessionCount();
+        const Answer a = entrar(c.cabecalhos, c.campos);
+        if (!c.entra)
+        {
+            // Sent to the page, which says the session ended; no session is left behind.
+            EXPECT_EQ(a.response.status, 303);
+            EXPECT_EQ(a.response.Header("Location"), "/?sessao=encerrada");
+            EXPECT_TRUE(a.cookie.empty());
+            EXPECT_EQ(server->SessionCount(), antes);
+            continue;
+        }
+        // Logged in on a new session, whose id the login renewed.
+        ASSERT_FALSE(a.cookie.empty());
+        EXPECT_EQ(a.response.status, 303);
+        EXPECT_NE(get("/", a.cookie).response.body.find("segunda"), std::string::npos);
+        EXPECT_EQ(server->SessionCount(), antes + 1);
+    }
+    // A wrong password is answered on the login page of the new session, with the message.
+    const Answer errada = entrar(mesmaOrigem, {{"TXTNOME", "errada"}});
+    ASSERT_FALSE(errada.cookie.empty());
+    EXPECT_EQ(errada.response.status, 200);
+    EXPECT_NE(errada.response.body.find("Usuário/senha não foram encontrados"), std::string::npos);
+    EXPECT_NE(errada.response.body.find("name=\"qx_login\" value=\"TPaginaUm\""), std::string::npos);
 }
 
 TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSession)
@@ -422,6 +523,8 @@ TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSe
     options.maxSessionsPerAddress = 2;
     options.maxAnonymousSessions = 2;
     options.maxAnonymousSessionsPerAddress = 1;
+    // Only the caps are tried here, not the pace of new sessions.
+    options.newSessionsPerSecondPerAddress = 1e9;
     start(options);
     const auto entrar = [&](const std::string& peer) {
         const std::string anonima = abrirDe(peer).cookie;
@@ -457,12 +560,12 @@ TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSe
     EXPECT_EQ(abrirDe("10.0.0.5").response.status, 503);
 }
 
-TEST_F(ServerTest, ASessionServingARequestNeverGivesItsPlace)
+// A session its browser came back to is never pushed out; a new one still serving its first request is passed over too.
+TEST_F(ServerTest, ASessionServingItsFirstRequestNeverGivesItsPlace)
 {
     TIWServerOptions options;
     options.maxAnonymousSessions = 1;
     start(options);
-    const std::string ocupada = abrirDe("10.0.0.1").cookie;
     std::promise<void> entrou;
     std::promise<void> soltar;
     std::shared_future<void> solto = soltar.get_future().share();
@@ -470,13 +573,15 @@ TEST_F(ServerTest, ASessionServingARequestNeverGivesItsPlace)
         entrou.set_value();
         solto.wait();
     };
-    std::thread evento([&] { event(ocupada, "LNKFALHA"); });
+    Answer primeira;
+    std::thread visita([&] { primeira = get("/falha/x", "", "portal.local", "GET", "10.0.0.1"); });
     entrou.get_future().wait();
     EXPECT_EQ(abrirDe("10.0.0.2").response.status, 503);
     soltar.set_value();
-    evento.join();
+    visita.join();
+    ASSERT_FALSE(primeira.cookie.empty());
     EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200);
-    EXPECT_FALSE(aberta(ocupada));
+    EXPECT_FALSE(aberta(primeira.cookie));
     gFalha = nullptr;
 }
 
@@ -618,7 +723,7 @@ TEST_F(ServerTest, TheBrowsersBackAndForwardOpenTheSessionsPagesAgain)
     };
     std::string s = get("/").cookie;
     const std::string chaveAntes = campo(get("/", s).response.body, "chave");
-    Answer login = event(s, "LNKENTRAR");
+    Answer login = event(s, "LNKENTRAR", "click", {{"TXTNOME", "senha"}});
     ASSERT_FALSE(login.cookie.empty());
     s = login.cookie;
     mostra(get("/", s).response.body, ">segunda<", "2");
@@ -846,6 +951,37 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
     // An event of the ended session sends the browser back to the page.
     Answer late = post(s, {{"qx_control", "LNKMUDAR"}, {"qx_event", "click"}});
     EXPECT_EQ(late.response.status, 303);
+}
+
+TEST_F(ServerTest, AnEventOfASessionIdlePastItsTimeLeadsToThePageThatSaysItEnded)
+{
+    using Clock = std::chrono::steady_clock;
+    TIWServerOptions options;
+    options.sessionTimeout = std::chrono::milliseconds(300);
+    start(options);
+    const std::string s = get("/").cookie;
+    const std::string token = csrfOf(s);
+    const auto ultimo = Clock::now();
+    // Over the moment its idle time has passed, whether or not the sweep has come by yet.
+    std::this_thread::sleep_until(ultimo + options.sessionTimeout + std::chrono::milliseconds(1));
+    const std::map<std::string, std::string> clique{
+        {"qx_csrf", token}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}};
+    const Answer tarde = post(s, clique);
+    EXPECT_EQ(tarde.response.status, 303);
+    EXPECT_EQ(tarde.response.Header("Location"), "/?sessao=encerrada");
+    EXPECT_EQ(post(s, clique, true).response.Header("HX-Redirect"), "/?sessao=encerrada");
+    auto assincrono = clique;
+    assincrono["qx_async"] = "1";
+    EXPECT_EQ(post(s, assincrono).response.body, "{\"redirect\":\"/?sessao=encerrada\"}");
+    // The page it leads to says why, in a new session; the same address typed by hand in a browser that had no
+    // session, or shown again, says nothing.
+    const std::string mensagem = "Sua sessão expirou. Entre novamente para continuar.";
+    const Answer pagina = get("/?sessao=encerrada", s);
+    EXPECT_NE(pagina.cookie, s);
+    EXPECT_NE(pagina.response.body.find(JavaScriptString(mensagem)), std::string::npos) << pagina.response.body;
+    EXPECT_EQ(get("/?sessao=encerrada", pagina.cookie).response.body.find(JavaScriptString(mensagem)),
+              std::string::npos);
+    EXPECT_EQ(get("/?sessao=encerrada").response.body.find(JavaScriptString(mensagem)), std::string::npos);
 }
 
 TEST_F(ServerTest, RequestsOfOneSessionRunOneAtATimeAndSessionsInParallel)
@@ -1105,8 +1241,8 @@ TEST_F(ServerTest, TemplatesAndSourceMapsStayOnTheServerAndTheIconIsAtTheRoot)
     std::filesystem::create_directories(dir / "vendor" / "lib");
     std::ofstream(dir / "vendor" / "lib" / "lib.mjs") << "export {}";
     std::ofstream(dir / "vendor" / "lib" / "lib.mjs.map") << "{}";
-    for (const char* path : {"/files/templates/pagina.html", "/files/templates/", "/files/templates",
-                             "/files/vendor/lib/lib.mjs.map"})
+    for (const char* path :
+         {"/files/templates/pagina.html", "/files/templates/", "/files/templates", "/files/vendor/lib/lib.mjs.map"})
         EXPECT_EQ(get(path).response.status, 404) << path;
     EXPECT_EQ(get("/files/vendor/lib/lib.mjs").response.Body(), "export {}");
     Answer icon = get("/favicon.ico");

@@ -215,6 +215,7 @@ TEST(Template, PageIsWrittenIntoItsMasterWithTheFormAndStartupScript)
                     "<input type=\"hidden\" name=\"qx_csrf\" value=\"" +
                         app.CSRFToken() + "\">\n<input type=\"hidden\" name=\"qx_pagina\" value=\"" +
                         std::to_string(app.ShowCount()) + "\" data-chave=\"" + app.ChaveHistorico() +
+                        "\" data-login=\"\" data-classe=\"" + NomeRegistrado(*page) +
                         "\">\n<input type=\"hidden\" name=\"qx_control\" value=\"\">\n"
                         "<input type=\"hidden\" name=\"qx_event\" value=\"\">\n"
                         "<header><span id=\"LBLUSUARIO\">Visitante &lt;b&gt;</span></header>"

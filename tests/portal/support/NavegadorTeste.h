@@ -4,6 +4,7 @@
 // does, with the form token of the page it shows.
 #include "IWServer.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -61,7 +62,17 @@ private:
     {
         TIWRequest request;
         request.method = metodo;
-        request.path = caminho;
+        // An address's query ("/?sessao=encerrada") as the listener splits it: names and values, neither encoded.
+        const size_t q = caminho.find('?');
+        request.path = caminho.substr(0, q);
+        for (size_t i = q == std::string::npos ? caminho.size() + 1 : q + 1; i <= caminho.size();)
+        {
+            const size_t fim = std::min(caminho.find('&', i), caminho.size());
+            const std::string par = caminho.substr(i, fim - i);
+            const size_t igual = par.find('=');
+            request.query[par.substr(0, igual)] = igual == std::string::npos ? "" : par.substr(igual + 1);
+            i = fim + 1;
+        }
         request.headers = cabecalhos;
         request.headers["host"] = "localhost";
         request.configuredBaseURL = urlBase;
