@@ -7,6 +7,7 @@
 // within a deadline and within the limits below, and only a complete, unambiguous head takes a worker; larger bodies
 // are read on workers of their own; what of an answer the socket has no room for is sent off the workers as the client
 // reads it; each client address holds a bounded number of connections at a time.
+#include "IWRequestHead.h"
 #include "IWServer.h"
 
 #include <chrono>
@@ -21,10 +22,6 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                    const std::function<void(int port)>& onListening = {});
 void StopHTTPServer();
 
-// The limits of one request head (its time is TIWServerOptions::requestHeadTimeout): its bytes, request line
-// included, and its header lines.
-constexpr size_t kIWMaxHeadBytes = 32 * 1024;
-constexpr size_t kIWMaxHeaderLines = 100;
 // Connections one client address may hold open at a time. A browser opens at most six to one host; the rest leaves
 // room for a few people behind one address, and keeps one address from holding most of the workers.
 constexpr int kIWMaxConnectionsPerAddress = 16;
@@ -47,54 +44,3 @@ constexpr size_t kIWFormStart = 1024;
 // read hold no more than these. A static file's bytes wait in its one shared copy and take none of them.
 constexpr size_t kIWMaxPendingPerAddress = 32 * 1024 * 1024;
 constexpr size_t kIWMaxPending = 256 * 1024 * 1024;
-
-enum class TIWHeadState
-{
-    Incomplete, // the blank line that ends the head has not arrived yet
-    Complete,
-    TooLarge,       // answered 431
-    Malformed,      // a line without CRLF, a field without a name, or a body whose length two parsers could read apart
-    LengthRequired, // a method that carries a body, with nothing that says where the body ends: answered 411
-};
-
-struct TIWHeadCheck
-{
-    TIWHeadState state;
-    size_t length = 0;            // bytes of a complete head, its blank line included
-    size_t bodyLength = 0;        // the body's stated length
-    bool chunked = false;         // a body in chunks, whose end is known only once read
-    bool expectsContinue = false; // the client waits for an interim answer before it sends the body
-    bool bodyIsRead = false;      // a method whose body is read (the body of a GET is left unread)
-};
-
-// Judges the bytes of a request received so far.
-TIWHeadCheck CheckRequestHead(std::string_view received);
-
-struct TIWByteRange
-{
-    enum class Kind
-    {
-        Whole,         // no range, several ranges or one the header does not state well: the whole body
-        Partial,       // bytes first..last, both inclusive
-        Unsatisfiable, // answered 416
-    };
-    Kind kind = Kind::Whole;
-    size_t first = 0;
-    size_t last = 0;
-};
-
-// The part of a body of bodySize bytes that a Range header asks for. Only one range is ever served: several ranges
-// may overlap, and repeating the body for each is how a small request asks for a huge answer.
-TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize);
-
-// The start of a body as received so far, its chunks undone: at most `limit` bytes, and whether they are the whole body.
-struct TIWBodyStart
-{
-    std::string bytes;
-    bool whole = false;
-};
-TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit);
-
-// The session's form token that a multipart body shows as its first field (qx_csrf), read from the body's start;
-// empty when the body does not begin with it whole.
-std::string FormToken(std::string_view contentType, std::string_view bodyStart);

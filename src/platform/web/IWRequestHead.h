@@ -1,0 +1,62 @@
+#pragma once
+// The pure readings of a request's bytes that the listener bases its decisions on: whether its head is whole and how
+// it frames its body, the start of that body, the form token it shows, and the one range of an answer it asks for.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The limits of one request head (its time is the server's requestHeadTimeout): its bytes, request line included, and
+// its header lines.
+constexpr size_t kIWMaxHeadBytes = 32 * 1024;
+constexpr size_t kIWMaxHeaderLines = 100;
+
+enum class TIWHeadState
+{
+    Incomplete, // the blank line that ends the head has not arrived yet
+    Complete,
+    TooLarge,       // answered 431
+    Malformed,      // a line without CRLF, a field without a name, or a body whose length two parsers could read apart
+    LengthRequired, // a method that carries a body, with nothing that says where the body ends: answered 411
+};
+
+struct TIWHeadCheck
+{
+    TIWHeadState state;
+    size_t length = 0;            // bytes of a complete head, its blank line included
+    size_t bodyLength = 0;        // the body's stated length
+    bool chunked = false;         // a body in chunks, whose end is known only once read
+    bool expectsContinue = false; // the client waits for an interim answer before it sends the body
+    bool bodyIsRead = false;      // a method whose body is read (the body of a GET is left unread)
+};
+
+// Judges the bytes of a request received so far.
+TIWHeadCheck CheckRequestHead(std::string_view received);
+
+struct TIWByteRange
+{
+    enum class Kind
+    {
+        Whole,         // no range, several ranges or one the header does not state well: the whole body
+        Partial,       // bytes first..last, both inclusive
+        Unsatisfiable, // answered 416
+    };
+    Kind kind = Kind::Whole;
+    size_t first = 0;
+    size_t last = 0;
+};
+
+// The part of a body of bodySize bytes that a Range header asks for. Only one range is ever served: several ranges
+// may overlap, and repeating the body for each is how a small request asks for a huge answer.
+TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize);
+
+// The start of a body as received so far, its chunks undone: at most `limit` bytes, and whether they are the whole body.
+struct TIWBodyStart
+{
+    std::string bytes;
+    bool whole = false;
+};
+TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit);
+
+// The session's form token that a multipart body shows as its first field (qx_csrf), read from the body's start;
+// empty when the body does not begin with it whole.
+std::string FormToken(std::string_view contentType, std::string_view bodyStart);
