@@ -43,12 +43,8 @@ TWebHomeGestorEmissaoRelacaoSalariosEquipe::TWebHomeGestorEmissaoRelacaoSalarios
     chkQuebrarEquipe->OnClick = [this](TIWControl*) { chkQuebrarEquipeAsyncClick(); };
     chkSaltarPagina = Create<TIWCheckboxRH>("chkSaltarPagina");
     chkSaltarPagina->Caption = "Saltar página por equipe";
-    lnkImprimir = Create<TIWLinkRH>("lnkImprimir");
-    lnkImprimir->Caption = "Imprimir";
-    lnkImprimir->Css = "btn btn-primary";
-    lnkImprimir->IconOptions.Css = "fa fa-print";
-    lnkImprimir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkImprimir->OnClick = [this](TIWControl*) { lnkImprimirClick(); };
+    lnkImprimir = criarBotao(*this, "lnkImprimir", "Imprimir", "btn btn-primary", "fa fa-print", TIconPosition::ipLeft,
+                             [this](TIWControl*) { lnkImprimirClick(); });
 }
 
 TWebHomeGestorEmissaoRelacaoSalariosEquipe::~TWebHomeGestorEmissaoRelacaoSalariosEquipe()

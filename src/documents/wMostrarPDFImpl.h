@@ -53,12 +53,8 @@ TWebMostrarPDF<TBase>::TWebMostrarPDF(TIWApplication& app, std::string aba) : TB
         tag.AddStringParam("height", "500");
         tag.AddStringParam("src", enderecoVisualizador);
     };
-    lnkVoltar = this->template Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar";
-    lnkVoltar->Css = "btn btn-default btn-back";
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                           TIconPosition::ipLeft, [this](TIWControl*) { lnkVoltarClick(); });
     lblTituloRelatorio = this->template Create<TIWLabelRH>("lblTituloRelatorio");
 }
 

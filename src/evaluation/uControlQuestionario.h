@@ -234,10 +234,10 @@ protected:
     virtual TIWRegion* getContainerControl(const TControls& pergunta);
 
     void criarCategoriasPorNumero();
-    // The footer anew (the earlier buttons released), and one of its buttons.
+    // The footer anew (the earlier buttons released), and one of its buttons (made once, then put back in the footer).
     void liberarBotoes();
-    TIWLinkRH* criarBotao(const std::string& nome, const std::string& texto, const std::string& classe,
-                          void (TControlQuestionario::*acao)());
+    TIWLinkRH* botaoDoRodape(const std::string& nome, const std::string& texto, const std::string& classe,
+                             void (TControlQuestionario::*acao)());
     bool ultimaPagina() const;
     // A layout region of the drawing: its name, after the engine's prefix, starts with "R".
     bool regiaoDoDesenho(const std::string& nome) const;

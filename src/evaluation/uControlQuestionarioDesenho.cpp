@@ -178,8 +178,8 @@ void TControlQuestionario::liberarBotoes()
     regionRodape = regiao(region, "R" + CSS_ID_RODAPE, "footer", "form-footer");
 }
 
-TIWLinkRH* TControlQuestionario::criarBotao(const std::string& nome, const std::string& texto,
-                                            const std::string& classe, void (TControlQuestionario::*acao)())
+TIWLinkRH* TControlQuestionario::botaoDoRodape(const std::string& nome, const std::string& texto,
+                                               const std::string& classe, void (TControlQuestionario::*acao)())
 {
     TIWLinkRH* l = getBotao(nome, false);
     if (!l)
@@ -208,18 +208,18 @@ void TControlQuestionario::carregarRodape()
 {
     liberarBotoes();
     if (ultimaPagina() && !metaNaoAferida)
-        lnkConcluir = criarBotao("lnkConcluir", "Concluir", CSS_BOTAO_AZUL, &TControlQuestionario::clickConcluir);
+        lnkConcluir = botaoDoRodape("lnkConcluir", "Concluir", CSS_BOTAO_AZUL, &TControlQuestionario::clickConcluir);
     if (tipoQuebra != qpSemQuebra)
     {
         if (!ultimaPagina())
-            lnkProximo = criarBotao("lnkProximo", "Próximo", CSS_BOTAO_BRANCO, &TControlQuestionario::clickProximo);
+            lnkProximo = botaoDoRodape("lnkProximo", "Próximo", CSS_BOTAO_BRANCO, &TControlQuestionario::clickProximo);
         if (adicionarCategoria > 0)
             lnkVoltar =
-                criarBotao("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
+                botaoDoRodape("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
     }
     if (!formOrigem.empty())
     {
-        lnkCancelar = criarBotao("lnkCancelar", "Cancelar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickCancelar);
+        lnkCancelar = botaoDoRodape("lnkCancelar", "Cancelar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickCancelar);
         lnkCancelar->ConfirmationText = "Deseja realmente cancelar? Todas as respostas desta página serão perdidas.";
     }
     if (questionarioAnonimo())

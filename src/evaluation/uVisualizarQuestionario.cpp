@@ -69,7 +69,7 @@ void TVisualizarQuestionario::carregarRodape()
     if (tipoQuebra == qpSemQuebra)
         return;
     if (!ultimaPagina())
-        lnkProximo = criarBotao("lnkProximo", "Próximo", CSS_BOTAO_AZUL, &TControlQuestionario::clickProximo);
+        lnkProximo = botaoDoRodape("lnkProximo", "Próximo", CSS_BOTAO_AZUL, &TControlQuestionario::clickProximo);
     if (adicionarCategoria > 0)
-        lnkVoltar = criarBotao("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
+        lnkVoltar = botaoDoRodape("lnkVoltarPagina", "Voltar", CSS_BOTAO_BRANCO, &TControlQuestionario::clickVoltar);
 }

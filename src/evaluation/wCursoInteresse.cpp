@@ -409,10 +409,8 @@ void TCursoInteresse::criarControles()
                             [this](TIWControl*) { excluirClick(); });
     lnkCancelar = criarBotao(p, "lnkCancelar", "Cancelar", "pull-left btn btn-default", {}, TIconPosition::ipLeft,
                              [this](TIWControl*) { voltarLista(); });
-    lnkVoltar = criarBotao(p, "lnkVoltar", "Voltar", "btn btn-default btn-back", {}, TIconPosition::ipLeft,
+    lnkVoltar = criarBotao(p, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply", TIconPosition::ipLeft,
                            [this](TIWControl*) { voltarLista(); });
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
     if (fGestor)
     {
         cmbLookUpColaborador = p.Create<TIWDBComboboxGroupRH>("cmbLookUpColaborador");

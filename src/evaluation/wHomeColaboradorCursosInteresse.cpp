@@ -12,12 +12,9 @@ TWebHomeColaboradorCursosInteresse::TWebHomeColaboradorCursosInteresse(TIWApplic
 {
     Title = "Cursos de interesse";
     processor->Template = "webHomeColaboradorCursosInteresse.html";
-    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
-    lnkIncluir->Caption = "Incluir";
-    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
-    lnkIncluir->IconOptions.Css = "fa fa-plus btn-icon";
-    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkIncluir->OnClick = [](TIWControl*) { abrirCursoInteresse(false, {}); };
+    lnkIncluir =
+        criarBotao(*this, "lnkIncluir", "Incluir", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
+                   "fa fa-plus btn-icon", TIconPosition::ipLeft, [](TIWControl*) { abrirCursoInteresse(false, {}); });
     dbgCursoInteresse = Create<TIWDBGridRH>("dbgCursoInteresse");
     dbgCursoInteresse->DataSource = dsCursoInteresse.get();
 }

@@ -12,12 +12,9 @@ TWebHomeGestorCursosInteresse::TWebHomeGestorCursosInteresse(TIWApplication& app
 {
     Title = "Cursos de interesse";
     processor->Template = "webHomeGestorCursosInteresse.html";
-    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
-    lnkIncluir->Caption = "Incluir";
-    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
-    lnkIncluir->IconOptions.Css = "fa fa-plus btn-icon";
-    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkIncluir->OnClick = [](TIWControl*) { abrirCursoInteresse(true, {}); };
+    lnkIncluir =
+        criarBotao(*this, "lnkIncluir", "Incluir", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
+                   "fa fa-plus btn-icon", TIconPosition::ipLeft, [](TIWControl*) { abrirCursoInteresse(true, {}); });
     dbgCursoInteresse = Create<TIWDBGridRH>("dbgCursoInteresse");
     dbgCursoInteresse->DataSource = dsCursoInteresse.get();
 }

@@ -111,14 +111,6 @@ TWebHomeGestorMetasAfericao::TWebHomeGestorMetasAfericao(TIWApplication& app)
         e->MaxLength = tamanho;
         return e;
     };
-    auto link = [this](TIWComponent* dono, const char* nome, const char* texto, const char* css,
-                       std::function<void()> click) {
-        auto* l = dono->Create<TIWLinkRH>(nome);
-        l->Caption = texto;
-        l->Css = css;
-        l->OnClick = [click](TIWControl*) { click(); };
-        return l;
-    };
     cmbStatusMeta = combo("cmbStatusMeta", [this] { cmbStatusMetaChange(); });
     cmbIndicador = combo("cmbIndicador", [this] { cmbIndicadorChange(); });
     cmbAbrangencia = combo("cmbAbrangencia", [this] { cmbAbrangenciaChange(); });
@@ -138,14 +130,15 @@ TWebHomeGestorMetasAfericao::TWebHomeGestorMetasAfericao(TIWApplication& app)
     txtCodigoSelecionado->Enabled = false;
     txtDescricao = Create<TIWMemoRH>("txtDescricao");
     txtDescricao->Css = "form-control";
-    lnkSelecao = link(this, "lnkSelecao", "Selecionar", "btn btn-default", [this] { lnkSelecaoClick(); });
-    lnkSalvar = link(this, "lnkSalvar", "Salvar", "pull-left btn btn-primary", [this] { lnkSalvarClick(); });
-    lnkExcluir =
-        link(this, "lnkExcluir", "Excluir este registro", "pull-right btn btn-danger", [this] { lnkExcluirClick(); });
+    lnkSelecao = criarBotao(*this, "lnkSelecao", "Selecionar", "btn btn-default", {}, TIconPosition::ipLeft,
+                            [this](TIWControl*) { lnkSelecaoClick(); });
+    lnkSalvar = criarBotao(*this, "lnkSalvar", "Salvar", "pull-left btn btn-primary", {}, TIconPosition::ipLeft,
+                           [this](TIWControl*) { lnkSalvarClick(); });
+    lnkExcluir = criarBotao(*this, "lnkExcluir", "Excluir este registro", "pull-right btn btn-danger", {},
+                            TIconPosition::ipLeft, [this](TIWControl*) { lnkExcluirClick(); });
     lnkExcluir->ConfirmationText = "Confirma a exclusão do registro?";
-    lnkVoltar = link(this, "lnkVoltar", "Voltar", "btn btn-default btn-back", [this] { lnkVoltarClick(); });
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                           TIconPosition::ipLeft, [this](TIWControl*) { lnkVoltarClick(); });
 
     regionAbrangencia =
         criarModal(*this, "regionAbrangencia", {.modelo = "regionAbrangencia.html", .informacao = true});
@@ -153,10 +146,8 @@ TWebHomeGestorMetasAfericao::TWebHomeGestorMetasAfericao(TIWApplication& app)
     txtPesquisaAbrangencia = regionAbrangencia->Create<TIWEditRH>("txtPesquisaAbrangencia");
     txtPesquisaAbrangencia->Css = "form-control";
     txtPesquisaAbrangencia->PlaceHolder = "Localizar";
-    lnkPesquisar =
-        link(regionAbrangencia, "lnkPesquisar", "Pesquisar", "btn btn-default", [this] { lnkPesquisarClick(); });
-    lnkPesquisar->IconOptions.Css = "fa fa-search";
-    lnkPesquisar->IconOptions.Position = TIconPosition::ipLeft;
+    lnkPesquisar = criarBotao(*regionAbrangencia, "lnkPesquisar", "Pesquisar", "btn btn-default", "fa fa-search",
+                              TIconPosition::ipLeft, [this](TIWControl*) { lnkPesquisarClick(); });
     lstAbrangencia = regionAbrangencia->Create<TIWListboxRH>("lstAbrangencia");
     lstAbrangencia->Css = "form-control";
     // The list opens on the target picked, or on its first entry: no empty line above the items.

@@ -154,12 +154,9 @@ TWebHomeGestorPlanejamentoEscala::TWebHomeGestorPlanejamentoEscala(TIWApplicatio
     txtPesquisaEscalaHorario = regionEscalasHorarios->Create<TIWEditRH>("txtPesquisaEscalaHorario");
     txtPesquisaEscalaHorario->Css = "form-control";
     txtPesquisaEscalaHorario->PlaceHolder = "Localizar";
-    lnkPesquisarEscalaHorario = regionEscalasHorarios->Create<TIWLinkRH>("lnkPesquisarEscalaHorario");
-    lnkPesquisarEscalaHorario->Caption = "Pesquisar";
-    lnkPesquisarEscalaHorario->Css = "btn btn-default";
-    lnkPesquisarEscalaHorario->IconOptions.Css = "fa fa-search";
-    lnkPesquisarEscalaHorario->IconOptions.Position = TIconPosition::ipLeft;
-    lnkPesquisarEscalaHorario->OnClick = [this](TIWControl*) { lnkPesquisarEscalaHorarioClick(); };
+    lnkPesquisarEscalaHorario =
+        criarBotao(*regionEscalasHorarios, "lnkPesquisarEscalaHorario", "Pesquisar", "btn btn-default", "fa fa-search",
+                   TIconPosition::ipLeft, [this](TIWControl*) { lnkPesquisarEscalaHorarioClick(); });
     grdSelecaoEscalaHorario = gradeSelecao(regionEscalasHorarios, "grdSelecaoEscalaHorario");
     lblTituloEscalaHorario = regionEscalasHorarios->Create<TIWLabelRH>("lblTituloEscalaHorario");
     regionEscalasHorarios->addButton("Selecionar", "pull-left btn btn-primary",
@@ -322,7 +319,7 @@ void TWebHomeGestorPlanejamentoEscala::cmbValoresDiariosChange()
         cmbValoresDiarios->ItemIndex = 0;
     lnkDesfazerAlteracoes->Visible = valorEscala() && desfazerAlteracoes == "1";
     lnkAlterarHorarioEscala->Caption = valorEscala() ? "Alterar escala" : "Alterar horário";
-    lnkAlterarHorarioEscala->IconOptions.Css = valorEscala() ? "fa fa-exchange" : "fa fa-clock-o";
+    lnkAlterarHorarioEscala->trocarIcone(valorEscala() ? "fa fa-exchange" : "fa fa-clock-o");
     if (roster)
     {
         campoDiasProcessado = valorDiario();

@@ -62,6 +62,11 @@ std::unique_ptr<TIWHTMLTag> TIWLinkRH::RenderHTML(TIWRenderContext& context)
     return tag;
 }
 
+void TIWLinkRH::trocarIcone(const std::string& icone)
+{
+    IconOptions.Css = icone;
+}
+
 TIWLinkRH* criarBotao(TIWComponent& dono, const std::string& nome, const std::string& caption, const std::string& css,
                       const std::string& icone, TIconPosition posicao, TNotifyEvent click)
 {

@@ -37,6 +37,10 @@ public:
     TIconOptions IconOptions;
     TTextOptions TextOptions;
 
+    // The icon of a button that criarBotao made, where it follows the page's state (a caption that changes with it,
+    // the kind of a row's entry).
+    void trocarIcone(const std::string& icone);
+
 protected:
     std::unique_ptr<TIWHTMLTag> RenderHTML(TIWRenderContext& context) override;
 
@@ -45,6 +49,7 @@ private:
 };
 
 // A button of the portal's pages: a link of the owner (a page or a region) with its caption, the button's css and an
-// icon beside the caption (at its left unless told otherwise), and its click when one is given.
+// icon beside the caption (at its left unless told otherwise; ipOnly shows the icon alone), and its click when one is
+// given. The one way a page makes an icon button: the markup guard test refuses an icon set anywhere else.
 TIWLinkRH* criarBotao(TIWComponent& dono, const std::string& nome, const std::string& caption, const std::string& css,
                       const std::string& icone, TIconPosition posicao = TIconPosition::ipLeft, TNotifyEvent click = {});

@@ -7,12 +7,12 @@
 #include "Texto.h"
 #include "wUserSession.h"
 
-void desenharLinkVoltarAtalho(TIWLinkRH* link, TWebModelo* pagina)
+TIWLinkRH* criarLinkVoltarAtalho(TWebModelo& pagina, const std::string& caption)
 {
+    TIWLinkRH* link = criarBotao(pagina, "lnkVoltar", caption, "", "fa fa-mail-forward", TIconPosition::ipRight,
+                                 [&pagina](TIWControl*) { pagina.abrirFormPrincipal(); });
     link->TextOptions.Tag = "small";
-    link->IconOptions.Css = "fa fa-mail-forward";
-    link->IconOptions.Position = TIconPosition::ipRight;
-    link->OnClick = [pagina](TIWControl*) { pagina->abrirFormPrincipal(); };
+    return link;
 }
 
 TWebAcessoNegado::TWebAcessoNegado(TIWApplication& app) : TwebModeloSemMenu(app)
@@ -20,8 +20,7 @@ TWebAcessoNegado::TWebAcessoNegado(TIWApplication& app) : TwebModeloSemMenu(app)
     Title = "Quorinax";
     processor->Template = "webAcessoNegado.html";
     lblMenssagemErro = Create<TIWLabelRH>("lblMenssagemErro");
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar para o Portal Quorinax";
+    lnkVoltar = criarLinkVoltarAtalho(*this, "Voltar para o Portal Quorinax");
 }
 
 // Says only that the feature is closed to the session; anyone may be told that.
@@ -42,7 +41,6 @@ void TWebAcessoNegado::IWAppFormCreate()
             abaDefault = "colaborador";
     }
     lblMenssagemErro->Caption.clear();
-    desenharLinkVoltarAtalho(lnkVoltar, this);
 }
 
 void TWebAcessoNegado::setMensagem(const std::string& mensagem)

@@ -20,4 +20,4 @@ protected:
 };
 
 // The link of the two shortcut pages: a small caption with a forward icon, leading to the landing page.
-void desenharLinkVoltarAtalho(TIWLinkRH* link, TWebModelo* pagina);
+TIWLinkRH* criarLinkVoltarAtalho(TWebModelo& pagina, const std::string& caption);

@@ -10,7 +10,7 @@ TWebAtalhoInexistente::TWebAtalhoInexistente(TIWApplication& app) : TwebModeloSe
 {
     Title = "Quorinax";
     processor->Template = "webAtalhoInexistente.html";
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
+    lnkVoltar = criarLinkVoltarAtalho(*this, "Página inicial");
     lblMensagemAtalho = Create<TIWLabelRH>("lblMensagemAtalho");
 }
 
@@ -24,8 +24,6 @@ void TWebAtalhoInexistente::IWAppFormCreate()
 {
     TwebModeloSemMenu::IWAppFormCreate();
     lblMensagemAtalho->Caption.clear();
-    lnkVoltar->Caption = "Página inicial";
-    desenharLinkVoltarAtalho(lnkVoltar, this);
 }
 
 void TWebAtalhoInexistente::setMensagem(const std::string& path)

@@ -46,11 +46,8 @@ TWebHomeColaboradorListaMovimentoBeneficios::TWebHomeColaboradorListaMovimentoBe
     dbgMovimentosBeneficio->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {
         dbgMovimentosBeneficioRenderCell(cell, aRow, aCol);
     };
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar";
-    lnkVoltar->Css = "btn btn-default btn-back";
-    lnkVoltar->IconOptions = {"fa fa-reply", TIconPosition::ipLeft};
-    lnkVoltar->OnClick = [this](TIWControl*) { retornar(); };
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                           TIconPosition::ipLeft, [this](TIWControl*) { retornar(); });
 }
 
 TWebHomeColaboradorListaMovimentoBeneficios::~TWebHomeColaboradorListaMovimentoBeneficios()

@@ -56,12 +56,9 @@ TWebHomeGestorAnotacoes::TWebHomeGestorAnotacoes(TIWApplication& app)
     Title = "Anotações";
     processor->Template = "webHomeGestorAnotacoes.html";
     RenderInvisibleControls = true;
-    lnkAdicionarAnotacao = Create<TIWLinkRH>("lnkAdicionarAnotacao");
-    lnkAdicionarAnotacao->Caption = "Adicionar";
-    lnkAdicionarAnotacao->Css = "btn btn-primary btn-add-anotacao";
-    lnkAdicionarAnotacao->IconOptions.Css = "fa fa-plus";
-    lnkAdicionarAnotacao->IconOptions.Position = TIconPosition::ipLeft;
-    lnkAdicionarAnotacao->OnClick = [this](TIWControl*) { lnkAdicionarAnotacaoClick(); };
+    lnkAdicionarAnotacao =
+        criarBotao(*this, "lnkAdicionarAnotacao", "Adicionar", "btn btn-primary btn-add-anotacao", "fa fa-plus",
+                   TIconPosition::ipLeft, [this](TIWControl*) { lnkAdicionarAnotacaoClick(); });
     cmbPessoas = Create<TIWDBComboboxGroupRH>("cmbPessoas");
     cmbPessoas->Css = "form-control";
     cmbPessoas->OnChange = [this](TIWControl*) { cmbPessoasChange(); };

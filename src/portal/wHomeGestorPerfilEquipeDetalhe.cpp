@@ -158,12 +158,8 @@ TWebHomeGestorPerfilEquipeDetalhe::TWebHomeGestorPerfilEquipeDetalhe(TIWApplicat
     lblTelefone = Create<TIWLabelRH>("lblTelefone");
     lblCelular = Create<TIWLabelRH>("lblCelular");
     lblRemuneracao = Create<TIWLabelRH>("lblRemuneracao");
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar";
-    lnkVoltar->Css = "btn btn-default btn-back";
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                           TIconPosition::ipLeft, [this](TIWControl*) { lnkVoltarClick(); });
     dbgProfGestor = Create<TIWDBGridRH>("dbgProfGestor");
     dbgProfGestor->Css = kCssGrade;
     dbgProfGestor->DataSource = dsProfGestor.get();

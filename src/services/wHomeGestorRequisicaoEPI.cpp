@@ -22,12 +22,8 @@ TWebHomeGestorRequisicaoEPI::TWebHomeGestorRequisicaoEPI(TIWApplication& app)
 {
     Title = "Requisição de EPI";
     processor->Template = "webHomeGestorRequisicaoEPI.html";
-    lnkIncluir = Create<TIWLinkRH>("lnkIncluir");
-    lnkIncluir->Caption = "Incluir";
-    lnkIncluir->Css = "margin-bottom-10 pull-left btn btn-primary btn-incluir";
-    lnkIncluir->IconOptions.Css = "fa fa-plus btn-icon";
-    lnkIncluir->IconOptions.Position = TIconPosition::ipLeft;
-    lnkIncluir->OnClick = [this](TIWControl*) { lnkIncluirClick(); };
+    lnkIncluir = criarBotao(*this, "lnkIncluir", "Incluir", "margin-bottom-10 pull-left btn btn-primary btn-incluir",
+                            "fa fa-plus btn-icon", TIconPosition::ipLeft, [this](TIWControl*) { lnkIncluirClick(); });
     cmbEquipes = Create<TIWComboboxRH>("cmbEquipes");
     cmbEquipes->Css = "form-control";
     cmbEquipes->RequireSelection = false;

@@ -1,10 +1,11 @@
 // What the pages and their models leave to the framework: a question to the user goes through the page's question
-// (never script of the page's own), a dialog's or a button's markup comes from the dialog and the link controls, a
-// row's link or picture is written by its grid or list without a control of its own, and a control is found by name
-// through the page's index. Read from the sources, as a reviewer would grep them.
+// (never script of the page's own), a dialog's or a button's markup comes from the dialog and the link controls, an
+// icon button is made by criarBotao, a row's link or picture is written by its grid or list without a control of its
+// own, and a control is found by name through the page's index. Read from the sources, as a reviewer would grep them.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -71,6 +72,39 @@ std::vector<std::string> classesDeBotaoOuDialogo(const std::string& fonte)
     return achadas;
 }
 
+// The lines that set a link's icon (or the whole of its icon options) by hand: an icon button built outside
+// criarBotao, whose file (portal/IWLinkRH.cpp) is the only one that may.
+std::vector<std::string> iconesFeitosAMao(const std::string& fonte)
+{
+    static const std::regex atribuicao(R"(IconOptions\s*(\.\s*\w+\s*)?=(?!=))");
+    std::vector<std::string> achados;
+    for (auto it = std::sregex_iterator(fonte.begin(), fonte.end(), atribuicao); it != std::sregex_iterator(); ++it)
+    {
+        const size_t inicio = fonte.rfind('\n', static_cast<size_t>(it->position())) + 1;
+        const size_t fim = fonte.find('\n', inicio);
+        const std::string linha = fonte.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        achados.push_back(linha.substr(linha.find_first_not_of(' ')));
+    }
+    return achados;
+}
+
+TEST(MarcacaoDasPaginas, OIconeDeUmBotaoVemDeCriarBotao)
+{
+    const std::vector<std::string> feitos = iconesFeitosAMao(R"(
+    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
+    lnkVoltar->IconOptions.Css = "fa fa-reply";
+    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
+    lnkSair->IconOptions = {"fa fa-sign-out", TIconPosition::ipLeft};
+    if (l->IconOptions.Css == "fa fa-print")
+    lnkIncluir = criarBotao(*this, "lnkIncluir", "Incluir", "btn btn-primary", "fa fa-plus");
+    lnkAlterar->trocarIcone("fa fa-clock-o");
+)");
+    EXPECT_EQ(feitos,
+              (std::vector<std::string>{"lnkVoltar->IconOptions.Css = \"fa fa-reply\";",
+                                        "lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;",
+                                        "lnkSair->IconOptions = {\"fa fa-sign-out\", TIconPosition::ipLeft};"}));
+}
+
 TEST(MarcacaoDasPaginas, NenhumaPaginaOuModeloEscrevePerguntaDialogoOuBotaoAMaoNemVoltaAoCaminhoAntigo)
 {
     const fs::path src = fs::path(QX_TESTS_DIR) / ".." / ".." / "src";
@@ -100,6 +134,9 @@ TEST(MarcacaoDasPaginas, NenhumaPaginaOuModeloEscrevePerguntaDialogoOuBotaoAMaoN
         if (kControlesComMarcacao.count(relativo) == 0)
             for (const std::string& c : classesDeBotaoOuDialogo(texto))
                 achados.push_back(relativo + ": class " + c + " (marcação de botão ou diálogo)");
+        if (relativo != "portal/IWLinkRH.cpp")
+            for (const std::string& linha : iconesFeitosAMao(texto))
+                achados.push_back(relativo + ": " + linha + " (botão com ícone feito fora de criarBotao)");
     }
     EXPECT_GT(lidos, 100u);
     EXPECT_TRUE(achados.empty()) << ::testing::PrintToString(achados);

@@ -332,19 +332,16 @@ TIWLinkRH* TWebRepositorioRelatorios::linkLinha(std::vector<TIWLinkRH*>& links, 
     // Row controls are kept and reused by position: a click names a position of the rows the page rendered last.
     while (links.size() <= i)
     {
-        auto* l = Create<TIWLinkRH>(prefixo + std::to_string(links.size()));
-        l->SetParent(nullptr);
         const size_t posicao = links.size();
-        if (prefixo == "lnkPasta")
-            l->OnClick = [this, posicao](TIWControl*) {
-                if (posicao < fArvore.size())
-                    abrirPasta(fArvore[posicao].id);
-            };
-        else
-            l->OnClick = [this, posicao](TIWControl*) {
-                if (posicao < fEntradas.size() && fEntradas[posicao].pasta())
-                    abrirPasta(fEntradas[posicao].Data);
-            };
+        const bool arvore = prefixo == "lnkPasta";
+        auto* l = criarBotao(*this, prefixo + std::to_string(posicao), "", "", {}, TIconPosition::ipLeft,
+                             [this, posicao, arvore](TIWControl*) {
+                                 if (arvore && posicao < fArvore.size())
+                                     abrirPasta(fArvore[posicao].id);
+                                 else if (!arvore && posicao < fEntradas.size() && fEntradas[posicao].pasta())
+                                     abrirPasta(fEntradas[posicao].Data);
+                             });
+        l->SetParent(nullptr);
         links.push_back(l);
     }
     return links[i];
@@ -359,11 +356,10 @@ std::unique_ptr<TIWHTMLTag> TWebRepositorioRelatorios::renderArvore(TIWRenderCon
         const TNoPlano& n = fArvore[i];
         TIWLinkRH* l = linkLinha(lnkPastas, "lnkPasta", i);
         l->Caption = n.texto;
-        l->IconOptions.Position = TIconPosition::ipLeft;
-        l->IconOptions.Css = n.id == kPastaLixeira ? "fa fa-trash"
-                             : n.id == fPasta      ? "fa fa-folder-open"
-                             : n.sistema           ? "fa fa-folder text-warning"
-                                                   : "fa fa-folder";
+        l->trocarIcone(n.id == kPastaLixeira ? "fa fa-trash"
+                       : n.id == fPasta      ? "fa fa-folder-open"
+                       : n.sistema           ? "fa fa-folder text-warning"
+                                             : "fa fa-folder");
         l->Css = n.id == fPasta ? "qx-pasta-atual" : "";
         auto& li = ul->AddTag("li");
         li.AddStringParam("style", "padding-left: " + std::to_string(n.nivel * 18) + "px");
@@ -405,8 +401,7 @@ std::unique_ptr<TIWHTMLTag> TWebRepositorioRelatorios::renderLista(TIWRenderCont
         {
             TIWLinkRH* l = linkLinha(lnkEntradas, "lnkEntrada", i);
             l->Caption = e.Caption;
-            l->IconOptions.Css = icone;
-            l->IconOptions.Position = TIconPosition::ipLeft;
+            l->trocarIcone(icone);
             if (auto tag = renderControl(*l, context))
                 nome.AddTag(std::move(tag));
         }

@@ -69,12 +69,9 @@ TWebComplementarCadastroCandidatoDadosPessoais::TWebComplementarCadastroCandidat
         abrirArquivoAsyncUploadCompleted();
         adicionarFoto();
     });
-    lnkExcluirFoto = Create<TIWLinkRH>("lnkExcluirFoto");
-    lnkExcluirFoto->IconOptions.Css = "fa fa-trash-o";
-    lnkExcluirFoto->IconOptions.Position = TIconPosition::ipLeft;
-    lnkExcluirFoto->Css = "btn btn-default btn-sm";
+    lnkExcluirFoto = criarBotao(*this, "lnkExcluirFoto", "", "btn btn-default btn-sm", "fa fa-trash-o",
+                                TIconPosition::ipLeft, [this](TIWControl*) { lnkExcluirFotoClick(); });
     lnkExcluirFoto->ExtraTagParams = {"aria-label=Excluir foto"};
-    lnkExcluirFoto->OnClick = [this](TIWControl*) { lnkExcluirFotoClick(); };
     for (TIWLinkRH* l : {lnkVoltar, lnkVoltar2})
         l->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
 }

@@ -66,12 +66,8 @@ TWebComplementarCadastroCandidatoDependentes::TWebComplementarCadastroCandidatoD
     for (TIWEditRH* e : {txtNumeroRegistro, txtNumeroLivro, txtNumeroFolha})
         e->ExtraTagParams = {"inputmode=numeric"};
     cmbLookUpEscolaridade = combo("cmbLookUpEscolaridade");
-    lnkAdicionar = Create<TIWLinkRH>("lnkAdicionar");
-    lnkAdicionar->Caption = "Adicionar";
-    lnkAdicionar->Css = "btn btn-primary";
-    lnkAdicionar->IconOptions.Css = "fa fa-plus";
-    lnkAdicionar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkAdicionar->OnClick = [this](TIWControl*) { lnkAdicionarClick(); };
+    lnkAdicionar = criarBotao(*this, "lnkAdicionar", "Adicionar", "btn btn-primary", "fa fa-plus",
+                              TIconPosition::ipLeft, [this](TIWControl*) { lnkAdicionarClick(); });
     dbgDependentes =
         gradeLista("dbgDependentes", {{"nome", "Nome"}, {"dataNascimento", "Nascimento"}, {"dataNascimento", "Idade"}});
     dbgDependentes->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {

@@ -82,12 +82,8 @@ TWebComplementarCadastroCandidatoPensionistas::TWebComplementarCadastroCandidato
     lnkExcluirAgencia->Caption = "Excluir Agência";
     lnkExcluirAgencia->Css = "btn btn-default btn-sm";
     lnkExcluirAgencia->OnClick = [this](TIWControl*) { lnkExcluirAgenciaClick(); };
-    lnkAdicionar = Create<TIWLinkRH>("lnkAdicionar");
-    lnkAdicionar->Caption = "Adicionar";
-    lnkAdicionar->Css = "btn btn-primary";
-    lnkAdicionar->IconOptions.Css = "fa fa-plus";
-    lnkAdicionar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkAdicionar->OnClick = [this](TIWControl*) { lnkAdicionarClick(); };
+    lnkAdicionar = criarBotao(*this, "lnkAdicionar", "Adicionar", "btn btn-primary", "fa fa-plus",
+                              TIconPosition::ipLeft, [this](TIWControl*) { lnkAdicionarClick(); });
     dbgPensionistas =
         gradeLista("dbgPensionistas", {{"nome", "Nome"}, {"dataNascimento", "Data Nacimento"}, {"cpf", "CPF"}});
     dbgPensionistas->OnRenderCell = [this](TIWGridCell& cell, int aRow, int aCol) {

@@ -46,21 +46,16 @@ TJanelaPesquisa criarJanelaPesquisa(TWebModelo& pagina, const TNomesJanela& nome
     j.pesquisa = j.janela->Create<TIWEditRH>(nomes.pesquisa);
     j.pesquisa->Css = "form-control";
     j.pesquisa->PlaceHolder = "Localizar";
-    j.lnkPesquisar = j.janela->Create<TIWLinkRH>(nomes.lnkPesquisar);
-    j.lnkPesquisar->Caption = "Pesquisar";
-    j.lnkPesquisar->IconOptions.Css = "fa fa-search";
-    j.lnkPesquisar->OnClick = std::move(pesquisar);
+    j.lnkPesquisar = criarBotao(
+        *j.janela, nomes.lnkPesquisar, "Pesquisar",
+        nomes.compacta ? "no-space-underneath pull-right search-modal-btn-pesquisar input-sm btn btn-primary"
+                       : "btn btn-default",
+        "fa fa-search", nomes.compacta ? TIconPosition::ipOnly : TIconPosition::ipLeft, std::move(pesquisar));
     if (nomes.compacta)
     {
-        j.lnkPesquisar->Css = "no-space-underneath pull-right search-modal-btn-pesquisar input-sm btn btn-primary";
         // Enter in the search box searches (instead of posting the page).
         j.pesquisa->ExtraTagParams.push_back("onkeydown=if(event.keyCode==13){" + j.lnkPesquisar->HTMLName() +
                                              "_onclick();return false;}return true;");
-    }
-    else
-    {
-        j.lnkPesquisar->Css = "btn btn-default";
-        j.lnkPesquisar->IconOptions.Position = TIconPosition::ipLeft;
     }
     j.lista = j.janela->Create<TIWListboxRH>(nomes.lista);
     j.lista->Css = "form-control";

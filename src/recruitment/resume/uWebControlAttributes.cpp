@@ -227,9 +227,8 @@ void TWebControlAttributes::createControl(TControls& c)
         if (c.typeControl == 'D')
         {
             edit->Css = "form-control datepicker mask-data";
-            c.addOn = formOwner->Create<TIWLinkRH>(nome + "_addon");
-            c.addOn->Css = "input-group-addon";
-            c.addOn->IconOptions.Css = "fa fa-calendar";
+            c.addOn = criarBotao(*formOwner, nome + "_addon", "", "input-group-addon", "fa fa-calendar",
+                                 TIconPosition::ipOnly);
             c.addOn->ExtraTagParams.push_back("aria-hidden=true");
             c.addOn->ExtraTagParams.push_back("tabindex=-1");
         }

@@ -118,13 +118,10 @@ TwebCadastroCandidatoCatalogo::TwebCadastroCandidatoCatalogo(TIWApplication& app
     grid->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
     grid->OnRenderCell = [this](TIWGridCell& c, int r, int col) { renderCell(c, r, col); };
 
-    lnkSelecionar = Create<TIWLinkRH>(passo.nomeLink);
-    lnkSelecionar->Caption = passo.textoLink;
-    lnkSelecionar->Css = "btn btn-default btn-perquisar";
-    lnkSelecionar->IconOptions.Css = "glyphicon glyphicon-search";
     // Beside its caption: an icon alone would leave the button without a name.
-    lnkSelecionar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkSelecionar->OnClick = [this](TIWControl*) { lnkSelecionarClick(); };
+    lnkSelecionar =
+        criarBotao(*this, passo.nomeLink, passo.textoLink, "btn btn-default btn-perquisar",
+                   "glyphicon glyphicon-search", TIconPosition::ipLeft, [this](TIWControl*) { lnkSelecionarClick(); });
 
     busca = criarJanelaPesquisa(
         *this,

@@ -45,11 +45,9 @@ TWebCadastroCandidatoCurriculo::TWebCadastroCandidatoCurriculo(TIWApplication& a
     dbgCurriculo->Columns = {{"nomeArquivo", "Documento", ""}, {"", "Tamanho", ""}, {"", "Excluir", ""}};
     dbgCurriculo->OnHTMLHeadCol = [](int, TIWHTMLTag& tag) { tag.AddStringParam("data-class", "expand"); };
     dbgCurriculo->OnRenderCell = [this](TIWGridCell& c, int r, int col) { dbgCurriculoRenderCell(c, r, col); };
-    lnkEnviar = Create<TIWLinkRH>("lnkEnviar");
-    lnkEnviar->Caption = "Selecionar arquivo";
-    lnkEnviar->Css = "btn btn-default btn-perquisar";
-    lnkEnviar->IconOptions.Css = "glyphicon glyphicon-file";
-    lnkEnviar->OnClick = [this](TIWControl*) { lnkEnviarClick(); };
+    lnkEnviar =
+        criarBotao(*this, "lnkEnviar", "Selecionar arquivo", "btn btn-default btn-perquisar",
+                   "glyphicon glyphicon-file", TIconPosition::ipOnly, [this](TIWControl*) { lnkEnviarClick(); });
     abrirArquivo = Create<TIWFileUploaderRH>("abrirArquivo");
     textosUploader(abrirArquivo);
     abrirArquivo->Accept = ".pdf";

@@ -170,17 +170,14 @@ TwebCadastroCandidatoDadosPessoais::TwebCadastroCandidatoDadosPessoais(TIWApplic
         abrirArquivoAsyncUploadCompleted();
         adicionarFoto();
     });
-    lnkEnviarFoto = Create<TIWLinkRH>("lnkEnviarFoto");
-    lnkEnviarFoto->IconOptions.Css = "fa fa-camera fa-camera-big";
+    lnkEnviarFoto = criarBotao(*this, "lnkEnviarFoto", "", "", "fa fa-camera fa-camera-big", TIconPosition::ipOnly,
+                               [this](TIWControl*) { lnkEnviarFotoClick(); });
     // The photo's buttons and the first step's "Voltar" show their icons alone: they are named for screen readers.
     lnkEnviarFoto->ExtraTagParams = {"aria-label=Enviar foto"};
-    lnkEnviarFoto->OnClick = [this](TIWControl*) { lnkEnviarFotoClick(); };
-    lnkExcluirFoto = Create<TIWLinkRH>("lnkExcluirFoto");
-    lnkExcluirFoto->IconOptions.Css = "fa fa-trash-o";
-    lnkExcluirFoto->Css = "btn btn-default btn-sm";
+    lnkExcluirFoto = criarBotao(*this, "lnkExcluirFoto", "", "btn btn-default btn-sm", "fa fa-trash-o",
+                                TIconPosition::ipOnly, [this](TIWControl*) { lnkExcluirFotoClick(); });
     // A title, not an aria-label: disabled, the link is no link and may not carry one.
     lnkExcluirFoto->ExtraTagParams = {"title=Excluir foto"};
-    lnkExcluirFoto->OnClick = [this](TIWControl*) { lnkExcluirFotoClick(); };
     for (TIWLinkRH* l : {lnkVoltar, lnkVoltar2})
     {
         l->OnClick = [this](TIWControl*) { lnkVoltarClick(); };

@@ -35,13 +35,8 @@ void putAreasInteresse(TStrings& lista)
 
 TIWLinkRH* botaoPesquisa(TWebModelo& pagina, const char* nome, const char* texto, TNotifyEvent click)
 {
-    auto* l = pagina.Create<TIWLinkRH>(nome);
-    l->Caption = texto;
-    l->Css = "btn btn-default btn-perquisar";
-    l->IconOptions.Css = "glyphicon glyphicon-search";
-    l->IconOptions.Position = TIconPosition::ipLeft;
-    l->OnClick = std::move(click);
-    return l;
+    return criarBotao(pagina, nome, texto, "btn btn-default btn-perquisar", "glyphicon glyphicon-search",
+                      TIconPosition::ipLeft, std::move(click));
 }
 
 } // namespace

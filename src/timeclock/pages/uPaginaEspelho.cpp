@@ -71,12 +71,9 @@ std::vector<TIWDBGridColumn> colunasEspelho(TLayoutEspelho layout)
 
 TIWLinkRH* criarLinkImprimir(TIWAppForm& pagina, TLayoutEspelho layout)
 {
-    auto* link = pagina.Create<TIWLinkRH>("lnkImprimirEspelho");
-    link->Caption = layout == TLayoutEspelho::gestor ? "Imprimir espelho de ponto" : "Imprimir espelho";
-    link->Css = "btn btn-default btn-espelho";
-    link->IconOptions.Css = "fa fa-print";
-    link->IconOptions.Position = TIconPosition::ipLeft;
-    return link;
+    return criarBotao(pagina, "lnkImprimirEspelho",
+                      layout == TLayoutEspelho::gestor ? "Imprimir espelho de ponto" : "Imprimir espelho",
+                      "btn btn-default btn-espelho", "fa fa-print");
 }
 
 } // namespace

@@ -102,12 +102,8 @@ TWebHomeGestorConsultaIrregularidades::TWebHomeGestorConsultaIrregularidades(TIW
         data->Css = "form-control datepicker mask-data";
         data->PlaceHolder = "dd/mm/aaaa";
     }
-    lnkProcessar = Create<TIWLinkRH>("lnkProcessar");
-    lnkProcessar->Caption = "Processar";
-    lnkProcessar->Css = "btn btn-primary";
-    lnkProcessar->IconOptions.Css = "fa fa-search";
-    lnkProcessar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkProcessar->OnClick = [this](TIWControl*) { lnkProcessarClick(); };
+    lnkProcessar = criarBotao(*this, "lnkProcessar", "Processar", "btn btn-primary", "fa fa-search",
+                              TIconPosition::ipLeft, [this](TIWControl*) { lnkProcessarClick(); });
     lblEquipe = Create<TIWLabelRH>("lblEquipe");
     lblEquipe->Caption = "Equipe";
     grdIrregularidades = Create<TIWDBGridRH>("grdIrregularidades");

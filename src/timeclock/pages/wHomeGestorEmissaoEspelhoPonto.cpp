@@ -29,18 +29,11 @@ TWebHomeGestorEmissaoEspelhoPonto::TWebHomeGestorEmissaoEspelhoPonto(TIWApplicat
     DBLookupComboBoxPeriodo = Create<TIWComboboxRH>("DBLookupComboBoxPeriodo");
     DBLookupComboBoxPeriodo->Css = "form-control";
     DBLookupComboBoxPeriodo->RequireSelection = false;
-    lnkImprimirEspelho = Create<TIWLinkRH>("lnkImprimirEspelho");
-    lnkImprimirEspelho->Caption = "Imprimir espelho ponto";
-    lnkImprimirEspelho->Css = "btn btn-default btn-espelho-equipe";
-    lnkImprimirEspelho->IconOptions.Css = "fa fa-print";
-    lnkImprimirEspelho->IconOptions.Position = TIconPosition::ipLeft;
-    lnkImprimirEspelho->OnClick = [this](TIWControl*) { lnkImprimirEspelhoClick(); };
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar";
-    lnkVoltar->Css = "btn btn-default btn-back";
-    lnkVoltar->IconOptions.Css = "fa fa-reply";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
+    lnkImprimirEspelho =
+        criarBotao(*this, "lnkImprimirEspelho", "Imprimir espelho ponto", "btn btn-default btn-espelho-equipe",
+                   "fa fa-print", TIconPosition::ipLeft, [this](TIWControl*) { lnkImprimirEspelhoClick(); });
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default btn-back", "fa fa-reply",
+                           TIconPosition::ipLeft, [this](TIWControl*) { lnkVoltarClick(); });
 }
 
 TWebHomeGestorEmissaoEspelhoPonto::~TWebHomeGestorEmissaoEspelhoPonto()

@@ -92,12 +92,9 @@ TWebHomeGestorEspelhoPontoEquipe::TWebHomeGestorEspelhoPontoEquipe(TIWApplicatio
     dbgBancoHoras = painel.bancoHoras;
     lnkImprimirEspelho = painel.imprimir;
     lnkImprimirEspelho->OnClick = [this](TIWControl*) { lnkImprimirEspelhoClick(); };
-    lnkImprimirTodos = Create<TIWLinkRH>("lnkImprimirTodos");
-    lnkImprimirTodos->Caption = "Imprimir espelho ponto equipe";
-    lnkImprimirTodos->Css = "btn btn-default btn-espelho-equipe";
-    lnkImprimirTodos->IconOptions.Css = "fa fa-print";
-    lnkImprimirTodos->IconOptions.Position = TIconPosition::ipLeft;
-    lnkImprimirTodos->OnClick = [this](TIWControl*) { lnkImprimirTodosClick(); };
+    lnkImprimirTodos =
+        criarBotao(*this, "lnkImprimirTodos", "Imprimir espelho ponto equipe", "btn btn-default btn-espelho-equipe",
+                   "fa fa-print", TIconPosition::ipLeft, [this](TIWControl*) { lnkImprimirTodosClick(); });
 }
 
 TWebHomeGestorEspelhoPontoEquipe::~TWebHomeGestorEspelhoPontoEquipe()

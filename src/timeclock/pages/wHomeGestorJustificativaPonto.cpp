@@ -135,24 +135,12 @@ TWebHomeGestorJustificativaPonto::TWebHomeGestorJustificativaPonto(TIWApplicatio
     txtObservacao->Css = "form-control";
     txtObservacao->MaxLength = 100;
 
-    lnkLancar = Create<TIWLinkRH>("lnkLancar");
-    lnkLancar->Caption = "Lançar";
-    lnkLancar->Css = "btn btn-primary";
-    lnkLancar->IconOptions.Css = "fa fa-check";
-    lnkLancar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkLancar->OnClick = [this](TIWControl*) { lnkLancarClick(); };
-    lnkCancelar = Create<TIWLinkRH>("lnkCancelar");
-    lnkCancelar->Caption = "Cancelar";
-    lnkCancelar->Css = "btn btn-default";
-    lnkCancelar->IconOptions.Css = "fa fa-eraser";
-    lnkCancelar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkCancelar->OnClick = [this](TIWControl*) { lnkCancelarClick(); };
-    lnkVoltar = Create<TIWLinkRH>("lnkVoltar");
-    lnkVoltar->Caption = "Voltar";
-    lnkVoltar->Css = "btn btn-default";
-    lnkVoltar->IconOptions.Css = "fa fa-arrow-left";
-    lnkVoltar->IconOptions.Position = TIconPosition::ipLeft;
-    lnkVoltar->OnClick = [this](TIWControl*) { lnkVoltarClick(); };
+    lnkLancar = criarBotao(*this, "lnkLancar", "Lançar", "btn btn-primary", "fa fa-check", TIconPosition::ipLeft,
+                           [this](TIWControl*) { lnkLancarClick(); });
+    lnkCancelar = criarBotao(*this, "lnkCancelar", "Cancelar", "btn btn-default", "fa fa-eraser", TIconPosition::ipLeft,
+                             [this](TIWControl*) { lnkCancelarClick(); });
+    lnkVoltar = criarBotao(*this, "lnkVoltar", "Voltar", "btn btn-default", "fa fa-arrow-left", TIconPosition::ipLeft,
+                           [this](TIWControl*) { lnkVoltarClick(); });
 }
 
 TWebHomeGestorJustificativaPonto::~TWebHomeGestorJustificativaPonto()
