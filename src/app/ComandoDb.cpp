@@ -1,6 +1,7 @@
 #include "ComandoDb.h"
 
 #include "ADOConnection.h"
+#include "DataIso.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "PontoDemo.h"
@@ -72,7 +73,7 @@ void avisarInterrupcao(int)
 
 TDateTime hojeDoBanco(TADOConnection& conexao)
 {
-    return dataIso(conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0));
+    return LerDataIso(conexao.executar("select to_char(current_date, 'YYYY-MM-DD')").valor(0, 0)).valor;
 }
 
 // One file per schema, so that loading a second schema beside the first never takes its passwords away. The schema

@@ -3,6 +3,7 @@
 #include "ADOConnection.h"
 #include "ADOQuery.h"
 #include "CustomQuery.h"
+#include "DataIso.h"
 #include "Formatacao.h"
 #include "uCalculoPontoColetivo.h"
 #include "uExceptions.h"
@@ -89,8 +90,8 @@ std::optional<std::tuple<int, TDateTime, TDateTime>> justificarAtraso(std::ostre
     espelho.Open();
     TLancamentoJustificativa lancamento("TWebHomeGestorJustificativaPonto");
     lancamento.setEspelhoPonto(&espelho);
-    lancamento.setPeriodo(static_cast<int>(StrToInt(dia.valor(0, 3))), dataIso(dia.valor(0, 4)),
-                          dataIso(dia.valor(0, 5)));
+    lancamento.setPeriodo(static_cast<int>(StrToInt(dia.valor(0, 3))), LerDataIso(dia.valor(0, 4)).valor,
+                          LerDataIso(dia.valor(0, 5)).valor);
     lancamento.reiniciarDados();
     lancamento.montarJustificativas();
     lancamento.getDataSetJustificativas();
@@ -108,18 +109,14 @@ std::optional<std::tuple<int, TDateTime, TDateTime>> justificarAtraso(std::ostre
             erros += (erros.empty() ? "" : "; ") + erro;
         throw EBaseException("A justificativa de demonstração foi recusada: " + erros);
     }
-    saida << "Justificativa lançada: atraso de " << nome << " em " << FormatDateTime("dd/mm/yyyy", dataIso(data))
-          << " abonado por atestado médico (" << FormatDateTime("hh:nn", horas) << ").\n";
-    return std::tuple{static_cast<int>(StrToInt(dia.valor(0, 3))), dataIso(dia.valor(0, 4)), dataIso(dia.valor(0, 5))};
+    saida << "Justificativa lançada: atraso de " << nome << " em "
+          << FormatDateTime("dd/mm/yyyy", LerDataIso(data).valor) << " abonado por atestado médico ("
+          << FormatDateTime("hh:nn", horas) << ").\n";
+    return std::tuple{static_cast<int>(StrToInt(dia.valor(0, 3))), LerDataIso(dia.valor(0, 4)).valor,
+                      LerDataIso(dia.valor(0, 5)).valor};
 }
 
 } // namespace
-
-TDateTime dataIso(const std::string& texto)
-{
-    return EncodeDate(static_cast<int>(StrToInt(texto.substr(0, 4))), static_cast<int>(StrToInt(texto.substr(5, 2))),
-                      static_cast<int>(StrToInt(texto.substr(8, 2))));
-}
 
 TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal)
 {
@@ -128,14 +125,14 @@ TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal)
     TDateTime ontem;
     {
         TConexaoLease conexao = wPoolConexao().obter(false);
-        ontem = dataIso(conexao->executar("select to_char(current_date - 1, 'YYYY-MM-DD')").valor(0, 0));
+        ontem = LerDataIso(conexao->executar("select to_char(current_date - 1, 'YYYY-MM-DD')").valor(0, 0)).valor;
         // A collective run takes each person to the period of their own group in the month of the one it is given.
         const TPgResult periodos =
             conexao->executar("select min(id), to_char(datainicio, 'YYYY-MM-DD'), to_char(max(datafim), "
                               "'YYYY-MM-DD') from pt_periodos group by datainicio order by datainicio");
         for (int i = 0; i < periodos.linhas(); ++i)
-            meses.emplace_back(static_cast<int>(StrToInt(periodos.valor(i, 0))), dataIso(periodos.valor(i, 1)),
-                               dataIso(periodos.valor(i, 2)));
+            meses.emplace_back(static_cast<int>(StrToInt(periodos.valor(i, 0))), LerDataIso(periodos.valor(i, 1)).valor,
+                               LerDataIso(periodos.valor(i, 2)).valor);
     }
     for (const auto& [id, inicio, fim] : meses)
     {

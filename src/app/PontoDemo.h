@@ -17,6 +17,3 @@ struct TResultadoPontoDemo
 // Prints each run's progress to `saida`, redrawn on one line when it is a terminal. A run that fails, or a launch that
 // is refused, raises EBaseException.
 TResultadoPontoDemo calcularPontoDemo(std::ostream& saida, bool terminal = false);
-
-// A date the database wrote as text in ISO form ("2026-12-14").
-TDateTime dataIso(const std::string& texto);

@@ -160,21 +160,6 @@ bool ValidaData(TDateTime data)
     return std::isfinite(v) && v >= -693593.0 && v < 2958466.0;
 }
 
-bool ValidaData(std::string_view valor, bool empty)
-{
-    const std::string conteudo = Trim(StringReplace(Trim(valor), "/", "", rfReplaceAll));
-    if (empty && (valor == "  /  /    " || conteudo.empty()))
-        return true;
-    if (Trim(valor) == "01/01/1899")
-        return false;
-    if (Length(conteudo) != 8)
-        return false;
-    TDateTime data;
-    if (!TryStrToDate(valor, data))
-        return false;
-    return DateOf(data) > EncodeDate(1899, 1, 1);
-}
-
 bool DataIsEmpty(TDateTime data)
 {
     return std::trunc(data.value()) <= 0;

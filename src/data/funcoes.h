@@ -49,8 +49,6 @@ std::string RetornaHierarquiaFormatada(std::string_view hierarquia);
 
 // Dates.
 bool ValidaData(TDateTime data);
-// A date typed into a masked "dd/mm/yyyy" field; with `empty` the blank field is accepted.
-bool ValidaData(std::string_view valor, bool empty);
 bool DataIsEmpty(TDateTime data);
 
 // Time-clock quantities. A quantity of minutes as "HH:MM" (at least two digits of hours, "-" before a negative

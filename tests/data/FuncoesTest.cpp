@@ -200,25 +200,6 @@ TEST(Funcoes, SalaryMasks)
     EXPECT_EQ(MASK_REMUNERACAO, "R$ ###,###,##0.00##");
 }
 
-TEST(Funcoes, ValidaDataOfTypedText)
-{
-    struct Caso
-    {
-        const char* valor;
-        bool empty;
-        bool esperado;
-    };
-    const Caso casos[] = {
-        {"  /  /    ", true, true},   {"  /  /    ", false, false}, {"", true, true},
-        {"", false, false},           {"31/02/2020", false, false}, {"01/01/1899", false, false},
-        {"31/12/1898", false, false}, {"02/01/1899", false, true},  {"1/1/2020", false, false},
-        {"29/02/2024", false, true},  {"29/02/2023", false, false}, {"31/12/2024", true, true},
-        {"aa/bb/cccc", false, false}, {"99/99/9999", false, false}, {" 01/01/1899 ", false, false},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(ValidaData(c.valor, c.empty), c.esperado) << "'" << c.valor << "' " << c.empty;
-}
-
 TEST(Funcoes, ValidaDataOfValuesAndDataIsEmpty)
 {
     EXPECT_TRUE(ValidaData(EncodeDate(2024, 2, 29)));

@@ -38,12 +38,7 @@ protected:
     // The ids of the grid's delete buttons, in row order.
     std::vector<std::string> botoesExcluir() const
     {
-        std::vector<std::string> ids;
-        const std::regex r("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger");
-        for (auto it = std::sregex_iterator(b.ultima.body.begin(), b.ultima.body.end(), r);
-             it != std::sregex_iterator(); ++it)
-            ids.push_back((*it)[1].str());
-        return ids;
+        return link_grade::linksCom(b.ultima.body, "class=\"btn btn-danger");
     }
     // Runs the code in JOAO's session, on the page he is on; the page shown stays the last one sent.
     void naPagina(const std::function<void(TIWAppForm&)>& acao)
@@ -322,6 +317,8 @@ TEST_F(AtributosDb, TheCritiquesAlertListsEveryFailureInOrder)
         {{{"CTRL3", ""}, {"CTRL5", " \r\n \r\n"}},
          {"Valor não informado para o campo: Data da última vaga *",
           "Valor não informado para o campo: Observações *"}},
+        // The date's mask left unfilled is a blank date: the required field is missing.
+        {{{"CTRL3", "__/__/____"}}, {"Valor não informado para o campo: Data da última vaga *"}},
         {{{"CTRL3", "1/3/2024"}}, {data}},
         {{{"CTRL3", "31/02/2024"}}, {data}},
         {{{"CTRL3", "31/12/1899"}}, {data}},

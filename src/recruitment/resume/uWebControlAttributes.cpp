@@ -1,7 +1,7 @@
 #include "uWebControlAttributes.h"
 
 #include "CustomQuery.h"
-#include "DateTime.h"
+#include "DataDigitada.h"
 #include "Formatacao.h"
 #include "IWAppForm.h"
 #include "IWComboboxRH.h"
@@ -84,6 +84,8 @@ std::vector<std::string> TWebControlAttributes::TControls::valores() const
     case 'C':
         return {Trim(static_cast<const TIWMemoRH*>(objControl)->Text)};
     case 'D':
+        // As typed, without the mask's placeholders: a mask left unfilled is a blank date.
+        return {lerDataDigitada(static_cast<const TIWEditRH*>(objControl)->Text).texto};
     case 'V':
         return {static_cast<const TIWEditRH*>(objControl)->Text};
     case 'O': {
@@ -344,12 +346,8 @@ std::vector<std::string> TWebControlAttributes::criticalFound() const
             if (vazio)
                 mensagens.push_back("Valor não informado para o campo: " + c.objTitle->Caption);
         }
-        if (c.typeControl == 'D' && !texto.empty())
-        {
-            TDateTime data;
-            if (!TryStrToDate(texto, data) || texto.size() < 10 || data < EncodeDate(1900, 1, 1))
-                mensagens.push_back("Data inválida para o campo: " + c.objTitle->Caption);
-        }
+        if (c.typeControl == 'D' && lerDataDigitada(texto).estado == TEstadoDataDigitada::Invalida)
+            mensagens.push_back("Data inválida para o campo: " + c.objTitle->Caption);
     }
     return mensagens;
 }

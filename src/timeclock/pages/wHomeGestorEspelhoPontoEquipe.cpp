@@ -2,6 +2,7 @@
 
 #include "ADOConnection.h"
 #include "CustomQuery.h"
+#include "DataIso.h"
 #include "Formatacao.h"
 #include "IWApplication.h"
 #include "IWComboboxRH.h"
@@ -518,12 +519,10 @@ void TWebHomeGestorEspelhoPontoEquipe::irregularidadeClick(TIWControl* sender)
     if (!sender || !ds || idPessoa <= 0)
         return;
     // The day comes back from the link the page rendered; it must be a day of the member's mirror shown.
-    const std::string texto = sender->Hint;
-    if (texto.size() != 10)
+    const TDataIsoLida lida = LerDataIso(sender->Hint);
+    if (lida.lidos == 0 || lida.lidos != sender->Hint.size())
         return;
-    const TDateTime dia = EncodeDate(static_cast<uint16_t>(StrToIntDef(texto.substr(0, 4), 0)),
-                                     static_cast<uint16_t>(StrToIntDef(texto.substr(5, 2), 0)),
-                                     static_cast<uint16_t>(StrToIntDef(texto.substr(8, 2), 0)));
+    const TDateTime dia = lida.valor;
     bool doEspelho = false;
     const bool filtrado = ds->Filtered();
     ds->setFiltered(false);
