@@ -381,9 +381,9 @@ TEST_F(HomeColaboradorDb, ReadingANoticeOnTheBoardUpdatesTheMenuBadge)
     EXPECT_EQ(deNovo.contagensAvisos, 0u);
     EXPECT_EQ(badgeAvisos(pagina), "2") << pagina;
 
-    std::smatch link;
-    ASSERT_TRUE(std::regex_search(pagina, link, std::regex(R"re(id="([^"]+)"[^>]*>Festa junina<)re"))) << pagina;
-    const TIWResponse lido = b.evento(link[1].str(), "click", {}, pagina);
+    const std::string link = link_grade::linkDe(pagina, "Festa junina");
+    ASSERT_FALSE(link.empty()) << pagina;
+    const TIWResponse lido = b.evento(link, "click", {}, pagina);
     ASSERT_EQ(valor("select count(*) from portal_avisos_lidos where idPessoa = 1 and idAviso = 2"), "1");
     EXPECT_EQ(badgeAvisos(lido.body), "1") << lido.body;
     const std::string depois = b.get();

@@ -50,12 +50,7 @@ protected:
     // The ids of the page's links of that class, in the page's order.
     std::vector<std::string> links(const std::string& classe) const
     {
-        std::vector<std::string> ids;
-        const std::regex r("id=\"([A-Za-z0-9_]+)\"[^>]*class=\"" + classe + "\"");
-        for (auto it = std::sregex_iterator(b.ultima.body.begin(), b.ultima.body.end(), r);
-             it != std::sregex_iterator(); ++it)
-            ids.push_back((*it)[1].str());
-        return ids;
+        return link_grade::linksCom(b.ultima.body, "class=\"" + classe + "\"");
     }
     std::string pagina() const
     {

@@ -49,12 +49,7 @@ protected:
     // The ids of the grid's links of that title, in row order.
     std::vector<std::string> links(const std::string& titulo) const
     {
-        std::vector<std::string> ids;
-        const std::regex r("id=\"([A-Z0-9_]+)\"[^>]*title=\"" + titulo + "\"");
-        for (auto it = std::sregex_iterator(b.ultima.body.begin(), b.ultima.body.end(), r);
-             it != std::sregex_iterator(); ++it)
-            ids.push_back((*it)[1].str());
-        return ids;
+        return link_grade::linksCom(b.ultima.body, "title=\"" + titulo + "\"");
     }
 
     std::map<std::string, std::string> cursoValido() const

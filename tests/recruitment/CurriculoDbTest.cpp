@@ -817,9 +817,9 @@ TEST_F(CurriculoDb, TheAttachedResumeWaitsInTheSessionsFolderUntilTheStepSavesIt
     abrirPasso();
     enviar("outro.pdf", "%PDF-1.7\noutro");
     ASSERT_EQ(guardados().size(), 1u);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger")));
-    b.evento(m[1].str());
+    const std::string excluir = link_grade::linkDaClasse(b.ultima.body, "class=\"btn btn-danger");
+    ASSERT_FALSE(excluir.empty());
+    b.evento(excluir);
     EXPECT_TRUE(guardados().empty());
 }
 
@@ -858,12 +858,7 @@ TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
     EXPECT_EQ(valor(anexo), "limite.pdf:16777216");
     // Removed and another sent in the same visit: the new one is written, its name cut to 100 characters.
     abrirPasso();
-    b.evento(std::regex_search(b.ultima.body, std::regex("btn btn-danger")) ? [&] {
-        std::smatch m;
-        std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger"));
-        return m[1].str();
-    }()
-                                                                             : std::string());
+    b.evento(link_grade::linkDaClasse(b.ultima.body, "class=\"btn btn-danger"));
     EXPECT_FALSE(mostra(pergunta));
     const std::string nomeLongo = std::string(116, 'a') + ".pdf";
     enviar(nomeLongo, pdf(2048));
@@ -871,9 +866,9 @@ TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
     EXPECT_EQ(valor(anexo), std::string(100, 'a') + ":2048");
     // Removed and left with "Próximo": the stored row goes.
     abrirPasso();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(b.ultima.body, m, std::regex("id=\"([A-Z0-9_]+)\"[^>]*class=\"btn btn-danger")));
-    b.evento(m[1].str());
+    const std::string excluir = link_grade::linkDaClasse(b.ultima.body, "class=\"btn btn-danger");
+    ASSERT_FALSE(excluir.empty());
+    b.evento(excluir);
     b.evento("LNKCONTINUAR");
     EXPECT_EQ(valor(anexo), "<null>");
 }

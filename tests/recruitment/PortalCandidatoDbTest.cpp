@@ -138,7 +138,7 @@ TEST_F(PortalCandidatoDb, ThePrintedCandidateLogsInSeesHisProcessesAndEnrolsWith
     EXPECT_FALSE(mostra("Processo encerrado"));
     EXPECT_TRUE(mostra("Processos ativos")) << "o menu com o contador";
     EXPECT_TRUE(mostra("529.982.247-25"));
-    const std::string processo = link("Operador de empilhadeira");
+    const std::string processo = link_grade::linkQueContem(b.ultima.body, "Operador de empilhadeira");
     ASSERT_FALSE(processo.empty()) << b.ultima.body;
     b.evento(processo);
     ASSERT_TRUE(mostra("Inscrever-se no processo")) << b.ultima.body;
@@ -200,7 +200,7 @@ TEST_F(PortalCandidatoDb, ACandidateWhoseRowVanishedIsLoggedOutAtTheNextClick)
 {
     entrarComo("529.982.247-25", "Senha@123");
     ASSERT_TRUE(mostra("Operador de empilhadeira")) << b.ultima.body;
-    const std::string processo = link("Operador de empilhadeira");
+    const std::string processo = link_grade::linkQueContem(b.ultima.body, "Operador de empilhadeira");
     conexao->Execute("delete from candidatos where id = 1");
     b.evento(processo);
     EXPECT_TRUE(alerta(kCandidatoPerdido)) << b.ultima.body;

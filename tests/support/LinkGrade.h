@@ -48,6 +48,17 @@ inline std::string linkDaClasse(const std::string& pagina, const std::string& cl
     return primeiro(pagina, "id=\"(LNKGRID[0-9A-F]+)\"[^>]*" + literal(classe));
 }
 
+// Every grid link whose opening tag holds the text (an attribute whole: class="btn btn-danger", title="Excluir"), in
+// page order: a list's buttons of one kind, row by row.
+inline std::vector<std::string> linksCom(const std::string& pagina, const std::string& trecho)
+{
+    std::vector<std::string> ids;
+    const std::regex re("id=\"(LNKGRID[0-9A-F]+)\"[^>]*" + literal(trecho));
+    for (auto it = std::sregex_iterator(pagina.begin(), pagina.end(), re); it != std::sregex_iterator(); ++it)
+        ids.push_back((*it)[1].str());
+    return ids;
+}
+
 // The first grid link of the class after the first cell that shows the text, whole: the button of that row when the
 // text is the row's.
 inline std::string botaoDaLinha(const std::string& pagina, const std::string& texto, const std::string& classe)

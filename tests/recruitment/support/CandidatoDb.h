@@ -2,6 +2,7 @@
 // The candidate area as a browser goes through it: the base of the fixtures of the entry page, the résumé wizard and
 // the admission complement. It registers the recruitment pages, clears the login attempts counted before and after
 // each test, and reads the page shown by the test's browser `b`: texts, alerts, link ids and combo box options.
+#include "LinkGrade.h"
 #include "ObservadorProcesso.h"
 #include "support/NavegadorTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -60,7 +61,8 @@ protected:
         const TPgResult r = conexao->executar(sql);
         return r.linhas() == 0 || r.nulo(0, 0) ? "<null>" : r.valor(0, 0);
     }
-    // The HTML id of the link whose text (a regular expression) is `texto` on the page shown.
+    // The HTML id of the menu's link whose text (a regular expression) is `texto` on the page shown (a step of a wizard,
+    // a menu entry); a grid's links are found through link_grade.
     std::string link(const std::string& texto) const
     {
         std::smatch m;
