@@ -262,7 +262,6 @@ bool TIntegracaoEPIMorvanta::iniciar(const std::string& linhaSemHierarquia, cons
     fDescricaoErro.clear();
     fSolucaoErro.clear();
     fErros.clear();
-    fAdvertencias.clear();
     const bool verificada = ConfigurarConexaoBancoDadosMorvanta();
     if (!fConexao)
     {

@@ -65,7 +65,6 @@ public:
     const std::string& GetDescricaoErro() const { return fDescricaoErro; }
     const std::string& GetSolucaoErro() const { return fSolucaoErro; }
     const std::vector<std::string>& GetErros() const { return fErros; }
-    const std::vector<std::string>& GetAdvertencias() const { return fAdvertencias; }
     // The error lines, each followed by a line break: every failure of the link's last operation, the connection
     // check's included, is there and nowhere else.
     std::string textoErros() const;
@@ -135,7 +134,7 @@ private:
 
     TSafeConnectionMorvanta* fNewConnection = nullptr;
     TADOConnection* fConexao = nullptr; // the ERP connection once attached
-    std::vector<std::string> fErros, fAdvertencias;
+    std::vector<std::string> fErros;
     std::string fNomeInstanciaOracle;
     // Where the ERP's tables and views are: the prefix, or, without one, the ERP login's own schema (a separate ERP
     // database) or the search path (the portal's own database).
