@@ -23,6 +23,9 @@
 #include "wServerController.h"
 #include "wUserSession.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 
@@ -61,12 +64,17 @@ void log(const std::string& texto)
     getDebug().gravarConteudo(dpPortal, texto);
 }
 
+std::string embaralhar(const std::string& senha)
+{
+    return AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+}
+
 } // namespace
 
 void gravarSenhaColaborador(TADOConnection& conexao, int32_t id, const std::string& senha, TDateTime hoje,
                             int diasExpiracao)
 {
-    const std::string gravada = AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto()));
+    const std::string gravada = embaralhar(senha);
     const std::string data = FormatDateTime("yyyy-mm-dd", hoje);
     const std::string dias = std::to_string(diasExpiracao);
     const std::string pessoa = std::to_string(id);
@@ -137,6 +145,32 @@ std::string textoRegraSenha(int n, int d, int s)
     return "Informe a senha e a confirmação da senha";
 }
 
+int maxCaracteresSenha(int tamanhoColuna)
+{
+    if (tamanhoColuna <= 0)
+        return 0;
+    // A last group of n characters takes n + 1 symbols, so one spare symbol holds nothing.
+    return tamanhoColuna / 4 * 3 + std::max(0, tamanhoColuna % 4 - 1);
+}
+
+int maxCaracteresSenhaDoTipo(const std::string& tipoUsuario)
+{
+    const TQueryBuilder builder(tipoUsuario == "COL" ? "pessoas" : "candidatos");
+    const IField* coluna = builder.getField("portal_senha");
+    return coluna ? maxCaracteresSenha(coluna->getTamanho()) : 0;
+}
+
+bool senhaCabe(const std::string& senha, const std::string& tipoUsuario)
+{
+    // The scrambler works on code page 1252, one byte for every character typed (one it lacks becomes "?").
+    return Length(senha) <= maxCaracteresSenhaDoTipo(tipoUsuario);
+}
+
+std::string textoTamanhoMaxSenha(const std::string& tipoUsuario)
+{
+    return "A senha deve ter no máximo " + std::to_string(maxCaracteresSenhaDoTipo(tipoUsuario)) + " caracteres.";
+}
+
 TAlterarSenha::TAlterarSenha(TWebModelo& form, TIWEdit* senha, TIWEdit* confirmacao)
     : fForm(form), txtSenha(senha), txtConfirmacaoSenha(confirmacao)
 {
@@ -163,6 +197,44 @@ std::string TAlterarSenha::getRegraSenha() const
     return textoRegraSenha(r.tamanhoMin, r.qtdMinNumero, r.qtdMinCaracEsp);
 }
 
+void TAlterarSenha::mostrarRegras(TIWLabel& regra, TIWLabel& tamanhoMax)
+{
+    regra.Caption = getRegraSenha();
+    const std::string tipo = getTipoUsuario();
+    tamanhoMax.Caption = textoTamanhoMaxSenha(tipo);
+    for (TIWEdit* caixa : {txtSenha, txtConfirmacaoSenha})
+    {
+        caixa->MaxLength = maxCaracteresSenhaDoTipo(tipo) + 1;
+        caixa->Text.clear();
+    }
+    fForm.AddReadyLine("$('#" + txtSenha->HTMLName() + "').focus();");
+}
+
+std::string TAlterarSenha::getTipoUsuario() const
+{
+    if (porLink())
+        if (const std::optional<TTokenSenha> dono = lerTokenSenha(fTokenSenha))
+            return dono->tipoUsuario;
+    return "COL";
+}
+
+std::string TAlterarSenha::recusaSenhaAtual(const std::string& senha) const
+{
+    const TUserSession* s = UserSession();
+    const TWebUser* colaborador = s ? s->getWebUser(aColaborador) : nullptr;
+    if (porLink() || fIdColaborador <= 0 || !colaborador || !colaborador->GetMudarSenha())
+        return {};
+    const std::string id = std::to_string(fIdColaborador);
+    const char* v[] = {id.c_str()};
+    const TPgResult r = getConnection()->executar(
+        "select portal_senha, portal_dataAltSenha is null from pessoas where id = $1::integer", 1, v);
+    if (r.linhas() == 0 || r.valor(0, 0) != embaralhar(senha))
+        return {};
+    // Never changed: the password the company gave, which others may know.
+    return std::string(r.valor(0, 1)) == "t" ? "A nova senha não pode ser a senha padrão. Informe uma senha diferente."
+                                             : "A nova senha deve ser diferente da senha atual.";
+}
+
 void TAlterarSenha::getSalvarClick()
 {
     log("TAlterarSenha -> Alterando a senha...");
@@ -183,6 +255,17 @@ void TAlterarSenha::getSalvarClick()
     if (!validarSenhaPortal(senha, mensagem))
     {
         UserMessage(mensagem, "Atenção");
+        return;
+    }
+    // A password whose stored form would not fit its column is refused here rather than failing the save.
+    if (const std::string tipo = getTipoUsuario(); !senhaCabe(senha, tipo))
+    {
+        UserMessage(textoTamanhoMaxSenha(tipo), "Atenção");
+        return;
+    }
+    if (const std::string recusa = recusaSenhaAtual(senha); !recusa.empty())
+    {
+        UserMessage(recusa, "Atenção");
         return;
     }
     log("TAlterarSenha -> Etapa 1");
@@ -234,15 +317,6 @@ void TAlterarSenha::getSalvarClick()
 
 void TAlterarSenha::salvarPorLink(const std::string& senha, int diasExpiracao)
 {
-    // A candidate's password is stored scrambled in a column of 20 characters: one whose scrambled form would not fit
-    // is refused here, as the résumé refuses it, before the link is spent.
-    if (const std::optional<TTokenSenha> leitor = lerTokenSenha(fTokenSenha);
-        leitor && leitor->tipoUsuario == "CAN" &&
-        AnsiParaUtf8(Criptografar(Utf8ParaAnsi(senha), getChaveCripto())).size() > kTamanhoSenhaCandidato)
-    {
-        UserMessage(kSenhaCandidatoLonga, "Atenção");
-        return;
-    }
     const std::optional<TTokenSenha> dono = trocarSenhaPorToken(fTokenSenha, senha, diasExpiracao);
     if (!dono)
     {

@@ -9,6 +9,7 @@
 #include <string>
 
 class TIWEdit;
+class TIWLabel;
 class TWebModelo;
 
 class TADOConnection;
@@ -25,6 +26,16 @@ void encerrarOutrasSessoes(const std::string& tipoUsuario, int32_t id);
 // The sentence of the password rule for a minimum length `n`, `d` digits and `s` special characters.
 std::string textoRegraSenha(int n, int d, int s);
 
+// The longest password, in characters, whose scrambled form fits a column of `tamanhoColuna` characters: the
+// scrambler writes four symbols for every three characters, and n + 1 for a last group of n.
+int maxCaracteresSenha(int tamanhoColuna);
+// The longest password the stored column of the user kind holds: `pessoas` for "COL", `candidatos` otherwise.
+int maxCaracteresSenhaDoTipo(const std::string& tipoUsuario);
+// Whether the password, as it would be stored, fits the user kind's column.
+bool senhaCabe(const std::string& senha, const std::string& tipoUsuario);
+// The limit as the pages name it and as a longer password is refused: "A senha deve ter no máximo N caracteres.".
+std::string textoTamanhoMaxSenha(const std::string& tipoUsuario);
+
 class TAlterarSenha
 {
 public:
@@ -32,6 +43,12 @@ public:
 
     // The installation's rule.
     std::string getRegraSenha() const;
+    // "COL" or "CAN": whose password the page changes (a reminder link's user may be a candidate).
+    std::string getTipoUsuario() const;
+    // What both change pages show at every render: the rule, the longest password the user's column holds (the boxes
+    // take one character more, so that a longer password meets the message instead of being cut), empty boxes and
+    // the focus on the first.
+    void mostrarRegras(TIWLabel& regra, TIWLabel& tamanhoMax);
     // The click of "Salvar".
     void getSalvarClick();
 
@@ -43,6 +60,8 @@ public:
 
 private:
     void salvarPorLink(const std::string& senha, int diasExpiracao);
+    // The refusal of a forced change that keeps the password the employee has to change, or empty.
+    std::string recusaSenhaAtual(const std::string& senha) const;
 
     TWebModelo& fForm;
     TIWEdit* txtSenha;

@@ -10,13 +10,6 @@
 
 inline constexpr const char* scRaizSenha = "/redefinirsenha/";
 
-// The length of a candidate's stored (scrambled) password column.
-inline constexpr size_t kTamanhoSenhaCandidato = 20;
-// The longest password that column holds: the scrambler writes four symbols for every three characters.
-inline constexpr size_t kMaxCaracteresSenhaCandidato = kTamanhoSenhaCandidato / 4 * 3;
-inline constexpr const char* kSenhaCandidatoLonga = "A senha deve ter no máximo 15 caracteres.";
-static_assert(kMaxCaracteresSenhaCandidato == 15, "kSenhaCandidatoLonga names the limit");
-
 struct TTokenSenha
 {
     std::string tipoUsuario; // "COL" (pessoas) or "CAN" (candidatos)

@@ -24,6 +24,7 @@ TWebAlterarSenhaLogado::TWebAlterarSenhaLogado(TIWApplication& app) : TWebModelo
     lnkSalvar->Caption = "Salvar";
     lnkSalvar->Css = "btn btn-primary";
     lblRegraSenha = Create<TIWLabelRH>("lblRegraSenha");
+    lblTamanhoMaxSenha = Create<TIWLabelRH>("lblTamanhoMaxSenha");
 }
 
 TWebAlterarSenhaLogado::~TWebAlterarSenhaLogado() = default;
@@ -43,8 +44,5 @@ void TWebAlterarSenhaLogado::IWAppFormCreate()
 void TWebAlterarSenhaLogado::IWAppFormRender()
 {
     TWebModeloHomeColaborador::IWAppFormRender();
-    lblRegraSenha->Caption = alterarSenha->getRegraSenha();
-    txtSenha->Text.clear();
-    txtConfirmarSenha->Text.clear();
-    AddReadyLine("$('#" + txtSenha->HTMLName() + "').focus();");
+    alterarSenha->mostrarRegras(*lblRegraSenha, *lblTamanhoMaxSenha);
 }

@@ -23,6 +23,7 @@ public:
     TIWEditRH* txtConfirmarSenha;
     TIWLinkRH* lnkSalvar;
     TIWLabelRH* lblRegraSenha;
+    TIWLabelRH* lblTamanhoMaxSenha;
 
     int32_t id = 0;
     std::string login;

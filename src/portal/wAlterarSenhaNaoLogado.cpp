@@ -28,6 +28,7 @@ TWebAlterarSenhaNaoLogado::TWebAlterarSenhaNaoLogado(TIWApplication& app) : TWeb
     lnkVoltar->Caption = "Cancelar";
     lnkVoltar->Css = "btn btn-default";
     lblRegraSenha = Create<TIWLabelRH>("lblRegraSenha");
+    lblTamanhoMaxSenha = Create<TIWLabelRH>("lblTamanhoMaxSenha");
     imgLogoKV9 = Create<TIWImage>("imgLogoKV9");
     imgLogoKV9->Visible = false;
 }
@@ -67,8 +68,5 @@ void TWebAlterarSenhaNaoLogado::IWAppFormRender()
 {
     getDebug().gravarConteudo(dpPortal, "TWebAlterarSenhaNaoLogado -> Renderizando tela...");
     TWebModeloNaoLogado::IWAppFormRender();
-    lblRegraSenha->Caption = alterarSenha->getRegraSenha();
-    txtSenha->Text.clear();
-    txtConfirmarSenha->Text.clear();
-    AddReadyLine("$('#" + txtSenha->HTMLName() + "').focus();");
+    alterarSenha->mostrarRegras(*lblRegraSenha, *lblTamanhoMaxSenha);
 }

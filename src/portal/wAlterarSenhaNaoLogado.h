@@ -28,6 +28,7 @@ public:
     TIWLinkRH* lnkSalvar;
     TIWLinkRH* lnkVoltar;
     TIWLabelRH* lblRegraSenha;
+    TIWLabelRH* lblTamanhoMaxSenha;
     TIWImage* imgLogoKV9;
 
     int32_t id = 0;

@@ -214,7 +214,9 @@ void TWebLembrarSenha::lnkEnviarClick()
         break;
     }
     abrirLoginDoTipo(fTipoUsuario);
-    UserMessage("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha.", "Aviso");
+    UserMessage("Solicitação de senha enviada com sucesso. Será enviado um e-mail com um link para você cadastrar uma "
+                "nova senha.",
+                "Aviso");
 }
 
 void registrarLinkSenha()

@@ -9,7 +9,9 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, dialogoMostrado, entrarComoCandidato, segurarResposta, violacoes } from './support/sessao.mjs';
+import {
+    abrirPassoDoCurriculo, aguardarResposta, dialogoMostrado, segurarResposta, violacoes,
+} from './support/sessao.mjs';
 
 const titulo = (page, nome) => page.getByRole('heading', { name: nome, exact: true });
 
@@ -26,15 +28,7 @@ describe('listas do currículo', () => {
         ambiente.sql(sql.replaceAll('$CAND', `(select id from candidatos where cpf = '${ambiente.login('Candidato').login}')`));
 
     // The printed candidate logged in, on the step of that title of his résumé.
-    async function abrirPasso(nome) {
-        const navegacao = await entrarComoCandidato(ambiente);
-        const { page } = navegacao;
-        await page.goto(ambiente.servidor.url + '/cand/curriculo/');
-        await titulo(page, 'Dados pessoais').waitFor();
-        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: nome }).click());
-        await titulo(page, nome).waitFor();
-        return navegacao;
-    }
+    const abrirPasso = (nome) => abrirPassoDoCurriculo(ambiente, nome);
 
     test('cursos, experiências e cargos pretendidos: acrescentar, editar, excluir, "Próximo" e a volta', { timeout: 180000 },
         async () => {

@@ -168,6 +168,23 @@ TEST(RegraSenha, TheSentenceFollowsTheFirstMatchingRowOfTheRule)
         EXPECT_EQ(textoRegraSenha(c.n, c.d, c.s), c.texto) << c.n << " " << c.d << " " << c.s;
 }
 
+// The longest password a column holds is the longest whose scrambled form fits it, for every width.
+TEST(TamanhoSenha, TheLimitIsTheLongestPasswordWhoseScrambledFormFitsTheColumn)
+{
+    const struct
+    {
+        int coluna, maximo;
+    } casos[] = {{35, 26}, {20, 15}, {1, 0}, {2, 1}, {4, 3}, {5, 3}, {0, 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(maxCaracteresSenha(c.coluna), c.maximo) << c.coluna;
+    for (int coluna = 1; coluna <= 40; ++coluna)
+    {
+        const int maximo = maxCaracteresSenha(coluna);
+        EXPECT_LE(Criptografar(std::string(maximo, 'x'), getChaveCripto()).size(), size_t(coluna)) << coluna;
+        EXPECT_GT(Criptografar(std::string(maximo + 1, 'x'), getChaveCripto()).size(), size_t(coluna)) << coluna;
+    }
+}
+
 TEST_F(SenhaDb, AChangeSetsTheChangeDateAndTheExpiryOnlyWhenPasswordsExpire)
 {
     gravarSenhaColaborador(*conexao, 1, "Nova@1234", EncodeDate(2025, 3, 1), 90);
@@ -205,6 +222,75 @@ TEST_F(SenhaDb, ALoginWithTheInstallationsPasswordIsSentToTheForcedChangeAndLand
     EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << navegador.ultima.body;
     EXPECT_EQ(navegador.abrir("/colab/recibo/").status, 200);
     EXPECT_TRUE(mostra("Página TWebHomeColaboradorEmissaoReciboPagamento")) << navegador.ultima.body;
+}
+
+// The forced change is there to replace a password: the company's default, or the expired one, is refused as the new
+// one, and nothing is stored.
+TEST_F(SenhaDb, TheForcedChangeRefusesThePasswordItMustReplace)
+{
+    entrar("39053344705", "Inicial@1");
+    ASSERT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", " Inicial@1"}, {"TXTCONFIRMARSENHA", "Inicial@1"}});
+    EXPECT_TRUE(alerta("A nova senha não pode ser a senha padrão. Informe uma senha diferente."))
+        << navegador.ultima.body;
+    EXPECT_EQ(valor("select portal_dataAltSenha from pessoas where id = 2"), "<null>");
+
+    conexao->Execute("update pessoas set portal_dataexpiracao = current_date - 1 where id = 1");
+    NavegadorTeste expirada;
+    entrar(expirada, "52998224725", "Antiga@123");
+    ASSERT_TRUE(mostra(expirada, JavaScriptString("A sua senha expirou. Por favor cadastre uma nova senha")))
+        << expirada.ultima.body;
+    expirada.evento("LNKSALVAR", {{"TXTSENHA", "Antiga@123"}, {"TXTCONFIRMARSENHA", "Antiga@123"}});
+    EXPECT_TRUE(mostra(expirada, JavaScriptString("A nova senha deve ser diferente da senha atual.")))
+        << expirada.ultima.body;
+    EXPECT_EQ(valor("select portal_dataAltSenha::date from pessoas where id = 1"), "2024-01-10");
+    expirada.evento("LNKSALVAR", {{"TXTSENHA", "Nova@1234"}, {"TXTCONFIRMARSENHA", "Nova@1234"}});
+    EXPECT_TRUE(mostra(expirada, JavaScriptString("Senha cadastrada com sucesso!"))) << expirada.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Nova@1234"));
+}
+
+// An employee's password is stored scrambled in a column of 35 characters, which holds 26 typed ones (accented
+// letters count as one): the pages name that limit, the boxes take one character more, and a longer password is
+// refused with the limit instead of failing the save.
+TEST_F(SenhaDb, ThePasswordLimitComesFromTheColumnAndIsNamedOnTheChangePages)
+{
+    const std::string limite = "A senha deve ter no máximo 26 caracteres.";
+    const auto caixasTomam27 = [](const NavegadorTeste& n) {
+        for (const char* caixa : {"TXTSENHA", "TXTCONFIRMARSENHA"})
+        {
+            std::smatch tag;
+            if (!std::regex_search(n.ultima.body, tag,
+                                   std::regex(std::string("<input[^>]*name=\"") + caixa + "\"[^>]*>")) ||
+                tag.str().find("maxlength=\"27\"") == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    entrar("39053344705", "Inicial@1");
+    ASSERT_TRUE(mostra("Cadastrar nova senha")) << navegador.ultima.body;
+    EXPECT_TRUE(mostra(limite)) << navegador.ultima.body;
+    EXPECT_TRUE(caixasTomam27(navegador)) << navegador.ultima.body;
+    const std::string longa = "Ação@123456789012345678901"; // 26 characters, 29 bytes
+    ASSERT_EQ(Length(longa), 26);
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", longa + "x"}, {"TXTCONFIRMARSENHA", longa + "x"}});
+    EXPECT_TRUE(alerta(limite)) << navegador.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 2"), embaralhar("Inicial@1"));
+    navegador.evento("LNKSALVAR", {{"TXTSENHA", longa}, {"TXTCONFIRMARSENHA", longa}});
+    EXPECT_TRUE(alerta("Senha cadastrada com sucesso!")) << navegador.ultima.body;
+    EXPECT_TRUE(mostra("Página TWebHomeColaborador")) << "logged in again with it: " << navegador.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 2"), embaralhar(longa));
+
+    conexao->Execute("insert into portal_visao_acessos (codVisao, rotina, operacao, acesso) values "
+                     "('COL', 'alterar_senha', 'ACE', '1')");
+    NavegadorTeste logada;
+    entrar(logada, "52998224725", "Antiga@123");
+    logada.abrir("/colab/alterarsenha/");
+    EXPECT_TRUE(mostra(logada, limite)) << logada.ultima.body;
+    EXPECT_TRUE(caixasTomam27(logada)) << logada.ultima.body;
+    const std::string longa27 = std::string(25, 'a') + "1@";
+    logada.evento("LNKSALVAR", {{"TXTSENHA", longa27}, {"TXTCONFIRMARSENHA", longa27}});
+    EXPECT_TRUE(mostra(logada, "qx.mensagem(" + JavaScriptString(limite) + ",")) << logada.ultima.body;
+    EXPECT_EQ(valor("select portal_senha from pessoas where id = 1"), embaralhar("Antiga@123"));
 }
 
 TEST_F(SenhaDb, APendingShortcutToTheChangePageItselfIsNotFollowedAfterTheChange)
@@ -289,7 +375,8 @@ TEST_F(SenhaDb, TheReminderMailsAOneTimeLinkToTheWorkAddressThatChangesThePasswo
     navegador.urlBase = "https://rh.empresa.com.br";
 
     navegador.evento("LNKENVIAR", {{"TXTCPF", "529.982.247-25"}, {"TXTEMAIL", "Mariana@Empresa.com.br"}});
-    EXPECT_TRUE(alerta("Solicitação de senha enviada com sucesso. Será enviado um e-mail informando a sua senha."));
+    EXPECT_TRUE(alerta("Solicitação de senha enviada com sucesso. Será enviado um e-mail com um link para você "
+                       "cadastrar uma nova senha."));
     EXPECT_TRUE(mostra("Digite seu CPF"));
     ASSERT_TRUE(sink.aguardar(1));
     const TMensagemRecebida m = sink.mensagens().at(0);

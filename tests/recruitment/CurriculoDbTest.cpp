@@ -8,6 +8,8 @@
 #include "support/NavegadorTeste.h"
 #include "support/ServidorPortalDb.h"
 #include "support/SessaoTeste.h"
+#include "Texto.h"
+#include "uAlterarSenha.h"
 #include "uEncrypt.h"
 #include "uCurriculoCandidato.h"
 #include "uListaPasso.h"
@@ -132,7 +134,7 @@ TEST_F(CurriculoDb, TheResetLinkRefusesACandidatePasswordTooLongForItsColumn)
     b.abrir(std::string(scRaizSenha) + token);
     ASSERT_TRUE(mostra("Cadastrar nova senha")) << b.ultima.body;
     const std::string longa = "Abcdefgh@1234567890x";
-    ASSERT_GT(embaralhar(longa).size(), kTamanhoSenhaCandidato);
+    ASSERT_GT(Length(longa), maxCaracteresSenhaDoTipo("CAN"));
     b.evento("LNKSALVAR", {{"TXTSENHA", longa}, {"TXTCONFIRMARSENHA", longa}});
     EXPECT_TRUE(alerta("A senha deve ter no máximo 15 caracteres.")) << b.ultima.body;
     EXPECT_EQ(valor("select portal_senha from candidatos where id = 1"), embaralhar("Senha@123"));
@@ -270,14 +272,14 @@ TEST_F(CurriculoDb, PersonalDataRefusesWithTheFirstFailingMessage)
     editarJoao();
     const std::string masculino = opcao("CMBSEXO", "Masculino");
     ASSERT_FALSE(masculino.empty()) << b.ultima.body;
-    // The password boxes take no more than the column holds.
+    // The password boxes take one character more than the column holds: a longer password meets the message.
     for (const char* caixa : {"TXTSENHA", "TXTCONFIRMARSENHA"})
     {
         std::smatch tag;
         ASSERT_TRUE(
             std::regex_search(b.ultima.body, tag, std::regex(std::string("<input[^>]*name=\"") + caixa + "\"[^>]*>")))
             << caixa;
-        EXPECT_NE(tag.str().find("maxlength=\"15\""), std::string::npos) << tag.str();
+        EXPECT_NE(tag.str().find("maxlength=\"16\""), std::string::npos) << tag.str();
     }
     for (const Caso& c : casos)
     {

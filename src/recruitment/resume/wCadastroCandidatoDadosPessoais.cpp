@@ -24,7 +24,6 @@
 #include "uEncrypt.h"
 #include "uListas.h"
 #include "uProcessaImagem.h"
-#include "uTokenSenha.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
 #include "wUserSession.h"
@@ -112,9 +111,12 @@ TwebCadastroCandidatoDadosPessoais::TwebCadastroCandidatoDadosPessoais(TIWApplic
         c->TabOrder = ++ordem;
     txtTelefone->Css += " input-phone";
     txtCelular->Css += " input-phone";
-    txtSenha = caixa("txtSenha", "Senha", static_cast<int>(kMaxCaracteresSenhaCandidato));
-    txtConfirmarSenha =
-        caixa("txtConfirmarSenha", "Confirmação da senha", static_cast<int>(kMaxCaracteresSenhaCandidato));
+    // One character more than the column holds, so that a longer password meets the message instead of being cut.
+    const int maxSenha = maxCaracteresSenhaDoTipo("CAN") + 1;
+    txtSenha = caixa("txtSenha", "Senha", maxSenha);
+    txtConfirmarSenha = caixa("txtConfirmarSenha", "Confirmação da senha", maxSenha);
+    lblTamanhoMaxSenha = Create<TIWLabelRH>("lblTamanhoMaxSenha");
+    lblTamanhoMaxSenha->Caption = textoTamanhoMaxSenha("CAN");
     for (TIWEditRH* s : {txtSenha, txtConfirmarSenha})
     {
         s->PasswordPrompt = true;
@@ -357,8 +359,8 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
     if (!Trim(txtSenha->Text).empty() && !validarSenhaPortal(Trim(txtSenha->Text), mensagem))
         return falhar(mensagem, txtSenha);
     // A password whose stored form would not fit its column is refused here rather than failing the save.
-    if (!Trim(txtSenha->Text).empty() && embaralhar(txtSenha->Text).size() > kTamanhoSenhaCandidato)
-        return falhar(kSenhaCandidatoLonga, txtSenha);
+    if (!Trim(txtSenha->Text).empty() && !senhaCabe(txtSenha->Text, "CAN"))
+        return falhar(textoTamanhoMaxSenha("CAN"), txtSenha);
     if (Trim(txtSenha->Text).empty() && (!ds || Trim(ds->FieldByName("portal_senha").AsString()).empty()))
         return falhar("Você deve definir uma senha", txtSenha);
     return true;

@@ -65,6 +65,7 @@ public:
     TIWMemoRH* txtDefObservacao;
     TIWLabelRH* lblDataCadastro;
     TIWLabelRH* lblDataAlteracao;
+    TIWLabelRH* lblTamanhoMaxSenha;
     TIWDBImageRH* imgRegionFoto;
     TIWFileUploaderRH* abrirArquivo;
     TIWLinkRH* lnkEnviarFoto;

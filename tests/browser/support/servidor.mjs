@@ -1,6 +1,7 @@
 // Starts the test build of the program on a free loopback port and chromium headless, for the browser tests.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before } from 'node:test';
@@ -192,13 +193,25 @@ export function servidorDoArquivo(paginaInicial) {
     return ambiente;
 }
 
+// A loopback port that is free now, for a server whose address must be known before it starts (its urlBase).
+export function portaLivre() {
+    return new Promise((resolve, reject) => {
+        const s = createServer();
+        s.on('error', reject);
+        s.listen(0, '127.0.0.1', () => {
+            const { port } = s.address();
+            s.close(() => resolve(port));
+        });
+    });
+}
+
 // The demo company, the test build's server on it with that start page and the browser, for the tests of the block
 // (describe) that calls it: all three start before its tests and go after them, and `logins` holds the highlighted
 // logins the load printed (with QX_LOG set the server's log is printed at the end). `preparar` runs on the loaded
-// company before the server starts; `env` adds to the server's environment; with `demo` false the schema is left
-// without the company and its logins. `sql` runs SQL in the company's schema and `login` answers the printed login of
-// a profile.
-export function empresaDemoDoBloco(paginaInicial, { preparar, env = {}, demo = true } = {}) {
+// company before the server starts; `env` adds to the server's environment; `porta` is the server's port (any free
+// one when 0); with `demo` false the schema is left without the company and its logins. `sql` runs SQL in the
+// company's schema and `login` answers the printed login of a profile.
+export function empresaDemoDoBloco(paginaInicial, { preparar, env = {}, demo = true, porta = 0 } = {}) {
     const ambiente = {
         empresa: null,
         servidor: null,
@@ -214,6 +227,8 @@ export function empresaDemoDoBloco(paginaInicial, { preparar, env = {}, demo = t
         ambiente.servidor = await iniciarServidor(
             { QX_TESTE_PAGINA_INICIAL: paginaInicial, ...env },
             ambiente.empresa.config,
+            [],
+            porta,
         );
         ambiente.navegador = await iniciarNavegador();
     });

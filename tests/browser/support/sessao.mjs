@@ -117,6 +117,18 @@ export async function entrarComoCandidato(ambiente, opcoes = {}) {
     return navegacao;
 }
 
+// entrarComoCandidato, then on the step of his résumé of that title, opened from the wizard's menu.
+export async function abrirPassoDoCurriculo(ambiente, passo) {
+    const navegacao = await entrarComoCandidato(ambiente);
+    const { page } = navegacao;
+    const titulo = (nome) => page.getByRole('heading', { name: nome, exact: true });
+    await page.goto(ambiente.servidor.url + '/cand/curriculo/');
+    await titulo('Dados pessoais').waitFor();
+    await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: passo }).click());
+    await titulo(passo).waitFor();
+    return navegacao;
+}
+
 // novaNavegacao with the demo's manager of two teams logged in through the employee login page and on his home, which
 // he reaches as a manager does: the employee page's "Gestor" entry.
 export async function entrarComoGestor(ambiente, opcoes = {}) {
