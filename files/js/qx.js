@@ -947,6 +947,17 @@
         if (valido) el.removeAttribute('aria-invalid');
         else el.setAttribute('aria-invalid', 'true');
     }
+    // The mask of an amount in reais: "350000" and "350000,5" show as "350.000,00" and "350.000,50". A text that is
+    // no such amount (letters, dots off the thousands' places, more than two decimals) stays as typed, for the save to
+    // refuse it with its message.
+    window.mascaraMoeda = function (el) {
+        if (!el) return;
+        var partes = /^(\d{1,3}(?:\.\d{3})+|\d+)(?:,(\d{0,2}))?$/.exec(el.value.trim());
+        if (!partes) return;
+        var inteiro = partes[1].replace(/\./g, '').replace(/^0+(?=\d)/, '');
+        var texto = inteiro.replace(/\B(?=(\d{3})+(?!\d))/g, '.') + ',' + ((partes[2] || '') + '00').substr(0, 2);
+        if (el.value !== texto) el.value = texto;
+    };
     window.limitaValor = function (el, minimo, maximo) {
         if (el) marcarNumero(el, minimo < 0, minimo, maximo);
     };

@@ -3,13 +3,15 @@
 // with a PNG photo, address, profile, courses, experiences, desired positions, the attributes, skills, competences,
 // languages, availability and an attached PDF; the steps' critiques stop him where a required field is empty, and
 // "Concluir" logs him in on the candidate home. The printed candidate attaches a PDF, sees its size, removes it and
-// leaves with "Próximo". axe-core checks every step the newcomer sees.
+// leaves with "Próximo"; his salary expectation shows as money. axe-core checks every step the newcomer sees.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pdf, png } from './support/arquivos.mjs';
 import { textosCortados } from './support/cortes.mjs';
 import { cpfNovoImpresso, empresaDemoDoBloco } from './support/servidor.mjs';
-import { aguardarResposta, entrarComoCandidato, novaNavegacao, violacoes } from './support/sessao.mjs';
+import {
+    abrirPassoDoCurriculo, aguardarResposta, entrarComoCandidato, novaNavegacao, violacoes,
+} from './support/sessao.mjs';
 import { aguardarMensagemCom } from './support/vigia.mjs';
 
 // The step on screen, by its heading (the search windows' headings are hidden until opened).
@@ -266,13 +268,31 @@ describe('currículo do candidato', () => {
         await fechar();
     });
 
+    // The salary expectation shows as money once the candidate leaves the box (and as he enters it again), and is
+    // stored as the amount typed.
+    test('a pretensão salarial digitada "350000" aparece como "350.000,00" e é gravada', { timeout: 90000 }, async () => {
+        const { login } = ambiente.login('Candidato');
+        const { page, alertas, fechar } = await abrirPassoDoCurriculo(ambiente, 'Pretensões/Cargos');
+        const salario = page.locator('#TXTPRETENCAOSALARIAL');
+        await salario.click();
+        await salario.press('Control+A');
+        await salario.pressSequentially('350000');
+        await salario.press('Tab');
+        assert.equal(await salario.inputValue(), '350.000,00');
+        await salario.focus();
+        assert.equal(await salario.inputValue(), '350.000,00');
+        if ((await page.locator('#CMBAREAINTERESSE').inputValue()) === '')
+            await page.locator('#CMBAREAINTERESSE').selectOption({ label: 'Logística' });
+        assert.deepEqual(await mover(page, alertas), []);
+        await titulo(page, 'Informações adicionais').waitFor();
+        assert.equal(ambiente.sql(`select pretencaoSalarial::numeric(13,2) from candidatos where cpf = '${login}'`),
+            '350000.00');
+        await fechar();
+    });
+
     test('o candidato impresso anexa um PDF, vê o tamanho, remove e sai com "Próximo"', { timeout: 90000 }, async () => {
         const { login } = ambiente.login('Candidato');
-        const { page, alertas, fechar } = await entrarComoCandidato(ambiente);
-        await page.goto(ambiente.servidor.url + '/cand/curriculo/');
-        await titulo(page, 'Dados pessoais').waitFor();
-        await aguardarResposta(page, () => page.locator('#menu a[id^="LNKMENU"]', { hasText: 'Currículo(Anexo)' }).click());
-        await titulo(page, 'Currículo(Anexo)').waitFor();
+        const { page, alertas, fechar } = await abrirPassoDoCurriculo(ambiente, 'Currículo(Anexo)');
         // The demo's attachment is listed; a new one takes its place.
         assert.match(await page.locator('#DBGCURRICULO').innerText(), /\.pdf/);
         await aguardarResposta(page, () =>

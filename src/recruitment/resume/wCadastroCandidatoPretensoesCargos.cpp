@@ -62,6 +62,7 @@ TwebCadastroCandidatoPretensoesCargos::TwebCadastroCandidatoPretensoesCargos(TIW
 {
     processor->Template = "webCadastroCandidatoPretensoesCargos.html";
     txtPretencaoSalarial = caixa("txtPretencaoSalarial", "", 11, "pretencaoSalarial", 0);
+    txtPretencaoSalarial->ExtraTagParams = {"onfocus=mascaraMoeda(this)", "onblur=mascaraMoeda(this)"};
     lblValor = Create<TIWLabelRH>("lblValor");
     lblValor->Caption = "Valor";
     lblValor->Hint = "pretencaoSalarial";
