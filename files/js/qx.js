@@ -590,26 +590,62 @@
         window.location.href = url;
     };
 
-    document.addEventListener('click', function (e) {
-        for (var el = e.target; el && el !== document; el = el.parentNode) {
+    // The element of a control with a click event that a click on `alvo` belongs to.
+    function controleDoClique(alvo) {
+        for (var el = alvo; el && el !== document; el = el.parentNode) {
             // An element that calls its control's click function itself (a dialog's buttons) is not sent twice.
-            if (el.id && events[el.id] && events[el.id].click && !el.hasAttribute('onclick')) {
-                var tag = e.target.tagName;
-                // A click on a label's text reaches its input as a click of its own, which sends the event once.
-                var rotulo = e.target.closest ? e.target.closest('label') : null;
-                if (tag !== 'INPUT' && rotulo && rotulo.querySelector('input') && el.contains(rotulo)) return;
-                // Check boxes and radio buttons keep their own click; the event goes once the value has changed.
-                if (tag === 'INPUT' || tag === 'LABEL') {
-                    var id = el.id;
-                    setTimeout(function () { qx.click(id); }, 0);
-                } else {
-                    e.preventDefault();
-                    qx.click(el.id);
-                }
-                return;
-            }
+            if (el.id && events[el.id] && events[el.id].click && !el.hasAttribute('onclick')) return el;
+        }
+        return null;
+    }
+
+    document.addEventListener('click', function (e) {
+        var el = controleDoClique(e.target);
+        if (!el) return;
+        var tag = e.target.tagName;
+        // A click on a label's text reaches its input as a click of its own, which sends the event once.
+        var rotulo = e.target.closest ? e.target.closest('label') : null;
+        if (tag !== 'INPUT' && rotulo && rotulo.querySelector('input') && el.contains(rotulo)) return;
+        // Check boxes and radio buttons keep their own click; the event goes once the value has changed.
+        if (tag === 'INPUT' || tag === 'LABEL') {
+            var id = el.id;
+            setTimeout(function () { qx.click(id); }, 0);
+        } else {
+            e.preventDefault();
+            qx.click(el.id);
         }
     });
+
+    // A press on a button is a click even when the page turns busy under it. Leaving a field on the press sends the
+    // field's change, and the busy layer (#qx-carregando) then covers the button before it is released, or the answer
+    // puts a new page in its place: the browser's click, if any, goes to neither. A press released over the same
+    // control, under the busy layer or on the new page, is clicked here, and its event waits for the answer, as any
+    // event made meanwhile does. One released elsewhere (moved away, or over a dialog) is no click.
+    var pressionado = null;
+    var ultimoClique = null;
+    window.addEventListener('click', function (e) {
+        var el = controleDoClique(e.target);
+        if (el) ultimoClique = el.id;
+    }, true);
+    document.addEventListener('mousedown', function (e) {
+        var el = e.button === 0 ? controleDoClique(e.target) : null;
+        pressionado = el && !/^(INPUT|LABEL)$/.test(el.tagName) ? el.id : null;
+    }, true);
+    document.addEventListener('mouseup', function (e) {
+        var id = pressionado;
+        pressionado = null;
+        var el = id && e.button === 0 ? document.getElementById(id) : null;
+        if (!el || controleDoClique(el) !== el) return;
+        var r = el.getBoundingClientRect();
+        if (e.clientX < r.left || e.clientX >= r.right || e.clientY < r.top || e.clientY >= r.bottom) return;
+        var topo = document.elementFromPoint(e.clientX, e.clientY);
+        if (!el.contains(topo) && topo !== document.getElementById('qx-carregando')) return;
+        // The browser's own click, when it comes, follows the release at once.
+        ultimoClique = null;
+        setTimeout(function () {
+            if (ultimoClique !== id) qx.click(id);
+        }, 0);
+    }, true);
 
     // A key typed in an input with a key event goes once the input holds it, in the page's order of events: keys typed
     // while the input's event is on its way join the one event that waits for it, which takes the input as it is when

@@ -1,11 +1,11 @@
 // Team goals and course-interest requests in chromium on the demo company. The manager filters his goals by status
 // (the status chosen survives leaving the list), creates a goal for a member through the scope picker, measures it
 // (the band shows as he types the value) and closes it, finds it under "Fechado", and deletes a planned goal, while a
-// goal an evaluation holds offers no deletion. The printed employee enters a request with a free-text course, finds it
-// "Nova" in his list, changes and deletes it; the manager enters one for a member from the catalogue, whose class
-// brings its institution. The demo names the three notice templates but has no SMTP server: a save is kept and says
-// that its notice did not go, a deletion waits for the settings (given here, for a sink of the test's own). axe-core
-// checks every page on the way.
+// goal an evaluation holds offers no deletion; "Salvar" pressed straight from the goal's value saves the goal. The
+// printed employee enters a request with a free-text course, finds it "Nova" in his list, changes and deletes it; the
+// manager enters one for a member from the catalogue, whose class brings its institution. The demo names the three
+// notice templates but has no SMTP server: a save is kept and says that its notice did not go, a deletion waits for
+// the settings (given here, for a sink of the test's own). axe-core checks every page on the way.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { empresaDemoDoBloco } from './support/servidor.mjs';
@@ -51,6 +51,25 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
     async function abrirLista(page) {
         await aguardarResposta(page, () => page.locator('#LNKMENUMETASINDIVIDUAISCOLETIVAS').click());
         await page.locator('#DBGCOLABORADORESMETAS').waitFor();
+    }
+
+    // An individual goal's target from the scope picker: the member found by part of his name.
+    async function escolherMembro(page, { conferirAcessibilidade = false } = {}) {
+        await escolher(page, '#CMBABRANGENCIA', 'Individual');
+        const mostrado = await dialogoMostrado(page);
+        await aguardarResposta(page, () => page.locator('#LNKSELECAO').click());
+        await mostrado();
+        if (conferirAcessibilidade) assert.deepEqual(await violacoes(page), [], 'o seletor da abrangência');
+        const parte = membro().nome.split(' ')[0];
+        await page.locator('#TXTPESQUISAABRANGENCIA').fill(parte);
+        await aguardarResposta(page, () => page.locator('#LNKPESQUISAR').click());
+        const itens = await page.locator('#LSTABRANGENCIA option').allInnerTexts();
+        assert.ok(itens.includes(membro().nome), itens.join(' | '));
+        assert.ok(itens.every((i) => i.includes(parte)), itens.join(' | '));
+        await page.locator('#LSTABRANGENCIA').selectOption({ label: membro().nome });
+        await aguardarResposta(page, () => page.locator('#BTNREGIONABRANGENCIA0').click());
+        await page.locator('#REGIONABRANGENCIA').waitFor({ state: 'hidden' });
+        assert.equal(await page.locator('#TXTCODIGOSELECIONADO').inputValue(), membro().nome);
     }
 
     async function filtrar(page, status) {
@@ -102,22 +121,7 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             await escolher(page, '#CMBINDICADOR', 'Vendas realizadas');
             assert.equal(await page.locator('#TXTVALORMETA').isDisabled(), false);
             await digitarDatas(page, { TXTDATAINICIAL: periodo.inicio, TXTDATAFINAL: periodo.fim });
-            await escolher(page, '#CMBABRANGENCIA', 'Individual');
-            // The target from the picker: the member found by part of his name.
-            const mostrado = await dialogoMostrado(page);
-            await aguardarResposta(page, () => page.locator('#LNKSELECAO').click());
-            await mostrado();
-            assert.deepEqual(await violacoes(page), [], 'o seletor da abrangência');
-            const parte = membro().nome.split(' ')[0];
-            await page.locator('#TXTPESQUISAABRANGENCIA').fill(parte);
-            await aguardarResposta(page, () => page.locator('#LNKPESQUISAR').click());
-            const itens = await page.locator('#LSTABRANGENCIA option').allInnerTexts();
-            assert.ok(itens.includes(membro().nome), itens.join(' | '));
-            assert.ok(itens.every((i) => i.includes(parte)), itens.join(' | '));
-            await page.locator('#LSTABRANGENCIA').selectOption({ label: membro().nome });
-            await aguardarResposta(page, () => page.locator('#BTNREGIONABRANGENCIA0').click());
-            await page.locator('#REGIONABRANGENCIA').waitFor({ state: 'hidden' });
-            assert.equal(await page.locator('#TXTCODIGOSELECIONADO').inputValue(), membro().nome);
+            await escolherMembro(page, { conferirAcessibilidade: true });
             await digitar(page, '#TXTVALORMETA', '1000,00');
             await page.locator('#TXTDESCRICAO').fill('Meta do teste');
             await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
@@ -160,6 +164,34 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             assert.match(linha, new RegExp(`${membro().nome}.*Fechado`, 's'));
             assert.match(linha, /\(90%\) ATINGIU PARCIALMENTE/);
             assert.equal(sql(`select status ${daMeta}`), 'F');
+            await fechar();
+        });
+
+    // Leaving "Valor da meta" sends its change, and the page turns busy while the mouse button is still down on
+    // "Salvar", straight from the box: the press is the manager's click all the same, and saves the goal once the
+    // change is answered, a quick click as well as one held 150 ms.
+    test('"Salvar" clicado direto da caixa "Valor da meta" grava a meta, também com o botão segurado 150 ms',
+        { timeout: 240000 }, async () => {
+            const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+            for (const [anoDaMeta, segurar] of [[ano + 2, 0], [ano + 3, 150]]) {
+                const daMetaDoAno = `from gpe_metas where dataInicial = '${anoDaMeta}-01-01' and ` +
+                    `dataFinal = '${anoDaMeta}-12-31'`;
+                await abrirLista(page);
+                await aguardarResposta(page, () => page.locator('#LNKINCLUIR').click());
+                await page.locator('#CMBINDICADOR').waitFor();
+                await escolher(page, '#CMBINDICADOR', 'Vendas realizadas');
+                await digitarDatas(page, { TXTDATAINICIAL: `01/01/${anoDaMeta}`, TXTDATAFINAL: `31/12/${anoDaMeta}` });
+                await escolherMembro(page);
+                await page.locator('#TXTDESCRICAO').fill('Meta salva direto da caixa');
+                const valor = page.locator('#TXTVALORMETA');
+                await valor.click();
+                await valor.press('Control+A');
+                await valor.pressSequentially('1500,00');
+                await page.locator('#LNKSALVAR').click({ delay: segurar });
+                await page.locator('#DBGCOLABORADORESMETAS').waitFor();
+                assert.equal(sql(`select count(*) || ';' || max(valorMeta::numeric(12,2)) ${daMetaDoAno}`), '1;1500.00',
+                    `segurado ${segurar} ms: ${alertas.join(' | ')}`);
+            }
             await fechar();
         });
 

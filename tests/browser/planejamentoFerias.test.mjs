@@ -1,7 +1,8 @@
 // The semester charts of vacation and recess plans in chromium on the demo company, with the demo manager logged in
 // through the employee login: the current semester shows a member's plan, taken vacations and locked closed months;
 // a free month of a member opens the plan entry with its dates suggested; a save whose notice comes too late asks,
-// the confirmation saves and the chart shows the plan; opening it again deletes it. The same road for the intern's
+// the confirmation saves and the chart shows the plan; opening it again deletes it; the days sold are saved as typed,
+// also with "Salvar" pressed straight from their box. The same road for the intern's
 // recess, whose payroll month moves a new plan's start. axe-core checks both charts and both entries.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -113,12 +114,13 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         };
     }
 
-    // Saves the plan: the portal asks about its warnings, the watch confirms, and the page goes back to the chart;
-    // answers the questions asked. An error the save answers instead fails the test.
-    async function salvar(page) {
+    // Saves the plan (with "Salvar" clicked, or as `clicar` presses it): the portal asks about its warnings, the watch
+    // confirms, and the page goes back to the chart; answers the questions asked. An error the save answers instead
+    // fails the test.
+    async function salvar(page, clicar = () => aguardarResposta(page, () => page.locator('#LNKSALVAR').click())) {
         const mensagens = mensagensDoContexto(page.context()).completas;
         const antes = mensagens.length;
-        await aguardarResposta(page, () => page.locator('#LNKSALVAR').click());
+        await clicar();
         // Back on the chart, or refused: whichever comes first.
         const erro = await Promise.race([
             page.locator('#LNKPROCESSAR').waitFor().then(() => null, () => null),
@@ -176,25 +178,36 @@ describe('planejamento de férias e recesso na empresa de demonstração', () =>
         await fechar();
     });
 
-    test('o gestor vende menos de um terço das férias digitando os dias abonados', { timeout: 600000 }, async () => {
+    // "Sim" opens the box with the third the manager may sell; he sells 5 days instead, and leaves the box with Tab
+    // before "Salvar", or presses "Salvar" straight from it: leaving the box sends its change, and the page turns busy
+    // while the mouse button, held 150 ms as a person clicks, is still down on "Salvar"; the press saves the days
+    // typed once the change is answered.
+    test('o gestor vende menos de um terço das férias digitando os dias abonados, também clicando "Salvar" direto ' +
+        'da caixa', { timeout: 600000 }, async () => {
         const { page, alertas, fechar } = await entrarComoGestor(ambiente);
-        await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
-        await processar(page);
-        const livre = await celulasLivres(page, 1);
-        const sugerido = await abrirEntrada(page, livre.td);
-        const mes = lerData(sugerido.inicio).getUTCMonth() + 1, ano = lerData(sugerido.inicio).getUTCFullYear();
-        const abono = () => sql(`select coalesce(max(diasAbonoPecuniario), -1)::int || '|' || max(abonoPecuniario) ` +
-            `from ferias_planejamento where idPessoa = ${livre.id} and mes = ${mes} and ano = ${ano}`);
-        // "Sim" opens the box with the third the manager may sell; he sells 5 days instead.
-        assert.ok(await page.locator('#TXTDIASABONO').isDisabled());
-        await aguardarResposta(page, () => page.locator('#CMBABONOPECUNIARIO').selectOption('0'));
-        assert.ok(await page.locator('#TXTDIASABONO').isEditable(), 'a caixa dos dias abonados não aceita digitação');
-        assert.equal(Number(await page.locator('#TXTDIASABONO').inputValue()), 10);
-        await page.locator('#TXTDIASABONO').fill('5');
-        await aguardarResposta(page, () => page.locator('#TXTDIASABONO').press('Tab'));
-        await salvar(page);
-        assert.equal(abono(), '5|1', alertas.join(' | '));
-        await excluir(page, livre.td);
+        for (const direto of [false, true]) {
+            await abrirGrafico(page, 'FERIASPLANEJAMENTOEQUIPE');
+            await processar(page);
+            const livre = await celulasLivres(page, 1);
+            const sugerido = await abrirEntrada(page, livre.td);
+            const mes = lerData(sugerido.inicio).getUTCMonth() + 1, ano = lerData(sugerido.inicio).getUTCFullYear();
+            const abono = () => sql(`select coalesce(max(diasAbonoPecuniario), -1)::int || '|' || ` +
+                `max(abonoPecuniario) from ferias_planejamento where idPessoa = ${livre.id} and mes = ${mes} and ` +
+                `ano = ${ano}`);
+            assert.ok(await page.locator('#TXTDIASABONO').isDisabled());
+            await aguardarResposta(page, () => page.locator('#CMBABONOPECUNIARIO').selectOption('0'));
+            assert.ok(await page.locator('#TXTDIASABONO').isEditable(), 'a caixa dos dias abonados não aceita digitação');
+            assert.equal(Number(await page.locator('#TXTDIASABONO').inputValue()), 10);
+            await page.locator('#TXTDIASABONO').fill('5');
+            if (direto) {
+                await salvar(page, () => page.locator('#LNKSALVAR').click({ delay: 150 }));
+            } else {
+                await aguardarResposta(page, () => page.locator('#TXTDIASABONO').press('Tab'));
+                await salvar(page);
+            }
+            assert.equal(abono(), '5|1', `${direto ? 'direto da caixa' : 'com Tab'}: ${alertas.join(' | ')}`);
+            await excluir(page, livre.td);
+        }
         await fechar();
     });
 
