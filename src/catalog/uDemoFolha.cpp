@@ -156,12 +156,12 @@ std::string baseIrrfDemo(const std::string& rendimento, const std::string& deduc
 std::string irrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
                      const std::string& mes, bool mensal)
 {
-    // From January 2026 (Lei 15.270/2025) the monthly tax is reduced by up to R$ 312,89 on taxable income up to
-    // R$ 5.000,00, which leaves none, and by R$ 978,62 less 0,133145 of the income up to R$ 7.350,00.
+    // From January 2026 (Lei 15.270/2025) taxable monthly income up to R$ 5.000,00 pays none, and up to
+    // R$ 7.350,00 the tax is reduced by R$ 978,62 less 0,133145 of the income.
     const std::string r = "(" + rendimento + ")";
     const std::string reducao = mensal ? "case when (" + ano + ") * 100 + (" + mes +
                                              ") >= 202601 then least(irrf_i.imposto, case when " + r +
-                                             " <= 5000 then 312.89 when " + r +
+                                             " <= 5000 then irrf_i.imposto when " + r +
                                              " <= 7350 then greatest(0, round(978.62 - "
                                              "0.133145 * " +
                                              r + ", 2)) else 0 end) else 0 end"
