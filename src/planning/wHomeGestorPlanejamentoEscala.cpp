@@ -956,9 +956,14 @@ void TWebHomeGestorPlanejamentoEscala::lnkDesfazerAlteracoesClick()
     Perguntar({"Deseja realmente desfazer as alterações dos dias selecionados?"}, [this](TIWResposta r) {
         if (r != TIWResposta::Sim || !exigirSelecao())
             return;
+        // The undo takes back what was changed by hand on the mirror days. A change of scale is a new entry of the
+        // person's scale history, which keeps no trace of the rows it replaced: the message says it stays, and how
+        // the manager puts the previous scale back.
         executarAcao(
             [](TAlteracaoPlanejamento& a, std::vector<TDiaSelecionado> dias) { return a.desfazer(std::move(dias)); },
-            "Alterações desfeitas nos dias selecionados.");
+            std::string("Desfeitos nos dias selecionados: horários alterados manualmente, justificativas e "
+                        "ausências. Mudanças de escala não são desfeitas aqui.") +
+                (alterarEscalaHorario == "1" ? " Para voltar à escala anterior, use \"Alterar escala\"." : ""));
     });
 }
 

@@ -102,6 +102,45 @@ describe('planejamento de escala na empresa de demonstração', () => {
             await fechar();
         });
 
+    test('"Desfazer alterações" num dia que mudou de escala diz que a escala não é desfeita, e ela fica', { timeout: 300000 },
+        async () => {
+            const { page, alertas, fechar } = await entrarComoGestor(ambiente);
+            await processar(page);
+            await aguardarResposta(page, () => page.locator('#CMBVALORESDIARIOS').selectOption('0'));
+            const { r, id } = await linhaLivre(page);
+            const antes = (await celula(page, r, 3).innerText()).trim();
+            // The day of the column, from its heading ("dd/mm"), in this month's year.
+            const [dia, mes] = (await page.locator('#GRDPLANEJAMENTO thead th:nth-child(4)').innerText())
+                .match(/(\d{2})\/(\d{2})/).slice(1);
+            const data = `${sql("select extract(year from current_date)")}-${mes}-${dia}`;
+            const escalaDoDia = () => sql(`select codEscala from pt_pessoas_escalas where idPessoa = ${id} and ` +
+                `dataInicio <= '${data}' order by dataInicio desc, id desc limit 1`).trim();
+            assert.equal(escalaDoDia(), antes);
+
+            await selecionar(page, r, 3);
+            await aguardarResposta(page, () => page.locator('#LNKALTERARHORARIOESCALA').click());
+            await page.locator('#LSTESCALASHORARIO').waitFor({ state: 'visible' });
+            const opcoes = await page.locator('#LSTESCALASHORARIO option').evaluateAll((os) =>
+                os.filter((o) => o.value !== '-1').map((o) => ({ valor: o.value, texto: o.textContent })));
+            const outra = opcoes.find((o) => !o.texto.startsWith(antes + ' - '));
+            assert.ok(outra, JSON.stringify(opcoes));
+            await page.locator('#LSTESCALASHORARIO').selectOption(outra.valor);
+            await aguardarResposta(page, () => page.getByRole('link', { name: 'Selecionar', exact: true }).click());
+            const nova = outra.texto.split(' - ')[0].trim();
+            assert.equal(escalaDoDia(), nova, alertas.join('|'));
+
+            // The undo of that day says what it took back and that the scale stays; the cell and the history keep it.
+            await selecionar(page, r, 3);
+            await aguardarResposta(page, () => page.locator('#LNKDESFAZERALTERACOES').click());
+            assert.deepEqual(alertas, ['Escala alterada nos dias selecionados.',
+                'Deseja realmente desfazer as alterações dos dias selecionados?',
+                'Desfeitos nos dias selecionados: horários alterados manualmente, justificativas e ausências. ' +
+                'Mudanças de escala não são desfeitas aqui. Para voltar à escala anterior, use "Alterar escala".']);
+            assert.equal((await celula(page, r, 3).innerText()).trim(), nova.slice(0, 4));
+            assert.equal(escalaDoDia(), nova);
+            await fechar();
+        });
+
     test('as férias planejadas aparecem na escala pelas quatro primeiras letras, sem letra partida', { timeout: 300000 },
         async () => {
             const { page, fechar } = await entrarComoGestor(ambiente);
