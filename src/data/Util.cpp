@@ -245,6 +245,18 @@ bool validarCPF(std::string_view cpf)
     return Copy(t, 10, 2) == IntToStr(digito(s1)) + IntToStr(digito(s2));
 }
 
+bool validarPIS(std::string_view pis)
+{
+    if (pis.size() != 11 || pis.find_first_not_of("0123456789") != std::string_view::npos || pis == "00000000000")
+        return false;
+    static constexpr int kPesos[10] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (size_t i = 0; i < 10; ++i)
+        soma += (pis[i] - '0') * kPesos[i];
+    const int resto = soma % 11;
+    return pis[10] - '0' == (resto < 2 ? 0 : 11 - resto);
+}
+
 std::string ValorExtenso(double Valor, bool valorMonetario)
 {
     if (!std::isfinite(Valor))

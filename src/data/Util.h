@@ -39,6 +39,8 @@ std::string formatTelefone(std::string_view ddd, std::string_view numero);
 std::string formatoComTamanhoArquivo(int64_t size);
 // A non-digit among the first ten characters raises EConvertError.
 bool validarCPF(std::string_view cpf);
+// Eleven digits (not all zeros) whose last is the PIS/PASEP check digit of the first ten.
+bool validarPIS(std::string_view pis);
 // The amount in Portuguese words; monetary amounts carry "Reais" and the cents. Amounts of a trillion or more, and
 // values that are not numbers, raise EArgumentoInvalido. A negative amount is written as its absolute value.
 std::string ValorExtenso(double Valor, bool valorMonetario);

@@ -61,27 +61,66 @@ describe('complemento de cadastro do candidato contratado', () => {
         assert.equal(daPessoa("select a.nome || '|' || p.end_complemento from pessoas p join tabela_areasGeograficas a " +
             'on a.id = p.idAreaGeografica where p.id = $PESSOA'), 'Região Metropolitana de Campinas|Apto 12');
 
-        // The documents.
+        // The documents. Data HR would refuse is refused, each with its message and nothing stored: an identity card
+        // issued before the holder was born, a first driving licence at 16, a PIS whose check digit is wrong.
         await lerCortes('documentos');
+        const [dia, mes, ano] = daPessoa("select to_char(dataNascimento, 'DD/MM/YYYY') from pessoas where id = $PESSOA")
+            .split('/').map(Number);
+        const data = (d, m, a) => new Date(Date.UTC(a, m - 1, d)).toISOString().slice(0, 10).split('-').reverse().join('/');
+        const nasceu = data(dia, mes, ano);
+        const documentos = () => daPessoa("select coalesce(habilitacao_numero, '-') || '|' || " +
+            "coalesce(habilitacao_dataValidade::date::text, '-') || '|' || coalesce(habilitacao_dataPrimeira::date::text, '-') || " +
+            "'|' || coalesce(habilitacao_dataEmissao::date::text, '-') || '|' || coalesce(rg_dataEmissao::date::text, '-') || " +
+            "'|' || coalesce(nullif(pis, ''), '-') from pessoas where id = $PESSOA");
+        const antes = documentos();
         await page.locator('#TXTCTPSNUMERO').fill('1234567');
         await page.locator('#TXTHABNUMERO').fill('99887766');
         await page.locator('#TXTHABCATEGORIA').fill('B');
-        await digitarDatas(page, { TXTHABDATAEMISSAO: '10/03/2020', TXTHABVALIDADE: '10/03/2030', TXTHABDATAPRI: '10/03/2010' });
+        const validos = { TXTDATAEMISSAO: data(dia, mes, ano + 20), TXTHABDATAEMISSAO: '10/03/2020', TXTHABVALIDADE: '10/03/2030',
+            TXTHABDATAPRI: data(dia, mes, ano + 18) };
+        const escapar = (t) => new RegExp(t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+        for (const [campos, pis, mensagem] of [
+            [{ TXTDATAEMISSAO: data(dia, mes, ano - 1) }, '12345678919',
+                `Data de emissão da identidade não pode ser anterior ao nascimento do titular (${nasceu})`],
+            [{ TXTHABDATAPRI: data(dia, mes, ano + 16) }, '12345678919',
+                `Data da 1ª habilitação não pode ser anterior aos 18 anos do titular (${data(dia, mes, ano + 18)})`],
+            [{}, '12345678918', 'PIS/PASEP inválido: o dígito verificador não confere com o número'],
+        ]) {
+            await digitarDatas(page, { ...validos, ...campos });
+            await page.locator('#TXTPIS').fill(pis);
+            const recusa = aguardarMensagemCom(page, escapar(mensagem));
+            await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
+            await recusa;
+            assert.ok(await page.locator('#TXTHABVALIDADE').isVisible(), mensagem);
+            assert.equal(documentos(), antes, mensagem);
+        }
+        await digitarDatas(page, validos);
+        await page.locator('#TXTPIS').fill('12345678919');
         await aguardarResposta(page, () => page.locator('#LNKCONTINUAR').click());
         await page.locator('#CMBGRAUPARENTESCO').waitFor();
-        assert.equal(daPessoa("select coalesce(habilitacao_numero, '-') || '|' || coalesce(habilitacao_dataValidade::date::text, '-') || '|' || coalesce(habilitacao_dataPrimeira::date::text, '-') || '|' || coalesce(habilitacao_dataEmissao::date::text, '-') from pessoas " +
-            'where id = $PESSOA'), '99887766|2030-03-10|2010-03-10|2020-03-10', alertas.join(' | '));
+        const iso = (d) => d.split('/').reverse().join('-');
+        assert.equal(documentos(), `99887766|2030-03-10|${iso(validos.TXTHABDATAPRI)}|2020-03-10|` +
+            `${iso(validos.TXTDATAEMISSAO)}|12345678919`, alertas.join(' | '));
 
-        // A dependant, added to the two stored; a parent younger than the candidate is refused and not listed.
+        // A dependant, added to the two stored; a parent younger than the candidate, one born 16 months before him and
+        // a child born 7 months after him are refused and not listed.
         achados.dependentes = await violacoes(page);
         await lerCortes('dependentes');
-        await page.locator('#TXTNOME').fill('Pai Menino');
-        await page.selectOption('#CMBGRAUPARENTESCO', { label: '4 - Pais' });
-        await digitarDatas(page, { TXTDATANASCIMENTO: '05/06/2015' });
-        const recusa = aguardarMensagemCom(page, /Pai ou mãe deve ter nascido antes do titular/);
-        await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
-        await recusa;
-        assert.doesNotMatch(await page.locator('#DBGDEPENDENTES').innerText(), /Pai Menino/);
+        const paiAntes = `Pai ou mãe deve ter nascido pelo menos 12 anos antes do titular (${nasceu})`;
+        for (const [nome, grau, nascimento, mensagem] of [
+            ['Pai Menino', '4 - Pais', '05/06/2015', paiAntes],
+            ['Pai Quase Gemeo', '4 - Pais', data(dia, mes - 16, ano), paiAntes],
+            ['Filho Quase Gemeo', '1 - Filho(a)', data(dia, mes + 7, ano),
+                `Filho(a) deve ter nascido pelo menos 12 anos depois do titular (${nasceu})`],
+        ]) {
+            await page.locator('#TXTNOME').fill(nome);
+            await page.selectOption('#CMBGRAUPARENTESCO', { label: grau });
+            await digitarDatas(page, { TXTDATANASCIMENTO: nascimento });
+            const recusa = aguardarMensagemCom(page, escapar(mensagem));
+            await aguardarResposta(page, () => page.locator('#LNKADICIONAR').click());
+            await recusa;
+            assert.doesNotMatch(await page.locator('#DBGDEPENDENTES').innerText(), new RegExp(nome));
+        }
         await page.locator('#TXTNOME').fill('Clara Nova');
         await page.selectOption('#CMBGRAUPARENTESCO', { label: '1 - Filho(a)' });
         await digitarDatas(page, { TXTDATANASCIMENTO: '05/06/2022' });

@@ -210,6 +210,18 @@ TEST(Util, ValidarCPF)
         EXPECT_THROW(validarCPF(texto), EConvertError) << texto;
 }
 
+TEST(Util, ValidarPIS)
+{
+    // Weights 3 2 9 8 7 6 5 4 3 2 over the first ten digits; a remainder below 2 gives the check digit 0.
+    const std::pair<const char*, bool> casos[] = {
+        {"12345678919", true},  {"12345678918", false}, {"12034500000", true},    {"12034500001", false},
+        {"17000000005", true},  {"1700000000", false},  {"170000000055", false},  {"", false},
+        {"00000000000", false}, {"1700000000a", false}, {"170.0000.00-5", false},
+    };
+    for (const auto& [pis, valido] : casos)
+        EXPECT_EQ(validarPIS(pis), valido) << pis;
+}
+
 TEST(Util, ValorExtenso)
 {
     struct Caso

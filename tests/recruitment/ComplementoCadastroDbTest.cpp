@@ -269,6 +269,70 @@ TEST_F(ComplementoCadastroDb, DocumentDatesAreCheckedInOrder)
     EXPECT_NE(auditoria("pessoas").find("ALT:TWebComplementarCadastroCandidatoDocsFiliacao"), std::string::npos);
 }
 
+// Beside the holder's birth date (02/01/1990): no document issued before it, no first driving licence before his
+// 18th birthday; and a PIS/PASEP whose check digit matches. A refused step writes nothing.
+TEST_F(ComplementoCadastroDb, DocumentsStandBesideTheHoldersBirthAndThePisByItsCheckDigit)
+{
+    conexao->Execute("update pessoas set dataNascimento = '1990-01-02' where id = 10");
+    const std::string antesDoNascimento = " não pode ser anterior ao nascimento do titular (02/01/1990)";
+    const std::string menorDe18 = "Data da 1ª habilitação não pode ser anterior aos 18 anos do titular (02/01/2008)";
+    struct Caso
+    {
+        std::map<std::string, std::string> campos;
+        std::string mensagem, foco; // empty: accepted
+    };
+    const std::vector<Caso> casos = {
+        {{{"TXTDATAEMISSAO", "01/01/1990"}}, "Data de emissão da identidade" + antesDoNascimento, "TXTDATAEMISSAO"},
+        {{{"TXTCTPSDATAEMISSAO", "15/06/1985"}}, "Data de emissão da CTPS" + antesDoNascimento, "TXTCTPSDATAEMISSAO"},
+        {{{"TXTHABDATAEMISSAO", "01/01/1989"}}, "Data de emissão da CNH" + antesDoNascimento, "TXTHABDATAEMISSAO"},
+        {{{"TXTDATAEMISSAO", "02/01/1990"}}, "", ""},
+        {{{"TXTHABDATAPRI", "01/01/2008"}, {"TXTHABDATAEMISSAO", "01/01/2008"}}, menorDe18, "TXTHABDATAPRI"},
+        {{{"TXTHABDATAPRI", "02/01/2006"}}, menorDe18, "TXTHABDATAPRI"},
+        {{{"TXTHABDATAPRI", "02/01/2008"}, {"TXTHABDATAEMISSAO", "02/01/2008"}}, "", ""},
+        {{{"TXTPIS", "12345678918"}}, "PIS/PASEP inválido: o dígito verificador não confere com o número", "TXTPIS"},
+        {{{"TXTPIS", "00000000000"}}, "PIS/PASEP inválido: o dígito verificador não confere com o número", "TXTPIS"},
+        {{{"TXTPIS", "1234567891"}}, "PIS/PASEP deve ter 11 dígitos", "TXTPIS"},
+        {{{"TXTPIS", "1234567891x"}}, "PIS/PASEP deve ter 11 dígitos", "TXTPIS"},
+        {{{"TXTPIS", "12345678919"}}, "", ""},
+        {{{"TXTPIS", ""}}, "", ""},
+    };
+    const std::string gravado = "select coalesce(nullif(pis, ''), '-') || '|' || coalesce(rg_dataEmissao::date::text, "
+                                "'-') || '|' || coalesce(habilitacao_dataprimeira::date::text, '-') from pessoas "
+                                "where id = 10";
+    abrirJoao("Documentos");
+    ASSERT_EQ(pagina(), "Documentos") << b.ultima.body;
+    std::string ultimoGravado = valor(gravado);
+    for (const Caso& c : casos)
+    {
+        SCOPED_TRACE(c.campos.begin()->second + " " + c.mensagem);
+        std::map<std::string, std::string> campos = {{"TXTDATAEMISSAO", "10/05/2008"}, {"TXTCTPSDATAEMISSAO", ""},
+                                                     {"TXTHABDATAEMISSAO", ""},        {"TXTHABDATAPRI", ""},
+                                                     {"TXTHABVALIDADE", ""},           {"TXTPIS", "17000000005"}};
+        for (const auto& [k, v] : c.campos)
+            campos[k] = v;
+        b.evento("LNKCONTINUAR", campos);
+        if (c.mensagem.empty())
+        {
+            EXPECT_EQ(pagina(), "Dependentes") << b.ultima.body.substr(0, 200);
+            const auto iso = [](const std::string& data) {
+                return data.empty() ? "-" : data.substr(6, 4) + "-" + data.substr(3, 2) + "-" + data.substr(0, 2);
+            };
+            ultimoGravado = valor(gravado);
+            EXPECT_EQ(ultimoGravado, (campos["TXTPIS"].empty() ? "-" : campos["TXTPIS"]) + "|" +
+                                         iso(campos["TXTDATAEMISSAO"]) + "|" + iso(campos["TXTHABDATAPRI"]));
+            b.evento("LNKVOLTAR");
+            ASSERT_EQ(pagina(), "Documentos");
+        }
+        else
+        {
+            EXPECT_TRUE(alerta(c.mensagem)) << b.ultima.body.substr(0, 300);
+            EXPECT_TRUE(mostra("$(\"#" + c.foco + "\").focus();")) << c.foco;
+            EXPECT_EQ(pagina(), "Documentos");
+            EXPECT_EQ(valor(gravado), ultimoGravado);
+        }
+    }
+}
+
 // The list protocol on the dependants: tmpids after the stored rows, the save writes the copy back with its audit
 // rows, and leaving by another link writes nothing.
 TEST_F(ComplementoCadastroDb, DependantsAreKeptInMemoryAndWrittenWithTheirAuditByTheStepsSave)
@@ -348,8 +412,9 @@ TEST_F(ComplementoCadastroDb, DependantsAreKeptInMemoryAndWrittenWithTheirAuditB
 }
 
 // A dependant must be possible beside the holder (JOAO, born on 02/01/1990): a spouse or partner is 16 or older, a
-// parent or grandparent was born before him and a child after him, nobody carries his own CPF, a CPF belongs to one
-// dependant of the list and the same person (name and birth date) is listed once. Each row is checked as it is added,
+// parent was born at least 12 years before him and a child at least 12 years after him, a grandparent before him,
+// nobody carries his own CPF, a CPF belongs to one dependant of the list and the same person (name and birth date) is
+// listed once. Each row is checked as it is added,
 // and only the accepted ones reach the table when the step saves.
 TEST_F(ComplementoCadastroDb, DependantsRefuseRowsThatCannotStandBesideTheHolder)
 {
@@ -372,8 +437,8 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseRowsThatCannotStandBesideTheHolder
     };
     const std::string jovem = "Esposo(a) ou companheiro(a) deve ter no mínimo 16 anos";
     const std::string repetido = "Este CPF já foi informado para outro dependente";
-    const std::string paiDepois = "Pai ou mãe deve ter nascido antes do titular (02/01/1990)";
-    const std::string filhoAntes = "Filho(a) deve ter nascido depois do titular (02/01/1990)";
+    const std::string paiDepois = "Pai ou mãe deve ter nascido pelo menos 12 anos antes do titular (02/01/1990)";
+    const std::string filhoAntes = "Filho(a) deve ter nascido pelo menos 12 anos depois do titular (02/01/1990)";
     const std::string mesmaPessoa = "Este dependente já foi informado (mesmo nome e data de nascimento)";
     struct Caso
     {
@@ -392,6 +457,12 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseRowsThatCannotStandBesideTheHolder
         {"AVO NOVO", avos, "01/01/2000", "", "Avô ou avó deve ter nascido antes do titular (02/01/1990)"},
         {"FILHO MAIS VELHO", filho, "01/01/1980", "", filhoAntes},
         {"FILHO DO MESMO DIA", filho, "02/01/1990", "", filhoAntes},
+        {"PAI 16 MESES MAIS VELHO", pais, "02/09/1988", "", paiDepois},
+        {"PAI 12 ANOS MENOS UM DIA", pais, "03/01/1978", "", paiDepois},
+        {"FILHO 7 MESES MAIS NOVO", filho, "02/08/1990", "", filhoAntes},
+        {"FILHO 12 ANOS MENOS UM DIA", filho, "01/01/2002", "", filhoAntes},
+        {"PAI 12 ANOS", pais, "02/01/1978", "", ""},
+        {"FILHA 12 ANOS", filho, "02/01/2002", "", ""},
         {"ESPOSA", esposo, haAnos(16), "123.456.789-09", ""},
         {"MAE", pais, "03/03/1960", "", ""},
         {"FILHO", filho, haAnos(7), "111.444.777-35", ""},
@@ -423,7 +494,8 @@ TEST_F(ComplementoCadastroDb, DependantsRefuseRowsThatCannotStandBesideTheHolder
     EXPECT_EQ(pagina(), "Pensionistas");
     EXPECT_EQ(valor("select string_agg(nome || ':' || grauParentesco || ':' || coalesce(cpf, ''), ',' order by id) "
                     "from pessoas_dependentes where idPessoa = 10"),
-              "ANA CLARA:1:39053344705,ESPOSA:2:12345678909,MAE:4:,FILHO:1:11144477735,FILHO:1:");
+              "ANA CLARA:1:39053344705,PAI 12 ANOS:4:,FILHA 12 ANOS:1:,ESPOSA:2:12345678909,MAE:4:,FILHO:1:11144477735,"
+              "FILHO:1:");
 }
 
 TEST_F(ComplementoCadastroDb, AddedRowsFollowTheStoredOnesInTheListsNumbering)

@@ -38,6 +38,8 @@ constexpr const char* kPais = "4";
 constexpr const char* kAvos = "5";
 constexpr const char* kCompanheiro = "6";
 constexpr int kIdadeMinimaConjuge = 16;
+// The least gap, in years, between a parent and a child: nobody becomes a parent younger than that.
+constexpr int kAnosEntreGeracoes = 12;
 
 std::string dataTexto(const TField& f)
 {
@@ -160,16 +162,18 @@ std::string TWebComplementarCadastroCandidatoDependentes::conflitoComTitular(con
         return {};
     if (!cpf.empty() && Trim(titular->FieldByName("cpf").AsString()) == cpf)
         return "O CPF informado é o do próprio titular: informe o CPF do dependente";
-    // The holder's birth date, when he gave it, orders the generations: nobody is his parent before being born.
+    // The holder's birth date, when he gave it, orders the generations: a parent is at least 12 years older than
+    // him, a child at least 12 years younger, a grandparent older.
     const TField& nascimentoTitular = titular->FieldByName("dataNascimento");
     if (nascimentoTitular.IsNull())
         return {};
     const TDateTime titularNasceu = DateOf(nascimentoTitular.AsDateTime());
-    if ((grau == kPais || grau == kAvos) && DateOf(nascimento) >= titularNasceu)
-        return grau == kPais ? "Pai ou mãe deve ter nascido antes do titular (" + dataTexto(nascimentoTitular) + ")"
-                             : "Avô ou avó deve ter nascido antes do titular (" + dataTexto(nascimentoTitular) + ")";
-    if (grau == kFilho && DateOf(nascimento) <= titularNasceu)
-        return "Filho(a) deve ter nascido depois do titular (" + dataTexto(nascimentoTitular) + ")";
+    if (grau == kPais && DateOf(nascimento) > IncYear(titularNasceu, -kAnosEntreGeracoes))
+        return "Pai ou mãe deve ter nascido pelo menos 12 anos antes do titular (" + dataTexto(nascimentoTitular) + ")";
+    if (grau == kAvos && DateOf(nascimento) >= titularNasceu)
+        return "Avô ou avó deve ter nascido antes do titular (" + dataTexto(nascimentoTitular) + ")";
+    if (grau == kFilho && DateOf(nascimento) < IncYear(titularNasceu, kAnosEntreGeracoes))
+        return "Filho(a) deve ter nascido pelo menos 12 anos depois do titular (" + dataTexto(nascimentoTitular) + ")";
     return {};
 }
 

@@ -19,8 +19,8 @@ public:
     bool salvarTabelaTemp(int idEdit);
     // Another row of the list (not the one being edited) answers `igual`.
     bool outroDependente(const std::function<bool(TDataSet&)>& igual);
-    // Why the dependant cannot stand beside the holder (his own CPF, a parent born after him, a child born before
-    // him); empty when nothing conflicts.
+    // Why the dependant cannot stand beside the holder (his own CPF, a parent or child less than 12 years apart
+    // from him, a grandparent born after him); empty when nothing conflicts.
     std::string conflitoComTitular(const std::string& grau, TDateTime nascimento, const std::string& cpf);
     void dbgDependentesRenderCell(TIWGridCell& cell, int aRow, int aCol);
     // The copy-back, inside the step's save.

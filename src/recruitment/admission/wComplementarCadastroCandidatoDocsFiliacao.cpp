@@ -7,6 +7,7 @@
 #include "IWEditRH.h"
 #include "IWTemplateProcessorHTMLRH.h"
 #include "Texto.h"
+#include "Util.h"
 #include "uComplementoCadastro.h"
 #include "uListas.h"
 #include "wCadastroCandidato.h"
@@ -16,6 +17,9 @@ namespace
 {
 
 using TPagina = TWebComplementarCadastroCandidatoDocsFiliacao;
+
+// The age from which a driving licence is given.
+constexpr int kIdadeMinimaHabilitacao = 18;
 
 enum class TTipoCampo
 {
@@ -135,6 +139,41 @@ bool TWebComplementarCadastroCandidatoDocsFiliacao::validar()
     }
     if (emissao.valida() && primeira.valida() && emissao.data < primeira.data)
         return falhar("Data de emissão da CNH não pode ser menor que a data da 1ª Habilitação", txtHabDataEmissao);
+    if (!validarDatasDoTitular())
+        return false;
+    if (const std::string pis = Trim(txtPis->Text); !pis.empty())
+    {
+        if (pis.size() != 11 || pis.find_first_not_of("0123456789") != std::string::npos)
+            return falhar("PIS/PASEP deve ter 11 dígitos", txtPis);
+        if (!validarPIS(pis))
+            return falhar("PIS/PASEP inválido: o dígito verificador não confere com o número", txtPis);
+    }
+    return true;
+}
+
+bool TWebComplementarCadastroCandidatoDocsFiliacao::validarDatasDoTitular()
+{
+    TDataSet* titular = pessoa();
+    if (!titular || titular->FieldByName("dataNascimento").IsNull())
+        return true;
+    const TDateTime nasceu = DateOf(titular->FieldByName("dataNascimento").AsDateTime());
+    const std::string nascimento = FormatDateTime("dd/mm/yyyy", nasceu);
+    // No document is issued before its holder is born.
+    const std::pair<TIWEditRH*, const char*> emissoes[] = {
+        {txtDataEmissao, "Data de emissão da identidade"},
+        {txtCTPSDataEmissao, "Data de emissão da CTPS"},
+        {txtHabDataEmissao, "Data de emissão da CNH"},
+    };
+    for (const auto& [controle, rotulo] : emissoes)
+        if (const TDataDigitada d = lerDataDigitada(controle->Text); d.valida() && d.data < nasceu)
+            return falhar(std::string(rotulo) + " não pode ser anterior ao nascimento do titular (" + nascimento + ")",
+                          controle);
+    // A first driving licence is given from the age of 18.
+    const TDateTime dezoitoAnos = IncYear(nasceu, kIdadeMinimaHabilitacao);
+    if (const TDataDigitada d = lerDataDigitada(txtHabDataPri->Text); d.valida() && d.data < dezoitoAnos)
+        return falhar("Data da 1ª habilitação não pode ser anterior aos 18 anos do titular (" +
+                          FormatDateTime("dd/mm/yyyy", dezoitoAnos) + ")",
+                      txtHabDataPri);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The admission's documents and parents step: identity card, work card, voter title, driving licence, professional
 // council, PIS, reservist certificate, the parents' names and the legal representative, each a column of the person
-// row; the dates are checked in a fixed order before anything is written.
+// row; the dates, and the PIS by its check digit, are checked in a fixed order before anything is written.
 #include "wComplementarCadastroCandidato.h"
 
 class TWebComplementarCadastroCandidatoDocsFiliacao : public TWebComplementarCadastroCandidato
@@ -27,4 +27,9 @@ public:
 
 protected:
     std::string pontoAcessoPasso() const override { return "complemento_docs_filiacao"; }
+
+private:
+    // The dates that must stand beside the holder's birth date, when he gave it: no document issued before it, no
+    // first driving licence before his 18th birthday.
+    bool validarDatasDoTitular();
 };
