@@ -164,6 +164,10 @@ std::string blocoPlanejado(const TCamposMeta& c, TDateTime& inicio)
     // A goal is measured within a plan's horizon; a span of a century is a slip of the keyboard, not a goal.
     if (fim.data >= IncYear(ini.data, kAnosMaximosMeta))
         return "O período da meta não pode passar de 5 anos.";
+    // A goal is planned and measured while it still counts: one that ended years ago is a date typed wrong.
+    if (const TDateTime limite = IncYear(DateOf(c.hoje), -kAnosMaximosMeta); fim.data < limite)
+        return "Data final não pode ser anterior a " + FormatDateTime("dd/mm/yyyy", limite) +
+               ": a meta não pode ter terminado há mais de 5 anos.";
     if (vazio(c.abrangenciaEscolhida))
         return "Abrangência não informada.";
     if (vazio(c.valorMeta))

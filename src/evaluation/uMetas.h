@@ -25,7 +25,8 @@ enum TStatusMeta
 
 // The greatest goal or measured value the nine-character edits carry with two decimals.
 inline constexpr Currency kValorMaximoMeta = Currency::fromRaw(9999999900);
-// The longest period a goal may span, in years ("O período da meta não pode passar de 5 anos.").
+// The longest period a goal may span, and how long ago it may have ended, in years ("O período da meta não pode
+// passar de 5 anos.").
 inline constexpr int kAnosMaximosMeta = 5;
 
 // A typed decimal: every "." removed, the rest read with the decimal comma. False when it is not a number.
@@ -77,6 +78,8 @@ struct TCamposMeta
     int abrangencia = 0;
     std::string codigoAbrangencia;
     int32_t idGestor = 0;
+    // The server's today: a goal that ended more than kAnosMaximosMeta years before it is refused.
+    TDateTime hoje;
 };
 
 // The status rules: empty when the move to the status (salvar false) or the save with that status (salvar true) is

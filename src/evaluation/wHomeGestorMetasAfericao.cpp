@@ -466,6 +466,7 @@ TCamposMeta TWebHomeGestorMetasAfericao::campos() const
     c.abrangencia = cmbAbrangencia->ItemIndex;
     c.codigoAbrangencia = codigoSelecionado;
     c.idGestor = idGestor();
+    c.hoje = DateOf(getDataHoraServidor());
     return c;
 }
 

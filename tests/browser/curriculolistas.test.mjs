@@ -277,4 +277,37 @@ describe('listas do currículo', () => {
         assert.deepEqual(alertas, []);
         await fechar();
     });
+
+    test('uma experiência que começa antes dos 14 anos do candidato é recusada com a sua mensagem e não é gravada',
+        { timeout: 120000 }, async () => {
+            const nascimento = doCandidato("select dataNascimento::date::text from candidatos where id = $CAND");
+            doCandidato("update candidatos set dataNascimento = '1995-06-15' where id = $CAND");
+            try {
+                const { page, alertas, fechar } = await abrirPasso('Experiências Prof.');
+                await page.locator('#TXTNOMEEMPRESA').fill('Olaria Antiga');
+                await page.locator('#TXTMESENTRADA').fill('1');
+                await page.locator('#TXTANOENTRADA').fill('1990');
+                await page.locator('#TXTMESSAIDA').fill('12');
+                await page.locator('#TXTANOSAIDA').fill('1991');
+                await page.locator('#CMBCARGO + .select2 .select2-selection').click();
+                await evento(page, alertas, () => page.locator('.select2-results__option', { hasText: '---Outros---' }).click());
+                await page.locator('#TXTNOMEOUTROCARGO').fill('Ajudante');
+                await page.locator('#TXTDESCRICAO').fill('Fornos.');
+                assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKADICIONAR').click()),
+                    ['A experiência não pode começar antes dos 14 anos do candidato (06/2009)']);
+                assert.doesNotMatch(await page.locator('#DBGEXPERIENCIAS').innerText(), /Olaria/);
+                // From the month of the 14th birthday it is taken.
+                await page.locator('#TXTMESENTRADA').fill('6');
+                await page.locator('#TXTANOENTRADA').fill('2009');
+                await page.locator('#TXTANOSAIDA').fill('2009');
+                assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKADICIONAR').click()), []);
+                assert.match(await page.locator('#DBGEXPERIENCIAS').innerText(), /Olaria Antiga/);
+                assert.deepEqual(await evento(page, alertas, () => page.locator('#LNKCONTINUAR').click()), []);
+                assert.equal(doCandidato("select string_agg(entradaMes || '/' || entradaAno, ',') from cand_experiencias " +
+                    "where idCandidato = $CAND and nomeEmpresa = 'Olaria Antiga'"), '6/2009');
+                await fechar();
+            } finally {
+                doCandidato(`update candidatos set dataNascimento = '${nascimento}' where id = $CAND`);
+            }
+        });
 });

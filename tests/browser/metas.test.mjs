@@ -195,6 +195,25 @@ describe('metas da equipe e cursos de interesse na empresa de demonstração', (
             await fechar();
         });
 
+    test('uma meta de 01/01/1900 a 31/12/1900 é recusada ao salvar, com a data-limite, e não é gravada', { timeout: 120000 },
+        async () => {
+            const { page, fechar } = await entrarComoGestor(ambiente);
+            await abrirLista(page);
+            await aguardarResposta(page, () => page.locator('#LNKINCLUIR').click());
+            await page.locator('#CMBINDICADOR').waitFor();
+            await escolher(page, '#CMBINDICADOR', 'Vendas realizadas');
+            await digitarDatas(page, { TXTDATAINICIAL: '01/01/1900', TXTDATAFINAL: '31/12/1900' });
+            await digitar(page, '#TXTVALORMETA', '1000,00');
+            const limite = sql("select to_char(current_date - interval '5 years', 'DD/MM/YYYY')");
+            const antes = sql('select count(*) from gpe_metas');
+            assert.equal(await mensagemDe(page, () => aguardarResposta(page, () => page.locator('#LNKSALVAR').click()),
+                /^Data final/), `Data final não pode ser anterior a ${limite}: a meta não pode ter terminado há mais de 5 anos.`);
+            assert.equal(await page.locator('#TXTDATAFINAL').inputValue(), '31/12/1900');
+            assert.equal(sql('select count(*) from gpe_metas'), antes);
+            assert.equal(sql("select count(*) from gpe_metas where extract(year from dataFinal) = 1900"), '0');
+            await fechar();
+        });
+
     test('o gestor exclui uma meta planejada; a meta de uma avaliação não oferece exclusão', { timeout: 120000 },
         async () => {
             const { page, fechar } = await entrarComoGestor(ambiente);

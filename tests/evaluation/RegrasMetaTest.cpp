@@ -22,6 +22,7 @@ TCamposMeta metaValida()
     c.abrangencia = 3;
     c.codigoAbrangencia = "10";
     c.idGestor = 1;
+    c.hoje = EncodeDate(2026, 3, 20);
     return c;
 }
 
@@ -61,6 +62,27 @@ TEST(RegrasMeta, blocosLimitesEConversoes)
              c.dataFinal = "31/12/2099";
          },
          smAferido, true, "O período da meta não pode passar de 5 anos."},
+        {"de 01/01/1900 a 31/12/1900, salva planejada",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/01/1900";
+             c.dataFinal = "31/12/1900";
+         },
+         smPlanejado, true,
+         "Data final não pode ser anterior a 20/03/2021: a meta não pode ter terminado há mais de 5 anos."},
+        {"terminada há 5 anos e um dia",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/03/2021";
+             c.dataFinal = "19/03/2021";
+         },
+         smAferido, false,
+         "Data final não pode ser anterior a 20/03/2021: a meta não pode ter terminado há mais de 5 anos."},
+        {"terminada há 5 anos",
+         [](TCamposMeta& c) {
+             c.dataInicial = "01/03/2021";
+             c.dataFinal = "20/03/2021";
+             c.dataAfericao = "20/03/2021";
+         },
+         smAferido, false, ""},
         {"data que não existe", [](TCamposMeta& c) { c.dataInicial = "31/02/2026"; }, smAferido, false,
          "Data inicial inválida: 31/02/2026."},
         {"alvo trocado e não escolhido", [](TCamposMeta& c) { c.abrangenciaEscolhida = " "; }, smAferido, false,

@@ -215,7 +215,8 @@ TEST_F(CurriculoCursosCargosDb, CoursesAreAddedChangedAndDeletedInMemoryAndWritt
 TEST_F(CurriculoCursosCargosDb, ExperiencesCheckInTheirOrderAndKeepAFreeTextPosition)
 {
     conexao->Execute("insert into camposObrigatorios (rotina, campo) values ('FormExperienciasCandidato', "
-                     "'atividadesexercidas')");
+                     "'atividadesexercidas');"
+                     "update candidatos set dataNascimento = '2000-05-10' where id = 1");
     abrir("Experiencias");
     EXPECT_FALSE(mostra("EMPRESA DA MARIA"));
     const std::string futuro = std::to_string(ano + 1);
@@ -229,6 +230,9 @@ TEST_F(CurriculoCursosCargosDb, ExperiencesCheckInTheirOrderAndKeepAFreeTextPosi
         {{{"TXTNOMEEMPRESA", " "}, {"TXTMESENTRADA", ""}}, "Nome da empresa não foi informado", "TXTNOMEEMPRESA"},
         {{{"TXTMESENTRADA", "13"}, {"CMBCARGO", "-1"}}, "Mês de entrada inválido", "TXTMESENTRADA"},
         {{{"TXTANOENTRADA", futuro}}, "O ano de entrada não pode ser maior que a data atual", "TXTANOENTRADA"},
+        // JOAO, born on 10/05/2000, turned 14 in 05/2014.
+        {{{"TXTMESENTRADA", "04"}, {"TXTANOENTRADA", "2014"}, {"CMBCARGO", "-1"}},
+         "A experiência não pode começar antes dos 14 anos do candidato (05/2014)", "TXTANOENTRADA"},
         {{{"TXTANOSAIDA", "2015"}, {"CMBCARGO", "-1"}}, "O ano de saída não pode ser menor que o ano de entrada",
          "TXTANOSAIDA"},
         {{{"CMBCARGO", "-1"}, {"TXTANOSAIDA", "2016"}, {"TXTMESSAIDA", "01"}}, "Cargo não informado", "CMBCARGO"},

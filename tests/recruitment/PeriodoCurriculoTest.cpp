@@ -83,6 +83,31 @@ TEST(PeriodoCurriculo, TheChecksInTheirOrderTheFirstFailureWinning)
     EXPECT_FALSE(ordemMeses({"05", "2011", "", ""}).has_value());
 }
 
+// A job starts no earlier than the month of the candidate's 14th birthday (born 20/03/1995: 03/2009).
+TEST(PeriodoCurriculo, AJobStartsFromTheMonthOfTheMinimumWorkingAge)
+{
+    const TDateTime nascimento = EncodeDate(1995, 3, 20);
+    const std::string cedo = "A experiência não pode começar antes dos 14 anos do candidato (03/2009)";
+    const std::pair<TPeriodoDigitado, std::string> casos[] = {
+        {{"01", "1990", "", ""}, cedo}, {{"12", "2008", "", ""}, cedo},  {{"02", "2009", "05", "2010"}, cedo},
+        {{"03", "2009", "", ""}, ""},   {{" 4 ", " 2009 ", "", ""}, ""}, {{"1", "2020", "", ""}, ""},
+        {{"x", "1990", "", ""}, ""},    {{"5", "", "", ""}, ""},
+    };
+    for (const auto& [p, mensagem] : casos)
+    {
+        SCOPED_TRACE(p.entradaMes + "/" + p.entradaAno);
+        const auto f = entradaAntesDaIdadeMinima(p, nascimento);
+        EXPECT_EQ(f ? f->mensagem : "", mensagem);
+        if (f)
+        {
+            EXPECT_EQ(nomeCaixa(f->caixa), std::string("entradaAno"));
+        }
+    }
+    // Born on 29 February: the 14th birthday falls in February of a common year.
+    EXPECT_FALSE(entradaAntesDaIdadeMinima({"02", "2018", "", ""}, EncodeDate(2004, 2, 29)).has_value());
+    EXPECT_TRUE(entradaAntesDaIdadeMinima({"01", "2018", "", ""}, EncodeDate(2004, 2, 29)).has_value());
+}
+
 TEST(PeriodoCurriculo, TheDurationTextInEachOfItsForms)
 {
     struct Caso

@@ -101,6 +101,21 @@ std::optional<TFalhaPeriodo> ordemMeses(const TPeriodoDigitado& p)
     return std::nullopt;
 }
 
+std::optional<TFalhaPeriodo> entradaAntesDaIdadeMinima(const TPeriodoDigitado& p, TDateTime nascimento)
+{
+    const std::optional<int> eMes = numero(p.entradaMes), eAno = numero(p.entradaAno);
+    if (!eMes || !eAno)
+        return std::nullopt;
+    // Months are compared whole: a job from the month of the birthday on is possible.
+    const TDateTime idadeMinima = IncYear(DateOf(nascimento), kIdadeMinimaTrabalho);
+    if (*eAno * 12 + *eMes >= YearOf(idadeMinima) * 12 + MonthOf(idadeMinima))
+        return std::nullopt;
+    char mesAno[16];
+    std::snprintf(mesAno, sizeof mesAno, "%.2d/%.4d", MonthOf(idadeMinima), YearOf(idadeMinima));
+    return TFalhaPeriodo{"A experiência não pode começar antes dos 14 anos do candidato (" + std::string(mesAno) + ")",
+                         TCaixaPeriodo::entradaAno};
+}
+
 std::string textoMesAno(const std::string& mes, const std::string& ano)
 {
     const std::optional<int> m = numero(mes), a = numero(ano);

@@ -10,6 +10,9 @@
 class TDataSet;
 class TStrings;
 
+// Brazil's minimum working age, as an apprentice.
+inline constexpr int kIdadeMinimaTrabalho = 14;
+
 struct TPeriodoDigitado
 {
     std::string entradaMes, entradaAno, saidaMes, saidaAno;
@@ -35,6 +38,9 @@ struct TFalhaPeriodo
 // against the entry month of the same year is apart (ordemMeses): the steps run it at different places.
 std::optional<TFalhaPeriodo> validarPeriodo(const TPeriodoDigitado& p, TDateTime hoje);
 std::optional<TFalhaPeriodo> ordemMeses(const TPeriodoDigitado& p);
+// A job that starts in a month before the one in which the candidate, born on `nascimento`, reached the minimum
+// working age (kIdadeMinimaTrabalho) fails on the entry year. A period that does not read is left to the checks above.
+std::optional<TFalhaPeriodo> entradaAntesDaIdadeMinima(const TPeriodoDigitado& p, TDateTime nascimento);
 
 // "month/year" as whole numbers ("3/2020"); empty for an exit whose month and year are both 0 or empty.
 std::string textoMesAno(const std::string& mes, const std::string& ano);

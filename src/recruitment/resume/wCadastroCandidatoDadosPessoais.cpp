@@ -23,6 +23,7 @@
 #include "uCurriculoCandidato.h"
 #include "uEncrypt.h"
 #include "uListas.h"
+#include "uPeriodoCurriculo.h"
 #include "uProcessaImagem.h"
 #include "wConstantes.h"
 #include "wFuncoesWeb.h"
@@ -43,8 +44,6 @@ constexpr const char* kFotosDemais =
     "O servidor está processando muitas fotos agora. Envie a foto novamente em instantes.";
 constexpr size_t kMaxBytes = 16'777'216;
 constexpr const char* kConfirmarFoto = "Já existe uma foto anexada. Deseja sobrescrever?";
-// Brazil's minimum working age, as an apprentice.
-constexpr int kIdadeMinimaCandidato = 14;
 constexpr int kTamanhoObservacao = 255;
 
 std::string embaralhar(const std::string& senha)
@@ -338,7 +337,7 @@ bool TwebCadastroCandidatoDadosPessoais::validar()
         return false;
     }
     if (const TDataDigitada nascimento = lerDataDigitada(Trim(txtDataNascimento->Text));
-        nascimento.valida() && Idade(nascimento.data) < kIdadeMinimaCandidato)
+        nascimento.valida() && Idade(nascimento.data) < kIdadeMinimaTrabalho)
         return falhar("O candidato deve ter pelo menos 14 anos, a idade mínima para trabalhar (como aprendiz). "
                       "Confira a data de nascimento.",
                       txtDataNascimento);

@@ -166,6 +166,10 @@ bool TwebCadastroCandidatoExperiencias::validarCampos()
         return falhar(mensagemTextoLongo(longa->MaxLength), longa);
     if (!validarPeriodoDigitado())
         return false;
+    if (TDataSet* ds = DataSource1.DataSet;
+        ds && ds->Active() && !ds->IsEmpty() && !ds->FieldByName("dataNascimento").IsNull())
+        if (const auto f = entradaAntesDaIdadeMinima(periodoDigitado(), ds->FieldByName("dataNascimento").AsDateTime()))
+            return falhar(f->mensagem, caixaPeriodo(f->caixa));
     if (cmbCargo->ItemIndex < 0 || (outrosSelecionado() && Trim(txtNomeOutroCargo->Text).empty()))
         return falhar("Cargo não informado", cmbCargo);
     return validarOrdemMeses();
