@@ -293,8 +293,22 @@ describe('currículo do candidato', () => {
     test('o candidato impresso anexa um PDF, vê o tamanho, remove e sai com "Próximo"', { timeout: 90000 }, async () => {
         const { login } = ambiente.login('Candidato');
         const { page, alertas, fechar } = await abrirPassoDoCurriculo(ambiente, 'Currículo(Anexo)');
-        // The demo's attachment is listed; a new one takes its place.
-        assert.match(await page.locator('#DBGCURRICULO').innerText(), /\.pdf/);
+        // The demo's attachment is listed; a 48-byte "PDF" with no page, which no PDF reader opens, is refused with
+        // its message and leaves it there, stored as it was.
+        const demo = await page.locator('#DBGCURRICULO').innerText();
+        assert.match(demo, /\.pdf/);
+        const anexo = () => ambiente.sql('select nomeArquivo || md5(curriculo) from cand_curriculo cc join candidatos c ' +
+            `on c.id = cc.idCandidato where c.cpf = '${login}'`);
+        const guardado = anexo();
+        const stub = Buffer.from('%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\n%%EOF\n'.padEnd(48, ' '));
+        assert.equal(stub.length, 48);
+        const recusa = aguardarMensagemCom(page, /O currículo anexado \(stub\.pdf\) não abre num leitor de PDF ou não tem nenhuma página: envie um arquivo PDF válido\./);
+        await aguardarResposta(page, () =>
+            page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'stub.pdf', mimeType: 'application/pdf', buffer: stub }));
+        await recusa;
+        assert.equal(await page.locator('#DBGCURRICULO').innerText(), demo);
+        assert.equal(anexo(), guardado);
+        // A new one takes its place.
         await aguardarResposta(page, () =>
             page.setInputFiles('#ABRIRARQUIVO_INPUT', { name: 'meu-curriculo.pdf', mimeType: 'application/pdf', buffer: pdf(3072) }));
         const grade = await page.locator('#DBGCURRICULO').innerText();

@@ -4,6 +4,7 @@
 #include "FilaDecodificacao.h"
 #include "IWPrivateFile.h"
 #include "IWApplication.h"
+#include "PdfTeste.h"
 #include "support/CurriculoDb.h"
 #include "support/NavegadorTeste.h"
 #include "support/ServidorPortalDb.h"
@@ -791,8 +792,7 @@ TEST_F(CurriculoDb, APhotoWhoseWriteFailedIsWrittenByTheNextSave)
 TEST_F(CurriculoDb, TheAttachedResumeWaitsInTheSessionsFolderUntilTheStepSavesIt)
 {
     permitir({"cadastro_curriculo"});
-    std::string pdf = "%PDF-1.4\n";
-    pdf.resize(300'000, 'x');
+    const std::string pdf = pdfTeste(300'000);
     const auto guardados = [&] {
         std::vector<std::string> conteudos;
         for (const auto& e : std::filesystem::recursive_directory_iterator(pasta / "cache"))
@@ -817,7 +817,7 @@ TEST_F(CurriculoDb, TheAttachedResumeWaitsInTheSessionsFolderUntilTheStepSavesIt
     EXPECT_TRUE(guardados().empty());
     // Sent and removed in the same visit: nothing waits, nothing new is written.
     abrirPasso();
-    enviar("outro.pdf", "%PDF-1.7\noutro");
+    enviar("outro.pdf", pdfTeste(2000));
     ASSERT_EQ(guardados().size(), 1u);
     const std::string excluir = link_grade::linkDaClasse(b.ultima.body, "class=\"btn btn-danger");
     ASSERT_FALSE(excluir.empty());
@@ -828,11 +828,7 @@ TEST_F(CurriculoDb, TheAttachedResumeWaitsInTheSessionsFolderUntilTheStepSavesIt
 TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
 {
     permitir({"cadastro_curriculo"});
-    const auto pdf = [](size_t tamanho) {
-        std::string b = "%PDF-1.4\n";
-        b.resize(tamanho, ' ');
-        return b;
-    };
+    const auto pdf = [](size_t tamanho) { return pdfTeste(tamanho); };
     const std::string anexo = "select nomeArquivo || ':' || length(curriculo) from cand_curriculo where idCandidato = 1";
     editarJoao();
     const auto abrirPasso = [&] {
@@ -856,6 +852,19 @@ TEST_F(CurriculoDb, TheAttachedResumeIsAPdfOfAtMostSixteenMebibytes)
     EXPECT_TRUE(mostra("excede o tamanho máximo permitido de 16 MB.")) << b.ultima.body.substr(b.ultima.body.rfind("<script"));
     enviar("texto.pdf", "apenas texto");
     EXPECT_TRUE(alerta("texto.pdf possui extensão inválida"));
+    // A file that starts as a PDF but that a PDF reader cannot open, or opens without a page, is refused too.
+    const std::pair<const char*, std::string> ilegiveis[] = {
+        {"stub.pdf", "%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\n%%EOF\n      "},
+        {"cortado.pdf", pdf(4096).substr(0, 3000)},
+        {"vazio.pdf", pdfTeste(2048, 0)},
+    };
+    for (const auto& [nome, bytes] : ilegiveis)
+    {
+        enviar(nome, bytes);
+        EXPECT_TRUE(alerta(std::string("O currículo anexado (") + nome +
+                           ") não abre num leitor de PDF ou não tem nenhuma página: envie um arquivo PDF válido."))
+            << nome;
+    }
     b.evento("LNKCONTINUAR");
     EXPECT_EQ(valor(anexo), "limite.pdf:16777216");
     // Removed and another sent in the same visit: the new one is written, its name cut to 100 characters.

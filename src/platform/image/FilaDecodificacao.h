@@ -46,8 +46,9 @@ private:
     std::vector<std::thread> fThreads;
 };
 
-// The process's queue for photos: one picture decoded at a time, three more waiting, two from one address (as many
-// as the files one address may be sending at once).
+// The process's queue for photos, and for the check of the PDFs candidates attach (whose reader runs in a process of
+// its own, waited for here): one at a time, three more waiting, two from one address (as many as the files one
+// address may be sending at once).
 inline constexpr size_t kDecodificadoresFoto = 1;
 inline constexpr size_t kMaxFotosNaFila = 4;
 inline constexpr size_t kMaxFotosPorEndereco = 2;

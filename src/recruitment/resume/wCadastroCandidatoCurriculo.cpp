@@ -1,6 +1,7 @@
 #include "wCadastroCandidatoCurriculo.h"
 
 #include "CustomQuery.h"
+#include "FilaDecodificacao.h"
 #include "IWApplication.h"
 #include "IWDBGridsRH.h"
 #include "IWFileUploaderRH.h"
@@ -11,6 +12,7 @@
 #include "Util.h"
 #include "funcoes.h"
 #include "uCurriculoCandidato.h"
+#include "uLeitorPdf.h"
 #include "wCadastroCandidatoDadosPessoais.h"
 #include "wFuncoesWeb.h"
 
@@ -25,6 +27,8 @@ namespace
 
 constexpr const char* kConfirmarAnexo = "Já existe um arquivo anexado. Deseja sobrescrever?";
 constexpr const char* kLimite = "Não foi possível salvar o arquivo por que o tamanho excede o limite permitido";
+constexpr const char* kArquivosDemais =
+    "O servidor está conferindo muitos arquivos agora. Envie o arquivo novamente em instantes.";
 
 bool comecaComoPdf(const std::string& caminho)
 {
@@ -158,11 +162,28 @@ void TWebCadastroCandidatoCurriculo::AdicionarArquivo()
         UserMessage(kLimite, "Atenção");
         return;
     }
-    // Only a PDF is kept, whatever its name says.
+    // Only a PDF is kept, whatever its name says, and only one a reader opens with a page to read.
     if (!comecaComoPdf(tmpPDFFile))
     {
         limparTmpPDFFile();
         UserMessage(StringReplace("{file} possui extensão inválida", "{file}", NomeArquivo(namePDFFile), true),
+                    "Atenção");
+        return;
+    }
+    std::optional<int> paginas;
+    const TIWApplication* app = WebApplication();
+    if (!FilaDecodificacao().Executar(app ? app->ClientAddress() : std::string(),
+                                      [&] { paginas = paginasPdf(tmpPDFFile); }))
+    {
+        limparTmpPDFFile();
+        UserMessage(kArquivosDemais, "Atenção");
+        return;
+    }
+    if (!paginas || *paginas < 1)
+    {
+        limparTmpPDFFile();
+        UserMessage("O currículo anexado (" + NomeArquivo(namePDFFile) +
+                        ") não abre num leitor de PDF ou não tem nenhuma página: envie um arquivo PDF válido.",
                     "Atenção");
         return;
     }

@@ -41,8 +41,23 @@ export function png(largura, altura, cor) {
     ]);
 }
 
-// A PDF of that many bytes: its header, filler and its end mark (the portal keeps only what starts "%PDF-").
-export function pdf(tamanho) {
-    const inicio = '%PDF-1.4\n', fim = '\n%%EOF\n';
-    return Buffer.from(inicio + 'x'.repeat(tamanho - inicio.length - fim.length) + fim);
+// A PDF of that many pages (A4, empty) and exactly that many bytes, made up by a comment after its header; its
+// cross-reference table is right, so a PDF reader opens it without repairing it.
+export function pdf(tamanho, paginas = 1) {
+    const montar = (enchimento) => {
+        const kids = Array.from({ length: paginas }, (_, i) => `${3 + i} 0 R`).join(' ');
+        const objetos = ['<< /Type /Catalog /Pages 2 0 R >>', `<< /Type /Pages /Kids [${kids}] /Count ${paginas} >>`,
+            ...Array(paginas).fill('<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>')];
+        let corpo = `%PDF-1.4\n%${'x'.repeat(enchimento)}\n`;
+        let xref = `xref\n0 ${objetos.length + 1}\n0000000000 65535 f \n`;
+        objetos.forEach((o, i) => {
+            xref += `${String(corpo.length).padStart(10, '0')} 00000 n \n`;
+            corpo += `${i + 1} 0 obj\n${o}\nendobj\n`;
+        });
+        return `${corpo}${xref}trailer\n<< /Size ${objetos.length + 1} /Root 1 0 R >>\nstartxref\n${corpo.length}\n%%EOF\n`;
+    };
+    // The offsets' digits grow with the comment: a few rounds settle the length.
+    let enchimento = 0;
+    for (let texto = montar(0); texto.length !== tamanho; texto = montar(enchimento)) enchimento += tamanho - texto.length;
+    return Buffer.from(montar(enchimento));
 }
