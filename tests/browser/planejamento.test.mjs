@@ -98,7 +98,9 @@ describe('planejamento de escala na empresa de demonstração', () => {
             // Each action says it was done, and the undo, which deletes the days' absences, asks first.
             assert.deepEqual(alertas, ['Horário alterado nos dias selecionados.',
                 'Deseja realmente desfazer as alterações dos dias selecionados?',
-                'Alterações desfeitas nos dias selecionados.', 'Folga/ausência lançada nos dias selecionados.']);
+                'Desfeitos nos dias selecionados: horários alterados manualmente, justificativas e ausências. ' +
+                'Mudanças de escala não são desfeitas aqui. Para voltar à escala anterior, use "Alterar escala".',
+                'Folga/ausência lançada nos dias selecionados.']);
             await fechar();
         });
 
@@ -109,9 +111,9 @@ describe('planejamento de escala na empresa de demonstração', () => {
             await aguardarResposta(page, () => page.locator('#CMBVALORESDIARIOS').selectOption('0'));
             const { r, id } = await linhaLivre(page);
             const antes = (await celula(page, r, 3).innerText()).trim();
-            // The day of the column, from its heading ("dd/mm"), in this month's year.
-            const [dia, mes] = (await page.locator('#GRDPLANEJAMENTO thead th:nth-child(4)').innerText())
-                .match(/(\d{2})\/(\d{2})/).slice(1);
+            // The day of the column, the week's Monday ("Semana 2 - seg dd/mm à dom dd/mm"), in this month's year.
+            const semana = await page.locator('#CMBSEMANAS option:checked').innerText();
+            const [dia, mes] = semana.match(/(\d{2})\/(\d{2})/).slice(1);
             const data = `${sql("select extract(year from current_date)")}-${mes}-${dia}`;
             const escalaDoDia = () => sql(`select codEscala from pt_pessoas_escalas where idPessoa = ${id} and ` +
                 `dataInicio <= '${data}' order by dataInicio desc, id desc limit 1`).trim();
