@@ -164,11 +164,12 @@ test('160 slow readers of the PDF worker from 10 addresses, and the viewer fetch
                 await conexao.escrever(`GET /files/${lido} HTTP/1.1\r\nHost: a\r\n\r\n`);
             }
         await Promise.all(lentas.map((c) => c.primeiros));
-        for (let vez = 0; vez < 3; vez++) {
+        // For a few seconds, so that the client's thread loads its page meanwhile.
+        await repetir(1, 3000, async () => {
             const resposta = await pedir(`${servidor.url}/files/${visor}`, { origem: CLIENTE });
             assert.equal(resposta.status, 200);
             assert.equal(resposta.body.length, statSync(join(FILES, visor)).size, 'o visualizador chegou cortado');
-        }
+        });
     }).finally(() => lentas.forEach((c) => c.fechar()));
 });
 
