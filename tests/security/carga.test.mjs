@@ -3,15 +3,18 @@
 // attacks. Both loads share the machine, its load and the client's thread, so what sets them apart is the attack: the
 // attacked page's median at most ten times the control's median, its 95th percentile at most twenty times the
 // control's (the attacker's own work takes the server's CPU; a stalled server holds back many pages and takes far
-// more); and the attacked server's resident memory grows by less than 64 MB.
+// more); and the attacked server's resident memory grows by less than 64 MB. Both servers run on the demo company,
+// whose employee prints his payslip on the attacked one during the attack of slow readers.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
-import { iniciarServidor } from '../browser/support/servidor.mjs';
-import { ATACANTE, CLIENTE, abrirSessao, conectar, descritores, esperar, evento, memoria, pedir, status } from './support/rede.mjs';
+import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos } from '../browser/support/servidor.mjs';
+import {
+    ATACANTE, CLIENTE, abrirSessao, conectar, descritores, esperar, evento, memoria, navegador, pedir, status,
+} from './support/rede.mjs';
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
 const VEZES_MEDIANA = 10;
@@ -19,15 +22,21 @@ const VEZES_MAIS_LENTA = 20;
 const CARGAS_ANTES = 20;
 const LIMITE_MEMORIA = 64 * 1024 * 1024;
 const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files');
+const MESES = ['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro', 'Outubro',
+    'Novembro', 'Dezembro'];
 
+let empresa;
 let servidor;
 let porta;
 let sessao;
 let controle;
 let sessaoControle;
+let colaborador;
+let recibo;
 
 before(async () => {
-    [servidor, controle] = await Promise.all([iniciarServidor(), iniciarServidor()]);
+    empresa = criarEmpresaDemo();
+    [servidor, controle] = await Promise.all([iniciarServidor({}, empresa.config), iniciarServidor({}, empresa.config)]);
     porta = Number(new URL(servidor.url).port);
     sessao = await abrirSessao(servidor.url, CLIENTE);
     sessaoControle = await abrirSessao(controle.url, CLIENTE);
@@ -36,12 +45,38 @@ before(async () => {
         await carregarPagina(servidor.url, sessao);
         await carregarPagina(controle.url, sessaoControle);
     }
+    // The demo's employee logs in through his login page, and his latest payslip is printed once: the first PDF of a
+    // process loads what every later one reuses (the fonts).
+    const { login, senha } = loginDoPerfil(loginsImpressos(empresa), 'Colaborador (equipe Produção)');
+    colaborador = navegador(servidor.url, CLIENTE);
+    await colaborador.pedir(null, '/colab/');
+    await colaborador.pedir({ qx_control: 'LNKLOGIN', TXTUSUARIOCOLABORADOR: login, TXTSENHACOLABORADOR: senha });
+    await colaborador.pedir(null, '/colab/recibo/');
+    const mes = />([A-Za-zç]+)\/(\d{4}) - /.exec(colaborador.html);
+    assert.ok(mes, 'a lista de recibos do colaborador não mostrou um mês: ' + colaborador.html.slice(0, 2000));
+    recibo = `/colab/recibo/${MESES.indexOf(mes[1]) + 1}/${mes[2]}/fol`;
+    await reciboInteiro();
 });
 
 after(async () => {
     if (process.env.QX_LOG) console.log(servidor?.log());
     await Promise.all([servidor?.parar(), controle?.parar()]);
+    empresa?.apagar();
 });
+
+// The employee prints his payslip, and its PDF is fetched as the viewer fetches it (its address answers once): the
+// whole file, as its length says, from its header to its end.
+async function reciboInteiro() {
+    const pagina = await colaborador.pedir(null, recibo);
+    const arquivo = /file=%2Fqx%2Fcache%2F([0-9a-f]+)/.exec(colaborador.html)?.[1];
+    assert.ok(pagina.status === 200 && arquivo, `o recibo não foi impresso (${pagina.status})`);
+    const pdf = await colaborador.pedir(null, '/qx/cache/' + arquivo);
+    assert.equal(pdf.status, 200);
+    assert.equal(pdf.headers['content-type'], 'application/pdf');
+    assert.equal(pdf.body.length, Number(pdf.headers['content-length']), 'o PDF chegou cortado');
+    assert.equal(pdf.body.subarray(0, 5).toString('latin1'), '%PDF-');
+    assert.match(pdf.body.subarray(-16).toString('latin1'), /%%EOF\s*$/, 'o PDF chegou sem o fim');
+}
 
 async function carregarPagina(url, s) {
     const pagina = await pedir(url + '/', { origem: CLIENTE, headers: { cookie: s.cookie } });
@@ -139,8 +174,8 @@ test('a request of many overlapping ranges of the largest files', { timeout: 120
 
 // Slow readers of the largest static file once held a copy of it each, up to the cap of the bytes waiting for clients
 // (256 MB), and past that cap other clients' answers were cut: an answer now waits as where it is in the file's one
-// copy, and another client gets the viewer whole meanwhile.
-test('160 slow readers of the PDF worker from 10 addresses, and the viewer fetched whole meanwhile', { timeout: 120000 }, async () => {
+// copy, and another client gets the viewer whole meanwhile, and a logged-in employee his payslip's PDF.
+test('160 slow readers of the PDF worker from 10 addresses, and the viewer and a payslip fetched whole meanwhile', { timeout: 120000 }, async () => {
     const lido = 'vendor/pdfjs/build/pdf.worker.mjs';
     const visor = 'vendor/pdfjs/build/pdf.mjs';
     for (const arquivo of [lido, visor]) assert.ok(existsSync(join(FILES, arquivo)), 'falta ' + arquivo + ' (scripts/setup)');
@@ -165,11 +200,14 @@ test('160 slow readers of the PDF worker from 10 addresses, and the viewer fetch
             }
         await Promise.all(lentas.map((c) => c.primeiros));
         // For a few seconds, so that the client's thread loads its page meanwhile.
-        await repetir(1, 3000, async () => {
-            const resposta = await pedir(`${servidor.url}/files/${visor}`, { origem: CLIENTE });
-            assert.equal(resposta.status, 200);
-            assert.equal(resposta.body.length, statSync(join(FILES, visor)).size, 'o visualizador chegou cortado');
-        });
+        await Promise.all([
+            repetir(1, 3000, async () => {
+                const resposta = await pedir(`${servidor.url}/files/${visor}`, { origem: CLIENTE });
+                assert.equal(resposta.status, 200);
+                assert.equal(resposta.body.length, statSync(join(FILES, visor)).size, 'o visualizador chegou cortado');
+            }),
+            reciboInteiro(),
+        ]);
     }).finally(() => lentas.forEach((c) => c.fechar()));
 });
 

@@ -14,7 +14,7 @@ import { png } from '../browser/support/arquivos.mjs';
 import {
     criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from '../browser/support/servidor.mjs';
-import { CLIENTE, conectar, esperar, pedir } from './support/rede.mjs';
+import { CLIENTE, conectar, esperar, navegador } from './support/rede.mjs';
 
 // Pages the employee loads during each attack, at least.
 const CARGAS = 8;
@@ -30,7 +30,7 @@ before(async () => {
     empresa = criarEmpresaDemo();
     servidor = await iniciarServidor({}, empresa.config);
     porta = Number(new URL(servidor.url).port);
-    empregado = navegador(CLIENTE);
+    empregado = navegador(servidor.url, CLIENTE);
     const home = await empregado.pedir(null, '/teste/colaborador');
     assert.match(home.body.toString(), /LNKMENUHOMECOLABORADOR/, 'o colaborador não chegou à home');
 });
@@ -40,61 +40,6 @@ after(async () => {
     await servidor?.parar();
     empresa?.apagar();
 });
-
-// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews) and the form
-// token of the page it was last answered, and follows redirects. `pedir` sends the page's event (fields) or opens the
-// address; `enviar` posts a file as the page's form does, its token first.
-function navegador(origem) {
-    const s = { cookie: null, token: null };
-    const guardar = (resposta) => {
-        for (const linha of [resposta.headers['set-cookie'] ?? []].flat()) {
-            const m = /^QXSID=([^;]*)/.exec(linha);
-            if (m) s.cookie = m[1];
-        }
-        const token = /name="qx_csrf" value="([0-9a-f]+)"/.exec(resposta.body.toString());
-        if (token) s.token = token[1];
-    };
-    const seguir = async (resposta) => {
-        for (let saltos = 0; [301, 302, 303].includes(resposta.status) && saltos < 4; saltos++) {
-            guardar(resposta);
-            resposta = await pedir(new URL(resposta.headers.location, servidor.url).href, {
-                origem, headers: s.cookie ? { cookie: 'QXSID=' + s.cookie } : {},
-            });
-        }
-        guardar(resposta);
-        return resposta;
-    };
-    s.pedir = async (campos = null, caminho = '/') => {
-        const headers = s.cookie ? { cookie: 'QXSID=' + s.cookie } : {};
-        if (!campos) return seguir(await pedir(servidor.url + caminho, { origem, headers }));
-        const corpo = new URLSearchParams({ qx_csrf: s.token, qx_event: 'click', ...campos }).toString();
-        return seguir(await pedir(servidor.url + caminho, {
-            method: 'POST', origem, body: corpo,
-            headers: { ...headers, 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(corpo) },
-        }));
-    };
-    s.enviar = async (campos, campoArquivo, nome, bytes) => {
-        const fronteira = '----qxhostis' + Date.now();
-        const partes = Object.entries({ qx_csrf: s.token, qx_event: 'click', ...campos }).map(([k, v]) =>
-            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${k}"\r\n\r\n${v}\r\n`));
-        const corpo = Buffer.concat([
-            ...partes,
-            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${campoArquivo}"; filename="${nome}"\r\n` +
-                'Content-Type: application/octet-stream\r\n\r\n'),
-            bytes,
-            Buffer.from(`\r\n--${fronteira}--\r\n`),
-        ]);
-        return seguir(await pedir(servidor.url + '/', {
-            method: 'POST', origem, body: corpo,
-            headers: {
-                cookie: 'QXSID=' + s.cookie,
-                'content-type': 'multipart/form-data; boundary=' + fronteira,
-                'content-length': corpo.length,
-            },
-        }));
-    };
-    return s;
-}
 
 // Keeps up to `quantas` lanes of an attacker's connections going until the attack stops, each lane opening its next
 // connection once the server closed the last.
@@ -149,7 +94,7 @@ async function enviosPingados(alvo, emCurso) {
 // to the next step, which stores it: the photo he sent is the one stored.
 async function fotoDoCandidato() {
     const { login, senha } = loginDoPerfil(loginsImpressos(empresa), 'Candidato');
-    const candidato = navegador('127.0.0.3');
+    const candidato = navegador(servidor.url, '127.0.0.3');
     await candidato.pedir(null, '/cand/');
     const home = await candidato.pedir({ qx_control: 'LNKLOGIN', TXTUSUARIOCANDIDATO: login, TXTSENHACANDIDATO: senha });
     if (!/Processos seletivos abertos/.test(home.body.toString())) await candidato.pedir(null, '/cand/');

@@ -8,7 +8,7 @@ import {
     cpfNovoImpresso, criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from '../browser/support/servidor.mjs';
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
-import { ATACANTE, pedir } from './support/rede.mjs';
+import { ATACANTE, navegador, pedir } from './support/rede.mjs';
 
 // The server's pool of sessions nobody came back to, and one address's share of it (TIWServerOptions).
 const SESSOES_ANONIMAS = 2000;
@@ -31,44 +31,6 @@ after(async () => {
     await semConexao?.parar();
     empresa?.apagar();
 });
-
-// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews) and the
-// hidden fields of the page it was last answered, posts events with them as the page's form does (with the headers a
-// browser adds to a post of the page's own origin), and follows redirects.
-function navegador(url, origem) {
-    const s = { cookie: null, ocultos: {}, html: '' };
-    const guardar = (resposta) => {
-        for (const linha of [resposta.headers['set-cookie'] ?? []].flat()) {
-            const m = /^QXSID=([^;]*)/.exec(linha);
-            if (m) s.cookie = m[1];
-        }
-        s.html = resposta.body.toString();
-        for (const nome of ['qx_csrf', 'qx_pagina', 'qx_login']) {
-            const m = new RegExp(`name="${nome}" value="([^"]*)"`).exec(s.html);
-            if (m) s.ocultos[nome] = m[1];
-            else if (nome === 'qx_login' && /name="qx_csrf"/.test(s.html)) delete s.ocultos[nome];
-        }
-    };
-    s.pedir = async (campos = null, caminho = '/') => {
-        let corpo = campos ? new URLSearchParams({ ...s.ocultos, qx_event: 'click', ...campos }).toString() : null;
-        for (let saltos = 0; ; saltos++) {
-            const headers = s.cookie ? { cookie: 'QXSID=' + s.cookie } : {};
-            if (corpo)
-                Object.assign(headers, {
-                    origin: url, 'sec-fetch-site': 'same-origin',
-                    'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(corpo),
-                });
-            const resposta = await pedir(url + caminho, { method: corpo ? 'POST' : 'GET', origem, headers, body: corpo });
-            guardar(resposta);
-            const destino = resposta.headers.location;
-            if (![301, 302, 303].includes(resposta.status) || !destino || saltos > 3) return resposta;
-            const alvo = new URL(destino, url);
-            caminho = alvo.pathname + alvo.search;
-            corpo = null;
-        }
-    };
-    return s;
-}
 
 // First visits from 70 addresses, each on four connections at a time, none of them ever coming back, until each
 // address got a session `porEndereco` times; answers how many sessions they got in all.

@@ -110,4 +110,61 @@ export function evento(url, sessao, controle, origem = CLIENTE) {
     });
 }
 
+// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews) and the
+// hidden fields of the page it was last answered (the form token, the page's number, the login page's name), posts
+// them with every event as the page's form does, with the headers a browser adds to a post of the page's own origin,
+// and follows redirects. `pedir` posts the page's event (`campos`) or opens the path; `enviar` posts a file as the
+// page's form does. Both answer the last response, whose page is kept in `html`.
+export function navegador(url, origem) {
+    const s = { cookie: null, ocultos: {}, html: '' };
+    const guardar = (resposta) => {
+        for (const linha of [resposta.headers['set-cookie'] ?? []].flat()) {
+            const m = /^QXSID=([^;]*)/.exec(linha);
+            if (m) s.cookie = m[1];
+        }
+        s.html = resposta.body.toString();
+        for (const nome of ['qx_csrf', 'qx_pagina', 'qx_login']) {
+            const m = new RegExp(`name="${nome}" value="([^"]*)"`).exec(s.html);
+            if (m) s.ocultos[nome] = m[1];
+            else if (nome === 'qx_login' && /name="qx_csrf"/.test(s.html)) delete s.ocultos[nome];
+        }
+    };
+    const enviarSeguindo = async (caminho, corpo = null, tipo = null) => {
+        for (let saltos = 0; ; saltos++) {
+            const headers = s.cookie ? { cookie: 'QXSID=' + s.cookie } : {};
+            if (corpo)
+                Object.assign(headers, {
+                    origin: url, 'sec-fetch-site': 'same-origin', 'content-type': tipo, 'content-length': corpo.length,
+                });
+            const metodo = corpo ? 'POST' : 'GET';
+            const resposta = await pedir(url + caminho, { method: metodo, origem, headers, body: corpo });
+            guardar(resposta);
+            const destino = resposta.headers.location;
+            if (![301, 302, 303].includes(resposta.status) || !destino || saltos > 3) return resposta;
+            const alvo = new URL(destino, url);
+            caminho = alvo.pathname + alvo.search;
+            corpo = null;
+        }
+    };
+    s.pedir = (campos = null, caminho = '/') => {
+        if (!campos) return enviarSeguindo(caminho);
+        const corpo = new URLSearchParams({ ...s.ocultos, qx_event: 'click', ...campos }).toString();
+        return enviarSeguindo(caminho, Buffer.from(corpo), 'application/x-www-form-urlencoded');
+    };
+    s.enviar = (campos, campoArquivo, nome, bytes) => {
+        const fronteira = '----qxnavegador' + Date.now();
+        const partes = Object.entries({ ...s.ocultos, qx_event: 'click', ...campos }).map(([k, v]) =>
+            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${k}"\r\n\r\n${v}\r\n`));
+        const corpo = Buffer.concat([
+            ...partes,
+            Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${campoArquivo}"; ` +
+                `filename="${nome}"\r\nContent-Type: application/octet-stream\r\n\r\n`),
+            bytes,
+            Buffer.from(`\r\n--${fronteira}--\r\n`),
+        ]);
+        return enviarSeguindo('/', corpo, 'multipart/form-data; boundary=' + fronteira);
+    };
+    return s;
+}
+
 export const esperar = (ms) => new Promise((r) => setTimeout(r, ms));
