@@ -58,7 +58,7 @@ std::string RandomHex(size_t bytes)
 
 TIWApplication::TIWApplication(TIWServer& server, std::string sessionId)
     : fServer(server), fAppID(std::to_string(++gAppCounter)), fSessionID(std::move(sessionId)),
-      fCSRFToken(RandomHex(16)), fChaveHistorico(RandomHex(8))
+      fCSRFToken(RandomHex(16)), fChaveHistorico(RandomHex(8)), fCreated(server.Agora())
 {
     Touch();
 }
@@ -360,6 +360,11 @@ void TIWApplication::Bind(const TIWRequest* request, TIWResponse* response)
         ++fRequestNumber;
     fRequest = request;
     fResponse = response;
+}
+
+void TIWApplication::Touch()
+{
+    fLastAccess.store(fServer.Agora().time_since_epoch().count());
 }
 
 std::chrono::steady_clock::time_point TIWApplication::LastAccess() const

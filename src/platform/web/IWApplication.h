@@ -130,10 +130,10 @@ public:
     const std::string& ApplicationPath() const;
     const std::string& CacheDir() const;
 
-    // Framework use: locking, binding to the request and the idle clock.
+    // Framework use: locking, binding to the request and the idle clock (the server's, TIWServer::Agora).
     std::mutex& Mutex() { return fMutex; }
     void Bind(const TIWRequest* request, TIWResponse* response);
-    void Touch() { fLastAccess.store(std::chrono::steady_clock::now().time_since_epoch().count()); }
+    void Touch();
     std::chrono::steady_clock::time_point LastAccess() const;
     std::chrono::steady_clock::time_point Created() const { return fCreated; }
     // The address of the client that opened the session, as sessions are counted per address.
@@ -178,7 +178,7 @@ private:
     TIWResponse* fResponse = nullptr;
     std::mutex fMutex;
     std::atomic<std::chrono::steady_clock::rep> fLastAccess;
-    const std::chrono::steady_clock::time_point fCreated = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point fCreated;
     std::string fClientAddress;
     TVagasContadas::TVaga fPlace;
 };

@@ -474,7 +474,7 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
     std::lock_guard lock(fSessionsMutex);
     auto it = fSessions.find(*id);
     // A session idle past its timeout is over, whether or not the sweep has come by yet.
-    if (it == fSessions.end() || sessionIdle(*it->second, std::chrono::steady_clock::now()))
+    if (it == fSessions.end() || sessionIdle(*it->second, Agora()))
         return nullptr;
     it->second->Touch();
     fAnonymous.Remove(*it->second);
@@ -497,7 +497,7 @@ TIWServer::LockedSession TIWServer::lockSession(const TIWRequest& request)
     // A login renews the id while holding this lock: a request that waited here with the id from before the login
     // is not the logged-in browser's.
     bool usable = !session.app->Closed() && session.app->SessionID() == *id;
-    if (usable && (session.app->EndRequested() || sessionOutlived(*session.app, std::chrono::steady_clock::now())))
+    if (usable && (session.app->EndRequested() || sessionOutlived(*session.app, Agora())))
     {
         closeSession(session.app);
         usable = false;
@@ -525,7 +525,7 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
     session.app->SetClientAddress(address);
     {
         std::lock_guard lock(fSessionsMutex);
-        if (!takeNewSessionTurn(ChaveDoEndereco(address), std::chrono::steady_clock::now()))
+        if (!takeNewSessionTurn(ChaveDoEndereco(address), Agora()))
             return {};
     }
     // Each round ends one session that gives its place; another request may take the room it made first.
@@ -705,7 +705,7 @@ void TIWServer::sweep()
         fSweepWake.wait_for(lock, interval);
         if (fStopping)
             break;
-        auto now = std::chrono::steady_clock::now();
+        const auto now = Agora();
         std::vector<std::shared_ptr<TIWApplication>> expired;
         {
             std::lock_guard sessions(fSessionsMutex);

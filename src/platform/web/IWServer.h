@@ -64,6 +64,9 @@ struct TIWServerOptions
     double newSessionsPerSecondPerAddress = 8;
     // A session ends this long after it began, however busy it is kept.
     std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
+    // The clock the sessions' times are read on: when a session was opened and last used, and the turns of new
+    // sessions. Tests move it forward instead of waiting.
+    std::function<std::chrono::steady_clock::time_point()> relogio = [] { return std::chrono::steady_clock::now(); };
 };
 
 // A handler of the requests under a path prefix ("/colab/"...). It runs inside the request's session (created when
@@ -108,6 +111,8 @@ public:
     // its address's and, given its session, one of the session's; none (false) when any of them is taken.
     TIWUploadPlace BeginUpload(const std::string& address, const std::string& session = {});
     std::chrono::milliseconds SessionTimeout() const;
+    // Now, on the sessions' clock (TIWServerOptions::relogio).
+    std::chrono::steady_clock::time_point Agora() const { return fOptions.relogio(); }
     // A key of the person a session belongs to (TIWApplication::Owner), the same for every session of that owner while
     // the process runs and telling nothing of who he is: the pages carry it, and the page script keeps what was typed
     // under a session that ended for the same login. Empty for nobody.

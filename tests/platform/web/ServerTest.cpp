@@ -246,6 +246,14 @@ protected:
         ServidorTeste::start(std::move(c), options);
     }
 
+    // The sessions' clock of a test about time: it stands still from the start until the test moves it forward, so
+    // that what the server decides depends on nothing but the steps the test takes.
+    void pararRelogio(TIWServerOptions& options)
+    {
+        options.relogio = [this] { return agora.load(); };
+    }
+    void avancar(std::chrono::steady_clock::duration tempo) { agora = agora.load() + tempo; }
+
     void TearDown() override { stop(); }
     // A first visit from an address, and whether a session is still open (a post without the form's token is refused
     // by an open session and sent back to the page by an ended one; neither opens a session).
@@ -253,6 +261,8 @@ protected:
     bool aberta(const std::string& sessao) { return post(sessao, {}).response.status == 403; }
 
     TControladorTeste* controller = nullptr;
+    // Read by the requests' threads and the sweep's, moved by the test's.
+    std::atomic<std::chrono::steady_clock::time_point> agora{std::chrono::steady_clock::now()};
 };
 
 TEST_F(ServerTest, FirstVisitOpensASessionWithASafeCookie)
@@ -430,25 +440,33 @@ TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheOldestSessionNobodyCameBackTo)
 
 TEST_F(ServerTest, NewSessionsFromOneAddressComeAtABoundedRate)
 {
+    using namespace std::chrono_literals;
     TIWServerOptions options;
     options.maxSessionsPerAddress = 4;
     options.newSessionsPerSecondPerAddress = 20;
+    pararRelogio(options);
     start(options);
-    // As many as the address's cap at once: the next waits for its turn, while another address is served.
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(abrirDe("10.0.0.1").response.status, 200) << i;
-    // The fifth would take the place of the first; it waits for its turn instead.
-    const Answer quinta = abrirDe("10.0.0.1");
-    EXPECT_EQ(quinta.response.status, 503);
-    EXPECT_TRUE(quinta.cookie.empty());
-    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200);
-    Answer depois;
-    for (int i = 0; i < 1000 && depois.response.status != 200; ++i)
+    // As many as the address's cap at once; then one every 50 ms, each taking the place of the address's oldest first
+    // visit; an address left alone gets its whole burst back, and never more. Another address is served meanwhile.
+    struct Passo
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        depois = abrirDe("10.0.0.1");
+        std::chrono::steady_clock::duration espera;
+        int status;
+    };
+    const std::vector<Passo> passos{{0ms, 200},  {0ms, 200},  {0ms, 200}, {0ms, 200}, {0ms, 503},
+                                    {40ms, 503}, {20ms, 200}, {0ms, 503}, {1h, 200},  {0ms, 200},
+                                    {0ms, 200},  {0ms, 200},  {0ms, 503}};
+    for (size_t i = 0; i < passos.size(); ++i)
+    {
+        avancar(passos[i].espera);
+        const Answer a = abrirDe("10.0.0.1");
+        EXPECT_EQ(a.response.status, passos[i].status) << "passo " << i;
+        EXPECT_EQ(a.cookie.empty(), passos[i].status != 200) << "passo " << i;
+        if (passos[i].status != 200)
+        {
+            EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200) << "passo " << i;
+        }
     }
-    EXPECT_EQ(depois.response.status, 200);
 }
 
 TEST_F(ServerTest, ALoginPagesClickLogsInWithoutItsSessionOnlyFromThePortalsOwnPage)
@@ -587,28 +605,22 @@ TEST_F(ServerTest, ASessionServingItsFirstRequestNeverGivesItsPlace)
 
 TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
 {
-    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
     TIWServerOptions options;
-    options.sessionLifetime = std::chrono::milliseconds(600);
+    options.sessionLifetime = 1h;
+    options.sessionTimeout = 20min;
+    pararRelogio(options);
     start(options);
-    // The session began between these two instants; each check below asserts only what those instants prove, so
-    // that a slow machine cannot make a live session look ended.
-    const auto antesDeAbrir = Clock::now();
-    std::string s = get("/").cookie;
-    const auto depoisDeAbrir = Clock::now();
-    int vivas = 0;
-    for (int i = 0; i < 2; ++i)
+    const std::string s = get("/").cookie;
+    // Used every quarter of an hour, it lives to the end of its lifetime...
+    for (int i = 1; i <= 4; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Answer during = get("/", s);
-        if (Clock::now() < antesDeAbrir + options.sessionLifetime)
-        {
-            EXPECT_TRUE(during.cookie.empty()) << "a session within its lifetime was ended";
-            ++vivas;
-        }
+        avancar(15min);
+        EXPECT_TRUE(get("/", s).cookie.empty()) << i * 15 << " min";
     }
-    // Busy all along with requests, it still ends once its lifetime has passed.
-    std::this_thread::sleep_until(depoisDeAbrir + options.sessionLifetime + std::chrono::milliseconds(20));
+    EXPECT_EQ(controller->encerradas, 0);
+    // ...and not past it.
+    avancar(1ms);
     Answer after = get("/", s);
     EXPECT_FALSE(after.cookie.empty());
     EXPECT_NE(after.cookie, s);
@@ -616,8 +628,6 @@ TEST_F(ServerTest, ASessionEndsAtItsLifetimeHoweverBusy)
     for (int i = 0; i < 40 && controller->encerradas == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(controller->encerradas, 1);
-    if (vivas == 0)
-        GTEST_SKIP() << "the machine was too slow to check the session within its lifetime";
 }
 
 TEST_F(ServerTest, APostWithoutTheSessionsTokenIsRefused)
@@ -926,21 +936,23 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
 {
     TIWServerOptions options;
     options.sessionTimeout = std::chrono::milliseconds(600);
+    pararRelogio(options);
     start(options);
     std::string s = get("/").cookie;
-    // Kept alive by its timer, ticking at a quarter of the idle time (which leaves a loaded machine room to be slow)...
-    for (int i = 0; i < 5; ++i)
+    const std::string token = csrfOf(s);
+    // Kept alive by its timer alone, however long it runs, each tick coming as late as the idle time allows...
+    for (int i = 0; i < 3; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Answer tick =
-            post(s, {{"qx_csrf", csrfOf(s)}, {"qx_control", "TIMER"}, {"qx_event", "timer"}, {"qx_async", "1"}});
+        avancar(options.sessionTimeout);
+        Answer tick = post(s, {{"qx_csrf", token}, {"qx_control", "TIMER"}, {"qx_event", "timer"}, {"qx_async", "1"}});
         EXPECT_EQ(tick.response.contentType, "application/json");
         EXPECT_EQ(tick.response.body, "{\"script\":\"\"}");
     }
     EXPECT_EQ(server->SessionCount(), 1u);
     EXPECT_EQ(controller->encerradas, 0);
-    // ...and ended once idle. The session leaves the server's map before its end is handed to the
-    // controller, so wait for both.
+    // ...and ended by the sweep once idle past it. The session leaves the server's map before its end is handed to
+    // the controller, so wait for both.
+    avancar(options.sessionTimeout + std::chrono::milliseconds(1));
     for (int i = 0; i < 200 && (server->SessionCount() > 0 || controller->encerradas == 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(server->SessionCount(), 0u);
@@ -955,15 +967,14 @@ TEST_F(ServerTest, IdleSessionsEndAndComeBackRestarted)
 
 TEST_F(ServerTest, AnEventOfASessionIdlePastItsTimeLeadsToThePageThatSaysItEnded)
 {
-    using Clock = std::chrono::steady_clock;
     TIWServerOptions options;
     options.sessionTimeout = std::chrono::milliseconds(300);
+    pararRelogio(options);
     start(options);
     const std::string s = get("/").cookie;
     const std::string token = csrfOf(s);
-    const auto ultimo = Clock::now();
     // Over the moment its idle time has passed, whether or not the sweep has come by yet.
-    std::this_thread::sleep_until(ultimo + options.sessionTimeout + std::chrono::milliseconds(1));
+    avancar(options.sessionTimeout + std::chrono::milliseconds(1));
     const std::map<std::string, std::string> clique{
         {"qx_csrf", token}, {"qx_control", "LNKMUDAR"}, {"qx_event", "click"}};
     const Answer tarde = post(s, clique);
