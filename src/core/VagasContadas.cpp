@@ -57,10 +57,9 @@ TVagasContadas::TVaga TVagasContadas::Ocupar(std::string_view cliente, size_t ta
 {
     std::string chave = ChaveDoEndereco(cliente);
     std::lock_guard lock(fMutex);
-    auto it = fPorChave.find(chave);
-    const size_t doCliente = it == fPorChave.end() ? 0 : it->second;
-    if (tamanho == 0 || tamanho > fMaxTotal - fTotal || tamanho > fMaxPorChave || doCliente > fMaxPorChave - tamanho)
+    if (!cabe(chave, tamanho))
         return {};
+    auto it = fPorChave.find(chave);
     if (it == fPorChave.end())
         it = fPorChave.emplace(chave, 0).first;
     it->second += tamanho;
@@ -74,6 +73,20 @@ void TVagasContadas::liberar(const std::string& chave, size_t tamanho)
     fTotal -= tamanho;
     if (auto it = fPorChave.find(chave); it != fPorChave.end() && (it->second -= tamanho) == 0)
         fPorChave.erase(it);
+}
+
+bool TVagasContadas::Cabe(std::string_view cliente, size_t tamanho) const
+{
+    const std::string chave = ChaveDoEndereco(cliente);
+    std::lock_guard lock(fMutex);
+    return cabe(chave, tamanho);
+}
+
+bool TVagasContadas::cabe(const std::string& chave, size_t tamanho) const
+{
+    const auto it = fPorChave.find(chave);
+    const size_t doCliente = it == fPorChave.end() ? 0 : it->second;
+    return tamanho > 0 && tamanho <= fMaxTotal - fTotal && tamanho <= fMaxPorChave && doCliente <= fMaxPorChave - tamanho;
 }
 
 size_t TVagasContadas::Ocupadas() const

@@ -54,10 +54,13 @@ public:
     // client's limit or the total. The places must be given back before this object ends.
     TVaga Ocupar(std::string_view cliente, size_t tamanho = 1);
 
+    // Whether Ocupar would give that place now.
+    bool Cabe(std::string_view cliente, size_t tamanho = 1) const;
     size_t Ocupadas() const;
     size_t DoCliente(std::string_view cliente) const;
 
 private:
+    bool cabe(const std::string& chave, size_t tamanho) const;
     void liberar(const std::string& chave, size_t tamanho);
 
     const size_t fMaxPorChave;

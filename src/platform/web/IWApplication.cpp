@@ -382,6 +382,8 @@ TIWRequestScope::TIWRequestScope(TIWApplication& application, const TIWRequest* 
 {
     fApplication.Bind(request, response);
     tCurrent = &fApplication;
+    if (response)
+        response->session = fApplication.AppID();
 }
 
 TIWRequestScope::~TIWRequestScope()

@@ -84,6 +84,9 @@ public:
     size_t sharedLength = 0;
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<TIWCookie> cookies;
+    // The session (its AppID) the answer was made for, when there is one: what of the answer waits for its client
+    // counts in that session's share too.
+    std::string session;
 
     void SetHeader(std::string name, std::string value);
     std::string Header(std::string_view name) const;

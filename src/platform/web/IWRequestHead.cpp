@@ -3,6 +3,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -196,4 +197,78 @@ TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
     if (*first >= bodySize)
         return {TIWByteRange::Kind::Unsatisfiable};
     return {TIWByteRange::Kind::Partial, *first, last ? std::min(*last, bodySize - 1) : bodySize - 1};
+}
+
+size_t TIWChunkedBody::Feed(std::string_view bytes)
+{
+    // A size's line, extensions included, and the trailer fields are bounded as a head is.
+    constexpr size_t maxLine = 4096;
+    size_t i = 0;
+    while (i < bytes.size() && fStep != Step::Ended && fStep != Step::Malformed)
+    {
+        if (fStep == Step::Data)
+        {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(fChunk, bytes.size() - i));
+            i += n;
+            fChunk -= n;
+            fContent += n;
+            if (fChunk == 0)
+                fStep = Step::DataEnd;
+            continue;
+        }
+        const char c = bytes[i++];
+        const auto expect = [&](char wanted, Step next) { fStep = c == wanted ? next : Step::Malformed; };
+        switch (fStep)
+        {
+        case Step::Size:
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+            {
+                // Fifteen hexadecimal digits pass any body the portal takes.
+                const int value = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+                fChunk = fChunk * 16 + static_cast<uint64_t>(value);
+                if (++fDigits > 15)
+                    fStep = Step::Malformed;
+            }
+            else if (fDigits > 0 && c == ';')
+            {
+                fStep = Step::Extension;
+                fLine = 0;
+            }
+            else if (fDigits > 0)
+                expect('\r', Step::SizeEnd);
+            else
+                fStep = Step::Malformed;
+            break;
+        case Step::Extension:
+            if (c == '\r')
+                fStep = Step::SizeEnd;
+            else if (++fLine > maxLine)
+                fStep = Step::Malformed;
+            break;
+        case Step::SizeEnd:
+            expect('\n', fChunk == 0 ? Step::Trailer : Step::Data);
+            fDigits = 0;
+            fLine = 0;
+            break;
+        case Step::DataEnd:
+            expect('\r', Step::DataEndLF);
+            break;
+        case Step::DataEndLF:
+            expect('\n', Step::Size);
+            break;
+        case Step::Trailer:
+            if (c == '\r')
+                fStep = Step::TrailerEnd;
+            else if (++fLine > maxLine || ++fTrailer > kIWMaxHeadBytes)
+                fStep = Step::Malformed;
+            break;
+        case Step::TrailerEnd:
+            expect('\n', fLine == 0 ? Step::Ended : Step::Trailer);
+            fLine = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return i;
 }

@@ -2,6 +2,7 @@
 // The pure readings of a request's bytes that the listener bases its decisions on: whether its head is whole and how
 // it frames its body, the start of that body, the form token it shows, and the one range of an answer it asks for.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,3 +61,38 @@ TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit);
 // The session's form token that a multipart body shows as its first field (qx_csrf), read from the body's start;
 // empty when the body does not begin with it whole.
 std::string FormToken(std::string_view contentType, std::string_view bodyStart);
+
+// Follows a body in chunks as its bytes arrive, without keeping them: where it ends, and how many bytes of content its
+// chunks carry. The listener reads such a body into a file as it comes, and hands it over once whole.
+class TIWChunkedBody
+{
+public:
+    // Takes the next bytes of the body and answers how many of them are the body's: fewer than given once it ended (the
+    // rest is whatever the client sent after it). Takes nothing once the body ended or was found malformed.
+    size_t Feed(std::string_view bytes);
+    bool Ended() const { return fStep == Step::Ended; }
+    bool Malformed() const { return fStep == Step::Malformed; }
+    // The bytes of content of the chunks so far, their framing left out.
+    uint64_t ContentSize() const { return fContent; }
+
+private:
+    enum class Step
+    {
+        Size,       // the chunk's size, in hexadecimal
+        Extension,  // what follows the size on its line
+        SizeEnd,    // the line feed after the size's line
+        Data,       // the chunk's bytes
+        DataEnd,    // the carriage return after them
+        DataEndLF,  // and its line feed
+        Trailer,    // a trailer field's line, after the last chunk; an empty one ends the body
+        TrailerEnd, // the line feed of that line
+        Ended,
+        Malformed,
+    };
+    Step fStep = Step::Size;
+    uint64_t fChunk = 0;
+    int fDigits = 0;
+    size_t fLine = 0;
+    size_t fTrailer = 0;
+    uint64_t fContent = 0;
+};

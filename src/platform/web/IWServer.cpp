@@ -1295,7 +1295,10 @@ void TIWServer::serveCachedFile(const TIWRequest& request, TIWResponse& response
     }
     std::optional<std::string> content;
     if (file)
+    {
         content = readFile(file->path);
+        response.session = app->AppID();
+    }
     if (!content)
     {
         answerError(response, "Arquivo não encontrado.", 404);

@@ -171,6 +171,49 @@ TEST(FormStart, TheTokenIsTheFirstFieldOfAMultipartBodyWholeInItsStart)
     EXPECT_EQ(BodyStart("abcdef", false, 4).bytes, "abcd");
 }
 
+// A body in chunks received as it comes: where it ends (what follows is not the body's), how much content it carries,
+// and the framings that are refused rather than guessed at, whatever pieces the bytes come in.
+TEST(ChunkedBody, EndsWhereItsLastChunkAndTrailerEndWhateverPiecesItComesIn)
+{
+    const struct
+    {
+        const char* caso;
+        std::string bytes;
+        size_t doCorpo; // bytes that are the body's (all of them while it has not ended)
+        bool fim;
+        bool invalido;
+        uint64_t conteudo;
+    } casos[] = {
+        {"two chunks", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", 20, true, false, 5},
+        {"followed by the next request", "1\r\nx\r\n0\r\n\r\nGET / HTTP/1.1\r\n", 11, true, false, 1},
+        {"an extension and a trailer", "A;nome=valor\r\n0123456789\r\n0\r\nX-Soma: 1\r\n\r\n", 42, true, false, 10},
+        {"size in capitals", "1F\r\n" + std::string(31, 'z') + "\r\n0\r\n\r\n", 42, true, false, 31},
+        {"not ended yet", "5\r\nabc", 7, false, false, 3},
+        {"last chunk without its blank line", "0\r\n", 3, false, false, 0},
+        {"no size", "\r\nabc\r\n", 0, false, true, 0},
+        {"not hexadecimal", "g\r\n", 0, false, true, 0},
+        {"data longer than its size", "2\r\nabc\r\n", 0, false, true, 2},
+        {"a bare line feed", "2\nab\r\n", 0, false, true, 0},
+        {"a size past any body", "1000000000000000\r\n", 0, false, true, 0},
+        {"an endless extension", "1;" + std::string(5000, 'e'), 0, false, true, 0},
+    };
+    for (const auto& c : casos)
+        for (const size_t pedaco : {size_t{1}, size_t{3}, c.bytes.size()})
+        {
+            TIWChunkedBody corpo;
+            size_t doCorpo = 0;
+            for (size_t i = 0; i < c.bytes.size(); i += pedaco)
+                doCorpo += corpo.Feed(std::string_view(c.bytes).substr(i, pedaco));
+            EXPECT_EQ(corpo.Ended(), c.fim) << c.caso << " " << pedaco;
+            EXPECT_EQ(corpo.Malformed(), c.invalido) << c.caso << " " << pedaco;
+            if (!c.invalido)
+            {
+                EXPECT_EQ(doCorpo, c.fim ? c.doCorpo : c.bytes.size()) << c.caso << " " << pedaco;
+            }
+            EXPECT_EQ(corpo.ContentSize(), c.conteudo) << c.caso << " " << pedaco;
+        }
+}
+
 struct Answer
 {
     int status = 0;
@@ -374,6 +417,34 @@ protected:
         }
         close(diag);
         return aberta;
+    }
+
+    // Waits until the listener has judged `n` more large bodies than `antes` (each taken or refused from its start).
+    static void esperarCorposJulgados(size_t antes, size_t n)
+    {
+        while (HTTPReceptionCounts().bodiesJudged < antes + n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Reads the answers of clients that waited before reading: how many arrived whole, and how many were refused for
+    // want of room among the answers waiting for their clients (anything else fails the test).
+    static std::pair<size_t, size_t> lerRespostasAguardadas(const std::vector<int>& fds, const std::string& inteira)
+    {
+        size_t inteiras = 0;
+        size_t recusadas = 0;
+        for (int fd : fds)
+        {
+            const Answer answer = readAnswer(fd);
+            if (answer.status == 200 && answer.body == inteira)
+                ++inteiras;
+            else if (answer.status == 503 &&
+                     answer.body ==
+                         "O servidor está com respostas demais aguardando a leitura agora. Tente novamente em instantes.")
+                ++recusadas;
+            else
+                ADD_FAILURE() << answer.status << ", " << answer.body.size() << " bytes";
+        }
+        return {inteiras, recusadas};
     }
 
     // Whether the server closed the connection (waits for it), once every answer sent on it was read.
@@ -718,24 +789,101 @@ TEST_F(HttpListenerTest, AnAddressHoldsABoundedShareOfTheAnswersWaitingForItsCli
         pollfd p{fd, POLLIN, 0};
         ASSERT_GT(poll(&p, 1, 60000), 0);
     }
-    int inteiras = 0;
-    int recusadas = 0;
-    for (int fd : lentos)
-    {
-        const Answer answer = readAnswer(fd);
-        if (answer.status == 200 && answer.body == gerado)
-            ++inteiras;
-        else if (answer.status == 503 &&
-                 answer.body ==
-                     "O servidor está com respostas demais aguardando a leitura agora. Tente novamente em instantes.")
-            ++recusadas;
-        else
-            ADD_FAILURE() << answer.status << ", " << answer.body.size() << " bytes";
-    }
-    EXPECT_EQ(inteiras, 4);
-    EXPECT_EQ(recusadas, 6);
+    const auto [inteiras, recusadas] = lerRespostasAguardadas(lentos, gerado);
+    EXPECT_EQ(inteiras, 4u);
+    EXPECT_EQ(recusadas, 6u);
     // Once read, the room is given back.
     EXPECT_TRUE(request("GET /gerado HTTP/1.1\r\nHost: a\r\n\r\n", "127.0.4.3").body == gerado);
+}
+
+// An eighth of the share, less room for its head: four answers fill a quarter of an address's share... of the total,
+// an eighth: eight addresses holding four each leave a little less than one answer's room.
+const std::string& respostaPendente()
+{
+    static const std::string gerado = std::string(kIWMaxPendingPerAddress / 4 - 16 * 1024, 'q') + "fim";
+    return gerado;
+}
+
+// Clients that stop reading, each within its own share, fill the room of all together: a new answer for anybody else
+// gets its room from the address holding the most, whose oldest answer is cut, and is sent whole. The others' answers
+// are not touched.
+TEST_F(HttpListenerTest, WhenTheAnswersWaitingHoldAllTheRoomTheAddressHoldingTheMostIsCut)
+{
+    TIWServer::RegisterContentHandler("/pendente", [](TIWApplication&, const TIWRequest&, TIWResponse& response) {
+        response.contentType = "text/plain";
+        response.body = respostaPendente();
+        return true;
+    });
+    start();
+    const size_t porEndereco = 4;
+    const size_t enderecos = kIWMaxPending / kIWMaxPendingPerAddress;
+    std::map<int, std::string> lentos;
+    for (size_t a = 0; a < enderecos; ++a)
+        for (size_t i = 0; i < porEndereco; ++i)
+        {
+            const std::string origem = "127.0.8." + std::to_string(a + 1);
+            const int fd = connectFrom(origem.c_str(), 4096);
+            sendAll(fd, "GET /pendente HTTP/1.1\r\nHost: a\r\n\r\n");
+            lentos.emplace(fd, origem);
+        }
+    // Every answer waits for its client in the reception before anybody else asks.
+    while (HTTPReceptionCounts().answersBeingSent < lentos.size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const Answer nova = request("GET /pendente HTTP/1.1\r\nHost: a\r\n\r\n", "127.0.8.99");
+    EXPECT_EQ(nova.status, 200);
+    EXPECT_TRUE(nova.body == respostaPendente()) << nova.body.size() << " bytes";
+
+    std::set<std::string> cortados;
+    size_t inteiras = 0;
+    for (const auto& [fd, origem] : lentos)
+    {
+        const Answer answer = readAnswer(fd);
+        if (answer.status == 200 && answer.body == respostaPendente())
+            ++inteiras;
+        else
+            cortados.insert(origem);
+    }
+    EXPECT_EQ(cortados.size(), 1u) << "the cut answers were of one address";
+    EXPECT_GE(inteiras, lentos.size() - porEndereco);
+    EXPECT_LT(inteiras, lentos.size());
+}
+
+// Behind the installation's proxy each connection counts as an address of its own: one browser's session holds its
+// own share of the answers waiting for it, and another browser behind the same proxy is answered meanwhile.
+TEST_F(HttpListenerTest, BehindTheProxyASessionHoldsABoundedShareOfTheAnswersWaitingForIt)
+{
+    TIWServer::RegisterContentHandler("/pendente", [](TIWApplication&, const TIWRequest&, TIWResponse& response) {
+        response.contentType = "text/plain";
+        response.body = respostaPendente();
+        return true;
+    });
+    SetTrustedProxies({"127.0.0.1"});
+    start();
+    const auto pedir = [&](const std::string& cookie, const char* navegador) {
+        const int fd = connectFrom("127.0.0.1", 4096);
+        sendAll(fd, "GET /pendente HTTP/1.1\r\nHost: a\r\nX-Forwarded-For: " + std::string(navegador) +
+                        (cookie.empty() ? "" : "\r\nCookie: " + cookie) + "\r\n\r\n");
+        return fd;
+    };
+    const Answer primeira = readAnswer(pedir("", "10.0.0.7"));
+    const std::string cookie = primeira.Header("Set-Cookie").substr(0, primeira.Header("Set-Cookie").find(';'));
+    ASSERT_FALSE(cookie.empty());
+    std::vector<int> lentos;
+    for (int i = 0; i < 6; ++i)
+        lentos.push_back(pedir(cookie, "10.0.0.7"));
+    for (int fd : lentos)
+    {
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 60000), 0);
+    }
+    const Answer outro = readAnswer(pedir("", "10.0.0.8"));
+    const auto [inteiras, recusadas] = lerRespostasAguardadas(lentos, respostaPendente());
+    SetTrustedProxies({});
+    EXPECT_EQ(inteiras, kIWMaxPendingPerSession / (kIWMaxPendingPerAddress / 4));
+    EXPECT_EQ(recusadas, 6u - inteiras);
+    EXPECT_EQ(outro.status, 200);
+    EXPECT_TRUE(outro.body == respostaPendente());
 }
 
 // A static file is answered from one shared copy of it: what waits for a client that reads slowly is where it is in
@@ -932,12 +1080,12 @@ TEST_F(HttpListenerTest, SlowFormBodiesHoldNoWorkerAndEndAtTheHeadsDeadline)
     }
 }
 
-// A request whose body is read as it comes (a file past what is gathered with the head) takes an upload place, its
-// session's and its client's, once the start of its body shows the session's form token, and is read by a worker of
-// the uploads' own: the pages' workers keep serving while files come slowly. A body without its session's token, and
-// one whose client or session has no place left, are refused before the rest of the body is read, with the text the
-// page shows.
-TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceOnceTheyShowTheFormTokenAndNoPageWorker)
+// A request whose body is larger than what is gathered with the head (a file) is received into a file off the workers,
+// once the start of its body shows the session's form token: the pages' workers keep serving while files come slowly,
+// and a file coming slowly holds no upload place; it takes one (its session's and its client's) only once whole, while
+// the page takes it in. A body without its session's token is refused before the rest of it is read, and a whole one
+// whose client has no upload place left is refused, with the text the page shows.
+TEST_F(HttpListenerTest, LargeBodiesAreReceivedOffTheWorkersAndTakeAnUploadPlaceOnlyOnceWhole)
 {
     TIWServerOptions options;
     options.workers = 1;
@@ -959,9 +1107,12 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceOnceTheyShowTheFormTokenAnd
         pollfd p{fd, POLLIN, 0};
         EXPECT_EQ(poll(&p, 1, 0), 0);
     }
+    // Meanwhile the first browser's session sends another file whole, from another address: the slow one holds no
+    // place of the session's.
+    EXPECT_EQ(request(envios[0].second.cabecalho + envios[0].second.corpo, "127.0.2.9").body, "foto=" + arquivo + ";");
 
-    // Refused from the start of their bodies: no token, another session's token, a session whose one place is taken
-    // (by the first browser's file, sent now from another address), a browser whose two places are taken.
+    // Refused: no token, another session's token (from the start of their bodies), a browser whose two upload places
+    // are taken (once its body is whole).
     TIWServer* servidor = TIWServer::Instance();
     ASSERT_NE(servidor, nullptr);
     const Sessao quarto = abrirSessao("127.0.2.4");
@@ -976,26 +1127,30 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceOnceTheyShowTheFormTokenAnd
         const char* origem;
         int status;
         const char* texto;
+        bool pelaParte; // refused from the start of its body
     } recusas[] = {
         {"no token", upload(semToken, arquivo), "127.0.2.8", 403,
-         "Requisição recusada: o formulário não pertence a esta sessão."},
+         "Requisição recusada: o formulário não pertence a esta sessão.", true},
         {"another session's token", upload(alheia, arquivo), "127.0.2.8", 403,
-         "Requisição recusada: o formulário não pertence a esta sessão."},
-        {"the session's place taken", envios[0].second, "127.0.2.9", 503,
-         "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes."},
+         "Requisição recusada: o formulário não pertence a esta sessão.", true},
         {"the address's places taken", upload(quarto, arquivo), "127.0.2.4", 503,
-         "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes."},
+         "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.", false},
     };
     for (const auto& c : recusas)
     {
-        const int recusado = connectFrom(c.origem);
-        sendAll(recusado, c.envio.cabecalho + c.envio.corpo.substr(0, kIWFormStart));
-        const Answer recusa = readAnswer(recusado);
+        if (c.pelaParte)
+        {
+            const int recusado = connectFrom(c.origem);
+            sendAll(recusado, c.envio.cabecalho + c.envio.corpo.substr(0, kIWFormStart));
+            const Answer recusa = readAnswer(recusado);
+            EXPECT_EQ(recusa.status, c.status) << c.caso;
+            EXPECT_EQ(recusa.body, c.texto) << c.caso;
+            EXPECT_TRUE(closedByServer(recusado)) << c.caso;
+        }
+        // One that sends its whole body before it reads, as a browser does, reads the same answer.
+        const Answer recusa = request(c.envio.cabecalho + c.envio.corpo, c.origem);
         EXPECT_EQ(recusa.status, c.status) << c.caso;
         EXPECT_EQ(recusa.body, c.texto) << c.caso;
-        EXPECT_TRUE(closedByServer(recusado)) << c.caso;
-        // One that sends its whole body before it reads, as a browser does, reads the same answer.
-        EXPECT_EQ(request(c.envio.cabecalho + c.envio.corpo, c.origem).status, c.status) << c.caso;
     }
     EXPECT_EQ(request("GET /files/a.txt HTTP/1.1\r\n\r\n", "127.0.2.4").status, 200);
     for (auto& vaga : ocupadas)
@@ -1015,13 +1170,115 @@ TEST_F(HttpListenerTest, LargeBodiesTakeAnUploadPlaceOnceTheyShowTheFormTokenAnd
     EXPECT_EQ(politicasDasThreads("qx-envios"), std::set<int>{SCHED_IDLE});
 
     // A file's body is read to its end and no further: the request sent right behind it on the connection is the next
-    // one, answered after it.
+    // one, answered after it; so is the one behind a file sent in chunks, whose connection then closes.
     int seguidos = connectFrom("127.0.2.5");
     sendAll(seguidos, terceiro.cabecalho + terceiro.corpo + "GET /files/a.txt HTTP/1.1\r\nHost: a\r\n\r\n");
     EXPECT_EQ(readAnswer(seguidos).body, inteiro.body);
     const Answer seguinte = readAnswer(seguidos);
     EXPECT_EQ(seguinte.status, 200);
     EXPECT_EQ(seguinte.body, std::string(1000, 'x'));
+}
+
+// Files trickled from a few addresses, each keeping its body coming just fast enough, hold only their own addresses'
+// room: a person sending his photo from another address is answered at once, and the addresses that send more bodies, or
+// more bytes, than their share are turned away. When every client's room together is taken, the client holding the
+// most gives up its oldest body for the newcomer.
+TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhoto)
+{
+    start();
+    const std::string foto(200 * 1024, 'f');
+    // Four addresses each start as many files as they may; one more from each is refused.
+    std::vector<int> lentos;
+    for (int a = 1; a <= 4; ++a)
+    {
+        const std::string origem = "127.0.6." + std::to_string(a);
+        const Envio envio = upload(abrirSessao(origem.c_str()), foto);
+        const size_t antes = HTTPReceptionCounts().bodiesJudged;
+        for (size_t i = 0; i < kIWMaxBodiesPerAddress; ++i)
+        {
+            lentos.push_back(connectFrom(origem.c_str()));
+            sendAll(lentos.back(), envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+        }
+        esperarCorposJulgados(antes, kIWMaxBodiesPerAddress);
+        const Answer demais = request(envio.cabecalho + envio.corpo.substr(0, kIWFormStart), origem.c_str());
+        EXPECT_EQ(demais.status, 503) << origem;
+        EXPECT_EQ(demais.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+    }
+    // The person's photo goes through, stored as sent.
+    const Envio pessoa = upload(abrirSessao("127.0.6.9"), foto);
+    const Answer guardada = request(pessoa.cabecalho + pessoa.corpo, "127.0.6.9");
+    EXPECT_EQ(guardada.status, 200);
+    EXPECT_TRUE(guardada.body == "foto=" + foto + ";");
+    for (int fd : lentos)
+    {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0) << "a slow file was answered";
+    }
+
+    // Bytes: bodies whose stated lengths pass the address's share are refused, whatever their number.
+    const Sessao grande = abrirSessao("127.0.6.10");
+    const auto declarado = [&](size_t bytes) {
+        Envio envio = upload(grande, foto);
+        const std::string tamanho = "Content-Length: " + std::to_string(envio.corpo.size());
+        envio.cabecalho.replace(envio.cabecalho.find(tamanho), tamanho.size(),
+                                "Content-Length: " + std::to_string(bytes));
+        return envio;
+    };
+    const size_t maior = TIWServerOptions{}.maxUpload + 1024 * 1024;
+    size_t cabem = 0;
+    const size_t antes = HTTPReceptionCounts().bodiesJudged;
+    for (; (cabem + 1) * maior <= kIWMaxBodyBytesPerAddress; ++cabem)
+    {
+        const Envio envio = declarado(maior);
+        sendAll(connectFrom("127.0.6.10"), envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+    }
+    esperarCorposJulgados(antes, cabem);
+    ASSERT_LT(cabem, kIWMaxBodiesPerAddress);
+    const Envio alem = declarado(maior);
+    EXPECT_EQ(request(alem.cabecalho + alem.corpo.substr(0, kIWFormStart), "127.0.6.10").status, 503);
+
+    // Everybody's room: addresses that each hold their whole share of bytes, until no room is left (the last of them
+    // already push out others' bodies); the person's file, as large as a page takes, gets its room from the client
+    // holding the most, whose oldest body is turned away. The small files trickled above are left alone.
+    const size_t maximo = TIWServerOptions{}.maxUpload;
+    std::vector<int> cheios;
+    const size_t antesDeEncher = HTTPReceptionCounts().bodiesJudged;
+    for (size_t a = 0; a <= kIWMaxBodyBytes / kIWMaxBodyBytesPerAddress; ++a)
+    {
+        const std::string origem = "127.0.7." + std::to_string(a + 1);
+        const Sessao sessao = abrirSessao(origem.c_str());
+        for (size_t i = 0; i < kIWMaxBodyBytesPerAddress / maximo; ++i)
+        {
+            Envio envio = upload(sessao, foto);
+            const std::string tamanho = "Content-Length: " + std::to_string(envio.corpo.size());
+            envio.cabecalho.replace(envio.cabecalho.find(tamanho), tamanho.size(),
+                                    "Content-Length: " + std::to_string(maximo));
+            cheios.push_back(connectFrom(origem.c_str()));
+            sendAll(cheios.back(), envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+        }
+    }
+    esperarCorposJulgados(antesDeEncher, cheios.size());
+    const std::string arquivo(maximo, 'g');
+    const Envio grandeDaPessoa = upload(abrirSessao("127.0.6.9"), arquivo);
+    const Answer aceito = request(grandeDaPessoa.cabecalho + grandeDaPessoa.corpo, "127.0.6.9");
+    EXPECT_EQ(aceito.status, 200);
+    EXPECT_TRUE(aceito.body == "foto=" + arquivo + ";");
+    size_t cedidos = 0;
+    for (int fd : cheios)
+        if (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 0) > 0)
+        {
+            const Answer cedido = readAnswer(fd);
+            EXPECT_EQ(cedido.status, 503);
+            EXPECT_EQ(cedido.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+            ++cedidos;
+        }
+    EXPECT_GE(cedidos, 1u);
+    EXPECT_LT(cedidos, cheios.size());
+    for (int fd : lentos)
+    {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0) << "a small slow file gave up its room";
+    }
 }
 
 // A client that waits for the interim answer before it sends its body ("Expect: 100-continue", as command-line clients

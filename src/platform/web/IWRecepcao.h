@@ -1,0 +1,306 @@
+#pragma once
+// The listener's side of the network that runs off the workers: a client's connection and what arrived on it, the
+// reception (one thread that gathers heads, receives large bodies into files, sends what of an answer the socket had no
+// room for and keeps the idle connections) and the discard (one thread that throws away what the connections answered
+// with an error still send, until they are closed). Only a request that has arrived whole reaches a worker.
+#include "IWHttpListener.h"
+#include "IWPrivateFile.h"
+#include "IWRequest.h"
+#include "IWRequestHead.h"
+#include "IWServer.h"
+#include "VagasContadas.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <future>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+using TRelogioRede = std::chrono::steady_clock;
+
+// The answer to a request carrying files when its client's upload places, or all of them, are taken.
+inline constexpr std::string_view kEnviosDemais =
+    "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.";
+// The answer to a request carrying files that does not show its session's form token.
+inline constexpr std::string_view kFormularioAlheio = "Requisição recusada: o formulário não pertence a esta sessão.";
+// The answer to a request whose head, or body, did not arrive in time.
+inline constexpr std::string_view kTempoEsgotado = "Tempo esgotado aguardando a requisição.";
+
+// The headers a browser obeys on every answer.
+void aplicarPoliticasDoNavegador(TIWResponse& resposta, const TIWServerOptions& options);
+// A short text answer of the listener's own, with the headers every answer carries.
+TIWResponse respostaSimples(int status, const std::string& mensagem, const TIWServerOptions& options);
+// The whole text of an answer that the listener sends before any request reached the framework.
+std::string respostaCrua(int status, std::string_view motivo, const std::string& mensagem,
+                         const TIWServerOptions& options);
+// The text of a request refused before it reached the framework, or whose body could not be taken: too large (a file
+// above the upload limit, in the user's words), too slow, too many files at once, a form of another session, a file
+// that could not be stored, or not readable.
+std::string textoDaRecusa(int status, const TIWServerOptions& options);
+// An address as the library states a client's (its remote_addr): numeric, as the socket has it.
+void enderecoNumerico(const sockaddr_storage& endereco, socklen_t tamanho, std::string& ip, int& porta);
+
+struct TConexao
+{
+    explicit TConexao(int socket);
+    ~TConexao() { Fechar(); }
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    void Fechar();
+    bool TemPendente() const { return pendenteEnviado < pendente.size() || !pendenteDaCopia.empty(); }
+
+    int fd;
+    // The client's address as the socket has it (read once: every request asks for it), and as it is counted.
+    sockaddr_storage par{};
+    socklen_t parTamanho = 0;
+    std::string endereco;
+    TVagasContadas::TVaga vaga;
+    // What arrived so far: the head, and whatever of the body came with it. Of a body received into a file, only the
+    // head stays here, followed by whatever the client sent after the body.
+    std::string recebido;
+    TRelogioRede::time_point prazo;
+    bool fimDoCliente = false;
+    // Requests answered on this connection so far.
+    size_t atendidos = 0;
+
+    // A large body, received by the reception into a file of the server's as it came (see TRecepcao): the file, the
+    // bytes written to it (a body in chunks is kept as it came, chunks and all), the head's length, and the places it
+    // holds until the request is answered: one of its client's bodies being received, and room for its bytes.
+    std::unique_ptr<TIWPrivateFile> corpo;
+    uint64_t corpoRecebido = 0;
+    size_t corpoCabecalho = 0;
+
+    // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. Its
+    // bytes hold a place among those waiting for their clients (kIWMaxPendingPerAddress), and `escritos` counts what
+    // of the answer went into the socket, to tell what the client has read. The rest of a static file waits as the
+    // part of its shared copy still to send, after the bytes; the copy is not the connection's, and takes no place.
+    std::string pendente;
+    size_t pendenteEnviado = 0;
+    std::shared_ptr<const std::string> pendenteCopia;
+    std::string_view pendenteDaCopia;
+    size_t escritos = 0;
+    TVagasContadas::TVaga pendenteVaga;
+    TVagasContadas::TVaga pendenteVagaDaSessao;
+    TRelogioRede::time_point inicioEnvio;
+    // The connection closes once the pending answer is out (the request was not read to its end, or was the last).
+    bool fecharAposEnvio = false;
+
+    // Of a body being received: how its chunks end, its length, its deadline's start, its client, and its places.
+    std::optional<TIWChunkedBody> pedacos;
+    uint64_t corpoEsperado = 0;
+    TRelogioRede::time_point corpoInicio;
+    std::string corpoCliente;
+    TVagasContadas::TVaga corpoVaga;
+    TVagasContadas::TVaga corpoBytes;
+};
+
+// The key a connection's places are counted under: its client's address. A trusted proxy's connections carry many
+// browsers': each counts alone.
+std::string chaveDaConexao(const TConexao& conexao);
+
+// The request received so far, judged: Complete once its head is, and its body too when that comes with the head; a
+// large body, once its start is here (kIWFormStart), which must show the session's form token before it is received.
+TIWHeadState estadoDoPedido(std::string_view recebido);
+// Whether a request's body is received into a file by the reception (see kIWMaxGatheredBody), rather than gathered
+// with its head, and has not arrived whole with it.
+bool corpoRecebidoEmArquivo(const TConexao& conexao, const TIWHeadCheck& head);
+// Reads what the client has sent without waiting, until the request is judged or nothing more is there.
+TIWHeadState receberCabecalho(TConexao& conexao);
+// Sends an answer of the listener's own without waiting (it is small enough for the socket's buffer) and ends the
+// sending side; the caller closes the connection.
+void responder(TConexao& conexao, const std::string& resposta);
+
+// A thread of its own that waits on an epoll set for the connections it holds, woken through an eventfd when new ones
+// are handed to it or when it is to stop. Sockets are named in the set by their numbers.
+class TLacoEpoll
+{
+protected:
+    ~TLacoEpoll() = default;
+
+    void iniciar(std::function<void()> laco);
+    // Ends the thread, once; `esvaziar` then runs under the lock, for what was handed to it and not taken yet.
+    template <typename F> void parar(F esvaziar)
+    {
+        {
+            std::lock_guard lock(fMutex);
+            if (fParar)
+                return;
+            fParar = true;
+        }
+        avisar();
+        if (fThread.joinable())
+            fThread.join();
+        {
+            std::lock_guard lock(fMutex);
+            esvaziar();
+        }
+        fecharDescritores();
+    }
+    void avisar();
+    // What was handed to the thread since it last looked; false once it is to stop.
+    template <typename T> bool tomar(std::vector<T>& entregues, std::vector<T>& novas)
+    {
+        std::lock_guard lock(fMutex);
+        if (!fParar)
+            novas.swap(entregues);
+        return !fParar;
+    }
+    // Waits until `limite` at most (a tenth of a second at most) for sockets that can be read, or for a wake-up, which
+    // is taken and left out of the answer.
+    int esperar(std::span<epoll_event> eventos, TRelogioRede::time_point limite);
+    bool incluir(int fd, uint32_t eventos = EPOLLIN) { return controlar(EPOLL_CTL_ADD, fd, eventos); }
+    bool modificar(int fd, uint32_t eventos) { return controlar(EPOLL_CTL_MOD, fd, eventos); }
+    // Before anything else may close the socket: its number could be taken by a new connection.
+    void excluir(int fd);
+
+    std::mutex fMutex;
+    bool fParar = true;
+
+private:
+    static constexpr uint64_t kAviso = UINT64_MAX;
+
+    bool controlar(int operacao, int fd, uint32_t eventos);
+    void fecharDescritores();
+
+    int fAviso = -1;
+    int fEpoll = -1;
+    std::thread fThread;
+};
+
+// The connections answered with an error: what their clients still send is thrown away until each client has finished
+// or its deadline has passed, and then they are closed. A refused upload's client keeps sending its megabytes, and each
+// read that makes room for them has the kernel take the next ones in on the reading thread: that thread is this one, of
+// its own, below everything else, so that those bytes come in only on what the pages leave of the processor. A client
+// it leaves waiting keeps only its own connection open, counted among its address's, and is closed at its deadline.
+class TDescarte : TLacoEpoll
+{
+public:
+    ~TDescarte() { Parar(); }
+
+    void Iniciar();
+    void Parar();
+    // A connection whose answer was sent. Beyond the room for them, or once stopped, it is closed at once.
+    void Receber(std::unique_ptr<TConexao> conexao);
+
+private:
+    void laco();
+
+    std::vector<std::unique_ptr<TConexao>> fNovas;
+    size_t fAbertas = 0;
+};
+
+// The reception: one thread that waits for the heads that have not arrived whole, so that a client sending its head
+// slowly (or never) holds a socket and a few bytes, never a worker; that receives a large body into a file of the
+// server's as it arrives, so that a client sending a file slowly holds no worker and no upload place either, only one
+// of its address's bodies being received and room on disk for its bytes; that sends what of an answer the socket had
+// no room for as the client reads it, so that a client reading slowly (or never) holds no worker; and that keeps the
+// connections answered whole until their next request begins, or closes them once idle too long. The connections it
+// answers with an error go to the discard, as those the workers refuse.
+class TRecepcao : TLacoEpoll
+{
+public:
+    // Takes a connection whose request has arrived whole (with its body in a file, when it was received into one), to
+    // serve it on a worker.
+    using TDespachar = std::function<void(std::unique_ptr<TConexao>)>;
+
+    // `pendentes`: the room the answers waiting for their clients take, per client and in all (see CortarPendentes).
+    TRecepcao(const TIWServerOptions& options, const TVagasContadas& pendentes);
+    ~TRecepcao();
+
+    void Iniciar(TDespachar despachar);
+    void Parar();
+
+    // A connection whose head is still coming, or whose large body is to be received, or (refused) one to answer and
+    // close. Beyond the reception's room, or once it stopped, the connection is closed at once.
+    void Receber(std::unique_ptr<TConexao> conexao, TIWHeadState state);
+    // A connection answered with an error, whatever its client still sends to be thrown away until it is closed.
+    void Encerrar(std::unique_ptr<TConexao> conexao);
+    // A connection answered whole, to wait for the client's next request. Idle connections have a room of their own,
+    // beside that of the heads: when it is full, the connection is closed and the client opens another.
+    void Aguardar(std::unique_ptr<TConexao> conexao);
+    // A connection whose answer's rest waits for room in the socket (its bytes already hold their place): it is sent
+    // as the client reads, within the transfer's deadline, and then the connection goes on as an answered one does.
+    void Enviar(std::unique_ptr<TConexao> conexao);
+
+    // When the answers waiting for their clients hold all the room, a new answer of `bytes` for `cliente` gets it from
+    // the client holding the most (more than `cliente` would with the new answer): its answers are cut, the oldest
+    // first, until the new one fits. The cut is made on the reception's thread, which this waits for (a moment). Whether
+    // the new answer fits then.
+    bool CortarPendentes(const std::string& cliente, size_t bytes);
+
+    // What it holds now (see HTTPReceptionCounts).
+    TIWReceptionCounts Contagens();
+
+private:
+    enum class TEstado
+    {
+        cabecalho, // its head is coming
+        corpo,     // its large body is being received into a file
+        ociosa,    // answered, waiting for the next request
+        envio,     // its answer's rest is being sent
+    };
+
+    struct TItem
+    {
+        std::unique_ptr<TConexao> conexao;
+        TEstado estado;
+    };
+    using TItens = std::map<int, TItem>;
+
+    size_t& contagem(TEstado estado);
+    void entregar(std::unique_ptr<TConexao> conexao, TEstado estado);
+    void laco();
+    void abrirEspaco();
+    void cortarPendentes();
+    TItens::iterator retirar(TItens::iterator it);
+    void sair(TItem& item);
+    void mudar(TItem& item, TEstado estado);
+    TRelogioRede::time_point prazoDoEnvio(const TConexao& conexao) const;
+    std::optional<bool> despacharOuRecusar(TItem& item, TIWHeadState state);
+    bool enviado(TItem& item, TRelogioRede::time_point agora);
+    bool avancar(TItem& item, bool pronta, TRelogioRede::time_point agora);
+    bool encerrar(TItem& item);
+
+    // The bodies received into files.
+    bool iniciarCorpo(TItem& item);
+    int ocuparCorpo(TConexao& conexao, uint64_t bytes);
+    bool guardarCorpo(TConexao& conexao, std::string_view bytes);
+    std::optional<bool> receberCorpo(TItem& item);
+    bool recusarCorpo(TItem& item, int status);
+
+    const TIWServerOptions& fOptions;
+    TDespachar fDespachar;
+    TDescarte fDescarte;
+    std::vector<TItem> fNovas;
+    struct TCorte
+    {
+        std::string cliente;
+        size_t bytes;
+        std::promise<bool> feito;
+    };
+    std::vector<TCorte> fCortes;
+    const TVagasContadas& fPendentes;
+    // Every connection held, by its socket: the reception's thread alone touches it.
+    TItens fItens;
+    size_t fEmEspera = 0;
+    size_t fRecebendo = 0;
+    size_t fOciosas = 0;
+    size_t fEnviando = 0;
+    // The bodies each client has on their way, and the bytes they may take on disk, its and all together.
+    TVagasContadas fCorpos;
+    TVagasContadas fBytesDosCorpos;
+    std::atomic<size_t> fCorposJulgados{0};
+};
