@@ -14,7 +14,7 @@ import { png } from '../browser/support/arquivos.mjs';
 import {
     criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
 } from '../browser/support/servidor.mjs';
-import { CLIENTE, conectar, esperar, navegador } from './support/rede.mjs';
+import { CLIENTE, abrirSessao, conectar, esperar, navegador } from './support/rede.mjs';
 
 // Pages the employee loads during each attack, at least.
 const CARGAS = 8;
@@ -90,6 +90,36 @@ async function enviosPingados(alvo, emCurso) {
     });
 }
 
+// Posts of 16 MB of files from four other addresses, two each, each showing the form token of an anonymous session of
+// its own (a first visit gives one), that then send 52 bytes every tenth of a second: above the minimum rate of 500
+// bytes a second, so each would go on for more than eight hours.
+async function enviosComTokenPingados(alvo, emCurso) {
+    let comecados = 0;
+    await emFaixas(alvo, 8, async (i) => {
+        const origem = `127.0.2.${5 + (i % 4)}`;
+        let c;
+        try {
+            const sessao = await abrirSessao(servidor.url, origem);
+            c = conectar(porta, origem);
+            await c.aberta;
+            const inicio = `--XX\r\nContent-Disposition: form-data; name="qx_csrf"\r\n\r\n${sessao.csrf}\r\n` +
+                '--XX\r\nContent-Disposition: form-data; name="ABRIRARQUIVO"; filename="a.jpg"\r\n' +
+                'Content-Type: image/jpeg\r\n\r\n';
+            await c.escrever(`POST / HTTP/1.1\r\nHost: a\r\nCookie: ${sessao.cookie}\r\n` +
+                'Content-Type: multipart/form-data; boundary=XX\r\nContent-Length: 16000000\r\n\r\n' +
+                inicio + 'x'.repeat(2048 - inicio.length));
+        } catch {
+            c?.fechar();
+            return;
+        }
+        if (++comecados === 8) emCurso();
+        const fechou = c.resposta.then(() => true);
+        while (!alvo.parar() && !(await Promise.race([fechou, esperar(100).then(() => false)])))
+            await c.escrever('x'.repeat(52));
+        c.fechar();
+    });
+}
+
 // The demo's candidate, logged in from an address of his own, sends a photo on his résumé's personal data and goes on
 // to the next step, which stores it: the photo he sent is the one stored.
 async function fotoDoCandidato() {
@@ -120,6 +150,11 @@ export const ataques = [
     {
         nome: '8 envios anônimos de 4 endereços que pingam um byte a cada 4 s',
         ataque: enviosPingados,
+        durante: fotoDoCandidato,
+    },
+    {
+        nome: '8 envios de 4 endereços com o token de uma sessão anônima, a 520 bytes por segundo',
+        ataque: enviosComTokenPingados,
         durante: fotoDoCandidato,
     },
 ];

@@ -92,8 +92,9 @@ bool reservarResposta(const TIWResponse& response)
 // ranges took megabytes of a worker's stack. Only a single range is ever served, and one needs a few dozen bytes, so
 // a longer Range field, or one that lists several ranges, leaves the head before the library reads it: the answer is
 // then the whole body.
-void tirarIntervalosNaoServidos(TConexao& conexao, size_t tamanho)
+void tirarIntervalosNaoServidos(TConexao& conexao)
 {
+    const size_t tamanho = conexao.Cabecalho().length;
     // The usual head has none, and is left as it is.
     const std::string_view head(conexao.recebido.data(), tamanho);
     bool algum = false;
@@ -113,6 +114,7 @@ void tirarIntervalosNaoServidos(TConexao& conexao, size_t tamanho)
         inicio = fim;
     }
     conexao.recebido.replace(0, tamanho, cabecalho);
+    conexao.CabecalhoMudou();
 }
 
 // The stream the library reads a request from: the bytes received with its head, then the body the reception received
@@ -446,9 +448,9 @@ private:
         {
             if (!ocupar(*conexao))
                 return;
-            tirarIntervalosNaoServidos(*conexao, CheckRequestHead(conexao->recebido).length);
-            const TIWHeadCheck head = CheckRequestHead(conexao->recebido);
-            if (corpoRecebidoEmArquivo(*conexao, head))
+            tirarIntervalosNaoServidos(*conexao);
+            const TIWHeadCheck head = conexao->Cabecalho();
+            if (corpoRecebidoEmArquivo(*conexao))
             {
                 fRecepcao.Receber(std::move(conexao), TIWHeadState::Complete);
                 return;
@@ -475,7 +477,10 @@ private:
                                 fluxo.lidos() == head.length + head.bodyLength &&
                                 fluxo.lidosDoRecebido() <= conexao->recebido.size();
             if (manter)
+            {
                 conexao->recebido.erase(0, fluxo.lidosDoRecebido());
+                conexao->CabecalhoMudou();
+            }
             if (conexao->TemPendente())
             {
                 conexao->fecharAposEnvio = !manter;
@@ -486,7 +491,7 @@ private:
             if (!manter)
                 return;
             conexao->vaga = {};
-            const TIWHeadState state = estadoDoPedido(conexao->recebido);
+            const TIWHeadState state = estadoDoPedido(*conexao);
             if (state == TIWHeadState::Complete && deEnvio)
             {
                 despachar(std::move(conexao));

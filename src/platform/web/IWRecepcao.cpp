@@ -65,7 +65,7 @@ bool corpoGrande(const TIWHeadCheck& head)
 // other's.
 void continuarSemEsperar(TConexao& conexao)
 {
-    const TIWHeadCheck head = CheckRequestHead(conexao.recebido);
+    const TIWHeadCheck head = conexao.Cabecalho();
     if (head.state != TIWHeadState::Complete || !head.expectsContinue)
         return;
     constexpr std::string_view continuar = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -75,6 +75,7 @@ void continuarSemEsperar(TConexao& conexao)
         if (SameText(std::string_view(conexao.recebido).substr(p + 1, 7), "Expect:"))
         {
             conexao.recebido.erase(p + 1, conexao.recebido.find('\n', p + 1) - p);
+            conexao.CabecalhoMudou();
             return;
         }
 }
@@ -232,6 +233,13 @@ TConexao::TConexao(int socket) : fd(socket)
     }
 }
 
+const TIWHeadCheck& TConexao::Cabecalho()
+{
+    if (!juizo || juizo->state == TIWHeadState::Incomplete)
+        juizo = CheckRequestHead(recebido);
+    return *juizo;
+}
+
 void TConexao::Fechar()
 {
     if (fd < 0)
@@ -248,12 +256,12 @@ std::string chaveDaConexao(const TConexao& conexao)
     return doProxy ? conexao.endereco + "#" + std::to_string(conexao.fd) : conexao.endereco;
 }
 
-TIWHeadState estadoDoPedido(std::string_view recebido)
+TIWHeadState estadoDoPedido(TConexao& conexao)
 {
-    const TIWHeadCheck head = CheckRequestHead(recebido);
+    const TIWHeadCheck& head = conexao.Cabecalho();
     if (head.state != TIWHeadState::Complete || !head.bodyIsRead)
         return head.state;
-    const std::string_view corpo = recebido.substr(head.length);
+    const std::string_view corpo = std::string_view(conexao.recebido).substr(head.length);
     if (!corpoGrande(head))
         return corpo.size() < head.bodyLength ? TIWHeadState::Incomplete : head.state;
     if (!head.chunked)
@@ -264,8 +272,9 @@ TIWHeadState estadoDoPedido(std::string_view recebido)
                : head.state;
 }
 
-bool corpoRecebidoEmArquivo(const TConexao& conexao, const TIWHeadCheck& head)
+bool corpoRecebidoEmArquivo(TConexao& conexao)
 {
+    const TIWHeadCheck& head = conexao.Cabecalho();
     if (conexao.corpo || !corpoGrande(head))
         return false;
     const std::string_view corpo = std::string_view(conexao.recebido).substr(head.length);
@@ -282,7 +291,7 @@ TIWHeadState receberCabecalho(TConexao& conexao)
         {
             conexao.recebido.append(buffer, static_cast<size_t>(n));
             continuarSemEsperar(conexao);
-            TIWHeadState state = estadoDoPedido(conexao.recebido);
+            TIWHeadState state = estadoDoPedido(conexao);
             if (state != TIWHeadState::Incomplete)
                 return state;
             continue;
@@ -291,7 +300,7 @@ TIWHeadState receberCabecalho(TConexao& conexao)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             conexao.fimDoCliente = true;
-        return estadoDoPedido(conexao.recebido);
+        return estadoDoPedido(conexao);
     }
 }
 
@@ -371,6 +380,7 @@ void TDescarte::Receber(std::unique_ptr<TConexao> conexao)
 {
     conexao->prazo = TRelogioRede::now() + kEncerramento;
     std::string().swap(conexao->recebido);
+    conexao->CabecalhoMudou();
     // What its body took is given back now: the request is over.
     conexao->corpo.reset();
     {
@@ -547,7 +557,7 @@ void TRecepcao::laco()
             const auto it = fItens.emplace(item.conexao->fd, std::move(item)).first;
             // A head that arrived whole on a worker with the start of a large body: its body is received here.
             if (it->second.estado == TEstado::cabecalho)
-                if (const auto seguiu = despacharOuRecusar(it->second, estadoDoPedido(it->second.conexao->recebido));
+                if (const auto seguiu = despacharOuRecusar(it->second, estadoDoPedido(*it->second.conexao));
                     seguiu && !*seguiu)
                     retirar(it);
         }
@@ -712,7 +722,7 @@ std::optional<bool> TRecepcao::despacharOuRecusar(TItem& item, TIWHeadState stat
 {
     if (state == TIWHeadState::Complete)
     {
-        if (corpoRecebidoEmArquivo(*item.conexao, CheckRequestHead(item.conexao->recebido)))
+        if (corpoRecebidoEmArquivo(*item.conexao))
         {
             const bool fica = iniciarCorpo(item);
             ++fCorposJulgados;
@@ -739,7 +749,7 @@ bool TRecepcao::enviado(TItem& item, TRelogioRede::time_point agora)
     conexao.pendenteVagaDaSessao = {};
     if (conexao.fecharAposEnvio)
         return false;
-    if (const auto seguiu = despacharOuRecusar(item, estadoDoPedido(conexao.recebido)))
+    if (const auto seguiu = despacharOuRecusar(item, estadoDoPedido(conexao)))
         return *seguiu;
     modificar(conexao.fd, EPOLLIN);
     if (conexao.recebido.empty())
@@ -815,7 +825,7 @@ bool TRecepcao::encerrar(TItem& item)
 bool TRecepcao::iniciarCorpo(TItem& item)
 {
     TConexao& conexao = *item.conexao;
-    const TIWHeadCheck head = CheckRequestHead(conexao.recebido);
+    const TIWHeadCheck head = conexao.Cabecalho();
     const TRemetente remetente = remetenteDoCorpo(conexao, head);
     if (remetente.sessao.empty())
         return recusarCorpo(item, 403);

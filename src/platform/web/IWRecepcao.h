@@ -60,6 +60,11 @@ struct TConexao
     TConexao& operator=(const TConexao&) = delete;
 
     void Fechar();
+    // The head of the request received so far, judged once it is whole (until then at each look, as bytes arrive):
+    // every decision about the request reads this judgment.
+    const TIWHeadCheck& Cabecalho();
+    // The head's bytes changed (a field taken out of it), or its request ended and the next one's bytes came first.
+    void CabecalhoMudou() { juizo.reset(); }
     bool TemPendente() const { return pendenteEnviado < pendente.size() || !pendenteDaCopia.empty(); }
 
     int fd;
@@ -71,6 +76,7 @@ struct TConexao
     // What arrived so far: the head, and whatever of the body came with it. Of a body received into a file, only the
     // head stays here, followed by whatever the client sent after the body.
     std::string recebido;
+    std::optional<TIWHeadCheck> juizo;
     TRelogioRede::time_point prazo;
     bool fimDoCliente = false;
     // Requests answered on this connection so far.
@@ -113,10 +119,10 @@ std::string chaveDaConexao(const TConexao& conexao);
 
 // The request received so far, judged: Complete once its head is, and its body too when that comes with the head; a
 // large body, once its start is here (kIWFormStart), which must show the session's form token before it is received.
-TIWHeadState estadoDoPedido(std::string_view recebido);
+TIWHeadState estadoDoPedido(TConexao& conexao);
 // Whether a request's body is received into a file by the reception (see kIWMaxGatheredBody), rather than gathered
 // with its head, and has not arrived whole with it.
-bool corpoRecebidoEmArquivo(const TConexao& conexao, const TIWHeadCheck& head);
+bool corpoRecebidoEmArquivo(TConexao& conexao);
 // Reads what the client has sent without waiting, until the request is judged or nothing more is there.
 TIWHeadState receberCabecalho(TConexao& conexao);
 // Sends an answer of the listener's own without waiting (it is small enough for the socket's buffer) and ends the
