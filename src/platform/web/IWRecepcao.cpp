@@ -383,6 +383,8 @@ void TDescarte::Receber(std::unique_ptr<TConexao> conexao)
     conexao->CabecalhoMudou();
     // What its body took is given back now: the request is over.
     conexao->corpo.reset();
+    conexao->corpoVaga = {};
+    conexao->corpoBytes = {};
     {
         std::lock_guard lock(fMutex);
         if (fParar || fAbertas >= kMaxEmEspera)
