@@ -1390,8 +1390,51 @@ void enviosPingados(uint16_t porta, const std::atomic<bool>& parar)
         t.join();
 }
 
+// 8 posts from 4 addresses that announce 16 MB of files, each showing the form token of an anonymous session of its own
+// (a first visit gives one), and then send 52 bytes every tenth of a second: above the minimum rate of 500 bytes a
+// second, so each would go on for hours. Each opens its next post once the server closed the last.
+void enviosComTokenPingados(uint16_t porta, const std::atomic<bool>& parar)
+{
+    const std::string enderecos[4] = {origemNova(), origemNova(), origemNova(), origemNova()};
+    std::vector<std::thread> faixas;
+    for (int i = 0; i < 8; ++i)
+        faixas.emplace_back([&, i] {
+            while (!parar)
+            {
+                int fd = -1;
+                std::string inicio;
+                try
+                {
+                    TSessao s;
+                    s.origem = enderecos[i % 4];
+                    pedir(porta, "GET", "/", nullptr, s);
+                    const std::string corpo =
+                        "--XX\r\nContent-Disposition: form-data; name=\"qx_csrf\"\r\n\r\n" + s.csrf +
+                        "\r\n--XX\r\nContent-Disposition: form-data; name=\"ABRIRARQUIVO\"; filename=\"a.jpg\"\r\n"
+                        "Content-Type: image/jpeg\r\n\r\n";
+                    inicio = "POST / HTTP/1.1\r\nHost: a\r\nCookie: QXSID=" + s.cookie +
+                             "\r\nContent-Type: multipart/form-data; boundary=XX\r\nContent-Length: 16000000\r\n\r\n" +
+                             corpo + std::string(2048 - corpo.size(), 'x');
+                    fd = conectar(porta, enderecos[i % 4]);
+                }
+                catch (const std::exception&)
+                {
+                    esperarAtacando(parar, 1000);
+                    continue;
+                }
+                (void)::send(fd, inicio.data(), inicio.size(), MSG_NOSIGNAL);
+                const std::string pingo(52, 'x');
+                for (pollfd p{fd, POLLIN, 0}; !parar && ::poll(&p, 1, 100) == 0;)
+                    (void)::send(fd, pingo.data(), pingo.size(), MSG_NOSIGNAL);
+                ::close(fd);
+            }
+        });
+    for (std::thread& t : faixas)
+        t.join();
+}
+
 // The home of a logged-in employee reloaded alone, then under each attack of the table, then alone again; under the
-// trickling posts a newcomer also sends his photo now and then, which must be taken.
+// trickling posts newcomers also send their photos now and then, which must be taken.
 int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
 {
     TModoDemo modo(
@@ -1402,6 +1445,7 @@ int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
     const TAtaqueRede ataques[] = {
         {"leitores lentos de um arquivo de 2,2 MB", leitoresLentos},
         {"envios anônimos que pingam", enviosPingados},
+        {"envios com token que pingam a 520 B/s", enviosComTokenPingados},
     };
     linhaNucleos(nucleos, modo.servidor->pid(), 1);
     std::vector<double> sozinha;
@@ -1417,11 +1461,11 @@ int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
         std::this_thread::sleep_for(std::chrono::seconds(3));
         std::vector<double> ms;
         std::thread novatos;
-        if (&ataque == &ataques[1])
-            novatos = std::thread([&] {
+        if (&ataque != &ataques[0])
+            novatos = std::thread([&, primeiro = 739000900LL + (&ataque - ataques - 1) * 100] {
                 for (long long i = 0; !parar && i < 5; ++i)
                 {
-                    TSessao s = novato(porta, origemNova(), cpfDe(739000900LL + i * 7));
+                    TSessao s = novato(porta, origemNova(), cpfDe(primeiro + i * 7));
                     const TResposta r =
                         enviarArquivo(porta, {{"qx_control", "ABRIRARQUIVOLNKAUX"}, {"qx_event", "click"}},
                                       "ABRIRARQUIVO", "foto.jpg", foto, s);
