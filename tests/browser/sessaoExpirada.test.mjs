@@ -33,8 +33,7 @@ describe('sessão expirada', () => {
             await descricao.fill(digitado);
 
             // Nothing reaches the server until the session has ended for its idle time.
-            const encerradas = () => (ambiente.servidor.log().match(/sessão \d+ encerrada por inatividade/g) ?? []).length;
-            while (encerradas() === 0) await new Promise((r) => setTimeout(r, 100));
+            await ambiente.servidor.esperarNoLog(/sessão \d+ encerrada por inatividade/);
 
             await page.locator('#LNKCONTINUAR').click();
             assert.equal(await aguardarMensagemCom(page, /Sua sessão expirou/),

@@ -13,7 +13,8 @@ import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
 import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos } from '../browser/support/servidor.mjs';
 import {
-    ATACANTE, CLIENTE, abrirSessao, conectar, descritores, esperar, evento, memoria, navegador, pedir, status,
+    ATACANTE, CLIENTE, abrirSessao, conectar, descritores, esperar, evento, lidoPeloServidor, memoria, navegador, pedir,
+    status,
 } from './support/rede.mjs';
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 
@@ -225,8 +226,8 @@ test('1,120 connections from 70 addresses that send nothing, and a head in two p
         const emPartes = conectar(porta, '127.2.1.1');
         await emPartes.aberta;
         await emPartes.escrever('GET /files/img/favicon.ico HTTP/1.1\r\nHost: a\r\n');
-        // A person's pace on a slow link: the rest of the head comes in a packet of its own.
-        await esperar(300);
+        // The rest of the head comes in a packet of its own, once the server has read the first.
+        await lidoPeloServidor(porta, emPartes);
         await emPartes.escrever('Connection: close\r\n\r\n');
         assert.equal(status(await emPartes.resposta), 200);
     }).finally(() => mudas.forEach((c) => c.fechar()));

@@ -306,7 +306,7 @@ private:
     }
 
     // What of the received bytes is the request's: of a request whose body is in a file, its head alone.
-    size_t doRecebido() const { return fConexao.corpo ? fConexao.corpoCabecalho : fConexao.recebido.size(); }
+    size_t doRecebido() const { return fConexao.corpo ? fConexao.Cabecalho().length : fConexao.recebido.size(); }
 
     TConexao& fConexao;
     size_t fLidos = 0;
@@ -374,7 +374,10 @@ public:
         set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kIWKeepAliveIdle).count());
     }
 
-    TIWReceptionCounts contagens() { return fRecepcao.Contagens(); }
+    TIWReceptionCounts esperarContagens(const std::function<bool(const TIWReceptionCounts&)>& pronto)
+    {
+        return fRecepcao.EsperarContagens(pronto);
+    }
 
     // The library listens with a queue of 5 pending connections, so a burst of browsers opening pages waits for
     // retransmissions; the queue is widened once the socket is bound.
@@ -455,8 +458,6 @@ private:
                 fRecepcao.Receber(std::move(conexao), TIWHeadState::Complete);
                 return;
             }
-            if (conexao->corpo)
-                conexao->corpoCabecalho = head.length;
             const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
             TFluxo fluxo(*conexao);
             bool fechada = false;
@@ -881,8 +882,8 @@ void StopHTTPServer()
         gListener->stop();
 }
 
-TIWReceptionCounts HTTPReceptionCounts()
+TIWReceptionCounts HTTPWaitForReception(const std::function<bool(const TIWReceptionCounts&)>& ready)
 {
     std::lock_guard lock(gListenerMutex);
-    return gListener ? gListener->contagens() : TIWReceptionCounts{};
+    return gListener ? gListener->esperarContagens(ready) : TIWReceptionCounts{};
 }

@@ -22,14 +22,16 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
                    const std::function<void(int port)>& onListening = {});
 void StopHTTPServer();
 
-// What the running listener's reception holds (all zero when none runs): what a test waits for before its next step.
+// What the running listener's reception holds: what a test waits for before its next step.
 struct TIWReceptionCounts
 {
     size_t bodiesJudged = 0;     // large request bodies judged since it started (taken or refused from their start)
     size_t bodiesOnTheirWay = 0; // large request bodies being received now
     size_t answersBeingSent = 0; // answers whose rest waits for their clients to read it
 };
-TIWReceptionCounts HTTPReceptionCounts();
+// Waits until what the running listener's reception holds satisfies `ready`, told of each change, and answers it
+// (at once, all zero, when no listener runs).
+TIWReceptionCounts HTTPWaitForReception(const std::function<bool(const TIWReceptionCounts&)>& ready);
 
 // Connections one client address may hold open at a time. A browser opens at most six to one host; the rest leaves
 // room for a few people behind one address, and keeps one address from holding most of the workers.

@@ -488,10 +488,12 @@ bool TRecepcao::CortarPendentes(const std::string& cliente, size_t bytes)
     return feito.get();
 }
 
-TIWReceptionCounts TRecepcao::Contagens()
+TIWReceptionCounts TRecepcao::EsperarContagens(const std::function<bool(const TIWReceptionCounts&)>& pronto)
 {
-    std::lock_guard lock(fMutex);
-    return {fCorposJulgados, fRecebendo, fEnviando};
+    std::unique_lock lock(fMutex);
+    const auto contagens = [this] { return TIWReceptionCounts{fCorposJulgados, fRecebendo, fEnviando}; };
+    fContagensMudaram.wait(lock, [&] { return pronto(contagens()); });
+    return contagens();
 }
 
 void TRecepcao::Encerrar(std::unique_ptr<TConexao> conexao)
@@ -536,6 +538,7 @@ void TRecepcao::entregar(std::unique_ptr<TConexao> conexao, TEstado estado)
             return;
         ++ocupadas;
         fNovas.push_back({std::move(conexao), estado});
+        fContagensMudaram.notify_all();
     }
     avisar();
 }
@@ -617,6 +620,27 @@ void TRecepcao::abrirEspaco()
     }
 }
 
+// Of the connections in `estado`, the oldest (by `inicio`) of the client that holds the most of `vagas` (the client
+// named by `cliente`), when that client holds more than `limite`: what gives its room up when all of it is taken.
+// fItens.end() when nobody holds more.
+TRecepcao::TItens::iterator TRecepcao::maisAntigaDoMaior(TEstado estado, const TVagasContadas& vagas, size_t limite,
+                                                         std::string (*cliente)(const TConexao&),
+                                                         TRelogioRede::time_point TConexao::*inicio)
+{
+    std::map<std::string, TItens::iterator> maisAntiga;
+    for (auto it = fItens.begin(); it != fItens.end(); ++it)
+        if (it->second.estado == estado)
+        {
+            auto [sua, nova] = maisAntiga.try_emplace(ChaveDoEndereco(cliente(*it->second.conexao)), it);
+            if (!nova && (*it->second.conexao).*inicio < (*sua->second->second.conexao).*inicio)
+                sua->second = it;
+        }
+    const auto maior = std::max_element(maisAntiga.begin(), maisAntiga.end(), [&](const auto& a, const auto& b) {
+        return vagas.DoCliente(a.first) < vagas.DoCliente(b.first);
+    });
+    return maior == maisAntiga.end() || vagas.DoCliente(maior->first) <= limite ? fItens.end() : maior->second;
+}
+
 // Makes room among the answers waiting for their clients for the new answers that asked for it (see CortarPendentes).
 void TRecepcao::cortarPendentes()
 {
@@ -629,22 +653,13 @@ void TRecepcao::cortarPendentes()
     {
         while (!fPendentes.Cabe(corte.cliente, corte.bytes))
         {
-            // The client holding the most, and its oldest answer.
-            const size_t seus = fPendentes.DoCliente(corte.cliente) + corte.bytes;
-            std::map<std::string, TItens::iterator> maisAntiga;
-            for (auto it = fItens.begin(); it != fItens.end(); ++it)
-                if (it->second.estado == TEstado::envio)
-                {
-                    auto [atual, nova] = maisAntiga.try_emplace(ChaveDoEndereco(chaveDaConexao(*it->second.conexao)), it);
-                    if (!nova && it->second.conexao->inicioEnvio < atual->second->second.conexao->inicioEnvio)
-                        atual->second = it;
-                }
-            const auto maior = std::max_element(maisAntiga.begin(), maisAntiga.end(), [this](const auto& a, const auto& b) {
-                return fPendentes.DoCliente(a.first) < fPendentes.DoCliente(b.first);
-            });
-            if (maior == maisAntiga.end() || fPendentes.DoCliente(maior->first) <= seus)
+            // The client holding the most gives up its oldest answer.
+            const TItens::iterator cortada =
+                maisAntigaDoMaior(TEstado::envio, fPendentes, fPendentes.DoCliente(corte.cliente) + corte.bytes,
+                                  chaveDaConexao, &TConexao::inicioEnvio);
+            if (cortada == fItens.end())
                 break;
-            retirar(maior->second);
+            retirar(cortada);
         }
         corte.feito.set_value(fPendentes.Cabe(corte.cliente, corte.bytes));
     }
@@ -662,6 +677,7 @@ void TRecepcao::sair(TItem& item)
 {
     std::lock_guard lock(fMutex);
     --contagem(item.estado);
+    fContagensMudaram.notify_all();
 }
 
 void TRecepcao::mudar(TItem& item, TEstado estado)
@@ -670,6 +686,7 @@ void TRecepcao::mudar(TItem& item, TEstado estado)
         std::lock_guard lock(fMutex);
         --contagem(item.estado);
         ++contagem(estado);
+        fContagensMudaram.notify_all();
     }
     item.estado = estado;
 }
@@ -727,7 +744,9 @@ std::optional<bool> TRecepcao::despacharOuRecusar(TItem& item, TIWHeadState stat
         if (corpoRecebidoEmArquivo(*item.conexao))
         {
             const bool fica = iniciarCorpo(item);
+            std::lock_guard lock(fMutex);
             ++fCorposJulgados;
+            fContagensMudaram.notify_all();
             return fica;
         }
         excluir(item.conexao->fd);
@@ -851,8 +870,6 @@ bool TRecepcao::iniciarCorpo(TItem& item)
         TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
         return recusarCorpo(item, 500);
     }
-    conexao.corpoCabecalho = head.length;
-    conexao.corpoEsperado = head.chunked ? UINT64_MAX : head.bodyLength;
     if (head.chunked)
         conexao.pedacos.emplace();
     conexao.corpoRecebido = 0;
@@ -884,23 +901,12 @@ int TRecepcao::ocuparCorpo(TConexao& conexao, uint64_t bytes)
         const size_t seus = fBytesDosCorpos.DoCliente(cliente) + bytes;
         if (seus > kIWMaxBodyBytesPerAddress)
             break;
-        // The room of all is taken: the client holding the most, and its oldest body.
-        std::map<std::string, TItens::iterator> maisAntigo;
-        for (auto it = fItens.begin(); it != fItens.end(); ++it)
-            if (it->second.estado == TEstado::corpo && it->second.conexao && it->second.conexao->corpoBytes)
-            {
-                auto [atual, novo] = maisAntigo.try_emplace(ChaveDoEndereco(it->second.conexao->corpoCliente), it);
-                if (!novo && it->second.conexao->corpoInicio < atual->second->second.conexao->corpoInicio)
-                    atual->second = it;
-            }
-        const auto deQuem = [this](const auto& par) {
-            return fBytesDosCorpos.DoCliente(par.second->second.conexao->corpoCliente);
-        };
-        const auto maior = std::max_element(maisAntigo.begin(), maisAntigo.end(),
-                                            [&](const auto& a, const auto& b) { return deQuem(a) < deQuem(b); });
-        if (maior == maisAntigo.end() || deQuem(*maior) <= seus)
+        // The room of all is taken: the client holding the most gives up its oldest body.
+        const TItens::iterator cedido =
+            maisAntigaDoMaior(TEstado::corpo, fBytesDosCorpos, seus,
+                              [](const TConexao& c) { return c.corpoCliente; }, &TConexao::corpoInicio);
+        if (cedido == fItens.end())
             break;
-        const TItens::iterator cedido = maior->second;
         recusarCorpo(cedido->second, 503);
         retirar(cedido);
     }
@@ -914,7 +920,7 @@ bool TRecepcao::guardarCorpo(TConexao& conexao, std::string_view bytes)
 {
     const size_t doCorpo = conexao.pedacos ? conexao.pedacos->Feed(bytes)
                                            : static_cast<size_t>(std::min<uint64_t>(
-                                                 bytes.size(), conexao.corpoEsperado - conexao.corpoRecebido));
+                                                 bytes.size(), conexao.Cabecalho().bodyLength - conexao.corpoRecebido));
     try
     {
         conexao.corpo->Write(bytes.data(), doCorpo);
@@ -937,13 +943,13 @@ std::optional<bool> TRecepcao::receberCorpo(TItem& item)
     TConexao& conexao = *item.conexao;
     static thread_local std::string buffer(kCorpoPorLeitura, '\0');
     const auto inteiro = [&] {
-        return conexao.pedacos ? conexao.pedacos->Ended() : conexao.corpoRecebido == conexao.corpoEsperado;
+        return conexao.pedacos ? conexao.pedacos->Ended() : conexao.corpoRecebido == conexao.Cabecalho().bodyLength;
     };
     if (!inteiro())
     {
         const size_t quanto = conexao.pedacos ? buffer.size()
                                               : static_cast<size_t>(std::min<uint64_t>(
-                                                    buffer.size(), conexao.corpoEsperado - conexao.corpoRecebido));
+                                                    buffer.size(), conexao.Cabecalho().bodyLength - conexao.corpoRecebido));
         ssize_t n;
         do
             n = recv(conexao.fd, buffer.data(), quanto, MSG_DONTWAIT);

@@ -10,7 +10,7 @@
 #include "IWServer.h"
 #include "VagasContadas.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -82,12 +82,10 @@ struct TConexao
     // Requests answered on this connection so far.
     size_t atendidos = 0;
 
-    // A large body, received by the reception into a file of the server's as it came (see TRecepcao): the file, the
-    // bytes written to it (a body in chunks is kept as it came, chunks and all), the head's length, and the places it
-    // holds until the request is answered: one of its client's bodies being received, and room for its bytes.
+    // A large body, received by the reception into a file of the server's as it came (see TRecepcao): the file, and
+    // the bytes written to it (a body in chunks is kept as it came, chunks and all).
     std::unique_ptr<TIWPrivateFile> corpo;
     uint64_t corpoRecebido = 0;
-    size_t corpoCabecalho = 0;
 
     // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. Its
     // bytes hold a place among those waiting for their clients (kIWMaxPendingPerAddress), and `escritos` counts what
@@ -104,9 +102,9 @@ struct TConexao
     // The connection closes once the pending answer is out (the request was not read to its end, or was the last).
     bool fecharAposEnvio = false;
 
-    // Of a body being received: how its chunks end, its length, its deadline's start, its client, and its places.
+    // Of a body being received: how its chunks end, its deadline's start, its client, and the places it holds until
+    // the request is answered (one of its client's bodies on their way, and room for its bytes).
     std::optional<TIWChunkedBody> pedacos;
-    uint64_t corpoEsperado = 0;
     TRelogioRede::time_point corpoInicio;
     std::string corpoCliente;
     TVagasContadas::TVaga corpoVaga;
@@ -247,8 +245,8 @@ public:
     // the new answer fits then.
     bool CortarPendentes(const std::string& cliente, size_t bytes);
 
-    // What it holds now (see HTTPReceptionCounts).
-    TIWReceptionCounts Contagens();
+    // Waits until what it holds satisfies `pronto` (see HTTPWaitForReception), and answers it.
+    TIWReceptionCounts EsperarContagens(const std::function<bool(const TIWReceptionCounts&)>& pronto);
 
 private:
     enum class TEstado
@@ -281,6 +279,9 @@ private:
     bool encerrar(TItem& item);
 
     // The bodies received into files.
+    TItens::iterator maisAntigaDoMaior(TEstado estado, const TVagasContadas& vagas, size_t limite,
+                                       std::string (*cliente)(const TConexao&),
+                                       TRelogioRede::time_point TConexao::*inicio);
     bool iniciarCorpo(TItem& item);
     int ocuparCorpo(TConexao& conexao, uint64_t bytes);
     bool guardarCorpo(TConexao& conexao, std::string_view bytes);
@@ -308,5 +309,7 @@ private:
     // The bodies each client has on their way, and the bytes they may take on disk, its and all together.
     TVagasContadas fCorpos;
     TVagasContadas fBytesDosCorpos;
-    std::atomic<size_t> fCorposJulgados{0};
+    // Counted under the lock, as the connections in each state: those who wait for them are told of every change.
+    size_t fCorposJulgados = 0;
+    std::condition_variable fContagensMudaram;
 };

@@ -121,6 +121,16 @@ export async function iniciarServidor(env = {}, config = null, prefixo = [], por
         porta,
         pid: proc.pid,
         log: () => log,
+        // Resolves once the log shows `padrao` (a pattern without the g flag), looked at as each line is written.
+        esperarNoLog: (padrao) => new Promise((resolve) => {
+            const ver = () => {
+                if (!padrao.test(log)) return;
+                proc.stderr.off('data', ver);
+                resolve();
+            };
+            proc.stderr.on('data', ver);
+            ver();
+        }),
         // What it printed (the setup code of a server without its connection file).
         saida: () => saida,
         // SIGSTOP and SIGCONT: a process that hangs and comes back.

@@ -419,11 +419,16 @@ protected:
         return aberta;
     }
 
+    // The large bodies the listener has judged so far.
+    static size_t corposJulgados()
+    {
+        return HTTPWaitForReception([](const TIWReceptionCounts&) { return true; }).bodiesJudged;
+    }
+
     // Waits until the listener has judged `n` more large bodies than `antes` (each taken or refused from its start).
     static void esperarCorposJulgados(size_t antes, size_t n)
     {
-        while (HTTPReceptionCounts().bodiesJudged < antes + n)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        HTTPWaitForReception([&](const TIWReceptionCounts& c) { return c.bodiesJudged >= antes + n; });
     }
 
     // Reads the answers of clients that waited before reading: how many arrived whole, and how many were refused for
@@ -827,8 +832,7 @@ TEST_F(HttpListenerTest, WhenTheAnswersWaitingHoldAllTheRoomTheAddressHoldingThe
             lentos.emplace(fd, origem);
         }
     // Every answer waits for its client in the reception before anybody else asks.
-    while (HTTPReceptionCounts().answersBeingSent < lentos.size())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HTTPWaitForReception([&](const TIWReceptionCounts& c) { return c.answersBeingSent >= lentos.size(); });
 
     const Answer nova = request("GET /pendente HTTP/1.1\r\nHost: a\r\n\r\n", "127.0.8.99");
     EXPECT_EQ(nova.status, 200);
@@ -1193,7 +1197,7 @@ TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhot
     {
         const std::string origem = "127.0.6." + std::to_string(a);
         const Envio envio = upload(abrirSessao(origem.c_str()), foto);
-        const size_t antes = HTTPReceptionCounts().bodiesJudged;
+        const size_t antes = corposJulgados();
         for (size_t i = 0; i < kIWMaxBodiesPerAddress; ++i)
         {
             lentos.push_back(connectFrom(origem.c_str()));
@@ -1226,7 +1230,7 @@ TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhot
     };
     const size_t maior = TIWServerOptions{}.maxUpload + 1024 * 1024;
     size_t cabem = 0;
-    const size_t antes = HTTPReceptionCounts().bodiesJudged;
+    const size_t antes = corposJulgados();
     for (; (cabem + 1) * maior <= kIWMaxBodyBytesPerAddress; ++cabem)
     {
         const Envio envio = declarado(maior);
@@ -1242,7 +1246,7 @@ TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhot
     // holding the most, whose oldest body is turned away. The small files trickled above are left alone.
     const size_t maximo = TIWServerOptions{}.maxUpload;
     std::vector<int> cheios;
-    const size_t antesDeEncher = HTTPReceptionCounts().bodiesJudged;
+    const size_t antesDeEncher = corposJulgados();
     for (size_t a = 0; a <= kIWMaxBodyBytes / kIWMaxBodyBytesPerAddress; ++a)
     {
         const std::string origem = "127.0.7." + std::to_string(a + 1);

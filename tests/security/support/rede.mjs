@@ -76,6 +76,18 @@ export async function cru(porta, texto, origem = ATACANTE) {
     return conexao.resposta;
 }
 
+// Resolves once the server has read everything a connection (of `conectar`) sent it so far: the server's end of it, in
+// the system's table of TCP sockets, has nothing left in its receive queue.
+export async function lidoPeloServidor(porta, conexao) {
+    const hex = (n) => n.toString(16).toUpperCase().padStart(4, '0');
+    const pontas = new RegExp(`^\\s*\\d+: [0-9A-F]+:${hex(porta)} [0-9A-F]+:${hex(conexao.socket.localPort)} \\w+ [0-9A-F]+:([0-9A-F]+)`, 'm');
+    for (;;) {
+        const linha = pontas.exec(readFileSync('/proc/net/tcp', 'latin1'));
+        if (linha && parseInt(linha[1], 16) === 0) return;
+        await esperar(10);
+    }
+}
+
 // The resident memory of a process, in bytes.
 export function memoria(pid) {
     const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
