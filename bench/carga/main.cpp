@@ -84,6 +84,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/socket.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace carga;
@@ -1448,10 +1449,17 @@ int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
         {"envios com token que pingam a 520 B/s", enviosComTokenPingados},
     };
     linhaNucleos(nucleos, modo.servidor->pid(), 1);
+    // Each phase's reloads, with how busy the server's cores were (by it and by others) and the generator meanwhile.
+    const auto medir = [&](std::vector<double>& ms) {
+        TMedidaCpu cpu(modo.servidor->pid(), nucleos.servidor);
+        recarregar(ms);
+        cpu.fim();
+        return cpu.texto(nucleos.quantosServidor);
+    };
     std::vector<double> sozinha;
-    recarregar(sozinha);
+    const std::string cpuAntes = medir(sozinha);
     const std::string foto = imagens_teste::jpegProgressivo(120, 150, false);
-    std::vector<std::pair<std::string, std::vector<double>>> durante;
+    std::vector<std::tuple<std::string, std::vector<double>, std::string>> durante;
     std::map<std::string, int> fotos;
     for (const TAtaqueRede& ataque : ataques)
     {
@@ -1474,25 +1482,25 @@ int modoRede(const std::vector<std::string>& args, const TNucleos& nucleos)
                                                                                 : "aceita"];
                 }
             });
-        recarregar(ms);
+        std::string cpu = medir(ms);
         parar = true;
         if (novatos.joinable())
             novatos.join();
         atacante.join();
-        durante.emplace_back(ataque.nome, std::move(ms));
+        durante.emplace_back(ataque.nome, std::move(ms), std::move(cpu));
     }
-    recarregar(sozinha);
+    const std::string cpuDepois = medir(sozinha);
     std::printf("rede: %zu recargas da home em cada fase; fotos de novatos durante os envios que pingam:", modo.vezes);
     for (const auto& [desfecho, n] : fotos)
         std::printf(" %d %s", n, desfecho.c_str());
-    std::printf("\n%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms\n", "home sozinha (antes e depois)", sozinha.size(),
-                percentil(sozinha, 50), percentil(sozinha, 95));
-    for (const auto& [nome, ms] : durante)
+    std::printf("\n%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms; antes: %s; depois: %s\n", "home sozinha (antes e depois)",
+                sozinha.size(), percentil(sozinha, 50), percentil(sozinha, 95), cpuAntes.c_str(), cpuDepois.c_str());
+    for (const auto& [nome, ms, cpu] : durante)
     {
         const double razao = percentil(ms, 95) / percentil(sozinha, 95);
-        std::printf("%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms  p95 / sozinha %.2f (meta: até 3: %s)\n",
+        std::printf("%-44s %6zu  p50 %7.1f ms  p95 %7.1f ms  p95 / sozinha %.2f (meta: até 3: %s); %s\n",
                     ("home sob " + std::string(nome)).c_str(), ms.size(), percentil(ms, 50), percentil(ms, 95), razao,
-                    razao <= 3 ? "atingida" : "NÃO atingida");
+                    razao <= 3 ? "atingida" : "NÃO atingida", cpu.c_str());
     }
     std::printf("carga da máquina: %s\n", cargaDaMaquina().c_str());
     return 0;
