@@ -5,7 +5,7 @@
 // test build): "a minute" is what the test says it is, however long the machine takes over it.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { appendFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync } from 'node:fs';
 import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa } from '../browser/support/servidor.mjs';
 import { NGINX_INSTALADO, iniciarNginx } from './support/nginx.mjs';
 import { navegador, pedir } from './support/rede.mjs';
@@ -201,5 +201,21 @@ for (const { nome, viaNginx } of variantes) {
             }
         });
 }
+
+test('as chaves de [web] limitam as sessões, e um valor que não é número é dito e ignorado', async () => {
+    // The [web] section is the file's last.
+    const config = empresa.config.replace(/\.ini$/, '-limites.ini');
+    copyFileSync(empresa.config, config);
+    appendFileSync(config, 'sessoesNovasDeUmaVez = 3\nsessoesPorLogin = muitas\n');
+    const servidor = await iniciarServidor(AMBIENTE, config);
+    try {
+        const estados = [];
+        for (let i = 0; i < 4; i++) estados.push((await pedir(servidor.url + '/', { origem: '127.0.0.6' })).status);
+        assert.deepEqual(estados, [200, 200, 200, 503]);
+        assert.match(servidor.log(), /a chave sessoesPorLogin da seção \[web\] deve ser um número inteiro maior que zero; usando 256/);
+    } finally {
+        await servidor.parar();
+    }
+});
 
 rodarEmOrdemSorteada();
