@@ -50,6 +50,31 @@ std::filesystem::path findFilesFolder(const std::filesystem::path& configFolder)
     return configFolder / "files";
 }
 
+// The limits of the sessions, from the [web] keys that name them (IWServer.h says what each one bounds); a key absent
+// keeps its default, and one that is not a whole number from 1 up is said and ignored.
+void lerLimitesDeSessao(const TIniFile& ini, TIWServerOptions& options)
+{
+    const auto ler = [&ini](const char* chave, auto& valor) {
+        const std::string texto = Trim(ini.ReadString("web", chave, ""));
+        if (texto.empty())
+            return;
+        const int64_t lido = StrToIntDef(texto, 0);
+        if (lido < 1 || std::to_string(lido) != texto)
+        {
+            std::cerr << "serve: a chave " << chave << " da seção [web] deve ser um número inteiro maior que zero; "
+                      << "usando " << valor << ".\n";
+            return;
+        }
+        valor = static_cast<std::remove_reference_t<decltype(valor)>>(lido);
+    };
+    ler("sessoes", options.maxSessions);
+    ler("sessoesAnonimas", options.maxAnonymousSessions);
+    ler("sessoesAnonimasPorEndereco", options.maxAnonymousSessionsPerAddress);
+    ler("sessoesPorLogin", options.maxSessionsPerLogin);
+    ler("sessoesNovasDeUmaVez", options.newSessionsBurstPerAddress);
+    ler("sessoesNovasPorSegundo", options.newSessionsPerSecondPerAddress);
+}
+
 // Connects once as the pool does (the same section, the same settings) and answers why the database refused, with the
 // cause an installation meets when it adds a process said in full; empty when it answered.
 std::string recusaDoBanco(const std::filesystem::path& arquivo)
@@ -213,6 +238,7 @@ int runServe(int argc, char** argv)
     const TIniFile ini(config);
     options.baseURL = ini.ReadString("web", "urlBase", "");
     SetTrustedProxies(proxiesConfigurados(ini));
+    lerLimitesDeSessao(ini, options);
     // Loopback unless the installation says otherwise: a portal is opened to the network on purpose.
     const std::string endereco = ini.ReadString("web", "endereco", "127.0.0.1");
     if (gAjustarOpcoesServe)

@@ -7,18 +7,13 @@
 // back. Last, "Manter conectado": a token taken on one process logs in on the other through the index page, once.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { appendFileSync, existsSync, mkdtempSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
-import net from 'node:net';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { appendFileSync } from 'node:fs';
 import { criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa } from './support/servidor.mjs';
 import { iniciarSmtp } from './support/smtp.mjs';
 import { NavegadorHttp, alerta, naHome } from './support/navegador.mjs';
 import { cru, esperar, pedir } from '../security/support/rede.mjs';
+import { NGINX_INSTALADO, iniciarNginx, portaLivre } from '../security/support/nginx.mjs';
 
-const RAIZ = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const MUITAS_TENTATIVAS = 'Muitas tentativas de login sem sucesso. Aguarde alguns minutos e tente novamente.';
 const NAO_ENCONTRADO = 'Usuário/senha não foram encontrados';
 
@@ -110,65 +105,7 @@ describe('dois processos num banco', () => {
     });
 });
 
-// A free loopback port, for nginx.
-async function portaLivre() {
-    const s = net.createServer().listen(0, '127.0.0.1');
-    await new Promise((r) => s.once('listening', r));
-    const porta = s.address().port;
-    await new Promise((r) => s.close(r));
-    return porta;
-}
-
-// nginx on loopback with the repository's configuration, its upstream naming the two processes, in a folder of its
-// own: never the system's nginx. It is ready when it has written its pid file, which it does after it listens: a
-// probe connection to a port nobody listens on yet can connect to itself (the kernel may give it that very port as
-// its own), which would both look like nginx and take the port from it. A port taken by another program between its
-// choice and nginx's bind is chosen again.
-async function iniciarNginx(portas) {
-    for (;;) {
-        const pasta = mkdtempSync(join(tmpdir(), 'qx-nginx-'));
-        const porta = await portaLivre();
-        let site = readFileSync(join(RAIZ, 'scripts', 'nginx', 'quorinax.conf'), 'utf8');
-        // The file's two processes stand on the ports 8081 and 8082, in the upstreams and in the routes' map.
-        site = site.replace(/808([12])/g, (_, n) => String(portas[Number(n) - 1]));
-        site = site.replace(/listen 80;/, `listen 127.0.0.1:${porta};`);
-        writeFileSync(join(pasta, 'quorinax.conf'), site);
-        writeFileSync(
-            join(pasta, 'nginx.conf'),
-            `daemon off;\nmaster_process off;\npid ${pasta}/nginx.pid;\nerror_log ${pasta}/error.log;\n` +
-                `events { worker_connections 256; }\n` +
-                `http {\n    access_log off;\n` +
-                ['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map((t) => `    ${t}_temp_path ${pasta}/${t};\n`).join('') +
-                `    include ${pasta}/quorinax.conf;\n}\n`,
-        );
-        const vigia = watch(pasta);
-        const escrito = new Promise((r) => vigia.on('change', (_, nome) => nome === 'nginx.pid' && r(true)));
-        const proc = spawn('nginx', ['-p', pasta, '-c', join(pasta, 'nginx.conf'), '-e', join(pasta, 'error.log')], {
-            stdio: ['ignore', 'ignore', 'pipe'],
-        });
-        let erros = '';
-        proc.stderr.on('data', (d) => (erros += d));
-        const terminou = new Promise((r) => proc.on('exit', r));
-        const pronto = existsSync(join(pasta, 'nginx.pid')) || (await Promise.race([escrito, terminou.then(() => false)]));
-        vigia.close();
-        if (pronto) {
-            return {
-                url: `http://127.0.0.1:${porta}`,
-                async parar() {
-                    proc.kill('SIGTERM');
-                    await terminou;
-                    rmSync(pasta, { recursive: true, force: true });
-                },
-            };
-        }
-        const log = join(pasta, 'error.log');
-        erros += existsSync(log) ? readFileSync(log, 'utf8') : '';
-        rmSync(pasta, { recursive: true, force: true });
-        if (!/Address already in use/.test(erros)) throw new Error('o nginx terminou: ' + erros);
-    }
-}
-
-describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx') && 'nginx não instalado (scripts/setup)' }, () => {
+describe('dois processos atrás do nginx', { skip: !NGINX_INSTALADO && 'nginx não instalado (scripts/setup)' }, () => {
     let servidores = [];
     let nginx;
     before(async () => {
@@ -239,7 +176,7 @@ describe('dois processos atrás do nginx', { skip: !existsSync('/usr/sbin/nginx'
     });
 });
 
-describe('o nginx sem processos', { skip: !existsSync('/usr/sbin/nginx') && 'nginx não instalado (scripts/setup)' }, () => {
+describe('o nginx sem processos', { skip: !NGINX_INSTALADO && 'nginx não instalado (scripts/setup)' }, () => {
     test("what nginx answers itself is said in the portal's words, where the page script reads them", async () => {
         const nginx = await iniciarNginx([await portaLivre(), await portaLivre()]);
         try {

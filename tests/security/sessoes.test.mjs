@@ -1,6 +1,6 @@
 // What people's sessions meet from attackers, against the real server: a flood of first visits from 70 addresses while a
-// candidate waits on his login page and a newcomer on the résumé's first step (the flood pushes out every session
-// nobody came back to: the login still logs in, and the newcomer's step is saved), and a local user who keeps typing
+// candidate waits on his login page and a newcomer on the résumé's first step (the flood replaces its own sessions: each
+// person keeps his, the login logs in and the newcomer's step is saved), and a local user who keeps typing
 // wrong setup codes while the installer types the printed one (it is read at once).
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,9 +10,10 @@ import {
 import { rodarEmOrdemSorteada, test } from './support/ordem.mjs';
 import { ATACANTE, navegador, pedir } from './support/rede.mjs';
 
-// The server's pool of sessions nobody came back to, and one address's share of it (TIWServerOptions).
+// The server's room of sessions nobody has logged in to (TIWServerOptions), and the sessions each address of the flood
+// opens.
 const SESSOES_ANONIMAS = 2000;
-const SESSOES_ANONIMAS_POR_ENDERECO = 32;
+const POR_ENDERECO_DA_INUNDACAO = 32;
 
 let empresa;
 let servidor;
@@ -63,21 +64,21 @@ test('70 endereços abrem sessões sem parar: o candidato parado no login entra 
             .exec(novo.html)?.[1];
         assert.ok(sexo, 'o passo não oferece o sexo');
 
-        // The candidate opens his login page, and a first visit comes right after him: once the flood has pushed that
-        // one out, the candidate's, older and as unused, is gone too.
+        // The candidate opens his login page, and a first visit comes right after him, its address's only session.
         const candidato = navegador(servidor.url, '127.0.0.2');
         await candidato.pedir(null, '/cand/');
         assert.ok(candidato.html.includes('id="TXTSENHACANDIDATO"'), 'a página de login do candidato não abriu');
         const depois = navegador(servidor.url, '127.0.0.4');
         await depois.pedir();
 
-        // Each address's share full: together more than the pool holds, so its oldest sessions gave their places.
-        assert.ok(70 * SESSOES_ANONIMAS_POR_ENDERECO > SESSOES_ANONIMAS);
-        const abertas = await inundar(SESSOES_ANONIMAS_POR_ENDERECO);
+        // Together more than the room holds, so sessions gave their places: the flood's own. The first visit is still
+        // open (a post without its form's token is refused by an open session).
+        assert.ok(70 * POR_ENDERECO_DA_INUNDACAO > SESSOES_ANONIMAS);
+        const abertas = await inundar(POR_ENDERECO_DA_INUNDACAO);
         const sondagem = await pedir(servidor.url + '/', {
             method: 'POST', origem: '127.0.0.4', headers: { cookie: 'QXSID=' + depois.cookie },
         });
-        assert.notEqual(sondagem.status, 403, `a inundação (${abertas} sessões) não tirou a primeira visita do lugar`);
+        assert.equal(sondagem.status, 403, `a inundação (${abertas} sessões) tirou a primeira visita do lugar`);
 
         await candidato.pedir({ qx_control: 'LNKLOGIN', TXTUSUARIOCANDIDATO: login, TXTSENHACANDIDATO: senha });
         if (!/Processos seletivos abertos/.test(candidato.html)) await candidato.pedir(null, '/cand/');

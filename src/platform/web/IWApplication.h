@@ -4,7 +4,6 @@
 // WebApplication() answers the session of the calling request (null on a thread that serves none).
 #include "IWAppForm.h"
 #include "IWRequest.h"
-#include "VagasContadas.h"
 
 #include <atomic>
 #include <chrono>
@@ -139,9 +138,6 @@ public:
     // The address of the client that opened the session, as sessions are counted per address.
     const std::string& ClientAddress() const { return fClientAddress; }
     void SetClientAddress(std::string address) { fClientAddress = std::move(address); }
-    // The session's place among its address's, held while it is open.
-    void HoldPlace(TVagasContadas::TVaga place) { fPlace = std::move(place); }
-    void ReleasePlace() { fPlace.Liberar(); }
     bool Closed() const { return fClosed; }
     void MarkClosed() { fClosed = true; }
 
@@ -180,7 +176,6 @@ private:
     std::atomic<std::chrono::steady_clock::rep> fLastAccess;
     const std::chrono::steady_clock::time_point fCreated;
     std::string fClientAddress;
-    TVagasContadas::TVaga fPlace;
 };
 
 // The session of the calling request's thread, or null.

@@ -256,8 +256,10 @@ void AddSecurityHeaders(TIWResponse& response)
 
 TIWServer::TIWServer(TIWServerOptions options, std::unique_ptr<TIWServerControllerBase> controller)
     : fOptions(std::move(options)), fController(std::move(controller)),
-      fSessionPlaces(fOptions.maxSessionsPerAddress, fOptions.maxSessions),
-      fAnonymous(fOptions.maxAnonymousSessions, fOptions.maxAnonymousSessionsPerAddress),
+      fAnonymous({.total = fOptions.maxAnonymousSessions,
+                  .porCliente = fOptions.maxAnonymousSessionsPerAddress,
+                  .proprioCede = true}),
+      fLoggedIn({.porCliente = fOptions.maxSessionsPerLogin, .proprioCede = true}),
       fUploadPlaces(fOptions.maxUploadsPerAddress, fOptions.maxConcurrentUploads),
       fSessionUploadPlaces(fOptions.maxUploadsPerSession)
 {
@@ -334,6 +336,11 @@ void TIWServer::EndSessionsOf(const std::string& owner, const TIWApplication* ex
             if (app.get() != except && app->Owner() == owner)
                 sessions.push_back(app);
     }
+    endSessions(sessions);
+}
+
+void TIWServer::endSessions(const std::vector<std::shared_ptr<TIWApplication>>& sessions)
+{
     for (const auto& app : sessions)
     {
         app->RequestEnd();
@@ -416,14 +423,32 @@ TIWCookie TIWServer::SessionCookie(const std::string& sessionId) const
 
 void TIWServer::RenameSession(const std::string& oldId, const std::string& newId)
 {
-    std::lock_guard lock(fSessionsMutex);
-    auto it = fSessions.find(oldId);
-    if (it == fSessions.end())
-        return;
-    auto app = std::move(it->second);
-    fSessions.erase(it);
-    fAnonymous.Remove(*app);
-    fSessions.emplace(newId, std::move(app));
+    std::vector<LockedSession> past;
+    {
+        std::lock_guard lock(fSessionsMutex);
+        auto it = fSessions.find(oldId);
+        if (it == fSessions.end())
+            return;
+        auto app = std::move(it->second);
+        fSessions.erase(it);
+        fAnonymous.Sair(app.get());
+        fLoggedIn.Sair(app.get());
+        // A login that has no owner's name counts alone.
+        std::string login = app->Owner();
+        if (login.empty())
+            login = "#" + app->AppID();
+        // The person's oldest sessions past his share end: at once when idle, otherwise once their current request is
+        // over. The one logging in, busy with this request, is not yet among them.
+        fLoggedIn.Entrar(app.get(), login, 1, 1, [&](TIWApplication* const& oldest) {
+            oldest->RequestEnd();
+            if (LockedSession idle = takeIdle(*oldest); idle.app)
+                past.push_back(std::move(idle));
+            return true;
+        });
+        fSessions.emplace(newId, std::move(app));
+    }
+    for (LockedSession& session : past)
+        finishSession(session.app);
 }
 
 std::string TIWServer::FormSession(const TIWRequest& request, std::string_view token)
@@ -477,7 +502,6 @@ std::shared_ptr<TIWApplication> TIWServer::findSession(const TIWRequest& request
     if (it == fSessions.end() || sessionIdle(*it->second, Agora()))
         return nullptr;
     it->second->Touch();
-    fAnonymous.Remove(*it->second);
     return it->second;
 }
 
@@ -523,31 +547,34 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
     session.lock = std::unique_lock(session.app->Mutex());
     const std::string address = ClientAddress(request, TrustedProxies());
     session.app->SetClientAddress(address);
+    // The sessions that give their places to it, ended once the sessions' lock is let go.
+    std::vector<LockedSession> givenWay;
+    bool admitted = false;
     {
         std::lock_guard lock(fSessionsMutex);
-        if (!takeNewSessionTurn(ChaveDoEndereco(address), Agora()))
-            return {};
-    }
-    // Each round ends one session that gives its place; another request may take the room it made first.
-    for (int round = 0;; ++round)
-    {
-        bool fits = false;
-        LockedSession place;
+        if (takeNewSessionTurn(ChaveDoEndereco(address), Agora()))
         {
-            std::lock_guard lock(fSessionsMutex);
-            place = placeFor(address, fits);
-            if (fits)
-            {
-                session.app->HoldPlace(fSessionPlaces.Ocupar(address));
+            // The anonymous room holds what the logged-in sessions leave of the total, up to its own bound.
+            auto limits = fAnonymous.Limites();
+            const size_t others = fSessions.size() - fAnonymous.Lugares();
+            limits.total = std::min<uint64_t>(fOptions.maxAnonymousSessions,
+                                              fOptions.maxSessions - std::min(fOptions.maxSessions, others));
+            fAnonymous.Limitar(limits);
+            admitted = fAnonymous.Entrar(session.app.get(), address, 1, 1, [&](TIWApplication* const& other) {
+                LockedSession idle = takeIdle(*other);
+                if (!idle.app)
+                    return false;
+                givenWay.push_back(std::move(idle));
+                return true;
+            });
+            if (admitted)
                 fSessions.emplace(session.app->SessionID(), session.app);
-                fAnonymous.Add(*session.app, ChaveDoEndereco(address));
-                break;
-            }
         }
-        if (!place.app || round == 16)
-            return {};
-        closeSession(place.app);
     }
+    for (LockedSession& other : givenWay)
+        finishSession(other.app);
+    if (!admitted)
+        return {};
     TIWCookie cookie = SessionCookie(session.app->SessionID());
     cookie.secure = request.https;
     response.cookies.push_back(cookie);
@@ -556,7 +583,7 @@ TIWServer::LockedSession TIWServer::newSession(const TIWRequest& request, TIWRes
 
 bool TIWServer::takeNewSessionTurn(const std::string& key, std::chrono::steady_clock::time_point now)
 {
-    const double burst = static_cast<double>(fOptions.maxSessionsPerAddress);
+    const double burst = static_cast<double>(fOptions.newSessionsBurstPerAddress);
     auto [it, novo] = fNewSessionTurns.try_emplace(key, NewSessionTurns{burst, now});
     NewSessionTurns& turns = it->second;
     if (!novo)
@@ -622,44 +649,46 @@ void TIWServer::answerEndedSession(const TIWRequest& request, TIWResponse& respo
         redirectToPage(request, response, page);
 }
 
-TIWServer::LockedSession TIWServer::placeFor(const std::string& address, bool& fits)
+TIWServer::LockedSession TIWServer::takeIdle(TIWApplication& app)
 {
-    // The anonymous pool counts an IPv6 client by its /64, as the places do.
-    const std::string key = ChaveDoEndereco(address);
-    const bool addressFull =
-        fAnonymous.AddressFull(key) || fSessionPlaces.DoCliente(address) >= fOptions.maxSessionsPerAddress;
-    fits = !addressFull && !fAnonymous.Full() && fSessions.size() < fOptions.maxSessions;
-    LockedSession place;
-    if (fits)
-        return place;
+    LockedSession taken;
     // A session serving a request is in use, however long ago it began: it is passed over. Trying its lock never
     // waits, so it may be tried under the sessions' lock.
-    fAnonymous.TakeOldest(addressFull ? &key : nullptr, [&](TIWApplication& app) {
-        std::unique_lock lock(app.Mutex(), std::try_to_lock);
-        if (!lock.owns_lock())
-            return false;
-        place.app = fSessions.at(app.SessionID());
-        place.lock = std::move(lock);
-        return true;
-    });
-    return place;
+    std::unique_lock lock(app.Mutex(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return taken;
+    const auto it = fSessions.find(app.SessionID());
+    if (it == fSessions.end() || it->second.get() != &app)
+        return taken;
+    taken.app = it->second;
+    taken.lock = std::move(lock);
+    detachSession(*taken.app);
+    return taken;
 }
 
 void TIWServer::closeSession(const std::shared_ptr<TIWApplication>& app)
 {
     if (app->Closed())
         return;
-    app->MarkClosed();
     {
         std::lock_guard lock(fSessionsMutex);
-        fAnonymous.Remove(*app);
-        auto it = fSessions.find(app->SessionID());
-        if (it != fSessions.end() && it->second == app)
-        {
-            fSessions.erase(it);
-            app->ReleasePlace();
-        }
+        detachSession(*app);
     }
+    finishSession(app);
+}
+
+void TIWServer::detachSession(TIWApplication& app)
+{
+    app.MarkClosed();
+    fAnonymous.Sair(&app);
+    fLoggedIn.Sair(&app);
+    auto it = fSessions.find(app.SessionID());
+    if (it != fSessions.end() && it->second.get() == &app)
+        fSessions.erase(it);
+}
+
+void TIWServer::finishSession(const std::shared_ptr<TIWApplication>& app)
+{
     {
         TIWRequestScope scope(*app, nullptr, nullptr);
         try
@@ -713,7 +742,7 @@ void TIWServer::sweep()
                 if (sessionIdle(*app, now) || sessionOutlived(*app, now) || app->EndRequested())
                     expired.push_back(app);
             // An address whose turns are all back holds nothing worth keeping.
-            const std::chrono::duration<double> refill(static_cast<double>(fOptions.maxSessionsPerAddress) /
+            const std::chrono::duration<double> refill(static_cast<double>(fOptions.newSessionsBurstPerAddress) /
                                                        fOptions.newSessionsPerSecondPerAddress);
             std::erase_if(fNewSessionTurns, [&](const auto& turns) { return now - turns.second.counted > refill; });
         }

@@ -1,10 +1,11 @@
 #pragma once
 // The framework's server: it turns requests into page events on the sessions, serves static and one-time files and
 // the content handlers, and ends idle sessions. The three entry functions below are all the listener calls.
-#include "IWAnonymousSessions.h"
 #include "IWApplication.h"
 #include "IWRequest.h"
 #include "IWServerController.h"
+#include "Sala.h"
+#include "VagasContadas.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -48,20 +49,24 @@ struct TIWServerOptions
     size_t maxConcurrentUploads = 8;
     size_t maxUploadsPerAddress = 2;
     size_t maxUploadsPerSession = 1;
-    // Sessions open at once, in all and from one client address: a browser beyond them gets no session. The total
-    // leaves room for 5,000 people logged in at once beside the sessions still on a login page (an idle session on a
-    // home page holds a few tens of KiB: bench/session_memory.mjs).
+    // Sessions open at once, logged in or not: a browser beyond them gets a session only when one nobody has logged in
+    // to gives its place. The total leaves room for 5,000 people logged in at once beside the
+    // sessions still on a login page (an idle session on a home page holds a few tens of KiB: bench/session_memory.mjs).
     size_t maxSessions = 10000;
-    size_t maxSessionsPerAddress = 256;
-    // Of those, the sessions nobody has used yet (see IWAnonymousSessions.h), in all and from one address: a new
-    // browser that finds them full takes the place of the oldest. Forty addresses of an attacker hold 1,280 of them;
-    // the rest stays with everybody else's first visits.
+    // Of those, the sessions nobody has logged in to, used or not, in all and from one client address: a new browser
+    // that finds them full takes the place of the oldest of the address holding the most, and an address at its share
+    // gives up its own oldest (Sala.h): a person's only session, on the entry page, a login page or a wizard's first
+    // step, is never taken while others hold many. An office behind one address has room for a thousand people on its
+    // login pages at once.
     size_t maxAnonymousSessions = 2000;
-    size_t maxAnonymousSessionsPerAddress = 32;
-    // New sessions one client address may open: as many as its sessions' cap at once, then this many a second (a
-    // bucket refilled at that rate). A person opens one now and then, an office behind one address a few a second; a
-    // flood of first visits from a few addresses is slowed to a pace the pool of sessions nobody used can take.
-    double newSessionsPerSecondPerAddress = 8;
+    size_t maxAnonymousSessionsPerAddress = 1000;
+    // Logged-in sessions of one login (a person's browsers and tabs): a login past them ends that person's oldest.
+    size_t maxSessionsPerLogin = 256;
+    // New sessions one client address may open: this many at once, then newSessionsPerSecondPerAddress a second (a
+    // bucket refilled at that rate). A person opens one now and then; an office behind one address, a thousand people
+    // arriving within a minute; a flood of first visits from a few addresses is slowed to that pace.
+    size_t newSessionsBurstPerAddress = 256;
+    double newSessionsPerSecondPerAddress = 20;
     // A session ends this long after it began, however busy it is kept.
     std::chrono::milliseconds sessionLifetime = std::chrono::hours(12);
     // The clock the sessions' times are read on: when a session was opened and last used, and the turns of new
@@ -139,7 +144,8 @@ public:
 
     // Session use.
     TIWCookie SessionCookie(const std::string& sessionId) const;
-    // At a login: the session takes its new id and leaves the sessions nobody has logged in to.
+    // At a login: the session takes its new id, leaves the sessions nobody has logged in to and counts among its
+    // owner's (TIWApplication::Owner, itself alone when it has none), whose oldest ends past maxSessionsPerLogin.
     void RenameSession(const std::string& oldId, const std::string& newId);
     std::string AddCachedFile(TIWApplication& app, const std::string& path, const std::string& contentType,
                               const std::string& fileName, bool deleteAfter, bool attachment);
@@ -162,8 +168,7 @@ private:
         std::unique_lock<std::mutex> lock;
     };
 
-    // The open session of the request's cookie, not idle past its timeout; null when there is none. Found, it was used:
-    // it leaves the sessions nobody has used, which first visits may push out.
+    // The open session of the request's cookie, not idle past its timeout; null when there is none.
     std::shared_ptr<TIWApplication> findSession(const TIWRequest& request);
     bool sessionIdle(const TIWApplication& app, std::chrono::steady_clock::time_point now) const;
     // The request's session with its lock taken, or none when the session ended, outlived its lifetime or changed
@@ -172,9 +177,15 @@ private:
     bool sessionOutlived(const TIWApplication& app, std::chrono::steady_clock::time_point now) const;
     // A new session, its lock taken, or none when there is no room for it.
     LockedSession newSession(const TIWRequest& request, TIWResponse& response);
-    // Under fSessionsMutex: an idle session nobody logged in to whose place the new session of `address` may take
-    // (its lock taken), when the new one does not fit otherwise; none when it fits or nothing can give way.
-    LockedSession placeFor(const std::string& address, bool& fits);
+    // Under fSessionsMutex: the session, when it is idle, taken out of the server and the rooms with its lock held, for
+    // finishSession to end once the sessions' lock is let go; none when it is busy with a request.
+    LockedSession takeIdle(TIWApplication& app);
+    // Under fSessionsMutex: the session leaves the server and the rooms and counts as closed.
+    void detachSession(TIWApplication& app);
+    // What ends with a session detached: its pages, its data and its one-time files.
+    void finishSession(const std::shared_ptr<TIWApplication>& app);
+    // Ends the sessions at once when idle, otherwise once their current request is over.
+    void endSessions(const std::vector<std::shared_ptr<TIWApplication>>& sessions);
     // Under fSessionsMutex: whether the address may open a session now, taking its turn when it may.
     bool takeNewSessionTurn(const std::string& key, std::chrono::steady_clock::time_point now);
     // The click of a login page's login control posted without a live session: a new session on a new login page,
@@ -211,11 +222,13 @@ private:
     TIWServerOptions fOptions;
     std::unique_ptr<TIWServerControllerBase> fController;
 
-    // Before the sessions, which give their places back as they end.
-    TVagasContadas fSessionPlaces;
     mutable std::mutex fSessionsMutex;
     std::map<std::string, std::shared_ptr<TIWApplication>> fSessions;
-    TIWAnonymousSessions fAnonymous;
+    // The sessions nobody has logged in to, by client address, and the logged-in ones, by login: each a room of the
+    // one admission rule (Sala.h). A session enters the first as it opens, and leaves it only for the second, by a
+    // login, or by its end.
+    TSala<TIWApplication*> fAnonymous;
+    TSala<TIWApplication*> fLoggedIn;
     // The turns of each address to open a session (see newSessionsPerSecondPerAddress), by ChaveDoEndereco: the turns
     // left and when they were counted. An address whose bucket is full again is forgotten by the sweep.
     struct NewSessionTurns

@@ -6,6 +6,8 @@
 #include "IWTemplateProcessor.h"
 #include "Serve.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,8 +217,21 @@ public:
     TIWLink* lnkEntrar;
 };
 
+// The sessions' clock of a test that moves it (QX_TESTE_RELOGIO_PARADO): it stands still from the start, and only
+// GET /teste/relogio?avancar=MS moves it forward, so that what a minute of a person's reading means to the server (the
+// turns of new sessions, the idle time) comes from the test's steps, however long the machine takes over them.
+std::atomic<std::chrono::steady_clock::time_point> gRelogio{std::chrono::steady_clock::now()};
+
+bool relogioParado()
+{
+    const char* parado = std::getenv("QX_TESTE_RELOGIO_PARADO");
+    return parado && *parado;
+}
+
 void ajustarOpcoes(TIWServerOptions& options)
 {
+    if (relogioParado())
+        options.relogio = [] { return gRelogio.load(); };
     if (int timeout = envInt("QX_TESTE_TIMEOUT_MS", 0); timeout > 0)
         options.sessionTimeout = std::chrono::milliseconds(timeout);
     // Many test servers share one test cluster: none opens connections ahead unless a bench asks
@@ -252,6 +267,20 @@ void registrarPaginasTeste()
     registrarPaginaQuestionario();
     registrarProcessosCompartilhados();
     TIWFormRegistry::Register<TPaginaTesteAtaque>("TPaginaTesteAtaque");
+    if (relogioParado())
+        TIWServer::RegisterContentHandler("/teste/relogio", [](TIWApplication&, const TIWRequest& request,
+                                                               TIWResponse& response) {
+            const auto avancar = request.query.find("avancar");
+            if (avancar == request.query.end())
+                return false;
+            const std::chrono::milliseconds passo(std::atoll(avancar->second.c_str()));
+            for (auto agora = gRelogio.load(); !gRelogio.compare_exchange_weak(agora, agora + passo);)
+            {
+            }
+            response.contentType = "text/plain; charset=utf-8";
+            response.body = "movido";
+            return true;
+        });
     // An action by POST on the attack page; a GET only shows the page.
     TIWServer::RegisterContentHandler("/teste/", [](TIWApplication& app, const TIWRequest& request, TIWResponse&) {
         if (request.path != "/teste/acao")

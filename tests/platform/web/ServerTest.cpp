@@ -73,7 +73,12 @@ public:
         };
         LoginControl = entrar;
         lnkLogin = Create<TIWLink>("lnkLogin");
-        lnkLogin->OnClick = [](TIWControl*) { WebApplication()->RenewSessionID(); };
+        // A login of the person typed in the name box, when one is typed.
+        lnkLogin->OnClick = [this](TIWControl*) {
+            if (!txtNome->Text.empty())
+                WebApplication()->SetOwner(txtNome->Text);
+            WebApplication()->RenewSessionID();
+        };
         lnkSair = Create<TIWLink>("lnkSair");
         lnkSair->OnClick = [](TIWControl*) { WebApplication()->Terminate(); };
         arquivo = Create<TIWFileUpload>("arquivo");
@@ -412,42 +417,80 @@ TEST_F(ServerTest, NoSessionIsOpenedForHeadOrForAddressesNobodyHandles)
     EXPECT_EQ(controller->encerradas, controller->novas);
 }
 
-TEST_F(ServerTest, AFirstVisitTakesThePlaceOfTheOldestSessionNobodyCameBackTo)
+TEST_F(ServerTest, ASessionNobodyLoggedInToGivesWayUsedOrNotTheAddressHoldingTheMostFirst)
 {
     TIWServerOptions options;
-    options.maxAnonymousSessions = 3;
-    options.maxAnonymousSessionsPerAddress = 2;
+    options.maxAnonymousSessions = 4;
+    options.maxAnonymousSessionsPerAddress = 3;
     start(options);
+    // A login from the address that floods: it leaves the room of anonymous sessions and no first visit touches it.
+    const std::string logado = event(abrirDe("10.0.0.1").cookie, "LNKLOGIN", "click", {{"TXTNOME", "ana"}}).cookie;
+    ASSERT_FALSE(logado.empty());
     const std::string a1 = abrirDe("10.0.0.1").cookie;
+    // Used, but nobody logged in to it: it stays among the anonymous ones.
+    EXPECT_EQ(event(a1, "LNKMUDAR").response.status, 200);
     const std::string a2 = abrirDe("10.0.0.1").cookie;
-    // Its browser came back to a1: it is used, and no first visit pushes it out, not even its own address's.
-    get("/", a1);
     const std::string a3 = abrirDe("10.0.0.1").cookie;
-    // The address's share of first visits is full: its own oldest gives its place.
-    const std::string a4 = abrirDe("10.0.0.1").cookie;
     const std::string b1 = abrirDe("10.0.0.2").cookie;
-    // The pool is full: the oldest of all gives its place.
-    const Answer c1 = abrirDe("10.0.0.3");
-    EXPECT_EQ(c1.response.status, 200);
-    const std::vector<std::tuple<const char*, std::string, bool>> casos{{"a1", a1, true},  {"a2", a2, false},
-                                                                        {"a3", a3, false}, {"a4", a4, true},
-                                                                        {"b1", b1, true},  {"c1", c1.cookie, true}};
+    // The address at its share gives up its own oldest, the used one.
+    const std::string a4 = abrirDe("10.0.0.1").cookie;
+    // The room full: the address holding the most gives up its oldest, while 10.0.0.2's only one stays.
+    const std::string c1 = abrirDe("10.0.0.3").cookie;
+    // 10.0.0.3 would hold as many as 10.0.0.1: nobody is pushed out by an equal, and it replaces its own.
+    const std::string c2 = abrirDe("10.0.0.3").cookie;
+    const std::string d1 = abrirDe("10.0.0.4").cookie;
+    // Each address holds one: a newcomer takes nobody's place.
+    const Answer e1 = abrirDe("10.0.0.5");
+    EXPECT_EQ(e1.response.status, 503);
+    EXPECT_TRUE(e1.cookie.empty());
+    const std::vector<std::tuple<const char*, std::string, bool>> casos{
+        {"logado", logado, true}, {"a1", a1, false}, {"a2", a2, false}, {"a3", a3, false}, {"a4", a4, true},
+        {"b1", b1, true},         {"c1", c1, false}, {"c2", c2, true},  {"d1", d1, true}};
     for (const auto& [nome, sessao, esperada] : casos)
+    {
+        ASSERT_FALSE(sessao.empty()) << nome;
         EXPECT_EQ(aberta(sessao), esperada) << nome;
-    EXPECT_EQ(server->SessionCount(), 4u);
-    EXPECT_EQ(controller->encerradas, 2);
+    }
+    EXPECT_EQ(server->SessionCount(), 5u);
+}
+
+TEST_F(ServerTest, LoggedInSessionsCountPerLoginNotPerAddress)
+{
+    TIWServerOptions options;
+    options.maxAnonymousSessionsPerAddress = 2;
+    options.maxSessionsPerLogin = 2;
+    start(options);
+    const auto entrar = [&](const std::string& quem) {
+        const std::string s = abrirDe("10.0.0.1").cookie;
+        return event(s, "LNKLOGIN", "click", {{"TXTNOME", quem}}).cookie;
+    };
+    // Twenty people behind one address, far past its share of anonymous sessions, all stay in.
+    std::vector<std::string> pessoas;
+    for (int i = 0; i < 20; ++i)
+        pessoas.push_back(entrar("pessoa" + std::to_string(i)));
+    for (size_t i = 0; i < pessoas.size(); ++i)
+        EXPECT_TRUE(aberta(pessoas[i])) << i;
+    // One of them logs in twice more: his oldest session gives way to his newest, nobody else's.
+    const std::string segunda = entrar("pessoa0");
+    const std::string terceira = entrar("pessoa0");
+    EXPECT_FALSE(aberta(pessoas[0]));
+    EXPECT_TRUE(aberta(segunda));
+    EXPECT_TRUE(aberta(terceira));
+    for (size_t i = 1; i < pessoas.size(); ++i)
+        EXPECT_TRUE(aberta(pessoas[i])) << i;
+    EXPECT_EQ(server->SessionCount(), 21u);
 }
 
 TEST_F(ServerTest, NewSessionsFromOneAddressComeAtABoundedRate)
 {
     using namespace std::chrono_literals;
     TIWServerOptions options;
-    options.maxSessionsPerAddress = 4;
+    options.newSessionsBurstPerAddress = 4;
     options.newSessionsPerSecondPerAddress = 20;
     pararRelogio(options);
     start(options);
-    // As many as the address's cap at once; then one every 50 ms, each taking the place of the address's oldest first
-    // visit; an address left alone gets its whole burst back, and never more. Another address is served meanwhile.
+    // As many as the address's burst at once; then one every 50 ms; an address left alone gets its whole burst back,
+    // and never more. Another address is served meanwhile.
     struct Passo
     {
         std::chrono::steady_clock::duration espera;
@@ -538,9 +581,7 @@ TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSe
 {
     TIWServerOptions options;
     options.maxSessions = 5;
-    options.maxSessionsPerAddress = 2;
-    options.maxAnonymousSessions = 2;
-    options.maxAnonymousSessionsPerAddress = 1;
+    options.maxAnonymousSessions = 3;
     // Only the caps are tried here, not the pace of new sessions.
     options.newSessionsPerSecondPerAddress = 1e9;
     start(options);
@@ -548,34 +589,35 @@ TEST_F(ServerTest, FirstVisitsFromManyAddressesNeverEndALoginNorKeepOneFromItsSe
         const std::string anonima = abrirDe(peer).cookie;
         return event(anonima, "LNKLOGIN").cookie;
     };
-    const auto inundar = [&](int primeiro) {
-        for (int i = primeiro; i < primeiro + 20; ++i)
-            ASSERT_EQ(abrirDe("192.0.2." + std::to_string(i % 10)).response.status, 200) << i;
+    const auto inundar = [&] {
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(abrirDe("192.0.2.1").response.status, 200) << i;
     };
     const std::string logado = entrar("10.0.0.1");
     ASSERT_FALSE(logado.empty());
-    inundar(0);
+    inundar();
     // A browser that comes during the flood gets its session and logs in.
     const std::string outro = entrar("10.0.0.2");
     ASSERT_FALSE(outro.empty());
-    inundar(20);
+    inundar();
     EXPECT_TRUE(aberta(logado));
     EXPECT_TRUE(aberta(outro));
-    EXPECT_EQ(server->SessionCount(), 4u);
+    // The flood holds what the logins leave of the total.
+    EXPECT_EQ(server->SessionCount(), 5u);
 
-    // The sessions of one address are capped, logged in or not.
+    // Logins take the flood's places, never one another's.
     EXPECT_FALSE(entrar("10.0.0.1").empty());
-    Answer recusada = abrirDe("10.0.0.1");
+    EXPECT_FALSE(entrar("10.0.0.3").empty());
+    EXPECT_TRUE(aberta(logado));
+    EXPECT_TRUE(aberta(outro));
+    EXPECT_EQ(server->SessionCount(), 5u);
+    // The flood's last session is its only one: no newcomer takes it, and no login gives way.
+    Answer recusada = abrirDe("10.0.0.5");
     EXPECT_EQ(recusada.response.status, 503);
     EXPECT_TRUE(recusada.cookie.empty());
     EXPECT_NE(recusada.response.body.find("O portal atingiu o limite de sessões abertas. Tente novamente em alguns "
                                           "minutos."),
               std::string::npos);
-    // Once every session is logged in, nothing gives way.
-    EXPECT_FALSE(entrar("10.0.0.3").empty());
-    EXPECT_FALSE(entrar("10.0.0.4").empty());
-    EXPECT_EQ(server->SessionCount(), 5u);
-    EXPECT_EQ(abrirDe("10.0.0.5").response.status, 503);
 }
 
 // A session its browser came back to is never pushed out; a new one still serving its first request is passed over too.
@@ -594,11 +636,11 @@ TEST_F(ServerTest, ASessionServingItsFirstRequestNeverGivesItsPlace)
     Answer primeira;
     std::thread visita([&] { primeira = get("/falha/x", "", "portal.local", "GET", "10.0.0.1"); });
     entrou.get_future().wait();
-    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 503);
+    EXPECT_EQ(abrirDe("10.0.0.1").response.status, 503);
     soltar.set_value();
     visita.join();
     ASSERT_FALSE(primeira.cookie.empty());
-    EXPECT_EQ(abrirDe("10.0.0.2").response.status, 200);
+    EXPECT_EQ(abrirDe("10.0.0.1").response.status, 200);
     EXPECT_FALSE(aberta(primeira.cookie));
     gFalha = nullptr;
 }

@@ -31,8 +31,10 @@ protected:
         TIWServerOptions opcoes;
         opcoes.filesDir = QX_FILES_DIR;
         // Every browser of a test comes from one address, and a test that opens each page with each kind of session
-        // opens hundreds: the address gets the limit of the whole server, and so do the sessions nobody logged in to.
-        opcoes.maxSessionsPerAddress = opcoes.maxSessions;
+        // opens hundreds, many of one login: the address and the login get the limit of the whole server, and so do
+        // the sessions nobody logged in to and the address's new sessions at once.
+        opcoes.maxSessionsPerLogin = opcoes.maxSessions;
+        opcoes.newSessionsBurstPerAddress = opcoes.maxSessions;
         opcoes.maxAnonymousSessions = opcoes.maxSessions;
         opcoes.maxAnonymousSessionsPerAddress = opcoes.maxSessions;
         ASSERT_TRUE(GetExtensionVersion(opcoes));

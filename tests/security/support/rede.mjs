@@ -122,17 +122,18 @@ export function evento(url, sessao, controle, origem = CLIENTE) {
     });
 }
 
-// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews) and the
-// hidden fields of the page it was last answered (the form token, the page's number, the login page's name), posts
+// A browser over plain HTTP from one address: it keeps the session cookie the portal gives (and renews), any other
+// cookie it is given (a proxy's route) and the hidden fields of the page it was last answered (the form token, the page's number, the login page's name), posts
 // them with every event as the page's form does, with the headers a browser adds to a post of the page's own origin,
 // and follows redirects. `pedir` posts the page's event (`campos`) or opens the path; `enviar` posts a file as the
 // page's form does. Both answer the last response, whose page is kept in `html`.
 export function navegador(url, origem) {
-    const s = { cookie: null, ocultos: {}, html: '' };
+    const s = { cookie: null, outros: new Map(), ocultos: {}, html: '' };
     const guardar = (resposta) => {
         for (const linha of [resposta.headers['set-cookie'] ?? []].flat()) {
-            const m = /^QXSID=([^;]*)/.exec(linha);
-            if (m) s.cookie = m[1];
+            const m = /^([^=;\s]+)=([^;]*)/.exec(linha);
+            if (m?.[1] === 'QXSID') s.cookie = m[2];
+            else if (m) s.outros.set(m[1], m[2]);
         }
         s.html = resposta.body.toString();
         for (const nome of ['qx_csrf', 'qx_pagina', 'qx_login']) {
@@ -143,7 +144,9 @@ export function navegador(url, origem) {
     };
     const enviarSeguindo = async (caminho, corpo = null, tipo = null) => {
         for (let saltos = 0; ; saltos++) {
-            const headers = s.cookie ? { cookie: 'QXSID=' + s.cookie } : {};
+            const biscoitos = [...s.outros].map(([nome, valor]) => `${nome}=${valor}`);
+            if (s.cookie) biscoitos.push('QXSID=' + s.cookie);
+            const headers = biscoitos.length ? { cookie: biscoitos.join('; ') } : {};
             if (corpo)
                 Object.assign(headers, {
                     origin: url, 'sec-fetch-site': 'same-origin', 'content-type': tipo, 'content-length': corpo.length,
