@@ -8,15 +8,17 @@
 namespace
 {
 
-// The DIRF groups of the payroll module over the demo's events: taxable income, 13th salary, income tax, social
-// security, dependants' deductions and profit sharing.
+// The DIRF groups of the payroll module over the demo's events: taxable income, income tax, social security and
+// dependants' deductions, each of the months and of the 13th salary, and profit sharing.
 constexpr std::pair<const char*, const char*> GRUPOS_DIRF[] = {
     {"01", "0001;0002;0050;0060;HE50;COMI"},
     {"02", "0131"},
     {"05", "0910"},
+    {"06", "0911"},
     {"07", "0900"},
-    {"09", "DDNO"},
-    {"10", "DD13"},
+    {"08", "0901"},
+    {"09", "DSNO"},
+    {"10", "DS13"},
     {"PL", "PLR"},
     {"IP", "IRPL"},
 };
@@ -28,10 +30,38 @@ struct TEventoDirfDemo
     const char* tipo;
 };
 constexpr TEventoDirfDemo EVENTOS_DIRF[] = {
-    {"PLR", "Participação nos lucros (PLR)", "V"}, {"IRPL", "IRRF sobre PLR", "D"},
-    {"DDNO", "Dedução dependentes IRRF", "B"},     {"DD13", "Dedução dependentes IRRF 13º", "B"},
+    {"PLR", "Participação nos lucros (PLR)", "V"},
+    {"IRPL", "IRRF sobre PLR", "D"},
     {"0060", "Serviços prestados", "V"},
 };
+
+// The 13th salary's social security, income tax and dependants' deduction are events of their own, as the payroll
+// module keeps them apart from the month's: the income statement reads the 13th's box (its net and the tax withheld
+// on it) from these and the year's boxes from the monthly ones. The demo's payroll writes the 13th's receipts with the
+// monthly events; they take the 13th's here, named after the monthly ones.
+constexpr struct
+{
+    const char *mensal, *decimo, *nome;
+} EVENTOS_13[] = {
+    {"0900", "0901", "INSS 13º salário"},
+    {"0910", "0911", "IRRF 13º salário"},
+    {"DSNO", "DS13", "Dedução dependentes IRRF 13º"},
+};
+
+void separarEventosDecimoTerceiro(TADOConnection& conexao)
+{
+    for (const auto& e : EVENTOS_13)
+    {
+        const char* codigos[] = {e.mensal, e.decimo, e.nome};
+        conexao.executar("insert into fp_eventos (codigo, nome, tipo, basePrevSocial, baseIRRF, imprimeReciboPag) "
+                         "select $2, $3, tipo, basePrevSocial, baseIRRF, imprimeReciboPag from fp_eventos where "
+                         "codigo = $1 on conflict do nothing",
+                         3, codigos);
+        conexao.executar("update fp_calculado c set evento = $2 from fp_processos pr where pr.id = c.idProcesso and "
+                         "pr.processo = 'f13' and c.evento = $1",
+                         2, codigos);
+    }
+}
 
 const TPessoaDemo* pessoaDoPapel(const std::vector<TPessoaDemo>& pessoas, std::string_view papel, size_t& indice)
 {
@@ -85,6 +115,7 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                    const std::vector<int>& ids, TDateTime hoje)
 {
     const int ano = YearOf(hoje) - 1;
+    separarEventosDecimoTerceiro(conexao);
     for (const TEventoDirfDemo& e : EVENTOS_DIRF)
     {
         const char* codigo = e.codigo;
@@ -122,23 +153,11 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
     const std::string anoTexto = std::to_string(ano);
     const char* parametros[] = {anoTexto.c_str()};
     const TPgResult processos =
-        conexao.executar("select pr.id, pr.processo from fp_processos pr join competencias c on c.id = "
-                         "pr.idCompetencia where c.ano = $1::integer and pr.processo in ('fol', 'f13') order by c.mes, "
-                         "pr.id",
+        conexao.executar("select pr.id from fp_processos pr join competencias c on c.id = pr.idCompetencia where "
+                         "c.ano = $1::integer and pr.processo = 'fol' order by c.mes, pr.id limit 1",
                          1, parametros);
-    int primeiraFolha = 0;
-    for (int k = 0; k < processos.linhas(); ++k)
-    {
-        const int processo = static_cast<int>(StrToInt(processos.valor(k, 0)));
-        const bool decimo = std::string_view(processos.valor(k, 1)) == "f13";
-        if (!decimo && !primeiraFolha)
-            primeiraFolha = processo;
-        g.inserir("fp_calculado", {{"idProcesso", processo},
-                                   {"idPessoa", id},
-                                   {"Evento", decimo ? "DD13" : "DDNO"},
-                                   {"Referencia", Currency::fromInt(1)},
-                                   {"Valor", Currency::fromDecimalText("189.59")}});
-    }
+    const int primeiraFolha = processos.linhas() ? static_cast<int>(StrToInt(processos.valor(0, 0))) : 0;
+    // The dependant whose deduction the payroll makes.
     g.inserir("pessoas_dependentes", {{"IDPessoa", id},
                                       {"nome", "Lucas " + p->nome.substr(p->nome.rfind(' ') + 1)},
                                       {"sexo", "M"},

@@ -173,8 +173,8 @@ public:
     // Draws the thank-you message (also for a respondent who already answered an anonymous survey), and, while his
     // anonymous answers are held by the portal, when they will be written.
     void mostrarFormularioConcluido();
-    // The respondent's anonymous answers are held by the portal, not written yet; the survey ends on `dataLimite`.
-    void setRespostasRetidas(TDateTime dataLimite) { fRetidasAte = dataLimite; }
+    // The respondent's anonymous answers are held by the portal, not written yet.
+    void setRespostasRetidas() { fRetidas = true; }
 
     TIWAppForm* getFormInstance() const { return formInstance; }
     bool questionarioAnonimo() const { return !tabelaAnonimo.empty() && !fCampoPesquisaAnonimo.empty(); }
@@ -311,8 +311,8 @@ protected:
     bool fMostrarCategoria = true;
     bool fMostrarNota = false;
     bool fquestionarioRespondido = false;
-    // The deadline of the survey whose answers the respondent just gave and the portal holds.
-    std::optional<TDateTime> fRetidasAte;
+    // The answers the respondent just gave are held by the portal.
+    bool fRetidas = false;
     TIWAppForm* formOwner = nullptr;
     TIWControl* fContainer = nullptr;
     // What the names of the engine's controls start with: empty when the engine is drawn on the page itself, the

@@ -234,7 +234,7 @@ void TControlQuestionario::carregarRodape()
             lblAvisoAnonimato = criarDica("lblAvisoAnonimato",
                                           "Para manter o anonimato, suas respostas ficam guardadas no portal e são "
                                           "gravadas junto com as de outros participantes: " +
-                                              TRespostasAnonimas::quandoGravadas(dataLimite()) +
+                                              TRespostasAnonimas::quandoGravadas() +
                                               ". Se a pesquisa voltar a aparecer em aberto, elas não foram gravadas: "
                                               "responda-a novamente.",
                                           true);
@@ -272,14 +272,14 @@ void TControlQuestionario::mostrarFormularioConcluido()
         lblConclusao =
             criarDica("lblConclusao", "Obrigado pela sua cooperação, o questionário foi concluído com sucesso!");
     lblConclusao->SetParent(rotulo);
-    if (fRetidasAte)
+    if (fRetidas)
     {
         TIWRegion* nota = regiao(conteudo, "Rconclusao_retidas", "p", "help-block");
         if (!lblRespostasRetidas)
             lblRespostasRetidas = criarDica("lblRespostasRetidas",
                                             "Suas respostas ficam guardadas no portal até serem gravadas junto com as "
                                             "de outros participantes: " +
-                                                TRespostasAnonimas::quandoGravadas(*fRetidasAte) + ".");
+                                                TRespostasAnonimas::quandoGravadas() + ".");
         lblRespostasRetidas->SetParent(nota);
     }
 }

@@ -506,14 +506,13 @@ bool TControlQuestionario::reterAnonimo(bool concluir)
     pesquisa.campoPesquisa = fCampoPesquisaAnonimo;
     pesquisa.campoStatusMatriz = fCampoStatusResp.empty() ? "statusResposta" : fCampoStatusResp;
     pesquisa.campoStatusAnonimo = fCampoStatusAno;
-    pesquisa.dataLimite = dataLimite();
     std::string erro;
     try
     {
         switch (TRespostasAnonimas::processo().reter(pesquisa, idPessoa, std::move(respostas), getDataHoraServidor()))
         {
         case TRespostasAnonimas::TDesfecho::retida:
-            fRetidasAte = pesquisa.dataLimite;
+            fRetidas = true;
             fquestionarioRespondido = true;
             return true;
         case TRespostasAnonimas::TDesfecho::gravada:

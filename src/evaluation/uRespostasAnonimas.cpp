@@ -5,6 +5,7 @@
 #include "CustomQuery.h"
 #include "Formatacao.h"
 #include "RespostasRetidas.h"
+#include "Texto.h"
 #include "Transacao.h"
 #include "uConnection.h"
 #include "uIniFile.h"
@@ -91,12 +92,11 @@ int TRespostasAnonimas::minimo()
     return ajustes().minimo;
 }
 
-std::string TRespostasAnonimas::quandoGravadas(TDateTime dataLimite)
+std::string TRespostasAnonimas::quandoGravadas()
 {
     const int n = minimo();
     return "quando " + pessoas(static_cast<size_t>(n)) + (n == 1 ? " tiver" : " tiverem") +
-           " respondido, ao fim da data limite da pesquisa (" + FormatDateTime("dd/mm/yyyy", dataLimite) +
-           ") ou quando o portal for encerrado";
+           " respondido, quando a pesquisa for finalizada ou quando o portal for encerrado";
 }
 
 TADOConnection& TRespostasAnonimas::conexao()
@@ -151,16 +151,21 @@ TDateTime TRespostasAnonimas::agora()
     });
 }
 
-TDateTime TRespostasAnonimas::prazoAtual(const TPesquisaAnonima& pesquisa)
+bool TRespostasAnonimas::encerrada(const TPesquisaAnonima& pesquisa)
 {
     if (pesquisa.tabelaCadastro.empty())
-        return pesquisa.dataLimite;
+        return false;
     return comConexao([&] {
         TADOQuery q(&conexao());
-        q.setSQL("select dataLimite from " + pesquisa.tabelaCadastro + " where id = :pesquisa");
+        q.setSQL("select status from " + pesquisa.tabelaCadastro + " where id = :pesquisa");
         q.ParamByName("pesquisa").setValue(Variant(int64_t{pesquisa.idPesquisa}));
         q.Open();
-        return q.IsEmpty() || q.Fields(0).IsNull() ? pesquisa.dataLimite : q.Fields(0).AsDateTime();
+        // Finished or cancelled, or gone: nobody will answer it any more. A deadline, which HR moves both ways, ends
+        // nothing.
+        if (q.IsEmpty())
+            return true;
+        const std::string status = Trim(q.Fields(0).AsString());
+        return status == "F" || status == "C";
     });
 }
 
@@ -275,7 +280,7 @@ TRespostasAnonimas::TDesfecho TRespostasAnonimas::reter(const TPesquisaAnonima& 
     }
     catch (const std::exception& e)
     {
-        // His answers stay held with the others', written by a later answer, the deadline or the stop.
+        // His answers stay held with the others', written by a later answer, the survey's end or the stop.
         std::cerr << "quorinax: as respostas retidas da pesquisa " << pesquisa.idPesquisa
                   << " não foram gravadas agora: " << e.what() << std::endl;
         return TDesfecho::retida;
@@ -405,12 +410,12 @@ void TRespostasAnonimas::gravarEscolhidas(F escolher, std::optional<TDateTime> h
         if (!hoje && !fLotes.empty())
             hoje = agora();
         for (const auto& [id, lote] : fLotes)
-            if (escolher(lote, prazoAtual(lote.pesquisa), *hoje))
+            if (escolher(lote))
                 escolhidas.push_back(id);
     }
     catch (const std::exception& e)
     {
-        // Without the database's clock or the deadlines nothing is chosen; a stop tries every survey all the same.
+        // Without the database's clock or the surveys' status nothing is chosen; a stop tries every survey all the same.
         escolhidas.clear();
         for (const auto& [id, lote] : fLotes)
             if (parando)
@@ -440,13 +445,12 @@ void TRespostasAnonimas::gravarTodas()
         fVigia.request_stop();
         fVigia.join();
     }
-    gravarEscolhidas([](const TLote&, TDateTime, TDateTime) { return true; }, std::nullopt, true);
+    gravarEscolhidas([](const TLote&) { return true; }, std::nullopt, true);
 }
 
-void TRespostasAnonimas::gravarVencidas(std::optional<TDateTime> hoje)
+void TRespostasAnonimas::gravarEncerradas(std::optional<TDateTime> hoje)
 {
-    gravarEscolhidas([](const TLote&, TDateTime prazo, TDateTime agora) { return DateOf(prazo) < DateOf(agora); },
-                     hoje, false);
+    gravarEscolhidas([this](const TLote& lote) { return encerrada(lote.pesquisa); }, hoje, false);
 }
 
 void TRespostasAnonimas::vigiarPrazos(std::stop_token parar)
@@ -460,6 +464,6 @@ void TRespostasAnonimas::vigiarPrazos(std::stop_token parar)
         }
         if (parar.stop_requested())
             return;
-        gravarVencidas();
+        gravarEncerradas();
     }
 }

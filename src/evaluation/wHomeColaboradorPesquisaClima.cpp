@@ -193,7 +193,7 @@ void TWebHomeColaboradorPesquisaClima::consultarPesquisas(int idPesquisa)
         {
             pesquisa = motor(0);
             if (retida)
-                pesquisa->setRespostasRetidas(p.FieldByName("dataLimite").AsDateTime());
+                pesquisa->setRespostasRetidas();
             pesquisa->mostrarFormularioConcluido();
             return;
         }

@@ -1,8 +1,9 @@
 // The anonymous survey's held answers reach the database through the real `quorinax serve`, as an operator runs it on
 // the demo company: two employees answer in chromium with the batch at five (so the portal holds both), then the
-// answers are written when the process is stopped with SIGTERM, and, on a second run, when the survey's deadline is
-// moved into the past while the process runs. Each time both answer sets are written in one transaction, on matrix
-// rows that name nobody, and both people are marked answered; the log never says that a connection was missing.
+// answers are written when the process is stopped with SIGTERM, and, on a second run, when HR finishes the survey
+// while the process runs; HR moving the deadline into the past and back between the two answers writes nothing. Each
+// time both answer sets are written in one transaction, on matrix rows that name nobody, and both people are marked
+// answered; the log never says that a connection was missing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { appendFileSync } from 'node:fs';
@@ -51,9 +52,8 @@ describe('respostas retidas da pesquisa anônima no quorinax serve', () => {
         if (!(await escolhida.count()) || (await escolhida.getAttribute('value')) !== valor)
             await aguardarResposta(page, () => page.locator('#CMBPESQUISAS').selectOption(valor));
         await page.locator('#questCorpo').waitFor();
-        const limite = sql(`select to_char(dataLimite, 'DD/MM/YYYY') from pesquisas where id = ${pesquisa}`);
-        const quando = `quando 5 participantes tiverem respondido, ao fim da data limite da pesquisa (${limite}) ` +
-            'ou quando o portal for encerrado';
+        const quando = 'quando 5 participantes tiverem respondido, quando a pesquisa for finalizada ou quando o ' +
+            'portal for encerrado';
         const aviso = page.locator('#LBLAVISOANONIMATO');
         assert.match(await aviso.innerText(), new RegExp('gravadas junto com as de outros participantes: ' +
             quando.replace(/[()]/g, '\\$&') + '\\.'));
@@ -108,17 +108,39 @@ describe('respostas retidas da pesquisa anônima no quorinax serve', () => {
         assert.ok(!servidor.log().includes(SEM_CONEXAO), servidor.log());
     });
 
-    test('o prazo passado com o processo no ar grava as respostas retidas', { timeout: 600000 }, async () => {
+    // Returns once the process holding answers has looked at the survey in two turns of its watcher begun after the
+    // call (so one whole turn saw what HR had just done), or once anything of the two people was written.
+    async function esperarDuasVoltas(antes) {
+        const desde = sql('select clock_timestamp()');
+        const voltas = new Set();
+        while (voltas.size < 2 && gravadas(antes).status === '1 1') {
+            for (const inicio of sql("select a.query_start from pg_stat_activity a where a.pid in (select l.pid " +
+                "from pg_locks l where l.locktype = 'advisory' and l.granted) and a.query like " +
+                `'select status from %' and a.query_start > '${desde}'`).split('\n').filter(Boolean))
+                voltas.add(inicio);
+            await new Promise((r) => setImmediate(r));
+        }
+    }
+
+    test('o RH que move o prazo não grava lotes de uma pessoa; a pesquisa finalizada grava as retidas',
+        { timeout: 600000 }, async () => {
         // The two people answer again, as if the first run had never written them.
         sql(`update pesq_clima_anon set statusResposta = 1 where idPesquisa = ${pesquisa} and idPessoa in ` +
             `(${pessoas.join(',')})`);
         const antes = respondidasAntes();
         const servidor = await iniciar();
         try {
-            for (const perfil of PERFIS) await responder(servidor, perfil);
-            assert.deepEqual(gravadas(antes), nadaGravado);
-            // HR moves the deadline to yesterday: the watcher's next turn writes what it holds.
-            sql(`update pesquisas set dataLimite = current_date - 1 where id = ${pesquisa}`);
+            // HR's loop: one answer held, the deadline to yesterday; back to today, one more answer, yesterday again.
+            // The answers stay held: no batch of one person is written.
+            for (const perfil of PERFIS) {
+                sql(`update pesquisas set dataLimite = current_date where id = ${pesquisa}`);
+                await responder(servidor, perfil);
+                sql(`update pesquisas set dataLimite = current_date - 1 where id = ${pesquisa}`);
+                await esperarDuasVoltas(antes);
+                assert.deepEqual(gravadas(antes), nadaGravado);
+            }
+            // HR finishes the survey: the watcher's next turn writes what it holds.
+            sql(`update pesquisas set status = 'F' where id = ${pesquisa}`);
             while (gravadas(antes).status !== '3 3')
                 await new Promise((r) => setImmediate(r));
             assert.deepEqual(gravadas(antes), ambasGravadas);

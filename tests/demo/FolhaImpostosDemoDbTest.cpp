@@ -117,10 +117,10 @@ TEST_F(FolhaImpostosDemoLidoDb, contraChequesERecibosConferidosAMao)
         {"férias em dois meses: INSS do segundo", "Tatiane Fernandes Dias", 2024, 3, "fol", "0900", "valor", "182.86"},
         // The 13th's second instalment, apart from the month's, by 2023's brackets and May 2023's table without the
         // simplified discount: 99.00 + 112.61 + 154.27 + 511.07; (15670 - 876.95) × 27.5 % - 884.96.
-        {"13º: INSS na segunda parcela", "Diego Nogueira Carvalho", 2023, 12, "f13", "0900", "valor", "876.95"},
-        {"13º: IRRF na segunda parcela", "Diego Nogueira Carvalho", 2023, 12, "f13", "0910", "valor", "3183.13"},
+        {"13º: INSS na segunda parcela", "Diego Nogueira Carvalho", 2023, 12, "f13", "0901", "valor", "876.95"},
+        {"13º: IRRF na segunda parcela", "Diego Nogueira Carvalho", 2023, 12, "f13", "0911", "valor", "3183.13"},
         // 99.00 + 112.61 + 154.27 + 437.22; (6980 - 803.10 - 189.59) × 27.5 % - 884.96.
-        {"13º com dependente: IRRF", "Larissa Machado Fernandes", 2023, 12, "f13", "0910", "valor", "761.55"},
+        {"13º com dependente: IRRF", "Larissa Machado Fernandes", 2023, 12, "f13", "0911", "valor", "761.55"},
         {"13º: nada retido na primeira parcela", "Diego Nogueira Carvalho", 2023, 11, "a13", "0910", "valor", "-"},
         // A pension and a retirement of public servants bear income tax, never the employee's contribution:
         // (4200 - 564.80) × 15 % - 381.44 and (5100 - 564.80) × 22.5 % - 662.77.

@@ -306,15 +306,15 @@ TEST_F(PesquisaAnonimaDb, aKilledProcessLosesWhatItHeldAndTheSurveyIsOpenAgain)
     EXPECT_EQ(respostas(), "Talvez|Outra vez");
 }
 
-// Answers held when the survey's deadline passes are written then, however few: nobody else can answer any more. The
-// deadline is the one the survey has when the holder looks, not the one it had when the person answered: HR may move
-// it. The page says, before and after "Concluir", when the answers are written.
-TEST_F(PesquisaAnonimaDb, heldAnswersAreWrittenOnceTheSurveysCurrentDeadlinePasses)
+// A passed deadline writes no held answers: HR moves it back and forth, and each pass would write a batch naming its
+// few people. Held across the moves, the answers wait for more respondents, and reach the database together once HR
+// finishes the survey. The page says, before and after "Concluir", when the answers are written.
+TEST_F(PesquisaAnonimaDb, heldAnswersWaitAcrossAMovedDeadlineAndAreWrittenWhenTheSurveyIsFinished)
 {
     pesquisa();
     loteAnonimo(4);
-    const std::string quando = "quando 4 participantes tiverem respondido, ao fim da data limite da pesquisa "
-                               "(31/03/2024) ou quando o portal for encerrado";
+    const std::string quando =
+        "quando 4 participantes tiverem respondido, quando a pesquisa for finalizada ou quando o portal for encerrado";
     {
         ContextoTeste::entrar("sessao-33");
         auto m = motorPesquisa(7, 800, 33);
@@ -339,14 +339,28 @@ TEST_F(PesquisaAnonimaDb, heldAnswersAreWrittenOnceTheSurveysCurrentDeadlinePass
                                   quando + "."),
                   std::string::npos);
     }
+    // HR's loop: the deadline to the day before, back, one more answer, the day before again.
+    const TDateTime depois = EncodeDateTime(2024, 4, 11, 0, 0, 0);
     sql("update pesquisas set dataLimite = '2024-04-10' where id = 7");
-    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 1, 0, 0, 0));
+    TRespostasAnonimas::processo().gravarEncerradas(depois);
     EXPECT_EQ(marcados(), "");
-    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 10, 23, 59, 0));
+    sql("update pesquisas set dataLimite = '2024-03-31' where id = 7");
+    bool respondida = false;
+    EXPECT_EQ(responder(34, 1, "", &respondida), std::vector<std::string>{});
+    EXPECT_TRUE(respondida);
+    sql("update pesquisas set dataLimite = '2024-04-10' where id = 7");
+    TRespostasAnonimas::processo().gravarEncerradas(depois);
     EXPECT_EQ(marcados(), "");
-    TRespostasAnonimas::processo().gravarVencidas(EncodeDateTime(2024, 4, 11, 0, 0, 0));
-    EXPECT_EQ(marcados(), "33");
-    EXPECT_EQ(respostas(), "Sim|");
+    EXPECT_EQ(valor("select count(*) from pesq_respostas"), "0");
+    // Suspended is not over; finished is, and both are written in one transaction.
+    sql("update pesquisas set status = 'S' where id = 7");
+    TRespostasAnonimas::processo().gravarEncerradas(depois);
+    EXPECT_EQ(marcados(), "");
+    sql("update pesquisas set status = 'F' where id = 7");
+    TRespostasAnonimas::processo().gravarEncerradas(depois);
+    EXPECT_EQ(marcados(), "33 34");
+    EXPECT_EQ(respostas(), "Não| Sim|");
+    EXPECT_EQ(valor("select count(distinct xmin::text) from pesq_respostas"), "1");
 }
 
 // The server ends the connection that holds this process's locks while it holds an answer: the person is free to answer
