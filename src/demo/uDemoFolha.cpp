@@ -317,12 +317,14 @@ void gravarFolhaDemo(TADOConnection& conexao, int grupo)
 
 void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
 {
-    // Deductions: one dependant for some employees, social security and income tax.
+    // Deductions: one dependant for some employees and for whoever registered one for income tax (R$ 189,59 a
+    // month, Lei 9.250/1995, art. 4º, III), social security and income tax.
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                      "select s.idProcesso, s.idPessoa, 'DSNO', 'fol', 1, 189.59 from " +
                      somaDoTipo("V") +
                      " s join pessoas p on p.id = s.idPessoa join fp_processos pr on pr.id = s.idProcesso "
-                     "where p.tipoPessoa = 'F' and p.id % 4 = 0 and pr.processo in ('fol', 'f13')");
+                     "where p.tipoPessoa = 'F' and (p.id % 4 = 0 or exists (select 1 from pessoas_dependentes d "
+                     "where d.idPessoa = p.id and d.impostoRenda > 0)) and pr.processo in ('fol', 'f13')");
     // Each receipt's bases: social security on its earnings with the vacation's share of the month, less the
     // absences; income tax on the earnings that are its base (the vacation's are taxed on its own receipt, the profit
     // share by its own table); the employment fund on all earnings less the absences, but the profit share, which is
