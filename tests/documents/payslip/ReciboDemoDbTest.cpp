@@ -6,11 +6,14 @@
 #include "CatalogoTeste.h"
 #include "EsquemaLido.h"
 #include "PgTeste.h"
+#include "ReportBuilder.h"
+#include "SaidaComando.h"
 #include "uConsultaReciboPagamento.h"
 #include "uEstruturaRH.h"
 #include "uReciboPagamentoSimples.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -174,6 +177,42 @@ TEST_F(ReciboDemoLidoDb, thePrintedIncomeTaxBaseIsThePayrollsInBothModes)
     for (const auto& k : casos)
         EXPECT_EQ(baseImpressa(k.nome, k.ano, k.mes), k.bruta) << k.nome << " " << k.mes << "/" << k.ano;
     c->RollbackTrans();
+}
+
+// The pensioner is paid a pension on a pension's receipt, an employee a salary on a salary's, as the shipped template
+// prints them.
+TEST_F(ReciboDemoLidoDb, aPensionerReadsAPensionsReceipt)
+{
+    const auto texto = [&](const char* tipo) {
+        const TPgResult r = c->executar(
+            std::string("select pr.id, min(p.id) from fp_processos pr join competencias m on m.id = pr.idCompetencia "
+                        "join fp_calculado k on k.idProcesso = pr.id join pessoas p on p.id = k.idPessoa where "
+                        "pr.processo = 'fol' and m.ano = 2024 and m.mes = 2 and p.tipoPessoa = '") +
+            tipo + "' group by pr.id");
+        EXPECT_EQ(r.linhas(), 1) << tipo;
+        if (r.linhas() != 1)
+            return std::string();
+        const auto recibo = imprimir(std::stoi(r.valor(0, 0)), std::stoi(r.valor(0, 1)));
+        std::string pdf;
+        TBrevantoReportBuilder builder;
+        EXPECT_TRUE(builder.ImprimeRelatorio(&pdf, {&recibo->getQueryContraCheque(), &recibo->getQueryVerbas()},
+                                             &recibo->getParametros(), TLocalRelatorio::lArquivo, 0,
+                                             std::string(QX_TESTS_DIR) + "/../../../reports/RptContraCheque.json",
+                                             "id", "id", "", "", "", "", "", "", "", 1, "", false));
+        const auto arquivo =
+            std::filesystem::temp_directory_path() / ("qx_recibo_demo_" + std::to_string(getpid()) + ".pdf");
+        const std::string lido = textoPdf(pdf, arquivo, "-layout");
+        std::filesystem::remove(arquivo);
+        return lido;
+    };
+    const std::string pensao = texto("P");
+    for (const char* trecho : {"Recibo de Pagamento de Pensão", "0080", "Pensão", "4.200,00"})
+        EXPECT_NE(pensao.find(trecho), std::string::npos) << trecho << "\n" << pensao;
+    for (const char* trecho : {"Pagamento de Salário", "Salário base"})
+        EXPECT_EQ(pensao.find(trecho), std::string::npos) << trecho << "\n" << pensao;
+    const std::string salario = texto("F");
+    for (const char* trecho : {"Recibo de Pagamento de Salário", "Salário base"})
+        EXPECT_NE(salario.find(trecho), std::string::npos) << trecho << "\n" << salario;
 }
 
 } // namespace
