@@ -113,11 +113,12 @@ constexpr TTabelaIrrfDemo TABELAS_IRRF[] = {
       {"99999999.99", "27.5", "908.73"}}},
 };
 
-// The exclusive table of the profit share, withheld apart from any other income of the month (Lei 10.101/2000,
-// art. 3º, § 5º, and its annex), by the table of the month it is paid: the yearly table has the monthly table's
-// layout.
+// The exclusive yearly table of the profit share, withheld apart from any other income (Lei 10.101/2000, art. 3º,
+// §§ 5º and 6º, and its annex, from Lei 12.832/2013), by the table in force when it is paid; the year's payments are
+// taxed together, and the demo pays one a year. It has the monthly table's layout.
 constexpr TTabelaIrrfDemo TABELAS_PLR[] = {
-    // Lei 13.149/2015, art. 3º (the annex of Lei 10.101/2000): from April 2015, exempt up to R$ 6.677,55.
+    // The annex's values updated with the monthly table of Lei 13.149/2015: from April 2015, exempt up to
+    // R$ 6.677,55.
     {2015,
      4,
      {{"6677.55", "0", "0"},
@@ -312,7 +313,6 @@ void gravarFolhaDemo(TADOConnection& conexao, int grupo)
                      "'fol', 0, sum(m.valorColaborador) from ben_movimentacao_mensal m where m.codBeneficio in ('VT1', "
                      "'VA1') and m.valorColaborador > 0 and exists (select 1 from fp_calculado c where c.idProcesso = "
                      "m.idProcesso and c.idPessoa = m.idPessoa) group by m.idProcesso, m.idPessoa, m.codBeneficio");
-
 }
 
 void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
@@ -343,7 +343,7 @@ void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
         "by c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, pr.idCompetencia, k.ano, k.mes, pr.dataPagamento)";
     // Employees pay by the brackets of the process's competence, less what the vacation receipt already withheld on
     // the month's share of the rest; directors and self-employed 11 % of their pay, up to the ceiling (Lei
-    // 8.212/1991, art. 21, § 2º, I, and Lei 10.666/2003, art. 4º: the company withholds it); a complementary payroll
+    // 8.212/1991, art. 30, § 4º, and Lei 10.666/2003, art. 4º: the company withholds it); a complementary payroll
     // pays what its difference adds to the contribution of the month's payroll. Interns, retirees and pensioners pay
     // none: the grant is no contribution salary (Lei 11.788/2008, art. 12), and a public servant's pension or
     // retirement pays only on what exceeds the general regime's ceiling (Constituição, art. 40, § 18), which the
@@ -409,7 +409,7 @@ void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
     const std::string simplificado = "case when r.processo = 'f13' then 0 else " +
                                      descontoSimplificadoDemo("r.pano", "r.pmes") + " end";
     const std::string legais = "r.inss + r.dependentes >= " + simplificado;
-    conexao.executar("create temporary table demo_bases_irrf on commit drop as select r.idProcesso, r.idPessoa, "
+    conexao.executar("create temporary table demo_bases_irrf as select r.idProcesso, r.idPessoa, "
                      "r.renda, case when " +
                      legais + " then r.dependentes else 0 end dependentes, case when " + legais + " then r.inss else " +
                      simplificado + " end outras from " + doMes);

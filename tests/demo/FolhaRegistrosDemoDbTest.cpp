@@ -139,10 +139,8 @@ TEST_F(FolhaRegistrosDemoLidoDb, registrosChegamAosContraCheques)
     const TCasoResultado casos[] = {
         // Sick from 06/12/2023 to 14/01/2024: the company pays up to 20/12, the social security from the 16th day;
         // December pays 30 - 11 days, 2710 × 19 / 30, January 30 - 14, 2710 × 16 / 30.
-        {"afastamento: dias de dezembro", "Leonardo Carvalho Teixeira", 2023, 12, "fol", "0001", "referencia",
-         "19.00"},
-        {"afastamento: salário de dezembro", "Leonardo Carvalho Teixeira", 2023, 12, "fol", "0001", "valor",
-         "1716.33"},
+        {"afastamento: dias de dezembro", "Leonardo Carvalho Teixeira", 2023, 12, "fol", "0001", "referencia", "19.00"},
+        {"afastamento: salário de dezembro", "Leonardo Carvalho Teixeira", 2023, 12, "fol", "0001", "valor", "1716.33"},
         {"afastamento: salário de janeiro", "Leonardo Carvalho Teixeira", 2024, 1, "fol", "0001", "valor", "1445.33"},
         // The benefits' shares shown under "Benefícios".
         {"vale-transporte", "Leonardo Carvalho Teixeira", 2024, 2, "fol", "0950", "valor", "132.00"},
@@ -153,8 +151,8 @@ TEST_F(FolhaRegistrosDemoLidoDb, registrosChegamAosContraCheques)
          "1.00"},
         {"férias de antes da primeira folha: valor", "Thiago Costa Nascimento", 2023, 2, "fol", "FERI", "valor",
          "106.33"},
-        {"férias de antes da primeira folha: salário", "Thiago Costa Nascimento", 2023, 2, "fol", "0001",
-         "referencia", "29.00"},
+        {"férias de antes da primeira folha: salário", "Thiago Costa Nascimento", 2023, 2, "fol", "0001", "referencia",
+         "29.00"},
     };
     conferir(casos);
     // Every vacation whose rest reaches a calculated payroll month has its receipt.

@@ -39,8 +39,7 @@ protected:
                   " from fp_calculado c join pessoas p on p.id = c.idPessoa join fp_processos pr on pr.id = "
                   "c.idProcesso join competencias k on k.id = pr.idCompetencia where p.nome = '" +
                   c.nome + "' and p.tipoPessoa = 'F' and k.ano = " + std::to_string(c.ano) + " and k.mes = " +
-                  std::to_string(c.mes) + " and pr.processo = '" + c.processo + "' and c.evento = '" + c.evento +
-                  "'");
+                  std::to_string(c.mes) + " and pr.processo = '" + c.processo + "' and c.evento = '" + c.evento + "'");
     }
     void conferir(std::span<const TCasoFolhaDemo> casos)
     {

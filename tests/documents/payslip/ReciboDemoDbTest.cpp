@@ -197,8 +197,8 @@ TEST_F(ReciboDemoLidoDb, aPensionerReadsAPensionsReceipt)
         TBrevantoReportBuilder builder;
         EXPECT_TRUE(builder.ImprimeRelatorio(&pdf, {&recibo->getQueryContraCheque(), &recibo->getQueryVerbas()},
                                              &recibo->getParametros(), TLocalRelatorio::lArquivo, 0,
-                                             std::string(QX_TESTS_DIR) + "/../../../reports/RptContraCheque.json",
-                                             "id", "id", "", "", "", "", "", "", "", 1, "", false));
+                                             std::string(QX_TESTS_DIR) + "/../../../reports/RptContraCheque.json", "id",
+                                             "id", "", "", "", "", "", "", "", 1, "", false));
         const auto arquivo =
             std::filesystem::temp_directory_path() / ("qx_recibo_demo_" + std::to_string(getpid()) + ".pdf");
         const std::string lido = textoPdf(pdf, arquivo, "-layout");
