@@ -741,7 +741,7 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
                                               static_cast<int>(StrToInt(processos.valor(k, 2))), 5);
             if (data < p.admissao)
                 continue;
-            const auto movimento = [&](const char* codigo, const char* servico, int total, int colaborador) {
+            const auto movimento = [&](const char* codigo, const char* servico, int total, Currency colaborador) {
                 g.inserir("ben_movimentacao_mensal", {{"idPessoa", ids[i]},
                                                       {"idProcesso", static_cast<int>(StrToInt(processos.valor(k, 0)))},
                                                       {"codBeneficio", codigo},
@@ -749,14 +749,17 @@ void gravarBeneficiosDemo(TGravador& g, TADOConnection& conexao, const std::vect
                                                       {"codigoServico", servico},
                                                       {"numParcela", 1},
                                                       {"totalParcelas", 1},
-                                                      {"valorColaborador", Currency::fromInt(colaborador)},
-                                                      {"valorContraPartida", Currency::fromInt(total - colaborador)},
+                                                      {"valorColaborador", colaborador},
+                                                      {"valorContraPartida", Currency::fromInt(total) - colaborador},
                                                       {"valorTotal", Currency::fromInt(total)},
                                                       {"complemento", "Recarga mensal"}});
             };
-            movimento("VA1", "ALIM-01", 600, 60);
+            movimento("VA1", "ALIM-01", 600, Currency::fromInt(60));
+            // The worker bears the transport voucher up to 6 % of the base salary (Lei 7.418/1985, art. 4º,
+            // parágrafo único).
             if (transporte)
-                movimento("VT1", "TRANSP-01", 220, 132);
+                movimento("VT1", "TRANSP-01", 220,
+                          std::min(Currency::fromInt(132), Currency::fromDouble(p.remuneracao.toDouble() * 0.06)));
         }
     }
 }
@@ -979,15 +982,23 @@ void gravarHomeColaboradorDemo(TGravador& g, TADOConnection& conexao, const std:
     for (const int id : ids)
         g.inserir("portal_avisos_lidos", {{"idAviso", lido}, {"idPessoa", id}, {"dataLeitura", hoje - 4}});
 
+    const TDateTime primeiraFolha = IncMonth(StartOfTheMonth(DateOf(hoje)), -13);
+    TDateTime reajuste = EncodeDate(YearOf(primeiraFolha), 5, 1);
+    if (reajuste > primeiraFolha)
+        reajuste = IncMonth(reajuste, -12);
     for (size_t i = 0; i < ids.size(); ++i)
     {
         conexao.executar("update pessoas set fone_ddd = '19', fone_numero = '" + std::to_string(32000000 + i * 1111) +
                          "', ramal = '" + std::to_string(200 + i) + "' where id = " + std::to_string(ids[i]));
         if (pessoas[i].tipo != 'F' && pessoas[i].tipo != 'E')
             continue;
+        // The last raise came with the union's collective agreement (its base month, May) before the payroll's
+        // first month, so that every payslip pays the new salary; nobody had a raise before being hired.
+        if (pessoas[i].admissao >= reajuste)
+            continue;
         g.inserir("func_alteracaosalario",
                   {{"idPessoa", ids[i]},
-                   {"dataAlteracao", IncMonth(hoje, -6)},
+                   {"dataAlteracao", reajuste},
                    {"salarioAnterior", Currency::fromDouble(pessoas[i].remuneracao.toDouble() * 0.9)},
                    {"salarioNovo", pessoas[i].remuneracao}});
     }
@@ -1496,8 +1507,9 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarRecibosFeriasDemo(conexao, g, cad.grupo, colaboradorDemo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
-        gravarFolhaDemo(conexao, g, cad.grupo);
+        gravarFolhaDemo(conexao, cad.grupo);
         resultado.pessoas += gravarDirfDemo(conexao, g, e.pessoas, ids, hoje);
+        fecharFolhaDemo(conexao, g);
 
         gravarRecrutamentoDemo(conexao, g, e, ids, cad.escolaridades[1], opcoes.gerarSenha, hoje, resultado.logins);
         resultado.cpfNovoCandidato = e.cpfNovoCandidato;

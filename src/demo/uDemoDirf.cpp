@@ -11,7 +11,7 @@ namespace
 // The DIRF groups of the payroll module over the demo's events: taxable income, income tax, social security and
 // dependants' deductions, each of the months and of the 13th salary, and profit sharing.
 constexpr std::pair<const char*, const char*> GRUPOS_DIRF[] = {
-    {"01", "0001;0002;0050;0060;HE50;COMI"},
+    {"01", "0001;0002;0050;0060;0080;0085;HE50;COMI"},
     {"02", "0131"},
     {"05", "0910"},
     {"06", "0911"},
@@ -71,44 +71,6 @@ const TPessoaDemo* pessoaDoPapel(const std::vector<TPessoaDemo>& pessoas, std::s
     return nullptr;
 }
 
-// The payroll writes each result's payment date, by which cash-basis processes fall in their year.
-void datarResultados(TADOConnection& conexao)
-{
-    conexao.executar("update fp_calculado c set dtPagamento = p.dataPagamento from fp_processos p where p.id = "
-                     "c.idProcesso and c.dtPagamento is null");
-}
-
-// The receipt's totals (earnings "PROV", deductions "DESC", net "TLIQ") made again from its earnings and deductions,
-// after events were added to it, so that the payslip still adds up.
-void totalizarRecibo(TADOConnection& conexao, TGravador& g, int processo, int pessoa)
-{
-    const std::string p = std::to_string(processo), q = std::to_string(pessoa);
-    const char* chave[] = {p.c_str(), q.c_str()};
-    conexao.executar("delete from fp_calculado where idProcesso = $1::integer and idPessoa = $2::integer and evento in "
-                     "('PROV', 'DESC', 'TLIQ')",
-                     2, chave);
-    const TPgResult t = conexao.executar(
-        "select coalesce(sum(case when e.tipo = 'V' then c.valor end), 0), "
-        "coalesce(sum(case when e.tipo = 'D' then c.valor end), 0) from fp_calculado c join fp_eventos e on "
-        "e.codigo = c.evento where c.idProcesso = $1::integer and c.idPessoa = $2::integer",
-        2, chave);
-    const Currency proventos = Currency::fromDecimalText(t.valor(0, 0));
-    const Currency descontos = Currency::fromDecimalText(t.valor(0, 1));
-    for (const auto& [evento, valor] :
-         {std::pair<const char*, Currency>{"PROV", proventos}, {"DESC", descontos}, {"TLIQ", proventos - descontos}})
-        g.inserir("fp_calculado", {{"idProcesso", processo},
-                                   {"idPessoa", pessoa},
-                                   {"Evento", evento},
-                                   {"Referencia", Currency()},
-                                   {"Valor", valor}});
-    // Its payslip number, as the payroll gives one to every receipt.
-    conexao.executar("insert into pessoas_info_processos (idPessoa, idProcesso, sequencial, remuneracao) select "
-                     "p.id, $1::integer, 1 + (select count(*) from pessoas_info_processos i where i.idPessoa = p.id), "
-                     "p.remuneracao from pessoas p where p.id = $2::integer and not exists (select 1 from "
-                     "pessoas_info_processos i where i.idPessoa = p.id and i.idProcesso = $1::integer)",
-                     2, chave);
-}
-
 } // namespace
 
 int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPessoaDemo>& pessoas,
@@ -145,10 +107,7 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
 
     const TPessoaDemo* p = pessoaDoPapel(pessoas, "Colaborador (equipe Produção)", indice);
     if (!p)
-    {
-        datarResultados(conexao);
         return 0;
-    }
     const int id = ids[indice];
     const std::string anoTexto = std::to_string(ano);
     const char* parametros[] = {anoTexto.c_str()};
@@ -165,20 +124,12 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                                       {"dataNascimento", EncodeDate(ano - 6, 4, 12)},
                                       {"impostoRenda", 1}});
     if (!primeiraFolha)
-    {
-        datarResultados(conexao);
         return 0;
-    }
     g.inserir("fp_calculado", {{"idProcesso", primeiraFolha},
                                {"idPessoa", id},
                                {"Evento", "PLR"},
                                {"Referencia", Currency()},
                                {"Valor", Currency::fromDecimalText("1850.00")}});
-    g.inserir("fp_calculado", {{"idProcesso", primeiraFolha},
-                               {"idPessoa", id},
-                               {"Evento", "IRPL"},
-                               {"Referencia", Currency()},
-                               {"Valor", Currency::fromDecimalText("12.50")}});
     // A self-employed registration of hers under the same CPF, for services paid during that year and closed at its
     // end: the same login and password, so the login still finds her active registration first.
     const std::string idTexto = std::to_string(id), inicio = anoTexto + "-01-02", fim = anoTexto + "-12-31";
@@ -199,8 +150,5 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                                {"Evento", "0060"},
                                {"Referencia", Currency()},
                                {"Valor", Currency::fromDecimalText("2500.00")}});
-    totalizarRecibo(conexao, g, primeiraFolha, id);
-    totalizarRecibo(conexao, g, primeiraFolha, segundo);
-    datarResultados(conexao);
     return 1;
 }

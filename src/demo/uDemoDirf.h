@@ -13,7 +13,7 @@ class TADOConnection;
 class TGravador;
 struct TPessoaDemo;
 
-// Runs inside the demo's transaction, after every payroll month and event is written. Answers the number of person
-// rows it added.
+// Runs inside the demo's transaction, after the payroll's earnings and before its deductions and totals, which take
+// the profit share and the services it pays too. Answers the number of person rows it added.
 int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPessoaDemo>& pessoas,
                    const std::vector<int>& ids, TDateTime hoje);

@@ -35,17 +35,21 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
                {"valor", "Comunicamos que, conforme a legislação trabalhista, suas férias serão gozadas no período "
                          "indicado neste recibo, e que o pagamento é feito até dois dias antes do seu início."}});
 
-    // Each vacation whose rest starts in a calculated payroll month is paid by that month's payroll.
+    // Each vacation whose rest starts in a calculated payroll month is paid by that month's payroll; one that began
+    // before the payroll's first month and ends in it, by the month it ends in, whose payslip carries its days.
     conexao.Execute(
         "update ferias f set idProcesso = pr.id, liberadoPortal = '1', calculoPartido = '0', tipoRecibo = 'I', "
         "mediaGravada = '1', salarioCompostoMes = p.remuneracao, cargaHorariaMes = coalesce(ch.ch_mensal, 220) "
         "from pessoas p left join cargahoraria ch on ch.id = p.idCargaHoraria, fp_processos pr join competencias c on "
-        "c.id = pr.idCompetencia where p.id = f.idPessoa and pr.processo = 'fol' and pr.calculado = '1' and c.ano = "
-        "extract(year from f.dataInicioGozo) and c.mes = extract(month from f.dataInicioGozo)");
+        "c.id = pr.idCompetencia where p.id = f.idPessoa and pr.processo = 'fol' and pr.calculado = '1' and "
+        "c.ano * 100 + c.mes = (select case when min(k.ano * 100 + k.mes) > extract(year from f.dataInicioGozo) * "
+        "100 + extract(month from f.dataInicioGozo) then extract(year from f.dataFimGozo) * 100 + extract(month from "
+        "f.dataFimGozo) else extract(year from f.dataInicioGozo) * 100 + extract(month from f.dataInicioGozo) end "
+        "from competencias k)");
     // The pay: the days' salary and its third. Social security on each month's share of them (by days) by that
     // month's brackets, as each month's payroll counts it; the rate paid is its reference. Income tax on the whole,
-    // apart from the month's salary, by the table of the month the rest starts in (dependants and social security
-    // deducted, or the simplified discount), withheld when the receipt is paid.
+    // apart from the month's salary, by the table of the month the receipt is paid in (dependants and social security
+    // deducted, or the simplified discount), withheld then (Lei 7.713/1988, art. 7º, § 1º).
     const std::string ano1 = "extract(year from f.dataInicioGozo)", mes1 = "extract(month from f.dataInicioGozo)";
     const std::string ano2 = "extract(year from f.dataFimGozo)", mes2 = "extract(month from f.dataFimGozo)";
     conexao.Execute(
@@ -61,7 +65,8 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
         " inss, case when p.id % 4 = 0 then 189.59 else 0 end dependentes) i cross join lateral (values ('FERI', "
         "f.numDiasGozo, b.bruto), ('TERF', 0, round(b.bruto / 3, 2)), ('INSF', round(i.inss * 100 / least(s.base, " +
         tetoInssDemo(ano1, mes1) + "), 2), i.inss), ('IRFF', 0, " +
-        irrfDemo("s.base", "i.inss + i.dependentes", ano1, mes1, true) +
+        irrfDemo("s.base", "i.inss + i.dependentes", "extract(year from f.dataReciboFerias)",
+                 "extract(month from f.dataReciboFerias)", true) +
         ")) v(evento, referencia, valor) where f.idProcesso is not null");
     conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'PROV', 0, "
                     "sum(e.valor) from ferias_eventos e join fp_eventos ev on ev.codigo = e.evento where ev.tipo = 'V' "

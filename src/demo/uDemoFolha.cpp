@@ -22,15 +22,21 @@ constexpr TEventoFolhaDemo EVENTOS_FOLHA[] = {
     {"0050", "Pró-labore", "V", "S"},
     {"0060", "Serviços prestados", "V", "S"},
     {"0070", "Bolsa auxílio estágio", "V", "N"},
+    {"0080", "Pensão", "V", "S"},
+    {"0085", "Proventos de aposentadoria", "V", "S"},
     {"0130", "Adiantamento de 13º salário", "V", "N"},
     {"0131", "13º salário", "V", "S"},
     {"0132", "Desconto adiantamento 13º", "D", "N"},
     {"0900", "INSS", "D", "N"},
     {"0910", "IRRF", "D", "N"},
+    {"0950", "Vale-transporte", "D", "N"},
+    {"0951", "Vale-alimentação", "D", "N"},
     {"PSNO", "Salário contribuição INSS", "B", "N"},
     {"FGNO", "FGTS do mês", "B", "N"},
     {"IRBN", "Base de cálculo do IRRF", "B", "N"},
     {"DSNO", "Dedução dependentes IRRF", "B", "N"},
+    {"DLNO", "Outras deduções IRRF", "B", "N"},
+    {"IRLN", "Base líquida do IRRF", "B", "N"},
 };
 
 // The vacation days of each monthly payroll, as a source "v (idProcesso, idPessoa, idFerias, dias, total,
@@ -107,6 +113,38 @@ constexpr TTabelaIrrfDemo TABELAS_IRRF[] = {
       {"99999999.99", "27.5", "908.73"}}},
 };
 
+// The exclusive yearly table of the profit share, withheld apart from any other income (Lei 10.101/2000, art. 3º,
+// §§ 5º and 6º, and its annex, from Lei 12.832/2013), by the table in force when it is paid; the year's payments are
+// taxed together, and the demo pays one a year. It has the monthly table's layout.
+constexpr TTabelaIrrfDemo TABELAS_PLR[] = {
+    // The annex's values updated with the monthly table of Lei 13.149/2015: from April 2015, exempt up to
+    // R$ 6.677,55.
+    {2015,
+     4,
+     {{"6677.55", "0", "0"},
+      {"9922.28", "7.5", "500.82"},
+      {"13167.00", "15", "1244.99"},
+      {"16380.38", "22.5", "2232.51"},
+      {"99999999.99", "27.5", "3051.53"}}},
+    // From February 2024, with the monthly table of Lei 14.848/2024, and through 2025: exempt up to R$ 7.640,80,
+    // the upper limits kept.
+    {2024,
+     2,
+     {{"7640.80", "0", "0"},
+      {"9922.28", "7.5", "573.06"},
+      {"13167.00", "15", "1317.23"},
+      {"16380.38", "22.5", "2304.76"},
+      {"99999999.99", "27.5", "3123.78"}}},
+    // 2026, as the Receita Federal's tables of the year give it: exempt up to R$ 8.214,40.
+    {2026,
+     1,
+     {{"8214.40", "0", "0"},
+      {"9922.28", "7.5", "616.08"},
+      {"13167.00", "15", "1360.25"},
+      {"16380.38", "22.5", "2347.78"},
+      {"99999999.99", "27.5", "3166.80"}}},
+};
+
 } // namespace
 
 std::string tetoInssDemo(const std::string& ano, const std::string& mes)
@@ -138,19 +176,41 @@ void gravarTabelasIrrfDemo(TGravador& g)
     }
 }
 
+std::string descontoSimplificadoDemo(const std::string& ano, const std::string& mes)
+{
+    // The simplified monthly discount, 25 % of the top of the zero-rate band since May 2023 (Lei 14.663/2023,
+    // art. 6º): R$ 528,00, R$ 564,80 from February 2024, R$ 607,20 from May 2025.
+    return "(select case when irrf_s.ano * 100 + irrf_s.mes >= 202305 then round(0.25 * (select max(s_f.faixa) "
+           "from tabela_irrf_faixas s_f where s_f.idIrrf = irrf_s.id and s_f.aliquota = 0), 2) else 0 end from "
+           "tabela_irrf irrf_s where irrf_s.id = " +
+           tabelaIrrf(ano, mes) + ")";
+}
+
 std::string baseIrrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
                          const std::string& mes, bool mensal)
 {
-    // The simplified monthly discount, 25 % of the top of the zero-rate band since May 2023 (Lei 14.663/2023,
-    // art. 6º): R$ 528,00, R$ 564,80 from February 2024, R$ 607,20 from May 2025. The 13th salary, taxed on its own,
-    // takes the legal deductions only.
-    const std::string simplificado =
-        mensal ? "(select case when irrf_s.ano * 100 + irrf_s.mes >= 202305 then round(0.25 * (select max(s_f.faixa) "
-                 "from tabela_irrf_faixas s_f where s_f.idIrrf = irrf_s.id and s_f.aliquota = 0), 2) else 0 end from "
-                 "tabela_irrf irrf_s where irrf_s.id = " +
-                     tabelaIrrf(ano, mes) + ")"
-               : std::string("0");
+    // The 13th salary, taxed on its own, takes the legal deductions only.
+    const std::string simplificado = mensal ? descontoSimplificadoDemo(ano, mes) : std::string("0");
     return "greatest(0, (" + rendimento + ") - greatest((" + deducoes + "), " + simplificado + "))";
+}
+
+std::string irrfPlrDemo(const std::string& valor, const std::string& ano, const std::string& mes)
+{
+    std::string faixas, vigencias;
+    for (const TTabelaIrrfDemo& t : TABELAS_PLR)
+    {
+        const std::string inicio = std::to_string(t.ano * 100 + t.mes);
+        vigencias += (vigencias.empty() ? "" : ", ") + ("(" + inicio + ")");
+        for (const auto& [faixa, aliquota, deducao] : t.faixas)
+            faixas += (faixas.empty() ? "" : ", ") + ("(" + inicio + ", " + faixa + ", " + aliquota + ", " + deducao +
+                                                      ")");
+    }
+    const std::string v = "(" + valor + ")";
+    return "(select greatest(0, coalesce((select round(" + v +
+           " * plr_f.aliquota / 100 - plr_f.deducao, 2) from (values " + faixas +
+           ") plr_f(inicio, faixa, aliquota, deducao) where plr_f.inicio = (select max(plr_v.inicio) from (values " +
+           vigencias + ") plr_v(inicio) where plr_v.inicio <= (" + ano + ") * 100 + (" + mes + ")) and plr_f.faixa >= " +
+           v + " order by plr_f.faixa limit 1), 0)))";
 }
 
 std::string irrfDemo(const std::string& rendimento, const std::string& deducoes, const std::string& ano,
@@ -174,7 +234,7 @@ std::string irrfDemo(const std::string& rendimento, const std::string& deducoes,
            baseIrrfDemo(rendimento, deducoes, ano, mes, mensal) + " base) irrf_b) irrf_i)";
 }
 
-void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
+void gravarFolhaDemo(TADOConnection& conexao, int grupo)
 {
     for (const TEventoFolhaDemo& e : EVENTOS_FOLHA)
         conexao.executar(std::string("insert into fp_eventos (codigo, nome, tipo, basePrevSocial, baseIRRF, "
@@ -189,15 +249,17 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "fechado = '1' and idGrupoPagamento = " +
                      std::to_string(grupo) + " order by dataInicio desc limit 1");
 
-    // Earnings of each person of a payroll kind active in the process's month: the salary by kind, the 13th salary
-    // in its processes, and the complementary difference.
+    // Earnings of each person of a payroll kind active in the process's month: the salary, pro-labore, services,
+    // internship grant, pension or retirement by kind, the 13th salary in its processes, and the complementary
+    // difference.
     const char* const ativo = "from pessoas p cross join fp_processos pr where pr.calculado = '1' and "
                               "p.tipoPessoa in ('F', 'S', 'T', 'P', 'A', 'D', 'E') and p.remuneracao > 0 and "
                               "(p.dataAdmissao is null or p.dataAdmissao <= pr.dataFim) and "
                               "(p.dataRescisao is null or p.dataRescisao >= pr.dataInicio)";
     conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                                  "select pr.id, p.id, case p.tipoPessoa when 'D' then '0050' when 'A' then '0060' "
-                                 "when 'E' then '0070' else '0001' end, 'fol', 30, p.remuneracao ") +
+                                 "when 'E' then '0070' when 'P' then '0080' when 'T' then '0085' else '0001' end, 'fol', 30, "
+                                 "p.remuneracao ") +
                      ativo + " and pr.processo = 'fol'");
     // A month with vacation days pays the salary of the other days of its 30; the vacation's own days are paid by
     // its receipt, whose share of the month the payslip carries below.
@@ -206,6 +268,18 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      std::string(FERIAS_NO_MES) +
                      " where c.idProcesso = v.idProcesso and c.idPessoa = v.idPessoa and "
                      "c.evento = '0001'");
+    // From the 16th day of a sick leave the social security pays the benefit (Lei 8.213/1991, art. 60, § 3º): the
+    // company pays the leave's first days (`diasRemuneracao`, 15) and the month's salary leaves out the rest.
+    conexao.executar("update fp_calculado c set referencia = greatest(0, c.referencia - a.dias), valor = "
+                     "round(p.remuneracao * greatest(0, c.referencia - a.dias) / 30, 2) from (select pr.id "
+                     "idProcesso, m.idPessoa, sum(least(coalesce(m.dataFinal, pr.dataFim)::date, pr.dataFim::date) - "
+                     "greatest(m.dataInicial::date + coalesce(t.diasRemuneracao, 15), pr.dataInicio::date) + 1) dias "
+                     "from pessoas_movimentacoes m join tabela_movimentacoes t on t.codigo = m.codMovimentacao and "
+                     "t.caracteristica = 'A' join fp_processos pr on pr.processo = 'fol' and pr.calculado = '1' and "
+                     "m.dataInicial::date + coalesce(t.diasRemuneracao, 15) <= least(pr.dataFim, m.dataFinal)::date "
+                     "and coalesce(m.dataFinal, pr.dataFim)::date >= pr.dataInicio::date group by pr.id, m.idPessoa) a, "
+                     "pessoas p where c.idProcesso = a.idProcesso and c.idPessoa = a.idPessoa and p.id = c.idPessoa "
+                     "and c.evento = '0001'");
     conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                                  "select pr.id, p.id, case pr.processo when 'a13' then '0130' else '0131' end, "
                                  "pr.processo, 0, case pr.processo when 'a13' then round(p.remuneracao / 2, 2) else "
@@ -231,32 +305,49 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      "select c.idProcesso, c.idPessoa, 'ADFE', 'fol', 0, sum(c.valor) from fp_calculado c where "
                      "c.evento in ('FERI', 'TERF') group by c.idProcesso, c.idPessoa");
     conexao.executar("update fp_eventos set imprimeReciboPag = '1' where codigo in ('FERI', 'TERF', 'ADFE')");
+    // The employee's share of the benefits of the month, as the benefits' movements hold it: the transport voucher's
+    // (at most 6 % of the base salary, Lei 7.418/1985, art. 4º, parágrafo único) and the food voucher's (a tenth of
+    // its cost, within the workers' food programme's limit, Lei 6.321/1976).
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select m.idProcesso, m.idPessoa, case m.codBeneficio when 'VT1' then '0950' else '0951' end, "
+                     "'fol', 0, sum(m.valorColaborador) from ben_movimentacao_mensal m where m.codBeneficio in ('VT1', "
+                     "'VA1') and m.valorColaborador > 0 and exists (select 1 from fp_calculado c where c.idProcesso = "
+                     "m.idProcesso and c.idPessoa = m.idPessoa) group by m.idProcesso, m.idPessoa, m.codBeneficio");
+}
 
-    // Deductions: one dependant for some employees, social security and income tax.
+void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
+{
+    // Deductions: one dependant for some employees and for whoever registered one for income tax (R$ 189,59 a
+    // month, Lei 9.250/1995, art. 4º, III), social security and income tax.
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                      "select s.idProcesso, s.idPessoa, 'DSNO', 'fol', 1, 189.59 from " +
                      somaDoTipo("V") +
                      " s join pessoas p on p.id = s.idPessoa join fp_processos pr on pr.id = s.idProcesso "
-                     "where p.tipoPessoa = 'F' and p.id % 4 = 0 and pr.processo in ('fol', 'f13')");
+                     "where p.tipoPessoa = 'F' and (p.id % 4 = 0 or exists (select 1 from pessoas_dependentes d "
+                     "where d.idPessoa = p.id and d.impostoRenda > 0)) and pr.processo in ('fol', 'f13')");
     // Each receipt's bases: social security on its earnings with the vacation's share of the month, less the
-    // absences; income tax on the earnings that are its base (the vacation's are taxed on its own receipt); the
-    // employment fund on all earnings less the absences.
+    // absences; income tax on the earnings that are its base (the vacation's are taxed on its own receipt, the profit
+    // share by its own table); the employment fund on all earnings less the absences, but the profit share, which is
+    // no pay (Lei 10.101/2000, art. 3º). The competence's month rules the social security, the payment's month the
+    // income tax (Lei 7.713/1988, art. 7º, § 1º: withheld when the income is paid).
     const std::string bases =
-        "(select c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, pr.idCompetencia, k.ano, k.mes, sum(case when "
+        "(select c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, pr.idCompetencia, k.ano, k.mes, "
+        "extract(year from pr.dataPagamento)::int pano, extract(month from pr.dataPagamento)::int pmes, sum(case when "
         "e.tipo = 'V' and e.basePrevSocial in ('S', 'F') then c.valor when e.tipo = 'D' and e.basePrevSocial = 'S' "
         "then -c.valor else 0 end) inss, sum(case when e.tipo = 'V' and e.basePrevSocial = 'F' then c.valor else 0 "
         "end) ferias, sum(case when e.tipo = 'V' and e.baseIRRF = 'S' then c.valor when e.tipo = 'D' and e.baseIRRF "
-        "= 'S' then -c.valor else 0 end) renda, sum(case when e.tipo = 'V' then c.valor when e.tipo = 'D' and "
-        "e.basePrevSocial = 'S' then -c.valor else 0 end) fgts from fp_calculado c join fp_eventos e on e.codigo = "
-        "c.evento join pessoas p on p.id = c.idPessoa join fp_processos pr on pr.id = c.idProcesso join competencias "
-        "k on k.id = pr.idCompetencia group by c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, "
-        "pr.idCompetencia, k.ano, k.mes)";
+        "= 'S' then -c.valor else 0 end) renda, sum(case when e.tipo = 'V' and e.codigo <> 'PLR' then c.valor when "
+        "e.tipo = 'D' and e.basePrevSocial = 'S' then -c.valor else 0 end) fgts, sum(case when e.codigo = 'PLR' then "
+        "c.valor else 0 end) plr from fp_calculado c join fp_eventos e on e.codigo = c.evento join pessoas p on p.id = "
+        "c.idPessoa join fp_processos pr on pr.id = c.idProcesso join competencias k on k.id = pr.idCompetencia group "
+        "by c.idProcesso, c.idPessoa, p.tipoPessoa, pr.processo, pr.idCompetencia, k.ano, k.mes, pr.dataPagamento)";
     // Employees pay by the brackets of the process's competence, less what the vacation receipt already withheld on
-    // the month's share of the rest; directors and self-employed 11 % of their pay, up to the ceiling; a
-    // complementary payroll pays what its difference adds to the contribution of the month's payroll. Interns,
-    // retirees and pensioners pay none: the grant is no contribution salary, and a public servant's pension or
-    // retirement pays only on what exceeds the general regime's ceiling, which the demo's do not reach. The
-    // reference printed is the rate paid.
+    // the month's share of the rest; directors and self-employed 11 % of their pay, up to the ceiling (Lei
+    // 8.212/1991, art. 30, § 4º, and Lei 10.666/2003, art. 4º: the company withholds it); a complementary payroll
+    // pays what its difference adds to the contribution of the month's payroll. Interns, retirees and pensioners pay
+    // none: the grant is no contribution salary (Lei 11.788/2008, art. 12), and a public servant's pension or
+    // retirement pays only on what exceeds the general regime's ceiling (Constituição, art. 40, § 18), which the
+    // demo's do not reach. The reference printed is the rate paid.
     const std::string ano = "s.ano", mes = "s.mes", teto = tetoInssDemo(ano, mes);
     const auto contribuicao = [&](const std::string& base) {
         return "case when s.tipoPessoa in ('A', 'D') then trunc(least(" + base + ", " + teto + ") * 0.11, 2) else " +
@@ -275,28 +366,65 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      " f where f.processo = 'fol' and f.idCompetencia = b.idCompetencia and f.idPessoa = b.idPessoa) "
                      "else 0 end anterior from " +
                      bases + " b where b.tipoPessoa not in " + semInss + ") s) i where i.base > 0 and i.valor > 0");
-    // Income tax by the table of the competence, on the earnings less the larger of the legal deductions (social
-    // security and dependants) and the simplified discount; none on the 13th's advance, and the 13th's own on its
-    // second instalment, apart from the month's.
-    const auto imposto = [&](const char* deducoes, bool mensal) {
-        return irrfDemo("b.renda", deducoes, "b.ano", "b.mes", mensal);
-    };
-    const auto baseImposto = [&](const char* deducoes, bool mensal) {
-        return baseIrrfDemo("b.renda", deducoes, "b.ano", "b.mes", mensal);
-    };
-    const char* const deducoes = "coalesce(i.valor, 0) + coalesce(d.valor, 0)";
-    const std::string comDeducoes =
-        " b left join fp_calculado i on i.idProcesso = b.idProcesso and i.idPessoa = b.idPessoa and i.evento = "
-        "'0900' left join fp_calculado d on d.idProcesso = b.idProcesso and d.idPessoa = b.idPessoa and d.evento = "
-        "'DSNO' where b.processo <> 'a13' and b.tipoPessoa <> 'E'";
-    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select x.idProcesso, x.idPessoa, '0910', 'fol', 0, x.valor from (select b.idProcesso, "
-                     "b.idPessoa, case when b.processo = 'f13' then " +
-                     imposto(deducoes, false) + " else " + imposto(deducoes, true) + " end valor from " + bases +
-                     comDeducoes + ") x where x.valor > 0");
 
-    // The bases and totals: earnings, deductions, net, the social security and income-tax bases and the month's
-    // deposit of the employment fund (its base as the reference).
+    // Income tax by the table of the month of payment, on the earnings less the larger of the legal deductions
+    // (social security and dependants, Lei 9.250/1995, art. 4º) and the simplified discount; none on the 13th's
+    // advance, and the 13th's own on its second instalment, apart from the month's (Lei 7.713/1988, art. 26). The
+    // month's payments are taxed together: a complementary payroll paid in the month of the monthly one withholds the
+    // tax on the month's total, its social security and dependants deducted once, less what the monthly one withheld
+    // (Lei 7.713/1988, art. 7º, § 1º). Each receipt `r` of the source carries the month's totals.
+    const std::string doMes =
+        "(select b.idProcesso, b.idPessoa, b.processo, b.pano, b.pmes, b.renda + m.renda renda, coalesce(i.valor, 0) "
+        "+ m.inss inss, coalesce(d.valor, 0) + m.dependentes dependentes, m.retido from " +
+        bases +
+        " b left join fp_calculado i on i.idProcesso = b.idProcesso and i.idPessoa = b.idPessoa and i.evento = '0900' "
+        "left join fp_calculado d on d.idProcesso = b.idProcesso and d.idPessoa = b.idPessoa and d.evento = 'DSNO' "
+        "cross join lateral (select coalesce(sum(f.renda), 0) renda, coalesce(sum(fi.valor), 0) inss, "
+        "coalesce(sum(fd.valor), 0) dependentes, coalesce(sum(fr.valor), 0) retido from " +
+        bases +
+        " f left join fp_calculado fi on fi.idProcesso = f.idProcesso and fi.idPessoa = f.idPessoa and fi.evento = "
+        "'0900' left join fp_calculado fd on fd.idProcesso = f.idProcesso and fd.idPessoa = f.idPessoa and fd.evento "
+        "= 'DSNO' left join fp_calculado fr on fr.idProcesso = f.idProcesso and fr.idPessoa = f.idPessoa and "
+        "fr.evento = '0910' where b.processo = 'cfo' and f.processo = 'fol' and f.idPessoa = b.idPessoa and f.pano = "
+        "b.pano and f.pmes = b.pmes) m where b.processo <> 'a13' and b.tipoPessoa <> 'E') r";
+    const auto imposto = [&](bool mensal) {
+        return irrfDemo("r.renda", "r.inss + r.dependentes", "r.pano", "r.pmes", mensal);
+    };
+    for (const char* processos : {"<> 'cfo'", "= 'cfo'"})
+        conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                         "select x.idProcesso, x.idPessoa, '0910', 'fol', 0, x.valor from (select r.idProcesso, "
+                         "r.idPessoa, case when r.processo = 'f13' then " +
+                         imposto(false) + " else " + imposto(true) + " end - r.retido valor from " + doMes +
+                         " where r.processo " + processos + ") x where x.valor > 0");
+    // The profit share, by its own table, apart from any other income (Lei 10.101/2000, art. 3º, § 5º).
+    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
+                     "select x.idProcesso, x.idPessoa, 'IRPL', 'fol', 0, x.valor from (select b.idProcesso, "
+                     "b.idPessoa, " +
+                     irrfPlrDemo("b.plr", "b.pano", "b.pmes") + " valor from " + bases +
+                     " b where b.plr > 0) x where x.valor > 0");
+
+    // The income-tax base as the payslip prints it, the parameters asking for the net base: the taxable income of
+    // the month "IRBN", less the dependants "DSNO" when the legal deductions were taken, and the other deduction
+    // "DLNO" (the social security, or the simplified discount when it is the larger); "IRLN" holds the net base.
+    const std::string simplificado = "case when r.processo = 'f13' then 0 else " +
+                                     descontoSimplificadoDemo("r.pano", "r.pmes") + " end";
+    const std::string legais = "r.inss + r.dependentes >= " + simplificado;
+    conexao.executar("create temporary table demo_bases_irrf as select r.idProcesso, r.idPessoa, "
+                     "r.renda, case when " +
+                     legais + " then r.dependentes else 0 end dependentes, case when " + legais + " then r.inss else " +
+                     simplificado + " end outras from " + doMes);
+    conexao.executar("delete from fp_calculado c where c.evento = 'DSNO'");
+    for (const auto& [evento, valor] : {std::pair{"IRBN", "b.renda"}, std::pair{"DSNO", "b.dependentes"},
+                                        std::pair{"DLNO", "b.outras"},
+                                        std::pair{"IRLN", "greatest(0, b.renda - b.dependentes - b.outras)"}})
+        conexao.executar(std::string("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, "
+                                     "valor) select b.idProcesso, b.idPessoa, '") +
+                         evento + "', 'fol', " + (std::string_view(evento) == "DSNO" ? "1" : "0") + ", " + valor +
+                         " from demo_bases_irrf b where " + valor + " > 0 or '" + evento + "' = 'IRBN'");
+
+    // The bases and totals: earnings, deductions, net, the social security base and the month's deposit of the
+    // employment fund (its base as the reference), which the statutory servant, under the public servants' own
+    // regime, has none of (Lei 8.036/1990, art. 15, § 2º).
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                      "select v.idProcesso, v.idPessoa, 'PROV', 'fol', 0, v.total from " +
                      somaDoTipo("V") + " v");
@@ -313,17 +441,22 @@ void gravarFolhaDemo(TADOConnection& conexao, TGravador& g, int grupo)
                      teto + ") from " + bases + " s where s.inss > 0 and s.tipoPessoa not in " + semInss);
     conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
                      "select b.idProcesso, b.idPessoa, 'FGNO', 'fol', b.fgts, round(b.fgts * 0.08, 2) from " +
-                     bases + " b where b.tipoPessoa in ('F', 'S')");
-    conexao.executar("insert into fp_calculado (idProcesso, idPessoa, evento, origem, referencia, valor) "
-                     "select b.idProcesso, b.idPessoa, 'IRBN', 'fol', 0, case when b.processo = 'f13' then " +
-                     baseImposto(deducoes, false) + " else " + baseImposto(deducoes, true) + " end from " + bases +
-                     comDeducoes);
+                     bases + " b where b.tipoPessoa = 'F'");
 
     // The payslip number of each person's receipt in each process.
     conexao.executar("insert into pessoas_info_processos (idPessoa, idProcesso, sequencial, remuneracao) "
                      "select c.idPessoa, c.idProcesso, row_number() over (partition by c.idPessoa order by "
                      "c.idProcesso), p.remuneracao from (select distinct idPessoa, idProcesso from fp_calculado "
                      "where evento = 'TLIQ') c join pessoas p on p.id = c.idPessoa");
+
+    conexao.executar("drop table demo_bases_irrf");
+    // Every earning and deduction of a receipt is printed on it, so that its lines add up to its totals.
+    conexao.executar("update fp_eventos e set imprimeReciboPag = '1' where e.tipo in ('V', 'D') and "
+                     "coalesce(e.imprimeReciboPag, '0') <> '1' and exists (select 1 from fp_calculado c where "
+                     "c.evento = e.codigo)");
+    // The payroll writes each result's payment date, by which cash-basis processes fall in their year.
+    conexao.executar("update fp_calculado c set dtPagamento = p.dataPagamento from fp_processos p where p.id = "
+                     "c.idProcesso and c.dtPagamento is null");
 
     // The messages printed on the payslips and receipts, and the templates the portal prints them with.
     const std::pair<const char*, const char*> mensagens[] = {

@@ -180,6 +180,7 @@ void registrarVinculosDocumentos()
                                 "idprocesso",
                                 "codigo",
                                 "NomeColaborador",
+                                "tipoPessoa",
                                 "cbo",
                                 "nomeDepartamento",
                                 "nomeCargo",

@@ -36,7 +36,7 @@ describe('informe de rendimentos na empresa de demonstração', () => {
         const texto = textoPdf(pdf);
         for (const esperado of ['Comprovante de Rendimentos Pagos e de', `Ano-calendário de ${ano}`,
             `Exercício de ${Number(ano) + 1}`, nome, '1. Fonte Pagadora Pessoa Jurídica',
-            '3. Rendimentos Tributáveis', '5. Rendimentos sujeitos à Tributação Exclusiva', '1.837,50',
+            '3. Rendimentos Tributáveis', '5. Rendimentos sujeitos à Tributação Exclusiva', '1.850,00',
             'Participação nos Lucros ou Resultados (PLR)', '8. Responsável pelas Informações'])
             assert.ok(texto.includes(esperado), esperado + '\n' + texto);
         assert.equal(sql("select count(*) from log_emissao_comprovantes where rotina = 'INFREN'"), '1');

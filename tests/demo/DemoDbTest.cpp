@@ -263,25 +263,32 @@ TEST_F(DemoLidoDb, FeriasAfastamentosFolhaEPontoContamAMesmaHistoria)
                  evento("ADFE", "valor") + " is distinct from " + evento("FERI", "valor") + " + " +
                  evento("TERF", "valor") + ")"),
               "0");
-    // The months' shares add up to the receipt's, and a split receipt's first month is the first payslip's.
+    // The months' shares add up to the receipt's (but for a vacation begun before the payroll's first month, whose
+    // earlier days no payslip here carries), and a split receipt's first month is the first payslip's.
     EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento in ('FERI', "
                  "'TERF') where f.idProcesso is not null and e.valor <> (select sum(c.valor) from fp_calculado c "
                  "join fp_processos pr on pr.id = c.idProcesso and pr.processo = 'fol' where c.idPessoa = "
                  "f.idPessoa and c.evento = e.evento and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= "
-                 "pr.dataInicio) and f.dataFimGozo <= (select max(dataFim) from fp_processos where calculado = '1')"),
+                 "pr.dataInicio) and f.dataFimGozo <= (select max(dataFim) from fp_processos where calculado = '1') "
+                 "and f.dataInicioGozo >= (select min(dataInicio) from fp_processos)"),
               "0");
     EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento = 'FERI' "
                  "join fp_calculado c on c.idPessoa = f.idPessoa and c.evento = 'FERI' and c.idProcesso = "
                  "f.idProcesso where f.calculoPartido = '1' and c.valor <> e.valorPrimeiroMes"),
               "0");
-    // No payslip carries a vacation its month has not, and a month without vacation pays the whole salary.
+    // No payslip carries a vacation its month has not, and a month without vacation or a leave the social security
+    // pays (from its 16th day) pays the whole salary.
     EXPECT_EQ(um("select count(*) from fp_calculado c where c.evento in ('FERI', 'TERF', 'ADFE') and not exists "
                  "(select 1 from ferias f join fp_processos pr on pr.id = c.idProcesso where f.idPessoa = c.idPessoa "
                  "and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio)"),
               "0");
     EXPECT_EQ(um("select count(*) from fp_calculado c join fp_processos pr on pr.id = c.idProcesso where c.evento = "
                  "'0001' and c.referencia <> 30 and not exists (select 1 from ferias f where f.idPessoa = "
-                 "c.idPessoa and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio)"),
+                 "c.idPessoa and f.dataInicioGozo <= pr.dataFim and f.dataFimGozo >= pr.dataInicio) and not exists "
+                 "(select 1 from pessoas_movimentacoes m join tabela_movimentacoes t on t.codigo = m.codMovimentacao "
+                 "and t.caracteristica = 'A' where m.idPessoa = c.idPessoa and m.dataInicial::date + "
+                 "coalesce(t.diasRemuneracao, 15) <= least(pr.dataFim, m.dataFinal)::date and coalesce(m.dataFinal, "
+                 "pr.dataFim) >= pr.dataInicio)"),
               "0");
 }
 

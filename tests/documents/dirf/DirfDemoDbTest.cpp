@@ -70,7 +70,8 @@ TEST_F(DirfDemoLidoDb, theDemoEmployeeWithTwoRegistrationsGetsHerStatement)
     // The dependant's deductions reach the months (the box takes the simplified deduction when it is larger).
     EXPECT_TRUE(
         dirf.DataSetValores().Locate("chaveRecCpfIdent", Variant("0561;" + std::string(pessoa.valor(0, 1)) + ";RTDP")));
-    EXPECT_EQ(v.FieldByName("outros_tribexclusiva").AsCurrency(), Currency::fromDecimalText("1837.50"));
+    // The profit share of 1850.00, exempt by its own table (up to 6677.55 in 2023): nothing withheld on it.
+    EXPECT_EQ(v.FieldByName("outros_tribexclusiva").AsCurrency(), Currency::fromDecimalText("1850.00"));
     EXPECT_NE(v.FieldByName("informacoesComplementares").AsString().find("Participação nos Lucros"), std::string::npos);
     EXPECT_NE(v.FieldByName("resp_nome").AsString(), "");
 }
