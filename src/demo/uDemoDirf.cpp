@@ -35,34 +35,6 @@ constexpr TEventoDirfDemo EVENTOS_DIRF[] = {
     {"0060", "Serviços prestados", "V"},
 };
 
-// The 13th salary's social security, income tax and dependants' deduction are events of their own, as the payroll
-// module keeps them apart from the month's: the income statement reads the 13th's box (its net and the tax withheld
-// on it) from these and the year's boxes from the monthly ones. The demo's payroll writes the 13th's receipts with the
-// monthly events; they take the 13th's here, named after the monthly ones.
-constexpr struct
-{
-    const char *mensal, *decimo, *nome;
-} EVENTOS_13[] = {
-    {"0900", "0901", "INSS 13º salário"},
-    {"0910", "0911", "IRRF 13º salário"},
-    {"DSNO", "DS13", "Dedução dependentes IRRF 13º"},
-};
-
-void separarEventosDecimoTerceiro(TADOConnection& conexao)
-{
-    for (const auto& e : EVENTOS_13)
-    {
-        const char* codigos[] = {e.mensal, e.decimo, e.nome};
-        conexao.executar("insert into fp_eventos (codigo, nome, tipo, basePrevSocial, baseIRRF, imprimeReciboPag) "
-                         "select $2, $3, tipo, basePrevSocial, baseIRRF, imprimeReciboPag from fp_eventos where "
-                         "codigo = $1 on conflict do nothing",
-                         3, codigos);
-        conexao.executar("update fp_calculado c set evento = $2 from fp_processos pr where pr.id = c.idProcesso and "
-                         "pr.processo = 'f13' and c.evento = $1",
-                         2, codigos);
-    }
-}
-
 const TPessoaDemo* pessoaDoPapel(const std::vector<TPessoaDemo>& pessoas, std::string_view papel, size_t& indice)
 {
     for (indice = 0; indice < pessoas.size(); ++indice)
@@ -77,7 +49,6 @@ int gravarDirfDemo(TADOConnection& conexao, TGravador& g, const std::vector<TPes
                    const std::vector<int>& ids, TDateTime hoje)
 {
     const int ano = YearOf(hoje) - 1;
-    separarEventosDecimoTerceiro(conexao);
     for (const TEventoDirfDemo& e : EVENTOS_DIRF)
     {
         const char* codigo = e.codigo;

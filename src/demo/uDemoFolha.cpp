@@ -8,6 +8,37 @@
 namespace
 {
 
+// The 13th salary's social security, income tax, dependants' deduction and tax bases are events of their own, as the
+// payroll module keeps them apart from the month's: the income statement reads the 13th's box (its net and the tax
+// withheld on it) from these and the year's boxes from the monthly ones, and the payslip prints the 13th's base from
+// its own. The 13th's receipts are worked out with the month's events, above; they take the 13th's once closed.
+constexpr struct
+{
+    const char *mensal, *decimo, *nome;
+} EVENTOS_13[] = {
+    {"0900", "0901", "INSS 13º salário"},
+    {"0910", "0911", "IRRF 13º salário"},
+    {"DSNO", "DS13", "Dedução dependentes IRRF 13º"},
+    {"IRBN", "IRB3", "Base de cálculo do IRRF 13º"},
+    {"DLNO", "DL13", "Outras deduções IRRF 13º"},
+    {"IRLN", "IRL3", "Base líquida do IRRF 13º"},
+};
+
+void separarEventosDecimoTerceiro(TADOConnection& conexao)
+{
+    for (const auto& e : EVENTOS_13)
+    {
+        const char* codigos[] = {e.mensal, e.decimo, e.nome};
+        conexao.executar("insert into fp_eventos (codigo, nome, tipo, basePrevSocial, baseIRRF, imprimeReciboPag) "
+                         "select $2, $3, tipo, basePrevSocial, baseIRRF, imprimeReciboPag from fp_eventos where "
+                         "codigo = $1 on conflict do nothing",
+                         3, codigos);
+        conexao.executar("update fp_calculado c set evento = $2 from fp_processos pr where pr.id = c.idProcesso and "
+                         "pr.processo = 'f13' and c.evento = $1",
+                         2, codigos);
+    }
+}
+
 // The payroll events the payslips print, and the bases whose values the payslip's footer reads.
 struct TEventoFolhaDemo
 {
@@ -421,6 +452,8 @@ void fecharFolhaDemo(TADOConnection& conexao, TGravador& g)
                                      "valor) select b.idProcesso, b.idPessoa, '") +
                          evento + "', 'fol', " + (std::string_view(evento) == "DSNO" ? "1" : "0") + ", " + valor +
                          " from demo_bases_irrf b where " + valor + " > 0 or '" + evento + "' = 'IRBN'");
+
+    separarEventosDecimoTerceiro(conexao);
 
     // The bases and totals: earnings, deductions, net, the social security base and the month's deposit of the
     // employment fund (its base as the reference), which the statutory servant, under the public servants' own
