@@ -1488,12 +1488,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarCompetenciasDemo(g, e, cad.grupo);
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
         gravarBeneficiosDemo(g, conexao, e.pessoas, ids, hoje);
-        // The employee the login list shows first prints the split receipt.
-        int colaboradorDemo = 0;
-        for (size_t i = 0; i < e.pessoas.size() && !colaboradorDemo; ++i)
-            if (e.pessoas[i].papel == "Colaborador (equipe Produção)")
-                colaboradorDemo = ids[i];
-        gravarRecibosFeriasDemo(conexao, g, cad.grupo, colaboradorDemo);
+        gravarRecibosFeriasDemo(conexao, g, cad.grupo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
         gravarFolhaDemo(conexao, g, cad.grupo);

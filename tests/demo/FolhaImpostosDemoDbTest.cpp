@@ -1,8 +1,7 @@
 // The demo company's payroll as its HR department reads it: social security and income tax by the tables in force at
 // each competence, the 13th salary's two instalments, a vacation split over two months, the night premium and the
 // absences. Every expected figure is worked out by hand from the tables the demo cites beside them.
-#include "EsquemaLido.h"
-#include "PgTeste.h"
+#include "LeituraDemoDb.h"
 #include "uDemoFolha.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +10,8 @@ namespace
 {
 
 // The demo company as loaded for 15/03/2024: payroll from February 2023 to March 2024.
-class FolhaImpostosDemoLidoDb : public PgTeste
+class FolhaImpostosDemoLidoDb : public LeituraDemoDb
 {
-protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
-    void SetUp() override
-    {
-        PgTeste::SetUp();
-        conexao = conectar();
-    }
-    std::string um(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() && !r.nulo(0, 0) ? std::string(r.valor(0, 0)) : "-";
-    }
-
-    std::unique_ptr<TADOConnection> conexao;
 };
 
 // The tables themselves, at competences the demo's payroll reaches when it is loaded on other days.

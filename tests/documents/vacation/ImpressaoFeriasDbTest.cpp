@@ -102,7 +102,8 @@ TEST_F(ImpressaoFeriasDemoDb, theDemoReceiptsPrintOnTheShippedTemplates)
     EXPECT_EQ(texto.find("SIMULAÇÃO"), std::string::npos);
     EXPECT_EQ(texto.find("Total de vencimentos"), std::string::npos) << "totals events are not receipt lines";
 
-    const std::string partida = valor("select id from ferias where calculoPartido = '1' and tipoRecibo = 'P'");
+    const std::string partida =
+        valor("select id from ferias where calculoPartido = '1' and tipoRecibo = 'P' order by id limit 1");
     const std::string split = imprimir(partida, true);
     for (const char* trecho : {"Recibo de Férias", "Líquido do mês", "INSS sobre férias", "Recebi de"})
         EXPECT_NE(split.find(trecho), std::string::npos) << trecho << "\n" << split;
