@@ -247,7 +247,9 @@ void gravarEquipesDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<in
                                   {{"horario", "Comercial"},
                                    {"entrada", EncodeDateTime(1899, 12, 30, 8, 0, 0)},
                                    {"saida", EncodeDateTime(1899, 12, 30, 17, 48, 0)},
-                                   {"intervalo", "01:00"}},
+                                   {"interv_entrada", EncodeDateTime(1899, 12, 30, 12, 0, 0)},
+                                   {"interv_saida", EncodeDateTime(1899, 12, 30, 13, 0, 0)},
+                                   {"intervalo", "12:00 às 13:00"}},
                                   "id");
     std::vector<int> todos = producao;
     todos.insert(todos.end(), logistica.begin(), logistica.end());

@@ -96,12 +96,14 @@ TEST_F(RegistrosDemoLidoDb, processosFechadosTemEtapasFechadas)
               "0");
 }
 
-// Every schedule with a break says which: the team profile prints "Intervalo:" and the schedule's text after it.
+// Every working schedule says when its break is: the team profile prints "Intervalo:" and the schedule's text after
+// it, the break's own times.
 TEST_F(RegistrosDemoLidoDb, osHorariosDizemOSeuIntervalo)
 {
-    EXPECT_EQ(um("select count(*) from horariotrabalho where interv_entrada is not null and coalesce(trim(intervalo), "
-                 "'') = ''"),
-              "0");
+    EXPECT_EQ(um("select coalesce(string_agg(horario || ': ' || coalesce(intervalo, '(nenhum)'), ', '), 'todos') from "
+                 "horariotrabalho where horarioFolga = '0' and intervalo is distinct from to_char(interv_entrada, "
+                 "'HH24:MI') || ' às ' || to_char(interv_saida, 'HH24:MI')"),
+              "todos");
     EXPECT_EQ(um("select count(*) from pessoas p join gpe_equipes_pessoas e on e.idPessoa = p.id left join "
                  "horariotrabalho h on h.id = p.idHorarioTrabalho where p.dataRescisao is null and "
                  "coalesce(trim(h.intervalo), '') = ''"),
