@@ -55,10 +55,16 @@ int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, TDateTime ontem,
 
 // A manager's excuse, by medical certificate, of the delay of a member's late day in an open period before today.
 // The portal would recalculate the member's period up to today at once; the demo leaves that to its caller, which
-// works the month out again up to yesterday. Answers the day's period, or nothing when no day was excused.
+// works the month out again up to yesterday. Launched once: a later run, which brings the punches made since into the
+// mirrors, finds a justification and launches none. Answers the day's period, or nothing when no day was excused.
 std::optional<std::tuple<int, TDateTime, TDateTime>> justificarAtraso(std::ostream& saida)
 {
     TConexaoLease conexao = wPoolConexao().obter(false);
+    if (std::string(conexao->executar("select count(*) from pt_justificativas").valor(0, 0)) != "0")
+    {
+        saida << "O ponto já tem justificativas lançadas: nenhuma outra foi lançada.\n";
+        return std::nullopt;
+    }
     const TPgResult dia = conexao->executar(
         "select e.idgestor, ep.idpessoa, to_char(ep.dataponto, 'YYYY-MM-DD'), pe.id, to_char(pe.datainicio, "
         "'YYYY-MM-DD'), to_char(pe.datafim, 'YYYY-MM-DD'), p.nome from pt_espelhoponto ep join equipes_v e on e.id = "

@@ -1,7 +1,9 @@
 #pragma once
 // The demo company's time clock brought to life after the load: each of its periods calculated by a collective run,
 // then one justification launched by a manager on a member's late day, so that the mirror pages open on calculated
-// days. Needs the server's start-up in the process (TServidorSemWeb) on the schema the demo was loaded into.
+// days. Run again, it calculates the periods anew up to yesterday (the portal calculates no punch: this brings the
+// punches made on it since into the mirrors) and launches no other justification. Needs the server's start-up in the
+// process (TServidorSemWeb) on the schema the demo was loaded into.
 #include "DateTime.h"
 
 #include <iosfwd>

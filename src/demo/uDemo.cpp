@@ -247,7 +247,9 @@ void gravarEquipesDemo(TGravador& g, const TEmpresaDemo& e, const std::vector<in
                                   {{"horario", "Comercial"},
                                    {"entrada", EncodeDateTime(1899, 12, 30, 8, 0, 0)},
                                    {"saida", EncodeDateTime(1899, 12, 30, 17, 48, 0)},
-                                   {"intervalo", "01:00"}},
+                                   {"interv_entrada", EncodeDateTime(1899, 12, 30, 12, 0, 0)},
+                                   {"interv_saida", EncodeDateTime(1899, 12, 30, 13, 0, 0)},
+                                   {"intervalo", "12:00 às 13:00"}},
                                   "id");
     std::vector<int> todos = producao;
     todos.insert(todos.end(), logistica.begin(), logistica.end());
@@ -1499,12 +1501,7 @@ TResultadoDemo carregarDemo(TADOConnection& conexao, const TOpcoesDemo& opcoes)
         gravarCompetenciasDemo(g, e, cad.grupo);
         gravarSalarioVariavelDemo(g, conexao, e.pessoas, ids);
         gravarBeneficiosDemo(g, conexao, e.pessoas, ids, hoje);
-        // The employee the login list shows first prints the split receipt.
-        int colaboradorDemo = 0;
-        for (size_t i = 0; i < e.pessoas.size() && !colaboradorDemo; ++i)
-            if (e.pessoas[i].papel == "Colaborador (equipe Produção)")
-                colaboradorDemo = ids[i];
-        gravarRecibosFeriasDemo(conexao, g, cad.grupo, colaboradorDemo);
+        gravarRecibosFeriasDemo(conexao, g, cad.grupo);
 
         gravarRelogioDemo(conexao, g, e, ids, hoje);
         gravarFolhaDemo(conexao, cad.grupo);

@@ -263,14 +263,34 @@ void gravarAvaliacaoDemo(TGravador& g, const TPessoasAvaliacaoDemo& p, TDateTime
                                  {{"filtroCargo", "'" + p.codCargo + "'"},
                                   {"filtroDepartamento", departamentos.empty() ? Variant::Null() : Variant(departamentos)}});
     opcoesPesquisa.clear();
-    gravarQuestionario(g, "pesq", "idPesquisa", anonima, kPesquisa, opcoesPesquisa);
+    const std::vector<int> perguntasAnonima =
+        gravarQuestionario(g, "pesq", "idPesquisa", anonima, kPesquisa, opcoesPesquisa);
+    // As the portal writes an anonymous answer: the respondent's answers on a free row, marked answered on the day, and
+    // the respondent marked apart, with nothing that ties the two. Only the one who answered has an answered row.
+    const bool respondida = p.outro != 0;
     for (int i = 0; i < 12; ++i)
-        g.inserir("pesq_clima_matriz_pessoas", {{"idPesquisa", anonima},
-                                                {"pesoAvaliador", 1},
-                                                {"registroUsuario", "0"},
-                                                {"statusResposta", i == 0 ? 3 : 1}});
+    {
+        const bool desta = respondida && i == 0;
+        const int linha = g.inserir("pesq_clima_matriz_pessoas",
+                                    {{"idPesquisa", anonima},
+                                     {"pesoAvaliador", 1},
+                                     {"registroUsuario", "0"},
+                                     {"statusResposta", desta ? 3 : 1},
+                                     {"dataResposta", desta ? Variant(hoje - 2) : Variant::Null()}},
+                                    "id");
+        if (!desta)
+            continue;
+        // "Bom", "Sim" and "Às vezes", and a suggestion.
+        for (size_t k = 0; k < 3; ++k)
+            g.inserir("pesq_respostas", {{"idMatriz", linha},
+                                         {"idPergunta", perguntasAnonima[k]},
+                                         {"idOpcObjetiva", opcoesPesquisa[k][k == 1 ? 0 : 1]}});
+        g.inserir(
+            "pesq_respostas",
+            {{"idMatriz", linha}, {"idPergunta", perguntasAnonima[3]}, {"aberta", "Mais treinamentos para a equipe."}});
+    }
     for (int pessoa : {colaborador, gestor, par1, par2})
         g.inserir("pesq_clima_anon", {{"idPesquisa", anonima}, {"idPessoa", pessoa}, {"statusResposta", 1}});
-    if (p.outro)
+    if (respondida)
         g.inserir("pesq_clima_anon", {{"idPesquisa", anonima}, {"idPessoa", p.outro}, {"statusResposta", 3}});
 }

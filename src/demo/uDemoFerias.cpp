@@ -3,7 +3,7 @@
 #include "uDemoFolha.h"
 #include "uDemoGravador.h"
 
-void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, int colaboradorDemo)
+void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo)
 {
     struct TEventoFerias
     {
@@ -36,9 +36,13 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
                          "indicado neste recibo, e que o pagamento é feito até dois dias antes do seu início."}});
 
     // Each vacation whose rest starts in a calculated payroll month is paid by that month's payroll; one that began
-    // before the payroll's first month and ends in it, by the month it ends in, whose payslip carries its days.
+    // before the payroll's first month and ends in it, by the month it ends in, whose payslip carries its days. One
+    // whose rest runs into the next month is calculated split: each month's days, pay and social security apart, as
+    // each month's payroll counts them, and its receipt prints each month in its own column.
     conexao.Execute(
-        "update ferias f set idProcesso = pr.id, liberadoPortal = '1', calculoPartido = '0', tipoRecibo = 'I', "
+        "update ferias f set idProcesso = pr.id, liberadoPortal = '1', calculoPartido = case when date_trunc('month', "
+        "f.dataFimGozo) > date_trunc('month', f.dataInicioGozo) then '1' else '0' end, tipoRecibo = case when "
+        "date_trunc('month', f.dataFimGozo) > date_trunc('month', f.dataInicioGozo) then 'P' else 'I' end, "
         "mediaGravada = '1', salarioCompostoMes = p.remuneracao, cargaHorariaMes = coalesce(ch.ch_mensal, 220) "
         "from pessoas p left join cargahoraria ch on ch.id = p.idCargaHoraria, fp_processos pr join competencias c on "
         "c.id = pr.idCompetencia where p.id = f.idPessoa and pr.processo = 'fol' and pr.calculado = '1' and "
@@ -46,28 +50,58 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
         "100 + extract(month from f.dataInicioGozo) then extract(year from f.dataFimGozo) * 100 + extract(month from "
         "f.dataFimGozo) else extract(year from f.dataInicioGozo) * 100 + extract(month from f.dataInicioGozo) end "
         "from competencias k)");
-    // The pay: the days' salary and its third. Social security on each month's share of them (by days) by that
-    // month's brackets, as each month's payroll counts it; the rate paid is its reference. Income tax on the whole,
-    // apart from the month's salary, by the table of the month the receipt is paid in (dependants and social security
-    // deducted, or the simplified discount), withheld then (Lei 7.713/1988, art. 7º, § 1º).
-    const std::string ano1 = "extract(year from f.dataInicioGozo)", mes1 = "extract(month from f.dataInicioGozo)";
-    const std::string ano2 = "extract(year from f.dataFimGozo)", mes2 = "extract(month from f.dataFimGozo)";
+    // The pay: the days' salary and its third (CF art. 7º, XVII). Each month takes its days' share of them, the last
+    // month the rest, as each month's payroll counts them. Social security on each month's share by that month's
+    // brackets, vacation pay being part of the month's contribution base (Lei 8.212/1991, art. 28, I); the rate paid
+    // is its reference, each month's its own. Income tax on the whole, apart from the month's salary, by the table of
+    // the month the receipt is paid in (dependants and social security deducted, or the simplified discount),
+    // withheld at source then (Lei 7.713/1988, art. 7º, I and § 1º; CLT art. 145: up to two days before the rest):
+    // all of it in the first month.
+    const auto parte = [](const std::string& valor, int mes) {
+        const std::string primeiro = "round(" + valor + " * d.d1 / a.n, 2)";
+        const std::string segundo = "case when a.n > d.d1 + d.d2 then round(" + valor + " * d.d2 / a.n, 2) else " +
+                                    valor + " - " + primeiro + " end";
+        return mes == 1 ? primeiro : mes == 2 ? segundo : valor + " - " + primeiro + " - (" + segundo + ")";
+    };
+    const auto doMes = [](int mes, const char* parte) {
+        return std::string("extract(") + parte + " from a.m" + std::to_string(mes) + ")";
+    };
+    std::string bases, contribuicoes, taxas;
+    for (int mes = 1; mes <= 3; ++mes)
+    {
+        const std::string k = std::to_string(mes), base = "b.b" + k, ano = doMes(mes, "year"), m = doMes(mes, "month");
+        bases += std::string(mes > 1 ? ", " : "") + parte("a.bruto", mes) + " + " + parte("d.terco", mes) + " b" + k;
+        contribuicoes += std::string(mes > 1 ? ", " : "") + "case when " + base + " > 0 then " +
+                         inssProgressivoDemo(base, ano, m) + " else 0 end i" + k;
+        taxas += std::string(mes > 1 ? ", " : "") + "case when " + base + " > 0 then round(i.i" + k +
+                 " * 100 / least(" + base + ", " + tetoInssDemo(ano, m) + "), 2) else 0 end t" + k;
+    }
     conexao.Execute(
-        "insert into ferias_eventos (idFerias, evento, referencia, valor, valorPrimeiroMes) "
-        "select f.id, v.evento, v.referencia, v.valor, v.valor from ferias f join pessoas p on p.id = f.idPessoa "
-        "cross join lateral (select round(f.salarioCompostoMes * f.numDiasGozo / 30, 2) bruto, "
-        "least(f.dataFimGozo::date, "
-        "(date_trunc('month', f.dataInicioGozo) + interval '1 month' - interval '1 day')::date) - "
-        "f.dataInicioGozo::date + 1 dias1) b cross join lateral (select b.bruto + round(b.bruto / 3, 2) base, "
-        "round(b.bruto * b.dias1 / f.numDiasGozo, 2) + round(round(b.bruto / 3, 2) * b.dias1 / f.numDiasGozo, 2) "
-        "base1) s cross join lateral (select " +
-        inssProgressivoDemo("s.base1", ano1, mes1) + " + " + inssProgressivoDemo("s.base - s.base1", ano2, mes2) +
-        " inss, case when p.id % 4 = 0 then 189.59 else 0 end dependentes) i cross join lateral (values ('FERI', "
-        "f.numDiasGozo, b.bruto), ('TERF', 0, round(b.bruto / 3, 2)), ('INSF', round(i.inss * 100 / least(s.base, " +
-        tetoInssDemo(ano1, mes1) + "), 2), i.inss), ('IRFF', 0, " +
-        irrfDemo("s.base", "i.inss + i.dependentes", "extract(year from f.dataReciboFerias)",
-                 "extract(month from f.dataReciboFerias)", true) +
-        ")) v(evento, referencia, valor) where f.idProcesso is not null");
+        "insert into ferias_eventos (idFerias, evento, referencia, valor, valorPrimeiroMes, valorSegundoMes, "
+        "valorTerceiroMes, referenciaPrimeiroMes, referenciaSegundoMes, referenciaTerceiroMes) "
+        "select f.id, v.evento, v.referencia, v.valor, v.v1, v.v2, v.valor - v.v1 - v.v2, v.r1, v.r2, v.r3 from ferias "
+        "f join pessoas p on p.id = f.idPessoa "
+        // The months of the rest (up to three: 30 days from 31 January end on 1 March) and the pay.
+        "cross join lateral (select f.numDiasGozo n, round(f.salarioCompostoMes * f.numDiasGozo / 30, 2) bruto, "
+        "date_trunc('month', f.dataInicioGozo)::date m1, (date_trunc('month', f.dataInicioGozo) + interval '1 "
+        "month')::date m2, (date_trunc('month', f.dataInicioGozo) + interval '2 month')::date m3) a "
+        "cross join lateral (select least(f.dataFimGozo::date, a.m2 - 1) - f.dataInicioGozo::date + 1 d1, "
+        "greatest(0, least(f.dataFimGozo::date, a.m3 - 1) - a.m2 + 1) d2, round(a.bruto / 3, 2) terco) d "
+        "cross join lateral (select " +
+        bases + ") b cross join lateral (select " + contribuicoes + ") i cross join lateral (select " + taxas +
+        ") t cross join lateral (select " +
+        irrfDemo("b.b1 + b.b2 + b.b3", "i.i1 + i.i2 + i.i3 + case when p.id % 4 = 0 then 189.59 else 0 end",
+                 "extract(year from f.dataReciboFerias)", "extract(month from f.dataReciboFerias)", true) +
+        " ir) r cross join lateral (values "
+        "('FERI', a.n, a.bruto, " +
+        parte("a.bruto", 1) + ", " + parte("a.bruto", 2) +
+        ", d.d1, d.d2, a.n - d.d1 - d.d2), "
+        "('TERF', 0, d.terco, " +
+        parte("d.terco", 1) + ", " + parte("d.terco", 2) +
+        ", 0, 0, 0), "
+        "('INSF', t.t1, i.i1 + i.i2 + i.i3, i.i1, i.i2, t.t1, t.t2, t.t3), "
+        "('IRFF', 0, r.ir, r.ir, 0, 0, 0, 0)) v(evento, referencia, valor, v1, v2, r1, r2, r3) where f.idProcesso is "
+        "not null");
     conexao.Execute("insert into ferias_eventos (idFerias, evento, referencia, valor) select e.idFerias, 'PROV', 0, "
                     "sum(e.valor) from ferias_eventos e join fp_eventos ev on ev.codigo = e.evento where ev.tipo = 'V' "
                     "group by e.idFerias");
@@ -86,42 +120,6 @@ void gravarRecibosFeriasDemo(TADOConnection& conexao, TGravador& g, int grupo, i
         "f.dataInicioGozo, f.dataAvisoFerias, f.dataReciboFerias, f.dataRetorno, f.dataAvisoFerias - 10, 'A' from "
         "ferias f where f.idProcesso is not null");
 
-    // The latest vacation whose rest runs into the next month is paid split over the two months; the demo employee's
-    // first, so that his page shows a split receipt. Each month shows its days, its share of the pay and the social
-    // security on that share; the income tax falls in the first, when the receipt is paid.
-    const auto inssDoMes = [](const char* base, const char* data) {
-        const std::string ano = std::string("extract(year from ") + data + ")",
-                          mes = std::string("extract(month from ") + data + ")";
-        return "case when " + std::string(base) + " > 0 then " + inssProgressivoDemo(base, ano, mes) + " else 0 end";
-    };
-    const auto taxaDoMes = [&](const char* base, const char* data) {
-        const std::string ano = std::string("extract(year from ") + data + ")",
-                          mes = std::string("extract(month from ") + data + ")";
-        return "case when " + std::string(base) + " > 0 then round((" + inssDoMes(base, data) + ") * 100 / least(" +
-               base + ", " + tetoInssDemo(ano, mes) + "), 2) else 0 end";
-    };
-    conexao.Execute(
-        "with v as (select f.id, f.dataInicioGozo inicio, f.dataFimGozo fim, (date_trunc('month', "
-        "f.dataInicioGozo) + interval '1 month')::date - f.dataInicioGozo::date dias1, f.numDiasGozo dias from "
-        "ferias f where f.idProcesso is not null and extract(month from f.dataFimGozo) <> extract(month from "
-        "f.dataInicioGozo) order by f.idPessoa = " +
-        std::to_string(colaboradorDemo) +
-        " desc, f.dataInicioGozo desc, f.id limit 1), "
-        "m as (update ferias f set calculoPartido = '1', tipoRecibo = 'P' from v where f.id = v.id returning f.id), "
-        "x as (select v.id, sum(round(e.valor * v.dias1 / v.dias, 2)) base1, sum(e.valor - round(e.valor * v.dias1 "
-        "/ v.dias, 2)) base2 from v join ferias_eventos e on e.idFerias = v.id and e.evento in ('FERI', 'TERF') "
-        "group by v.id) "
-        "update ferias_eventos e set valorPrimeiroMes = case e.evento when 'INSF' then " +
-        inssDoMes("x.base1", "v.inicio") + " when 'IRFF' then e.valor else round(e.valor * v.dias1 / v.dias, 2) end, " +
-        "valorSegundoMes = case e.evento when 'INSF' then " + inssDoMes("x.base2", "v.fim") +
-        " when 'IRFF' then 0 else e.valor - round(e.valor * v.dias1 / v.dias, 2) end, referenciaPrimeiroMes = case "
-        "e.evento when 'FERI' then v.dias1 when 'INSF' then " +
-        taxaDoMes("x.base1", "v.inicio") +
-        " else e.referencia end, referenciaSegundoMes = case e.evento when 'FERI' then v.dias - v.dias1 when 'INSF' "
-        "then " +
-        taxaDoMes("x.base2", "v.fim") +
-        " else e.referencia end from v join x on x.id = v.id where e.idFerias = v.id and e.evento not in ('PROV', "
-        "'DESC', 'TLIQ')");
     // The latest vacation of someone paid overtime has its averages computed by its first print.
     conexao.Execute("update ferias set mediaGravada = '0' where id = (select f.id from ferias f where f.idProcesso "
                     "is not null and f.calculoPartido = '0' and exists (select 1 from fp_calculado c where "

@@ -25,11 +25,13 @@ TDateTime hhmm(const char* texto)
     return EncodeTime((texto[0] - '0') * 10 + texto[1] - '0', (texto[3] - '0') * 10 + texto[4] - '0', 0);
 }
 
-// Schedules: the day off (id 0), office hours, office hours with a pre-marked break, and a night shift.
+// Schedules: the day off (id 0), office hours, office hours with a pre-marked break, a night shift, and the intern's
+// day: six hours of activity at most, thirty a week (Lei 11.788/2008, art. 10, II), around the same lunch break.
 constexpr THorarioDemo HORARIOS[] = {
     {"Comercial 08:00 às 17:00", {"08:00", "12:00", "13:00", "17:00"}, "08:00", "I"},
     {"Comercial pré-assinalado", {"08:00", "12:00", "13:00", "17:00"}, "08:00", "P"},
     {"Noturno 22:00 às 06:00", {"22:00", "02:00", "03:00", "06:00"}, "07:00", "I"},
+    {"Estágio 08:00 às 15:00", {"08:00", "12:00", "13:00", "15:00"}, "06:00", "I"},
 };
 
 // How a person's day goes, from the person's index and the day's: most days punctual within a few minutes, with a
@@ -242,22 +244,24 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                                       {"entrada2", hhmm(h.batidas[2])},
                                       {"saida2", hhmm(h.batidas[3])},
                                       {"intervalo1", h.intervalo1},
+                                      // The break as the profiles print it after "Intervalo:".
+                                      {"intervalo", std::string(h.batidas[1]) + " às " + h.batidas[2]},
                                       {"duracaoIntervalo", EncodeTime(1, 0, 0)},
                                       {"ch_diaria", hhmm(h.carga)}},
                                      "ID"));
-    // Workloads: office hours and the night shift.
-    const int cargaComercial = g.inserir("cargahoraria",
-                                         {{"descricao", "44 horas semanais"},
-                                          {"ch_mensal", Currency::fromInt(220)},
-                                          {"ch_semanal", Currency::fromInt(44)},
-                                          {"ch_dsr", Currency::fromDecimalText("36.67")}},
-                                         "ID");
-    const int cargaNoturna = g.inserir("cargahoraria",
-                                       {{"descricao", "42 horas semanais noturno"},
-                                        {"ch_mensal", Currency::fromInt(210)},
-                                        {"ch_semanal", Currency::fromInt(42)},
-                                        {"ch_dsr", Currency::fromInt(35)}},
-                                       "ID");
+    // Workloads: a month's hours, a week's, and the month's rest days' (a sixth of the month).
+    const auto carga = [&](const char* descricao, int mensal, int semanal, const char* dsr) {
+        return g.inserir("cargahoraria",
+                         {{"descricao", descricao},
+                          {"ch_mensal", Currency::fromInt(mensal)},
+                          {"ch_semanal", Currency::fromInt(semanal)},
+                          {"ch_dsr", Currency::fromDecimalText(dsr)}},
+                         "ID");
+    };
+    const int cargaComercial = carga("44 horas semanais", 220, 44, "36.67");
+    const int cargaNoturna = carga("42 horas semanais noturno", 210, 42, "35");
+    // The internship's 30 hours a week (Lei 11.788/2008, art. 10, II).
+    const int cargaEstagio = carga("30 horas semanais estágio", 150, 30, "25");
     const TDateTime vigencia = IncMonth(inicioMes, -24);
     const auto escala = [&](const char* codigo, const char* nome, const char* tipo, std::vector<int> formacao) {
         g.inserir("pt_escalas", {{"codigo", codigo},
@@ -271,10 +275,11 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
                       {{"codEscala", codigo}, {"idHorario", formacao[i]}, {"ordem", static_cast<int>(i + 1)}});
     };
     // Weekly scales list Monday to Sunday; the rotating one counts its cycle from each assignment's start.
-    const int h1 = horarios[0], hp = horarios[1], hn = horarios[2];
+    const int h1 = horarios[0], hp = horarios[1], hn = horarios[2], he = horarios[3];
     escala("SEMC", "Semanal comercial", "S", {h1, h1, h1, h1, h1, 0, 0});
     escala("SEMP", "Semanal com intervalo pré-assinalado", "S", {hp, hp, hp, hp, hp, 0, 0});
     escala("REVN", "Revezamento noturno 3x1", "T", {hn, hn, hn, 0});
+    escala("SEME", "Semanal de estágio", "S", {he, he, he, he, he, 0, 0});
 
     // The payroll events the time clock sends.
     const struct
@@ -475,7 +480,8 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             continue;
         const TPessoaDemo& p = e.pessoas[i];
         const int idGrupo = grupos[i % 5 == 4 ? 1 : 0];
-        const char* codEscala = i % 6 == 5 ? "REVN" : i % 6 == 4 ? "SEMP" : "SEMC";
+        const bool estagiario = p.tipo == 'E';
+        const char* codEscala = estagiario ? "SEME" : i % 6 == 5 ? "REVN" : i % 6 == 4 ? "SEMP" : "SEMC";
         const TDateTime desde = DateOf(p.admissao);
         g.inserir("pt_grupos_batimentos_pessoas",
                   {{"idPessoa", id}, {"idGrupoBatimento", idGrupo}, {"dataInicio", desde}});
@@ -527,15 +533,20 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
         }
         const bool noturno = codEscala == std::string("REVN");
         {
-            const std::string carga = std::to_string(noturno ? cargaNoturna : cargaComercial);
-            const std::string horario = std::to_string(noturno ? hn : codEscala == std::string("SEMP") ? hp : h1);
+            const std::string carga = std::to_string(noturno      ? cargaNoturna
+                                                     : estagiario ? cargaEstagio
+                                                                  : cargaComercial);
+            const std::string horario = std::to_string(noturno                            ? hn
+                                                       : estagiario                       ? he
+                                                       : codEscala == std::string("SEMP") ? hp
+                                                                                          : h1);
             const std::string texto = std::to_string(id);
             const char* valores[] = {carga.c_str(), horario.c_str(), texto.c_str()};
             conexao.executar("update pessoas set idCargaHoraria = $1::integer, idHorarioTrabalho = $2::integer "
                              "where id = $3::integer",
                              3, valores);
         }
-        const THorarioDemo& h = HORARIOS[noturno ? 2 : 0];
+        const THorarioDemo& h = HORARIOS[noturno ? 2 : estagiario ? 3 : 0];
         // The printed production employee missed a whole working day of last month, whatever the date the demo is
         // loaded on: his closed mirror always has an absence to show and to filter by.
         bool faltaDoMesAnterior = p.papel == "Colaborador (equipe Produção)";
@@ -547,7 +558,10 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             const bool trabalha = noturno ? static_cast<int>(dia - desde) % 4 != 3 : DayOfTheWeek(dia) <= 5;
             if (!trabalha || ehFeriado(dia) || !fora.livre(id, dia, dia))
                 continue;
-            const TDiaDemo d = comoFoiODia(i, n);
+            TDiaDemo d = comoFoiODia(i, n);
+            // The intern's day never runs past its six hours: no overtime, no break cut short.
+            if (estagiario)
+                d.extra = 0, d.intervaloCurto = false;
             if (d.ausente)
             {
                 faltaDoMesAnterior = faltaDoMesAnterior && dia >= inicioMes;
@@ -570,7 +584,11 @@ void gravarRelogioDemo(TADOConnection& conexao, TGravador& g, const TEmpresaDemo
             }
             minutos[0] += jitter + d.atraso;
             minutos[1] += (jitter + 7) % 4;
-            minutos[2] += d.intervaloCurto ? -35 : (jitter + 9) % 5;
+            // An intern back from the break a little late rather than early, so that his punches add up to six hours
+            // at most.
+            minutos[2] += d.intervaloCurto ? -35
+                          : estagiario     ? std::max((jitter + 7) % 4, (jitter + 9) % 5)
+                                           : (jitter + 9) % 5;
             minutos[3] += jitter + d.extra;
             // The night window, 22:00 to 05:00, within each pair of punches (a pair without its exit counts none),
             // in reduced minutes: the clock's times the group's factor, whole minutes a day as the mirror keeps them.

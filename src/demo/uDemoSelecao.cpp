@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -234,12 +235,18 @@ TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int resp
     TProcessosDemo r;
     for (const TProcesso& p : processos)
     {
+        // A closed process ended a month ago, its stages closed one after the other within it; the others run on,
+        // their screening under way and their interview still to come.
+        const bool fechado = std::string_view(p.status) == "F";
+        const TDateTime inicio = hoje - p.diasAtras;
+        const TDateTime fim = fechado ? hoje - 30 : hoje + 40;
+        const TDateTime fimTriagem = fechado ? hoje - (p.diasAtras + 30) / 2 : hoje + 20;
         const int id = g.inserir("sel_processos",
                                  {{"nome", p.nome},
                                   {"tipo", p.tipo},
                                   {"status", p.status},
-                                  {"dataInicio", hoje - p.diasAtras},
-                                  {"dataFim", hoje + 40},
+                                  {"dataInicio", inicio},
+                                  {"dataFim", fim},
                                   {"idPessoaResponsavel", responsavel},
                                   {"disponivelPortal", p.portal},
                                   {"entradaCandPortal", "1"},
@@ -251,22 +258,24 @@ TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int resp
         const int etapa = g.inserir("sel_proc_etapas",
                                     {{"nome", "Triagem de currículos"},
                                      {"obrigatoria", "S"},
-                                     {"dataInicio", hoje - p.diasAtras},
-                                     {"dataFim", hoje + 20},
+                                     {"dataInicio", inicio},
+                                     {"dataFim", fimTriagem},
                                      {"peso", 1},
                                      {"idPessoaResponsavel", responsavel},
                                      {"idProcesso", id},
-                                     {"status", *p.limite ? p.limite : "A"},
+                                     {"status", fechado     ? "F"
+                                                : *p.limite ? p.limite
+                                                            : "A"},
                                      {"ordem", 1}},
                                     "id");
         g.inserir("sel_proc_etapas", {{"nome", "Entrevista"},
                                       {"obrigatoria", "S"},
-                                      {"dataInicio", hoje + 21},
-                                      {"dataFim", hoje + 30},
+                                      {"dataInicio", fimTriagem + 1},
+                                      {"dataFim", fechado ? fim : hoje + 30},
                                       {"peso", 2},
                                       {"idPessoaResponsavel", responsavel},
                                       {"idProcesso", id},
-                                      {"status", "N"},
+                                      {"status", fechado ? "F" : "N"},
                                       {"ordem", 2}});
         if (*p.limite)
             conexao.executar("update sel_processos set idEtapaLimitePortal = " + std::to_string(etapa) +
@@ -277,7 +286,7 @@ TProcessosDemo gravarSelecaoDemo(TADOConnection& conexao, TGravador& g, int resp
                              std::to_string(id));
             r.aberto = id;
         }
-        if (std::string(p.status) == "F")
+        if (fechado)
             r.fechado = id;
     }
     return r;

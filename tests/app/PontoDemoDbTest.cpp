@@ -135,6 +135,33 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
               "0");
     // The run left no lock behind.
     EXPECT_EQ(um("select count(*) from controle_processamento"), "0");
+
+    // A punch made on the portal, as the punch page makes it, after the run: an office worker's exit of his latest
+    // whole day, made 67 minutes later than the one the demo wrote. Nothing calculates it until the run is made again,
+    // which brings it into the mirror and launches no second justification.
+    const TPgResult dia = c->executar(
+        "select b.idPessoa, to_char(b.dataBatimento, 'YYYY-MM-DD'), max(b.id), to_char(max(b.horaBatimento) + interval "
+        "'67 minutes', 'HH24:MI') from pt_batimentos b join pt_pessoas_escalas s on s.idPessoa = b.idPessoa and "
+        "s.codEscala = 'SEMC' join pessoas p on p.id = b.idPessoa and p.tipoPessoa = 'F' where b.dataBatimento < "
+        "current_date group by b.idPessoa, b.dataBatimento having "
+        "count(*) = 4 order by b.dataBatimento desc, b.idPessoa limit 1");
+    ASSERT_EQ(dia.linhas(), 1);
+    const std::string pessoa = dia.valor(0, 0), data = dia.valor(0, 1), hora = dia.valor(0, 3);
+    c->Execute(std::string("delete from pt_batimentos where id = ") + dia.valor(0, 2));
+    ASSERT_NE(um("select pck_kv9_ponto.registrarBatimento(" + pessoa + ")"), "");
+    c->Execute("update pt_batimentos set dataBatimento = '" + data + "', horaBatimento = timestamp '1899-12-30 " +
+               hora + "' where idPessoa = " + pessoa + " and origem = 'W'");
+    const std::string saidaNoEspelho = "select to_char(real_horariosaida, 'HH24:MI') from pt_espelhoponto where "
+                                       "idPessoa = " +
+                                       pessoa + " and dataPonto = '" + data + "'";
+    EXPECT_NE(um(saidaNoEspelho), hora);
+    std::ostringstream deNovo;
+    {
+        const TServidorSemWeb servidor(parametros());
+        EXPECT_FALSE(calcularPontoDemo(deNovo).justificou);
+    }
+    EXPECT_EQ(um(saidaNoEspelho), hora) << deNovo.str();
+    EXPECT_EQ(um("select count(*) from pt_justificativas"), "1") << deNovo.str();
 }
 
 } // namespace

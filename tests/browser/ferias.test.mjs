@@ -1,5 +1,6 @@
 // Vacation receipts in chromium on the demo company, logged in through the login page with the printed logins: the
-// employee prints his split receipt and the manager, on his own employee page, his integral one, each shown in the
+// employee prints his split receipt and the manager, on his own employee page, his own (split as well when his rest
+// ran into the next month), each shown in the
 // PDF viewer with its lines, totals and the net amount in words, and logged once; on the team page the manager prints
 // one vacation and "Visualizar todos" and comes back to the same choices.
 import { describe, test } from 'node:test';
@@ -37,21 +38,27 @@ describe('recibos de férias na empresa de demonstração', () => {
         assert.equal(sql("select count(*) || chave from log_emissao_comprovantes l join pessoas p on p.id = l.idPessoa " +
             `where l.rotina = 'FERIAS' and p.cpf = '${login}' group by chave`),
             '1' + sql(`select f.id from ferias f join pessoas p on p.id = f.idPessoa where p.cpf = '${login}' and ` +
-                "f.calculoPartido = '1'"));
+                "f.calculoPartido = '1' order by f.dataInicioAquisicao desc limit 1"));
         await page.locator('#LNKVOLTAR').click();
         await page.locator('#DBGRECIBOFERIAS').waitFor();
         await fechar();
     });
 
-    test('o gestor imprime o próprio recibo integral na área do colaborador', { timeout: 120000 }, async () => {
-        const { page, fechar } = await entrar('Gestor (2 equipes)');
-        const texto = await imprimirProprio(page);
-        for (const trecho of ['Recibo de Férias', ambiente.login('Gestor (2 equipes)').nome, 'INSS sobre férias',
-            'IRRF sobre férias', 'Totais', 'Valor líquido', 'Reais', 'Comunicamos'])
-            assert.ok(texto.includes(trecho), trecho + '\n' + texto);
-        assert.ok(!texto.includes('Líquido do mês'), texto);
-        await fechar();
-    });
+    test('o gestor imprime o próprio recibo na área do colaborador, cada mês à parte se o descanso passou do mês',
+        { timeout: 120000 }, async () => {
+            const { page, fechar } = await entrar('Gestor (2 equipes)');
+            const texto = await imprimirProprio(page);
+            for (const trecho of ['Recibo de Férias', ambiente.login('Gestor (2 equipes)').nome, 'INSS sobre férias',
+                'IRRF sobre férias', 'Totais', 'Valor líquido', 'Reais', 'Comunicamos'])
+                assert.ok(texto.includes(trecho), trecho + '\n' + texto);
+            const login = ambiente.login('Gestor (2 equipes)').login;
+            const partida = sql("select count(*) from ferias f join pessoas p on p.id = f.idPessoa where p.cpf = " +
+                `'${login}' and f.idProcesso is not null and date_trunc('month', f.dataFimGozo) > ` +
+                "date_trunc('month', f.dataInicioGozo) and f.dataInicioAquisicao = (select max(x.dataInicioAquisicao) " +
+                "from ferias x where x.idPessoa = f.idPessoa and x.idProcesso is not null)") === '1';
+            assert.equal(texto.includes('Líquido do mês'), partida, texto);
+            await fechar();
+        });
 
     test('o gestor imprime um recibo da equipe e "Visualizar todos", e volta às mesmas escolhas',
         { timeout: 120000 }, async () => {

@@ -274,7 +274,15 @@ TEST_F(DemoLidoDb, FeriasAfastamentosFolhaEPontoContamAMesmaHistoria)
               "0");
     EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento = 'FERI' "
                  "join fp_calculado c on c.idPessoa = f.idPessoa and c.evento = 'FERI' and c.idProcesso = "
-                 "f.idProcesso where f.calculoPartido = '1' and c.valor <> e.valorPrimeiroMes"),
+                 "f.idProcesso where f.calculoPartido = '1' and c.valor <> e.valorPrimeiroMes and "
+                 "f.dataInicioGozo >= (select min(dataInicio) from fp_processos)"),
+              "0");
+    // A split receipt begun before the payroll's first month is paid by the month it ends in, whose payslip carries
+    // its second month's share.
+    EXPECT_EQ(um("select count(*) from ferias f join ferias_eventos e on e.idFerias = f.id and e.evento = 'FERI' "
+                 "join fp_calculado c on c.idPessoa = f.idPessoa and c.evento = 'FERI' and c.idProcesso = "
+                 "f.idProcesso where f.calculoPartido = '1' and c.valor <> e.valorSegundoMes and "
+                 "f.dataInicioGozo < (select min(dataInicio) from fp_processos)"),
               "0");
     // No payslip carries a vacation its month has not, and a month without vacation or a leave the social security
     // pays (from its 16th day) pays the whole salary.

@@ -1,8 +1,7 @@
 #pragma once
 // The demo company as loaded for 15/03/2024 (payroll from February 2023 to March 2024, each month paid on the fifth
-// day of the next), read by the payroll's tests, and the one value of a query or of a person's receipt.
-#include "EsquemaLido.h"
-#include "PgTeste.h"
+// day of the next), read by the payroll's tests, and the one value of a person's receipt.
+#include "LeituraDemoDb.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -16,22 +15,9 @@ struct TCasoFolhaDemo
     const char *processo, *evento, *coluna, *esperado;
 };
 
-class FolhaDemoLido : public PgTeste
+class FolhaDemoLido : public LeituraDemoDb
 {
 protected:
-    std::string esquemaCompartilhado() override { return esquemaLido(TEsquemaLido::Demo); }
-    void SetUp() override
-    {
-        PgTeste::SetUp();
-        conexao = conectar();
-    }
-    // The first value of the query, "-" when it has none.
-    std::string um(const std::string& sql)
-    {
-        const TPgResult r = conexao->executar(sql);
-        return r.linhas() && !r.nulo(0, 0) ? std::string(r.valor(0, 0)) : "-";
-    }
-
     // A result of an employee's receipt: `coluna` of `evento` in the process of the competence.
     std::string resultado(const TCasoFolhaDemo& c)
     {
@@ -46,6 +32,4 @@ protected:
         for (const TCasoFolhaDemo& c : casos)
             EXPECT_EQ(resultado(c), c.esperado) << c.caso;
     }
-
-    std::unique_ptr<TADOConnection> conexao;
 };

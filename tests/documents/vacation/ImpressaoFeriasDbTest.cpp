@@ -9,6 +9,7 @@
 #include "uImpressaoFerias.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <unistd.h>
 
 namespace
@@ -102,9 +103,27 @@ TEST_F(ImpressaoFeriasDemoDb, theDemoReceiptsPrintOnTheShippedTemplates)
     EXPECT_EQ(texto.find("SIMULAÇÃO"), std::string::npos);
     EXPECT_EQ(texto.find("Total de vencimentos"), std::string::npos) << "totals events are not receipt lines";
 
-    const std::string partida = valor("select id from ferias where calculoPartido = '1' and tipoRecibo = 'P'");
+    const std::string partida =
+        valor("select id from ferias where calculoPartido = '1' and tipoRecibo = 'P' order by id limit 1");
     const std::string split = imprimir(partida, true);
     for (const char* trecho : {"Recibo de Férias", "Líquido do mês", "INSS sobre férias", "Recebi de"})
         EXPECT_NE(split.find(trecho), std::string::npos) << trecho << "\n" << split;
     EXPECT_EQ(split.find("(a ser apurado)"), std::string::npos) << split;
+}
+
+// A vacation across two months prints each month in its own column: 30 days from 06/02/2024 on 2630.00, February's 24
+// days (2104.00, 701.34 of the third, 235.45 of social security and the income tax's 59.84) netting 2510.05, March's 6
+// (526.00, 175.33, 52.59) netting 648.74.
+TEST_F(ImpressaoFeriasDemoDb, aVacationAcrossTwoMonthsPrintsEachMonthApart)
+{
+    const std::string id = valor("select f.id from ferias f join pessoas p on p.id = f.idPessoa where p.nome = "
+                                 "'Tatiane Fernandes Dias' and f.dataInicioGozo = '2024-02-06'");
+    ASSERT_FALSE(id.empty());
+    const std::string texto = imprimir(id, true);
+    for (const char* linha :
+         {R"(Mês\s+02/2024\s+Mês\s+03/2024)", R"(Férias\s+24,00\s+2\.104,00\s+Férias\s+6,00\s+526,00)",
+          R"(1/3 de férias\s+701,34\s+1/3 de férias\s+175,33)",
+          R"(INSS sobre férias\s+8,39\s+235,45\s+INSS sobre férias\s+7,50\s+52,59)", R"(IRRF sobre férias\s+59,84\n)",
+          R"(Líquido do mês\s+2\.510,05\s+Líquido do mês\s+648,74)", R"(Valor líquido\s+3\.158,79)"})
+        EXPECT_TRUE(std::regex_search(texto, std::regex(linha))) << linha << "\n" << texto;
 }

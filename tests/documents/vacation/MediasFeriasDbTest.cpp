@@ -141,7 +141,12 @@ TEST_F(FeriasDemoLidoDb, theDemoVacationsPrintTheirReceipts)
     auto c = conectar();
     EXPECT_EQ(valor(*c, "select valor from custom_textos where modulo = 'msgavisoferias'").substr(0, 11),
               "Comunicamos");
-    EXPECT_EQ(valor(*c, "select count(*) from ferias where calculoPartido = '1' and tipoRecibo = 'P'"), "1");
+    // Every paid vacation whose rest runs into the next month is split, and only those.
+    const std::string partidas =
+        valor(*c, "select count(*) from ferias where calculoPartido = '1' and tipoRecibo = 'P'");
+    EXPECT_GT(std::stoi(partidas), 1);
+    EXPECT_EQ(partidas, valor(*c, "select count(*) from ferias where idProcesso is not null and date_trunc('month', "
+                                  "dataFimGozo) > date_trunc('month', dataInicioGozo)"));
     EXPECT_EQ(valor(*c, "select count(*) from ferias where mediaGravada = '0' and idProcesso is not null"), "1");
     EXPECT_NE(valor(*c, "select count(*) from ferias_planejamento where status = 'A'"), "0");
 
