@@ -7,6 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +98,84 @@ void EnsurePrivateFolder(const std::string& folder)
                              std::to_string(info.st_mode & 7) + "); deixe-a só para o dono (700).");
 }
 
+namespace
+{
+
+// The note a temporary folder holds: "pid start\ninstallation\n", where start is when the process began (in the
+// system's clock ticks since boot), which tells the process from a later one that got its number.
+constexpr const char* kNotaDoProcesso = ".quorinax-processo";
+constexpr const char* kPrefixoDasPastas = "quorinax-";
+
+std::mutex gInstalacaoMutex;
+std::string gInstalacao;
+
+// When the process began, as /proc tells it; empty when it does not run.
+std::string inicioDoProcesso(const std::string& pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string linha;
+    if (!std::getline(stat, linha))
+        return {};
+    // The command's name, in parentheses, may hold blanks: the fields are counted after its end.
+    const size_t fim = linha.rfind(')');
+    if (fim == std::string::npos)
+        return {};
+    std::istringstream campos(linha.substr(fim + 2));
+    std::string campo;
+    // The start is the 22nd field; the state, the 3rd, is the first after the name.
+    for (int i = 3; i <= 22 && campos >> campo; ++i)
+        if (i == 22)
+            return campo;
+    return {};
+}
+
+} // namespace
+
 std::string NewPrivateTempFolder(const std::string& prefix)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw EBaseException("Não foi possível criar uma pasta temporária: " + std::string(std::strerror(errno)));
+    const std::string pid = std::to_string(::getpid());
+    std::lock_guard lock(gInstalacaoMutex);
+    std::ofstream(std::filesystem::path(pattern) / kNotaDoProcesso) << pid << " " << inicioDoProcesso(pid) << "\n"
+                                                                     << gInstalacao << "\n";
     return pattern;
+}
+
+void SetPrivateFolderInstallation(const std::string& installation)
+{
+    std::lock_guard lock(gInstalacaoMutex);
+    gInstalacao = installation;
+}
+
+size_t RemoveFoldersOfDeadProcesses()
+{
+    std::string instalacao;
+    {
+        std::lock_guard lock(gInstalacaoMutex);
+        instalacao = gInstalacao;
+    }
+    size_t removidas = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::temp_directory_path(ec), ec), fim; !ec && it != fim;
+         it.increment(ec))
+    {
+        const std::filesystem::path pasta = it->path();
+        struct stat info
+        {
+        };
+        if (!pasta.filename().string().starts_with(kPrefixoDasPastas) || ::lstat(pasta.c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        std::ifstream nota(pasta / kNotaDoProcesso);
+        std::string pid, inicio, dela;
+        if (!(nota >> pid >> inicio) || !std::getline(nota >> std::ws, dela) || dela != instalacao ||
+            pid.find_first_not_of("0123456789") != std::string::npos || inicioDoProcesso(pid) == inicio)
+            continue;
+        std::error_code e2;
+        if (std::filesystem::remove_all(pasta, e2) > 0 && !e2)
+            ++removidas;
+    }
+    return removidas;
 }
