@@ -4,7 +4,7 @@
 // gives way: bodies framed to cost the server far more than they carry are refused at once, clients holding many
 // bodies give up their oldest for a person's one, and a person's one large photo is never "the heaviest" while bodies
 // that stopped coming hold their bytes.
-import { before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readlinkSync, statSync } from 'node:fs';
 import { emFaixas, jogarAtaque, portalComEmpregado } from './support/ataque.mjs';
@@ -16,9 +16,7 @@ let servidor;
 let porta;
 let empregado;
 
-const portal = portalComEmpregado();
-// Once the portal of the file's tests has started (support/ataque.mjs).
-before(() => ({ empresa, servidor, porta, empregado } = portal));
+portalComEmpregado((portal) => ({ empresa, servidor, porta, empregado } = portal));
 
 // The photo of a phone's camera, sent over a link of 100 KB/s: 160 seconds.
 const fotoGrande = () => fotoDoCandidato(servidor, empresa, '127.0.0.3', { tamanho: 16_000_000, ritmo: 100_000 });
@@ -81,10 +79,13 @@ test('4 bodies in chunks from one address, each a byte of content behind 4,000 b
                         return;
                     }
                     if (++comecados === 4) emCurso();
-                    // Up to 16 MB of framing, or until the server answers.
+                    // Up to 16 MB of framing, or until the server answers. (A write the system takes at once ends
+                    // without a turn of the event loop, in which the answer would be read: each waits for one.)
                     let enviados = 0;
-                    for (; enviados < 16e6 && !c.respondeu() && !c.socket.destroyed; enviados += inchado.length)
+                    for (; enviados < 16e6 && !c.respondeu() && !c.socket.destroyed; enviados += inchado.length) {
                         await c.escrever(inchado);
+                        await new Promise((resolve) => setImmediate(resolve));
+                    }
                     if (enviados >= 16e6) semRecusa++;
                     c.socket.end();
                     // (An answer the server's reset overtook shows no status.)
@@ -97,7 +98,9 @@ test('4 bodies in chunks from one address, each a byte of content behind 4,000 b
     }
     console.log(`respostas: ${recusas.join(' ')}; ${semRecusa} sem resposta; no disco, no máximo ${pico} bytes`);
     assert.equal(semRecusa, 0, 'corpos inchados que o servidor recebeu até o fim');
-    assert.ok(recusas.length >= 4 && recusas.every((s) => s === 400), 'corpos inchados sem a recusa: ' + recusas);
+    // (403: the attacker's own oldest sessions gave their places to its newer ones, whose forms these were.)
+    assert.ok(recusas.filter((s) => s === 400).length >= 4 && recusas.every((s) => s === 400 || s === 403),
+        'corpos inchados sem a recusa: ' + recusas);
     // The candidate's photo at most, twice for a moment (its body, and its file taken out of it), and nothing of the
     // framing.
     assert.ok(pico <= 33_000_000, `os corpos recebidos chegaram a ${pico} bytes no disco`);

@@ -7,7 +7,7 @@
 // A row of `ataques`: `nome`, and `ataque(alvo, emCurso)`, which runs until `alvo.parar()` is true and calls `emCurso()`
 // once the attack holds what it means to hold; `durante(alvo)`, when given, is what a person does on the test's thread
 // meanwhile and must succeed.
-import { before, test } from 'node:test';
+import { test } from 'node:test';
 import { emFaixas, jogarAtaque, portalComEmpregado } from './support/ataque.mjs';
 import { fotoDoCandidato as fotoDeCandidato } from './support/candidato.mjs';
 import { abrirSessao, conectar, esperar } from './support/rede.mjs';
@@ -22,9 +22,7 @@ let servidor;
 let porta;
 let empregado;
 
-const portal = portalComEmpregado();
-// Once the portal of the file's tests has started (support/ataque.mjs).
-before(() => ({ empresa, servidor, porta, empregado } = portal));
+portalComEmpregado((portal) => ({ empresa, servidor, porta, empregado } = portal));
 
 // Waves of connections that ask for the largest file ten times over and never read the answers (the socket paused: the
 // client's window closes once the system's buffers on both ends are full, some megabytes, as a 4 KB window would at

@@ -3,7 +3,7 @@
 // payslip whole; the connections a process may hold, when it is started as a service usually is (1,024 open files),
 // filled by connections that send nothing while a browser gets a file and a page; and what a process that died left in
 // the temporary folder, which the next start of the same installation removes.
-import { before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import net from 'node:net';
@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { iniciarServidor, loginDoPerfil, loginsImpressos } from '../browser/support/servidor.mjs';
 import { jogarAtaque, portalComEmpregado } from './support/ataque.mjs';
-import { CLIENTE, conectar, esperar, navegador, pedir } from './support/rede.mjs';
+import { CLIENTE, conectar, esperar, navegador } from './support/rede.mjs';
 
 const FILES = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'files');
 const MESES = ['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro', 'Outubro',
@@ -25,15 +25,48 @@ let servidor;
 let porta;
 let empregado;
 
-const portal = portalComEmpregado();
-// Once the portal of the file's tests has started (support/ataque.mjs).
-before(() => ({ empresa, servidor, porta, empregado } = portal));
+portalComEmpregado((portal) => ({ empresa, servidor, porta, empregado } = portal));
 
-// A static file fetched whole from `origem`, as its length says.
-async function arquivoInteiro(url, arquivo, origem) {
-    const resposta = await pedir(`${url}/files/${arquivo}`, { origem });
-    assert.equal(resposta.status, 200, arquivo);
-    assert.equal(resposta.body.length, statSync(join(FILES, arquivo)).size, arquivo + ' chegou cortado');
+// Static files fetched whole from `origem` on one connection, asked for together as a browser may pipeline them, by a
+// person whose link takes about 4 MB a second: what of an answer the socket has no room for waits in the server for
+// her to read it, as on any real link. Each answer must come whole, as its length says.
+async function arquivosInteiros(url, arquivos, origem) {
+    const { port } = new URL(url);
+    const recebido = await new Promise((resolve, reject) => {
+        const partes = [];
+        const socket = net.connect({ host: '127.0.0.1', port: Number(port), localAddress: origem });
+        socket.setTimeout(15000, () => socket.destroy(new Error('sem resposta: ' + arquivos)));
+        socket.on('error', reject);
+        socket.on('connect', () =>
+            socket.write(arquivos.map((a) => `GET /files/${a} HTTP/1.1\r\nHost: a\r\n\r\n`).join('')));
+        socket.on('data', (d) => {
+            partes.push(d);
+            socket.pause();
+            setTimeout(() => socket.resume(), 15);
+        });
+        socket.on('close', () => resolve(Buffer.concat(partes)));
+        // Once the last answer is whole, the person is done.
+        socket.on('data', () => respostas(Buffer.concat(partes)).length === arquivos.length && socket.end());
+    });
+    const lidas = respostas(recebido);
+    arquivos.forEach((arquivo, i) => {
+        assert.equal(lidas[i]?.status, 200, arquivo);
+        assert.equal(lidas[i].corpo.length, statSync(join(FILES, arquivo)).size, arquivo + ' chegou cortado');
+    });
+}
+
+// The answers whole in the bytes received, by their lengths.
+function respostas(bytes) {
+    const lidas = [];
+    for (let inicio = 0; ;) {
+        const fim = bytes.indexOf('\r\n\r\n', inicio);
+        if (fim < 0) return lidas;
+        const cabecalho = bytes.subarray(inicio, fim).toString('latin1');
+        const tamanho = Number(/\r\ncontent-length: *(\d+)/i.exec(cabecalho)?.[1] ?? 0);
+        if (bytes.length < fim + 4 + tamanho) return lidas;
+        lidas.push({ status: Number(cabecalho.slice(9, 12)), corpo: bytes.subarray(fim + 4, fim + 4 + tamanho) });
+        inicio = fim + 4 + tamanho;
+    }
 }
 
 // The demo's employee logs in from an address of his own, prints his latest payslip and fetches its PDF as the viewer
@@ -79,7 +112,8 @@ function leitorLento(origem, arquivo) {
     });
     socket.on('error', () => {});
     socket.on('close', () => primeiros());
-    socket.on('connect', () => socket.write(`GET /files/${arquivo} HTTP/1.1\r\nHost: a\r\n\r\n`));
+    // Ten times over: an answer that fits in the sockets' buffers leaves the next waiting in the server.
+    socket.on('connect', () => socket.write(`GET /files/${arquivo} HTTP/1.1\r\nHost: a\r\n\r\n`.repeat(10)));
     return conexao;
 }
 
@@ -88,8 +122,7 @@ test('70 addresses with 16 slow readers each of the PDF worker, and the viewer a
     await jogarAtaque(servidor, 'QXSID=' + empregado.cookie, {
         nome: '1.120 leitores lentos',
         durante: () => Promise.all([
-            arquivoInteiro(servidor.url, VISOR, '127.0.0.4'),
-            arquivoInteiro(servidor.url, TRABALHADOR, '127.0.0.4'),
+            arquivosInteiros(servidor.url, [TRABALHADOR, VISOR], '127.0.0.4'),
             reciboInteiro('127.0.0.5'),
         ]),
         ataque: async (alvo, emCurso) => {
@@ -119,7 +152,7 @@ test('4,320 connections that send nothing against a process of 1,024 open files,
             for (let c = 0; c < 16; c++) mudas.push(conectar(limitado.porta, `127.7.${1 + Math.floor(a / 200)}.${1 + (a % 200)}`));
         await Promise.allSettled(mudas.map((c) => c.aberta));
         for (let i = 0; i < 3; i++) {
-            await arquivoInteiro(limitado.url, 'img/favicon.ico', '127.0.0.6');
+            await arquivosInteiros(limitado.url, ['img/favicon.ico'], '127.0.0.6');
             assert.equal((await sessao.pedir(null, '/')).status, 200);
         }
         assert.match(limitado.log(), /limite de arquivos abertos do processo é 1024/);

@@ -59,9 +59,9 @@ export async function emFaixas(alvo, quantas, conexao) {
 }
 
 // The portal alone on its port, on the demo company, with a logged-in employee (a browser from CLIENTE) whose home the
-// attacks' tests reload: started before the file's tests and stopped after them. Its fields (`empresa`, `servidor`,
-// `porta`, `empregado`) are set once it started.
-export function portalComEmpregado() {
+// attacks' tests reload: started before the file's tests, handed then to `iniciado` (its `empresa`, `servidor`, `porta`
+// and `empregado`), and stopped after them.
+export function portalComEmpregado(iniciado) {
     const portal = {};
     before(async () => {
         portal.empresa = criarEmpresaDemo();
@@ -70,11 +70,11 @@ export function portalComEmpregado() {
         portal.empregado = navegador(portal.servidor.url, CLIENTE);
         const home = await portal.empregado.pedir(null, '/teste/colaborador');
         assert.match(home.body.toString(), /LNKMENUHOMECOLABORADOR/, 'o colaborador não chegou à home');
+        iniciado(portal);
     });
     after(async () => {
         if (process.env.QX_LOG) console.log(portal.servidor?.log());
         await portal.servidor?.parar();
         portal.empresa?.apagar();
     });
-    return portal;
 }
