@@ -170,18 +170,11 @@ test('4,320 connections that send nothing against a process of 1,024 open files,
     }
 });
 
-// The temporary folders whose note names the process (support: the note's first line is "pid start").
+// The temporary folders the process made: their names carry its number ("quorinax-envios-pid-start-installation-…").
 function pastasDo(pid) {
     return readdirSync(tmpdir())
-        .filter((nome) => nome.startsWith('quorinax-'))
-        .map((nome) => join(tmpdir(), nome))
-        .filter((pasta) => {
-            try {
-                return readFileSync(join(pasta, '.quorinax-processo'), 'utf8').split(' ')[0] === String(pid);
-            } catch {
-                return false;
-            }
-        });
+        .filter((nome) => nome.startsWith('quorinax-') && nome.split('-').at(-4) === String(pid))
+        .map((nome) => join(tmpdir(), nome));
 }
 
 test('a start removes what a dead process of the same installation left in the temporary folder, and nothing else', { timeout: 120000 }, async () => {

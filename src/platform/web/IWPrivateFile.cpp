@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,15 +103,11 @@ void EnsurePrivateFolder(const std::string& folder)
 namespace
 {
 
-// The note a temporary folder holds: "pid start\ninstallation\n", where start is when the process began (in the
-// system's clock ticks since boot), which tells the process from a later one that got its number.
-constexpr const char* kNotaDoProcesso = ".quorinax-processo";
-constexpr const char* kPrefixoDasPastas = "quorinax-";
-
 std::mutex gInstalacaoMutex;
 std::string gInstalacao;
 
-// When the process began, as /proc tells it; empty when it does not run.
+// When the process began, as /proc tells it (the system's clock ticks since boot), which tells a process from a later
+// one that got its number; empty when it does not run.
 std::string inicioDoProcesso(const std::string& pid)
 {
     std::ifstream stat("/proc/" + pid + "/stat");
@@ -129,17 +127,32 @@ std::string inicioDoProcesso(const std::string& pid)
     return {};
 }
 
+// The installation as a folder's name carries it: a hash of its configuration file's path (FNV-1a, in hexadecimal).
+std::string marcaDaInstalacao(const std::string& instalacao)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : instalacao)
+        hash = (hash ^ c) * 1099511628211ull;
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(hash));
+    return texto;
+}
+
 } // namespace
 
+// A folder's name says which process of which installation made it: "prefix" + "pid-start-installation-" and the
+// random part.
 std::string NewPrivateTempFolder(const std::string& prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    std::string dono;
+    {
+        std::lock_guard lock(gInstalacaoMutex);
+        const std::string pid = std::to_string(::getpid());
+        dono = pid + "-" + inicioDoProcesso(pid) + "-" + marcaDaInstalacao(gInstalacao) + "-";
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + dono + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw EBaseException("Não foi possível criar uma pasta temporária: " + std::string(std::strerror(errno)));
-    const std::string pid = std::to_string(::getpid());
-    std::lock_guard lock(gInstalacaoMutex);
-    std::ofstream(std::filesystem::path(pattern) / kNotaDoProcesso) << pid << " " << inicioDoProcesso(pid) << "\n"
-                                                                     << gInstalacao << "\n";
     return pattern;
 }
 
@@ -151,10 +164,10 @@ void SetPrivateFolderInstallation(const std::string& installation)
 
 size_t RemoveFoldersOfDeadProcesses()
 {
-    std::string instalacao;
+    std::string marca;
     {
         std::lock_guard lock(gInstalacaoMutex);
-        instalacao = gInstalacao;
+        marca = marcaDaInstalacao(gInstalacao);
     }
     size_t removidas = 0;
     std::error_code ec;
@@ -162,16 +175,25 @@ size_t RemoveFoldersOfDeadProcesses()
          it.increment(ec))
     {
         const std::filesystem::path pasta = it->path();
+        const std::string nome = pasta.filename().string();
         struct stat info
         {
         };
-        if (!pasta.filename().string().starts_with(kPrefixoDasPastas) || ::lstat(pasta.c_str(), &info) != 0 ||
-            !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        if (!nome.starts_with("quorinax-") || ::lstat(pasta.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
             continue;
-        std::ifstream nota(pasta / kNotaDoProcesso);
-        std::string pid, inicio, dela;
-        if (!(nota >> pid >> inicio) || !std::getline(nota >> std::ws, dela) || dela != instalacao ||
-            pid.find_first_not_of("0123456789") != std::string::npos || inicioDoProcesso(pid) == inicio)
+        // From the end: the random part, the installation, the start and the process's number.
+        std::vector<std::string> partes;
+        for (size_t fimDaParte = nome.size(); partes.size() < 4;)
+        {
+            const size_t traco = nome.rfind('-', fimDaParte - 1);
+            if (traco == std::string::npos || traco == 0)
+                break;
+            partes.push_back(nome.substr(traco + 1, fimDaParte - traco - 1));
+            fimDaParte = traco;
+        }
+        if (partes.size() < 4 || partes[1] != marca || partes[3].empty() ||
+            partes[3].find_first_not_of("0123456789") != std::string::npos || inicioDoProcesso(partes[3]) == partes[2])
             continue;
         std::error_code e2;
         if (std::filesystem::remove_all(pasta, e2) > 0 && !e2)

@@ -32,8 +32,8 @@ private:
 // and closed to everyone else; throws EBaseException saying what is wrong otherwise.
 void EnsurePrivateFolder(const std::string& folder);
 
-// A new folder of the portal's user alone under the system's temporary folder, its name starting with prefix. It
-// holds a note of the process that made it, and of that process's installation (see SetPrivateFolderInstallation).
+// A new folder of the portal's user alone under the system's temporary folder, its name starting with prefix and
+// naming the process that made it and that process's installation (see SetPrivateFolderInstallation).
 std::string NewPrivateTempFolder(const std::string& prefix);
 
 // The installation (its configuration file's path) of the process, written in the note of each temporary folder it
