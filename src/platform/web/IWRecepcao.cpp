@@ -244,8 +244,10 @@ TSalasDaRecepcao::TSalasDaRecepcao(const TTamanhosDaRecepcao& tamanhos)
     const uint64_t porEndereco = kIWMaxConnectionsPerAddress;
     const std::array<TLimites, kSalasDaRecepcao> limites = {
         TLimites{.total = tamanhos.cabecalhos, .porCliente = porEndereco},
-        // A client's idle connections past its share close its oldest: its browser opens another when it needs one.
-        TLimites{.total = tamanhos.ociosas, .porCliente = porEndereco, .proprioCede = true},
+        // Idle connections take no place in their address's count of connections (many people's browsers behind one
+        // address keep theirs): the room alone bounds an address's, and its rule closes the oldest of whoever holds the
+        // most when it is full; a browser opens another connection when it needs one.
+        TLimites{.total = tamanhos.ociosas, .porCliente = tamanhos.ociosas},
         TLimites{.total = tamanhos.envios, .porCliente = porEndereco},
         TLimites{.total = kIWMaxPending, .porCliente = kIWMaxPendingPerAddress, .porSessao = kIWMaxPendingPerSession},
         TLimites{.total = tamanhos.corpos, .porCliente = kIWMaxBodiesPerAddress},
