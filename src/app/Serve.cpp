@@ -2,6 +2,7 @@
 
 #include "Formatacao.h"
 #include "IWHttpListener.h"
+#include "IWPrivateFile.h"
 #include "IWProxies.h"
 #include "Paginas.h"
 #include "Texto.h"
@@ -231,6 +232,11 @@ int runServe(int argc, char** argv)
     }
     config = std::filesystem::absolute(config);
     setConnectionFile(config);
+    // What a process of this installation that died left in the temporary folder (files being received, the session
+    // cache) goes before this one makes its own.
+    SetPrivateFolderInstallation(config.string());
+    if (const size_t removidas = RemoveFoldersOfDeadProcesses())
+        std::cerr << "quorinax: " << removidas << " pasta(s) temporária(s) de processos encerrados removida(s)\n";
 
     TIWServerOptions options;
     options.applicationPath = config.parent_path().string();

@@ -7,14 +7,10 @@
 // A row of `ataques`: `nome`, and `ataque(alvo, emCurso)`, which runs until `alvo.parar()` is true and calls `emCurso()`
 // once the attack holds what it means to hold; `durante(alvo)`, when given, is what a person does on the test's thread
 // meanwhile and must succeed.
-import { after, before, test } from 'node:test';
-import assert from 'node:assert/strict';
-import { Worker } from 'node:worker_threads';
-import { png } from '../browser/support/arquivos.mjs';
-import {
-    criarEmpresaDemo, iniciarServidor, loginDoPerfil, loginsImpressos, sqlDaEmpresa,
-} from '../browser/support/servidor.mjs';
-import { CLIENTE, abrirSessao, conectar, esperar, navegador } from './support/rede.mjs';
+import { test } from 'node:test';
+import { emFaixas, jogarAtaque, portalComEmpregado } from './support/ataque.mjs';
+import { fotoDoCandidato as fotoDeCandidato } from './support/candidato.mjs';
+import { abrirSessao, conectar, esperar } from './support/rede.mjs';
 
 // Pages the employee loads during each attack, at least.
 const CARGAS = 8;
@@ -26,31 +22,7 @@ let servidor;
 let porta;
 let empregado;
 
-before(async () => {
-    empresa = criarEmpresaDemo();
-    servidor = await iniciarServidor({}, empresa.config);
-    porta = Number(new URL(servidor.url).port);
-    empregado = navegador(servidor.url, CLIENTE);
-    const home = await empregado.pedir(null, '/teste/colaborador');
-    assert.match(home.body.toString(), /LNKMENUHOMECOLABORADOR/, 'o colaborador não chegou à home');
-});
-
-after(async () => {
-    if (process.env.QX_LOG) console.log(servidor?.log());
-    await servidor?.parar();
-    empresa?.apagar();
-});
-
-// Keeps up to `quantas` lanes of an attacker's connections going until the attack stops, each lane opening its next
-// connection once the server closed the last.
-async function emFaixas(alvo, quantas, conexao) {
-    await Promise.all(Array.from({ length: quantas }, async (_, i) => {
-        while (!alvo.parar()) {
-            await conexao(i);
-            if (!alvo.parar()) await esperar(200);
-        }
-    }));
-}
+portalComEmpregado((portal) => ({ empresa, servidor, porta, empregado } = portal));
 
 // Waves of connections that ask for the largest file ten times over and never read the answers (the socket paused: the
 // client's window closes once the system's buffers on both ends are full, some megabytes, as a 4 KB window would at
@@ -120,30 +92,8 @@ async function enviosComTokenPingados(alvo, emCurso) {
     });
 }
 
-// The demo's candidate, logged in from an address of his own, sends a photo on his résumé's personal data and goes on
-// to the next step, which stores it: the photo he sent is the one stored.
-async function fotoDoCandidato() {
-    const { login, senha } = loginDoPerfil(loginsImpressos(empresa), 'Candidato');
-    const candidato = navegador(servidor.url, '127.0.0.3');
-    await candidato.pedir(null, '/cand/');
-    const home = await candidato.pedir({ qx_control: 'LNKLOGIN', TXTUSUARIOCANDIDATO: login, TXTSENHACANDIDATO: senha });
-    if (!/Processos seletivos abertos/.test(home.body.toString())) await candidato.pedir(null, '/cand/');
-    const aberta = await candidato.pedir(null, '/teste/abrir/TwebCadastroCandidatoDadosPessoais');
-    assert.equal(aberta.body.toString(), 'aberta');
-    await candidato.pedir();
-    const foto = png(120, 150, [0, 160, 60]);
-    const envio = await candidato.enviar({ qx_control: 'ABRIRARQUIVOLNKAUX' }, 'ABRIRARQUIVO', 'foto.png', foto);
-    assert.equal(envio.status, 200, envio.body.toString().slice(0, 300));
-    assert.doesNotMatch(envio.body.toString(), /qx\.mensagem\(/, 'o envio da foto foi recusado');
-    const proximo = await candidato.pedir({ qx_control: 'LNKCONTINUAR' });
-    assert.match(proximo.body.toString(), /id="TXTLOGRADOURO"/, 'o passo de dados pessoais não gravou');
-    // Stored as a 24-bit bitmap, bottom-up rows of blue-green-red: its first pixel is the photo's green.
-    assert.equal(
-        sqlDaEmpresa(empresa, 'select get_byte(foto, 54) < 100 and get_byte(foto, 55) > 120 and get_byte(foto, 56) < 100 ' +
-            `from cand_fotos where idCandidato = (select id from candidatos where cpf = '${login}')`),
-        't',
-    );
-}
+// The demo's candidate sends his photo from an address of his own, and it is stored.
+const fotoDoCandidato = () => fotoDeCandidato(servidor, empresa, '127.0.0.3');
 
 export const ataques = [
     { nome: 'leitores lentos do maior arquivo, em ondas de 16 conexões de 4 endereços', ataque: leitoresLentos },
@@ -159,42 +109,6 @@ export const ataques = [
     },
 ];
 
-for (const { nome, ataque, durante } of ataques) {
-    test(nome, { timeout: 180000 }, async () => {
-        const parar = new Int32Array(new SharedArrayBuffer(4));
-        const tempos = [];
-        const recarga = new Worker(new URL('./support/cliente.mjs', import.meta.url), {
-            workerData: { url: servidor.url, cookie: 'QXSID=' + empregado.cookie, marca: 'LNKMENUHOMECOLABORADOR', parar },
-        });
-        const recargaTerminou = new Promise((resolve, reject) => {
-            recarga.on('error', reject);
-            recarga.on('exit', resolve);
-        });
-        let aoCarregar = () => {};
-        recarga.on('message', ({ ms }) => {
-            tempos.push(ms);
-            aoCarregar();
-        });
-        const alvo = { parar: () => Atomics.load(parar, 0) === 1 };
-        let emCurso;
-        const atacando = new Promise((resolve) => (emCurso = resolve));
-        const ataqueTerminou = ataque(alvo, emCurso);
-        try {
-            await Promise.race([atacando, recargaTerminou]);
-            const antes = tempos.length;
-            if (durante) await durante();
-            // The attack holds its connections while the employee loads his pages.
-            const carregadas = new Promise((resolve) => {
-                aoCarregar = () => tempos.length >= antes + CARGAS && resolve();
-                aoCarregar();
-            });
-            await Promise.race([carregadas, recargaTerminou]);
-        } finally {
-            Atomics.store(parar, 0, 1);
-            await Promise.all([recargaTerminou, ataqueTerminou]);
-        }
-        const ordenados = [...tempos].sort((a, b) => a - b);
-        console.log(`${nome}: ${tempos.length} homes, mediana ${Math.round(ordenados[ordenados.length >> 1])} ms, ` +
-            `a mais lenta em ${Math.round(ordenados[ordenados.length - 1])} ms`);
-    });
-}
+for (const linha of ataques)
+    test(linha.nome, { timeout: 180000 }, () =>
+        jogarAtaque(servidor, 'QXSID=' + empregado.cookie, { ...linha, cargas: CARGAS }));

@@ -32,6 +32,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <thread>
@@ -51,41 +52,51 @@ constexpr std::string_view kRespostasDemais =
 thread_local std::string tCaminhoDoPost;
 // The shared copy of a static file whose bytes a worker is writing (see paraResposta).
 thread_local const std::shared_ptr<const std::string>* tCopiaEmEnvio = nullptr;
-// Where a worker's answer takes its room among the bytes waiting for their clients: its client's share and the total,
-// its session's share, and the reception, which cuts the clients holding the most when the total is taken.
+// Where a worker's answer takes its places among the answers being sent: the reception's rooms, for its connection
+// and client.
 struct TContaDePendentes
 {
-    TVagasContadas& porCliente;
-    TVagasContadas& porSessao;
-    TRecepcao& recepcao;
+    TSalasDaRecepcao& salas;
+    TConexao& conexao;
     const std::string& cliente;
 };
 thread_local const TContaDePendentes* tConta = nullptr;
-// The room a worker's answer took before its first byte was written.
-thread_local TVagasContadas::TVaga tReservaDaResposta;
-thread_local TVagasContadas::TVaga tReservaDaSessao;
 // Room for an answer's head, beside its body.
 constexpr size_t kCabecalhoDaResposta = 8 * 1024;
 
-// Takes, before an answer's first byte, room for all of it among the bytes waiting for their clients (its client's
-// share, its session's and the total): once written, an answer always has the room to wait for its client, and is
-// never cut for want of it. When the total is taken, the client holding the most gives its room up (its answers are
-// cut); when the answer's own client or session holds its whole share, there is no room. A static file's bytes take
-// none (they wait in its shared copy). False when there is no room: the answer is then a short 503 instead, which the
-// client may ask again.
+// Takes, before an answer's first byte, a place among the answers being sent and room for all its bytes (its client's
+// share, its session's and the total), by the rule of the rooms (TSala): once written, an answer has the room to wait
+// for its client, and is never cut for want of it; only an answer of the client holding the most is taken back, for
+// another client's. A static file's bytes take none (they wait in its shared copy). False when there is no room: the
+// answer is then a short 503 instead, which the client may ask again. Given back once the answer went out whole.
 bool reservarResposta(const TIWResponse& response)
 {
     if (!tConta)
         return true;
     const size_t bytes = (response.sharedBody ? 0 : response.body.size()) + kCabecalhoDaResposta;
-    if (!response.session.empty() && !(tReservaDaSessao = tConta->porSessao.Ocupar(response.session, bytes)))
+    TConexao& conexao = tConta->conexao;
+    TSalasDaRecepcao& salas = tConta->salas;
+    conexao.reservou = salas.Entrar(conexao, TSalaDaRecepcao::envios, tConta->cliente) &&
+                       salas.Entrar(conexao, TSalaDaRecepcao::bytesDasRespostas, tConta->cliente, bytes, bytes,
+                                    response.session);
+    if (!conexao.reservou)
+        salas.Sair(conexao, TSalaDaRecepcao::envios);
+    return conexao.reservou;
+}
+
+// Rewrites a body in chunks that came whole with its head as one of its length (WithoutChunks); false when its chunks
+// are malformed: the request is then answered 400, and its connection closes.
+bool semPedacos(TConexao& conexao, const TIWServerOptions& options)
+{
+    std::optional<std::string> semEles = WithoutChunks(conexao.recebido, conexao.Cabecalho().length);
+    if (!semEles)
+    {
+        responder(conexao, respostaCrua(400, "Bad Request", "Requisição inválida.", options));
         return false;
-    tReservaDaResposta = tConta->porCliente.Ocupar(tConta->cliente, bytes);
-    if (!tReservaDaResposta && tConta->recepcao.CortarPendentes(tConta->cliente, bytes))
-        tReservaDaResposta = tConta->porCliente.Ocupar(tConta->cliente, bytes);
-    if (!tReservaDaResposta)
-        tReservaDaSessao = {};
-    return static_cast<bool>(tReservaDaResposta);
+    }
+    conexao.recebido = std::move(*semEles);
+    conexao.CabecalhoMudou();
+    return true;
 }
 
 // The library parses a Range field with std::regex, whose matcher recurses once per character: a few kilobytes of
@@ -361,7 +372,8 @@ private:
 class TListener : public httplib::Server
 {
 public:
-    explicit TListener(const TIWServerOptions& options) : fOptions(options), fRecepcao(options, fPendentes)
+    TListener(const TIWServerOptions& options, const TTamanhosDaRecepcao& tamanhos)
+        : fOptions(options), fRecepcao(options, tamanhos)
     {
         const size_t workers = static_cast<size_t>(std::max(1, options.workers));
         new_task_queue = [this, workers] {
@@ -416,16 +428,19 @@ private:
         return false;
     }
 
-    // Hands an answer whose rest the socket had no room for to the reception, in the room it took before its first
-    // byte. An answer that took none (one of the library's own, a few hundred bytes) takes its place now, and is cut
-    // when there is none.
-    void enviarDepois(std::unique_ptr<TConexao> conexao, TVagasContadas::TVaga reserva)
+    // Hands an answer whose rest the socket had no room for to the reception, in the places it took before its first
+    // byte. An answer that took none (one of the library's own, a few hundred bytes) takes them now, and is cut when
+    // there are none.
+    void enviarDepois(std::unique_ptr<TConexao> conexao)
     {
-        conexao->pendenteVaga = reserva ? std::move(reserva)
-                                        : fPendentes.Ocupar(chaveDaConexao(*conexao),
-                                                            std::max<size_t>(1, conexao->pendente.size()));
-        if (conexao->pendenteVaga)
-            fRecepcao.Enviar(std::move(conexao));
+        TSalasDaRecepcao& salas = fRecepcao.Salas();
+        const std::string cliente = chaveDaConexao(*conexao);
+        if (!conexao->reservou &&
+            !(salas.Entrar(*conexao, TSalaDaRecepcao::envios, cliente) &&
+              salas.Entrar(*conexao, TSalaDaRecepcao::bytesDasRespostas, cliente,
+                           std::max<size_t>(1, conexao->pendente.size()), std::max<size_t>(1, conexao->pendente.size()))))
+            return;
+        fRecepcao.Enviar(std::move(conexao));
     }
 
     // Hands a connection whose request has arrived whole to a worker: one of the uploads' own when its body came into a
@@ -459,21 +474,24 @@ private:
                 return;
             }
             const bool ultima = ++conexao->atendidos >= kIWKeepAliveRequests || head.chunked;
+            // A body in chunks that came whole with its head reaches the library as one of its length, as one
+            // received into a file does: the library never reads chunks.
+            if (head.chunked && !conexao->corpo && !semPedacos(*conexao, fOptions))
+                return;
             TFluxo fluxo(*conexao);
             bool fechada = false;
             const std::string chave = chaveDaConexao(*conexao);
-            const TContaDePendentes conta{fPendentes, fPendentesDaSessao, fRecepcao, chave};
+            TSalasDaRecepcao& salas = fRecepcao.Salas();
+            const TContaDePendentes conta{salas, *conexao, chave};
+            conexao->reservou = false;
             tConta = &conta;
             const bool respondida = process_request(fluxo, ultima, fechada, nullptr);
             tConta = nullptr;
             // The body's file, and the room it took, are given back once the request is answered.
             conexao->corpo.reset();
             conexao->pedacos.reset();
-            conexao->corpoVaga = {};
-            conexao->corpoBytes = {};
-            // What of the answer waits for its client keeps the answer's room; an answer sent whole gives it back.
-            TVagasContadas::TVaga reserva = std::move(tReservaDaResposta);
-            TVagasContadas::TVaga reservaDaSessao = std::move(tReservaDaSessao);
+            salas.Sair(*conexao, TSalaDaRecepcao::corpos);
+            salas.Sair(*conexao, TSalaDaRecepcao::bytesDosCorpos);
             const bool manter = fluxo.despejar() && respondida && !fechada && !ultima &&
                                 fluxo.lidos() == head.length + head.bodyLength &&
                                 fluxo.lidosDoRecebido() <= conexao->recebido.size();
@@ -482,13 +500,16 @@ private:
                 conexao->recebido.erase(0, fluxo.lidosDoRecebido());
                 conexao->CabecalhoMudou();
             }
+            // What of the answer waits for its client keeps the answer's places; an answer sent whole gives them back.
             if (conexao->TemPendente())
             {
                 conexao->fecharAposEnvio = !manter;
-                conexao->pendenteVagaDaSessao = std::move(reservaDaSessao);
-                enviarDepois(std::move(conexao), std::move(reserva));
+                enviarDepois(std::move(conexao));
                 return;
             }
+            salas.Sair(*conexao, TSalaDaRecepcao::envios);
+            salas.Sair(*conexao, TSalaDaRecepcao::bytesDasRespostas);
+            conexao->reservou = false;
             if (!manter)
                 return;
             conexao->vaga = {};
@@ -514,9 +535,6 @@ private:
 
     const TIWServerOptions& fOptions;
     TVagasContadas fContagem{kIWMaxConnectionsPerAddress};
-    // Before the reception, whose connections give their bytes back as they end.
-    TVagasContadas fPendentes{kIWMaxPendingPerAddress, kIWMaxPending};
-    TVagasContadas fPendentesDaSessao{kIWMaxPendingPerSession};
     TRecepcao fRecepcao;
     // Owned by the library, which makes them as it starts listening.
     TTrabalhadores* fTrabalhadores = nullptr;
@@ -748,6 +766,35 @@ void limitarArenas()
         mallopt(M_ARENA_MAX, n * kArenasPorNucleo);
 }
 
+// Raises the process's limit of open files to the most the system lets it have (a service usually starts with 1,024),
+// and sizes the reception's rooms from what it got, so that the connections they hold never keep the listener from
+// accepting the next one. Says so in the log when that is below what the rooms need.
+TTamanhosDaRecepcao tamanhosPeloLimiteDeArquivos(const TIWServerOptions& options)
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) != 0)
+        return {};
+    if (limite.rlim_cur < limite.rlim_max)
+    {
+        rlimit elevado = limite;
+        elevado.rlim_cur = limite.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &elevado) == 0)
+            limite = elevado;
+    }
+    // Beside the rooms: the database's connections, a file or two per worker, the listening socket, the logs.
+    const uint64_t reservados = 64 + 4 * static_cast<uint64_t>(std::max(1, options.workers));
+    const uint64_t descritores = limite.rlim_cur == RLIM_INFINITY ? UINT64_MAX : limite.rlim_cur;
+    const TTamanhosDaRecepcao tamanhos = TamanhosDaRecepcao(descritores, reservados);
+    const TTamanhosDaRecepcao pedidos;
+    if (tamanhos.Conexoes() < pedidos.Conexoes())
+        TIWServer::Log("O limite de arquivos abertos do processo é " + std::to_string(descritores) + ", abaixo dos " +
+                       std::to_string(pedidos.Conexoes() + reservados) +
+                       " de que a recepção precisa: ela guarda até " + std::to_string(tamanhos.cabecalhos) +
+                       " conexões em cada uma de suas salas, em vez de " + std::to_string(pedidos.cabecalhos) +
+                       ". Aumente o limite do serviço (LimitNOFILE) para atender mais clientes ao mesmo tempo.");
+    return tamanhos;
+}
+
 } // namespace
 
 bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int port,
@@ -760,7 +807,7 @@ bool RunHTTPServer(const TIWServerOptions& options, const std::string& host, int
     // large file would stay with the process; a fixed threshold maps every large buffer and gives it back when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     limitarArenas();
-    TListener server(options);
+    TListener server(options, tamanhosPeloLimiteDeArquivos(options));
     // Room for the largest upload and the rest of the form; a bigger body is refused before it is read.
     server.set_payload_max_length(options.maxUpload + 1024 * 1024);
     // Once its head is in, a request's body and its answer may each stall this long between two packets.

@@ -49,21 +49,21 @@ constexpr size_t kIWKeepAliveRequests = 100;
 // sending a file slowly holds neither.
 constexpr size_t kIWMaxGatheredBody = 64 * 1024;
 constexpr size_t kIWFormStart = 1024;
-// The bodies one client may have on their way at once, and the bytes they take on disk (as their lengths state them),
-// its and all clients' together: a person sends one file at a time, a few people behind one address a few. When all the
-// room is taken, the client holding the most gives up its oldest body (answered 503), so that clients trickling bodies
-// cost their own room, never another's.
+// The bodies one client may have on their way at once, and the bytes they have written on disk, its and all clients'
+// together: a person sends one file at a time, a few people behind one address a few. Both rooms follow the rule of the
+// shared rooms (Sala.h), a body's bytes weighing what they cost (see TRecepcao::pesarCorpo): clients trickling bodies,
+// or holding bodies that stopped coming, cost their own room, never a person's one file.
 constexpr size_t kIWMaxBodiesPerAddress = 4;
 constexpr size_t kIWMaxBodyBytesPerAddress = 64 * 1024 * 1024;
 constexpr size_t kIWMaxBodyBytes = 1024 * 1024 * 1024;
 
 // The bytes of answers waiting for their clients to read them, from one client address, from one session and from all
-// together. An answer takes room for all its bytes before its first one is written, and is answered 503 when its
-// address or its session holds its whole share: an answer begun is never cut for want of room. When all together hold
-// the total, the address holding the most gives its room up: its answers are cut, the oldest first. A browser reading
-// a large PDF slowly holds a few megabytes; clients that never read hold no more than these. Behind the installation's
-// proxy each connection counts as an address of its own, and the session's share is what bounds one browser. A static
-// file's bytes wait in its one shared copy and take none of them.
+// together. An answer takes a place among those being sent and room for all its bytes before its first one is
+// written, by the rule of the shared rooms (Sala.h), and is answered 503 when it finds none: an answer begun is never
+// cut for want of room, only when the rule takes it back for another client's (the address holding the most gives up
+// its oldest). A browser reading a large PDF slowly holds a few megabytes; clients that never read hold no more than
+// these. Behind the installation's proxy each connection counts as an address of its own, and the session's share is
+// what bounds one browser. A static file's bytes wait in its one shared copy and take none of them.
 constexpr size_t kIWMaxPendingPerAddress = 32 * 1024 * 1024;
 constexpr size_t kIWMaxPendingPerSession = 32 * 1024 * 1024;
 constexpr size_t kIWMaxPending = 256 * 1024 * 1024;

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +100,104 @@ void EnsurePrivateFolder(const std::string& folder)
                              std::to_string(info.st_mode & 7) + "); deixe-a só para o dono (700).");
 }
 
+namespace
+{
+
+std::mutex gInstalacaoMutex;
+std::string gInstalacao;
+
+// When the process began, as /proc tells it (the system's clock ticks since boot), which tells a process from a later
+// one that got its number; empty when it does not run.
+std::string inicioDoProcesso(const std::string& pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string linha;
+    if (!std::getline(stat, linha))
+        return {};
+    // The command's name, in parentheses, may hold blanks: the fields are counted after its end.
+    const size_t fim = linha.rfind(')');
+    if (fim == std::string::npos)
+        return {};
+    std::istringstream campos(linha.substr(fim + 2));
+    std::string campo;
+    // The start is the 22nd field; the state, the 3rd, is the first after the name.
+    for (int i = 3; i <= 22 && campos >> campo; ++i)
+        if (i == 22)
+            return campo;
+    return {};
+}
+
+// The installation as a folder's name carries it: a hash of its configuration file's path (FNV-1a, in hexadecimal).
+std::string marcaDaInstalacao(const std::string& instalacao)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : instalacao)
+        hash = (hash ^ c) * 1099511628211ull;
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(hash));
+    return texto;
+}
+
+} // namespace
+
+// A folder's name says which process of which installation made it: "prefix" + "pid-start-installation-" and the
+// random part.
 std::string NewPrivateTempFolder(const std::string& prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    std::string dono;
+    {
+        std::lock_guard lock(gInstalacaoMutex);
+        const std::string pid = std::to_string(::getpid());
+        dono = pid + "-" + inicioDoProcesso(pid) + "-" + marcaDaInstalacao(gInstalacao) + "-";
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + dono + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         throw EBaseException("Não foi possível criar uma pasta temporária: " + std::string(std::strerror(errno)));
     return pattern;
+}
+
+void SetPrivateFolderInstallation(const std::string& installation)
+{
+    std::lock_guard lock(gInstalacaoMutex);
+    gInstalacao = installation;
+}
+
+size_t RemoveFoldersOfDeadProcesses()
+{
+    std::string marca;
+    {
+        std::lock_guard lock(gInstalacaoMutex);
+        marca = marcaDaInstalacao(gInstalacao);
+    }
+    size_t removidas = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::temp_directory_path(ec), ec), fim; !ec && it != fim;
+         it.increment(ec))
+    {
+        const std::filesystem::path pasta = it->path();
+        const std::string nome = pasta.filename().string();
+        struct stat info
+        {
+        };
+        if (!nome.starts_with("quorinax-") || ::lstat(pasta.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        // From the end: the random part, the installation, the start and the process's number.
+        std::vector<std::string> partes;
+        for (size_t fimDaParte = nome.size(); partes.size() < 4;)
+        {
+            const size_t traco = nome.rfind('-', fimDaParte - 1);
+            if (traco == std::string::npos || traco == 0)
+                break;
+            partes.push_back(nome.substr(traco + 1, fimDaParte - traco - 1));
+            fimDaParte = traco;
+        }
+        if (partes.size() < 4 || partes[1] != marca || partes[3].empty() ||
+            partes[3].find_first_not_of("0123456789") != std::string::npos || inicioDoProcesso(partes[3]) == partes[2])
+            continue;
+        std::error_code e2;
+        if (std::filesystem::remove_all(pasta, e2) > 0 && !e2)
+            ++removidas;
+    }
+    return removidas;
 }

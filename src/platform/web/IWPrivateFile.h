@@ -32,5 +32,14 @@ private:
 // and closed to everyone else; throws EBaseException saying what is wrong otherwise.
 void EnsurePrivateFolder(const std::string& folder);
 
-// A new folder of the portal's user alone under the system's temporary folder, its name starting with prefix.
+// A new folder of the portal's user alone under the system's temporary folder, its name starting with prefix and
+// naming the process that made it and that process's installation (see SetPrivateFolderInstallation).
 std::string NewPrivateTempFolder(const std::string& prefix);
+
+// The installation (its configuration file's path) of the process, written in the note of each temporary folder it
+// makes from then on.
+void SetPrivateFolderInstallation(const std::string& installation);
+// Removes the temporary folders that processes of this installation left and that no longer run: a process that ends
+// cleanly removes its own (uploads being received, the session cache), one that dies (kill -9, a crash) cannot. The
+// folders of another installation, of another user or of a process still running are left. Answers how many went.
+size_t RemoveFoldersOfDeadProcesses();

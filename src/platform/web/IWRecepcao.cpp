@@ -6,6 +6,7 @@
 #include "Texto.h"
 
 #include <algorithm>
+#include <atomic>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <charconv>
@@ -24,11 +25,8 @@ namespace
 // before it is closed: closing a socket with unread data resets the connection, and the reset can reach the client
 // before the answer does.
 constexpr std::chrono::seconds kEncerramento{2};
-// Connections waiting for their heads, and apart from them connections being closed, from every address together.
-// Beyond it, heads are taken up to twice as many for a moment, and the reception then closes the oldest of the address
-// that holds the most (see TRecepcao::abrirEspaco): connections that send nothing cost an address its own places, never
-// another's.
-constexpr size_t kMaxEmEspera = 1000;
+// The answer to a head refused, or taken back, for a connection whose address holds the most of the room.
+constexpr std::string_view kConexoesDemais = "Conexões demais deste endereço.";
 // What one read of a connection being closed throws away at most: each read lets the client send about as much again,
 // and on loopback (or any link as fast) the kernel takes those bytes in on the reading thread, with nothing else
 // running on its core meanwhile.
@@ -223,7 +221,124 @@ void enderecoNumerico(const sockaddr_storage& endereco, socklen_t tamanho, std::
     }
 }
 
-TConexao::TConexao(int socket) : fd(socket)
+namespace
+{
+std::atomic<uint64_t> gConexoes{0};
+}
+
+TTamanhosDaRecepcao TamanhosDaRecepcao(uint64_t descritores, uint64_t reservados)
+{
+    TTamanhosDaRecepcao tamanhos;
+    const uint64_t pedidos = tamanhos.Conexoes();
+    if (descritores >= reservados + pedidos)
+        return tamanhos;
+    const uint64_t livres = descritores > reservados ? descritores - reservados : 0;
+    for (size_t* sala : {&tamanhos.cabecalhos, &tamanhos.ociosas, &tamanhos.envios, &tamanhos.corpos, &tamanhos.descarte})
+        *sala = std::max<size_t>(8, static_cast<size_t>(*sala * livres / pedidos));
+    return tamanhos;
+}
+
+TSalasDaRecepcao::TSalasDaRecepcao(const TTamanhosDaRecepcao& tamanhos)
+{
+    using TLimites = TSala<uint64_t>::TLimites;
+    const uint64_t porEndereco = kIWMaxConnectionsPerAddress;
+    const std::array<TLimites, kSalasDaRecepcao> limites = {
+        TLimites{.total = tamanhos.cabecalhos, .porCliente = porEndereco},
+        // Idle connections take no place in their address's count of connections (many people's browsers behind one
+        // address keep theirs): the room alone bounds an address's, and its rule closes the oldest of whoever holds the
+        // most when it is full; a browser opens another connection when it needs one.
+        TLimites{.total = tamanhos.ociosas, .porCliente = tamanhos.ociosas},
+        TLimites{.total = tamanhos.envios, .porCliente = porEndereco},
+        TLimites{.total = kIWMaxPending, .porCliente = kIWMaxPendingPerAddress, .porSessao = kIWMaxPendingPerSession},
+        TLimites{.total = tamanhos.corpos, .porCliente = kIWMaxBodiesPerAddress},
+        TLimites{.total = kIWMaxBodyBytes, .porCliente = kIWMaxBodyBytesPerAddress},
+    };
+    for (size_t i = 0; i < kSalasDaRecepcao; ++i)
+        fSalas[i] = std::make_unique<TSala<uint64_t>>(limites[i]);
+    fCeder = [this](const uint64_t& id) {
+        fCedidas.push_back(id);
+        return true;
+    };
+}
+
+void TSalasDaRecepcao::avisar(size_t cedidasAntes)
+{
+    bool cedeu;
+    {
+        std::lock_guard lock(fMutex);
+        cedeu = fCedidas.size() > cedidasAntes;
+    }
+    if (cedeu && fAvisar)
+        fAvisar();
+}
+
+bool TSalasDaRecepcao::Entrar(TConexao& conexao, TSalaDaRecepcao s, std::string_view cliente, uint64_t tamanho,
+                              uint64_t peso, std::string_view sessao)
+{
+    size_t antes;
+    bool entrou;
+    {
+        std::lock_guard lock(fMutex);
+        antes = fCedidas.size();
+        sala(s).Sair(conexao.id);
+        entrou = sala(s).Entrar(conexao.id, cliente, tamanho, peso, fCeder, sessao);
+        conexao.salas = this;
+    }
+    avisar(antes);
+    return entrou;
+}
+
+bool TSalasDaRecepcao::Mudar(const TConexao& conexao, TSalaDaRecepcao s, uint64_t tamanho, uint64_t peso)
+{
+    size_t antes;
+    bool mudou;
+    {
+        std::lock_guard lock(fMutex);
+        antes = fCedidas.size();
+        mudou = sala(s).Mudar(conexao.id, tamanho, peso, fCeder);
+    }
+    avisar(antes);
+    return mudou;
+}
+
+bool TSalasDaRecepcao::Contem(const TConexao& conexao, TSalaDaRecepcao s) const
+{
+    std::lock_guard lock(fMutex);
+    return sala(s).Contem(conexao.id);
+}
+
+void TSalasDaRecepcao::Sair(const TConexao& conexao, TSalaDaRecepcao s)
+{
+    std::lock_guard lock(fMutex);
+    sala(s).Sair(conexao.id);
+}
+
+void TSalasDaRecepcao::SairDeTodas(uint64_t id)
+{
+    std::lock_guard lock(fMutex);
+    for (auto& s : fSalas)
+        s->Sair(id);
+}
+
+std::vector<uint64_t> TSalasDaRecepcao::TomarCedidas()
+{
+    std::lock_guard lock(fMutex);
+    return std::exchange(fCedidas, {});
+}
+
+uint64_t TSalasDaRecepcao::Total(TSalaDaRecepcao s) const
+{
+    std::lock_guard lock(fMutex);
+    return sala(s).Total();
+}
+
+uint64_t TSalasDaRecepcao::DoCliente(TSalaDaRecepcao s, std::string_view cliente) const
+{
+    std::lock_guard lock(fMutex);
+    return sala(s).DoCliente(cliente);
+}
+
+TConexao::TConexao(int socket) : fd(socket), id(++gConexoes)
 {
     socklen_t tamanho = sizeof par;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&par), &tamanho) == 0)
@@ -238,6 +353,13 @@ const TIWHeadCheck& TConexao::Cabecalho()
     if (!juizo || juizo->state == TIWHeadState::Incomplete)
         juizo = CheckRequestHead(recebido);
     return *juizo;
+}
+
+TConexao::~TConexao()
+{
+    if (salas)
+        salas->SairDeTodas(id);
+    Fechar();
 }
 
 void TConexao::Fechar()
@@ -266,6 +388,11 @@ TIWHeadState estadoDoPedido(TConexao& conexao)
         return corpo.size() < head.bodyLength ? TIWHeadState::Incomplete : head.state;
     if (!head.chunked)
         return corpo.size() < kIWFormStart ? TIWHeadState::Incomplete : head.state;
+    // Chunks framed wrong are refused as soon as they are seen.
+    TIWChunkedBody pedacos;
+    pedacos.Feed(corpo);
+    if (pedacos.Malformed())
+        return TIWHeadState::Malformed;
     const TIWBodyStart inicio = BodyStart(corpo, true, kIWFormStart);
     return inicio.bytes.size() < kIWFormStart && !inicio.whole && corpo.size() <= kIWMaxGatheredBody
                ? TIWHeadState::Incomplete
@@ -381,13 +508,13 @@ void TDescarte::Receber(std::unique_ptr<TConexao> conexao)
     conexao->prazo = TRelogioRede::now() + kEncerramento;
     std::string().swap(conexao->recebido);
     conexao->CabecalhoMudou();
-    // What its body took is given back now: the request is over.
+    // What it held is given back now (its body's file and room among them): the request is over.
     conexao->corpo.reset();
-    conexao->corpoVaga = {};
-    conexao->corpoBytes = {};
+    if (conexao->salas)
+        std::exchange(conexao->salas, nullptr)->SairDeTodas(conexao->id);
     {
         std::lock_guard lock(fMutex);
-        if (fParar || fAbertas >= kMaxEmEspera)
+        if (fParar || fAbertas >= fMaximo)
             return;
         ++fAbertas;
         fNovas.push_back(std::move(conexao));
@@ -438,9 +565,10 @@ void TDescarte::laco()
         fechar(conexoes.begin(), true);
 }
 
-TRecepcao::TRecepcao(const TIWServerOptions& options, const TVagasContadas& pendentes)
-    : fOptions(options), fPendentes(pendentes), fCorpos(kIWMaxBodiesPerAddress), fBytesDosCorpos(kIWMaxBodyBytesPerAddress, kIWMaxBodyBytes)
+TRecepcao::TRecepcao(const TIWServerOptions& options, const TTamanhosDaRecepcao& tamanhos)
+    : fOptions(options), fSalas(tamanhos), fDescarte(tamanhos.descarte)
 {
+    fSalas.AoCeder([this] { avisar(); });
 }
 
 TRecepcao::~TRecepcao()
@@ -457,12 +585,7 @@ void TRecepcao::Iniciar(TDespachar despachar)
 
 void TRecepcao::Parar()
 {
-    parar([this] {
-        fNovas.clear();
-        for (auto& corte : fCortes)
-            corte.feito.set_value(false);
-        fCortes.clear();
-    });
+    parar([this] { fNovas.clear(); });
     fDescarte.Parar();
 }
 
@@ -472,20 +595,6 @@ void TRecepcao::Receber(std::unique_ptr<TConexao> conexao, TIWHeadState state)
         Encerrar(std::move(conexao));
     else
         entregar(std::move(conexao), TEstado::cabecalho);
-}
-
-bool TRecepcao::CortarPendentes(const std::string& cliente, size_t bytes)
-{
-    std::future<bool> feito;
-    {
-        std::lock_guard lock(fMutex);
-        if (fParar)
-            return false;
-        fCortes.push_back({cliente, bytes, {}});
-        feito = fCortes.back().feito.get_future();
-    }
-    avisar();
-    return feito.get();
 }
 
 TIWReceptionCounts TRecepcao::EsperarContagens(const std::function<bool(const TIWReceptionCounts&)>& pronto)
@@ -529,14 +638,50 @@ size_t& TRecepcao::contagem(TEstado estado)
     }
 }
 
+// The room a connection in each state holds a place of (a body's are taken apart, see iniciarCorpo).
+std::optional<TSalaDaRecepcao> TRecepcao::salaDo(TEstado estado)
+{
+    switch (estado)
+    {
+    case TEstado::cabecalho:
+        return TSalaDaRecepcao::cabecalhos;
+    case TEstado::ociosa:
+        return TSalaDaRecepcao::ociosas;
+    case TEstado::envio:
+        return TSalaDaRecepcao::envios;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The connection, about to leave the reception for a worker, gives back its place in its state's room.
+void TRecepcao::soltar(TItem& item)
+{
+    if (const auto sala = salaDo(item.estado))
+        fSalas.Sair(*item.conexao, *sala);
+    if (item.estado == TEstado::envio)
+        fSalas.Sair(*item.conexao, TSalaDaRecepcao::bytesDasRespostas);
+}
+
+// A connection the workers hand over: a head still coming, or an idle one, takes its place now (a head refused is
+// answered 503 and closed, an idle one closed); an answer being sent took its place before its first byte.
 void TRecepcao::entregar(std::unique_ptr<TConexao> conexao, TEstado estado)
 {
+    if (estado == TEstado::cabecalho || estado == TEstado::ociosa)
+    {
+        const TSalaDaRecepcao sala = *salaDo(estado);
+        if (!fSalas.Entrar(*conexao, sala, chaveDaConexao(*conexao)))
+        {
+            if (estado == TEstado::cabecalho)
+                responder(*conexao, respostaCrua(503, "Service Unavailable", std::string(kConexoesDemais), fOptions));
+            return;
+        }
+    }
     {
         std::lock_guard lock(fMutex);
-        size_t& ocupadas = contagem(estado);
-        if (fParar || ocupadas >= (estado == TEstado::cabecalho ? 2 * kMaxEmEspera : kMaxEmEspera))
+        if (fParar)
             return;
-        ++ocupadas;
+        ++contagem(estado);
         fNovas.push_back({std::move(conexao), estado});
         fContagensMudaram.notify_all();
     }
@@ -560,6 +705,18 @@ void TRecepcao::laco()
                 continue;
             }
             const auto it = fItens.emplace(item.conexao->fd, std::move(item)).first;
+            it->second.id = it->second.conexao->id;
+            fPorId[it->second.id] = it->first;
+            // Its place was taken back for another's while it was on its way: it ends as any place taken back does.
+            const auto sala = salaDo(it->second.estado);
+            if (sala && (!fSalas.Contem(*it->second.conexao, *sala) ||
+                         (it->second.estado == TEstado::envio &&
+                          !fSalas.Contem(*it->second.conexao, TSalaDaRecepcao::bytesDasRespostas))))
+            {
+                if (!cortar(it->second))
+                    retirar(it);
+                continue;
+            }
             // A head that arrived whole on a worker with the start of a large body: its body is received here.
             if (it->second.estado == TEstado::cabecalho)
                 if (const auto seguiu = despacharOuRecusar(it->second, estadoDoPedido(*it->second.conexao));
@@ -567,8 +724,7 @@ void TRecepcao::laco()
                     retirar(it);
         }
         novas.clear();
-        abrirEspaco();
-        cortarPendentes();
+        cortarCedidas();
         const int n = esperar(eventos, proximaRevisao);
         TRelogioRede::time_point agora = TRelogioRede::now();
         for (int i = 0; i < n; ++i)
@@ -577,111 +733,83 @@ void TRecepcao::laco()
             if (it != fItens.end() && !avancar(it->second, true, agora))
                 retirar(it);
         }
+        cortarCedidas();
         if (agora < proximaRevisao)
             continue;
         for (auto it = fItens.begin(); it != fItens.end();)
             it = avancar(it->second, false, agora) ? std::next(it) : retirar(it);
+        cortarCedidas();
         proximaRevisao = agora + std::chrono::milliseconds(100);
     }
     for (auto it = fItens.begin(); it != fItens.end();)
         it = retirar(it);
 }
 
-// Brings the heads waiting back within their room: each time the address holding the most gives up its oldest,
-// which is answered 503. A trusted proxy's connections each count alone, as in every other count of an address.
-void TRecepcao::abrirEspaco()
+// Ends the connections whose places the rule took back for others': a head is answered 503, an idle connection or an
+// answer being sent is closed (the answer cut), a body is answered 503 (see TSala for who gives way).
+void TRecepcao::cortarCedidas()
 {
-    size_t excesso;
+    for (const uint64_t id : fSalas.TomarCedidas())
     {
-        std::lock_guard lock(fMutex);
-        excesso = fEmEspera > kMaxEmEspera ? fEmEspera - kMaxEmEspera : 0;
-    }
-    if (excesso == 0)
-        return;
-    std::map<std::string, std::vector<TItens::iterator>> porEndereco;
-    for (auto it = fItens.begin(); it != fItens.end(); ++it)
-        if (it->second.estado == TEstado::cabecalho)
-            porEndereco[ChaveDoEndereco(chaveDaConexao(*it->second.conexao))].push_back(it);
-    for (; excesso > 0; --excesso)
-    {
-        auto maior = std::max_element(porEndereco.begin(), porEndereco.end(), [](const auto& a, const auto& b) {
-            return a.second.size() < b.second.size();
-        });
-        if (maior == porEndereco.end() || maior->second.empty())
-            return;
-        auto& suas = maior->second;
-        const auto maisAntiga = std::min_element(suas.begin(), suas.end(), [](const auto& a, const auto& b) {
-            return a->second.conexao->prazo < b->second.conexao->prazo;
-        });
-        responder(*(*maisAntiga)->second.conexao,
-                  respostaCrua(503, "Service Unavailable", "Conexões demais deste endereço.", fOptions));
-        retirar(*maisAntiga);
-        suas.erase(maisAntiga);
+        const auto porId = fPorId.find(id);
+        const auto it = porId == fPorId.end() ? fItens.end() : fItens.find(porId->second);
+        if (it != fItens.end() && !cortar(it->second))
+            retirar(it);
     }
 }
 
-// Of the connections in `estado`, the oldest (by `inicio`) of the client that holds the most of `vagas` (the client
-// named by `cliente`), when that client holds more than `limite`: what gives its room up when all of it is taken.
-// fItens.end() when nobody holds more.
-TRecepcao::TItens::iterator TRecepcao::maisAntigaDoMaior(TEstado estado, const TVagasContadas& vagas, size_t limite,
-                                                         std::string (*cliente)(const TConexao&),
-                                                         TRelogioRede::time_point TConexao::*inicio)
+// What a connection whose place was taken back gets; false (it leaves) but for a place of a room it no longer holds one
+// of (it moved on meanwhile).
+bool TRecepcao::cortar(TItem& item)
 {
-    std::map<std::string, TItens::iterator> maisAntiga;
-    for (auto it = fItens.begin(); it != fItens.end(); ++it)
-        if (it->second.estado == estado)
-        {
-            auto [sua, nova] = maisAntiga.try_emplace(ChaveDoEndereco(cliente(*it->second.conexao)), it);
-            if (!nova && (*it->second.conexao).*inicio < (*sua->second->second.conexao).*inicio)
-                sua->second = it;
-        }
-    const auto maior = std::max_element(maisAntiga.begin(), maisAntiga.end(), [&](const auto& a, const auto& b) {
-        return vagas.DoCliente(a.first) < vagas.DoCliente(b.first);
-    });
-    return maior == maisAntiga.end() || vagas.DoCliente(maior->first) <= limite ? fItens.end() : maior->second;
-}
-
-// Makes room among the answers waiting for their clients for the new answers that asked for it (see CortarPendentes).
-void TRecepcao::cortarPendentes()
-{
-    std::vector<TCorte> cortes;
+    TConexao& conexao = *item.conexao;
+    switch (item.estado)
     {
-        std::lock_guard lock(fMutex);
-        cortes.swap(fCortes);
+    case TEstado::cabecalho:
+        if (fSalas.Contem(conexao, TSalaDaRecepcao::cabecalhos))
+            return true;
+        responder(conexao, respostaCrua(503, "Service Unavailable", std::string(kConexoesDemais), fOptions));
+        return false;
+    case TEstado::ociosa:
+        return fSalas.Contem(conexao, TSalaDaRecepcao::ociosas);
+    case TEstado::envio:
+        return fSalas.Contem(conexao, TSalaDaRecepcao::envios) &&
+               fSalas.Contem(conexao, TSalaDaRecepcao::bytesDasRespostas);
+    case TEstado::corpo:
+        if (fSalas.Contem(conexao, TSalaDaRecepcao::corpos) && fSalas.Contem(conexao, TSalaDaRecepcao::bytesDosCorpos))
+            return true;
+        return recusarCorpo(item, 503);
     }
-    for (auto& corte : cortes)
-    {
-        while (!fPendentes.Cabe(corte.cliente, corte.bytes))
-        {
-            // The client holding the most gives up its oldest answer.
-            const TItens::iterator cortada =
-                maisAntigaDoMaior(TEstado::envio, fPendentes, fPendentes.DoCliente(corte.cliente) + corte.bytes,
-                                  chaveDaConexao, &TConexao::inicioEnvio);
-            if (cortada == fItens.end())
-                break;
-            retirar(cortada);
-        }
-        corte.feito.set_value(fPendentes.Cabe(corte.cliente, corte.bytes));
-    }
+    return false;
 }
 
 TRecepcao::TItens::iterator TRecepcao::retirar(TItens::iterator it)
 {
     if (it->second.conexao)
         excluir(it->first);
+    fPorId.erase(it->second.id);
     sair(it->second);
     return fItens.erase(it);
 }
 
+// The connection leaves its state: its count, and its place in the state's room (an answer's bytes with it).
 void TRecepcao::sair(TItem& item)
 {
+    if (item.conexao)
+        soltar(item);
     std::lock_guard lock(fMutex);
     --contagem(item.estado);
     fContagensMudaram.notify_all();
 }
 
-void TRecepcao::mudar(TItem& item, TEstado estado)
+// Moves the connection to another state, whose room it takes a place of (a body's, once its places are taken); false
+// when that room refuses it: it is then in no state's room, and leaves.
+bool TRecepcao::mudar(TItem& item, TEstado estado)
 {
+    if (const auto sala = salaDo(item.estado))
+        fSalas.Sair(*item.conexao, *sala);
+    const auto nova = salaDo(estado);
+    const bool entrou = !nova || fSalas.Entrar(*item.conexao, *nova, chaveDaConexao(*item.conexao));
     {
         std::lock_guard lock(fMutex);
         --contagem(item.estado);
@@ -689,6 +817,7 @@ void TRecepcao::mudar(TItem& item, TEstado estado)
         fContagensMudaram.notify_all();
     }
     item.estado = estado;
+    return entrou;
 }
 
 namespace
@@ -750,6 +879,7 @@ std::optional<bool> TRecepcao::despacharOuRecusar(TItem& item, TIWHeadState stat
             return fica;
         }
         excluir(item.conexao->fd);
+        soltar(item);
         fDespachar(std::move(item.conexao));
         return false;
     }
@@ -766,8 +896,8 @@ bool TRecepcao::enviado(TItem& item, TRelogioRede::time_point agora)
     std::string().swap(conexao.pendente);
     conexao.pendenteEnviado = 0;
     conexao.pendenteCopia.reset();
-    conexao.pendenteVaga = {};
-    conexao.pendenteVagaDaSessao = {};
+    conexao.reservou = false;
+    fSalas.Sair(conexao, TSalaDaRecepcao::bytesDasRespostas);
     if (conexao.fecharAposEnvio)
         return false;
     if (const auto seguiu = despacharOuRecusar(item, estadoDoPedido(conexao)))
@@ -777,14 +907,13 @@ bool TRecepcao::enviado(TItem& item, TRelogioRede::time_point agora)
     {
         conexao.vaga = {};
         conexao.prazo = agora + kIWKeepAliveIdle;
-        mudar(item, TEstado::ociosa);
+        return mudar(item, TEstado::ociosa);
     }
-    else
-    {
-        conexao.prazo = agora + fOptions.requestHeadTimeout;
-        mudar(item, TEstado::cabecalho);
-    }
-    return true;
+    conexao.prazo = agora + fOptions.requestHeadTimeout;
+    if (mudar(item, TEstado::cabecalho))
+        return true;
+    responder(conexao, respostaCrua(503, "Service Unavailable", std::string(kConexoesDemais), fOptions));
+    return false;
 }
 
 // Moves one connection on; false when it left the reception (handed to a worker, or to the discard, or closed).
@@ -807,7 +936,10 @@ bool TRecepcao::avancar(TItem& item, bool pronta, TRelogioRede::time_point agora
             if (const auto seguiu = receberCorpo(item))
                 return *seguiu;
         if (agora < conexao.prazo)
-            return true;
+        {
+            // What a body that sends nothing costs grows as it holds its bytes.
+            return pronta || pesarCorpo(conexao, agora) || recusarCorpo(item, 503);
+        }
         return recusarCorpo(item, 408);
     }
     if (pronta)
@@ -815,8 +947,12 @@ bool TRecepcao::avancar(TItem& item, bool pronta, TRelogioRede::time_point agora
         if (item.estado == TEstado::ociosa)
         {
             // The next request begins: from now on it is a head with the head's deadline.
-            mudar(item, TEstado::cabecalho);
             conexao.prazo = agora + fOptions.requestHeadTimeout;
+            if (!mudar(item, TEstado::cabecalho))
+            {
+                responder(conexao, respostaCrua(503, "Service Unavailable", std::string(kConexoesDemais), fOptions));
+                return false;
+            }
         }
         if (const auto seguiu = despacharOuRecusar(item, receberCabecalho(conexao)))
             return *seguiu;
@@ -840,9 +976,9 @@ bool TRecepcao::encerrar(TItem& item)
 }
 
 // A large body whose start is here: refused when it does not show its session's form token (403), when it is larger
-// than any the portal takes (413) or when its client, or the reception, has no room left for it (503); otherwise its
-// file is made, what of it came with the head goes there, and it is received from now on. False when it left the
-// reception.
+// than any the portal takes (413) or when its client has no room left for it and nobody gives way (503, see TSala);
+// otherwise its file is made, what of it came with the head goes there, and it is received from now on. False when it
+// left the reception.
 bool TRecepcao::iniciarCorpo(TItem& item)
 {
     TConexao& conexao = *item.conexao;
@@ -850,17 +986,13 @@ bool TRecepcao::iniciarCorpo(TItem& item)
     const TRemetente remetente = remetenteDoCorpo(conexao, head);
     if (remetente.sessao.empty())
         return recusarCorpo(item, 403);
-    const uint64_t maximo = fOptions.maxUpload + 1024 * 1024;
-    if (!head.chunked && head.bodyLength > maximo)
+    if (!head.chunked && head.bodyLength > fOptions.maxUpload + 1024 * 1024)
         return recusarCorpo(item, 413);
-    {
-        std::lock_guard lock(fMutex);
-        if (fRecebendo >= kMaxEmEspera)
-            return recusarCorpo(item, 503);
-    }
     conexao.corpoCliente = remetente.cliente;
-    if (const int status = ocuparCorpo(conexao, head.chunked ? maximo : head.bodyLength))
-        return recusarCorpo(item, status);
+    // One of its client's bodies on their way, and room for its bytes as they are written, from none.
+    if (!fSalas.Entrar(conexao, TSalaDaRecepcao::corpos, conexao.corpoCliente) ||
+        !fSalas.Entrar(conexao, TSalaDaRecepcao::bytesDosCorpos, conexao.corpoCliente, 0, 0))
+        return recusarCorpo(item, 503);
     try
     {
         conexao.corpo = std::make_unique<TIWPrivateFile>(TIWServer::Instance()->UploadDir(), "");
@@ -874,70 +1006,94 @@ bool TRecepcao::iniciarCorpo(TItem& item)
         conexao.pedacos.emplace();
     conexao.corpoRecebido = 0;
     conexao.corpoInicio = TRelogioRede::now();
+    conexao.ritmoDesde = conexao.corpoInicio;
+    conexao.ritmoBytes = 0;
+    conexao.ritmo = -1;
     conexao.prazo = conexao.corpoInicio + fOptions.transferGrace;
     mudar(item, TEstado::corpo);
     // What came with the head is the body's start.
     const std::string inicio = conexao.recebido.substr(head.length);
     conexao.recebido.resize(head.length);
-    if (!guardarCorpo(conexao, inicio))
-        return recusarCorpo(item, 500);
+    if (const int status = guardarCorpo(conexao, inicio))
+        return recusarCorpo(item, status);
     return receberCorpo(item).value_or(true);
 }
 
-// Takes, for a body of `bytes` (as its head states them), one of its client's bodies on their way and room on disk;
-// when all clients together hold all the room, the client holding the most gives up its oldest body, for as long as it
-// holds more than this one would. 0 when taken, otherwise the status to refuse the body with.
-int TRecepcao::ocuparCorpo(TConexao& conexao, uint64_t bytes)
+namespace
 {
-    const std::string& cliente = conexao.corpoCliente;
-    conexao.corpoVaga = fCorpos.Ocupar(cliente);
-    if (!conexao.corpoVaga)
-        return 503;
-    for (;;)
+// How long a body's rate is measured over: long enough to span a few of a slow link's bursts.
+constexpr std::chrono::seconds kJanelaDoRitmo{2};
+} // namespace
+
+// Weighs the body by what it costs: the bytes it holds on disk, for the time it will still hold them (what is left of
+// it at the rate it came lately, within its deadline). A body that has stopped coming weighs its bytes until its
+// deadline; a person's photo near its end, little. It then takes room for its bytes written by the rule of the rooms
+// (TSala), which may take back other clients' bodies; false when its room is refused.
+bool TRecepcao::pesarCorpo(TConexao& conexao, TRelogioRede::time_point agora)
+{
+    using TSegundos = std::chrono::duration<double>;
+    const double desde = TSegundos(agora - conexao.ritmoDesde).count();
+    if (desde >= TSegundos(kJanelaDoRitmo).count())
     {
-        conexao.corpoBytes = fBytesDosCorpos.Ocupar(cliente, static_cast<size_t>(bytes));
-        if (conexao.corpoBytes)
-            return 0;
-        const size_t seus = fBytesDosCorpos.DoCliente(cliente) + bytes;
-        if (seus > kIWMaxBodyBytesPerAddress)
-            break;
-        // The room of all is taken: the client holding the most gives up its oldest body.
-        const TItens::iterator cedido =
-            maisAntigaDoMaior(TEstado::corpo, fBytesDosCorpos, seus,
-                              [](const TConexao& c) { return c.corpoCliente; }, &TConexao::corpoInicio);
-        if (cedido == fItens.end())
-            break;
-        recusarCorpo(cedido->second, 503);
-        retirar(cedido);
+        conexao.ritmo = static_cast<double>(conexao.corpoRecebido - conexao.ritmoBytes) / desde;
+        conexao.ritmoDesde = agora;
+        conexao.ritmoBytes = conexao.corpoRecebido;
     }
-    conexao.corpoVaga = {};
-    return 503;
+    // Before a first measure, its rate since it began.
+    const double ritmo = conexao.ritmo >= 0 ? conexao.ritmo
+                                            : static_cast<double>(conexao.corpoRecebido) /
+                                                  std::max(TSegundos(agora - conexao.corpoInicio).count(), 0.001);
+    const uint64_t esperado = conexao.pedacos ? fOptions.maxUpload + 1024 * 1024 : conexao.Cabecalho().bodyLength;
+    const double falta = static_cast<double>(esperado - std::min(esperado, conexao.corpoRecebido));
+    double segundos = std::max(TSegundos(conexao.prazo - agora).count(), 0.0);
+    if (ritmo > 0)
+        segundos = std::min(segundos, falta / ritmo);
+    const double custo = static_cast<double>(conexao.corpoRecebido) * segundos;
+    return fSalas.Mudar(conexao, TSalaDaRecepcao::bytesDosCorpos, conexao.corpoRecebido,
+                        static_cast<uint64_t>(std::min(custo, 1e18)));
 }
 
-// Writes bytes received into the body's file: those of the body, the rest (after a body in chunks, whatever the client
-// sent next) kept after the head. False when the file cannot take them.
-bool TRecepcao::guardarCorpo(TConexao& conexao, std::string_view bytes)
+// Writes bytes received into the body's file: the body's content (of a body in chunks, its framing left out), the rest
+// (after a body in chunks, whatever the client sent next) kept after the head. 0, or the status to refuse the body
+// with: its room refused (503), the file could not take them (500).
+int TRecepcao::guardarCorpo(TConexao& conexao, std::string_view bytes)
 {
-    const size_t doCorpo = conexao.pedacos ? conexao.pedacos->Feed(bytes)
-                                           : static_cast<size_t>(std::min<uint64_t>(
-                                                 bytes.size(), conexao.Cabecalho().bodyLength - conexao.corpoRecebido));
+    static thread_local std::string conteudo;
+    std::string_view escrever;
+    size_t doCorpo;
+    if (conexao.pedacos)
+    {
+        conteudo.clear();
+        doCorpo = conexao.pedacos->Feed(bytes, &conteudo);
+        escrever = conteudo;
+    }
+    else
+    {
+        doCorpo = static_cast<size_t>(
+            std::min<uint64_t>(bytes.size(), conexao.Cabecalho().bodyLength - conexao.corpoRecebido));
+        escrever = bytes.substr(0, doCorpo);
+    }
+    conexao.recebido.append(bytes.substr(doCorpo));
+    if (escrever.empty())
+        return 0;
+    conexao.corpoRecebido += escrever.size();
+    if (!pesarCorpo(conexao, TRelogioRede::now()))
+        return 503;
     try
     {
-        conexao.corpo->Write(bytes.data(), doCorpo);
+        conexao.corpo->Write(escrever.data(), escrever.size());
     }
     catch (const std::exception& e)
     {
         TIWServer::Log(std::string("erro ao receber um arquivo: ") + e.what());
-        return false;
+        return 500;
     }
-    conexao.corpoRecebido += doCorpo;
-    conexao.recebido.append(bytes.substr(doCorpo));
-    return true;
+    return 0;
 }
 
 // Receives what the client sent of its body, a read at most (so that one client sending fast delays no other), into
-// its file; once the body is whole, the request goes to a worker. False when it left the reception, true when it
-// stays; nothing while the body is coming.
+// its file; once the body is whole, the request goes to a worker (a body in chunks as one of its length, its head
+// saying so). False when it left the reception, true when it stays; nothing while the body is coming.
 std::optional<bool> TRecepcao::receberCorpo(TItem& item)
 {
     TConexao& conexao = *item.conexao;
@@ -945,6 +1101,7 @@ std::optional<bool> TRecepcao::receberCorpo(TItem& item)
     const auto inteiro = [&] {
         return conexao.pedacos ? conexao.pedacos->Ended() : conexao.corpoRecebido == conexao.Cabecalho().bodyLength;
     };
+    const TRelogioRede::time_point agora = TRelogioRede::now();
     if (!inteiro())
     {
         const size_t quanto = conexao.pedacos ? buffer.size()
@@ -956,20 +1113,34 @@ std::optional<bool> TRecepcao::receberCorpo(TItem& item)
         while (n < 0 && errno == EINTR);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
             return encerrar(item);
-        if (n > 0 && !guardarCorpo(conexao, std::string_view(buffer.data(), static_cast<size_t>(n))))
-            return recusarCorpo(item, 500);
+        if (n > 0)
+            if (const int status = guardarCorpo(conexao, std::string_view(buffer.data(), static_cast<size_t>(n))))
+                return recusarCorpo(item, status);
     }
     if (conexao.pedacos && conexao.pedacos->Malformed())
         return recusarCorpo(item, 400);
     if (conexao.pedacos && conexao.pedacos->ContentSize() > fOptions.maxUpload + 1024 * 1024)
         return recusarCorpo(item, 413);
-    // Its deadline: the grace from the body's start, moved on by what came at the minimum rate.
+    // Its deadline: the grace from the body's start, moved on by what of its content came, at the minimum rate.
     conexao.prazo = conexao.corpoInicio + fOptions.transferGrace +
                     std::chrono::milliseconds(static_cast<long long>(
                         conexao.corpoRecebido * 1000 / std::max<size_t>(1, fOptions.transferRate)));
     if (!inteiro())
+    {
+        // What it costs changes as time passes, whether or not bytes came.
+        pesarCorpo(conexao, agora);
         return std::nullopt;
+    }
     conexao.corpo->Close();
+    if (conexao.pedacos)
+    {
+        const size_t cabecalho = conexao.Cabecalho().length;
+        conexao.recebido.replace(0, cabecalho,
+                                 HeadWithLength(std::string_view(conexao.recebido).substr(0, cabecalho),
+                                                conexao.corpoRecebido));
+        conexao.CabecalhoMudou();
+        conexao.pedacos.reset();
+    }
     excluir(conexao.fd);
     fDespachar(std::move(item.conexao));
     return false;
@@ -985,7 +1156,7 @@ bool TRecepcao::recusarCorpo(TItem& item, int status)
     TConexao& conexao = *item.conexao;
     responder(conexao, respostaCrua(status, motivos.at(status), textoDaRecusa(status, fOptions), fOptions));
     conexao.corpo.reset();
-    conexao.corpoVaga = {};
-    conexao.corpoBytes = {};
+    fSalas.Sair(conexao, TSalaDaRecepcao::corpos);
+    fSalas.Sair(conexao, TSalaDaRecepcao::bytesDosCorpos);
     return encerrar(item);
 }

@@ -8,8 +8,10 @@
 #include "IWRequest.h"
 #include "IWRequestHead.h"
 #include "IWServer.h"
+#include "Sala.h"
 #include "VagasContadas.h"
 
+#include <array>
 #include <condition_variable>
 #include <chrono>
 #include <cstddef>
@@ -18,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 using TRelogioRede = std::chrono::steady_clock;
@@ -52,10 +54,79 @@ std::string textoDaRecusa(int status, const TIWServerOptions& options);
 // An address as the library states a client's (its remote_addr): numeric, as the socket has it.
 void enderecoNumerico(const sockaddr_storage& endereco, socklen_t tamanho, std::string& ip, int& porta);
 
+struct TConexao;
+
+// The reception's rooms, one per kind of thing its clients hold: the connections whose head is coming, those waiting
+// idle for their next request, the answers waiting for their clients to read them and their bytes, the bodies being
+// received and their bytes on disk. Each is bounded in all and per client, and all follow the one rule of the shared
+// rooms (Sala.h). A connection's places are known by its id. A worker takes a connection's place before it hands the
+// connection over (an answer's, before its first byte), the reception's thread as the connection moves on; what the
+// rule takes back is ended by the reception's thread (TRecepcao::cortarCedidas), and a connection handed over whose
+// place was taken back meanwhile is ended as it arrives. Locked: workers and the reception call it.
+enum class TSalaDaRecepcao
+{
+    cabecalhos,
+    ociosas,
+    envios,
+    bytesDasRespostas,
+    corpos,
+    bytesDosCorpos,
+};
+inline constexpr size_t kSalasDaRecepcao = 6;
+
+// How many connections the reception holds at most in each room, and the discard beside it (see TamanhosDaRecepcao).
+struct TTamanhosDaRecepcao
+{
+    size_t cabecalhos = 1000;
+    size_t ociosas = 1000;
+    size_t envios = 1000;
+    size_t corpos = 1000;
+    size_t descarte = 1000;
+
+    size_t Conexoes() const { return cabecalhos + ociosas + envios + corpos + descarte; }
+};
+// The rooms' sizes for a process that may hold `descritores` open files, of which `reservados` go to everything else
+// (the database's connections, the workers' files, the listening socket): the default sizes when they fit, otherwise
+// shares of what is left, each as large as the default's share of their sum.
+TTamanhosDaRecepcao TamanhosDaRecepcao(uint64_t descritores, uint64_t reservados);
+
+class TSalasDaRecepcao
+{
+public:
+    explicit TSalasDaRecepcao(const TTamanhosDaRecepcao& tamanhos);
+
+    // The connection takes a place of `tamanho` units weighing `peso` in the room, for `cliente` (and `sessao`): see
+    // TSala::Entrar. A place it held there before is given back first.
+    bool Entrar(TConexao& conexao, TSalaDaRecepcao sala, std::string_view cliente, uint64_t tamanho = 1,
+                uint64_t peso = 1, std::string_view sessao = {});
+    // Its place there comes to hold `tamanho` units weighing `peso` (see TSala::Mudar).
+    bool Mudar(const TConexao& conexao, TSalaDaRecepcao sala, uint64_t tamanho, uint64_t peso);
+    bool Contem(const TConexao& conexao, TSalaDaRecepcao sala) const;
+    void Sair(const TConexao& conexao, TSalaDaRecepcao sala);
+    void SairDeTodas(uint64_t id);
+    // The connections whose places the rule took back since the last call, to be ended.
+    std::vector<uint64_t> TomarCedidas();
+    // Called, outside the lock, after a call that took places back.
+    void AoCeder(std::function<void()> avisar) { fAvisar = std::move(avisar); }
+    uint64_t Total(TSalaDaRecepcao sala) const;
+    uint64_t DoCliente(TSalaDaRecepcao sala, std::string_view cliente) const;
+
+private:
+    TSala<uint64_t>& sala(TSalaDaRecepcao s) { return *fSalas[static_cast<size_t>(s)]; }
+    const TSala<uint64_t>& sala(TSalaDaRecepcao s) const { return *fSalas[static_cast<size_t>(s)]; }
+    void avisar(size_t cedidasAntes);
+
+    mutable std::mutex fMutex;
+    std::array<std::unique_ptr<TSala<uint64_t>>, kSalasDaRecepcao> fSalas;
+    std::vector<uint64_t> fCedidas;
+    TSala<uint64_t>::TCeder fCeder;
+    std::function<void()> fAvisar;
+};
+
 struct TConexao
 {
     explicit TConexao(int socket);
-    ~TConexao() { Fechar(); }
+    ~TConexao();
     TConexao(const TConexao&) = delete;
     TConexao& operator=(const TConexao&) = delete;
 
@@ -68,6 +139,9 @@ struct TConexao
     bool TemPendente() const { return pendenteEnviado < pendente.size() || !pendenteDaCopia.empty(); }
 
     int fd;
+    // Its places in the reception's rooms are known by this number, never used again by another connection.
+    const uint64_t id;
+    TSalasDaRecepcao* salas = nullptr;
     // The client's address as the socket has it (read once: every request asks for it), and as it is counted.
     sockaddr_storage par{};
     socklen_t parTamanho = 0;
@@ -83,32 +157,35 @@ struct TConexao
     size_t atendidos = 0;
 
     // A large body, received by the reception into a file of the server's as it came (see TRecepcao): the file, and
-    // the bytes written to it (a body in chunks is kept as it came, chunks and all).
+    // the bytes written to it (of a body in chunks, their content: the framing never reaches the disk).
     std::unique_ptr<TIWPrivateFile> corpo;
     uint64_t corpoRecebido = 0;
 
-    // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. Its
-    // bytes hold a place among those waiting for their clients (kIWMaxPendingPerAddress), and `escritos` counts what
-    // of the answer went into the socket, to tell what the client has read. The rest of a static file waits as the
-    // part of its shared copy still to send, after the bytes; the copy is not the connection's, and takes no place.
+    // What of an answer the socket had no room for: the reception sends it as the client reads, never a worker. The
+    // answer holds a place among those being sent and its bytes among theirs (kIWMaxPendingPerAddress), taken before
+    // its first byte (`reservou`), and `escritos` counts what of the answer went into the socket, to tell what the
+    // client has read. The rest of a static file waits as the part of its shared copy still to send, after the bytes;
+    // the copy is not the connection's, and takes no place.
     std::string pendente;
     size_t pendenteEnviado = 0;
     std::shared_ptr<const std::string> pendenteCopia;
     std::string_view pendenteDaCopia;
     size_t escritos = 0;
-    TVagasContadas::TVaga pendenteVaga;
-    TVagasContadas::TVaga pendenteVagaDaSessao;
+    bool reservou = false;
     TRelogioRede::time_point inicioEnvio;
     // The connection closes once the pending answer is out (the request was not read to its end, or was the last).
     bool fecharAposEnvio = false;
 
-    // Of a body being received: how its chunks end, its deadline's start, its client, and the places it holds until
-    // the request is answered (one of its client's bodies on their way, and room for its bytes).
+    // Of a body being received: how its chunks end, its deadline's start, its client, and the rate it came at lately
+    // (measured over a few seconds: the bytes at the measure's start, and when it began). It holds, until the request
+    // is answered, one of its client's bodies on their way, and room for the bytes written (TSalaDaRecepcao::corpos,
+    // bytesDosCorpos).
     std::optional<TIWChunkedBody> pedacos;
     TRelogioRede::time_point corpoInicio;
     std::string corpoCliente;
-    TVagasContadas::TVaga corpoVaga;
-    TVagasContadas::TVaga corpoBytes;
+    TRelogioRede::time_point ritmoDesde;
+    uint64_t ritmoBytes = 0;
+    double ritmo = -1;
 };
 
 // The key a connection's places are counted under: its client's address. A trusted proxy's connections carry many
@@ -192,6 +269,7 @@ private:
 class TDescarte : TLacoEpoll
 {
 public:
+    explicit TDescarte(size_t maximo) : fMaximo(maximo) {}
     ~TDescarte() { Parar(); }
 
     void Iniciar();
@@ -202,6 +280,7 @@ public:
 private:
     void laco();
 
+    const size_t fMaximo;
     std::vector<std::unique_ptr<TConexao>> fNovas;
     size_t fAbertas = 0;
 };
@@ -220,8 +299,7 @@ public:
     // serve it on a worker.
     using TDespachar = std::function<void(std::unique_ptr<TConexao>)>;
 
-    // `pendentes`: the room the answers waiting for their clients take, per client and in all (see CortarPendentes).
-    TRecepcao(const TIWServerOptions& options, const TVagasContadas& pendentes);
+    TRecepcao(const TIWServerOptions& options, const TTamanhosDaRecepcao& tamanhos);
     ~TRecepcao();
 
     void Iniciar(TDespachar despachar);
@@ -235,15 +313,12 @@ public:
     // A connection answered whole, to wait for the client's next request. Idle connections have a room of their own,
     // beside that of the heads: when it is full, the connection is closed and the client opens another.
     void Aguardar(std::unique_ptr<TConexao> conexao);
-    // A connection whose answer's rest waits for room in the socket (its bytes already hold their place): it is sent
-    // as the client reads, within the transfer's deadline, and then the connection goes on as an answered one does.
+    // A connection whose answer's rest waits for room in the socket (the answer and its bytes already hold their
+    // places): it is sent as the client reads, within the transfer's deadline, and then the connection goes on as an
+    // answered one does. An answer whose place the rule took back for another's is cut.
     void Enviar(std::unique_ptr<TConexao> conexao);
 
-    // When the answers waiting for their clients hold all the room, a new answer of `bytes` for `cliente` gets it from
-    // the client holding the most (more than `cliente` would with the new answer): its answers are cut, the oldest
-    // first, until the new one fits. The cut is made on the reception's thread, which this waits for (a moment). Whether
-    // the new answer fits then.
-    bool CortarPendentes(const std::string& cliente, size_t bytes);
+    TSalasDaRecepcao& Salas() { return fSalas; }
 
     // Waits until what it holds satisfies `pronto` (see HTTPWaitForReception), and answers it.
     TIWReceptionCounts EsperarContagens(const std::function<bool(const TIWReceptionCounts&)>& pronto);
@@ -261,17 +336,20 @@ private:
     {
         std::unique_ptr<TConexao> conexao;
         TEstado estado;
+        uint64_t id = 0;
     };
     using TItens = std::map<int, TItem>;
 
+    static std::optional<TSalaDaRecepcao> salaDo(TEstado estado);
+    void soltar(TItem& item);
     size_t& contagem(TEstado estado);
     void entregar(std::unique_ptr<TConexao> conexao, TEstado estado);
     void laco();
-    void abrirEspaco();
-    void cortarPendentes();
+    void cortarCedidas();
+    bool cortar(TItem& item);
     TItens::iterator retirar(TItens::iterator it);
     void sair(TItem& item);
-    void mudar(TItem& item, TEstado estado);
+    bool mudar(TItem& item, TEstado estado);
     TRelogioRede::time_point prazoDoEnvio(const TConexao& conexao) const;
     std::optional<bool> despacharOuRecusar(TItem& item, TIWHeadState state);
     bool enviado(TItem& item, TRelogioRede::time_point agora);
@@ -279,36 +357,25 @@ private:
     bool encerrar(TItem& item);
 
     // The bodies received into files.
-    TItens::iterator maisAntigaDoMaior(TEstado estado, const TVagasContadas& vagas, size_t limite,
-                                       std::string (*cliente)(const TConexao&),
-                                       TRelogioRede::time_point TConexao::*inicio);
     bool iniciarCorpo(TItem& item);
-    int ocuparCorpo(TConexao& conexao, uint64_t bytes);
-    bool guardarCorpo(TConexao& conexao, std::string_view bytes);
+    bool pesarCorpo(TConexao& conexao, TRelogioRede::time_point agora);
+    int guardarCorpo(TConexao& conexao, std::string_view bytes);
     std::optional<bool> receberCorpo(TItem& item);
     bool recusarCorpo(TItem& item, int status);
 
     const TIWServerOptions& fOptions;
+    TSalasDaRecepcao fSalas;
     TDespachar fDespachar;
     TDescarte fDescarte;
     std::vector<TItem> fNovas;
-    struct TCorte
-    {
-        std::string cliente;
-        size_t bytes;
-        std::promise<bool> feito;
-    };
-    std::vector<TCorte> fCortes;
-    const TVagasContadas& fPendentes;
-    // Every connection held, by its socket: the reception's thread alone touches it.
+    // Every connection held, by its socket, and the sockets by the connections' ids: the reception's thread alone
+    // touches them.
     TItens fItens;
+    std::unordered_map<uint64_t, int> fPorId;
     size_t fEmEspera = 0;
     size_t fRecebendo = 0;
     size_t fOciosas = 0;
     size_t fEnviando = 0;
-    // The bodies each client has on their way, and the bytes they may take on disk, its and all together.
-    TVagasContadas fCorpos;
-    TVagasContadas fBytesDosCorpos;
     // Counted under the lock, as the connections in each state: those who wait for them are told of every change.
     size_t fCorposJulgados = 0;
     std::condition_variable fContagensMudaram;

@@ -199,7 +199,7 @@ TIWByteRange SelectByteRange(std::string_view rangeHeader, size_t bodySize)
     return {TIWByteRange::Kind::Partial, *first, last ? std::min(*last, bodySize - 1) : bodySize - 1};
 }
 
-size_t TIWChunkedBody::Feed(std::string_view bytes)
+size_t TIWChunkedBody::Feed(std::string_view bytes, std::string* content)
 {
     // A size's line, extensions included, and the trailer fields are bounded as a head is.
     constexpr size_t maxLine = 4096;
@@ -209,6 +209,8 @@ size_t TIWChunkedBody::Feed(std::string_view bytes)
         if (fStep == Step::Data)
         {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(fChunk, bytes.size() - i));
+            if (content)
+                content->append(bytes.substr(i, n));
             i += n;
             fChunk -= n;
             fContent += n;
@@ -217,6 +219,11 @@ size_t TIWChunkedBody::Feed(std::string_view bytes)
             continue;
         }
         const char c = bytes[i++];
+        if (++fFraming > kIWMaxFramingPerByte * fContent + kIWMaxHeadBytes)
+        {
+            fStep = Step::Malformed;
+            break;
+        }
         const auto expect = [&](char wanted, Step next) { fStep = c == wanted ? next : Step::Malformed; };
         switch (fStep)
         {
@@ -271,4 +278,32 @@ size_t TIWChunkedBody::Feed(std::string_view bytes)
         }
     }
     return i;
+}
+
+std::string HeadWithLength(std::string_view head, uint64_t length)
+{
+    std::string result;
+    result.reserve(head.size() + 32);
+    for (size_t start = 0; start < head.size();)
+    {
+        const size_t end = std::min(head.find('\n', start), head.size() - 1) + 1;
+        const std::string_view line = head.substr(start, end - start);
+        if (end == head.size())
+            result += "Content-Length: " + std::to_string(length) + "\r\n";
+        if (!(start > 0 && line.size() > 18 && SameText(line.substr(0, 18), "Transfer-Encoding:")))
+            result += line;
+        start = end;
+    }
+    return result;
+}
+
+std::optional<std::string> WithoutChunks(std::string_view received, size_t headLength)
+{
+    TIWChunkedBody chunks;
+    std::string content;
+    const size_t used = chunks.Feed(received.substr(headLength), &content);
+    if (!chunks.Ended())
+        return std::nullopt;
+    return HeadWithLength(received.substr(0, headLength), content.size()) + content +
+           std::string(received.substr(headLength + used));
 }

@@ -3,6 +3,7 @@
 // it frames its body, the start of that body, the form token it shows, and the one range of an answer it asks for.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,13 +64,18 @@ TIWBodyStart BodyStart(std::string_view received, bool chunked, size_t limit);
 std::string FormToken(std::string_view contentType, std::string_view bodyStart);
 
 // Follows a body in chunks as its bytes arrive, without keeping them: where it ends, and how many bytes of content its
-// chunks carry. The listener reads such a body into a file as it comes, and hands it over once whole.
+// chunks carry. The listener reads such a body into a file as it comes, its content alone, and hands it over once
+// whole. Its framing (the sizes' lines with their extensions, the trailer fields) may pass its content by little: a body
+// whose framing weighs more than kIWMaxFramingPerByte times its content and a head besides is malformed, as soon as it
+// does (a body of 1-byte chunks carries 5 bytes of framing for each).
+constexpr uint64_t kIWMaxFramingPerByte = 8;
 class TIWChunkedBody
 {
 public:
     // Takes the next bytes of the body and answers how many of them are the body's: fewer than given once it ended (the
-    // rest is whatever the client sent after it). Takes nothing once the body ended or was found malformed.
-    size_t Feed(std::string_view bytes);
+    // rest is whatever the client sent after it). Takes nothing once the body ended or was found malformed. The
+    // content among them goes, when asked, at the end of `content`.
+    size_t Feed(std::string_view bytes, std::string* content = nullptr);
     bool Ended() const { return fStep == Step::Ended; }
     bool Malformed() const { return fStep == Step::Malformed; }
     // The bytes of content of the chunks so far, their framing left out.
@@ -95,4 +101,13 @@ private:
     size_t fLine = 0;
     size_t fTrailer = 0;
     uint64_t fContent = 0;
+    uint64_t fFraming = 0;
 };
+
+// A request in chunks whose body is whole in `received` (after its head), as one that states its length: the head
+// without its Transfer-Encoding field and with a Content-Length, then the chunks' content, then whatever followed the
+// body. Its trailer fields are left out. Nothing when the body is not whole or is malformed.
+std::optional<std::string> WithoutChunks(std::string_view received, size_t headLength);
+// A head (the head's bytes, its blank line included) with its Transfer-Encoding field replaced by a Content-Length of
+// `length`.
+std::string HeadWithLength(std::string_view head, uint64_t length);

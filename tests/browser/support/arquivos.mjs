@@ -1,8 +1,9 @@
 // Small files the browser tests send through the pages' uploaders, built in memory.
 import { deflateSync } from 'node:zlib';
 
-// A small PNG, of one colour or drawn pixel by pixel.
-export function png(largura, altura, cor) {
+// A small PNG, of one colour or drawn pixel by pixel. With `tamanho`, it is made exactly that many bytes long by
+// chunks of the file's own that readers pass over (a camera's photo weighs megabytes for a few pixels' worth here).
+export function png(largura, altura, cor, { tamanho = 0 } = {}) {
     // One colour, or the colour of each pixel (x, y).
     const corDe = typeof cor === 'function' ? cor : () => cor;
     const crcTabela = Array.from({ length: 256 }, (_, n) => {
@@ -33,12 +34,20 @@ export function png(largura, altura, cor) {
         linhas.push(Buffer.from([0]));
         for (let x = 0; x < largura; x++) linhas.push(Buffer.from(corDe(x, y)));
     }
-    return Buffer.concat([
+    const partes = [
         Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
         bloco('IHDR', cabecalho),
         bloco('IDAT', deflateSync(Buffer.concat(linhas))),
-        bloco('IEND', Buffer.alloc(0)),
-    ]);
+    ];
+    // A private, ancillary chunk ("qxPd") of up to a megabyte at a time, 12 bytes of it its length, type and sum.
+    let falta = tamanho - partes.reduce((n, p) => n + p.length, 0) - 12;
+    while (falta >= 12) {
+        const dados = Math.min(falta - 12, 1024 * 1024);
+        partes.push(bloco('qxPd', Buffer.alloc(dados, 0x5a)));
+        falta -= dados + 12;
+    }
+    if (tamanho && falta !== 0) throw new Error('png: tamanho ' + tamanho + ' não alcançado');
+    return Buffer.concat([...partes, bloco('IEND', Buffer.alloc(0))]);
 }
 
 // A PDF of that many pages (A4, empty) and exactly that many bytes, made up by a comment after its header; its

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <set>
@@ -196,6 +197,23 @@ TEST(ChunkedBody, EndsWhereItsLastChunkAndTrailerEndWhateverPiecesItComesIn)
         {"a bare line feed", "2\nab\r\n", 0, false, true, 0},
         {"a size past any body", "1000000000000000\r\n", 0, false, true, 0},
         {"an endless extension", "1;" + std::string(5000, 'e'), 0, false, true, 0},
+        // Framing may pass its content by little: 4,000 bytes of extension for each byte is refused within a few.
+        {"framing far past its content",
+         [] {
+             std::string b;
+             for (int i = 0; i < 12; ++i)
+                 b += "1;" + std::string(4000, 'e') + "\r\nx\r\n";
+             return b;
+         }(),
+         0, false, true, 8},
+        {"1-byte chunks, as a client flushing each byte sends them",
+         [] {
+             std::string b;
+             for (int i = 0; i < 20000; ++i)
+                 b += "1\r\nx\r\n";
+             return b + "0\r\n\r\n";
+         }(),
+         120005, true, false, 20000},
     };
     for (const auto& c : casos)
         for (const size_t pedaco : {size_t{1}, size_t{3}, c.bytes.size()})
@@ -212,6 +230,27 @@ TEST(ChunkedBody, EndsWhereItsLastChunkAndTrailerEndWhateverPiecesItComesIn)
             }
             EXPECT_EQ(corpo.ContentSize(), c.conteudo) << c.caso << " " << pedaco;
         }
+}
+
+// A request in chunks whose body came whole reaches the library as one of its length: the head without its encoding
+// and with the content's length, the content, then whatever followed; its trailer fields are left out.
+TEST(ChunkedBody, AWholeBodyInChunksBecomesOneOfItsLength)
+{
+    const std::string head = "POST /recebe HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\nX-A: b\r\n\r\n";
+    const struct
+    {
+        const char* caso;
+        std::string corpo;
+        std::optional<std::string> pedido;
+    } casos[] = {
+        {"content and the next request", "3;x=y\r\nabc\r\n2\r\nde\r\n0\r\nX-Soma: 5\r\n\r\nGET / HTTP/1.1\r\n",
+         "POST /recebe HTTP/1.1\r\nHost: a\r\nX-A: b\r\nContent-Length: 5\r\n\r\nabcdeGET / HTTP/1.1\r\n"},
+        {"empty", "0\r\n\r\n", "POST /recebe HTTP/1.1\r\nHost: a\r\nX-A: b\r\nContent-Length: 0\r\n\r\n"},
+        {"not whole", "3\r\nabc\r\n", std::nullopt},
+        {"malformed", "3\r\nabcd\r\n0\r\n\r\n", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(WithoutChunks(head + c.corpo, head.size()), c.pedido) << c.caso;
 }
 
 struct Answer
@@ -1219,49 +1258,47 @@ TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhot
         EXPECT_EQ(poll(&p, 1, 0), 0) << "a slow file was answered";
     }
 
-    // Bytes: bodies whose stated lengths pass the address's share are refused, whatever their number.
-    const Sessao grande = abrirSessao("127.0.6.10");
-    const auto declarado = [&](size_t bytes) {
-        Envio envio = upload(grande, foto);
+    // Bytes: a body takes room for what it writes, not for what its head states. An address's bodies that write past
+    // its share are refused as they pass it, whatever they stated.
+    const size_t maximo = TIWServerOptions{}.maxUpload;
+    const size_t declarado = maximo + 1024 * 1024;
+    const auto comDeclarado = [&](const Sessao& sessao, size_t bytes) {
+        Envio envio = upload(sessao, foto);
         const std::string tamanho = "Content-Length: " + std::to_string(envio.corpo.size());
         envio.cabecalho.replace(envio.cabecalho.find(tamanho), tamanho.size(),
                                 "Content-Length: " + std::to_string(bytes));
-        return envio;
+        return envio.cabecalho + envio.corpo.substr(0, kIWFormStart);
     };
-    const size_t maior = TIWServerOptions{}.maxUpload + 1024 * 1024;
-    size_t cabem = 0;
-    const size_t antes = corposJulgados();
-    for (; (cabem + 1) * maior <= kIWMaxBodyBytesPerAddress; ++cabem)
+    const std::string cheio(maximo, 'c');
+    const Sessao grande = abrirSessao("127.0.6.10");
+    std::vector<int> dela;
+    for (size_t i = 0; i < kIWMaxBodyBytesPerAddress / maximo; ++i)
     {
-        const Envio envio = declarado(maior);
-        sendAll(connectFrom("127.0.6.10"), envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+        dela.push_back(connectFrom("127.0.6.10"));
+        sendAll(dela.back(), comDeclarado(grande, declarado) + (i + 1 < kIWMaxBodyBytesPerAddress / maximo ? cheio : ""));
     }
-    esperarCorposJulgados(antes, cabem);
-    ASSERT_LT(cabem, kIWMaxBodiesPerAddress);
-    const Envio alem = declarado(maior);
-    EXPECT_EQ(request(alem.cabecalho + alem.corpo.substr(0, kIWFormStart), "127.0.6.10").status, 503);
+    sendAll(dela.back(), cheio);
+    const Answer alem = readAnswer(dela.back());
+    EXPECT_EQ(alem.status, 503);
+    EXPECT_EQ(alem.body, "O servidor está recebendo muitos arquivos agora. Tente novamente em instantes.");
+    for (int fd : dela)
+        close(fd);
 
-    // Everybody's room: addresses that each hold their whole share of bytes, until no room is left (the last of them
-    // already push out others' bodies); the person's file, as large as a page takes, gets its room from the client
-    // holding the most, whose oldest body is turned away. The small files trickled above are left alone.
-    const size_t maximo = TIWServerOptions{}.maxUpload;
+    // Everybody's room: addresses whose bodies each wrote as much as a page takes and then stopped, each address its
+    // whole share, until no room is left (the last of them already push out others' bodies); the person's file, as
+    // large, gets its room from the client holding the most, whose oldest body is turned away. The small files
+    // trickled above, whose clients hold as many bodies but little on disk, are left alone.
     std::vector<int> cheios;
-    const size_t antesDeEncher = corposJulgados();
     for (size_t a = 0; a <= kIWMaxBodyBytes / kIWMaxBodyBytesPerAddress; ++a)
     {
         const std::string origem = "127.0.7." + std::to_string(a + 1);
         const Sessao sessao = abrirSessao(origem.c_str());
         for (size_t i = 0; i < kIWMaxBodyBytesPerAddress / maximo; ++i)
         {
-            Envio envio = upload(sessao, foto);
-            const std::string tamanho = "Content-Length: " + std::to_string(envio.corpo.size());
-            envio.cabecalho.replace(envio.cabecalho.find(tamanho), tamanho.size(),
-                                    "Content-Length: " + std::to_string(maximo));
             cheios.push_back(connectFrom(origem.c_str()));
-            sendAll(cheios.back(), envio.cabecalho + envio.corpo.substr(0, kIWFormStart));
+            sendAll(cheios.back(), comDeclarado(sessao, declarado) + cheio);
         }
     }
-    esperarCorposJulgados(antesDeEncher, cheios.size());
     const std::string arquivo(maximo, 'g');
     const Envio grandeDaPessoa = upload(abrirSessao("127.0.6.9"), arquivo);
     const Answer aceito = request(grandeDaPessoa.cabecalho + grandeDaPessoa.corpo, "127.0.6.9");
@@ -1278,10 +1315,13 @@ TEST_F(HttpListenerTest, FilesTrickledFromOtherAddressesLeaveRoomForAPersonsPhot
         }
     EXPECT_GE(cedidos, 1u);
     EXPECT_LT(cedidos, cheios.size());
+    // (On a slow machine their own deadline may have come meanwhile.)
     for (int fd : lentos)
     {
-        pollfd p{fd, POLLIN, 0};
-        EXPECT_EQ(poll(&p, 1, 0), 0) << "a small slow file gave up its room";
+        if (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 0) > 0)
+        {
+            EXPECT_NE(readAnswer(fd).status, 503) << "a small slow file gave up its room";
+        }
     }
 }
 
@@ -1436,6 +1476,78 @@ TEST_F(HttpListenerTest, UploadedFilesAreStoredAsSent)
 
 // Behind the installation's proxy every browser arrives from the proxy's address: the upload places one address may
 // hold are counted per browser (its forwarded address), or two photos on their way would turn the whole portal away.
+// A file posted in chunks is stored as the chunks' content, whether its body came with its head or into a file: its
+// framing (extensions, trailer fields) never reaches the disk, a legal trailer is taken, and framing that is wrong, or
+// that weighs far more than its content, is refused as soon as it shows.
+TEST_F(HttpListenerTest, AFilePostedInChunksIsStoredAsItsContentAndBadFramingIsRefusedAtOnce)
+{
+    start();
+    const Sessao sessao = abrirSessao("127.0.8.1");
+    const auto emPedacos = [](const std::string& conteudo, size_t pedaco, const std::string& extensao) {
+        std::string corpo;
+        for (size_t i = 0; i < conteudo.size(); i += pedaco)
+        {
+            const std::string parte = conteudo.substr(i, pedaco);
+            std::ostringstream tamanho;
+            tamanho << std::hex << parte.size();
+            corpo += tamanho.str() + extensao + "\r\n" + parte + "\r\n";
+        }
+        return corpo;
+    };
+    const auto cabecalho = "POST /recebe HTTP/1.1\r\nHost: a\r\nCookie: " + sessao.cookie +
+                           "\r\nContent-Type: multipart/form-data; boundary=XX\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string trailer = "0\r\nX-Checksum: 1234\r\n\r\n";
+    for (const size_t tamanho : {size_t{3000}, 3 * kIWMaxGatheredBody})
+    {
+        std::string foto(tamanho, '\0');
+        for (size_t i = 0; i < tamanho; ++i)
+            foto[i] = static_cast<char>((i * 37 + i / 997) & 0xff);
+        const Envio envio = upload(sessao, foto);
+        const Answer answer = request(cabecalho + emPedacos(envio.corpo, 1000, ";nome=valor") + trailer, "127.0.8.1");
+        ASSERT_EQ(answer.status, 200) << tamanho << " " << answer.body.substr(0, 200);
+        EXPECT_TRUE(answer.body == "foto=" + foto + ";") << tamanho;
+    }
+
+    // What a body being received holds on disk is its content so far, not its framing.
+    const Envio envio = upload(sessao, std::string(5 * kIWMaxGatheredBody, 'p'));
+    const std::string corpo = emPedacos(envio.corpo, 4096, ";" + std::string(2000, 'e'));
+    // (The files of the bodies above may still be there a moment after their answers.)
+    std::set<std::filesystem::path> deAntes;
+    for (const auto& arquivo : std::filesystem::directory_iterator(TIWServer::Instance()->UploadDir()))
+        deAntes.insert(arquivo.path());
+    const int fd = connectFrom("127.0.8.1");
+    const size_t antes = corposJulgados();
+    sendAll(fd, cabecalho + corpo);
+    esperarCorposJulgados(antes, 1);
+    const auto noDisco = [&] {
+        uint64_t bytes = 0;
+        for (const auto& arquivo : std::filesystem::directory_iterator(TIWServer::Instance()->UploadDir()))
+            if (!deAntes.contains(arquivo.path()))
+                bytes += arquivo.file_size();
+        return bytes;
+    };
+    while (noDisco() < envio.corpo.size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(noDisco(), envio.corpo.size());
+    sendAll(fd, trailer);
+    const Answer inteiro = readAnswer(fd);
+    EXPECT_EQ(inteiro.status, 200);
+    EXPECT_EQ(inteiro.body.size(), std::string("foto=;").size() + 5 * kIWMaxGatheredBody);
+
+    // Framing refused: a size that is no number, in the body's start; and, once the body is read into a file, chunks
+    // of one byte each behind 4,000 bytes of extension: answered 400 after a few of them, long before the deadline.
+    const Answer semNumero = request(cabecalho + "zz\r\nabc\r\n", "127.0.8.1");
+    EXPECT_EQ(semNumero.status, 400);
+    const Envio pequeno = upload(sessao, std::string(2000, 'q'));
+    const int inchado = connectFrom("127.0.8.1");
+    sendAll(inchado, cabecalho + emPedacos(pequeno.corpo.substr(0, 2 * kIWFormStart), 1000, ""));
+    std::string extensoes;
+    for (int i = 0; i < 200; ++i)
+        extensoes += "1;" + std::string(4000, 'e') + "\r\nx\r\n";
+    sendAll(inchado, extensoes);
+    EXPECT_EQ(readAnswer(inchado).status, 400);
+}
+
 TEST_F(HttpListenerTest, BehindTheProxyEachBrowserHoldsItsOwnUploadPlaces)
 {
     SetTrustedProxies({"127.0.0.1"});

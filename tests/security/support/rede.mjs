@@ -17,8 +17,10 @@ export function novoAtacante() {
     return ATACANTE;
 }
 
-// One request on a connection of its own; resolves with the status, the headers, the body and the time it took.
-export function pedir(url, { method = 'GET', headers = {}, body = null, origem = CLIENTE, prazo = 15000 } = {}) {
+// One request on a connection of its own; resolves with the status, the headers, the body and the time it took. With
+// `ritmo` (bytes a second) the body goes out at that rate, a tenth of a second's worth at a time, as a slow link sends
+// it; the guard `prazo` then counts from its last byte.
+export function pedir(url, { method = 'GET', headers = {}, body = null, origem = CLIENTE, prazo = 15000, ritmo = 0 } = {}) {
     return new Promise((resolve, reject) => {
         const inicio = performance.now();
         const req = http.request(url, { method, headers, localAddress: origem, agent: false }, (res) => {
@@ -34,10 +36,27 @@ export function pedir(url, { method = 'GET', headers = {}, body = null, origem =
             );
             res.on('error', reject);
         });
-        req.setTimeout(prazo, () => req.destroy(new Error('sem resposta em ' + prazo + ' ms: ' + url)));
         req.on('error', reject);
-        if (body) req.write(body);
-        req.end();
+        const guardar = () => req.setTimeout(prazo, () => req.destroy(new Error('sem resposta em ' + prazo + ' ms: ' + url)));
+        if (!body || !ritmo) {
+            guardar();
+            if (body) req.write(body);
+            req.end();
+            return;
+        }
+        const pedaco = Math.max(1, Math.round(ritmo / 10));
+        let enviados = 0;
+        const proximo = () => {
+            if (req.destroyed) return;
+            req.write(body.subarray(enviados, enviados + pedaco));
+            enviados += pedaco;
+            if (enviados < body.length) setTimeout(proximo, 100);
+            else {
+                guardar();
+                req.end();
+            }
+        };
+        proximo();
     });
 }
 
@@ -142,7 +161,7 @@ export function navegador(url, origem) {
             else if (nome === 'qx_login' && /name="qx_csrf"/.test(s.html)) delete s.ocultos[nome];
         }
     };
-    const enviarSeguindo = async (caminho, corpo = null, tipo = null) => {
+    const enviarSeguindo = async (caminho, corpo = null, tipo = null, ritmo = 0) => {
         for (let saltos = 0; ; saltos++) {
             const biscoitos = [...s.outros].map(([nome, valor]) => `${nome}=${valor}`);
             if (s.cookie) biscoitos.push('QXSID=' + s.cookie);
@@ -152,7 +171,7 @@ export function navegador(url, origem) {
                     origin: url, 'sec-fetch-site': 'same-origin', 'content-type': tipo, 'content-length': corpo.length,
                 });
             const metodo = corpo ? 'POST' : 'GET';
-            const resposta = await pedir(url + caminho, { method: metodo, origem, headers, body: corpo });
+            const resposta = await pedir(url + caminho, { method: metodo, origem, headers, body: corpo, ritmo });
             guardar(resposta);
             const destino = resposta.headers.location;
             if (![301, 302, 303].includes(resposta.status) || !destino || saltos > 3) return resposta;
@@ -166,7 +185,8 @@ export function navegador(url, origem) {
         const corpo = new URLSearchParams({ ...s.ocultos, qx_event: 'click', ...campos }).toString();
         return enviarSeguindo(caminho, Buffer.from(corpo), 'application/x-www-form-urlencoded');
     };
-    s.enviar = (campos, campoArquivo, nome, bytes) => {
+    // `ritmo`, when given, is the rate the form goes out at (see pedir).
+    s.enviar = (campos, campoArquivo, nome, bytes, ritmo = 0) => {
         const fronteira = '----qxnavegador' + Date.now();
         const partes = Object.entries({ ...s.ocultos, qx_event: 'click', ...campos }).map(([k, v]) =>
             Buffer.from(`--${fronteira}\r\nContent-Disposition: form-data; name="${k}"\r\n\r\n${v}\r\n`));
@@ -177,7 +197,7 @@ export function navegador(url, origem) {
             bytes,
             Buffer.from(`\r\n--${fronteira}--\r\n`),
         ]);
-        return enviarSeguindo('/', corpo, 'multipart/form-data; boundary=' + fronteira);
+        return enviarSeguindo('/', corpo, 'multipart/form-data; boundary=' + fronteira, ritmo);
     };
     return s;
 }
