@@ -30,18 +30,20 @@ int calcularMes(int idPeriodo, TDateTime inicio, TDateTime fim, TDateTime ontem,
     // first punch reads as a whole day's absence.
     run.setUltimoDiaProcessado(ontem);
     std::mutex trava;
-    int pessoas = 0;
+    int pessoas = 0, feitas = 0;
     run.OnProgress = [&](int feitos, int total) {
         std::lock_guard guarda(trava);
         pessoas = total;
-        // A terminal redraws one line as the run goes; a file or a pipe gets the finished line only.
+        feitas = feitos;
+        // A terminal redraws one line as the run goes; a file or a pipe gets the finished line only, once the run is
+        // over (a run in parts reaches its parts' sum of people before its last part has counted its own).
         if (terminal)
             saida << "\rCalculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
-        else if (feitos == total)
-            saida << "Calculando o ponto de " << mes << ": " << feitos << " de " << total << " pessoas" << std::flush;
     };
     run.Start();
     run.WaitFor();
+    if (pessoas > 0 && !terminal)
+        saida << "Calculando o ponto de " << mes << ": " << feitas << " de " << pessoas << " pessoas";
     if (pessoas > 0)
         saida << '\n';
     if (run.falhou())

@@ -55,9 +55,20 @@ TEST_F(PontoDemoDb, theDemoMirrorsShowCalculatedDaysWithTheirIrregularitiesAndOn
                  "min(datainicio) from pt_periodos), (select max(datafim) from pt_periodos), '1 day') d where "
                  "d >= g.datainicio"));
     const std::string mes = FormatDateTime("mm/yyyy", opcoes.hoje);
-    EXPECT_NE(saida.str().find("Calculando o ponto de " + mes + ": " + pessoas + " de " + pessoas + " pessoas"),
+    EXPECT_NE(saida.str().find("Calculando o ponto de " + mes + ": " + pessoas + " de " + pessoas + " pessoas\n"),
               std::string::npos)
         << saida.str();
+    // Printed to a file, each month's run is one line of its own, whatever its parts reported as they went.
+    std::istringstream linhas(saida.str());
+    int meses = 0;
+    for (std::string linha; std::getline(linhas, linha);)
+        if (linha.find("Calculando") != std::string::npos)
+        {
+            ++meses;
+            EXPECT_EQ(linha.find("Calculando"), linha.rfind("Calculando")) << linha;
+            EXPECT_TRUE(linha.ends_with(" pessoas")) << linha;
+        }
+    EXPECT_EQ(meses, 2) << saida.str();
 
     // Late entries, a missing exit, overtime above two hours, a short break and absences; today and the days after
     // it are not processed (today's punches are still to come), and none before.
