@@ -232,6 +232,14 @@ void TQueryBuilder::setParameter(int index, const Variant& value, TFieldType dat
     parameters[index] = {datatype, value};
 }
 
+const TExParam* TQueryBuilder::parametroDaPosicao(size_t pos) const
+{
+    for (const TQueryBuilder* b = this; b; b = b->table.builder)
+        if (pos < b->parameters.size() && b->parameters[pos].datatype != TFieldType::ftUnknown)
+            return &b->parameters[pos];
+    return pos < parameters.size() ? &parameters[pos] : nullptr;
+}
+
 void TQueryBuilder::setConexaoInterna(TADOConnection* conexao)
 {
     fConexaoInterna = conexao;

@@ -188,6 +188,9 @@ private:
     int limit = 0;
     int extraLimit = 0;
     TExParameters parameters;
+    // The value bound at a position of the statement: this builder's, or, where it set none, that of the builder it is
+    // nested on (whose statement, and so its positions, it carries).
+    const TExParam* parametroDaPosicao(size_t pos) const;
     bool modoHistorico = false;
     std::string cTabelaHist;
     std::string cLeftJoinHist;

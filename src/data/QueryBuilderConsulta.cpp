@@ -32,10 +32,10 @@ std::unique_ptr<TExADOQuery> TQueryBuilder::CreateQuery(TDataSource* /*datasourc
         const auto pos = static_cast<size_t>(i);
         if (pos < tipos.size())
             params[i].setDataType(tipos[pos]);
-        if (pos < parameters.size())
+        if (const TExParam* p = parametroDaPosicao(pos))
         {
-            params[i].setDataType(parameters[pos].datatype);
-            params[i].setValue(parameters[pos].value);
+            params[i].setDataType(p->datatype);
+            params[i].setValue(p->value);
         }
     }
     if (fReadOnly)

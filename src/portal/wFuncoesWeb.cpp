@@ -370,13 +370,12 @@ int contarPesquisaClima(int32_t idPessoa)
     // Anonymous answers a process holds, not written yet, are given: that survey is finished for him.
     interna.addWhere("and not " + sqlRespostasRetidas("pesq_clima_anon", "pq.id", ":P3"));
     interna.setGroupBy("pq.id");
-    // The values go to the builder that opens the query: the inner one's would be left unbound.
+    interna.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
+    interna.setParameter(1, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
+    interna.setParameter(2, Variant(DateOf(getDataHoraServidor())), TFieldType::ftDate);
+    interna.setParameter(3, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     TQueryBuilder externa(&interna, "t");
     externa.setFields("count(*) total");
-    externa.setParameter(0, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
-    externa.setParameter(1, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
-    externa.setParameter(2, Variant(DateOf(getDataHoraServidor())), TFieldType::ftDate);
-    externa.setParameter(3, Variant(int64_t{idPessoa}), TFieldType::ftInteger);
     return static_cast<int>(externa.CreateQuery(true)->FieldByName("total").AsInteger());
 }
 

@@ -58,6 +58,20 @@ TEST_F(CreateQueryDb, BuilderGuardaUmaConexaoEAConsultaGravaPelaChaveDoCatalogo)
                  "Ana Maria,Bia,Caio,Davi");
 }
 
+// The values given to a nested builder are bound in the statement of the builder that carries it; the outer one's win.
+TEST_F(CreateQueryDb, ValoresDoBuilderAninhadoSaoLigados)
+{
+    TQueryBuilder filtrado("pessoas", "p");
+    filtrado.setFields("p.id");
+    filtrado.addWhere("p.tipoPessoa = :tipo");
+    filtrado.setParameter(0, Variant("F"), TFieldType::ftString);
+    TQueryBuilder contagem(&filtrado, "t");
+    contagem.setFields("count(*) total");
+    EXPECT_EQ(contagem.CreateQuery(true)->FieldByName("total").AsInteger(), 2);
+    contagem.setParameter(0, Variant("X"), TFieldType::ftString);
+    EXPECT_EQ(contagem.CreateQuery(true)->FieldByName("total").AsInteger(), 0);
+}
+
 TEST_F(CreateQueryDb, ConsultaNaoAbertaSeguraAConexaoAteAbrir)
 {
     const int livres = pool->livres();
