@@ -6,7 +6,9 @@
 // that stopped coming hold their bytes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readlinkSync, statSync } from 'node:fs';
+import { readdirSync, readlinkSync, statSync, watch } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { emFaixas, jogarAtaque, portalComEmpregado } from './support/ataque.mjs';
 import { fotoDoCandidato } from './support/candidato.mjs';
 import { abrirSessao, conectar, esperar, status } from './support/rede.mjs';
@@ -33,6 +35,19 @@ function bytesRecebendo() {
         }
     }
     return bytes;
+}
+
+// Resolves once `pronto()` holds, looked at again at each write the kernel reports in the server's folder of uploads.
+function quandoNosEnvios(pronto) {
+    const pasta = readdirSync(tmpdir()).find((nome) => nome.startsWith(`quorinax-envios-${servidor.pid}-`));
+    assert.ok(pasta, 'o servidor não tem pasta de envios');
+    return new Promise((resolve) => {
+        const vigia = watch(join(tmpdir(), pasta), () => pronto() && (vigia.close(), resolve()));
+        if (pronto()) {
+            vigia.close();
+            resolve();
+        }
+    });
 }
 
 // The start of a post of a file as the portal's form sends it, showing the form token of an anonymous session of the
@@ -161,9 +176,9 @@ test('68 addresses each holding one body of 15 MiB on disk, and a candidate\'s 1
                 }
             }));
             // Once the server has written what they sent.
-            while (bytesRecebendo() < 68 * enviado) await esperar(100);
+            await quandoNosEnvios(() => bytesRecebendo() >= 68 * enviado);
             emCurso();
-            while (!alvo.parar()) await esperar(100);
+            await alvo.parado;
             conexoes.forEach((c) => c.fechar());
         },
     });

@@ -131,7 +131,7 @@ test('70 addresses with 16 slow readers each of the PDF worker, and the viewer a
                 for (let c = 0; c < 16; c++) lentas.push(leitorLento(`127.6.0.${a + 1}`, TRABALHADOR));
             await Promise.all(lentas.map((c) => c.primeiros));
             emCurso();
-            while (!alvo.parar()) await esperar(100);
+            await alvo.parado;
             lentas.forEach((c) => c.fechar());
         },
     });

@@ -9,7 +9,9 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <linux/inet_diag.h>
@@ -28,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -468,6 +471,19 @@ protected:
     static void esperarCorposJulgados(size_t antes, size_t n)
     {
         HTTPWaitForReception([&](const TIWReceptionCounts& c) { return c.bodiesJudged >= antes + n; });
+    }
+
+    // Waits until `pronto` holds, looked at again at each write the kernel reports in the folder.
+    static void esperarNaPasta(const std::filesystem::path& pasta, const std::function<bool()>& pronto)
+    {
+        const int vigia = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(vigia, 0);
+        ASSERT_GE(inotify_add_watch(vigia, pasta.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE), 0);
+        alignas(inotify_event) char eventos[4096];
+        while (!pronto())
+            if (read(vigia, eventos, sizeof eventos) < 0 && errno != EINTR)
+                break;
+        close(vigia);
     }
 
     // Reads the answers of clients that waited before reading: how many arrived whole, and how many were refused for
@@ -1526,8 +1542,7 @@ TEST_F(HttpListenerTest, AFilePostedInChunksIsStoredAsItsContentAndBadFramingIsR
                 bytes += arquivo.file_size();
         return bytes;
     };
-    while (noDisco() < envio.corpo.size())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    esperarNaPasta(TIWServer::Instance()->UploadDir(), [&] { return noDisco() >= envio.corpo.size(); });
     EXPECT_EQ(noDisco(), envio.corpo.size());
     sendAll(fd, trailer);
     const Answer inteiro = readAnswer(fd);

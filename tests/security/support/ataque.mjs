@@ -1,6 +1,7 @@
 // Plays a hostile client's attack against the portal while a logged-in employee reloads his home on a thread of his own
 // (every home must be answered, within the request's 15-second guard: a stalled server fails it), and a person does
-// what `durante` does, which must succeed. `ataque(alvo, emCurso)` runs until `alvo.parar()` is true and calls
+// what `durante` does, which must succeed. `ataque(alvo, emCurso)` runs until `alvo.parar()` is true (`alvo.parado`
+// resolves then, for an attack that only holds what it opened) and calls
 // `emCurso()` once the attack holds what it means to hold; the person starts then, and the test ends once the person is
 // done and the employee has loaded `cargas` more homes. The times of the homes are printed.
 import { after, before } from 'node:test';
@@ -24,7 +25,8 @@ export async function jogarAtaque(servidor, cookieDoEmpregado, { nome, ataque, d
         tempos.push(ms);
         aoCarregar();
     });
-    const alvo = { parar: () => Atomics.load(parar, 0) === 1 };
+    let pararAtaque;
+    const alvo = { parar: () => Atomics.load(parar, 0) === 1, parado: new Promise((resolve) => (pararAtaque = resolve)) };
     let emCurso;
     const atacando = new Promise((resolve) => (emCurso = resolve));
     const ataqueTerminou = ataque(alvo, emCurso);
@@ -40,6 +42,7 @@ export async function jogarAtaque(servidor, cookieDoEmpregado, { nome, ataque, d
         await Promise.race([carregadas, recargaTerminou]);
     } finally {
         Atomics.store(parar, 0, 1);
+        pararAtaque();
         await Promise.all([recargaTerminou, ataqueTerminou]);
     }
     const ordenados = [...tempos].sort((a, b) => a - b);
